@@ -1,0 +1,173 @@
+#include "pos_app/data/sqlite_connection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <utility>
+
+namespace pos::app {
+
+SqliteError::SqliteError(int code, const std::string& message)
+    : std::runtime_error(message), m_code(code)
+{
+}
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int rc)
+{
+    throw SqliteError(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+} // namespace
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
+{
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        fail(m_db, rc);
+}
+
+Statement& Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view value)
+{
+    check(sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(m_db, rc);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+std::string Statement::columnName(int column) const
+{
+    return sqlite3_column_name(m_stmt, column);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::string Statement::text(int column) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return bytes ? std::string(bytes, sqlite3_column_bytes(m_stmt, column)) : std::string();
+}
+
+SqliteConnection SqliteConnection::open(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw SqliteError(rc, message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return SqliteConnection(db);
+}
+
+SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+{
+}
+
+SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+void SqliteConnection::close()
+{
+    sqlite3_close_v2(std::exchange(m_db, nullptr));
+}
+
+void SqliteConnection::exec(std::string_view sql)
+{
+    const std::string text(sql);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const std::string error = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw SqliteError(rc, error);
+    }
+}
+
+Statement SqliteConnection::prepare(std::string_view sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc);
+    return Statement(m_db, stmt);
+}
+
+std::optional<std::string> SqliteConnection::firstText(std::string_view sql)
+{
+    Statement statement = prepare(sql);
+    if (!statement.step() || statement.isNull(0))
+        return std::nullopt;
+    return statement.text(0);
+}
+
+std::int64_t SqliteConnection::firstInt64(std::string_view sql)
+{
+    Statement statement = prepare(sql);
+    return statement.step() ? statement.int64(0) : 0;
+}
+
+} // namespace pos::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pos::app {
+
+// A failed SQLite call: what() is SQLite's own message for it.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message);
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// One prepared statement. Values are only ever bound, never spliced into SQL text.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters are numbered from 1, as in SQLite.
+    Statement& bindNull(int index);
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view value);
+
+    // Advances to the next row; false once the statement is done.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int column) const;
+    bool isNull(int column) const;
+    std::int64_t int64(int column) const;
+    std::string text(int column) const;
+
+private:
+    void check(int rc) const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+};
+
+// A raw SQLite (SQLCipher) connection, closed when destroyed.
+class SqliteConnection {
+public:
+    // Opens (and creates when missing) the file read-write.
+    static SqliteConnection open(const std::filesystem::path& file);
+
+    SqliteConnection(SqliteConnection&& other) noexcept;
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
+    SqliteConnection(const SqliteConnection&) = delete;
+    ~SqliteConnection();
+
+    // Runs SQL that returns no rows we need (one or more statements).
+    void exec(std::string_view sql);
+    Statement prepare(std::string_view sql);
+    // The first column of the first row as text; none when there is no row or it is NULL.
+    std::optional<std::string> firstText(std::string_view sql);
+    std::int64_t firstInt64(std::string_view sql);
+
+    void close();
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+};
+
+} // namespace pos::app
