@@ -1,0 +1,29 @@
+#include "pos_core/src/discount.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::core {
+
+std::string_view discountTypeName(DiscountType type) {
+    return type == DiscountType::percent ? "percent" : "amount";
+}
+
+nlohmann::ordered_json discountJson(const std::optional<Discount>& discount) {
+    if (!discount)
+        return nullptr;
+    return {{"type", discountTypeName(discount->type)}, {"value", discount->value.truncate(3).toString()}};
+}
+
+std::optional<Discount> discountFromJson(const nlohmann::ordered_json& value) {
+    if (!value.is_object())
+        return std::nullopt;
+    const auto type = value.find("type");
+    const auto amount = value.find("value");
+    if (type == value.end() || !type->is_string() || amount == value.end() || amount->is_null())
+        return std::nullopt;
+    const std::string text = amount->is_string() ? amount->get<std::string>() : amount->dump();
+    return Discount{*type == "percent" ? DiscountType::percent : DiscountType::amount,
+                    Decimal::parse(text)};
+}
+
+} // namespace pos::core
