@@ -19,17 +19,17 @@ namespace pos::core {
 class CartItem {
 public:
     struct Fields {
-        std::string variantId;
-        std::optional<std::string> packSizeId; // none when sold in the base unit
-        std::string productName;
+        std::string variantId{};
+        std::optional<std::string> packSizeId{}; // none when sold in the base unit
+        std::string productName{};
         Decimal quantity;                      // sale units (packs with a pack size)
         std::int64_t unitPrice = 0;            // minor units per sale unit
-        std::optional<Decimal> packFactor;     // base units per sale unit; none means 1
-        std::optional<std::string> taxId;
-        Decimal taxRate;                       // percent
+        std::optional<Decimal> packFactor{};     // base units per sale unit; none means 1
+        std::optional<std::string> taxId{};
+        Decimal taxRate{};                       // percent
         bool taxInclusive = false;
-        std::optional<Discount> lineDiscount;
-        std::optional<LineLot> lot;
+        std::optional<Discount> lineDiscount{};
+        std::optional<LineLot> lot{};
     };
 
     explicit CartItem(Fields fields) : m_fields(std::move(fields)) {}
@@ -66,8 +66,8 @@ private:
 
 // The till's current cart: the lines in the order shown and an optional discount on the whole.
 struct Cart {
-    std::vector<CartItem> items;
-    std::optional<Discount> cartDiscount;
+    std::vector<CartItem> items{};
+    std::optional<Discount> cartDiscount{};
 
     // Priced lines pair with items by position. maxDiscountPercent is the seller's limit.
     PricedCart price(const Decimal& maxDiscountPercent) const;

@@ -14,14 +14,14 @@
 namespace pos::core {
 
 struct CustomerDisplayLine {
-    std::string name;
-    Decimal quantity;            // sale units
+    std::string name{};
+    Decimal quantity{};            // sale units
     std::int64_t lineTotal = 0;
 };
 
 // What the customer display shows of the cart.
 struct CustomerDisplayCart {
-    std::vector<CustomerDisplayLine> lines; // cart order
+    std::vector<CustomerDisplayLine> lines{}; // cart order
     std::int64_t total = 0;
 };
 

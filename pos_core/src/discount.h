@@ -17,7 +17,7 @@ std::string_view discountTypeName(DiscountType type);
 // A line or cart discount: a percentage, or a count of minor units. Only three decimals count.
 struct Discount {
     DiscountType type = DiscountType::percent;
-    Decimal value;
+    Decimal value{};
 };
 
 // {"type", "value"} with the value at exactly three decimals; null for no discount.

@@ -10,9 +10,9 @@ namespace pos::core {
 // The batch chosen for a line of a lot-tracked medicine. Nothing is checked here: whether the
 // lot exists and may be sold is the pharmacy guard's concern.
 struct LineLot {
-    std::string lotId;
-    std::string lotNumber;
-    std::string expiresOn; // YYYY-MM-DD
+    std::string lotId{};
+    std::string lotNumber{};
+    std::string expiresOn{}; // YYYY-MM-DD
 
     bool operator==(const LineLot&) const = default;
 

@@ -21,21 +21,21 @@ bool isPaymentMethod(std::string_view method);
 
 // A tender as the cashier entered it.
 struct Payment {
-    std::string method;
+    std::string method{};
     std::int64_t amount = 0;
 };
 
 // A settled tender; only the cash row carries what was handed over.
 struct PaymentRow {
-    std::string method;
+    std::string method{};
     std::int64_t amount = 0;
-    std::optional<std::int64_t> tendered;
+    std::optional<std::int64_t> tendered{};
 
     bool operator==(const PaymentRow&) const = default;
 };
 
 struct SettledPayments {
-    std::vector<PaymentRow> rows; // one per tender, in the order given
+    std::vector<PaymentRow> rows{}; // one per tender, in the order given
     std::int64_t changeGiven = 0;
 };
 

@@ -12,15 +12,15 @@ namespace pos::core {
 // One line to price: what a cart item contributes, without names or batches.
 struct CartLine {
     std::int64_t unitPrice = 0;         // minor units per sale unit
-    Decimal quantity;                   // sale units
-    std::optional<Decimal> packFactor;  // base units per sale unit; none for a single unit
-    Decimal taxRate;                    // percent; 0 for no tax
+    Decimal quantity{};                   // sale units
+    std::optional<Decimal> packFactor{};  // base units per sale unit; none for a single unit
+    Decimal taxRate{};                    // percent; 0 for no tax
     bool taxInclusive = false;          // the unit price already holds the tax
-    std::optional<Discount> lineDiscount;
+    std::optional<Discount> lineDiscount{};
 };
 
 struct PricedLine {
-    Decimal baseQuantity;               // scale 3
+    Decimal baseQuantity{};               // scale 3
     std::int64_t lineGross = 0;
     std::int64_t lineDiscountAmount = 0;
     std::int64_t cartDiscountAmount = 0;
@@ -29,7 +29,7 @@ struct PricedLine {
 };
 
 struct PricedCart {
-    std::vector<PricedLine> lines;      // one per cart line, same order
+    std::vector<PricedLine> lines{};      // one per cart line, same order
     std::int64_t subtotal = 0;
     std::int64_t discountTotal = 0;
     std::int64_t taxTotal = 0;

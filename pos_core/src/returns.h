@@ -8,15 +8,15 @@ namespace pos::core {
 
 // What was sold on one line.
 struct SoldLine {
-    Decimal quantity;          // sale units, never zero
-    Decimal baseQuantity;      // base units
+    Decimal quantity{};          // sale units, never zero
+    Decimal baseQuantity{};      // base units
     std::int64_t lineTotal = 0;
     std::int64_t taxAmount = 0; // the tax inside lineTotal
 };
 
 // One return of one line.
 struct ReturnShare {
-    Decimal baseQuantity;      // scale 3
+    Decimal baseQuantity{};      // scale 3
     std::int64_t amount = 0;   // tax included
     std::int64_t taxAmount = 0;
 };

@@ -17,18 +17,18 @@ struct ShiftSale {
     std::int64_t taxTotal = 0;
     std::int64_t total = 0;
     std::int64_t changeGiven = 0;
-    std::vector<PaymentRow> payments;
+    std::vector<PaymentRow> payments{};
     bool voided = false;
 };
 
 struct Refund {
-    std::string method;
+    std::string method{};
     std::int64_t amount = 0;
 };
 
 struct ShiftReturn {
     std::int64_t total = 0;
-    std::vector<Refund> refunds;
+    std::vector<Refund> refunds{};
 };
 
 enum class CashMovementType { cashIn, cashOut };
@@ -46,8 +46,8 @@ struct Denomination {
 
 struct MethodTotal {
     std::int64_t amount = 0;
-    std::optional<std::int64_t> tendered; // cash takings only
-    std::optional<std::int64_t> change;   // cash takings only
+    std::optional<std::int64_t> tendered{}; // cash takings only
+    std::optional<std::int64_t> change{};   // cash takings only
 
     bool operator==(const MethodTotal&) const = default;
 };
@@ -70,8 +70,8 @@ struct ShiftSummary {
     std::int64_t cashIn = 0;
     std::int64_t cashOut = 0;
     std::int64_t expectedCash = 0;
-    std::map<std::string, MethodTotal> byMethod;      // methods in ascending text order
-    std::map<std::string, MethodTotal> refundsByMethod;
+    std::map<std::string, MethodTotal> byMethod{};      // methods in ascending text order
+    std::map<std::string, MethodTotal> refundsByMethod{};
 
     static ShiftSummary of(const std::vector<CashMovement>& movements, std::int64_t openingCash,
                            const std::vector<ShiftReturn>& returns, const std::vector<ShiftSale>& sales);
@@ -83,7 +83,7 @@ struct ShiftSummary {
 };
 
 struct ZReport {
-    ShiftSummary summary;
+    ShiftSummary summary{};
     std::int64_t countedCash = 0;
     std::int64_t variance = 0; // counted − expected; negative when cash is missing
 };
