@@ -266,6 +266,9 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
         setHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
         reply = m_http->sendCustomRequest(request(url, std::move(headers)), method,
                                           QByteArray::fromStdString(body->dump()));
+    } else if (method == "POST") {
+        // Empty content, so the request still says "Content-Length: 0" as servers expect of a POST.
+        reply = m_http->sendCustomRequest(request(url, std::move(headers)), method, QByteArray());
     } else {
         reply = m_http->sendCustomRequest(request(url, std::move(headers)), method);
     }

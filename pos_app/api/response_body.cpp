@@ -31,28 +31,27 @@ ContentType parseContentType(const QByteArray& header)
     return result;
 }
 
-QStringDecoder decoderFor(const QByteArray& contentTypeHeader)
+// The charset to decode a body with. Made by name each time: a QStringDecoder of an ICU
+// charset loses track of invalid bytes when it is moved.
+QByteArray charsetFor(const QByteArray& contentTypeHeader)
 {
     const ContentType type = parseContentType(contentTypeHeader);
-    if (type.charset) {
-        QStringDecoder declared(type.charset->constData(), QStringDecoder::Flag::Stateless);
-        if (declared.isValid())
-            return declared;
-    }
+    if (type.charset && QStringDecoder(type.charset->constData()).isValid())
+        return *type.charset;
     if (!type.charset && type.mediaType == "application/json")
-        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
+        return "UTF-8";
+    return "ISO-8859-1";
 }
 
 } // namespace
 
 QString decodeBodyText(const QByteArray& body, const QByteArray& contentType)
 {
-    QStringDecoder decoder = decoderFor(contentType);
+    const QByteArray charset = charsetFor(contentType);
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
     if (decoder.hasError())
-        throw ResponseDecodingError("The response body is not valid in its charset "
-                                    + std::string(decoder.name() ? decoder.name() : "?"));
+        throw ResponseDecodingError("The response body is not valid in its charset " + charset.toStdString());
     return text;
 }
 
