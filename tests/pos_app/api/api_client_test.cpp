@@ -443,5 +443,23 @@ TEST_F(ApiClientTest, CallsInFlightDoNotAffectEachOther)
     EXPECT_EQ(awaitTask(std::move(first)), (Json{{"n", 1}}));
 }
 
+TEST_F(ApiClientTest, CallOutlivesTheClientThatStartedIt)
+{
+    answer = FakeAnswer::json(200, {{"n", 2}}).delayedBy(20ms);
+    auto api = std::make_unique<ApiClient>(client());
+    auto call = api->get(QStringLiteral("a"));
+    api.reset();
+    EXPECT_EQ(awaitTask(std::move(call)), (Json{{"n", 2}}));
+}
+
+TEST_F(ApiClientTest, ClosingTheHttpClientEndsItsCallsAsNetwork)
+{
+    answer = FakeAnswer::silent();
+    auto closing = std::make_unique<QNetworkAccessManager>();
+    auto call = ApiClient(serverAddress(), *closing).get(QStringLiteral("device/activation"));
+    closing.reset();
+    EXPECT_EQ(failureOf(std::move(call)).kind(), ApiErrorKind::network);
+}
+
 } // namespace
 } // namespace pos::app
