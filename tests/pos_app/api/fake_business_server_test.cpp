@@ -82,6 +82,8 @@ TEST_F(FakeBusinessServerTest, FaultsAndBlockingCodesOverrideTheRoutes)
     server.fault(FakeAnswer::error(503, "server_error"), QStringLiteral("device/activation"), 1);
     EXPECT_EQ(failureOf(device().get(QStringLiteral("device/activation"))).kind(), ApiErrorKind::server);
     EXPECT_NO_THROW(awaitTask(device().get(QStringLiteral("device/activation"))));
+    server.fault(FakeAnswer::malformed(), QStringLiteral("device/bootstrap"), 1);
+    EXPECT_EQ(failureOf(device().get(QStringLiteral("device/bootstrap"))).kind(), ApiErrorKind::malformedResponse);
 
     server.block("device_revoked");
     const auto revoked = failureOf(device().post(QStringLiteral("device/sync/push"), Json{{"records", Json::array()}}));
