@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace pos::app {
+
+// The file name a download's "content-disposition" header offers, reduced to a bare name that
+// is safe to create in a folder of the user's: only its last path component, without control
+// characters, and never "." or "..". Nothing when the header offers none.
+std::optional<QString> downloadFileName(const QByteArray& contentDisposition);
+
+} // namespace pos::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+
+class QNetworkReply;
+
+namespace pos::app {
+
+// co_await ReplyWait(reply, limit): waits until the reply finishes, the limit passes or the
+// reply is destroyed (its HTTP client was closed), whichever comes first. Never cancels it.
+class ReplyWait {
+public:
+    enum class Outcome { finished, timedOut, destroyed };
+
+    ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit);
+    ReplyWait(ReplyWait&&) noexcept;
+    ~ReplyWait();
+
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<> waiting);
+    Outcome await_resume() const noexcept;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state; // stays put while suspended, whatever moves the awaiter
+};
+
+} // namespace pos::app

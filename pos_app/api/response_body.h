@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pos_app/api/api_exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace pos::app {
+
+// A response body whose bytes are not valid in the charset it declares (or implies). It is not
+// a server failure the till knows how to handle, so it is not an ApiException.
+class ResponseDecodingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The body as text by the charset of its "content-type": the declared charset when it is a known
+// one, UTF-8 for application/json without one, Latin-1 otherwise. Invalid bytes throw
+// ResponseDecodingError.
+QString decodeBodyText(const QByteArray& body, const QByteArray& contentType);
+
+// The text parsed as JSON when it is a JSON object; nothing for any other JSON or for non-JSON.
+std::optional<nlohmann::ordered_json> jsonObjectOf(const QString& text);
+
+// The object's "code" when it is a text.
+std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object);
+
+// The object's "errors" reduced to the text members of each list-valued entry.
+FieldErrors fieldErrorsOf(const nlohmann::ordered_json& object);
+
+} // namespace pos::app

@@ -1,0 +1,465 @@
+#include "pos_app/api/api_client.h"
+
+#include "pos_app/api/request_globals.h"
+#include "pos_app/api/response_body.h"
+#include "pos_app/api/server_address.h"
+#include "tests/pos_app/api/api_test_helpers.h"
+#include "tests/support/fake_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+
+namespace pos::app {
+namespace {
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+using test::FakeAnswer;
+using test::FakeHttpServer;
+using test::RecordedRequest;
+
+QList<QByteArray> valuesOf(const RecordedRequest& request, const QByteArray& name)
+{
+    QList<QByteArray> values;
+    for (const auto& [key, value] : request.headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(value);
+    return values;
+}
+
+TokenGetter tokenOf(std::optional<QString> token)
+{
+    return [token] { return token; };
+}
+
+class ApiClientTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        setAppVersion(std::nullopt);
+        setRequestLocale(std::nullopt);
+    }
+
+    QUrl serverAddress() const { return server.url().resolved(QUrl(QStringLiteral("/rovalen"))); }
+
+    ApiClient client(TokenGetter token = {}, std::chrono::milliseconds limit = ApiClient::defaultTimeLimit)
+    {
+        return ApiClient(serverAddress(), http, std::move(token), limit);
+    }
+
+    const RecordedRequest& lastRequest() const { return server.requests().last(); }
+
+    QNetworkAccessManager http;
+    FakeAnswer answer = FakeAnswer::json(200, {{"ok", true}});
+    FakeHttpServer server{[this](const RecordedRequest&) { return answer; }};
+};
+
+TEST(ApiClientUrls, ResolvePathsUnderTheApiRoot)
+{
+    QNetworkAccessManager http;
+    const ApiClient withoutSlash(QUrl(QStringLiteral("https://pos.example.com/rovalen")), http);
+    const ApiClient withSlash(QUrl(QStringLiteral("https://pos.example.com/rovalen/")), http);
+    struct Case {
+        QString path;
+        std::optional<ApiTexts> query;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"app/sign-in", std::nullopt, "https://pos.example.com/rovalen/api/v1/app/sign-in"},
+        {"/app/sign-in", std::nullopt, "https://pos.example.com/rovalen/api/v1/app/sign-in"},
+        {"device/pull/sales?page=2", std::nullopt, "https://pos.example.com/rovalen/api/v1/device/pull/sales?page=2"},
+        {"device/pull/sales?page=2", ApiTexts{{"cursor", "a b&c=d/+é"}},
+         "https://pos.example.com/rovalen/api/v1/device/pull/sales?cursor=a%20b%26c%3Dd%2F%2B%C3%A9"},
+        {"device/pull/sales?page=2", ApiTexts{}, "https://pos.example.com/rovalen/api/v1/device/pull/sales"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(withoutSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(), c.url);
+        EXPECT_EQ(withSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(), c.url);
+    }
+}
+
+TEST(ApiClientUrls, RefusesAServerAddressThatWouldSendTokensInClear)
+{
+    QNetworkAccessManager http;
+    try {
+        ApiClient(QUrl(QStringLiteral("http://pos.example.com/rovalen")), http);
+        FAIL() << "accepted";
+    } catch (const ServerAddressError& error) {
+        EXPECT_EQ(error.argument(), "baseUrl");
+    }
+}
+
+TEST_F(ApiClientTest, SendsPathAndReplacedQueryOnTheWire)
+{
+    awaitTask(client().get(QStringLiteral("/device/pull/sales?page=2"), {},
+                                ApiTexts{{"page", "3"}, {"note", "a&b"}}));
+    EXPECT_EQ(lastRequest().path, "/rovalen/api/v1/device/pull/sales");
+    EXPECT_EQ(lastRequest().query, "page=3&note=a%26b");
+    EXPECT_EQ(lastRequest().queryItem(QStringLiteral("note")), "a&b");
+}
+
+TEST_F(ApiClientTest, TillHeadersReplaceTheCallersOwn)
+{
+    setRequestLocale(QStringLiteral("fr"));
+    setAppVersion(QStringLiteral("2.3.1+233"));
+    awaitTask(client(tokenOf(QStringLiteral("tok")))
+                       .post(QStringLiteral("device/staff-sessions"), Json{{"pin", "1234"}},
+                             {{"accept", "text/html"},
+                              {"X-LOCALE", "de"},
+                              {"x-app-version", "0.1"},
+                              {"authorization", "Basic eDp5"},
+                              {"content-type", "text/plain"},
+                              {"X-Activation-Epoch", "7"}}));
+    const auto& request = lastRequest();
+    EXPECT_EQ(valuesOf(request, "Accept"), QList<QByteArray>{"application/json"});
+    EXPECT_EQ(valuesOf(request, "X-Locale"), QList<QByteArray>{"fr"});
+    EXPECT_EQ(valuesOf(request, "X-App-Version"), QList<QByteArray>{"2.3.1+233"});
+    EXPECT_EQ(valuesOf(request, "Authorization"), QList<QByteArray>{"Bearer tok"});
+    EXPECT_EQ(valuesOf(request, "Content-Type"), QList<QByteArray>{"application/json"});
+    EXPECT_EQ(valuesOf(request, "X-Activation-Epoch"), QList<QByteArray>{"7"});
+    EXPECT_EQ(request.jsonBody(), (Json{{"pin", "1234"}}));
+}
+
+TEST_F(ApiClientTest, CallersHeadersStandWhereTheTillHasNoValue)
+{
+    awaitTask(client(tokenOf(std::nullopt))
+                       .get(QStringLiteral("app/support"), {{"Authorization", "Basic eDp5"}, {"X-Locale", "de"}}));
+    EXPECT_EQ(valuesOf(lastRequest(), "Authorization"), QList<QByteArray>{"Basic eDp5"});
+    EXPECT_EQ(valuesOf(lastRequest(), "X-Locale"), QList<QByteArray>{"de"});
+    EXPECT_TRUE(valuesOf(lastRequest(), "X-App-Version").isEmpty());
+
+    awaitTask(client().get(QStringLiteral("app/support")));
+    EXPECT_TRUE(valuesOf(lastRequest(), "Authorization").isEmpty());
+}
+
+TEST_F(ApiClientTest, EachCallSendsItsMethodAndOnlyAGivenBody)
+{
+    const ApiClient api = client();
+    struct Case {
+        std::function<QCoro::Task<Json>()> call;
+        QByteArray method;
+        Json body;
+    };
+    const Case cases[] = {
+        {[&] { return api.get(QStringLiteral("x")); }, "GET", nullptr},
+        {[&] { return api.post(QStringLiteral("x")); }, "POST", nullptr},
+        {[&] { return api.post(QStringLiteral("x"), Json::array({1, "é"})); }, "POST", Json::array({1, "é"})},
+        {[&] { return api.put(QStringLiteral("x"), Json{{"b", 1}, {"a", 2}}); }, "PUT", Json{{"b", 1}, {"a", 2}}},
+        {[&] { return api.patch(QStringLiteral("x"), Json::object()); }, "PATCH", Json::object()},
+        {[&] { return api.deleteResource(QStringLiteral("x"), {{"X-Staff-Session", "s"}}); }, "DELETE", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method.toStdString());
+        awaitTask(c.call());
+        EXPECT_EQ(lastRequest().method, c.method);
+        EXPECT_EQ(lastRequest().jsonBody(), c.body);
+        EXPECT_EQ(lastRequest().jsonBody().dump(), c.body.dump()); // key order kept
+        EXPECT_EQ(valuesOf(lastRequest(), "Content-Type").isEmpty(), c.body.is_null());
+    }
+    awaitTask(api.post(QStringLiteral("x")));
+    EXPECT_EQ(lastRequest().header("Content-Length"), "0"); // servers may refuse a POST without it
+}
+
+struct StatusCase {
+    int status;
+    ApiErrorKind kind;
+};
+
+TEST_F(ApiClientTest, JsonCallFailsByTheStatusTable)
+{
+    const StatusCase cases[] = {
+        {302, ApiErrorKind::unexpectedStatus}, {400, ApiErrorKind::unexpectedStatus},
+        {401, ApiErrorKind::unauthenticated},  {403, ApiErrorKind::forbidden},
+        {404, ApiErrorKind::notFound},         {409, ApiErrorKind::conflict},
+        {418, ApiErrorKind::unexpectedStatus}, {422, ApiErrorKind::rejected},
+        {429, ApiErrorKind::rateLimited},      {500, ApiErrorKind::server},
+        {503, ApiErrorKind::server},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        answer = FakeAnswer::error(c.status, "register_in_use");
+        const auto error = failureOf(client().patch(QStringLiteral("device/bootstrap"), Json::object()));
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.status(), c.status);
+        EXPECT_EQ(error.code(), "register_in_use");
+        EXPECT_EQ(error.method(), "PATCH");
+        EXPECT_EQ(error.path(), "/rovalen/api/v1/device/bootstrap");
+    }
+}
+
+TEST_F(ApiClientTest, UploadAndDownloadFailByTheirOwnStatusTable)
+{
+    const StatusCase cases[] = {
+        {302, ApiErrorKind::server},   {400, ApiErrorKind::server},          {401, ApiErrorKind::unauthenticated},
+        {403, ApiErrorKind::forbidden}, {404, ApiErrorKind::notFound},       {409, ApiErrorKind::conflict},
+        {422, ApiErrorKind::rejected}, {429, ApiErrorKind::server},          {500, ApiErrorKind::server},
+    };
+    const Json body = {{"code", "not_acceptable"}, {"errors", {{"file", {"too big"}}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        answer = FakeAnswer::json(c.status, body);
+        const auto uploadError = failureOf(
+            client().upload(QStringLiteral("products/import"), "a,b", QStringLiteral("file"), {}, QStringLiteral("p.csv")));
+        EXPECT_EQ(uploadError.kind(), c.kind);
+        EXPECT_EQ(uploadError.method(), "POST");
+        EXPECT_EQ(uploadError.status(), c.status);
+        EXPECT_EQ(uploadError.code(), "not_acceptable");
+        EXPECT_EQ(uploadError.fieldErrors(), (FieldErrors{{"file", {"too big"}}}));
+
+        const auto downloadError = failureOf(client().download(QStringLiteral("reports/export")));
+        EXPECT_EQ(downloadError.kind(), c.kind);
+        EXPECT_EQ(downloadError.method(), "GET");
+        EXPECT_EQ(downloadError.path(), "/rovalen/api/v1/reports/export");
+        EXPECT_EQ(downloadError.code(), "not_acceptable");
+        EXPECT_TRUE(downloadError.fieldErrors().empty());
+    }
+}
+
+TEST_F(ApiClientTest, DownloadSucceedsOnlyWith200)
+{
+    for (const int status : {201, 204, 206}) {
+        SCOPED_TRACE(status);
+        answer = FakeAnswer::bytes(status, "text/csv", "a,b");
+        const auto error = failureOf(client().download(QStringLiteral("reports/export")));
+        EXPECT_EQ(error.kind(), ApiErrorKind::server);
+        EXPECT_EQ(error.status(), status);
+        EXPECT_EQ(error.code(), std::nullopt);
+    }
+}
+
+TEST_F(ApiClientTest, UploadTakesAnyObjectOrNothingFromASuccess)
+{
+    answer = FakeAnswer::json(201, {{"data", {{"imported", 3}}}});
+    const auto upload = [&] {
+        return awaitTask(client().upload(QStringLiteral("products/import"), "x", QStringLiteral("file"), {},
+                                              QStringLiteral("p.csv")));
+    };
+    EXPECT_EQ(upload(), (Json{{"data", {{"imported", 3}}}}));
+    answer = FakeAnswer::bytes(200, "text/plain", "done");
+    EXPECT_EQ(upload(), Json::object());
+}
+
+TEST_F(ApiClientTest, UploadSendsFieldsThenTheFilePart)
+{
+    setAppVersion(QStringLiteral("2.3.1+233"));
+    awaitTask(client(tokenOf(QStringLiteral("tok")))
+                       .upload(QStringLiteral("/products/import"), QByteArray("name,price\n\x00\xff", 13),
+                               QStringLiteral("file"), {{"mode", "merge"}, {"location", "loc-1"}},
+                               QStringLiteral("a\"b\r\nX-Evil: 1.csv")));
+    const auto& request = lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/rovalen/api/v1/products/import");
+    EXPECT_EQ(valuesOf(request, "Accept"), QList<QByteArray>{"application/json"});
+    EXPECT_EQ(valuesOf(request, "Authorization"), QList<QByteArray>{"Bearer tok"});
+    EXPECT_EQ(valuesOf(request, "X-App-Version"), QList<QByteArray>{"2.3.1+233"});
+    EXPECT_TRUE(request.header("Content-Type")->startsWith("multipart/form-data; boundary="));
+    const QByteArray& body = request.body;
+    const qsizetype mode = body.indexOf("name=\"mode\"\r\n\r\nmerge\r\n");
+    const qsizetype location = body.indexOf("name=\"location\"\r\n\r\nloc-1\r\n");
+    const qsizetype file = body.indexOf("name=\"file\"; filename=\"a%22b%0D%0AX-Evil: 1.csv\"");
+    EXPECT_TRUE(mode >= 0 && location > mode && file > location) << body.toStdString();
+    EXPECT_GT(body.indexOf("application/octet-stream"), file);
+    EXPECT_GT(body.indexOf(QByteArray("name,price\n\x00\xff", 13)), file);
+    EXPECT_EQ(body.indexOf("\r\nX-Evil"), -1);
+}
+
+TEST_F(ApiClientTest, DownloadKeepsTheBytesAndABareFileName)
+{
+    const QByteArray bytes("id,total\n1,250\n\x00\xfe", 17);
+    answer = FakeAnswer::bytes(200, "text/csv", bytes)
+                 .withHeader("Content-Disposition", "attachment; filename=\"../../../home/x/.profile\"");
+    const auto file = awaitTask(client().download(QStringLiteral("reports/export"), ApiTexts{{"from", "2026-01-01"}}));
+    EXPECT_EQ(file.bytes, bytes);
+    EXPECT_EQ(file.fileName, QStringLiteral(".profile"));
+    EXPECT_EQ(valuesOf(lastRequest(), "Accept"), QList<QByteArray>{"*/*"});
+    EXPECT_EQ(lastRequest().query, "from=2026-01-01");
+
+    answer = FakeAnswer::bytes(200, "text/csv", bytes);
+    EXPECT_EQ(awaitTask(client().download(QStringLiteral("reports/export"))).fileName, std::nullopt);
+}
+
+TEST_F(ApiClientTest, ConnectionFailuresAreNetworkWithoutStatus)
+{
+    const FakeAnswer failures[] = {
+        FakeAnswer::drop(),
+        FakeAnswer::raw("not http at all\r\n\r\n"),
+        FakeAnswer::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"cut\":"),
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.wireBytes().toStdString());
+        answer = failure;
+        for (auto* call : {+[](const ApiClient& api) { return failureOf(api.post(QStringLiteral("device/sync/push"))); },
+                           +[](const ApiClient& api) { return failureOf(api.download(QStringLiteral("f"))); }}) {
+            const auto error = call(client());
+            EXPECT_EQ(error.kind(), ApiErrorKind::network);
+            EXPECT_EQ(error.status(), std::nullopt);
+            EXPECT_EQ(error.code(), std::nullopt);
+        }
+    }
+}
+
+TEST_F(ApiClientTest, RefusedConnectionIsNetwork)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/rovalen").arg(closed.serverPort()));
+    closed.close();
+    const auto error = failureOf(ApiClient(address, http).get(QStringLiteral("device/activation")));
+    EXPECT_EQ(error.kind(), ApiErrorKind::network);
+    EXPECT_STREQ(error.what(), "ApiException(network: GET /rovalen/api/v1/device/activation)");
+}
+
+TEST_F(ApiClientTest, SuccessWithoutBodyIsAnEmptyObject)
+{
+    for (auto empty : {FakeAnswer::empty(204), FakeAnswer::bytes(200, "application/json", " \r\n\t ")}) {
+        answer = empty;
+        EXPECT_EQ(awaitTask(client().post(QStringLiteral("device/sync/push"))), Json::object());
+    }
+    answer = FakeAnswer::bytes(200, "application/json", R"({"z": 1, "a": [1.50, "x"]})");
+    EXPECT_EQ(awaitTask(client().get(QStringLiteral("x"))).dump(), R"({"z":1,"a":[1.5,"x"]})");
+}
+
+TEST_F(ApiClientTest, SuccessThatIsNotAJsonObjectIsMalformed)
+{
+    for (const char* body : {"[]", "null", "42", "\"text\"", "<html>busy</html>", "{\"data\":"}) {
+        SCOPED_TRACE(body);
+        answer = FakeAnswer::bytes(200, "application/json", body);
+        const auto error = failureOf(client().get(QStringLiteral("device/bootstrap")));
+        EXPECT_EQ(error.kind(), ApiErrorKind::malformedResponse);
+        EXPECT_EQ(error.status(), 200);
+        EXPECT_EQ(error.code(), std::nullopt);
+    }
+}
+
+TEST_F(ApiClientTest, BodyIsReadInItsCharset)
+{
+    struct Case {
+        QByteArray contentType;
+        QByteArray body;
+    };
+    const Case decodable[] = {
+        {"text/plain", "{\"name\":\"Caf\xe9\"}"},
+        {"", "{\"name\":\"Caf\xe9\"}"},
+        {"application/json; charset=ISO-8859-1", "{\"name\":\"Caf\xe9\"}"},
+        {"application/json; charset=no-such-charset", "{\"name\":\"Caf\xe9\"}"},
+        {"application/json", "{\"name\":\"Caf\xc3\xa9\"}"},
+        {"application/json; charset=\"utf-8\"", "{\"name\":\"Caf\xc3\xa9\"}"},
+    };
+    for (const auto& c : decodable) {
+        SCOPED_TRACE(c.contentType.toStdString());
+        answer = FakeAnswer::bytes(200, c.contentType, c.body);
+        EXPECT_EQ(awaitTask(client().get(QStringLiteral("x")))["name"], "Café");
+    }
+}
+
+TEST_F(ApiClientTest, BytesInvalidInTheirCharsetAreNotAServerFailure)
+{
+    for (const auto& [status, contentType] : {std::pair{200, "application/json"},
+                                              std::pair{200, "application/json; charset=us-ascii"},
+                                              std::pair{500, "text/html; charset=utf-8"}}) {
+        SCOPED_TRACE(contentType);
+        answer = FakeAnswer::bytes(status, contentType, "{\"name\":\"Caf\xe9\"}");
+        EXPECT_THROW(awaitTask(client().get(QStringLiteral("x"))), ResponseDecodingError);
+    }
+}
+
+TEST_F(ApiClientTest, FieldErrorsKeepOnlyTextsOfListEntries)
+{
+    answer = FakeAnswer::json(422, {{"code", 7},
+                                    {"errors",
+                                     {{"email", {"is not valid", 5, nullptr}},
+                                      {"name", "plain text"},
+                                      {"phone", {1, 2}},
+                                      {"address", {{"line", "x"}}}}}});
+    const auto error = failureOf(client().post(QStringLiteral("app/register"), Json::object()));
+    EXPECT_EQ(error.kind(), ApiErrorKind::rejected);
+    EXPECT_EQ(error.code(), std::nullopt);
+    EXPECT_EQ(error.fieldErrors(), (FieldErrors{{"email", {"is not valid"}}, {"phone", {}}}));
+
+    answer = FakeAnswer::json(422, {{"code", "validation_failed"}, {"errors", {"email"}}});
+    EXPECT_TRUE(failureOf(client().post(QStringLiteral("app/register"))).fieldErrors().empty());
+}
+
+TEST_F(ApiClientTest, FailureTextNamesKindRequestStatusAndCode)
+{
+    answer = FakeAnswer::error(404, "not_found");
+    const auto error = failureOf(client().get(QStringLiteral("device/activation"), {}, ApiTexts{{"x", "1"}}));
+    EXPECT_STREQ(error.what(), "ApiException(notFound: GET /rovalen/api/v1/device/activation, status 404, code not_found)");
+    EXPECT_EQ(error.knownCode(), ApiErrorCode::notFound);
+
+    answer = FakeAnswer::bytes(500, "text/html", "<h1>Bad gateway</h1>");
+    EXPECT_STREQ(failureOf(client().get(QStringLiteral("device/activation"))).what(),
+                 "ApiException(server: GET /rovalen/api/v1/device/activation, status 500)");
+}
+
+TEST_F(ApiClientTest, StopsWaitingAtTheTimeLimit)
+{
+    answer = FakeAnswer::silent();
+    const ApiClient api = client({}, 100ms);
+    EXPECT_EQ(api.transferTimeLimit(), 300ms);
+    struct Case {
+        const char* name;
+        std::function<ApiException()> call;
+        std::chrono::milliseconds limit;
+    };
+    const Case cases[] = {
+        {"post", [&] { return failureOf(api.post(QStringLiteral("device/sync/push"), Json::object())); }, 100ms},
+        {"upload", [&] { return failureOf(api.upload(QStringLiteral("i"), "x", QStringLiteral("f"), {}, QStringLiteral("n"))); }, 300ms},
+        {"download", [&] { return failureOf(api.download(QStringLiteral("d"))); }, 300ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto error = c.call();
+        EXPECT_GE(elapsed.elapsed(), c.limit.count());
+        EXPECT_EQ(error.kind(), ApiErrorKind::timeout);
+        EXPECT_EQ(error.status(), std::nullopt);
+    }
+}
+
+TEST_F(ApiClientTest, TimedOutRequestRunsOnAndIsCleanedUpWhenItEnds)
+{
+    answer = FakeAnswer::json(200, {{"late", true}}).held();
+    EXPECT_EQ(failureOf(client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object())).kind(),
+              ApiErrorKind::timeout);
+    EXPECT_EQ(http.findChildren<QNetworkReply*>().size(), 1);
+    EXPECT_EQ(server.releaseHeld(), 1);
+    EXPECT_TRUE(processEventsUntil([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }));
+}
+
+TEST_F(ApiClientTest, CallsInFlightDoNotAffectEachOther)
+{
+    answer = FakeAnswer::json(200, {{"n", 1}}).held();
+    auto first = client().get(QStringLiteral("a"));
+    auto second = client({}, 50ms).get(QStringLiteral("b"));
+    EXPECT_EQ(failureOf(std::move(second)).kind(), ApiErrorKind::timeout);
+    server.releaseHeld();
+    EXPECT_EQ(awaitTask(std::move(first)), (Json{{"n", 1}}));
+}
+
+TEST_F(ApiClientTest, CallOutlivesTheClientThatStartedIt)
+{
+    answer = FakeAnswer::json(200, {{"n", 2}}).delayedBy(20ms);
+    auto api = std::make_unique<ApiClient>(client());
+    auto call = api->get(QStringLiteral("a"));
+    api.reset();
+    EXPECT_EQ(awaitTask(std::move(call)), (Json{{"n", 2}}));
+}
+
+TEST_F(ApiClientTest, ClosingTheHttpClientEndsItsCallsAsNetwork)
+{
+    answer = FakeAnswer::silent();
+    auto closing = std::make_unique<QNetworkAccessManager>();
+    auto call = ApiClient(serverAddress(), *closing).get(QStringLiteral("device/activation"));
+    closing.reset();
+    EXPECT_EQ(failureOf(std::move(call)).kind(), ApiErrorKind::network);
+}
+
+} // namespace
+} // namespace pos::app

@@ -1,0 +1,227 @@
+#include "tests/support/fake_http_server.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+namespace pos::test {
+namespace {
+
+std::optional<QByteArray> headerIn(const QList<std::pair<QByteArray, QByteArray>>& headers,
+                                   const QByteArray& name)
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+// Takes one complete request off the front of `buffer`, or nothing while it is incomplete.
+std::optional<RecordedRequest> takeRequest(QByteArray& buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    RecordedRequest request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+    }
+    const qsizetype bodyLength = headerIn(request.headers, "Content-Length").value_or("0").toLongLong();
+    const qsizetype bodyStart = headEnd + 4;
+    if (buffer.size() < bodyStart + bodyLength)
+        return std::nullopt;
+    request.body = buffer.mid(bodyStart, bodyLength);
+    buffer.remove(0, bodyStart + bodyLength);
+    const qsizetype question = target.indexOf('?');
+    request.path = QString::fromLatin1(question < 0 ? target : target.left(question));
+    request.query = question < 0 ? QString() : QString::fromLatin1(target.mid(question + 1));
+    return request;
+}
+
+} // namespace
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const
+{
+    return headerIn(headers, name);
+}
+
+std::optional<QString> RecordedRequest::queryItem(const QString& name) const
+{
+    const QUrlQuery items(query);
+    if (!items.hasQueryItem(name))
+        return std::nullopt;
+    return items.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+nlohmann::ordered_json RecordedRequest::jsonBody() const
+{
+    if (body.isEmpty())
+        return nullptr;
+    return nlohmann::ordered_json::parse(body.begin(), body.end());
+}
+
+FakeAnswer FakeAnswer::bytes(int status, QByteArray contentType, QByteArray body)
+{
+    FakeAnswer answer(Mode::respond);
+    answer.m_status = status;
+    answer.m_body = std::move(body);
+    if (!contentType.isEmpty())
+        answer.m_headers.append({"Content-Type", std::move(contentType)});
+    return answer;
+}
+
+FakeAnswer FakeAnswer::json(int status, const nlohmann::ordered_json& body)
+{
+    return bytes(status, "application/json", QByteArray::fromStdString(body.dump()));
+}
+
+FakeAnswer FakeAnswer::empty(int status)
+{
+    return bytes(status, {}, {});
+}
+
+FakeAnswer FakeAnswer::error(int status, const std::string& code)
+{
+    return json(status, {{"code", code}, {"message", "refused by the fake server"}});
+}
+
+FakeAnswer FakeAnswer::malformed()
+{
+    return bytes(200, "application/json", "{\"data\": [unterminated");
+}
+
+FakeAnswer FakeAnswer::raw(QByteArray wire)
+{
+    FakeAnswer answer(Mode::raw);
+    answer.m_body = std::move(wire);
+    return answer;
+}
+
+FakeAnswer FakeAnswer::drop()
+{
+    return FakeAnswer(Mode::drop);
+}
+
+FakeAnswer FakeAnswer::silent()
+{
+    return FakeAnswer(Mode::silent);
+}
+
+FakeAnswer& FakeAnswer::withHeader(QByteArray name, QByteArray value)
+{
+    m_headers.append({std::move(name), std::move(value)});
+    return *this;
+}
+
+FakeAnswer& FakeAnswer::delayedBy(std::chrono::milliseconds delay)
+{
+    m_delay = delay;
+    return *this;
+}
+
+FakeAnswer& FakeAnswer::held()
+{
+    m_held = true;
+    return *this;
+}
+
+QByteArray FakeAnswer::wireBytes() const
+{
+    if (m_mode != Mode::respond)
+        return m_body;
+    QByteArray wire = "HTTP/1.1 " + QByteArray::number(m_status) + " Fake\r\n";
+    for (const auto& [name, value] : m_headers)
+        wire += name + ": " + value + "\r\n";
+    wire += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n";
+    return wire + m_body;
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler)
+    : m_handler(std::move(handler))
+    , m_server(new QTcpServer(this))
+{
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("fake server cannot listen: " + m_server->errorString().toStdString());
+    connect(m_server, &QTcpServer::newConnection, this, &FakeHttpServer::accept);
+}
+
+FakeHttpServer::~FakeHttpServer() = default;
+
+QUrl FakeHttpServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()));
+}
+
+int FakeHttpServer::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto& send : held)
+        send();
+    return static_cast<int>(held.size());
+}
+
+void FakeHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeHttpServer::readFrom(QTcpSocket* socket)
+{
+    QByteArray& buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    while (auto request = takeRequest(buffer)) {
+        m_requests.append(*request);
+        answer(socket, m_handler(*request));
+    }
+}
+
+void FakeHttpServer::answer(QTcpSocket* socket, const FakeAnswer& answer)
+{
+    if (answer.isHeld()) {
+        m_held.append([this, target = QPointer<QTcpSocket>(socket), answer] {
+            if (target)
+                send(target, answer);
+        });
+    } else if (answer.delay().count() > 0) {
+        QTimer::singleShot(answer.delay(), socket, [this, socket, answer] { send(socket, answer); });
+    } else {
+        send(socket, answer);
+    }
+}
+
+void FakeHttpServer::send(QTcpSocket* socket, const FakeAnswer& answer)
+{
+    switch (answer.mode()) {
+    case FakeAnswer::Mode::respond:
+        socket->write(answer.wireBytes());
+        break;
+    case FakeAnswer::Mode::raw:
+        socket->write(answer.wireBytes());
+        socket->disconnectFromHost();
+        break;
+    case FakeAnswer::Mode::drop:
+        socket->disconnectFromHost();
+        break;
+    case FakeAnswer::Mode::silent:
+        break;
+    }
+}
+
+} // namespace pos::test

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace pos::test {
+
+// One request as the fake server received it.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;  // as sent, percent-encoded, without the query
+    QString query; // as sent, without "?"
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The value of the first header of that name (compared without regard to case).
+    std::optional<QByteArray> header(const QByteArray& name) const;
+    // The decoded value of a query parameter.
+    std::optional<QString> queryItem(const QString& name) const;
+    nlohmann::ordered_json jsonBody() const;
+};
+
+// What the fake server does with one request.
+class FakeAnswer {
+public:
+    enum class Mode { respond, raw, drop, silent };
+
+    static FakeAnswer json(int status, const nlohmann::ordered_json& body);
+    static FakeAnswer bytes(int status, QByteArray contentType, QByteArray body);
+    static FakeAnswer empty(int status);
+    // {"code": code} with the given status: how the server refuses a request.
+    static FakeAnswer error(int status, const std::string& code);
+    // A 200 whose body is not JSON.
+    static FakeAnswer malformed();
+    // These bytes on the wire as they are, then the connection is closed.
+    static FakeAnswer raw(QByteArray wire);
+    // The connection is closed without an answer.
+    static FakeAnswer drop();
+    // No answer ever; the connection stays open.
+    static FakeAnswer silent();
+
+    FakeAnswer& withHeader(QByteArray name, QByteArray value);
+    // Sent after this time instead of at once.
+    FakeAnswer& delayedBy(std::chrono::milliseconds delay);
+    // Parked until FakeHttpServer::releaseHeld().
+    FakeAnswer& held();
+
+    Mode mode() const { return m_mode; }
+    QByteArray wireBytes() const;
+    std::chrono::milliseconds delay() const { return m_delay; }
+    bool isHeld() const { return m_held; }
+
+private:
+    explicit FakeAnswer(Mode mode) : m_mode(mode) {}
+
+    Mode m_mode;
+    int m_status = 200;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_body;
+    std::chrono::milliseconds m_delay{0};
+    bool m_held = false;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 at a random port, for tests only. Every request is
+// recorded and answered by the handler; answers can be delayed, held, dropped or raw bytes.
+class FakeHttpServer : public QObject {
+public:
+    using Handler = std::function<FakeAnswer(const RecordedRequest&)>;
+
+    explicit FakeHttpServer(Handler handler);
+    ~FakeHttpServer() override;
+
+    // http://127.0.0.1:<port>
+    QUrl url() const;
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    // Sends every held answer now. Returns how many there were.
+    int releaseHeld();
+    int heldCount() const { return static_cast<int>(m_held.size()); }
+
+private:
+    void accept();
+    void readFrom(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const FakeAnswer& answer);
+    void send(QTcpSocket* socket, const FakeAnswer& answer);
+
+    Handler m_handler;
+    QTcpServer* m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<RecordedRequest> m_requests;
+    QList<std::function<void()>> m_held;
+};
+
+} // namespace pos::test
