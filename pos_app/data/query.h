@@ -333,26 +333,33 @@ void upsert(SqliteConnection& connection, const Table& table, const typename Tab
     detail::insertRow(connection, table.info(), values.toColumns(), &update);
 }
 
-template <class Table>
-class Update {
+// What UPDATE and DELETE share: the table and the conditions, ANDed together.
+template <class Table, class Derived>
+class Filtered {
 public:
-    Update(SqliteConnection& connection, const Table& table) : m_connection(connection), m_table(table) {}
-    Update& where(Expr condition)
+    Filtered(SqliteConnection& connection, const Table& table) : m_connection(connection), m_table(table) {}
+    Derived& where(Expr condition)
     {
         m_where = m_where ? *m_where && condition : std::move(condition);
-        return *this;
-    }
-    // Writes the companion's present values to every matching row; gives the number changed.
-    std::int64_t write(const typename Table::Companion& values) const
-    {
-        m_table.validateIntegrity(values, false);
-        return detail::updateRows(m_connection, m_table.info(), values.toColumns(), m_where);
+        return static_cast<Derived&>(*this);
     }
 
-private:
+protected:
     SqliteConnection& m_connection;
     Table m_table;
     std::optional<Expr> m_where;
+};
+
+template <class Table>
+class Update : public Filtered<Table, Update<Table>> {
+public:
+    using Filtered<Table, Update<Table>>::Filtered;
+    // Writes the companion's present values to every matching row; gives the number changed.
+    std::int64_t write(const typename Table::Companion& values) const
+    {
+        this->m_table.validateIntegrity(values, false);
+        return detail::updateRows(this->m_connection, this->m_table.info(), values.toColumns(), this->m_where);
+    }
 };
 
 template <class Table>
@@ -362,21 +369,11 @@ Update<Table> update(SqliteConnection& connection, const Table& table)
 }
 
 template <class Table>
-class Delete {
+class Delete : public Filtered<Table, Delete<Table>> {
 public:
-    Delete(SqliteConnection& connection, const Table& table) : m_connection(connection), m_table(table) {}
-    Delete& where(Expr condition)
-    {
-        m_where = m_where ? *m_where && condition : std::move(condition);
-        return *this;
-    }
+    using Filtered<Table, Delete<Table>>::Filtered;
     // Deletes every matching row (every row without a where); gives the number deleted.
-    std::int64_t go() const { return detail::deleteRows(m_connection, m_table.info(), m_where); }
-
-private:
-    SqliteConnection& m_connection;
-    Table m_table;
-    std::optional<Expr> m_where;
+    std::int64_t go() const { return detail::deleteRows(this->m_connection, this->m_table.info(), this->m_where); }
 };
 
 template <class Table>
