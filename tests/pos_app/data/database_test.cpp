@@ -85,11 +85,13 @@ TEST_F(Database, TransactionCommitsOrRollsBackWhole)
             calls.push_back(what);
         };
     };
-    await(db->transaction([&](Transaction& tx) {
+    const auto seen = await(db->transaction([&](Transaction& tx) {
         setValue(tx, d, "language", "fr");
         tx.afterCommit(record("committed"));
         tx.afterRollback(record("rolled back"));
+        return tx.connection().firstInt64("SELECT count(*) FROM device_values");
     }));
+    EXPECT_EQ(seen, 1);
     calls.push_back("caller resumed");
     try {
         await(db->transaction([&](Transaction& tx) {
