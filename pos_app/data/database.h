@@ -67,6 +67,8 @@ private:
 // the results. Table accessors (outbox(), sales(), ...) come from the generated base.
 class AppDatabase : public GeneratedDatabase {
 public:
+    static constexpr int schemaVersion = currentSchemaVersion;
+
     // Touches no file. The first job opens the file, runs setup, brings the schema up to date
     // (in one transaction with the user_version write), then switches foreign keys on. If any
     // of that throws, that job fails with the error and the connection is closed again; the
