@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <qcoro/qcorotask.h>
+#include "tests/support/wait_for.h"
 
 namespace pos::app {
 namespace {
@@ -22,26 +22,26 @@ QString secretServiceLookup()
 TEST(SecureDatabaseKeyStore, StoresReplacesAndReadsTheKeyInTheSecretService)
 {
     SecureDatabaseKeyStore store;
-    QCoro::waitFor(store.remove());
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
+    test::waitFor(store.remove());
+    EXPECT_EQ(test::waitFor(store.read()), std::nullopt);
 
-    QCoro::waitFor(store.write("first"));
-    QCoro::waitFor(store.write("second"));
+    test::waitFor(store.write("first"));
+    test::waitFor(store.write("second"));
 
-    EXPECT_EQ(QCoro::waitFor(store.read()), "second");
-    EXPECT_EQ(QCoro::waitFor(SecureDatabaseKeyStore().read()), "second");
+    EXPECT_EQ(test::waitFor(store.read()), "second");
+    EXPECT_EQ(test::waitFor(SecureDatabaseKeyStore().read()), "second");
     EXPECT_EQ(secretServiceLookup(), "second");
 
-    QCoro::waitFor(store.remove());
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
+    test::waitFor(store.remove());
+    EXPECT_EQ(test::waitFor(store.read()), std::nullopt);
 }
 
 TEST(MemoryKeyStore, ReadsWhatWasWritten)
 {
     MemoryKeyStore store;
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
-    QCoro::waitFor(store.write("k"));
-    EXPECT_EQ(QCoro::waitFor(store.read()), "k");
+    EXPECT_EQ(test::waitFor(store.read()), std::nullopt);
+    test::waitFor(store.write("k"));
+    EXPECT_EQ(test::waitFor(store.read()), "k");
     EXPECT_EQ(store.writes(), 1);
 }
 
