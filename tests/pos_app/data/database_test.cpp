@@ -7,17 +7,17 @@
 namespace pos::app {
 namespace {
 
-using testing::DatabaseFolder;
+using namespace testing;
 
 TEST(AppDatabase, OpensOnFirstJob)
 {
     DatabaseFolder folder;
     auto db = folder.open();
     EXPECT_FALSE(std::filesystem::exists(folder.file()));
-    const auto one = QCoro::waitFor(db->run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
+    const auto one = await(db->run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
     EXPECT_EQ(one, 1);
-    EXPECT_EQ(QCoro::waitFor(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
-    QCoro::waitFor(db->close());
+    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
+    await(db->close());
 }
 
 } // namespace
