@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/sqlite_connection.h"
+#include "tests/pos_app/data/old_schemas.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for.h"
 
@@ -106,25 +107,21 @@ protected:
         m_log.clear();
     }
 
-    // A schema-3 file: the current schema without what the step to schema 4 and 5 adds.
-    // keepQuotationId leaves one added column in place, so the upgrade's ALTER TABLE fails.
-    void makeSchemaThreeFile(const std::string& key, bool keepQuotationId = false)
+    // A schema-3 file as that version created it, with one device value in it.
+    // withQuotationId adds a column that the upgrade to schema 4 adds too, so its ALTER
+    // TABLE fails.
+    void makeSchemaThreeFile(const std::string& key, bool withQuotationId = false)
     {
-        makeCurrentFile(key);
+        std::vector<std::string> statements = testing::schemaVersion1();
+        const std::vector<std::string> later = testing::schemaVersion4Additions();
+        // held_sales, outbox.next_attempt_at, store_sales and open_quotations came with 2 and 3.
+        const std::size_t upToSchemaThree = withQuotationId ? 5 : 4;
+        statements.insert(statements.end(), later.begin(), later.begin() + upToSchemaThree);
         SqliteConnection connection = keyedConnection(dbFile(), key);
-        for (const char* trigger : {"variant_insert", "variant_update", "variant_delete",
-                                    "product_insert", "product_update", "product_delete"})
-            connection.exec(std::string("DROP TRIGGER catalog_search_") + trigger);
-        connection.exec("DROP TABLE catalog_search; DROP INDEX products_name;"
-                        "DROP INDEX variants_product");
-        for (const char* table : {"quotations", "cash_movements", "sale_voids", "return_refunds",
-                                  "return_lines", "returns"})
-            connection.exec(std::string("DROP TABLE ") + table);
-        connection.exec("ALTER TABLE shifts DROP COLUMN note;"
-                        "ALTER TABLE shifts DROP COLUMN denominations");
-        if (!keepQuotationId)
-            connection.exec("ALTER TABLE sales DROP COLUMN quotation_id");
-        connection.exec("PRAGMA user_version = 3");
+        for (const std::string& statement : statements)
+            connection.exec(statement);
+        connection.exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original');"
+                        "PRAGMA user_version = 3");
     }
 
     std::optional<std::string> probe(const std::string& key)
@@ -338,7 +335,7 @@ TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
 
 TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
 {
-    makeSchemaThreeFile(keyA, /*keepQuotationId=*/true);
+    makeSchemaThreeFile(keyA, /*withQuotationId=*/true);
     const std::string original = TempDataFolder::readBytes(dbFile());
     MemoryKeyStore keys(keyA);
 
