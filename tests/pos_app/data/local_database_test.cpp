@@ -146,7 +146,8 @@ TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
     EXPECT_EQ(keys.writes(), 1);
     EXPECT_EQ(userVersion(dbFile(), *keys.value()), 5);
     EXPECT_THAT(m_log, IsEmpty());
-    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+    for (const auto& [name, bytes] : snapshot(folder()))
+        EXPECT_THAT(name, ::testing::AnyOf("vantaro.db", "vantaro.db-wal", "vantaro.db-shm"));
 
     // Encrypted: no plain SQLite header, and unreadable without the key.
     const std::string bytes = TempDataFolder::readBytes(dbFile());
