@@ -226,17 +226,23 @@ TEST_F(SearchNames, VariantWaitsForItsProductAndLeavesWithIt)
     EXPECT_EQ(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }), 4);
 }
 
-TEST_F(SearchNames, MatchFindsBySubstringOfNameOrSku)
+TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)
 {
-    const auto found = onWorker(*db, [](SqliteConnection& c) {
-        std::vector<std::int64_t> rowids;
-        for (const auto& row : customSelect(c, "SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
-                                               "ORDER BY rowid",
-                                            {std::string("\"R50\"")}))
-            rowids.push_back(row.read<std::int64_t>("rowid"));
-        return rowids;
-    });
-    EXPECT_THAT(found, ElementsAre(1));
+    const auto v = db->variants().createAlias("v");
+    auto find = [&](std::string text) {
+        return onWorker(*db, [&](SqliteConnection& c) {
+            std::vector<std::string> ids;
+            const auto matching = customExpr("\"v\".rowid IN (SELECT rowid FROM catalog_search "
+                                             "WHERE catalog_search MATCH ?)",
+                                             {"\"" + text + "\""});
+            for (const auto& row : select(c, v).where(matching).orderBy(v.id()).get())
+                ids.push_back(row.id());
+            return ids;
+        });
+    };
+    EXPECT_THAT(find("R50"), ElementsAre("v1"));
+    EXPECT_THAT(find("aceta"), ElementsAre("v1", "v2"));
+    EXPECT_THAT(find("Orph"), ElementsAre());
 }
 
 } // namespace
