@@ -395,22 +395,27 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     std::filesystem::remove(folder().parent_path() / "x");
 }
 
-// Re-run as a child process: opens the schema-3 file of the folder named in the environment
-// and is killed the moment the backup and marker are in place.
-TEST(LocalDatabaseChild, DISABLED_MigrateUntilKilled)
+// Child mode: this test binary, started again with POS_TEST_KILL_FOLDER set, opens the schema-3
+// file in that folder before main() runs and is killed the moment its backup and marker are in
+// place. The open runs synchronously up to there, so no event loop is needed.
+[[noreturn]] void migrateUntilKilled(const char* folder)
 {
-    const char* folder = std::getenv("POS_TEST_KILL_FOLDER");
-    ASSERT_NE(folder, nullptr);
     MemoryKeyStore keys(keyA);
-    test::waitFor(LocalDatabase::open(std::filesystem::path(folder) / "vantaro.db", keys,
+    auto opening = LocalDatabase::open(std::filesystem::path(folder) / "vantaro.db", keys,
                                        [](std::string_view line) {
                                            if (line.find("migrating schema") != std::string_view::npos)
                                                std::raise(SIGKILL);
-                                       }));
-    FAIL() << "the child was not killed";
+                                       });
+    _exit(2);  // the migrating line never came
 }
 
-// Starts this test binary again to run only the child test above; gives its wait status.
+const bool killChildMode = [] {
+    if (const char* folder = std::getenv("POS_TEST_KILL_FOLDER"))
+        migrateUntilKilled(folder);
+    return false;
+}();
+
+// Starts this test binary again in child mode; gives its wait status.
 int runKilledChild(const std::filesystem::path& folder)
 {
     const std::string folderVariable = "POS_TEST_KILL_FOLDER=" + folder.string();
@@ -420,10 +425,7 @@ int runKilledChild(const std::filesystem::path& folder)
     environment.push_back(const_cast<char*>(folderVariable.c_str()));
     environment.push_back(nullptr);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    char* arguments[] = {const_cast<char*>(self.c_str()),
-                         const_cast<char*>("--gtest_also_run_disabled_tests"),
-                         const_cast<char*>("--gtest_filter=LocalDatabaseChild.DISABLED_MigrateUntilKilled"),
-                         nullptr};
+    char* arguments[] = {const_cast<char*>(self.c_str()), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
         return -1;
