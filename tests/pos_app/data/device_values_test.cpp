@@ -3,7 +3,6 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/query.h"
 #include "tests/pos_app/data/test_database.h"
-#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,14 +24,14 @@ protected:
 
     std::int64_t rowsWithKey(std::string key)
     {
-        return test::waitFor(m_database->run([&](SqliteConnection& c) {
+        return testing::await(m_database->run([&](SqliteConnection& c) {
             return static_cast<std::int64_t>(
                 customSelect(c, "SELECT key FROM device_values WHERE key = ?", {key}).size());
         }));
     }
     std::optional<std::string> storedText(std::string key)
     {
-        return test::waitFor(DeviceValueAccess::value(*m_database, key));
+        return testing::await(DeviceValueAccess::value(*m_database, key));
     }
 
     testing::DatabaseFolder m_folder;
@@ -42,13 +41,13 @@ protected:
 TEST_F(DeviceValuesTest, MissingKeyReadsAsNone)
 {
     EXPECT_EQ(storedText("language"), std::nullopt);
-    EXPECT_EQ(test::waitFor(DeviceValueAccess::jsonValue(*m_database, "activation")), std::nullopt);
+    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "activation")), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
 {
-    test::waitFor(DeviceValueAccess::setValue(*m_database, "language", "fr"));
-    test::waitFor(DeviceValueAccess::setValue(*m_database, "language", "tr"));
+    testing::await(DeviceValueAccess::setValue(*m_database, "language", "fr"));
+    testing::await(DeviceValueAccess::setValue(*m_database, "language", "tr"));
 
     EXPECT_EQ(storedText("language"), "tr");
     EXPECT_EQ(rowsWithKey("language"), 1);
@@ -57,43 +56,43 @@ TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
 TEST_F(DeviceValuesTest, JsonObjectComesBackWithItsKeyOrder)
 {
     const Json activation = {{"id", "act-1"}, {"epoch", 3}, {"after", {{"z", 1}, {"a", 2}}}};
-    test::waitFor(DeviceValueAccess::setJson(*m_database, std::string(DeviceKeys::activation), activation));
+    testing::await(DeviceValueAccess::setJson(*m_database, std::string(DeviceKeys::activation), activation));
 
     const std::optional<Json> read =
-        test::waitFor(DeviceValueAccess::jsonValue(*m_database, std::string(DeviceKeys::activation)));
+        testing::await(DeviceValueAccess::jsonValue(*m_database, std::string(DeviceKeys::activation)));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->dump(), activation.dump());
 }
 
 TEST_F(DeviceValuesTest, NullJsonIsStoredAsTextAndReadsAsNotSet)
 {
-    test::waitFor(DeviceValueAccess::setJson(*m_database, "device", Json()));
+    testing::await(DeviceValueAccess::setJson(*m_database, "device", Json()));
 
     EXPECT_EQ(storedText("device"), "null");
-    EXPECT_EQ(test::waitFor(DeviceValueAccess::jsonValue(*m_database, "device")), std::nullopt);
+    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "device")), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, TextThatIsNotJsonFailsToDecode)
 {
-    test::waitFor(DeviceValueAccess::setValue(*m_database, "receipt", "{not json"));
-    EXPECT_THROW(test::waitFor(DeviceValueAccess::jsonValue(*m_database, "receipt")), Json::parse_error);
+    testing::await(DeviceValueAccess::setValue(*m_database, "receipt", "{not json"));
+    EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")), Json::parse_error);
 }
 
 TEST_F(DeviceValuesTest, RemoveDeletesTheRowAndIgnoresAnAbsentKey)
 {
-    test::waitFor(DeviceValueAccess::setValue(*m_database, "clock_suspect", "backwards"));
-    test::waitFor(DeviceValueAccess::removeValue(*m_database, "clock_suspect"));
-    EXPECT_NO_THROW(test::waitFor(DeviceValueAccess::removeValue(*m_database, "clock_suspect")));
+    testing::await(DeviceValueAccess::setValue(*m_database, "clock_suspect", "backwards"));
+    testing::await(DeviceValueAccess::removeValue(*m_database, "clock_suspect"));
+    EXPECT_NO_THROW(testing::await(DeviceValueAccess::removeValue(*m_database, "clock_suspect")));
     EXPECT_EQ(storedText("clock_suspect"), std::nullopt);
 }
 
 // A write made inside the caller's transaction is undone with it.
 TEST_F(DeviceValuesTest, WritesJoinTheCallersTransaction)
 {
-    test::waitFor(DeviceValueAccess::setValue(*m_database, "overflow.receipt", "7"));
+    testing::await(DeviceValueAccess::setValue(*m_database, "overflow.receipt", "7"));
     const std::string lots = DeviceKeys::rvSaleLots("sale-1");
 
-    EXPECT_THROW(test::waitFor(m_database->transaction([&](SqliteConnection& c) {
+    EXPECT_THROW(testing::await(m_database->transaction([&](SqliteConnection& c) {
                      DeviceValueAccess::setJson(c, lots, Json{{"lines", Json::array()}});
                      DeviceValueAccess::setValue(c, "overflow.receipt", "8");
                      DeviceValueAccess::removeValue(c, "overflow.receipt");

@@ -4,8 +4,8 @@
 #include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/pos_app/data/old_schemas.h"
+#include "tests/pos_app/data/test_database.h"
 #include "tests/support/temp_data_folder.h"
-#include "tests/support/wait_for.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ protected:
 
     std::unique_ptr<AppDatabase> open(DatabaseKeyStore& keys)
     {
-        return test::waitFor(LocalDatabase::open(
+        return testing::await(LocalDatabase::open(
             dbFile(), keys, [this](std::string_view line) { m_log.emplace_back(line); }));
     }
 
