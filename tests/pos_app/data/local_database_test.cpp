@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/sqlite_connection.h"
+#include "pos_app/platform/durable_file.h"
 #include "tests/pos_app/data/old_schemas.h"
 #include "tests/pos_app/data/test_database.h"
 #include "tests/support/temp_data_folder.h"
@@ -461,6 +462,28 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
     EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
     EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+}
+
+// Backups and restores go through these; a copy longer than the buffer and a longer file in
+// the way are the cases that could leave the wrong bytes behind.
+TEST(DurableFile, CopyAndWriteReplaceTheWholeTarget)
+{
+    TempDataFolder folder;
+    std::string source;
+    for (int i = 0; source.size() < 2'621'440; ++i)
+        source += std::to_string(i) + ",";
+    TempDataFolder::writeBytes(folder.file("source"), source);
+    TempDataFolder::writeBytes(folder.file("target"), std::string(3 * 1024 * 1024, 'x'));
+
+    durableCopy(folder.file("source"), folder.file("target"));
+    writeDurably(folder.file("marker"), "a longer text than the next");
+    writeDurably(folder.file("marker"), "short");
+
+    EXPECT_EQ(TempDataFolder::readBytes(folder.file("target")), source);
+    EXPECT_EQ(TempDataFolder::readBytes(folder.file("marker")), "short");
+    EXPECT_THROW(durableCopy(folder.file("missing"), folder.file("copy")),
+                 std::filesystem::filesystem_error);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("copy")));
 }
 
 TEST(DatabaseOpenException, TextFormNamesFailureAndDetail)
