@@ -143,7 +143,10 @@ std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table, co
 
 std::int64_t deleteRows(SqliteConnection& connection, const TableInfo& table, const std::optional<Expr>& where)
 {
-    auto statement = connection.prepare("DELETE FROM " + quoteIdentifier(table.name) + whereClause(where));
+    // "WHERE 1" keeps SQLite from truncating the table in one step, which would bypass the
+    // update hook and so the change notices.
+    auto statement =
+        connection.prepare("DELETE FROM " + quoteIdentifier(table.name) + (where ? whereClause(where) : " WHERE 1"));
     if (where)
         bindAll(statement, where->args);
     statement.step();

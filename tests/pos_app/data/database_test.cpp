@@ -166,6 +166,17 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     EXPECT_EQ(results.size(), 2u);
 }
 
+TEST_F(Database, DeletingEveryRowIsNoticed)
+{
+    await(db->run([&](SqliteConnection& c) { insert(c, d.storeSales(), StoreSalesCompanion{
+        .id = "s1", .number = "R-1", .registerName = "Front", .occurredAt = DateTime{}, .total = 100,
+        .voided = false, .document = "{}"}); }));
+    std::vector<TableSet> notices;
+    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_EQ(await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
+    EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
+}
+
 TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
 {
     await(db->run([&](SqliteConnection& c) { insert(c, d.stockLevels(), StockLevelsCompanion::insert("v1", "0")); }));

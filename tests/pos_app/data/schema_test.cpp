@@ -209,6 +209,14 @@ TEST_F(SearchNames, ProductRenameReachesEveryVariant)
     EXPECT_EQ(search(), (SearchRows{{"Panadol ", ""}, {"Panadol 500mg", "PAR500"}, {"Soap Bar", ""}}));
 }
 
+TEST_F(SearchNames, ChangesToTheSearchAreNoticedUnderItsOwnName)
+{
+    std::vector<TableSet> notices;
+    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
+    EXPECT_THAT(notices, ElementsAre(TableSet{"catalog_search", "products"}));
+}
+
 TEST_F(SearchNames, VariantChangesAndDeletesFollow)
 {
     exec("UPDATE variants SET name = 'Liquid', sku = 'SL' WHERE id = 'v3'");
