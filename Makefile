@@ -15,7 +15,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/runner/RovalenPOS
+	bash scripts/run-till $(BUILD)/runner/RovalenPOS
 
 test: build
 	bash scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

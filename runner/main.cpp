@@ -1,11 +1,61 @@
+// The till's executable. Until the window and screens exist it does what the lower layers can
+// already do on their own: find the data folder, log the start, open (create or migrate) the
+// encrypted database with its key in the OS secure store, and report where everything is.
+
+#include "pos_app/data/app_log.h"
+#include "pos_app/data/database.h"
+#include "pos_app/data/database_file.h"
+#include "pos_app/data/database_key_store.h"
+#include "pos_app/data/local_database.h"
+#include "pos_app/platform/data_folder.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+#include <qcoro/qcorotask.h>
+
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace pos::app;
+
+QCoro::Task<int> runTill()
+{
+    try {
+        const auto folder = localDataDirectory();
+        std::filesystem::create_directories(folder);
+        const AppLog log(folder);
+        log.write("start: " POS_APP_VERSION " (pid " + std::to_string(getpid()) + ")");
+
+        SecureDatabaseKeyStore keys;
+        std::unique_ptr<AppDatabase> database;
+        try {
+            database = co_await LocalDatabase::open(localDatabaseFile(), keys,
+                                                    [&log](std::string_view line) { log.write(line); });
+        } catch (const DatabaseOpenException& refused) {
+            log.write(std::string("database: not opened: ") + refused.what());
+            throw;
+        }
+        std::cout << "Data folder: " << folder.string() << "\n"
+                  << "Database: " << localDatabaseFile().string() << " (schema "
+                  << AppDatabase::schemaVersion << ", encrypted)\n"
+                  << "Log: " << log.file().string() << "\n";
+        co_await database->close();
+        co_return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "Rovalen+ POS could not start: " << error.what() << "\n";
+        co_return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("Rovalen+ POS");
     QCoreApplication::setApplicationVersion(POS_APP_VERSION);
-    QTextStream(stdout) << "Rovalen+ POS " << POS_APP_VERSION << "\n";
-    return 0;
+    std::cout << "Rovalen+ POS " << POS_APP_VERSION << std::endl;
+    return QCoro::waitFor(runTill());
 }
