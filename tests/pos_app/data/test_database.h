@@ -1,12 +1,10 @@
 #pragma once
 
 #include "pos_app/data/database.h"
+#include "pos_app/data/local_database.h"
+#include "tests/support/await_task.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
-
-#include <exception>
-#include <optional>
 
 #include <memory>
 #include <string>
@@ -14,44 +12,16 @@
 namespace pos::app::testing {
 
 // Runs the event loop until the task is done and gives its result or throws its exception.
-// (QCoro 0.8's waitFor never returns when the task throws.)
 template <class T>
 T await(QCoro::Task<T>&& task)
 {
-    QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result.emplace(true);
-            } else {
-                result.emplace(co_await std::move(task));
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return pos::test::awaitTask(std::move(task));
 }
 
 // The connection set-up the app uses, with a fixed test key.
 inline void configureWithTestKey(SqliteConnection& connection)
 {
-    connection.exec("PRAGMA hexkey = '" + std::string(64, 'a') + "'");
-    connection.exec("PRAGMA journal_mode = WAL");
-    connection.exec("PRAGMA synchronous = FULL");
-    connection.exec("PRAGMA busy_timeout = 5000");
+    LocalDatabase::configure(connection, std::string(64, 'a'));
 }
 
 // Opens a raw connection to a test file with the test key, for fixtures and checks.
