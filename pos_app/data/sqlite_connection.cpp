@@ -55,6 +55,15 @@ Statement& Statement::bind(int index, std::string_view value)
     return *this;
 }
 
+Statement& Statement::bindValue(int index, const SqlValue& value)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return bind(index, *number);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return bind(index, std::string_view(*text));
+    return bindNull(index);
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -97,6 +106,18 @@ std::string Statement::text(int column) const
     return bytes ? std::string(bytes, sqlite3_column_bytes(m_stmt, column)) : std::string();
 }
 
+SqlValue Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return nullptr;
+    case SQLITE_INTEGER:
+        return int64(column);
+    default:
+        return text(column);
+    }
+}
+
 SqliteConnection SqliteConnection::open(const std::filesystem::path& file)
 {
     sqlite3* db = nullptr;
@@ -128,6 +149,17 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
 SqliteConnection::~SqliteConnection()
 {
     close();
+}
+
+bool SqliteConnection::inAutocommit() const
+{
+    return sqlite3_get_autocommit(m_db) != 0;
+}
+
+void SqliteConnection::rollbackQuietly() noexcept
+{
+    if (m_db && !inAutocommit())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteConnection::close()

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pos_app/data/sql_value.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,6 +37,7 @@ public:
     Statement& bindNull(int index);
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, std::string_view value);
+    Statement& bindValue(int index, const SqlValue& value);
 
     // Advances to the next row; false once the statement is done.
     bool step();
@@ -45,6 +48,8 @@ public:
     bool isNull(int column) const;
     std::int64_t int64(int column) const;
     std::string text(int column) const;
+    // INTEGER as a number, NULL as null, anything else in its text form.
+    SqlValue value(int column) const;
 
 private:
     void check(int rc) const;
@@ -70,6 +75,12 @@ public:
     // The first column of the first row as text; none when there is no row or it is NULL.
     std::optional<std::string> firstText(std::string_view sql);
     std::int64_t firstInt64(std::string_view sql);
+
+    // True when no transaction is open.
+    bool inAutocommit() const;
+    // Rolls back an open transaction, if any; a failure of the rollback itself is ignored so
+    // the error that caused it is the one reported.
+    void rollbackQuietly() noexcept;
 
     void close();
     sqlite3* handle() const { return m_db; }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pos::app {
+
+// The app's plain-text log in the data folder: one line per entry, stamped in UTC. Logging
+// never disturbs the app: a line that cannot be written is dropped.
+class AppLog {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    static constexpr std::uintmax_t sizeLimit = 1024 * 1024;
+
+    // Touches no file.
+    explicit AppLog(const std::filesystem::path& dataFolder,
+                    Clock now = [] { return std::chrono::system_clock::now(); });
+
+    void write(std::string_view message) const;
+
+    const std::filesystem::path& file() const { return m_file; }
+    std::filesystem::path previousFile() const;
+
+    // "2024-05-01T08:15:30.123Z", with three more digits only when there are microseconds.
+    static std::string timestamp(std::chrono::system_clock::time_point time);
+
+private:
+    void rotateWhenFull() const;
+
+    std::filesystem::path m_file;
+    Clock m_now;
+};
+
+} // namespace pos::app

@@ -1,0 +1,214 @@
+#include "pos_app/data/database.h"
+
+#include "pos_app/data/database_worker.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+
+namespace pos::app {
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        if (m_cancel)
+            m_cancel();
+        m_cancel = std::exchange(other.m_cancel, nullptr);
+    }
+    return *this;
+}
+
+Subscription::~Subscription()
+{
+    if (m_cancel)
+        m_cancel();
+}
+
+namespace {
+
+// The change listeners, on the owning thread. Shared so a Subscription that outlives the
+// database cancels harmlessly.
+struct Listeners {
+    std::map<int, std::function<void(const TableSet&)>> byId;
+    int nextId = 0;
+
+    void notify(const TableSet& tables)
+    {
+        if (tables.empty())
+            return;
+        auto copy = byId;  // a listener may cancel itself or others
+        for (auto& [id, listener] : copy)
+            if (byId.count(id))
+                listener(tables);
+    }
+};
+
+} // namespace
+
+struct AppDatabase::Impl {
+    std::filesystem::path file;
+    ConnectionSetup setup;
+    SchemaHooks hooks;
+
+    // Owned by the worker thread.
+    std::unique_ptr<SqliteConnection> connection;
+    bool closed = false;
+    TableSet uncommitted;  // tables written since the last COMMIT or ROLLBACK
+
+    // Owned by the owning thread.
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    std::shared_ptr<Listeners> listeners = std::make_shared<Listeners>();
+
+    DatabaseWorker worker;  // last: stopped (after its queue runs) before the rest goes
+
+    SqliteConnection& open();
+    void watchWrites(SqliteConnection& c);
+    TableSet takeCommitted();
+};
+
+namespace {
+
+void recordWrite(void* tables, int, const char*, const char* table, sqlite3_int64)
+{
+    static_cast<TableSet*>(tables)->insert(table);
+}
+
+void forgetWrites(void* tables)
+{
+    static_cast<TableSet*>(tables)->clear();
+}
+
+SqliteError closedError()
+{
+    return SqliteError(SQLITE_MISUSE, "The database is closed.");
+}
+
+} // namespace
+
+SqliteConnection& AppDatabase::Impl::open()
+{
+    if (connection)
+        return *connection;
+    if (closed)
+        throw closedError();
+    auto opened = SqliteConnection::open(file);  // closed again by its destructor on failure
+    if (setup)
+        setup(opened);
+    migrateSchema(opened, hooks);
+    // Only outside a transaction does this take effect, so after the schema's COMMIT.
+    opened.exec("PRAGMA foreign_keys = ON");
+    watchWrites(opened);
+    connection = std::make_unique<SqliteConnection>(std::move(opened));
+    return *connection;
+}
+
+void AppDatabase::Impl::watchWrites(SqliteConnection& c)
+{
+    sqlite3_update_hook(c.handle(), recordWrite, &uncommitted);
+    sqlite3_rollback_hook(c.handle(), forgetWrites, &uncommitted);
+}
+
+// What was written is committed once no transaction is open any more (a rollback has
+// emptied the set through the hook).
+TableSet AppDatabase::Impl::takeCommitted()
+{
+    if (!connection || !connection->inAutocommit())
+        return {};
+    return std::exchange(uncommitted, {});
+}
+
+AppDatabase::AppDatabase(std::filesystem::path file, ConnectionSetup setup, SchemaHooks hooks)
+    : GeneratedDatabase(this), m_impl(std::make_unique<Impl>())
+{
+    m_impl->file = std::move(file);
+    m_impl->setup = std::move(setup);
+    m_impl->hooks = std::move(hooks);
+}
+
+AppDatabase::~AppDatabase()
+{
+    Impl* impl = m_impl.get();
+    impl->worker.post([impl] { impl->connection.reset(); });
+}
+
+void AppDatabase::submit(std::function<void(SqliteConnection&, UiCallbacks&)> work,
+                         std::function<void(std::exception_ptr)> done)
+{
+    Impl* impl = m_impl.get();
+    QPointer<QObject> context = impl->context.get();
+    auto listeners = impl->listeners;
+    impl->worker.post([impl, context, listeners, work = std::move(work), done = std::move(done)] {
+        auto callbacks = std::make_shared<UiCallbacks>();
+        std::exception_ptr error;
+        try {
+            work(impl->open(), *callbacks);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        auto committed = std::make_shared<TableSet>(impl->takeCommitted());
+        QMetaObject::invokeMethod(
+            context,
+            [callbacks, committed, listeners, done, error] {
+                for (auto& callback : *callbacks)
+                    callback();
+                listeners->notify(*committed);
+                if (done)
+                    done(error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QCoro::Task<> AppDatabase::close()
+{
+    struct CloseAwaiter {
+        Impl* impl;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            QPointer<QObject> context = impl->context.get();
+            Impl* target = impl;
+            target->worker.post([target, context, handle] {
+                target->connection.reset();
+                target->closed = true;
+                target->uncommitted.clear();
+                QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            });
+        }
+        void await_resume() const noexcept {}
+    };
+    co_await CloseAwaiter{m_impl.get()};
+}
+
+Subscription AppDatabase::onTablesChanged(std::function<void(const TableSet&)> listener)
+{
+    auto listeners = m_impl->listeners;
+    const int id = listeners->nextId++;
+    listeners->byId.emplace(id, std::move(listener));
+    std::weak_ptr<Listeners> weak = listeners;
+    return Subscription([weak, id] {
+        if (auto alive = weak.lock())
+            alive->byId.erase(id);
+    });
+}
+
+void AppDatabase::runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
+                                 const std::function<void(Transaction&)>& body)
+{
+    Transaction transaction(connection);
+    connection.exec("BEGIN IMMEDIATE");
+    try {
+        body(transaction);
+        connection.exec("COMMIT");
+    } catch (...) {
+        connection.rollbackQuietly();
+        uiCallbacks = std::move(transaction.m_afterRollback);
+        throw;
+    }
+    uiCallbacks = std::move(transaction.m_afterCommit);
+}
+
+} // namespace pos::app

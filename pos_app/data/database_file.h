@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace pos::app {
+
+// The database file "vantaro.db" in the data folder; not created here.
+std::filesystem::path localDatabaseFile();
+
+// The database file and the files named after it: SQLite's side files, the migration marker
+// and the pre-migration backups.
+class DatabaseFile {
+public:
+    static constexpr int oldestBackedUpVersion = 1;
+    static constexpr int newestBackedUpVersion = 4;
+
+    explicit DatabaseFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path folder() const { return m_path.parent_path(); }
+    std::filesystem::path marker() const { return withSuffix(".migrating"); }
+    std::filesystem::path backup(int oldVersion) const;
+    static std::filesystem::path temporaryCopy(const std::filesystem::path& backup);
+
+    // The backup that a marker's text names, when that text is exactly the bare file name of a
+    // backup of this database (schema 1 to 4); none for anything else.
+    std::optional<std::filesystem::path> backupNamed(std::string_view name) const;
+
+    // Deletes the database file and its "-wal" and "-shm" side files, those that exist.
+    void removeWithSidecars() const;
+
+private:
+    std::filesystem::path withSuffix(std::string_view suffix) const;
+
+    std::filesystem::path m_path;
+};
+
+} // namespace pos::app

@@ -1,0 +1,121 @@
+#include "pos_app/data/schema.h"
+
+#include "pos_app/data/generated_tables.h"
+#include "pos_app/data/sqlite_connection.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pos::app {
+
+namespace {
+
+const TableInfo& table(std::string_view name)
+{
+    const auto& tables = GeneratedDatabase::allTables();
+    const auto found = std::find_if(tables.begin(), tables.end(),
+                                    [&](const TableInfo* t) { return t->name == name; });
+    if (found == tables.end())
+        throw std::logic_error("no table " + std::string(name));
+    return **found;
+}
+
+void append(std::vector<std::string>& to, std::vector<std::string> more)
+{
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// A variant's search row: product name, a blank, the variant's name; and its SKU.
+constexpr const char* searchInsert = "INSERT INTO catalog_search (rowid, name, sku)\n"
+                                     "SELECT v.rowid, p.name || ' ' || coalesce(v.name, ''), "
+                                     "coalesce(v.sku, '')\n";
+
+} // namespace
+
+std::vector<std::string> catalogSearchStatements()
+{
+    const std::string insert = searchInsert;
+    return {
+        "CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram')",
+        "CREATE INDEX products_name ON products (name)",
+        "CREATE INDEX variants_product ON variants (product_id)",
+        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid = old.rowid;\n" + insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid = old.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = new.id);\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = new.id;\nEND",
+        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = old.id);\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = new.id;\nEND",
+        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = old.id);\nEND",
+        insert + "FROM variants v JOIN products p ON p.id = v.product_id",
+    };
+}
+
+std::vector<std::string> createStatements()
+{
+    std::vector<std::string> statements;
+    for (const TableInfo* t : GeneratedDatabase::allTables())
+        statements.push_back(t->createStatement());
+    statements.push_back("CREATE INDEX barcodes_code ON barcodes (code)");
+    statements.push_back("CREATE INDEX outbox_state ON outbox (state, seq)");
+    append(statements, catalogSearchStatements());
+    return statements;
+}
+
+std::vector<std::string> upgradeStatements(int from)
+{
+    std::vector<std::string> statements;
+    if (from < 2)
+        statements.push_back(table("held_sales").createStatement());
+    if (from < 3) {
+        statements.push_back(table("outbox").addColumnStatement("next_attempt_at"));
+        statements.push_back(table("store_sales").createStatement());
+        statements.push_back(table("open_quotations").createStatement());
+    }
+    if (from < 4) {
+        statements.push_back(table("sales").addColumnStatement("quotation_id"));
+        statements.push_back(table("shifts").addColumnStatement("denominations"));
+        statements.push_back(table("shifts").addColumnStatement("note"));
+        for (const char* name : {"returns", "return_lines", "return_refunds", "sale_voids",
+                                 "cash_movements", "quotations"})
+            statements.push_back(table(name).createStatement());
+    }
+    if (from < 5)
+        append(statements, catalogSearchStatements());
+    return statements;
+}
+
+void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks)
+{
+    const auto version = connection.firstInt64("PRAGMA user_version");
+    if (version == currentSchemaVersion)
+        return;
+    if (version > currentSchemaVersion || version < 0)
+        throw std::runtime_error("The database has schema " + std::to_string(version) +
+                                 ", newer than this app's " + std::to_string(currentSchemaVersion) + ".");
+    const auto statements = version == 0 ? createStatements() : upgradeStatements(static_cast<int>(version));
+    connection.exec("BEGIN IMMEDIATE");
+    try {
+        for (const auto& statement : statements) {
+            if (hooks.beforeStatement)
+                hooks.beforeStatement(statement);
+            connection.exec(statement);
+        }
+        connection.exec("PRAGMA user_version = " + std::to_string(currentSchemaVersion));
+        connection.exec("COMMIT");
+    } catch (...) {
+        connection.rollbackQuietly();
+        throw;
+    }
+}
+
+} // namespace pos::app

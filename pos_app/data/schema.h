@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pos::app {
+
+class SqliteConnection;
+
+constexpr int currentSchemaVersion = 5;
+
+// Test seam: called before each statement of the create and upgrade steps (a test can stop the
+// process there, or throw to make the step fail).
+struct SchemaHooks {
+    std::function<void(std::string_view statement)> beforeStatement;
+};
+
+// Brings the file to the current schema: the create step for version 0, the upgrade blocks
+// for 1 to 4, nothing for the current version. The steps and the user_version write share one
+// transaction, so a crash or failure leaves the file exactly as it was. Throws for a newer file.
+void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks = {});
+
+// The statements of each step, in the order they run.
+std::vector<std::string> createStatements();
+std::vector<std::string> upgradeStatements(int fromVersion);
+std::vector<std::string> catalogSearchStatements();
+
+} // namespace pos::app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// File writes that survive a power cut once they return. Failures throw
+// std::filesystem::filesystem_error naming the file.
+namespace pos::app {
+
+// Copies source into target (created, or truncated when present) through one 1 MiB buffer,
+// then forces target to disk.
+void durableCopy(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Makes file hold exactly text (created, or truncated when present) and forces it to disk.
+void writeDurably(const std::filesystem::path& file, std::string_view text);
+
+// Appends text to file (created when missing) and forces it to disk.
+void appendDurably(const std::filesystem::path& file, std::string_view text);
+
+// Forces the folder's entries (new, renamed or deleted names) to disk.
+void syncDirectory(const std::filesystem::path& folder);
+
+} // namespace pos::app
