@@ -3,6 +3,7 @@
 #include "pos_core/src/errors.h"
 
 #include <cstdlib>
+#include <ostream>
 
 namespace pos::core {
 namespace {
@@ -95,5 +96,7 @@ int CalendarDate::compareTo(const CalendarDate& other) const {
 }
 
 CalendarDate CalendarDate::addDays(std::int64_t days) const { return CalendarDate(m_days + days); }
+
+std::ostream& operator<<(std::ostream& out, const CalendarDate& date) { return out << date.toString(); }
 
 } // namespace pos::core

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ private:
 
     std::int64_t m_days;
 };
+
+std::ostream& operator<<(std::ostream& out, const CalendarDate& date);
 
 } // namespace pos::core
 

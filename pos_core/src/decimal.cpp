@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 namespace pos::core {
 
@@ -331,5 +332,7 @@ std::string Decimal::toString() const {
 bool Decimal::operator==(const Decimal& other) const { return DecimalOps::equal(*this, other); }
 
 std::size_t Decimal::hash() const { return DecimalOps::hash(*this); }
+
+std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.toString(); }
 
 } // namespace pos::core

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ private:
 };
 
 inline const Decimal Decimal::zero{};
+
+// Writes toString(), so failed comparisons and logs show the number.
+std::ostream& operator<<(std::ostream& out, const Decimal& value);
 
 } // namespace pos::core
 

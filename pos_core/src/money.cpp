@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace pos::core {
 namespace {
@@ -97,18 +98,44 @@ bool isPlainAmount(std::string_view text, int digits) {
            std::all_of(fraction.begin(), fraction.end(), isDigit);
 }
 
-// Empty when the locale data holds no symbols (ICU then answers with its root symbols, which
-// are "." and "," as well).
-std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale) {
+bool hasLocaleData(const std::string& name) {
+    static const std::set<std::string> available = [] {
+        std::set<std::string> names;
+        int32_t count = 0;
+        const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+        for (int32_t i = 0; i < count; ++i)
+            names.insert(locales[i].getName());
+        return names;
+    }();
+    return !name.empty() && available.count(name) > 0;
+}
+
+// The locale data to read: the full name when the data has it, else the language alone. Asked
+// for a locale it lacks, ICU would answer with the process's default locale, so that case is
+// settled here.
+std::optional<icu::Locale> localeWithData(std::string_view locale) {
     std::string name(locale);
     std::replace(name.begin(), name.end(), '-', '_');
-    icu::Locale icuLocale(name.c_str());
+    const icu::Locale full(name.c_str());
+    if (hasLocaleData(full.getName()))
+        return full;
+    if (hasLocaleData(full.getLanguage()))
+        return icu::Locale(full.getLanguage());
+    return std::nullopt;
+}
+
+// The decimal and grouping signs of the locale; "." and "," when the data has none.
+std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale) {
+    const std::pair<std::u16string, std::u16string> none{u".", u","};
+    std::optional<icu::Locale> icuLocale = localeWithData(locale);
+    if (!icuLocale)
+        return none;
     UErrorCode status = U_ZERO_ERROR;
     // Money is written with ASCII digits, so the signs come from the Latin-digit symbols.
-    icuLocale.setKeywordValue("numbers", "latn", status);
-    icu::DecimalFormatSymbols symbols(icuLocale, status);
+    icuLocale->setKeywordValue("numbers", "latn", status);
+    const icu::DecimalFormatSymbols symbols(*icuLocale, status);
     if (U_FAILURE(status))
-        return {u".", u","};
+        return none;
     const auto text = [&](icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
         const icu::UnicodeString& s = symbols.getConstSymbol(which);
         return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));

@@ -68,6 +68,14 @@ std::int64_t countedCash(const std::vector<Denomination>& denominations) {
 
 } // namespace
 
+std::string_view cashMovementTypeName(CashMovementType type) {
+    return type == CashMovementType::cashIn ? "cash_in" : "cash_out";
+}
+
+CashMovementType cashMovementTypeFromName(std::string_view name) {
+    return name == "cash_in" ? CashMovementType::cashIn : CashMovementType::cashOut;
+}
+
 ShiftSummary ShiftSummary::of(const std::vector<CashMovement>& movements, std::int64_t openingCash,
                               const std::vector<ShiftReturn>& returns, const std::vector<ShiftSale>& sales) {
     ShiftSummary s;

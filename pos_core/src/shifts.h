@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pos::core {
@@ -32,6 +33,11 @@ struct ShiftReturn {
 };
 
 enum class CashMovementType { cashIn, cashOut };
+
+// The stored name: "cash_in" or "cash_out".
+std::string_view cashMovementTypeName(CashMovementType type);
+// "cash_in" is cash in; any other stored text counts as cash out.
+CashMovementType cashMovementTypeFromName(std::string_view name);
 
 struct CashMovement {
     CashMovementType type = CashMovementType::cashIn;

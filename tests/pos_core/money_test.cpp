@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unicode/locid.h>
 
 namespace pos::core {
 namespace {
@@ -138,6 +139,20 @@ TEST(MoneyLocale, TakesSignsFromTheLocaleData) {
         const MoneyFormat format = MoneyFormat{0, '?', '?'}.withLocale(c.locale);
         EXPECT_EQ(format, (MoneyFormat{0, c.decimal, c.group}));
     }
+}
+
+// ICU answers a locale it has no data for with the process's default locale; the signs must not
+// depend on the environment the till was started in.
+TEST(MoneyLocale, UnknownLocaleIgnoresTheProcessDefault) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale saved = icu::Locale::getDefault();
+    icu::Locale::setDefault(icu::Locale("de"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const MoneyFormat unknown = MoneyFormat{}.withLocale("zz");
+    const MoneyFormat english = MoneyFormat{}.withLocale("en");
+    icu::Locale::setDefault(saved, status);
+    EXPECT_EQ(unknown, (MoneyFormat{2, '.', ','}));
+    EXPECT_EQ(english, (MoneyFormat{2, '.', ','}));
 }
 
 class ProcessMoneyFormat : public ::testing::Test {

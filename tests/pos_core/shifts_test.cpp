@@ -107,5 +107,13 @@ TEST(ShiftFigures, CardOnlyShiftHasNoCashTakings) {
     EXPECT_EQ(s.expectedCash, 1000 + 400 - 50 - 120);
 }
 
+TEST(ShiftFigures, StoredMovementTypes) {
+    EXPECT_EQ(cashMovementTypeName(CashMovementType::cashIn), "cash_in");
+    EXPECT_EQ(cashMovementTypeName(CashMovementType::cashOut), "cash_out");
+    EXPECT_EQ(cashMovementTypeFromName("cash_in"), CashMovementType::cashIn);
+    EXPECT_EQ(cashMovementTypeFromName("cash_out"), CashMovementType::cashOut);
+    EXPECT_EQ(cashMovementTypeFromName("CASH_IN"), CashMovementType::cashOut);
+}
+
 } // namespace
 } // namespace pos::core
