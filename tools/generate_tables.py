@@ -118,9 +118,9 @@ def insert_parameters(t):
 
 
 def companion_declaration(t):
-    fields = "\n".join("    Value<%s> %s;" % (c.cpp_type, c.field) for c in t.columns)
+    fields = "\n".join("    Value<%s> %s{};" % (c.cpp_type, c.field) for c in t.columns)
     if t.has_rowid:
-        fields += "\n    Value<std::int64_t> rowid;  // never set by the application"
+        fields += "\n    Value<std::int64_t> rowid{};  // never set by the application"
     insert = ""
     if t.insert:
         params, _ = insert_parameters(t)

@@ -71,9 +71,19 @@ struct AppDatabase::Impl {
 
 namespace {
 
+// The search's own storage tables are reported as the search table that readers query.
+std::string readerTableName(std::string_view table)
+{
+    const std::string_view search = "catalog_search";
+    if (table.size() > search.size() && table.substr(0, search.size()) == search &&
+        table[search.size()] == '_')
+        return std::string(search);
+    return std::string(table);
+}
+
 void recordWrite(void* tables, int, const char*, const char* table, sqlite3_int64)
 {
-    static_cast<TableSet*>(tables)->insert(table);
+    static_cast<TableSet*>(tables)->insert(readerTableName(table));
 }
 
 void forgetWrites(void* tables)

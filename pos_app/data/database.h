@@ -67,6 +67,8 @@ private:
 // the results. Table accessors (outbox(), sales(), ...) come from the generated base.
 class AppDatabase : public GeneratedDatabase {
 public:
+    static constexpr int schemaVersion = currentSchemaVersion;
+
     // Touches no file. The first job opens the file, runs setup, brings the schema up to date
     // (in one transaction with the user_version write), then switches foreign keys on. If any
     // of that throws, that job fails with the error and the connection is closed again; the
@@ -102,7 +104,6 @@ public:
 private:
     struct Impl;
 
-    template <class R>
     struct Awaiter;
 
     static void runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
@@ -111,7 +112,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-template <class R>
+// Submits the job when the caller suspends; the caller resumes on the owning thread.
 struct AppDatabase::Awaiter {
     AppDatabase* database;
     std::function<void(SqliteConnection&, UiCallbacks&)> work;
@@ -134,12 +135,12 @@ auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnec
     using R = std::invoke_result_t<F&, SqliteConnection&>;
     std::exception_ptr error;
     if constexpr (std::is_void_v<R>) {
-        co_await Awaiter<R>{this, [&fn](SqliteConnection& c, UiCallbacks&) { fn(c); }, &error};
+        co_await Awaiter{this, [&fn](SqliteConnection& c, UiCallbacks&) { fn(c); }, &error};
         if (error)
             std::rethrow_exception(error);
     } else {
         std::optional<R> result;
-        co_await Awaiter<R>{this, [&](SqliteConnection& c, UiCallbacks&) { result.emplace(fn(c)); },
+        co_await Awaiter{this, [&](SqliteConnection& c, UiCallbacks&) { result.emplace(fn(c)); },
                             &error};
         if (error)
             std::rethrow_exception(error);
@@ -164,7 +165,7 @@ auto AppDatabase::transaction(F fn)
                     result.emplace(fn(tx));
             });
         };
-        co_await Awaiter<R>{self, work, &error};
+        co_await Awaiter{self, work, &error};
         if (error)
             std::rethrow_exception(error);
         if constexpr (!std::is_void_v<R>)

@@ -10,4 +10,10 @@ std::vector<const Column*> TableBase::primaryKey() const
     return key;
 }
 
+ColumnRef<std::int64_t> TableBase::rowid() const
+{
+    static const Column column{"rowid", "rowid", ColumnType::integer, false, std::nullopt, {}};
+    return ColumnRef<std::int64_t>{aliasedName(), &column};
+}
+
 } // namespace pos::app

@@ -36,6 +36,9 @@ public:
     const std::string& actualTableName() const { return m_info->name; }
     const std::string& aliasedName() const { return m_alias ? *m_alias : m_info->name; }
     AppDatabase* database() const { return m_database; }
+    // SQLite's implicit row id (every table of the schema has one), as the catalogue
+    // search uses it.
+    ColumnRef<std::int64_t> rowid() const;
 
 protected:
     template <class T>

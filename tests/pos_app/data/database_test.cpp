@@ -1,23 +1,241 @@
 #include "pos_app/data/database.h"
+#include "pos_app/data/live_query.h"
+#include "pos_app/data/query.h"
 #include "tests/pos_app/data/test_database.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <qcoro/qcorotask.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+#include <thread>
 
 namespace pos::app {
 namespace {
 
-using testing::DatabaseFolder;
+using namespace pos::app::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
-TEST(AppDatabase, OpensOnFirstJob)
+// How many of this process's file descriptors are open on the file (or its side files).
+int openHandlesOn(const std::filesystem::path& file)
+{
+    int count = 0;
+    for (const auto& entry : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System)) {
+        const auto target = entry.symLinkTarget().toStdString();
+        if (target.rfind(file.string(), 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+struct Refused : std::exception {
+    explicit Refused(int code) : code(code) {}
+    int code;
+};
+
+class Database : public ::testing::Test {
+protected:
+    std::int64_t deviceValueCount()
+    {
+        return await(db->run([](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM device_values"); }));
+    }
+    static void setValue(SqliteConnection& c, const AppDatabase& d, const std::string& key, const std::string& value)
+    {
+        upsert(c, d.deviceValues(), DeviceValuesCompanion::insert(key, value));
+    }
+    // A job after everything already submitted: once it is back, every earlier job's
+    // results and change notices have been delivered.
+    void drain()
+    {
+        await(db->run([](SqliteConnection&) {}));
+    }
+
+    DatabaseFolder folder;
+    std::unique_ptr<AppDatabase> db = folder.open();
+    const AppDatabase& d = *db;
+};
+
+TEST_F(Database, ResultsAndExceptionsReachTheCallerUnchanged)
+{
+    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstText("SELECT 'done'"); })), "done");
+    try {
+        await(db->run([](SqliteConnection&) -> int { throw Refused(42); }));
+        FAIL();
+    } catch (const Refused& refused) {
+        EXPECT_EQ(refused.code, 42);
+    }
+    try {
+        await(db->run([](SqliteConnection& c) { c.exec("SELECT * FROM nowhere"); }));
+        FAIL();
+    } catch (const SqliteError& error) {
+        EXPECT_STREQ(error.what(), "no such table: nowhere");
+    }
+}
+
+TEST_F(Database, TransactionCommitsOrRollsBackWhole)
+{
+    std::vector<std::string> calls;
+    const auto mainThread = std::this_thread::get_id();
+    auto record = [&](const char* what) {
+        return [&calls, what, mainThread] {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            calls.push_back(what);
+        };
+    };
+    const auto seen = await(db->transaction([&](Transaction& tx) {
+        setValue(tx, d, "language", "fr");
+        tx.afterCommit(record("committed"));
+        tx.afterRollback(record("rolled back"));
+        return tx.connection().firstInt64("SELECT count(*) FROM device_values");
+    }));
+    EXPECT_EQ(seen, 1);
+    calls.push_back("caller resumed");
+    try {
+        await(db->transaction([&](Transaction& tx) {
+            setValue(tx, d, "server_url", "https://example.test");
+            tx.afterCommit(record("committed twice"));
+            tx.afterRollback(record("rolled back"));
+            throw Refused(7);
+        }));
+        FAIL();
+    } catch (const Refused& refused) {
+        EXPECT_EQ(refused.code, 7);
+    }
+    EXPECT_THAT(calls, ElementsAre("committed", "caller resumed", "rolled back"));
+    EXPECT_EQ(deviceValueCount(), 1);
+}
+
+TEST_F(Database, ConstraintFailureRollsBackWithSqlitesMessage)
+{
+    try {
+        await(db->transaction([&](SqliteConnection& c) {
+            setValue(c, d, "language", "fr");
+            insert(c, d.cashMovements(),
+                   CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in", 100, "float", DateTime{}));
+        }));
+        FAIL();
+    } catch (const SqliteError& error) {
+        EXPECT_STREQ(error.what(), "FOREIGN KEY constraint failed");
+    }
+    EXPECT_EQ(deviceValueCount(), 0);
+}
+
+TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
+{
+    std::vector<std::vector<std::string>> results;
+    std::vector<TableSet> notices;
+    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    auto live = watch(
+        *db, readsTables(d.deviceValues()),
+        [&d = d](SqliteConnection& c) {
+            std::vector<std::string> keys;
+            for (const auto& row : select(c, d.deviceValues()).orderBy(d.deviceValues().key()).get())
+                keys.push_back(row.key());
+            return keys;
+        },
+        [&](const std::vector<std::string>& keys) { results.push_back(keys); });
+    drain();
+    ASSERT_THAT(results, ElementsAre(ElementsAre()));
+
+    await(db->transaction([&](SqliteConnection& c) {
+        setValue(c, d, "language", "fr");
+        setValue(c, d, "hardware", "{}");
+    }));
+    drain();
+    EXPECT_THAT(results, ElementsAre(ElementsAre(), ElementsAre("hardware", "language")));
+    EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}));
+
+    EXPECT_THROW(await(db->transaction([&](SqliteConnection& c) {
+                     setValue(c, d, "blocked", "{}");
+                     throw Refused(1);
+                 })),
+                 Refused);
+    await(db->run([&](SqliteConnection& c) {
+        insert(c, d.taxes(), TaxesCompanion::insert("t1", "VAT", "16"));  // a table the query does not read
+    }));
+    drain();
+    EXPECT_EQ(results.size(), 2u);
+    EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}, TableSet{"taxes"}));
+
+    live.reset();
+    await(db->run([&](SqliteConnection& c) { setValue(c, d, "language", "de"); }));
+    drain();
+    EXPECT_EQ(results.size(), 2u);
+}
+
+TEST_F(Database, DeletingEveryRowIsNoticed)
+{
+    await(db->run([&](SqliteConnection& c) { insert(c, d.storeSales(), StoreSalesCompanion{
+        .id = "s1", .number = "R-1", .registerName = "Front", .occurredAt = DateTime{}, .total = 100,
+        .voided = false, .document = "{}"}); }));
+    std::vector<TableSet> notices;
+    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_EQ(await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
+    EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
+}
+
+TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
+{
+    await(db->run([&](SqliteConnection& c) { insert(c, d.stockLevels(), StockLevelsCompanion::insert("v1", "0")); }));
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
+    auto addOne = [&](SqliteConnection& c) {
+        overlapped = overlapped || inside++ > 0;
+        const auto level = select(c, d.stockLevels()).getSingle();
+        update(c, d.stockLevels()).write(
+            StockLevelsCompanion{.quantity = std::to_string(std::stoi(level.quantity()) + 1)});
+        --inside;
+    };
+    auto first = db->transaction(addOne);
+    auto second = db->transaction(addOne);
+    await(std::move(first));
+    await(std::move(second));
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(await(db->run([&](SqliteConnection& c) { return select(c, d.stockLevels()).getSingle().quantity(); })),
+              "2");
+}
+
+TEST_F(Database, CloseReleasesTheFileAndLaterJobsFail)
+{
+    drain();
+    EXPECT_GT(openHandlesOn(folder.file()), 0);
+    await(db->close());
+    EXPECT_EQ(openHandlesOn(folder.file()), 0);
+    EXPECT_THROW(drain(), SqliteError);
+}
+
+TEST(DatabaseOpen, FailedFirstOpenReportsSqlitesMessageAndLeavesNoHandle)
 {
     DatabaseFolder folder;
+    openRaw(folder.file()).exec("CREATE TABLE t (a)");
+    AppDatabase db(folder.file(), [](SqliteConnection& c) {
+        c.exec("PRAGMA hexkey = '" + std::string(64, 'b') + "'");
+        c.exec("PRAGMA journal_mode = WAL");
+    });
+    try {
+        await(db.run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
+        FAIL();
+    } catch (const SqliteError& error) {
+        EXPECT_STREQ(error.what(), "file is not a database");
+    }
+    EXPECT_EQ(openHandlesOn(folder.file()), 0);
+    await(db.close());
+}
+
+TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
+{
+    DatabaseFolder folder;
+    auto failing = folder.open("vantaro.db", {[](std::string_view statement) {
+        if (statement.find("CREATE TRIGGER") == 0)
+            throw std::runtime_error("stopped in the create step");
+    }});
+    EXPECT_THROW(await(failing->run([](SqliteConnection&) {})), std::runtime_error);
+    await(failing->close());
     auto db = folder.open();
-    EXPECT_FALSE(std::filesystem::exists(folder.file()));
-    const auto one = QCoro::waitFor(db->run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
-    EXPECT_EQ(one, 1);
-    EXPECT_EQ(QCoro::waitFor(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
-    QCoro::waitFor(db->close());
+    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
 }
 
 } // namespace

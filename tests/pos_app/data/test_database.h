@@ -2,12 +2,48 @@
 
 #include "pos_app/data/database.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+
+#include <exception>
+#include <optional>
 
 #include <memory>
 #include <string>
 
 namespace pos::app::testing {
+
+// Runs the event loop until the task is done and gives its result or throws its exception.
+// (QCoro 0.8's waitFor never returns when the task throws.)
+template <class T>
+T await(QCoro::Task<T>&& task)
+{
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result.emplace(true);
+            } else {
+                result.emplace(co_await std::move(task));
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
 
 // The connection set-up the app uses, with a fixed test key.
 inline void configureWithTestKey(SqliteConnection& connection)

@@ -1,0 +1,49 @@
+#include "pos_app/data/live_query.h"
+
+#include <algorithm>
+
+namespace pos::app {
+
+LiveQueryBase::LiveQueryBase(AppDatabase& database, TableSet tables)
+    : m_database(database), m_tables(std::move(tables))
+{
+}
+
+LiveQueryBase::~LiveQueryBase()
+{
+    *m_alive = false;
+}
+
+void LiveQueryBase::start()
+{
+    m_subscription = m_database.onTablesChanged([this](const TableSet& changed) { tablesChanged(changed); });
+    runNow();
+}
+
+void LiveQueryBase::tablesChanged(const TableSet& changed)
+{
+    const bool reads = std::any_of(changed.begin(), changed.end(),
+                                   [this](const std::string& table) { return m_tables.count(table) > 0; });
+    if (!reads)
+        return;
+    if (m_running)
+        m_stale = true;
+    else
+        runNow();
+}
+
+void LiveQueryBase::runNow()
+{
+    m_running = true;
+    m_stale = false;
+    submitRun();
+}
+
+void LiveQueryBase::finished()
+{
+    m_running = false;
+    if (m_stale)
+        runNow();
+}
+
+} // namespace pos::app

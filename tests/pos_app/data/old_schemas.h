@@ -1,0 +1,114 @@
+#pragma once
+
+// The schemas of earlier app versions, written out as those versions created them, so the
+// upgrade tests start from real old files.
+
+#include <string>
+#include <vector>
+
+namespace pos::app::testing {
+
+// Schema 1: the catalogue, staff, numbering, shifts, sales and the outbox.
+inline std::vector<std::string> schemaVersion1()
+{
+    return {
+        R"(CREATE TABLE IF NOT EXISTS "device_values" ("key" TEXT NOT NULL, "value" TEXT NOT NULL, PRIMARY KEY ("key")))",
+        R"(CREATE TABLE IF NOT EXISTS "sync_cursors" ("stream" TEXT NOT NULL, "cursor" INTEGER NULL, PRIMARY KEY ("stream")))",
+        R"(CREATE TABLE IF NOT EXISTS "taxes" ("id" TEXT NOT NULL, "name" TEXT NOT NULL, "rate" TEXT NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "units" ("id" TEXT NOT NULL, "name" TEXT NOT NULL, "short_name" TEXT NULL,
+            "allows_decimal" INTEGER NOT NULL CHECK ("allows_decimal" IN (0, 1)), PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "categories" ("id" TEXT NOT NULL, "parent_id" TEXT NULL, "name" TEXT NOT NULL,
+            PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "products" ("id" TEXT NOT NULL, "name" TEXT NOT NULL, "category_id" TEXT NULL,
+            "unit_id" TEXT NULL, "tax_id" TEXT NULL,
+            "tax_inclusive" INTEGER NOT NULL CHECK ("tax_inclusive" IN (0, 1)),
+            "is_active" INTEGER NOT NULL CHECK ("is_active" IN (0, 1)), "approval_status" TEXT NOT NULL,
+            PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "variants" ("id" TEXT NOT NULL, "product_id" TEXT NOT NULL, "name" TEXT NULL,
+            "sku" TEXT NULL, "price" INTEGER NOT NULL, "is_active" INTEGER NOT NULL CHECK ("is_active" IN (0, 1)),
+            PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "pack_sizes" ("id" TEXT NOT NULL, "variant_id" TEXT NOT NULL, "name" TEXT NOT NULL,
+            "quantity" TEXT NOT NULL, "price" INTEGER NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "barcodes" ("id" TEXT NOT NULL, "variant_id" TEXT NOT NULL, "pack_size_id" TEXT NULL,
+            "code" TEXT NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "stock_levels" ("variant_id" TEXT NOT NULL, "quantity" TEXT NOT NULL,
+            PRIMARY KEY ("variant_id")))",
+        R"(CREATE TABLE IF NOT EXISTS "staff_members" ("id" TEXT NOT NULL, "name" TEXT NOT NULL, "role" TEXT NOT NULL,
+            "permissions" TEXT NOT NULL, "discount_limit_percent" TEXT NOT NULL, "pin_version" INTEGER NOT NULL,
+            "pin_verifier" TEXT NULL, "pin_verifier_version" INTEGER NULL,
+            "failed_pins" INTEGER NOT NULL DEFAULT 0, "locked_until" INTEGER NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "number_blocks" ("id" TEXT NOT NULL, "activation_id" TEXT NOT NULL,
+            "epoch" INTEGER NOT NULL, "series" TEXT NOT NULL, "number_prefix" TEXT NOT NULL,
+            "start_value" INTEGER NOT NULL, "end_value" INTEGER NOT NULL, "next_value" INTEGER NOT NULL,
+            PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "shifts" ("id" TEXT NOT NULL, "activation_id" TEXT NOT NULL, "epoch" INTEGER NOT NULL,
+            "staff_id" TEXT NOT NULL, "opening_cash" INTEGER NOT NULL, "opened_at" INTEGER NOT NULL,
+            "closed_at" INTEGER NULL, "z_number" TEXT NULL, "counted_cash" INTEGER NULL,
+            "expected_cash" INTEGER NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "sales" ("id" TEXT NOT NULL, "number" TEXT NOT NULL UNIQUE,
+            "shift_id" TEXT NOT NULL REFERENCES shifts (id), "staff_id" TEXT NOT NULL, "approver_id" TEXT NULL,
+            "occurred_at" INTEGER NOT NULL, "device_time" INTEGER NOT NULL, "cart_discount_type" TEXT NULL,
+            "cart_discount_value" TEXT NULL, "subtotal" INTEGER NOT NULL, "discount_total" INTEGER NOT NULL,
+            "tax_total" INTEGER NOT NULL, "total" INTEGER NOT NULL, "tendered" INTEGER NULL,
+            "change_given" INTEGER NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "sale_lines" ("sale_id" TEXT NOT NULL REFERENCES sales (id),
+            "line_no" INTEGER NOT NULL, "variant_id" TEXT NOT NULL, "pack_size_id" TEXT NULL, "name" TEXT NOT NULL,
+            "quantity" TEXT NOT NULL, "base_quantity" TEXT NOT NULL, "unit_price" INTEGER NOT NULL,
+            "line_discount_type" TEXT NULL, "line_discount_value" TEXT NULL, "tax_id" TEXT NULL,
+            "tax_rate" TEXT NOT NULL, "tax_inclusive" INTEGER NOT NULL CHECK ("tax_inclusive" IN (0, 1)),
+            "line_gross" INTEGER NOT NULL, "line_discount_amount" INTEGER NOT NULL,
+            "cart_discount_amount" INTEGER NOT NULL, "tax_amount" INTEGER NOT NULL, "line_total" INTEGER NOT NULL,
+            PRIMARY KEY ("sale_id", "line_no")))",
+        R"(CREATE TABLE IF NOT EXISTS "sale_payments" ("sale_id" TEXT NOT NULL REFERENCES sales (id),
+            "position" INTEGER NOT NULL, "method" TEXT NOT NULL, "amount" INTEGER NOT NULL, "tendered" INTEGER NULL,
+            PRIMARY KEY ("sale_id", "position")))",
+        R"(CREATE TABLE IF NOT EXISTS "outbox" ("seq" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
+            "record_id" TEXT NOT NULL UNIQUE, "type" TEXT NOT NULL, "activation_id" TEXT NOT NULL,
+            "epoch" INTEGER NOT NULL, "occurred_at" INTEGER NOT NULL, "device_time" INTEGER NOT NULL,
+            "staff_id" TEXT NULL, "approver_id" TEXT NULL, "payload" TEXT NOT NULL,
+            "state" TEXT NOT NULL DEFAULT 'pending', "attempts" INTEGER NOT NULL DEFAULT 0, "last_code" TEXT NULL))",
+        "CREATE INDEX barcodes_code ON barcodes (code)",
+        "CREATE INDEX outbox_state ON outbox (state, seq)",
+    };
+}
+
+// What schemas 2, 3 and 4 added to a file of schema 1.
+inline std::vector<std::string> schemaVersion4Additions()
+{
+    return {
+        R"(CREATE TABLE IF NOT EXISTS "held_sales" ("id" TEXT NOT NULL, "label" TEXT NULL, "staff_name" TEXT NOT NULL,
+            "lines" TEXT NOT NULL, "cart_discount" TEXT NULL, "created_at" INTEGER NOT NULL,
+            "state" TEXT NOT NULL DEFAULT 'open', PRIMARY KEY ("id")))",
+        R"(ALTER TABLE "outbox" ADD COLUMN "next_attempt_at" INTEGER NULL)",
+        R"(CREATE TABLE IF NOT EXISTS "store_sales" ("id" TEXT NOT NULL, "number" TEXT NOT NULL,
+            "register_name" TEXT NOT NULL, "occurred_at" INTEGER NOT NULL, "total" INTEGER NOT NULL,
+            "voided" INTEGER NOT NULL CHECK ("voided" IN (0, 1)), "document" TEXT NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "open_quotations" ("id" TEXT NOT NULL, "number" TEXT NOT NULL,
+            "valid_until" TEXT NOT NULL, "total" INTEGER NOT NULL, "document" TEXT NOT NULL, PRIMARY KEY ("id")))",
+        R"(ALTER TABLE "sales" ADD COLUMN "quotation_id" TEXT NULL)",
+        R"(ALTER TABLE "shifts" ADD COLUMN "denominations" TEXT NULL)",
+        R"(ALTER TABLE "shifts" ADD COLUMN "note" TEXT NULL)",
+        R"(CREATE TABLE IF NOT EXISTS "returns" ("id" TEXT NOT NULL, "number" TEXT NOT NULL UNIQUE,
+            "sale_id" TEXT NOT NULL, "sale_number" TEXT NOT NULL, "shift_id" TEXT NOT NULL REFERENCES shifts (id),
+            "staff_id" TEXT NOT NULL, "approver_id" TEXT NULL, "reason" TEXT NOT NULL,
+            "occurred_at" INTEGER NOT NULL, "total" INTEGER NOT NULL, "tax_total" INTEGER NOT NULL,
+            "reflected" INTEGER NOT NULL DEFAULT 0 CHECK ("reflected" IN (0, 1)), PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "return_lines" ("return_id" TEXT NOT NULL REFERENCES returns (id),
+            "line_no" INTEGER NOT NULL, "name" TEXT NOT NULL, "variant_id" TEXT NOT NULL, "quantity" TEXT NOT NULL,
+            "base_quantity" TEXT NOT NULL, "disposition" TEXT NOT NULL, "amount" INTEGER NOT NULL,
+            "tax_amount" INTEGER NOT NULL, PRIMARY KEY ("return_id", "line_no")))",
+        R"(CREATE TABLE IF NOT EXISTS "return_refunds" ("return_id" TEXT NOT NULL REFERENCES returns (id),
+            "position" INTEGER NOT NULL, "method" TEXT NOT NULL, "amount" INTEGER NOT NULL,
+            PRIMARY KEY ("return_id", "position")))",
+        R"(CREATE TABLE IF NOT EXISTS "sale_voids" ("id" TEXT NOT NULL, "sale_id" TEXT NOT NULL UNIQUE,
+            "staff_id" TEXT NOT NULL, "reason" TEXT NOT NULL, "occurred_at" INTEGER NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "cash_movements" ("id" TEXT NOT NULL,
+            "shift_id" TEXT NOT NULL REFERENCES shifts (id), "staff_id" TEXT NOT NULL, "type" TEXT NOT NULL,
+            "amount" INTEGER NOT NULL, "reason" TEXT NOT NULL, "occurred_at" INTEGER NOT NULL, PRIMARY KEY ("id")))",
+        R"(CREATE TABLE IF NOT EXISTS "quotations" ("id" TEXT NOT NULL, "number" TEXT NOT NULL,
+            "valid_until" TEXT NOT NULL, "total" INTEGER NOT NULL, "document" TEXT NOT NULL, "state" TEXT NOT NULL,
+            "created_at" INTEGER NOT NULL, PRIMARY KEY ("id")))",
+    };
+}
+
+} // namespace pos::app::testing

@@ -1,0 +1,86 @@
+// A real process killed (SIGKILL) inside the create step must leave a file that the next
+// start opens cleanly. The child is this test binary started again with POS_TEST_CRASH_DB
+// set: before main() runs, it runs the create step on that file and stops, blocked, at the
+// statement named by POS_TEST_CRASH_AT, where the parent kills it.
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/schema.h"
+#include "tests/pos_app/data/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace pos::app {
+namespace {
+
+using namespace pos::app::testing;
+
+constexpr const char* marker = "inside the create step";
+
+[[noreturn]] void runCreateStepUntilKilled(const char* file, const std::string& stopAt)
+{
+    auto connection = openRaw(file);
+    migrateSchema(connection, {[&](std::string_view statement) {
+        if (statement.rfind(stopAt, 0) != 0)
+            return;
+        std::printf("%s\n", marker);
+        std::fflush(stdout);
+        char byte;
+        while (read(STDIN_FILENO, &byte, 1) > 0) {  // blocks until the parent kills us
+        }
+        _exit(3);
+    }});
+    _exit(2);  // the stop statement never came
+}
+
+const bool childMode = [] {
+    if (const char* file = std::getenv("POS_TEST_CRASH_DB"))
+        runCreateStepUntilKilled(file, std::getenv("POS_TEST_CRASH_AT"));
+    return false;
+}();
+
+TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
+{
+    const char* stopPoints[] = {
+        "CREATE INDEX barcodes_code",   // every table made, no index yet
+        "CREATE VIRTUAL TABLE",         // both indexes made
+        "CREATE TRIGGER catalog_search_product_update",
+    };
+    for (const char* stopAt : stopPoints) {
+        SCOPED_TRACE(stopAt);
+        DatabaseFolder folder;
+        QProcess child;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("POS_TEST_CRASH_DB", QString::fromStdString(folder.file().string()));
+        environment.insert("POS_TEST_CRASH_AT", stopAt);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QByteArray output;
+        while (!output.contains(marker) && child.waitForReadyRead(30000))
+            output += child.readAllStandardOutput();
+        ASSERT_TRUE(output.contains(marker)) << output.toStdString();
+        child.kill();  // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        auto db = folder.open();
+        const auto [version, tables, triggers] = await(db->run([](SqliteConnection& c) {
+            return std::tuple(c.firstInt64("PRAGMA user_version"),
+                              c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                           "AND name NOT LIKE 'catalog_search%' AND name <> 'sqlite_sequence'"),
+                              c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"));
+        }));
+        EXPECT_EQ(version, 5);
+        EXPECT_EQ(tables, 26);
+        EXPECT_EQ(triggers, 6);
+    }
+}
+
+} // namespace
+} // namespace pos::app

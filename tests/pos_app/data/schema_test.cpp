@@ -1,0 +1,257 @@
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+#include "tests/pos_app/data/old_schemas.h"
+#include "tests/pos_app/data/test_database.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <set>
+
+namespace pos::app {
+namespace {
+
+using namespace pos::app::testing;
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+using ::testing::Pair;
+
+std::set<std::string> schemaNames(SqliteConnection& c, const char* type)
+{
+    std::set<std::string> names;
+    auto statement = c.prepare("SELECT name FROM sqlite_master WHERE type = ?");
+    statement.bind(1, std::string_view(type));
+    while (statement.step())
+        names.insert(statement.text(0));
+    return names;
+}
+
+std::vector<std::string> columnsOf(SqliteConnection& c, const std::string& table)
+{
+    std::vector<std::string> columns;
+    auto statement = c.prepare("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
+    statement.bind(1, std::string_view(table));
+    while (statement.step()) {
+        std::string column;
+        for (int i = 0; i < 6; ++i)
+            column += sqlValueText(statement.value(i)) + "|";
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+using SearchRows = std::vector<std::pair<std::string, std::string>>;
+
+SearchRows searchRows(SqliteConnection& c)
+{
+    SearchRows rows;
+    for (const auto& row : customSelect(c, "SELECT name, sku FROM catalog_search ORDER BY name, sku"))
+        rows.emplace_back(row.read<std::string>("name"), row.read<std::string>("sku"));
+    return rows;
+}
+
+const std::vector<std::string> catalogueRows = {
+    "INSERT INTO products (id, name, tax_inclusive, is_active, approval_status) "
+    "VALUES ('p1', 'Paracetamol', 1, 1, 'approved'), ('p2', 'Soap', 0, 1, 'approved')",
+    "INSERT INTO variants (id, product_id, name, sku, price, is_active) VALUES "
+    "('v1', 'p1', '500mg', 'PAR500', 250, 1), ('v2', 'p1', NULL, NULL, 100, 1), "
+    "('v3', 'p2', 'Bar', NULL, 90, 1), ('v4', 'p9', 'Orphan', 'ORPH', 10, 1)",
+};
+
+// The search rows of catalogueRows: every variant whose product exists.
+const SearchRows catalogueSearch = {
+    {"Paracetamol ", ""}, {"Paracetamol 500mg", "PAR500"}, {"Soap Bar", ""}};
+
+void writeOldFile(const std::filesystem::path& file, int version)
+{
+    auto c = openRaw(file);
+    auto statements = schemaVersion1();
+    if (version == 4)
+        for (auto& s : schemaVersion4Additions())
+            statements.push_back(s);
+    for (const auto& s : statements)
+        c.exec(s);
+    for (const auto& s : catalogueRows)
+        c.exec(s);
+    c.exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+template <class F>
+auto onWorker(AppDatabase& db, F fn)
+{
+    return await(db.run(std::move(fn)));
+}
+
+std::set<std::string> allTableNames()
+{
+    std::set<std::string> names;
+    for (const TableInfo* t : GeneratedDatabase::allTables())
+        names.insert(t->name);
+    return names;
+}
+
+const std::set<std::string> searchTriggers = {
+    "catalog_search_variant_insert", "catalog_search_variant_update", "catalog_search_variant_delete",
+    "catalog_search_product_insert", "catalog_search_product_update", "catalog_search_product_delete"};
+
+TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
+{
+    DatabaseFolder folder;
+    auto db = folder.open();
+    onWorker(*db, [](SqliteConnection& c) {
+        auto tables = allTableNames();
+        EXPECT_EQ(tables.size(), 26u);
+        tables.insert("catalog_search");
+        EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
+        EXPECT_THAT(schemaNames(c, "index"),
+                    IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
+        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
+    });
+}
+
+TEST(Schema, UpgradesVersion1FileAndFillsTheSearch)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 1);
+    auto db = folder.open();
+    onWorker(*db, [](SqliteConnection& c) {
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
+        auto tables = allTableNames();
+        tables.insert("catalog_search");
+        EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
+        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+        EXPECT_EQ(columnsOf(c, "outbox").back(), "13|next_attempt_at|INTEGER|0|null|0|");
+        EXPECT_EQ(columnsOf(c, "sales").back(), "15|quotation_id|TEXT|0|null|0|");
+        EXPECT_EQ(searchRows(c), catalogueSearch);
+    });
+}
+
+TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 4);
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(searchRows(c), catalogueSearch);
+    });
+    EXPECT_EQ(ran, catalogSearchStatements());
+}
+
+// Every table of a new file has exactly the columns of the same table upgraded from schema 1.
+TEST(Schema, NewAndUpgradedFilesHaveTheSameColumns)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file("old.db"), 1);
+    auto upgraded = folder.open("old.db");
+    auto created = folder.open("new.db");
+    for (const TableInfo* table : GeneratedDatabase::allTables()) {
+        SCOPED_TRACE(table->name);
+        const auto name = table->name;
+        EXPECT_EQ(onWorker(*upgraded, [&](SqliteConnection& c) { return columnsOf(c, name); }),
+                  onWorker(*created, [&](SqliteConnection& c) { return columnsOf(c, name); }));
+    }
+}
+
+// Steps and version share one transaction: a failing step leaves the old file as it was.
+TEST(Schema, FailedUpgradeLeavesTheFileUntouched)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 1);
+    auto failOnReturns = [](std::string_view statement) {
+        if (statement.find("\"returns\"") != std::string_view::npos)
+            throw std::runtime_error("stopped in the upgrade");
+    };
+    auto db = folder.open("vantaro.db", {failOnReturns});
+    EXPECT_THROW(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }), std::runtime_error);
+    await(db->close());
+    auto c = openRaw(folder.file());
+    EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 1);
+    EXPECT_EQ(schemaNames(c, "table").count("held_sales"), 0u);
+    EXPECT_EQ(columnsOf(c, "outbox").size(), 13u);
+}
+
+class SearchNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        onWorker(*db, [](SqliteConnection& c) {
+            for (const auto& s : catalogueRows)
+                c.exec(s);
+        });
+    }
+    SearchRows search()
+    {
+        return onWorker(*db, [](SqliteConnection& c) { return searchRows(c); });
+    }
+    void exec(std::string sql)
+    {
+        onWorker(*db, [&](SqliteConnection& c) { c.exec(sql); });
+    }
+
+    DatabaseFolder folder;
+    std::unique_ptr<AppDatabase> db = folder.open();
+};
+
+TEST_F(SearchNames, VariantWithoutNameOrSkuTakesTheProductNameAndATrailingBlank)
+{
+    EXPECT_EQ(search(), catalogueSearch);
+}
+
+TEST_F(SearchNames, ProductRenameReachesEveryVariant)
+{
+    exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
+    EXPECT_EQ(search(), (SearchRows{{"Panadol ", ""}, {"Panadol 500mg", "PAR500"}, {"Soap Bar", ""}}));
+}
+
+TEST_F(SearchNames, ChangesToTheSearchAreNoticedUnderItsOwnName)
+{
+    std::vector<TableSet> notices;
+    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
+    EXPECT_THAT(notices, ElementsAre(TableSet{"catalog_search", "products"}));
+}
+
+TEST_F(SearchNames, VariantChangesAndDeletesFollow)
+{
+    exec("UPDATE variants SET name = 'Liquid', sku = 'SL' WHERE id = 'v3'");
+    exec("DELETE FROM variants WHERE id = 'v1'");
+    EXPECT_EQ(search(), (SearchRows{{"Paracetamol ", ""}, {"Soap Liquid", "SL"}}));
+}
+
+TEST_F(SearchNames, VariantWaitsForItsProductAndLeavesWithIt)
+{
+    exec("INSERT INTO products (id, name, tax_inclusive, is_active, approval_status) "
+         "VALUES ('p9', 'Late', 1, 1, 'approved')");
+    EXPECT_THAT(search(), ::testing::Contains(Pair("Late Orphan", "ORPH")));
+    exec("DELETE FROM products WHERE id = 'p1'");
+    EXPECT_EQ(search(), (SearchRows{{"Late Orphan", "ORPH"}, {"Soap Bar", ""}}));
+    EXPECT_EQ(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }), 4);
+}
+
+TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)
+{
+    const auto v = db->variants().createAlias("v");
+    auto find = [&](std::string text) {
+        return onWorker(*db, [&](SqliteConnection& c) {
+            std::vector<std::string> ids;
+            const auto matching = customExpr("\"v\".rowid IN (SELECT rowid FROM catalog_search "
+                                             "WHERE catalog_search MATCH ?)",
+                                             {"\"" + text + "\""});
+            for (const auto& row : select(c, v).where(matching).orderBy(v.id()).get())
+                ids.push_back(row.id());
+            return ids;
+        });
+    };
+    EXPECT_THAT(find("R50"), ElementsAre("v1"));
+    EXPECT_THAT(find("aceta"), ElementsAre("v1", "v2"));
+    EXPECT_THAT(find("Orph"), ElementsAre());
+}
+
+} // namespace
+} // namespace pos::app
