@@ -1,10 +1,10 @@
 #include "pos_app/data/database_key_store.h"
 #include "pos_app/data/memory_key_store.h"
+#include "tests/pos_app/data/test_database.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <qcoro/qcorotask.h>
 
 namespace pos::app {
 namespace {
@@ -22,26 +22,26 @@ QString secretServiceLookup()
 TEST(SecureDatabaseKeyStore, StoresReplacesAndReadsTheKeyInTheSecretService)
 {
     SecureDatabaseKeyStore store;
-    QCoro::waitFor(store.remove());
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
+    testing::await(store.remove());
+    EXPECT_EQ(testing::await(store.read()), std::nullopt);
 
-    QCoro::waitFor(store.write("first"));
-    QCoro::waitFor(store.write("second"));
+    testing::await(store.write("first"));
+    testing::await(store.write("second"));
 
-    EXPECT_EQ(QCoro::waitFor(store.read()), "second");
-    EXPECT_EQ(QCoro::waitFor(SecureDatabaseKeyStore().read()), "second");
+    EXPECT_EQ(testing::await(store.read()), "second");
+    EXPECT_EQ(testing::await(SecureDatabaseKeyStore().read()), "second");
     EXPECT_EQ(secretServiceLookup(), "second");
 
-    QCoro::waitFor(store.remove());
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
+    testing::await(store.remove());
+    EXPECT_EQ(testing::await(store.read()), std::nullopt);
 }
 
 TEST(MemoryKeyStore, ReadsWhatWasWritten)
 {
     MemoryKeyStore store;
-    EXPECT_EQ(QCoro::waitFor(store.read()), std::nullopt);
-    QCoro::waitFor(store.write("k"));
-    EXPECT_EQ(QCoro::waitFor(store.read()), "k");
+    EXPECT_EQ(testing::await(store.read()), std::nullopt);
+    testing::await(store.write("k"));
+    EXPECT_EQ(testing::await(store.read()), "k");
     EXPECT_EQ(store.writes(), 1);
 }
 

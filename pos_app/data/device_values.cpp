@@ -1,0 +1,86 @@
+#include "pos_app/data/device_values.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+namespace {
+
+const DeviceValuesTable deviceValues;
+
+Expr hasKey(std::string_view key)
+{
+    return deviceValues.key() == std::string(key);
+}
+
+} // namespace
+
+std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection, std::string_view key)
+{
+    auto row = select(connection, deviceValues).where(hasKey(key)).getSingleOrNull();
+    if (!row)
+        return std::nullopt;
+    return row->value();
+}
+
+std::optional<nlohmann::ordered_json> DeviceValueAccess::jsonValue(SqliteConnection& connection,
+                                                                   std::string_view key)
+{
+    const std::optional<std::string> text = value(connection, key);
+    if (!text)
+        return std::nullopt;
+    nlohmann::ordered_json decoded = nlohmann::ordered_json::parse(*text);
+    if (decoded.is_null())
+        return std::nullopt;
+    return decoded;
+}
+
+void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view key,
+                                 std::string_view text)
+{
+    upsert(connection, deviceValues,
+           DeviceValuesCompanion::insert(std::string(key), std::string(text)));
+}
+
+void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,
+                                const nlohmann::ordered_json& value)
+{
+    setValue(connection, key, value.dump());
+}
+
+void DeviceValueAccess::removeValue(SqliteConnection& connection, std::string_view key)
+{
+    deleteFrom(connection, deviceValues).where(hasKey(key)).go();
+}
+
+QCoro::Task<std::optional<std::string>> DeviceValueAccess::value(AppDatabase& database,
+                                                                 std::string key)
+{
+    co_return co_await database.run([&](SqliteConnection& c) { return value(c, key); });
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> DeviceValueAccess::jsonValue(AppDatabase& database,
+                                                                                std::string key)
+{
+    co_return co_await database.run([&](SqliteConnection& c) { return jsonValue(c, key); });
+}
+
+QCoro::Task<> DeviceValueAccess::setValue(AppDatabase& database, std::string key, std::string text)
+{
+    co_await database.run([&](SqliteConnection& c) { setValue(c, key, text); });
+}
+
+QCoro::Task<> DeviceValueAccess::setJson(AppDatabase& database, std::string key,
+                                         nlohmann::ordered_json value)
+{
+    co_await database.run([&](SqliteConnection& c) { setJson(c, key, value); });
+}
+
+QCoro::Task<> DeviceValueAccess::removeValue(AppDatabase& database, std::string key)
+{
+    co_await database.run([&](SqliteConnection& c) { removeValue(c, key); });
+}
+
+} // namespace pos::app

@@ -1,0 +1,247 @@
+#include "pos_app/data/local_database.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/database_file.h"
+#include "pos_app/data/database_key_store.h"
+#include "pos_app/data/schema.h"
+#include "pos_app/data/sqlite_connection.h"
+#include "pos_app/platform/durable_file.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace pos::app {
+namespace {
+
+constexpr std::size_t keyBytes = 32;
+
+const char* const failureNames[] = {"keyMissing", "unreadable", "newerSchema", "corrupt",
+                                    "migrationFailed"};
+
+std::string textForm(DatabaseOpenFailure failure, const std::optional<std::string>& detail)
+{
+    std::string text = "DatabaseOpenException(";
+    text += failureName(failure);
+    if (detail)
+        text += ": " + *detail;
+    return text + ")";
+}
+
+DatabaseOpenException unreadable(std::string detail)
+{
+    return DatabaseOpenException(DatabaseOpenFailure::unreadable, std::move(detail));
+}
+
+// The key goes into a PRAGMA as text, so nothing but its expected form may reach it.
+bool isWellFormedKey(const std::string& key)
+{
+    return key.size() == 2 * keyBytes && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void requireWellFormedKey(const std::string& key)
+{
+    if (!isWellFormedKey(key))
+        throw unreadable("the stored database key is not 64 lower-case hexadecimal digits");
+}
+
+std::string newKey()
+{
+    std::array<unsigned char, keyBytes> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+        throw std::runtime_error("the secure random source gave no bytes for a database key");
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string key;
+    for (const unsigned char byte : bytes) {
+        key += digits[byte >> 4];
+        key += digits[byte & 0x0f];
+    }
+    return key;
+}
+
+// Steps 1 and 2: the stored key, or a new one stored before anything else happens. A file
+// without its key is refused before anything near it is touched.
+QCoro::Task<std::string> keyFor(const DatabaseFile& database, DatabaseKeyStore& keys)
+{
+    if (std::optional<std::string> stored = co_await keys.read()) {
+        requireWellFormedKey(*stored);
+        co_return *stored;
+    }
+    if (std::filesystem::exists(database.path()))
+        throw DatabaseOpenException(DatabaseOpenFailure::keyMissing);
+    std::string key = newKey();
+    co_await keys.write(key);
+    co_return key;
+}
+
+std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::filesystem::filesystem_error(
+            "cannot read", file, std::make_error_code(std::errc::io_error));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* const blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The database file becomes a copy of the backup again, durably.
+void putBack(const DatabaseFile& database, const std::filesystem::path& backup)
+{
+    database.removeWithSidecars();
+    durableCopy(backup, database.path());
+    syncDirectory(database.folder());
+}
+
+void removeMarker(const DatabaseFile& database)
+{
+    std::filesystem::remove(database.marker());
+    syncDirectory(database.folder());
+}
+
+// Step 4: a marker left by a stopped process means the file may be half-migrated. Only a
+// backup of this database, by its bare name, is ever copied over it.
+void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase::Log& log)
+{
+    if (!std::filesystem::exists(database.marker()))
+        return;
+    const std::optional<std::filesystem::path> backup =
+        database.backupNamed(trimmed(readText(database.marker())));
+    if (backup && std::filesystem::exists(*backup)) {
+        putBack(database, *backup);
+        log("database: an interrupted migration was undone from " + backup->filename().string());
+    }
+    removeMarker(database);
+}
+
+// Checks the file on a connection of its own and gives its schema version.
+int check(const std::filesystem::path& file, const std::string& key)
+{
+    std::optional<SqliteConnection> connection;
+    try {
+        connection.emplace(SqliteConnection::open(file));
+        LocalDatabase::configure(*connection, key);
+        connection->firstInt64("SELECT count(*) FROM sqlite_master");
+    } catch (const SqliteError& error) {
+        throw unreadable(error.what());
+    }
+    // Only the first row: on a damaged encrypted file, reading on can raise an error instead
+    // of reporting the damage.
+    const std::optional<std::string> integrity = connection->firstText("PRAGMA integrity_check");
+    if (integrity != "ok")
+        throw DatabaseOpenException(DatabaseOpenFailure::corrupt, integrity.value_or(""));
+    // The main file alone must hold every committed change before a backup copies it.
+    connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return static_cast<int>(connection->firstInt64("PRAGMA user_version"));
+}
+
+// Step 5: refuses a file of a newer app; backs up a file that is about to be migrated and
+// gives the backup.
+std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& database,
+                                                           const std::string& key,
+                                                           const LocalDatabase::Log& log)
+{
+    if (!std::filesystem::exists(database.path()))
+        return std::nullopt;
+    const int version = check(database.path(), key);
+    if (version > currentSchemaVersion)
+        throw DatabaseOpenException(DatabaseOpenFailure::newerSchema,
+                                    "file " + std::to_string(version) + ", app "
+                                        + std::to_string(currentSchemaVersion));
+    if (version < DatabaseFile::oldestBackedUpVersion || version > DatabaseFile::newestBackedUpVersion)
+        return std::nullopt;
+    const std::filesystem::path backup = database.backup(version);
+    const std::filesystem::path temporary = DatabaseFile::temporaryCopy(backup);
+    durableCopy(database.path(), temporary);
+    std::filesystem::rename(temporary, backup);
+    syncDirectory(database.folder());
+    const std::string backupName = backup.filename().string();
+    writeDurably(database.marker(), backupName);
+    syncDirectory(database.folder());
+    log("database: migrating schema " + std::to_string(version) + " to "
+        + std::to_string(currentSchemaVersion) + "; backup " + backupName);
+    return backup;
+}
+
+std::string errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+std::string_view failureName(DatabaseOpenFailure failure)
+{
+    return failureNames[static_cast<int>(failure)];
+}
+
+DatabaseOpenException::DatabaseOpenException(DatabaseOpenFailure failure,
+                                             std::optional<std::string> detail)
+    : m_failure(failure), m_detail(std::move(detail)), m_text(textForm(m_failure, m_detail))
+{
+}
+
+void LocalDatabase::configure(SqliteConnection& connection, const std::string& key)
+{
+    requireWellFormedKey(key);
+    connection.exec("PRAGMA hexkey = '" + key + "'");
+    connection.exec("PRAGMA journal_mode = WAL");
+    connection.exec("PRAGMA synchronous = FULL");
+    connection.exec("PRAGMA busy_timeout = 5000");
+}
+
+QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::path file,
+                                                              DatabaseKeyStore& keys, Log log)
+{
+    const DatabaseFile database(std::move(file));
+    const std::string key = co_await keyFor(database, keys);
+    std::filesystem::create_directories(database.folder());
+    undoInterruptedMigration(database, log);
+    const std::optional<std::filesystem::path> backup = backUpBeforeMigration(database, key, log);
+
+    auto opened = std::make_unique<AppDatabase>(
+        database.path(), [key](SqliteConnection& connection) { configure(connection, key); });
+    std::exception_ptr failure;
+    try {
+        // The first statement opens the connection, which creates or upgrades the schema.
+        co_await opened->run([](SqliteConnection& connection) { connection.firstInt64("SELECT 1"); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await opened->close();
+        if (!backup)
+            std::rethrow_exception(failure);
+        const std::string error = errorText(failure);
+        putBack(database, *backup);
+        removeMarker(database);
+        log("database: migration failed and the backup was put back: " + error);
+        throw DatabaseOpenException(DatabaseOpenFailure::migrationFailed, error);
+    }
+    if (backup) {
+        removeMarker(database);
+        log("database: migration to schema " + std::to_string(currentSchemaVersion) + " done");
+    }
+    co_return opened;
+}
+
+} // namespace pos::app

@@ -1,0 +1,509 @@
+#include "pos_app/data/local_database.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/memory_key_store.h"
+#include "pos_app/data/sqlite_connection.h"
+#include "pos_app/platform/durable_file.h"
+#include "tests/pos_app/data/old_schemas.h"
+#include "tests/pos_app/data/test_database.h"
+#include "tests/support/temp_data_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <map>
+
+extern char** environ;
+
+namespace pos::app {
+namespace {
+
+using test::TempDataFolder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const std::string keyA(64, 'a');
+const std::string keyB = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// Every regular file under a folder with its bytes, to prove that nothing was touched.
+using FolderSnapshot = std::map<std::string, std::string>;
+
+FolderSnapshot snapshot(const std::filesystem::path& folder)
+{
+    FolderSnapshot files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                TempDataFolder::readBytes(entry.path());
+    return files;
+}
+
+SqliteConnection keyedConnection(const std::filesystem::path& file, const std::string& key)
+{
+    SqliteConnection connection = SqliteConnection::open(file);
+    LocalDatabase::configure(connection, key);
+    return connection;
+}
+
+std::int64_t userVersion(const std::filesystem::path& file, const std::string& key)
+{
+    return keyedConnection(file, key).firstInt64("PRAGMA user_version");
+}
+
+bool hasColumn(SqliteConnection& connection, const std::string& table, const std::string& column)
+{
+    return connection.firstInt64("SELECT count(*) FROM pragma_table_info('" + table
+                                 + "') WHERE name = '" + column + "'")
+        == 1;
+}
+
+// A data folder with its database file "vantaro.db", opened as the app opens it.
+class LocalDatabaseTest : public ::testing::Test {
+protected:
+    std::filesystem::path dbFile() const { return m_folder.file("vantaro.db"); }
+    std::filesystem::path dataFile(std::string_view name) const { return m_folder.file(name); }
+    std::filesystem::path folder() const { return m_folder.path(); }
+
+    std::unique_ptr<AppDatabase> open(DatabaseKeyStore& keys)
+    {
+        return testing::await(LocalDatabase::open(
+            dbFile(), keys, [this](std::string_view line) { m_log.emplace_back(line); }));
+    }
+
+    // Opens and closes again, leaving the file behind.
+    void openAndClose(DatabaseKeyStore& keys)
+    {
+        auto database = open(keys);
+        QCoro::waitFor(database->close());
+    }
+
+    DatabaseOpenException refusal(DatabaseKeyStore& keys)
+    {
+        try {
+            open(keys);
+        } catch (const DatabaseOpenException& refused) {
+            return refused;
+        }
+        ADD_FAILURE() << "the database was opened";
+        return DatabaseOpenException(DatabaseOpenFailure::keyMissing);
+    }
+
+    // A schema-5 file with one device value in it, made by the app itself.
+    void makeCurrentFile(const std::string& key)
+    {
+        MemoryKeyStore keys(key);
+        openAndClose(keys);
+        keyedConnection(dbFile(), key)
+            .exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original')");
+        m_log.clear();
+    }
+
+    // A schema-3 file as that version created it, with one device value in it.
+    // withQuotationId adds a column that the upgrade to schema 4 adds too, so its ALTER
+    // TABLE fails.
+    void makeSchemaThreeFile(const std::string& key, bool withQuotationId = false)
+    {
+        std::vector<std::string> statements = testing::schemaVersion1();
+        const std::vector<std::string> later = testing::schemaVersion4Additions();
+        // held_sales, outbox.next_attempt_at, store_sales and open_quotations came with 2 and 3.
+        const std::size_t upToSchemaThree = withQuotationId ? 5 : 4;
+        statements.insert(statements.end(), later.begin(), later.begin() + upToSchemaThree);
+        SqliteConnection connection = keyedConnection(dbFile(), key);
+        for (const std::string& statement : statements)
+            connection.exec(statement);
+        connection.exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original');"
+                        "PRAGMA user_version = 3");
+    }
+
+    std::optional<std::string> probe(const std::string& key)
+    {
+        return keyedConnection(dbFile(), key)
+            .firstText("SELECT value FROM device_values WHERE key = 'probe'");
+    }
+
+    std::vector<std::string> m_log;
+
+private:
+    TempDataFolder m_folder;
+};
+
+TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
+{
+    MemoryKeyStore keys;
+    openAndClose(keys);
+
+    ASSERT_TRUE(keys.value());
+    EXPECT_THAT(*keys.value(), ::testing::MatchesRegex("[0-9a-f]{64}"));
+    EXPECT_EQ(keys.writes(), 1);
+    EXPECT_EQ(userVersion(dbFile(), *keys.value()), 5);
+    EXPECT_THAT(m_log, IsEmpty());
+    for (const auto& [name, bytes] : snapshot(folder()))
+        EXPECT_THAT(name, ::testing::AnyOf("vantaro.db", "vantaro.db-wal", "vantaro.db-shm"));
+
+    // Encrypted: no plain SQLite header, and unreadable without the key.
+    const std::string bytes = TempDataFolder::readBytes(dbFile());
+    EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+    SqliteConnection plain = SqliteConnection::open(dbFile());
+    EXPECT_THROW(plain.firstInt64("SELECT count(*) FROM sqlite_master"), SqliteError);
+}
+
+TEST_F(LocalDatabaseTest, NewKeysDiffer)
+{
+    MemoryKeyStore first;
+    MemoryKeyStore second;
+    openAndClose(first);
+    std::filesystem::remove(dbFile());
+    openAndClose(second);
+    EXPECT_NE(first.value(), second.value());
+}
+
+TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
+{
+    makeCurrentFile(keyA);
+    MemoryKeyStore keys(keyA);
+    std::filesystem::remove(dbFile());
+
+    openAndClose(keys);
+
+    EXPECT_EQ(keys.writes(), 0);
+    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+    EXPECT_EQ(probe(keyA), std::nullopt);
+}
+
+TEST_F(LocalDatabaseTest, SchemaFiveFileOpensWithoutBackupOrLogLine)
+{
+    makeCurrentFile(keyA);
+    MemoryKeyStore keys(keyA);
+    const FolderSnapshot before = snapshot(folder());
+
+    openAndClose(keys);
+
+    EXPECT_EQ(probe(keyA), "original");
+    EXPECT_THAT(m_log, IsEmpty());
+    EXPECT_EQ(snapshot(folder()).size(), before.size());
+}
+
+TEST_F(LocalDatabaseTest, EmptyFileGetsTheSchemaWithoutBackup)
+{
+    TempDataFolder::writeBytes(dbFile(), "");
+    MemoryKeyStore keys(keyA);
+
+    openAndClose(keys);
+
+    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+    EXPECT_THAT(m_log, IsEmpty());
+    EXPECT_EQ(snapshot(folder()).count("vantaro.db.v0.bak"), 0u);
+}
+
+TEST_F(LocalDatabaseTest, FileWithoutItsKeyIsRefusedAndLeftUntouched)
+{
+    makeSchemaThreeFile(keyA);
+    TempDataFolder::writeBytes(dataFile("vantaro.db.v3.bak"), "an old backup");
+    TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), "vantaro.db.v3.bak");
+    TempDataFolder::writeBytes(dataFile("vantaro.db-wal"), "side");
+    TempDataFolder::writeBytes(dataFile("vantaro.db-shm"), "side");
+    const FolderSnapshot before = snapshot(folder());
+    MemoryKeyStore keys;
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::keyMissing);
+    EXPECT_EQ(refused.detail(), std::nullopt);
+    EXPECT_STREQ(refused.what(), "DatabaseOpenException(keyMissing)");
+    EXPECT_EQ(snapshot(folder()), before);
+    EXPECT_EQ(keys.value(), std::nullopt);
+    EXPECT_THAT(m_log, IsEmpty());
+}
+
+TEST_F(LocalDatabaseTest, AnotherTillsFileIsUnreadableAndLeftUntouched)
+{
+    makeCurrentFile(keyA);
+    const FolderSnapshot before = snapshot(folder());
+    MemoryKeyStore keys(keyB);
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::unreadable);
+    EXPECT_STREQ(refused.what(), "DatabaseOpenException(unreadable: file is not a database)");
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+TEST_F(LocalDatabaseTest, NewerSchemaIsRefusedAndLeftUntouched)
+{
+    makeCurrentFile(keyA);
+    keyedConnection(dbFile(), keyA).exec("PRAGMA user_version = 6");
+    const FolderSnapshot before = snapshot(folder());
+    MemoryKeyStore keys(keyA);
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::newerSchema);
+    EXPECT_EQ(refused.detail(), "file 6, app 5");
+    EXPECT_STREQ(refused.what(), "DatabaseOpenException(newerSchema: file 6, app 5)");
+    EXPECT_EQ(snapshot(folder()), before);
+    EXPECT_THAT(m_log, IsEmpty());
+}
+
+// The key goes into a PRAGMA as text: anything but 64 lower-case hex digits is refused before
+// any file is touched, and the text shows up nowhere.
+TEST_F(LocalDatabaseTest, MalformedKeyIsUnreadableAndNeverShown)
+{
+    const std::string malformed[] = {
+        std::string(64, 'A'),
+        std::string(63, 'a'),
+        std::string(65, 'a'),
+        std::string(62, 'a') + "'x",
+        "a' ; PRAGMA key = 'secret-text-of-the-store",
+        std::string(63, 'a') + "g",
+        "",
+    };
+    for (const std::string& key : malformed) {
+        SCOPED_TRACE(key);
+        for (const bool fileExists : {false, true}) {
+            if (fileExists)
+                TempDataFolder::writeBytes(dbFile(), "some database");
+            const FolderSnapshot before = snapshot(folder());
+            MemoryKeyStore keys(key);
+
+            const DatabaseOpenException refused = refusal(keys);
+
+            EXPECT_EQ(refused.failure(), DatabaseOpenFailure::unreadable);
+            if (!key.empty()) {
+                EXPECT_THAT(refused.what(), Not(HasSubstr(key)));
+            }
+            EXPECT_THAT(m_log, IsEmpty());
+            EXPECT_EQ(snapshot(folder()), before);
+            EXPECT_EQ(keys.writes(), 0);
+        }
+        std::filesystem::remove(dbFile());
+    }
+}
+
+TEST_F(LocalDatabaseTest, DamagedFileIsCorruptWithTheFirstLineOfTheReport)
+{
+    makeCurrentFile(keyA);
+    {
+        SqliteConnection connection = keyedConnection(dbFile(), keyA);
+        connection.exec("CREATE TABLE filler (x TEXT)");
+        for (int i = 0; i < 200; ++i)
+            connection.prepare("INSERT INTO filler VALUES (?)").bind(1, std::string(500, 'f')).step();
+    }
+    std::string bytes = TempDataFolder::readBytes(dbFile());
+    ASSERT_GT(bytes.size(), 40u * 4096);
+    // Scramble the middle of one page near the end of the file.
+    const std::size_t page = bytes.size() / 4096 - 2;
+    for (std::size_t i = 1000; i < 1100; ++i)
+        bytes[page * 4096 + i] ^= 0x5a;
+    TempDataFolder::writeBytes(dbFile(), bytes);
+    const FolderSnapshot before = snapshot(folder());
+    MemoryKeyStore keys(keyA);
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::corrupt);
+    ASSERT_TRUE(refused.detail());
+    EXPECT_THAT(*refused.detail(), ::testing::StartsWith("*** in database main ***\nTree "));
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
+TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
+{
+    makeSchemaThreeFile(keyA);
+    const std::string original = TempDataFolder::readBytes(dbFile());
+    MemoryKeyStore keys(keyA);
+
+    auto database = open(keys);
+    QCoro::waitFor(database->close());
+
+    EXPECT_THAT(m_log, ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                                   "database: migration to schema 5 done"));
+    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+    EXPECT_EQ(probe(keyA), "original");
+    EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.v3.bak.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+    EXPECT_EQ(userVersion(dataFile("vantaro.db.v3.bak"), keyA), 3);
+}
+
+TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
+{
+    makeSchemaThreeFile(keyA, /*withQuotationId=*/true);
+    const std::string original = TempDataFolder::readBytes(dbFile());
+    MemoryKeyStore keys(keyA);
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::migrationFailed);
+    ASSERT_TRUE(refused.detail());
+    EXPECT_THAT(*refused.detail(), HasSubstr("duplicate column name: quotation_id"));
+    EXPECT_THAT(m_log, ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                                   "database: migration failed and the backup was put back: "
+                                       + *refused.detail()));
+    EXPECT_EQ(TempDataFolder::readBytes(dbFile()), original);
+    EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db-wal")));
+}
+
+TEST_F(LocalDatabaseTest, MarkerNamingAMissingBackupIsDeleted)
+{
+    makeCurrentFile(keyA);
+    TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), "vantaro.db.v3.bak");
+    MemoryKeyStore keys(keyA);
+
+    openAndClose(keys);
+
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+    EXPECT_EQ(probe(keyA), "original");
+    EXPECT_THAT(m_log, IsEmpty());
+}
+
+// Only a backup of this database, named bare, may be copied over it.
+TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
+{
+    makeCurrentFile(keyA);
+    TempDataFolder elsewhere;
+    // Files that are valid databases of the same key, so a copy would open without error.
+    std::filesystem::copy_file(dbFile(), elsewhere.file("vantaro.db.v3.bak"));
+    std::filesystem::copy_file(dbFile(), folder().parent_path() / "x");
+    keyedConnection(elsewhere.file("vantaro.db.v3.bak"), keyA)
+        .exec("UPDATE device_values SET value = 'copied' WHERE key = 'probe'");
+    keyedConnection(folder().parent_path() / "x", keyA)
+        .exec("UPDATE device_values SET value = 'copied' WHERE key = 'probe'");
+    const std::string markers[] = {"../x", elsewhere.file("vantaro.db.v3.bak").string(),
+                                   "vantaro.db.v3.bak/../../x"};
+    for (const std::string& marker : markers) {
+        SCOPED_TRACE(marker);
+        TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), marker);
+        MemoryKeyStore keys(keyA);
+
+        openAndClose(keys);
+
+        EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+        EXPECT_EQ(probe(keyA), "original");
+        EXPECT_THAT(m_log, IsEmpty());
+    }
+    std::filesystem::remove(folder().parent_path() / "x");
+}
+
+// Child mode: this test binary, started again with POS_TEST_KILL_FOLDER set, opens the schema-3
+// file in that folder before main() runs and is killed the moment its backup and marker are in
+// place. The open runs synchronously up to there, so no event loop is needed.
+[[noreturn]] void migrateUntilKilled(const char* folder)
+{
+    MemoryKeyStore keys(keyA);
+    auto opening = LocalDatabase::open(std::filesystem::path(folder) / "vantaro.db", keys,
+                                       [](std::string_view line) {
+                                           if (line.find("migrating schema") != std::string_view::npos)
+                                               std::raise(SIGKILL);
+                                       });
+    _exit(2);  // the migrating line never came
+}
+
+const bool killChildMode = [] {
+    if (const char* folder = std::getenv("POS_TEST_KILL_FOLDER"))
+        migrateUntilKilled(folder);
+    return false;
+}();
+
+// Starts this test binary again in child mode; gives its wait status.
+int runKilledChild(const std::filesystem::path& folder)
+{
+    const std::string folderVariable = "POS_TEST_KILL_FOLDER=" + folder.string();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(folderVariable.c_str()));
+    environment.push_back(nullptr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* arguments[] = {const_cast<char*>(self.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextOpen)
+{
+    makeSchemaThreeFile(keyA);
+    const std::string original = TempDataFolder::readBytes(dbFile());
+
+    const int status = runKilledChild(folder());
+
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.migrating")), "vantaro.db.v3.bak");
+    EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
+    // What a half-done migration could leave behind.
+    keyedConnection(dbFile(), keyA).exec("ALTER TABLE sales ADD COLUMN half_done TEXT;"
+                                         "PRAGMA user_version = 4");
+
+    MemoryKeyStore keys(keyA);
+    openAndClose(keys);
+
+    EXPECT_THAT(m_log,
+                ElementsAre("database: an interrupted migration was undone from vantaro.db.v3.bak",
+                            "database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                            "database: migration to schema 5 done"));
+    SqliteConnection connection = keyedConnection(dbFile(), keyA);
+    EXPECT_EQ(connection.firstInt64("PRAGMA user_version"), 5);
+    EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
+    EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+}
+
+// Backups and restores go through these; a copy longer than the buffer and a longer file in
+// the way are the cases that could leave the wrong bytes behind.
+TEST(DurableFile, CopyAndWriteReplaceTheWholeTarget)
+{
+    TempDataFolder folder;
+    std::string source;
+    for (int i = 0; source.size() < 2'621'440; ++i)
+        source += std::to_string(i) + ",";
+    TempDataFolder::writeBytes(folder.file("source"), source);
+    TempDataFolder::writeBytes(folder.file("target"), std::string(3 * 1024 * 1024, 'x'));
+
+    durableCopy(folder.file("source"), folder.file("target"));
+    writeDurably(folder.file("marker"), "a longer text than the next");
+    writeDurably(folder.file("marker"), "short");
+
+    EXPECT_EQ(TempDataFolder::readBytes(folder.file("target")), source);
+    EXPECT_EQ(TempDataFolder::readBytes(folder.file("marker")), "short");
+    EXPECT_THROW(durableCopy(folder.file("missing"), folder.file("copy")),
+                 std::filesystem::filesystem_error);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("copy")));
+}
+
+TEST(DatabaseOpenException, TextFormNamesFailureAndDetail)
+{
+    const struct {
+        DatabaseOpenFailure failure;
+        std::optional<std::string> detail;
+        const char* text;
+    } cases[] = {
+        {DatabaseOpenFailure::keyMissing, std::nullopt, "DatabaseOpenException(keyMissing)"},
+        {DatabaseOpenFailure::unreadable, "file is not a database",
+         "DatabaseOpenException(unreadable: file is not a database)"},
+        {DatabaseOpenFailure::corrupt, "", "DatabaseOpenException(corrupt: )"},
+        {DatabaseOpenFailure::migrationFailed, "boom", "DatabaseOpenException(migrationFailed: boom)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(DatabaseOpenException(c.failure, c.detail).what(), c.text);
+    }
+}
+
+} // namespace
+} // namespace pos::app
