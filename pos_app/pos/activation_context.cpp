@@ -2,8 +2,10 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
-#include "pos_app/pos/stored_values.h"
+#include "pos_app/data/device_values.h"
 #include "pos_core/src/errors.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -25,14 +27,14 @@ std::int64_t truncatedEpoch(const nlohmann::ordered_json& epoch)
 
 ActivationContext ActivationContext::of(SqliteConnection& connection)
 {
-    const auto activation = stored_values::json(connection, DeviceKeys::activation);
-    if (!activation.is_object())
+    const auto activation = DeviceValueAccess::jsonValue(connection, DeviceKeys::activation);
+    if (!activation || !activation->is_object())
         throw core::StateError("This device does not hold a register.");
-    const auto id = activation.find("id");
-    const auto epoch = activation.find("epoch");
-    if (id == activation.end() || !id->is_string())
+    const auto id = activation->find("id");
+    const auto epoch = activation->find("epoch");
+    if (id == activation->end() || !id->is_string())
         throw std::runtime_error("The stored activation has no id");
-    if (epoch == activation.end())
+    if (epoch == activation->end())
         throw std::runtime_error("The stored activation has no epoch");
     return ActivationContext{id->get<std::string>(), truncatedEpoch(*epoch)};
 }

@@ -2,7 +2,9 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/sqlite_connection.h"
-#include "pos_app/pos/stored_values.h"
+#include "pos_app/data/device_values.h"
+
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdint>
@@ -67,18 +69,18 @@ std::int64_t parseCounter(const std::string& text)
 std::string overflowNumber(SqliteConnection& connection, std::string_view series)
 {
     const std::string_view letter = overflowLetter(series);
-    const auto device = stored_values::json(connection, DeviceKeys::device);
-    if (!device.is_object())
+    const auto device = DeviceValueAccess::jsonValue(connection, DeviceKeys::device);
+    if (!device || !device->is_object())
         throw std::runtime_error("No device record to number documents with");
     // The server sends the prefix with every device record; without it the number starts
     // with the series letter.
-    const auto prefix = device.value("receipt_prefix", nlohmann::ordered_json());
+    const auto prefix = device->value("receipt_prefix", nlohmann::ordered_json());
     const std::string receiptPrefix = prefix.is_string() ? prefix.get<std::string>() : "";
 
     const std::string key = DeviceKeys::overflow(series);
-    const auto stored = stored_values::text(connection, key);
+    const auto stored = DeviceValueAccess::value(connection, key);
     const std::int64_t next = (stored ? parseCounter(*stored) : 0) + 1;
-    stored_values::setText(connection, key, std::to_string(next));
+    DeviceValueAccess::setValue(connection, key, std::to_string(next));
     return receiptPrefix + std::string(letter) + padded(next);
 }
 

@@ -2,9 +2,11 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
-#include "pos_app/pos/stored_values.h"
+#include "pos_app/data/device_values.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_core/src/errors.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -38,12 +40,12 @@ std::chrono::milliseconds limitOf(const std::optional<std::string>& stored)
     return std::chrono::hours(std::clamp(*hours, -maxLimitHours, maxLimitHours));
 }
 
-std::optional<std::string> blockedCodeOf(const nlohmann::ordered_json& blocked)
+std::optional<std::string> blockedCodeOf(const std::optional<nlohmann::ordered_json>& blocked)
 {
-    if (!blocked.is_object())
+    if (!blocked || !blocked->is_object())
         return std::nullopt;
-    const auto code = blocked.find("code");
-    if (code == blocked.end() || code->is_null())
+    const auto code = blocked->find("code");
+    if (code == blocked->end() || code->is_null())
         return std::nullopt;
     if (!code->is_string())
         throw core::TypeError("The stored block's code is not text");
@@ -57,9 +59,9 @@ QCoro::Task<TillStatus> TillStatus::of(AppDatabase& database, TrustedClock& cloc
     TillStatus status;
     status.offline = co_await clock.offlineFor();
     co_await database.run([&status](SqliteConnection& connection) {
-        status.limit = limitOf(stored_values::text(connection, DeviceKeys::offlineLimitHours));
-        status.clockSuspect = stored_values::text(connection, DeviceKeys::clockSuspect);
-        status.blockedCode = blockedCodeOf(stored_values::json(connection, DeviceKeys::blocked));
+        status.limit = limitOf(DeviceValueAccess::value(connection, DeviceKeys::offlineLimitHours));
+        status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
+        status.blockedCode = blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
     });
     co_return status;
 }

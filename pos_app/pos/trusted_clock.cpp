@@ -2,7 +2,7 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
-#include "pos_app/pos/stored_values.h"
+#include "pos_app/data/device_values.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,12 +18,12 @@ using std::chrono::milliseconds;
 using Json = nlohmann::ordered_json;
 
 // Stored milliseconds are JSON integers; any other number is cut toward zero.
-std::optional<std::int64_t> storedMs(const Json& object, const char* key)
+std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const char* key)
 {
-    if (!object.is_object())
+    if (!object || !object->is_object())
         return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end())
+    const auto found = object->find(key);
+    if (found == object->end())
         return std::nullopt;
     if (found->is_number_integer())
         return found->get<std::int64_t>();
@@ -72,10 +72,10 @@ DateTime TrustedClock::deviceNow() const
     return atMs(m_wallClock());
 }
 
-QCoro::Task<Json> TrustedClock::readAnchor()
+QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
 {
     co_return co_await m_database.run(
-        [](SqliteConnection& connection) { return stored_values::json(connection, DeviceKeys::timeAnchor); });
+        [](SqliteConnection& connection) { return DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor); });
 }
 
 void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
@@ -84,8 +84,8 @@ void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
     // on the owning thread once the transaction has committed.
     const std::int64_t nowMs = m_wallClock();
     const auto reading = stopwatch();
-    stored_values::setJson(transaction, DeviceKeys::timeAnchor, Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
-    stored_values::setJson(transaction, DeviceKeys::offlineClock, offlineClockValue(milliseconds(0), nowMs));
+    DeviceValueAccess::setJson(transaction, DeviceKeys::timeAnchor, Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
+    DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock, offlineClockValue(milliseconds(0), nowMs));
     transaction.afterCommit([this, nowMs, reading] {
         m_loaded = true;
         m_carriedOffline = milliseconds(0);
@@ -105,8 +105,8 @@ QCoro::Task<> TrustedClock::load()
     if (m_loaded)
         co_return;
     const auto [offlineClock, anchor] = co_await m_database.run([](SqliteConnection& connection) {
-        return std::pair(stored_values::json(connection, DeviceKeys::offlineClock),
-                         stored_values::json(connection, DeviceKeys::timeAnchor));
+        return std::pair(DeviceValueAccess::jsonValue(connection, DeviceKeys::offlineClock),
+                         DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor));
     });
     // A load or an anchor that finished while this one was reading has set the state that
     // every caller sees; this reading is dropped.
@@ -114,7 +114,7 @@ QCoro::Task<> TrustedClock::load()
         applyLoaded(offlineClock, anchor);
 }
 
-void TrustedClock::applyLoaded(const Json& offlineClock, const Json& anchor)
+void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor)
 {
     m_loaded = true;
     const std::int64_t nowMs = m_wallClock();
@@ -134,7 +134,8 @@ void TrustedClock::applyLoaded(const Json& offlineClock, const Json& anchor)
 
 QCoro::Task<std::optional<std::chrono::milliseconds>> TrustedClock::offlineFor()
 {
-    if ((co_await readAnchor()).is_null())
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
         co_return std::nullopt;
     co_await load();
     co_return offlineAt(stopwatch());
@@ -142,8 +143,8 @@ QCoro::Task<std::optional<std::chrono::milliseconds>> TrustedClock::offlineFor()
 
 QCoro::Task<std::optional<DateTime>> TrustedClock::now()
 {
-    const Json anchor = co_await readAnchor();
-    if (anchor.is_null())
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
         co_return std::nullopt;
     const auto serverMs = storedMs(anchor, "server_ms");
     if (!serverMs)
@@ -154,7 +155,8 @@ QCoro::Task<std::optional<DateTime>> TrustedClock::now()
 
 QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
 {
-    if ((co_await readAnchor()).is_null())
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
         co_return std::nullopt;
     co_await load();
     const std::int64_t nowMs = m_wallClock();
@@ -176,7 +178,7 @@ QCoro::Task<> TrustedClock::persist()
 {
     const Json value = offlineClockValue(offlineAt(stopwatch()), m_wallClock());
     co_await m_database.run([&value](SqliteConnection& connection) {
-        stored_values::setJson(connection, DeviceKeys::offlineClock, value);
+        DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
     });
 }
 

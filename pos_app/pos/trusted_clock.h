@@ -49,9 +49,10 @@ public:
 private:
     std::chrono::microseconds stopwatch() const;
     std::chrono::milliseconds offlineAt(std::chrono::microseconds reading) const;
-    QCoro::Task<nlohmann::ordered_json> readAnchor();
+    QCoro::Task<std::optional<nlohmann::ordered_json>> readAnchor();
     QCoro::Task<> load();
-    void applyLoaded(const nlohmann::ordered_json& offlineClock, const nlohmann::ordered_json& anchor);
+    void applyLoaded(const std::optional<nlohmann::ordered_json>& offlineClock,
+                     const std::optional<nlohmann::ordered_json>& anchor);
     QCoro::Task<> persist();
 
     AppDatabase& m_database;

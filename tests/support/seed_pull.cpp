@@ -1,10 +1,10 @@
 #include "tests/support/seed_pull.h"
 
+#include "pos_app/data/device_values.h"
 #include "pos_app/data/sqlite_connection.h"
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -199,8 +199,7 @@ void storeStaff(SqliteConnection& connection, const Json& staff)
         upsert.step();
         kept.push_back(id);
     }
-    std::string sql = "DELETE FROM staff_members WHERE id NOT IN (SELECT value FROM json_each(?))";
-    auto remove = connection.prepare(sql);
+    auto remove = connection.prepare("DELETE FROM staff_members WHERE id NOT IN (SELECT value FROM json_each(?))");
     remove.bind(1, Json(kept).dump());
     remove.step();
 }
@@ -257,22 +256,17 @@ void storeNumberBlocks(SqliteConnection& connection, std::string_view activation
 
 void storeDeviceText(SqliteConnection& connection, std::string_view key, std::string_view value)
 {
-    auto upsert = connection.prepare(
-        "INSERT INTO device_values (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-    upsert.bind(1, key).bind(2, value);
-    upsert.step();
+    pos::app::DeviceValueAccess::setValue(connection, key, value);
 }
 
 void storeDeviceJson(SqliteConnection& connection, std::string_view key, const Json& value)
 {
-    storeDeviceText(connection, key, value.dump());
+    pos::app::DeviceValueAccess::setJson(connection, key, value);
 }
 
 void removeDeviceValue(SqliteConnection& connection, std::string_view key)
 {
-    auto remove = connection.prepare("DELETE FROM device_values WHERE key = ?");
-    remove.bind(1, key);
-    remove.step();
+    pos::app::DeviceValueAccess::removeValue(connection, key);
 }
 
 void storeBootstrap(SqliteConnection& connection, const Json& answer)

@@ -122,11 +122,11 @@ TEST_F(Activation, ReadsIdAndEpochFresh)
         write([activation](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", activation); });
     };
     store(Json{{"id", "act-1"}, {"epoch", 4}, {"ended_at", nullptr}});
-    EXPECT_EQ(await(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
+    EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
     store(Json{{"id", "act-2"}, {"epoch", 5.9}});
-    EXPECT_EQ(await(ActivationContext::of(db())), (ActivationContext{"act-2", 5}));
+    EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-2", 5}));
     store(Json{{"id", "act-2"}});
-    EXPECT_THROW(await(ActivationContext::of(db())), std::runtime_error);
+    EXPECT_THROW(testing::await(ActivationContext::of(db())), std::runtime_error);
 }
 
 TEST_F(Activation, NoRegisterIsAStateError)
@@ -136,7 +136,7 @@ TEST_F(Activation, NoRegisterIsAStateError)
         if (storedNull)
             write([](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", nullptr); });
         try {
-            await(ActivationContext::of(db()));
+            testing::await(ActivationContext::of(db()));
             ADD_FAILURE() << "no error";
         } catch (const core::StateError& error) {
             EXPECT_STREQ(error.what(), "This device does not hold a register.");

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <memory>
 
@@ -38,34 +37,6 @@ struct FakeClocks {
     }
 };
 
-// QCoro::waitFor never returns when the task throws; this one rethrows the task's error.
-template <class T>
-T runToEnd(QCoro::Task<T>&& task)
-{
-    std::exception_ptr error;
-    auto wrapped = [](QCoro::Task<T> inner, std::exception_ptr& error) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(inner);
-        } catch (...) {
-            error = std::current_exception();
-            co_return std::nullopt;
-        }
-    };
-    auto result = QCoro::waitFor(wrapped(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-inline void runToEnd(QCoro::Task<>&& task)
-{
-    auto asValue = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    };
-    runToEnd(asValue(std::move(task)));
-}
-
 // A real encrypted database file in a temporary folder, closed at the end of the test.
 class PosDatabaseTest : public ::testing::Test {
 protected:
@@ -80,20 +51,13 @@ protected:
     template <class F>
     auto write(F fn)
     {
-        return testing::runToEnd(m_database->transaction(std::move(fn)));
+        return testing::await(m_database->transaction(std::move(fn)));
     }
     template <class F>
     auto read(F fn)
     {
-        return testing::runToEnd(m_database->run(std::move(fn)));
+        return testing::await(m_database->run(std::move(fn)));
     }
-    template <class T>
-    T await(QCoro::Task<T>&& task)
-    {
-        return testing::runToEnd(std::move(task));
-    }
-    void await(QCoro::Task<>&& task) { testing::runToEnd(std::move(task)); }
-
     // Closes the database and opens the same file again, as a restart of the program does.
     void reopen()
     {
