@@ -151,22 +151,42 @@ bool deleted(const Json& row)
     return !member(row, "deleted_at").is_null();
 }
 
-void writeRow(SqliteConnection& connection, const Stream& stream, const Json& row)
-{
-    if (!row.is_object())
-        throw std::runtime_error("Refused " + std::string(stream.name) + " row: not an object");
-    // The pull never deletes a stock row.
-    if (deleted(row) && std::string_view(stream.name) != "stock_levels") {
-        auto remove = connection.prepare("DELETE FROM " + std::string(stream.name) + " WHERE id = ?");
-        bindField(remove, 1, stream.name, Field{"id", Kind::requiredText}, row);
-        remove.step();
-        return;
+// The statements of one stream, prepared once for a page.
+class StreamWriter {
+public:
+    StreamWriter(SqliteConnection& connection, const Stream& stream)
+        : m_stream(stream)
+        , m_upsert(connection.prepare(upsertSql(stream)))
+        , m_delete(connection.prepare("DELETE FROM " + std::string(stream.name) + " WHERE " + stream.key + " = ?"))
+    {
     }
-    auto upsert = connection.prepare(upsertSql(stream));
-    for (std::size_t i = 0; i < stream.fields.size(); ++i)
-        bindField(upsert, static_cast<int>(i + 1), stream.name, stream.fields[i], row);
-    upsert.step();
-}
+
+    void write(const Json& row)
+    {
+        if (!row.is_object())
+            throw std::runtime_error("Refused " + std::string(m_stream.name) + " row: not an object");
+        // The pull never deletes a stock row.
+        if (deleted(row) && std::string_view(m_stream.name) != "stock_levels") {
+            bindField(m_delete, 1, m_stream.name, Field{m_stream.key, Kind::requiredText}, row);
+            run(m_delete);
+            return;
+        }
+        for (std::size_t i = 0; i < m_stream.fields.size(); ++i)
+            bindField(m_upsert, static_cast<int>(i + 1), m_stream.name, m_stream.fields[i], row);
+        run(m_upsert);
+    }
+
+private:
+    static void run(Statement& statement)
+    {
+        statement.step();
+        statement.reset();
+    }
+
+    const Stream& m_stream;
+    Statement m_upsert;
+    Statement m_delete;
+};
 
 const Json& requiredList(const Json& answer, const char* key)
 {
@@ -213,8 +233,9 @@ void writeCatalogRows(SqliteConnection& connection, std::string_view stream, con
     for (const Stream& known : streams()) {
         if (known.name != stream)
             continue;
+        StreamWriter writer(connection, known);
         for (const Json& row : rows)
-            writeRow(connection, known, row);
+            writer.write(row);
         return;
     }
     throw std::invalid_argument("Unknown catalogue stream " + std::string(stream));
