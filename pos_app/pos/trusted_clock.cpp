@@ -88,6 +88,7 @@ void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
     DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock, offlineClockValue(milliseconds(0), nowMs));
     transaction.afterCommit([this, nowMs, reading] {
         m_loaded = true;
+        m_anchorDeviceMs = nowMs;
         m_carriedOffline = milliseconds(0);
         m_monotonicBase = reading;
         m_lastCheckpointWallMs = nowMs;
@@ -117,6 +118,7 @@ QCoro::Task<> TrustedClock::load()
 void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor)
 {
     m_loaded = true;
+    m_anchorDeviceMs = storedMs(anchor, "device_ms");
     const std::int64_t nowMs = m_wallClock();
     const auto reading = stopwatch();
     const std::int64_t lastWall =
@@ -177,8 +179,10 @@ QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
 QCoro::Task<> TrustedClock::persist()
 {
     const Json value = offlineClockValue(offlineAt(stopwatch()), m_wallClock());
-    co_await m_database.run([&value](SqliteConnection& connection) {
-        DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
+    // An anchor committed after this value was computed has stored its own, newer one.
+    co_await m_database.run([&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {
+        if (storedMs(DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor), "device_ms") == anchorDeviceMs)
+            DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
     });
 }
 

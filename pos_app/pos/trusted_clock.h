@@ -66,6 +66,9 @@ private:
     std::int64_t m_lastCheckpointWallMs = 0;
     std::chrono::microseconds m_lastCheckpointReading{0};
     std::optional<ClockChange> m_pendingChange;  // found at load, not yet reported
+    // The stored anchor the state above reckons from (its device time), so a write computed
+    // from this state never lands on top of a newer anchor.
+    std::optional<std::int64_t> m_anchorDeviceMs;
 };
 
 } // namespace pos::app

@@ -166,5 +166,20 @@ TEST_F(TrustedClockTest, AnchorMovesTheClockOnlyWhenItsTransactionCommits)
     EXPECT_EQ(offline(), 0ms);  // what was stored with the anchor already held the reset
 }
 
+// A checkpoint computes the offline time it stores before its write reaches the worker; an
+// anchor that commits in between must not be overwritten with the old offline time.
+TEST_F(TrustedClockTest, CheckpointDoesNotOverwriteANewerAnchor)
+{
+    anchor(serverMs);
+    clocks.pass(3h);
+    auto checkpointing = clock->checkpoint();  // reads the anchor, then persists
+    auto anchoring = db().transaction([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
+    testing::await(std::move(checkpointing));
+    testing::await(std::move(anchoring));
+    EXPECT_EQ(storedJson("offline_clock")["elapsed_ms"], 0);
+    restart();
+    EXPECT_EQ(offline(), 0ms);
+}
+
 } // namespace
 } // namespace pos::app
