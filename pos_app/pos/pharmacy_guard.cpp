@@ -191,7 +191,9 @@ void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<P
 
 QCoro::Task<> PharmacyGuard::assertCart(std::vector<PharmacyLine> lines)
 {
-    if (!co_await enabled())
+    // Awaited into a variable: GCC 12 mishandles an awaited temporary inside a condition.
+    const bool switchedOn = co_await enabled();
+    if (!switchedOn)
         co_return;
     const auto now = co_await m_clock.now();
     co_await m_database.run([&](SqliteConnection& connection) { assertCart(connection, lines, now); });
@@ -233,7 +235,8 @@ QCoro::Task<> PharmacyGuard::assertQuotable(std::vector<std::string> variantIds)
 
 QCoro::Task<LotChoice> PharmacyGuard::choiceFor(std::string variantId)
 {
-    if (!co_await enabled())
+    const bool switchedOn = co_await enabled();
+    if (!switchedOn)
         co_return LotChoice{};
     const auto now = co_await m_clock.now();
     co_return co_await m_database.run(
