@@ -1,0 +1,102 @@
+#include "pos_app/pos/catalog.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+#include "pos_app/pos/catalog_query.h"
+
+#include <QString>
+
+namespace pos::app {
+
+namespace {
+
+// Surrounding white space of any script, as typed or scanned.
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogStatement& query)
+{
+    auto statement = connection.prepare(query.sql);
+    for (std::size_t i = 0; i < query.args.size(); ++i)
+        statement.bindValue(static_cast<int>(i + 1), query.args[i]);
+    std::vector<CatalogItem> items;
+    while (statement.step())
+        items.push_back(catalogItemFrom(statement));
+    return items;
+}
+
+std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& pack,
+                                       const std::optional<core::Decimal>& quantity)
+{
+    if (!pack.price() || pack.variantId() != item.variantId)
+        return std::nullopt;
+    return core::CartItem({
+        .variantId = item.variantId,
+        .packSizeId = pack.id(),
+        .productName = item.name + " (" + pack.name() + ")",
+        .quantity = quantity.value_or(core::Decimal::fromInt(1)),
+        .unitPrice = *pack.price(),
+        .packFactor = core::Decimal::parse(pack.quantity()),
+        .taxId = item.taxId,
+        .taxRate = item.taxRate,
+        .taxInclusive = item.taxInclusive,
+    });
+}
+
+std::optional<core::CartItem> cartItemOn(SqliteConnection& connection, const GeneratedDatabase& tables,
+                                         const std::string& variantId, const std::optional<std::string>& packSizeId,
+                                         const std::optional<core::Decimal>& quantity)
+{
+    const auto items = readItems(connection, catalogVariantStatement(variantId));
+    if (items.empty())
+        return std::nullopt;
+    const CatalogItem& item = items.front();
+    if (!packSizeId) {
+        auto unit = item.toCartItem();
+        return quantity ? unit.withQuantity(*quantity) : unit;
+    }
+    const auto pack = select(connection, tables.packSizes()).where(tables.packSizes().id() == *packSizeId).getSingleOrNull();
+    return pack ? packItem(item, *pack, quantity) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search, std::optional<std::string> categoryId)
+{
+    const auto query = catalogItemsStatement(trimmed(search), categoryId);
+    co_return co_await m_database.run([&query](SqliteConnection& connection) { return readItems(connection, query); });
+}
+
+QCoro::Task<std::vector<Category>> Catalog::categories()
+{
+    const auto& table = m_database.categories();
+    co_return co_await m_database.run(
+        [&table](SqliteConnection& connection) { return select(connection, table).orderBy(table.name()).get(); });
+}
+
+QCoro::Task<std::optional<core::CartItem>> Catalog::byBarcode(std::string code)
+{
+    const std::string scanned = trimmed(code);
+    const GeneratedDatabase& tables = m_database;
+    co_return co_await m_database.run([&](SqliteConnection& connection) -> std::optional<core::CartItem> {
+        const auto barcode =
+            select(connection, tables.barcodes()).where(tables.barcodes().code() == scanned).getSingleOrNull();
+        if (!barcode)
+            return std::nullopt;
+        return cartItemOn(connection, tables, barcode->variantId(), barcode->packSizeId(), std::nullopt);
+    });
+}
+
+QCoro::Task<std::optional<core::CartItem>> Catalog::cartItemFor(std::string variantId,
+                                                                std::optional<std::string> packSizeId,
+                                                                std::optional<core::Decimal> quantity)
+{
+    const GeneratedDatabase& tables = m_database;
+    co_return co_await m_database.run([&](SqliteConnection& connection) {
+        return cartItemOn(connection, tables, variantId, packSizeId, quantity);
+    });
+}
+
+} // namespace pos::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pos_app/pos/catalog_item.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+class AppDatabase;
+class Category;
+
+// What the till sells from: the active variants of active, approved products, searched by name,
+// SKU or barcode, narrowed by category, and turned into cart lines. Reads only.
+class Catalog {
+public:
+    static constexpr std::size_t maxItems = 200;
+
+    explicit Catalog(AppDatabase& database) : m_database(database) {}
+
+    // At most 200, by product name and then variant name; the search text is trimmed.
+    QCoro::Task<std::vector<CatalogItem>> items(std::string search,
+                                               std::optional<std::string> categoryId = std::nullopt);
+    // Every category by name.
+    QCoro::Task<std::vector<Category>> categories();
+    // The cart line of the variant or pack that carries the code (trimmed): a pack barcode
+    // gives the pack. Fails when two barcode rows carry the code.
+    QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code);
+    // The variant as a cart line, or the pack (which must be priced and of this variant); none
+    // when the variant is not sellable. The quantity defaults to 1.
+    QCoro::Task<std::optional<core::CartItem>> cartItemFor(std::string variantId,
+                                                           std::optional<std::string> packSizeId = std::nullopt,
+                                                           std::optional<core::Decimal> quantity = std::nullopt);
+
+private:
+    AppDatabase& m_database;
+};
+
+} // namespace pos::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pos_app/data/sql_value.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace pos::app {
+
+// The list of recalled and expired batches, and the medicine classes a till may sell, as
+// last fetched. It is usable for at most 15 minutes after its fetch.
+struct Denylist {
+    static constexpr std::int64_t maxAgeCap = 15;  // minutes
+
+    DateTime validUntil;
+    std::int64_t maxAgeMinutes = 0;  // the server's value, at most 15
+    DateTime fetchedAt;
+    std::set<std::string> offlineClasses;
+    std::set<std::string> recalledLotIds;  // lower case
+    std::set<std::string> expiredLotIds;   // lower case
+
+    // None unless every field is well formed and the validity spans no more than the
+    // server's maximum age.
+    static std::optional<Denylist> parse(const nlohmann::ordered_json& data, DateTime fetchedAt);
+    // From the stored {"fetched_at", "data"}.
+    static std::optional<Denylist> fromStored(const nlohmann::ordered_json& stored);
+
+    // Not fetched more than a minute in the future, not older than the maximum age, and
+    // still valid at that time.
+    bool freshAt(DateTime now) const;
+};
+
+} // namespace pos::app

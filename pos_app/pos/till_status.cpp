@@ -1,0 +1,69 @@
+#include "pos_app/pos/till_status.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_core/src/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace pos::app {
+
+namespace {
+
+// A hundred thousand years: enough for any real limit, far from overflowing milliseconds.
+constexpr std::int64_t maxLimitHours = 876'000'000;
+
+std::optional<std::int64_t> wholeNumber(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || begin == end)
+        return std::nullopt;
+    return value;
+}
+
+std::chrono::milliseconds limitOf(const std::optional<std::string>& stored)
+{
+    const auto hours = stored ? wholeNumber(*stored) : std::nullopt;
+    if (!hours)
+        return TillStatus::defaultLimit;
+    return std::chrono::hours(std::clamp(*hours, -maxLimitHours, maxLimitHours));
+}
+
+std::optional<std::string> blockedCodeOf(const std::optional<nlohmann::ordered_json>& blocked)
+{
+    if (!blocked || !blocked->is_object())
+        return std::nullopt;
+    const auto code = blocked->find("code");
+    if (code == blocked->end() || code->is_null())
+        return std::nullopt;
+    if (!code->is_string())
+        throw core::TypeError("The stored block's code is not text");
+    return code->get<std::string>();
+}
+
+} // namespace
+
+QCoro::Task<TillStatus> TillStatus::of(AppDatabase& database, TrustedClock& clock)
+{
+    TillStatus status;
+    status.offline = co_await clock.offlineFor();
+    co_await database.run([&status](SqliteConnection& connection) {
+        status.limit = limitOf(DeviceValueAccess::value(connection, DeviceKeys::offlineLimitHours));
+        status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
+        status.blockedCode = blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
+    });
+    co_return status;
+}
+
+} // namespace pos::app

@@ -1,0 +1,189 @@
+#include "pos_app/pos/trusted_clock.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace pos::app {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+using Json = nlohmann::ordered_json;
+
+// Stored milliseconds are JSON integers; any other number is cut toward zero.
+std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const char* key)
+{
+    if (!object || !object->is_object())
+        return std::nullopt;
+    const auto found = object->find(key);
+    if (found == object->end())
+        return std::nullopt;
+    if (found->is_number_integer())
+        return found->get<std::int64_t>();
+    if (found->is_number_float() && std::isfinite(found->get<double>()))
+        return static_cast<std::int64_t>(std::trunc(found->get<double>()));
+    return std::nullopt;
+}
+
+DateTime atMs(std::int64_t unixMs)
+{
+    return DateTime(milliseconds(unixMs));
+}
+
+ClockChange change(std::string_view kind, std::int64_t beforeMs, std::int64_t afterMs)
+{
+    return ClockChange{std::string(kind), atMs(beforeMs), atMs(afterMs)};
+}
+
+Json offlineClockValue(milliseconds elapsed, std::int64_t wallMs)
+{
+    return Json{{"elapsed_ms", elapsed.count()}, {"wall_ms", wallMs}};
+}
+
+} // namespace
+
+TrustedClock::TrustedClock(AppDatabase& database, WallClock wallClock, MonotonicClock monotonicClock)
+    : m_database(database)
+    , m_wallClock(std::move(wallClock))
+    , m_monotonicClock(std::move(monotonicClock))
+    , m_stopwatchStart(m_monotonicClock())
+{
+}
+
+std::chrono::microseconds TrustedClock::stopwatch() const
+{
+    return m_monotonicClock() - m_stopwatchStart;
+}
+
+std::chrono::milliseconds TrustedClock::offlineAt(std::chrono::microseconds reading) const
+{
+    return m_carriedOffline + duration_cast<milliseconds>(reading - m_monotonicBase);
+}
+
+DateTime TrustedClock::deviceNow() const
+{
+    return atMs(m_wallClock());
+}
+
+QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
+{
+    co_return co_await m_database.run(
+        [](SqliteConnection& connection) { return DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor); });
+}
+
+void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
+{
+    // Runs on the database's worker: only the clock sources are read here; the members change
+    // on the owning thread once the transaction has committed.
+    const std::int64_t nowMs = m_wallClock();
+    const auto reading = stopwatch();
+    DeviceValueAccess::setJson(transaction, DeviceKeys::timeAnchor, Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
+    DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock, offlineClockValue(milliseconds(0), nowMs));
+    transaction.afterCommit([this, nowMs, reading] {
+        m_loaded = true;
+        m_anchorDeviceMs = nowMs;
+        m_carriedOffline = milliseconds(0);
+        m_monotonicBase = reading;
+        m_lastCheckpointWallMs = nowMs;
+        m_lastCheckpointReading = reading;
+    });
+}
+
+QCoro::Task<> TrustedClock::anchor(std::int64_t serverMs)
+{
+    co_await m_database.transaction([this, serverMs](Transaction& transaction) { anchor(transaction, serverMs); });
+}
+
+QCoro::Task<> TrustedClock::load()
+{
+    if (m_loaded)
+        co_return;
+    const auto [offlineClock, anchor] = co_await m_database.run([](SqliteConnection& connection) {
+        return std::pair(DeviceValueAccess::jsonValue(connection, DeviceKeys::offlineClock),
+                         DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor));
+    });
+    // A load or an anchor that finished while this one was reading has set the state that
+    // every caller sees; this reading is dropped.
+    if (!m_loaded)
+        applyLoaded(offlineClock, anchor);
+}
+
+void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor)
+{
+    m_loaded = true;
+    m_anchorDeviceMs = storedMs(anchor, "device_ms");
+    const std::int64_t nowMs = m_wallClock();
+    const auto reading = stopwatch();
+    const std::int64_t lastWall =
+        storedMs(offlineClock, "wall_ms").value_or(storedMs(anchor, "device_ms").value_or(nowMs));
+    const std::int64_t carried = storedMs(offlineClock, "elapsed_ms").value_or(0);
+    // The time the program was not running counts as offline; a clock set back adds nothing.
+    const std::int64_t gap = nowMs - lastWall;
+    m_carriedOffline = milliseconds(gap >= 1 ? carried + gap : carried);
+    m_monotonicBase = reading;
+    m_lastCheckpointWallMs = nowMs;
+    m_lastCheckpointReading = reading;
+    if (gap < -driftTolerance.count())
+        m_pendingChange = change(ClockChange::backwards, lastWall, nowMs);
+}
+
+QCoro::Task<std::optional<std::chrono::milliseconds>> TrustedClock::offlineFor()
+{
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
+        co_return std::nullopt;
+    co_await load();
+    co_return offlineAt(stopwatch());
+}
+
+QCoro::Task<std::optional<DateTime>> TrustedClock::now()
+{
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
+        co_return std::nullopt;
+    const auto serverMs = storedMs(anchor, "server_ms");
+    if (!serverMs)
+        throw std::runtime_error("The stored time anchor has no server time");
+    co_await load();
+    co_return atMs(*serverMs) + offlineAt(stopwatch());
+}
+
+QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
+{
+    const auto anchor = co_await readAnchor();
+    if (!anchor)
+        co_return std::nullopt;
+    co_await load();
+    const std::int64_t nowMs = m_wallClock();
+    const auto reading = stopwatch();
+    std::optional<ClockChange> result = std::exchange(m_pendingChange, std::nullopt);
+    const std::int64_t drift = (nowMs - m_lastCheckpointWallMs) -
+                               duration_cast<milliseconds>(reading - m_lastCheckpointReading).count();
+    if (drift < -driftTolerance.count())
+        result = change(ClockChange::backwards, m_lastCheckpointWallMs, nowMs);
+    else if (drift > driftTolerance.count())
+        result = change(ClockChange::forwardJump, m_lastCheckpointWallMs, nowMs);
+    m_lastCheckpointWallMs = nowMs;
+    m_lastCheckpointReading = reading;
+    co_await persist();
+    co_return result;
+}
+
+QCoro::Task<> TrustedClock::persist()
+{
+    const Json value = offlineClockValue(offlineAt(stopwatch()), m_wallClock());
+    // An anchor committed after this value was computed has stored its own, newer one.
+    co_await m_database.run([&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {
+        if (storedMs(DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor), "device_ms") == anchorDeviceMs)
+            DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
+    });
+}
+
+} // namespace pos::app

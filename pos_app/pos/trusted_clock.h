@@ -1,0 +1,74 @@
+#pragma once
+
+#include "pos_app/data/sql_value.h"
+#include "pos_app/pos/clock_change.h"
+#include "pos_app/pos/time_sources.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace pos::app {
+
+class AppDatabase;
+class Transaction;
+
+// Server-anchored time: the server's time at the last anchor plus the monotonic time since,
+// carried across restarts. The same reckoning gives how long the till has been offline, and
+// checkpoints compare the wall clock with the monotonic clock to notice a clock set by hand.
+// One per process; all calls on the database's owning thread.
+class TrustedClock {
+public:
+    static constexpr std::chrono::milliseconds driftTolerance{300'000};
+
+    explicit TrustedClock(AppDatabase& database, WallClock wallClock = systemWallClock(),
+                          MonotonicClock monotonicClock = systemMonotonicClock());
+    TrustedClock(const TrustedClock&) = delete;
+    TrustedClock& operator=(const TrustedClock&) = delete;
+
+    // Stores the anchor and the reset offline time inside the caller's transaction. The clock
+    // itself moves only once that transaction commits: a rolled-back pull leaves trusted time
+    // and the offline reckoning as they were.
+    void anchor(Transaction& transaction, std::int64_t serverMs);
+    // The same in a transaction of its own.
+    QCoro::Task<> anchor(std::int64_t serverMs);
+
+    // None before the first anchor.
+    QCoro::Task<std::optional<DateTime>> now();
+    QCoro::Task<std::optional<std::chrono::milliseconds>> offlineFor();
+    // Reports a clock change found since the last checkpoint (or at start-up) and stores the
+    // offline time. None, and nothing stored, before the first anchor.
+    QCoro::Task<std::optional<ClockChange>> checkpoint();
+
+    // The device's own wall clock, for the device time of records.
+    DateTime deviceNow() const;
+
+private:
+    std::chrono::microseconds stopwatch() const;
+    std::chrono::milliseconds offlineAt(std::chrono::microseconds reading) const;
+    QCoro::Task<std::optional<nlohmann::ordered_json>> readAnchor();
+    QCoro::Task<> load();
+    void applyLoaded(const std::optional<nlohmann::ordered_json>& offlineClock,
+                     const std::optional<nlohmann::ordered_json>& anchor);
+    QCoro::Task<> persist();
+
+    AppDatabase& m_database;
+    WallClock m_wallClock;
+    MonotonicClock m_monotonicClock;
+    std::chrono::microseconds m_stopwatchStart;
+
+    bool m_loaded = false;
+    std::chrono::milliseconds m_carriedOffline{0};  // offline time before the monotonic base
+    std::chrono::microseconds m_monotonicBase{0};
+    std::int64_t m_lastCheckpointWallMs = 0;
+    std::chrono::microseconds m_lastCheckpointReading{0};
+    std::optional<ClockChange> m_pendingChange;  // found at load, not yet reported
+    // The stored anchor the state above reckons from (its device time), so a write computed
+    // from this state never lands on top of a newer anchor.
+    std::optional<std::int64_t> m_anchorDeviceMs;
+};
+
+} // namespace pos::app

@@ -1,0 +1,319 @@
+#include "pos_app/pos/pharmacy_guard.h"
+#include "pos_app/pos/sale_lots.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_core/src/rule_violation.h"
+#include "tests/pos_app/pos/pos_test_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace pos::app {
+namespace {
+
+using core::Decimal;
+using pos::test::Json;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t serverNow = 1'773'144'000'000;  // 2026-03-10T12:00:00Z
+
+std::string uid(const std::string& tail)
+{
+    return std::string(26 - tail.size(), '0') + tail;
+}
+
+Json medicine(const std::string& variant, const std::string& productClass, bool lotTracked, bool counter = true,
+              bool offline = true)
+{
+    return Json{{"variant_id", uid(variant)},
+                {"product_class", productClass},
+                {"lot_tracked", lotTracked},
+                {"counter_sellable", counter},
+                {"offline_sellable", offline}};
+}
+
+Json lot(const std::string& id, const std::string& variant, const std::string& number, const std::string& expires,
+         const std::string& available)
+{
+    return Json{{"id", uid(id)},
+                {"variant_id", uid(variant)},
+                {"lot_number", number},
+                {"expires_on", expires},
+                {"available", available}};
+}
+
+Json catalogData()
+{
+    return Json{{"location_id", "loc-1"},
+                {"medicines", Json::array({medicine("PARA", "otc", false), medicine("AMOX", "pom", true),
+                                           medicine("MORPH", "cd", false, false), medicine("INSUL", "pom", false, true, false),
+                                           medicine("RARE", "special", false), medicine("CLAV", "pom", true)})},
+                {"lots", Json::array({
+                             lot("LOTA", "AMOX", "B2", "2026-06-01", "4"),
+                             lot("LOTB", "AMOX", "A9", "2026-06-01", "10.5"),
+                             lot("LOTC", "AMOX", "C1", "2026-03-10", "5"),  // expires today
+                             lot("LOTD", "AMOX", "D1", "2026-04-01", "5"),  // recalled
+                             lot("LOTE", "AMOX", "E1", "2026-05-01", "5"),  // on the expired list
+                             lot("LOTF", "AMOX", "F1", "2026-03-11", "0"),
+                             lot("LOTG", "AMOX", "Z9", "2026-03-11", "1"),
+                             lot("LOTH", "CLAV", "H1", "2026-03-10", "9"),
+                         })}};
+}
+
+Json denylistData()
+{
+    return Json{{"generated_at", "2026-03-10T11:55:00Z"},
+                {"valid_until", "2026-03-10T12:25:00Z"},
+                {"max_age_minutes", 30},
+                {"offline_classes", {"otc", "pom", "cd"}},
+                {"recalled_lot_ids", {uid("lotd")}},
+                {"expired_lot_ids", {uid("LOTE")}}};
+}
+
+PharmacyLine line(const std::string& variant, const char* quantity = "1", std::optional<std::string> lotId = {})
+{
+    return PharmacyLine{Decimal::parse(quantity), std::move(lotId), variant};
+}
+
+class PharmacyGuardTest : public testing::PosDatabaseTest {
+protected:
+    PharmacyGuardTest()
+    {
+        clocks.wallMs = serverNow - 3'600'000;  // the device's own clock is an hour off
+        testing::await(clock.anchor(serverNow));
+        write([](SqliteConnection& c) {
+            pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}, {"name", "Main street"}});
+            pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
+            pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
+        });
+    }
+
+    void change(std::function<void(SqliteConnection&)> fn) { write(std::move(fn)); }
+
+    // The reason the cart is refused for, or "" when it passes.
+    std::string refusal(std::vector<PharmacyLine> lines, std::optional<std::string>* field = nullptr)
+    {
+        try {
+            testing::await(guard.assertCart(std::move(lines)));
+            return "";
+        } catch (const core::RuleViolation& violation) {
+            if (field)
+                *field = violation.field();
+            return violation.code();
+        }
+    }
+    template <class T>
+    std::string refusalOf(QCoro::Task<T>&& task)
+    {
+        try {
+            testing::await(std::move(task));
+            return "";
+        } catch (const core::RuleViolation& violation) {
+            return violation.code();
+        }
+    }
+
+    testing::FakeClocks clocks;
+    TrustedClock clock{db(), clocks.wall(), clocks.stopwatch()};
+    PharmacyGuard guard{db(), clock};
+};
+
+void storeDenylistFetchedAt(SqliteConnection& c, const char* fetchedAt, Json data = denylistData())
+{
+    pos::test::storePharmacy(c, catalogData(), data, fetchedAt);
+}
+
+TEST_F(PharmacyGuardTest, CartReasons)
+{
+    const struct {
+        const char* what;
+        std::function<void(SqliteConnection&)> setUp;
+        std::vector<PharmacyLine> lines;
+        std::string reason;
+    } cases[] = {
+        {"no medicine", {}, {line("not-a-medicine")}, ""},
+        {"a medicine sold loose", {}, {line(uid("para"))}, ""},
+        {"upper-case ids match", {}, {line(uid("AMOX"), "1", uid("LOTA"))}, ""},
+        {"counter sale not allowed", {}, {line(uid("MORPH"))}, "class_not_sellable"},
+        {"class checked before the clock",
+         [](SqliteConnection& c) { pos::test::storeDeviceText(c, "clock_suspect", "backwards"); },
+         {line(uid("MORPH"))}, "class_not_sellable"},
+        {"clock suspect", [](SqliteConnection& c) { pos::test::storeDeviceText(c, "clock_suspect", "forward_jump"); },
+         {line(uid("PARA"))}, "pharmacy_clock_untrusted"},
+        {"no denylist", [](SqliteConnection& c) { pos::test::removeDeviceValue(c, "rv.denylist"); },
+         {line(uid("PARA"))}, "denylist_stale"},
+        {"denylist 14 minutes old", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:46:00Z"); },
+         {line(uid("PARA"))}, ""},
+        {"denylist 16 minutes old", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:44:00Z"); },
+         {line(uid("PARA"))}, "denylist_stale"},
+        {"denylist fetched 30 s ahead", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T12:00:30Z"); },
+         {line(uid("PARA"))}, ""},
+        {"denylist fetched 2 minutes ahead",
+         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T14:02:00+02:00"); }, {line(uid("PARA"))},
+         "denylist_stale"},
+        {"denylist valid longer than its maximum age",
+         [](SqliteConnection& c) {
+             Json data = denylistData();
+             data["max_age_minutes"] = 20;
+             storeDenylistFetchedAt(c, "2026-03-10T12:00:00Z", data);
+         },
+         {line(uid("PARA"))}, "denylist_stale"},
+        {"not for sale on a till", {}, {line(uid("INSUL"))}, "class_not_offline"},
+        {"class not on the offline list", {}, {line(uid("RARE"))}, "class_not_offline"},
+        {"no batch chosen", {}, {line(uid("para")), line(uid("amox"))}, "lot_required"},
+        {"recalled", {}, {line(uid("amox"), "1", uid("lotd"))}, "lot_recalled"},
+        {"on the expired list", {}, {line(uid("amox"), "1", uid("lote"))}, "lot_expired"},
+        {"expiring today", {}, {line(uid("amox"), "1", uid("lotc"))}, "lot_expired"},
+        {"expiring tomorrow", {}, {line(uid("amox"), "1", uid("lotg"))}, ""},
+        {"batch of another medicine", {}, {line(uid("amox"), "1", uid("loth"))}, "lot_mismatch"},
+        {"unknown batch", {}, {line(uid("amox"), "1", uid("lotz"))}, "lot_mismatch"},
+        {"two lines of one batch above what is left",
+         {}, {line(uid("amox"), "3", uid("lota")), line(uid("AMOX"), "2", uid("LOTA"))}, "lot_insufficient"},
+        {"two lines of one batch within what is left",
+         {}, {line(uid("amox"), "3", uid("lota")), line(uid("amox"), "1", uid("lota"))}, ""},
+        {"switched off: nothing else is read",
+         [](SqliteConnection& c) {
+             pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", "true"}});
+             pos::test::storeDeviceText(c, "rv.catalog", "not even JSON");
+         },
+         {line(uid("MORPH")), line(uid("amox"))}, ""},
+        {"catalogue of another location",
+         [](SqliteConnection& c) { pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}}); },
+         {line("not-a-medicine")}, "pharmacy_data_missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setUp)
+            change(c.setUp);
+        std::optional<std::string> field;
+        EXPECT_EQ(refusal(c.lines, &field), c.reason);
+        if (c.reason.starts_with("lot_")) {
+            EXPECT_EQ(field, "lot_id");
+        }
+        // back to the fixture's values
+        change([](SqliteConnection& c) {
+            pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
+            pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
+            pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
+            pos::test::removeDeviceValue(c, "clock_suspect");
+        });
+    }
+}
+
+TEST(PharmacyGuardClock, NeverAnchoredMeansUntrustedTime)
+{
+    testing::DatabaseFolder folder;
+    auto db = folder.open();
+    testing::FakeClocks clocks;
+    TrustedClock clock(*db, clocks.wall(), clocks.stopwatch());
+    PharmacyGuard guard(*db, clock);
+    testing::await(db->transaction([](SqliteConnection& c) {
+        pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
+        pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
+        pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
+    }));
+    try {
+        testing::await(guard.assertCart({line(uid("PARA"))}));
+        ADD_FAILURE() << "sold without trusted time";
+    } catch (const core::RuleViolation& violation) {
+        EXPECT_EQ(violation.code(), "pharmacy_clock_untrusted");
+    }
+    testing::await(db->close());
+}
+
+TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
+{
+    const auto choice = testing::await(guard.choiceFor(uid("Amox")));
+    ASSERT_TRUE(choice.profile);
+    EXPECT_EQ(choice.profile->productClass, "pom");
+    std::vector<std::string> numbers;
+    for (const auto& option : choice.lots)
+        numbers.push_back(option.lotNumber);
+    // today's, recalled, listed-expired and empty batches are left out
+    EXPECT_THAT(numbers, ::testing::ElementsAre("Z9", "A9", "B2"));
+
+    EXPECT_EQ(testing::await(guard.choiceFor(uid("para"))), (LotChoice{*testing::await(guard.catalog())->profile(uid("para")), {}}));
+    EXPECT_EQ(testing::await(guard.choiceFor("not-a-medicine")), LotChoice{});
+    EXPECT_EQ(refusalOf(guard.choiceFor(uid("clav"))), "pharmacy_no_eligible_lot");
+    EXPECT_EQ(refusalOf(guard.choiceFor(uid("morph"))), "class_not_sellable");
+
+    change([](SqliteConnection& c) { pos::test::removeDeviceValue(c, "rv.pharmacy"); });
+    EXPECT_EQ(testing::await(guard.choiceFor(uid("clav"))), LotChoice{});
+}
+
+TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
+{
+    EXPECT_EQ(refusalOf(guard.assertLotsChosen({line(uid("amox"), "1", uid("lotd")), line(uid("morph"))})), "");
+    EXPECT_EQ(refusalOf(guard.assertLotsChosen({line(uid("AMOX"))})), "lot_required");
+    EXPECT_EQ(refusalOf(guard.assertQuotable({uid("para"), "not-a-medicine"})), "");
+    EXPECT_EQ(refusalOf(guard.assertQuotable({uid("para"), uid("CLAV")})), "pharmacy_not_quotable");
+
+    change([](SqliteConnection& c) { pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}}); });
+    EXPECT_EQ(refusalOf(guard.assertLotsChosen({})), "pharmacy_data_missing");
+    EXPECT_EQ(refusalOf(guard.assertQuotable({})), "pharmacy_data_missing");
+    EXPECT_EQ(refusalOf(guard.choiceFor(uid("para"))), "pharmacy_data_missing");
+    EXPECT_EQ(testing::await(guard.storedLot(uid("amox"), uid("lota"))), std::nullopt);
+
+    change([](SqliteConnection& c) {
+        pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
+        pos::test::removeDeviceValue(c, "rv.pharmacy");
+    });
+    EXPECT_EQ(refusalOf(guard.assertQuotable({uid("clav")})), "");
+    // a held line's batch is found whatever the switch says
+    const auto stored = testing::await(guard.storedLot(uid("AMOX"), uid("LOTD")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->lotNumber, "D1");
+    EXPECT_EQ(testing::await(guard.storedLot(uid("clav"), uid("lotd"))), std::nullopt);
+}
+
+TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
+{
+    change([](SqliteConnection& c) {
+        Json data = catalogData();
+        data["lots"][1]["available"] = 7;  // a number where text belongs is read as its text form
+        pos::test::storeDeviceJson(c, "rv.catalog", Json{{"data", data}, {"note", "kept"}});
+    });
+    write([this](SqliteConnection& c) {
+        guard.consume(c, {{uid("lota"), Decimal::parse("5")}, {uid("lotb"), Decimal::parse("2.25")},
+                          {uid("lotx"), Decimal::parse("1")}});
+    });
+    const Json stored = storedJson("rv.catalog");
+    EXPECT_EQ(stored["note"], "kept");
+    const Json& lots = stored["data"]["lots"];
+    EXPECT_EQ(lots[0]["available"], "0.000");
+    EXPECT_EQ(lots[1]["available"], "4.750");
+    EXPECT_EQ(lots[2]["available"], "5");  // untouched
+    EXPECT_EQ(lots[0].dump(), lot("LOTA", "AMOX", "B2", "2026-06-01", "0.000").dump());  // key order kept
+
+    // A stored quantity that is no number fails the sale, and nothing is stored.
+    change([](SqliteConnection& c) {
+        Json data = catalogData();
+        data["lots"][0]["available"] = "lots";
+        pos::test::storeDeviceJson(c, "rv.catalog", Json{{"data", data}});
+    });
+    const auto before = storedText("rv.catalog");
+    EXPECT_THROW(write([this](SqliteConnection& c) { guard.consume(c, {{uid("lota"), Decimal::parse("1")}}); }),
+                 std::exception);
+    EXPECT_EQ(storedText("rv.catalog"), before);
+}
+
+TEST_F(PharmacyGuardTest, SaleLotsSkipMalformedLines)
+{
+    change([](SqliteConnection& c) {
+        pos::test::storeDeviceJson(
+            c, "rv.sale_lots.sale-1",
+            Json{{"lines", Json::array({
+                               {{"line_no", 1}, {"lot_id", "a"}, {"lot_number", "B2"}, {"expires_on", "2026-06-01"}},
+                               {{"line_no", "2"}, {"lot_id", "b"}, {"lot_number", "C1"}, {"expires_on", "2026-07-01"}},
+                               {{"line_no", 3}, {"lot_id", "c"}, {"expires_on", "2026-07-01"}},
+                               "junk",
+                               {{"line_no", 4}, {"lot_id", "d"}, {"lot_number", "D1"}, {"expires_on", "2026-08-01"}},
+                           })}});
+    });
+    const auto lots = testing::await(saleLots(db(), "sale-1"));
+    EXPECT_EQ(lots, (std::map<std::int64_t, core::LineLot>{{1, {"a", "B2", "2026-06-01"}}, {4, {"d", "D1", "2026-08-01"}}}));
+    EXPECT_TRUE(testing::await(saleLots(db(), "sale-2")).empty());
+}
+
+} // namespace
+} // namespace pos::app
