@@ -27,17 +27,24 @@ constexpr int productCount = 25'000;
 constexpr int variantsPerProduct = 4;
 
 constexpr std::array ingredients = {
-    "Paracetamol", "Ibuprofen",   "Amoxicillin",  "Cetirizine",  "Loratadine",   "Omeprazole",   "Metformin",
-    "Amlodipine",  "Atorvastatin", "Losartan",    "Salbutamol",  "Diclofenac",   "Naproxen",     "Aspirin",
-    "Ciprofloxacin", "Doxycycline", "Azithromycin", "Fluconazole", "Clotrimazole", "Hydrocortisone", "Ranitidine",
-    "Loperamide",  "Simvastatin", "Lisinopril",   "Prednisolone", "Vitamin C",   "Zinc",         "Folic Acid",
-    "Ferrous Sulfate", "Calcium", "Multivitamin", "Oral Rehydration Salts", "Chlorhexidine", "Povidone Iodine",
-    "Mebendazole", "Albendazole", "Artemether",   "Metronidazole", "Nystatin",   "Dextromethorphan"};
-constexpr std::array forms = {"Tablets", "Capsules", "Syrup", "Suspension", "Cream", "Gel", "Drops", "Sachets"};
-constexpr std::array strengths = {"100mg", "200mg", "250mg", "400mg", "500mg", "1g", "5mg/ml", "1%", "2%", "10mg"};
+    "Paracetamol",     "Ibuprofen",       "Amoxicillin",   "Cetirizine",
+    "Loratadine",      "Omeprazole",      "Metformin",     "Amlodipine",
+    "Atorvastatin",    "Losartan",        "Salbutamol",    "Diclofenac",
+    "Naproxen",        "Aspirin",         "Ciprofloxacin", "Doxycycline",
+    "Azithromycin",    "Fluconazole",     "Clotrimazole",  "Hydrocortisone",
+    "Ranitidine",      "Loperamide",      "Simvastatin",   "Lisinopril",
+    "Prednisolone",    "Vitamin C",       "Zinc",          "Folic Acid",
+    "Ferrous Sulfate", "Calcium",         "Multivitamin",  "Oral Rehydration Salts",
+    "Chlorhexidine",   "Povidone Iodine", "Mebendazole",   "Albendazole",
+    "Artemether",      "Metronidazole",   "Nystatin",      "Dextromethorphan"};
+constexpr std::array forms = {"Tablets", "Capsules", "Syrup", "Suspension",
+                              "Cream",   "Gel",      "Drops", "Sachets"};
+constexpr std::array strengths = {"100mg", "200mg",  "250mg", "400mg", "500mg",
+                                  "1g",    "5mg/ml", "1%",    "2%",    "10mg"};
 constexpr std::array variantNames = {"Pack of 10", "Pack of 20", "Pack of 30", "Hospital pack"};
-constexpr std::array syllables = {"ve", "lo", "ra", "zen", "tor", "mi", "ca", "nex", "pha", "dor",
-                                  "sol", "ix", "ma", "ku", "bel", "tri", "on", "fa", "ge", "quo"};
+constexpr std::array syllables = {"ve",  "lo",  "ra",  "zen", "tor", "mi", "ca",
+                                  "nex", "pha", "dor", "sol", "ix",  "ma", "ku",
+                                  "bel", "tri", "on",  "fa",  "ge",  "quo"};
 
 std::string brand(int index)
 {
@@ -47,34 +54,53 @@ std::string brand(int index)
     return name;
 }
 
-std::string productId(int i) { return "p" + std::to_string(i); }
-std::string variantId(int i, int v) { return "v" + std::to_string(i) + "-" + std::to_string(v); }
-std::string barcodeOf(int i, int v) { return std::to_string(6'000'000'000'000 + i * 10 + v); }
+std::string productId(int i)
+{
+    return "p" + std::to_string(i);
+}
+std::string variantId(int i, int v)
+{
+    return "v" + std::to_string(i) + "-" + std::to_string(v);
+}
+std::string barcodeOf(int i, int v)
+{
+    return std::to_string(6'000'000'000'000 + i * 10 + v);
+}
 
 void seed(AppDatabase& db)
 {
     std::mt19937 random(20261217);
-    Json taxes = Json::array({t::TaxRow{"vat", "VAT", "16"}.toJson(), t::TaxRow{"zero", "Zero", "0"}.toJson()});
+    Json taxes = Json::array(
+        {t::TaxRow{"vat", "VAT", "16"}.toJson(), t::TaxRow{"zero", "Zero", "0"}.toJson()});
     Json categories = Json::array();
     for (const char* form : forms)
         categories.push_back(t::CategoryRow{form, form}.toJson());
-    Json products = Json::array(), variants = Json::array(), barcodes = Json::array(), stock = Json::array();
+    Json products = Json::array(), variants = Json::array(), barcodes = Json::array(),
+         stock = Json::array();
     for (int i = 0; i < productCount; ++i) {
         const char* form = forms[random() % forms.size()];
-        const std::string name = brand(static_cast<int>(random() % 400)) + " " + ingredients[random() % ingredients.size()] +
-                                 " " + strengths[random() % strengths.size()] + " " + form;
-        products.push_back(t::ProductRow{.id = productId(i), .name = name, .categoryId = form,
-                                         .taxId = i % 3 ? "vat" : "zero", .isActive = i % 50 != 0}
+        const std::string name = brand(static_cast<int>(random() % 400)) + " " +
+            ingredients[random() % ingredients.size()] + " " +
+            strengths[random() % strengths.size()] + " " + form;
+        products.push_back(t::ProductRow{.id = productId(i),
+                                         .name = name,
+                                         .categoryId = form,
+                                         .taxId = i % 3 ? "vat" : "zero",
+                                         .isActive = i % 50 != 0}
                                .toJson());
         for (int v = 0; v < variantsPerProduct; ++v) {
-            variants.push_back(t::VariantRow{.id = variantId(i, v), .productId = productId(i), .name = variantNames[v],
-                                             .sku = "SKU-" + std::to_string(i) + "-" + std::to_string(v),
-                                             .price = 150 + static_cast<std::int64_t>(random() % 20'000)}
+            variants.push_back(
+                t::VariantRow{.id = variantId(i, v),
+                              .productId = productId(i),
+                              .name = variantNames[v],
+                              .sku = "SKU-" + std::to_string(i) + "-" + std::to_string(v),
+                              .price = 150 + static_cast<std::int64_t>(random() % 20'000)}
+                    .toJson());
+            barcodes.push_back(t::BarcodeRow{"b" + std::to_string(i) + "-" + std::to_string(v),
+                                             variantId(i, v), barcodeOf(i, v)}
                                    .toJson());
-            barcodes.push_back(t::BarcodeRow{"b" + std::to_string(i) + "-" + std::to_string(v), variantId(i, v),
-                                             barcodeOf(i, v)}
-                                   .toJson());
-            stock.push_back(t::StockRow{variantId(i, v), std::to_string(random() % 500) + ".000"}.toJson());
+            stock.push_back(
+                t::StockRow{variantId(i, v), std::to_string(random() % 500) + ".000"}.toJson());
         }
     }
     pos::app::testing::await(db.transaction([&](SqliteConnection& c) {
@@ -134,7 +160,8 @@ pos::app::CatalogStatement statementFor(const std::string& search, Part part)
     if (part == Part::unsorted)
         query.sql = query.sql.substr(0, query.sql.find(" ORDER BY")) + " LIMIT 200";
     if (part == Part::fullTextOnly)
-        query = {"SELECT count(*) FROM catalog_search WHERE catalog_search MATCH ?", {query.args.front()}};
+        query = {"SELECT count(*) FROM catalog_search WHERE catalog_search MATCH ?",
+                 {query.args.front()}};
     return query;
 }
 
@@ -199,23 +226,45 @@ void catalogByBarcode(benchmark::State& state)
 // Three characters, a stem shared by a few thousand names; six characters naming one brand;
 // a common word; an exact barcode.
 const std::string threeCharacters = "ibu";
-const std::string sixCharacters = "Zenmi ";  // one of 400 brands, with its blank
+const std::string sixCharacters = "Zenmi "; // one of 400 brands, with its blank
 const std::string commonStem = "Tablet";
 const std::string barcode = barcodeOf(12'345, 2);
 
-BENCHMARK_CAPTURE(directSql, three_chars, threeCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, three_chars, threeCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, three_chars, threeCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(directSql, six_chars, sixCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, six_chars, sixCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, six_chars, sixCharacters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(directSql, three_chars, threeCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(workerSql, three_chars, threeCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(catalogItems, three_chars, threeCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(directSql, six_chars, sixCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(workerSql, six_chars, sixCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(catalogItems, six_chars, sixCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(directSql, common_stem, commonStem)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(workerSql, common_stem, commonStem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, common_stem, commonStem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(directSql, common_stem_unsorted, commonStem, Part::unsorted)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(directSql, common_stem_match_only, commonStem, Part::fullTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(directSql, three_chars_unsorted, threeCharacters, Part::unsorted)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(directSql, three_chars_match_only, threeCharacters, Part::fullTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(catalogItems, common_stem, commonStem)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(directSql, common_stem_unsorted, commonStem, Part::unsorted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(directSql, common_stem_match_only, commonStem, Part::fullTextOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(directSql, three_chars_unsorted, threeCharacters, Part::unsorted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(directSql, three_chars_match_only, threeCharacters, Part::fullTextOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(directSql, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(workerSql, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(catalogItems, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,7 +15,8 @@ using pos::core::DiscountType;
 
 // 50 lines: fractional and pack quantities, percent and amount line discounts, tax included,
 // added and none, and a percent discount on the whole cart.
-Cart fiftyLineCart() {
+Cart fiftyLineCart()
+{
     static const char* const quantities[] = {"1", "2.5", "0.375", "12", "3.333"};
     static const char* const rates[] = {"0", "7.5", "15", "16", "5.125"};
     Cart cart;
@@ -38,7 +39,8 @@ Cart fiftyLineCart() {
     return cart;
 }
 
-void priceFiftyLineCart(benchmark::State& state) {
+void priceFiftyLineCart(benchmark::State& state)
+{
     const Cart cart = fiftyLineCart();
     const Decimal limit = Decimal::parse("10");
     for (auto _ : state)

@@ -31,8 +31,8 @@ QCoro::Task<int> runTill()
         SecureDatabaseKeyStore keys;
         std::unique_ptr<AppDatabase> database;
         try {
-            database = co_await LocalDatabase::open(localDatabaseFile(), keys,
-                                                    [&log](std::string_view line) { log.write(line); });
+            database = co_await LocalDatabase::open(
+                localDatabaseFile(), keys, [&log](std::string_view line) { log.write(line); });
         } catch (const DatabaseOpenException& refused) {
             log.write(std::string("database: not opened: ") + refused.what());
             throw;

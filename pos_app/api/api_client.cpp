@@ -37,7 +37,8 @@ struct DeleteLater {
 // A later header replaces an earlier one of the same name; names compare without regard to case.
 void setHeader(ApiTexts& headers, const QString& name, const QString& value)
 {
-    headers.removeIf([&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    headers.removeIf(
+        [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
     headers.append({name, value});
 }
 
@@ -57,20 +58,28 @@ QString encodedQuery(const ApiTexts& query)
 {
     QStringList pairs;
     for (const auto& [name, value] : query)
-        pairs << QString::fromLatin1(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+        pairs << QString::fromLatin1(QUrl::toPercentEncoding(name) + '=' +
+                                     QUrl::toPercentEncoding(value));
     return pairs.join(QLatin1Char('&'));
 }
 
 std::optional<ApiErrorKind> kindOfNamedStatus(int status)
 {
     switch (status) {
-    case 401: return ApiErrorKind::unauthenticated;
-    case 403: return ApiErrorKind::forbidden;
-    case 404: return ApiErrorKind::notFound;
-    case 409: return ApiErrorKind::conflict;
-    case 422: return ApiErrorKind::rejected;
-    case 429: return ApiErrorKind::rateLimited;
-    default: return std::nullopt;
+    case 401:
+        return ApiErrorKind::unauthenticated;
+    case 403:
+        return ApiErrorKind::forbidden;
+    case 404:
+        return ApiErrorKind::notFound;
+    case 409:
+        return ApiErrorKind::conflict;
+    case 422:
+        return ApiErrorKind::rejected;
+    case 429:
+        return ApiErrorKind::rateLimited;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -96,8 +105,8 @@ bool isSuccess(int status)
 // Connection, proxy and broken-HTTP failures; HTTP statuses and local misuse are not.
 bool isTransferFailure(QNetworkReply::NetworkError error)
 {
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || error == QNetworkReply::ProtocolFailure;
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+        error == QNetworkReply::ProtocolFailure;
 }
 
 ApiException failure(const Call& call, ApiErrorKind kind)
@@ -108,7 +117,8 @@ ApiException failure(const Call& call, ApiErrorKind kind)
 ApiException failedStatus(const Call& call, ApiErrorKind kind, int status,
                           const std::optional<Json>& body, bool withFieldErrors)
 {
-    return ApiException(kind, call.method, call.path, status, body ? errorCodeOf(*body) : std::nullopt,
+    return ApiException(kind, call.method, call.path, status,
+                        body ? errorCodeOf(*body) : std::nullopt,
                         body && withFieldErrors ? fieldErrorsOf(*body) : FieldErrors{});
 }
 
@@ -184,12 +194,13 @@ QHttpPart formPart(const QString& disposition, const QByteArray& body)
     return part;
 }
 
-QHttpMultiPart* multipartForm(const QByteArray& bytes, const QString& fileField, const ApiTexts& fields,
-                              const QString& fileName)
+QHttpMultiPart* multipartForm(const QByteArray& bytes, const QString& fileField,
+                              const ApiTexts& fields, const QString& fileName)
 {
     auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : fields)
-        form->append(formPart(QStringLiteral("form-data; name=\"%1\"").arg(escapedPartName(name)), value.toUtf8()));
+        form->append(formPart(QStringLiteral("form-data; name=\"%1\"").arg(escapedPartName(name)),
+                              value.toUtf8()));
     QHttpPart file = formPart(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                                   .arg(escapedPartName(fileField), escapedPartName(fileName)),
                               bytes);
@@ -202,10 +213,7 @@ QHttpMultiPart* multipartForm(const QByteArray& bytes, const QString& fileField,
 
 ApiClient::ApiClient(const QUrl& baseUrl, QNetworkAccessManager& http, TokenGetter token,
                      std::chrono::milliseconds timeLimit)
-    : m_root(apiRootOf(baseUrl))
-    , m_http(&http)
-    , m_token(std::move(token))
-    , m_timeLimit(timeLimit)
+    : m_root(apiRootOf(baseUrl)), m_http(&http), m_token(std::move(token)), m_timeLimit(timeLimit)
 {
 }
 
@@ -224,13 +232,15 @@ QNetworkRequest ApiClient::request(const QUrl& url, ApiTexts headers) const
     setIdentityHeaders(headers, m_token);
     QNetworkRequest request(url);
     // A redirect is a failing status of its own, and must not carry the token elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name.toLatin1(), value.toUtf8());
     return request;
 }
 
-QCoro::Task<Json> ApiClient::get(QString path, ApiTexts headers, std::optional<ApiTexts> query) const
+QCoro::Task<Json> ApiClient::get(QString path, ApiTexts headers,
+                                 std::optional<ApiTexts> query) const
 {
     return send("GET", std::move(path), std::move(headers), std::nullopt, std::move(query));
 }
@@ -276,14 +286,14 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
     co_return jsonCallResult(answer, call);
 }
 
-QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString fileField, ApiTexts fields,
-                                    QString fileName) const
+QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString fileField,
+                                    ApiTexts fields, QString fileName) const
 {
     const QUrl url = requestUrl(std::move(path));
     const Call call{"POST", url.path(QUrl::FullyEncoded).toStdString()};
     QHttpMultiPart* form = multipartForm(bytes, fileField, fields, fileName);
-    QNetworkReply* reply =
-        m_http->post(request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
+    QNetworkReply* reply = m_http->post(
+        request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
     form->setParent(reply);
     const Answer answer = co_await exchange(reply, transferTimeLimit(), call);
     co_return uploadResult(answer, call);
@@ -293,7 +303,8 @@ QCoro::Task<DownloadedFile> ApiClient::download(QString path, std::optional<ApiT
 {
     const QUrl url = requestUrl(std::move(path), query);
     const Call call{"GET", url.path(QUrl::FullyEncoded).toStdString()};
-    QNetworkReply* reply = m_http->get(request(url, {{QStringLiteral("Accept"), QStringLiteral("*/*")}}));
+    QNetworkReply* reply =
+        m_http->get(request(url, {{QStringLiteral("Accept"), QStringLiteral("*/*")}}));
     const Answer answer = co_await exchange(reply, transferTimeLimit(), call);
     co_return downloadResult(answer, call);
 }

@@ -25,13 +25,8 @@ std::string toString(ApiErrorKind kind)
 ApiException::ApiException(ApiErrorKind kind, std::string method, std::string path,
                            std::optional<int> status, std::optional<std::string> code,
                            FieldErrors fieldErrors)
-    : m_kind(kind)
-    , m_method(std::move(method))
-    , m_path(std::move(path))
-    , m_status(status)
-    , m_code(std::move(code))
-    , m_fieldErrors(std::move(fieldErrors))
-    , m_text(describe())
+    : m_kind(kind), m_method(std::move(method)), m_path(std::move(path)), m_status(status),
+      m_code(std::move(code)), m_fieldErrors(std::move(fieldErrors)), m_text(describe())
 {
 }
 
@@ -47,7 +42,8 @@ std::optional<ApiErrorCode> ApiException::knownCode() const
 
 std::string ApiException::describe() const
 {
-    std::string text = "ApiException(" + std::string(kindName(m_kind)) + ": " + m_method + " " + m_path;
+    std::string text =
+        "ApiException(" + std::string(kindName(m_kind)) + ": " + m_method + " " + m_path;
     if (m_status)
         text += ", status " + std::to_string(*m_status);
     if (m_code)

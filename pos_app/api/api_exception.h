@@ -23,7 +23,7 @@ enum class ApiErrorKind {
     rejected,          // 422, and every exception made locally from a rule code
     rateLimited,       // 429
     unexpectedStatus,  // any other failing status below 500 (JSON calls only)
-    server,            // 500 and above; for uploads and downloads every status without a kind of its own
+    server, // 500 and above; for uploads and downloads every status without a kind of its own
 };
 
 // The value's name, such as "notFound".

@@ -16,8 +16,8 @@ std::optional<QString> offeredName(const QByteArray& contentDisposition)
 
 QString lastPathComponent(const QString& name)
 {
-    const qsizetype lastSeparator = std::max(name.lastIndexOf(QLatin1Char('/')),
-                                             name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype lastSeparator =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     return name.mid(lastSeparator + 1);
 }
 

@@ -58,7 +58,8 @@ void ReplyWait::await_suspend(std::coroutine_handle<> waiting)
                                        [state] { state->settle(Outcome::finished); });
     state->destroyed = QObject::connect(state->reply, &QObject::destroyed,
                                         [state] { state->settle(Outcome::destroyed); });
-    QObject::connect(&state->timer, &QTimer::timeout, [state] { state->settle(Outcome::timedOut); });
+    QObject::connect(&state->timer, &QTimer::timeout,
+                     [state] { state->settle(Outcome::timedOut); });
     state->timer.start();
 }
 

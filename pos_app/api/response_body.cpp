@@ -51,7 +51,8 @@ QString decodeBodyText(const QByteArray& body, const QByteArray& contentType)
     QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
     if (decoder.hasError())
-        throw ResponseDecodingError("The response body is not valid in its charset " + charset.toStdString());
+        throw ResponseDecodingError("The response body is not valid in its charset " +
+                                    charset.toStdString());
     return text;
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 std::string describe(const std::string& argument, const QUrl& address)
 {
-    return "Invalid argument (" + argument + "): " + ServerAddressError::rule + ": "
-        + address.toString().toStdString();
+    return "Invalid argument (" + argument + "): " + ServerAddressError::rule + ": " +
+        address.toString().toStdString();
 }
 
 bool isLoopbackHost(const QString& host)
@@ -22,15 +22,15 @@ bool isLoopbackHost(const QString& host)
 } // namespace
 
 ServerAddressError::ServerAddressError(std::string argument, QUrl address)
-    : std::invalid_argument(describe(argument, address))
-    , m_argument(std::move(argument))
-    , m_address(std::move(address))
+    : std::invalid_argument(describe(argument, address)), m_argument(std::move(argument)),
+      m_address(std::move(address))
 {
 }
 
 bool isAcceptableServerAddress(const QUrl& address)
 {
-    if (!address.isValid() || address.isRelative() || address.hasFragment() || address.host().isEmpty())
+    if (!address.isValid() || address.isRelative() || address.hasFragment() ||
+        address.host().isEmpty())
         return false;
     const QString scheme = address.scheme().toLower();
     if (scheme == QLatin1String("https"))

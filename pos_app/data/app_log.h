@@ -18,8 +18,9 @@ public:
     static constexpr std::uintmax_t sizeLimit = 1024 * 1024;
 
     // Touches no file.
-    explicit AppLog(const std::filesystem::path& dataFolder,
-                    Clock now = [] { return std::chrono::system_clock::now(); });
+    explicit AppLog(
+        const std::filesystem::path& dataFolder,
+        Clock now = [] { return std::chrono::system_clock::now(); });
 
     void write(std::string_view message) const;
 

@@ -39,7 +39,7 @@ struct Listeners {
     {
         if (tables.empty())
             return;
-        auto copy = byId;  // a listener may cancel itself or others
+        auto copy = byId; // a listener may cancel itself or others
         for (auto& [id, listener] : copy)
             if (byId.count(id))
                 listener(tables);
@@ -56,13 +56,13 @@ struct AppDatabase::Impl {
     // Owned by the worker thread.
     std::unique_ptr<SqliteConnection> connection;
     bool closed = false;
-    TableSet uncommitted;  // tables written since the last COMMIT or ROLLBACK
+    TableSet uncommitted; // tables written since the last COMMIT or ROLLBACK
 
     // Owned by the owning thread.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::shared_ptr<Listeners> listeners = std::make_shared<Listeners>();
 
-    DatabaseWorker worker;  // last: stopped (after its queue runs) before the rest goes
+    DatabaseWorker worker; // last: stopped (after its queue runs) before the rest goes
 
     SqliteConnection& open();
     void watchWrites(SqliteConnection& c);
@@ -104,7 +104,7 @@ SqliteConnection& AppDatabase::Impl::open()
         return *connection;
     if (closed)
         throw closedError();
-    auto opened = SqliteConnection::open(file);  // closed again by its destructor on failure
+    auto opened = SqliteConnection::open(file); // closed again by its destructor on failure
     if (setup)
         setup(opened);
     migrateSchema(opened, hooks);
@@ -185,7 +185,8 @@ QCoro::Task<> AppDatabase::close()
                 target->connection.reset();
                 target->closed = true;
                 target->uncommitted.clear();
-                QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [handle] { handle.resume(); }, Qt::QueuedConnection);
             });
         }
         void await_resume() const noexcept {}

@@ -38,9 +38,15 @@ public:
 
     // Run on the database's owning (UI) thread once the transaction has committed, before
     // the caller resumes: for in-memory state that mirrors what the transaction stored.
-    void afterCommit(std::function<void()> callback) { m_afterCommit.push_back(std::move(callback)); }
+    void afterCommit(std::function<void()> callback)
+    {
+        m_afterCommit.push_back(std::move(callback));
+    }
     // Run on the owning thread once the transaction has rolled back.
-    void afterRollback(std::function<void()> callback) { m_afterRollback.push_back(std::move(callback)); }
+    void afterRollback(std::function<void()> callback)
+    {
+        m_afterRollback.push_back(std::move(callback));
+    }
 
 private:
     friend class AppDatabase;
@@ -54,7 +60,9 @@ class Subscription {
 public:
     Subscription() = default;
     Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
-    Subscription(Subscription&& other) noexcept : m_cancel(std::exchange(other.m_cancel, nullptr)) {}
+    Subscription(Subscription&& other) noexcept : m_cancel(std::exchange(other.m_cancel, nullptr))
+    {
+    }
     Subscription& operator=(Subscription&& other) noexcept;
     ~Subscription();
 
@@ -141,7 +149,7 @@ auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnec
     } else {
         std::optional<R> result;
         co_await Awaiter{this, [&](SqliteConnection& c, UiCallbacks&) { result.emplace(fn(c)); },
-                            &error};
+                         &error};
         if (error)
             std::rethrow_exception(error);
         co_return std::move(*result);

@@ -23,8 +23,8 @@ QCoro::Task<> run(QKeychain::Job& job)
 
 [[noreturn]] void fail(const char* action, const QKeychain::Job& job)
 {
-    throw SecureStoreError(std::string(action) + " the database key in the secure store failed: "
-                           + job.errorString().toStdString());
+    throw SecureStoreError(std::string(action) + " the database key in the secure store failed: " +
+                           job.errorString().toStdString());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 namespace pos::app {
 
-DatabaseWorker::DatabaseWorker() : m_thread([this] { loop(); }) {}
+DatabaseWorker::DatabaseWorker() : m_thread([this] { loop(); })
+{
+}
 
 DatabaseWorker::~DatabaseWorker()
 {
@@ -35,7 +37,7 @@ void DatabaseWorker::loop()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        job();  // jobs catch their own exceptions
+        job(); // jobs catch their own exceptions
     }
 }
 

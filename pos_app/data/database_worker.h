@@ -28,7 +28,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
-    std::thread m_thread;  // last: starts after the queue exists
+    std::thread m_thread; // last: starts after the queue exists
 };
 
 } // namespace pos::app

@@ -17,7 +17,8 @@ Expr hasKey(std::string_view key)
 
 } // namespace
 
-std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection, std::string_view key)
+std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection,
+                                                    std::string_view key)
 {
     auto row = select(connection, deviceValues).where(hasKey(key)).getSingleOrNull();
     if (!row)
@@ -61,8 +62,8 @@ QCoro::Task<std::optional<std::string>> DeviceValueAccess::value(AppDatabase& da
     co_return co_await database.run([&](SqliteConnection& c) { return value(c, key); });
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> DeviceValueAccess::jsonValue(AppDatabase& database,
-                                                                                std::string key)
+QCoro::Task<std::optional<nlohmann::ordered_json>>
+DeviceValueAccess::jsonValue(AppDatabase& database, std::string key)
 {
     co_return co_await database.run([&](SqliteConnection& c) { return jsonValue(c, key); });
 }

@@ -35,7 +35,8 @@ struct DeviceValueAccess {
     static QCoro::Task<std::optional<nlohmann::ordered_json>> jsonValue(AppDatabase& database,
                                                                         std::string key);
     static QCoro::Task<> setValue(AppDatabase& database, std::string key, std::string text);
-    static QCoro::Task<> setJson(AppDatabase& database, std::string key, nlohmann::ordered_json value);
+    static QCoro::Task<> setJson(AppDatabase& database, std::string key,
+                                 nlohmann::ordered_json value);
     static QCoro::Task<> removeValue(AppDatabase& database, std::string key);
 };
 

@@ -16,14 +16,16 @@ LiveQueryBase::~LiveQueryBase()
 
 void LiveQueryBase::start()
 {
-    m_subscription = m_database.onTablesChanged([this](const TableSet& changed) { tablesChanged(changed); });
+    m_subscription =
+        m_database.onTablesChanged([this](const TableSet& changed) { tablesChanged(changed); });
     runNow();
 }
 
 void LiveQueryBase::tablesChanged(const TableSet& changed)
 {
-    const bool reads = std::any_of(changed.begin(), changed.end(),
-                                   [this](const std::string& table) { return m_tables.count(table) > 0; });
+    const bool reads =
+        std::any_of(changed.begin(), changed.end(),
+                    [this](const std::string& table) { return m_tables.count(table) > 0; });
     if (!reads)
         return;
     if (m_running)

@@ -50,11 +50,11 @@ class LiveQuery : public LiveQueryBase {
 public:
     using Query = std::function<R(SqliteConnection&)>;
 
-    LiveQuery(AppDatabase& database, TableSet tables, Query query, std::function<void(const R&)> onResult,
+    LiveQuery(AppDatabase& database, TableSet tables, Query query,
+              std::function<void(const R&)> onResult,
               std::function<void(std::exception_ptr)> onError = {})
         : LiveQueryBase(database, std::move(tables)),
-          m_query(std::make_shared<Query>(std::move(query))),
-          m_onResult(std::move(onResult)),
+          m_query(std::make_shared<Query>(std::move(query))), m_onResult(std::move(onResult)),
           m_onError(std::move(onError))
     {
         start();
@@ -86,15 +86,16 @@ private:
     std::function<void(std::exception_ptr)> m_onError;
 };
 
-// watch(db, readsTables(db.outbox()), [&](SqliteConnection& c) { return select(c, db.outbox()).get(); },
+// watch(db, readsTables(db.outbox()), [&](SqliteConnection& c) { return select(c,
+// db.outbox()).get(); },
 //       [](const auto& rows) { ... });
 template <class F, class OnResult>
 auto watch(AppDatabase& database, TableSet tables, F query, OnResult onResult,
            std::function<void(std::exception_ptr)> onError = {})
 {
     using R = std::invoke_result_t<F&, SqliteConnection&>;
-    return std::make_unique<LiveQuery<R>>(database, std::move(tables), std::move(query), std::move(onResult),
-                                          std::move(onError));
+    return std::make_unique<LiveQuery<R>>(database, std::move(tables), std::move(query),
+                                          std::move(onResult), std::move(onError));
 }
 
 } // namespace pos::app

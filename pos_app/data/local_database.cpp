@@ -84,8 +84,8 @@ std::string readText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw std::filesystem::filesystem_error(
-            "cannot read", file, std::make_error_code(std::errc::io_error));
+        throw std::filesystem::filesystem_error("cannot read", file,
+                                                std::make_error_code(std::errc::io_error));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -159,9 +159,10 @@ std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& d
     const int version = check(database.path(), key);
     if (version > currentSchemaVersion)
         throw DatabaseOpenException(DatabaseOpenFailure::newerSchema,
-                                    "file " + std::to_string(version) + ", app "
-                                        + std::to_string(currentSchemaVersion));
-    if (version < DatabaseFile::oldestBackedUpVersion || version > DatabaseFile::newestBackedUpVersion)
+                                    "file " + std::to_string(version) + ", app " +
+                                        std::to_string(currentSchemaVersion));
+    if (version < DatabaseFile::oldestBackedUpVersion ||
+        version > DatabaseFile::newestBackedUpVersion)
         return std::nullopt;
     const std::filesystem::path backup = database.backup(version);
     const std::filesystem::path temporary = DatabaseFile::temporaryCopy(backup);
@@ -171,8 +172,8 @@ std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& d
     const std::string backupName = backup.filename().string();
     writeDurably(database.marker(), backupName);
     syncDirectory(database.folder());
-    log("database: migrating schema " + std::to_string(version) + " to "
-        + std::to_string(currentSchemaVersion) + "; backup " + backupName);
+    log("database: migrating schema " + std::to_string(version) + " to " +
+        std::to_string(currentSchemaVersion) + "; backup " + backupName);
     return backup;
 }
 
@@ -223,7 +224,8 @@ QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::p
     std::exception_ptr failure;
     try {
         // The first statement opens the connection, which creates or upgrades the schema.
-        co_await opened->run([](SqliteConnection& connection) { connection.firstInt64("SELECT 1"); });
+        co_await opened->run(
+            [](SqliteConnection& connection) { connection.firstInt64("SELECT 1"); });
     } catch (...) {
         failure = std::current_exception();
     }

@@ -17,8 +17,9 @@ class Value {
 public:
     Value() = default;
     template <class U>
-        requires std::constructible_from<T, U&&> && (!std::same_as<std::remove_cvref_t<U>, Value>)
-    Value(U&& value) : m_value(std::in_place, std::forward<U>(value))
+    requires std::constructible_from<T, U&&> &&
+        (!std::same_as<std::remove_cvref_t<U>, Value>)Value(U&& value)
+        : m_value(std::in_place, std::forward<U>(value))
     {
     }
 

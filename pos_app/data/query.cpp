@@ -54,12 +54,13 @@ std::string placeholders(std::size_t count)
 bool isKey(const TableInfo& table, const std::string& name)
 {
     return name == "rowid" ||
-           std::find(table.primaryKey.begin(), table.primaryKey.end(), name) != table.primaryKey.end();
+        std::find(table.primaryKey.begin(), table.primaryKey.end(), name) != table.primaryKey.end();
 }
 
 // The DO UPDATE part of an upsert; its bound values are appended to args.
 std::string conflictClause(const TableInfo& table, const ColumnValues& inserted,
-                           const std::optional<ColumnValues>& onConflict, std::vector<SqlValue>& args)
+                           const std::optional<ColumnValues>& onConflict,
+                           std::vector<SqlValue>& args)
 {
     std::string set;
     auto assign = [&](const std::string& name, std::string value) {
@@ -104,15 +105,16 @@ Expr combine(const Expr& left, const char* op, const Expr& right)
     return expr;
 }
 
-std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table, const ColumnValues& values,
-                       const std::optional<ColumnValues>* upsertValues)
+std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table,
+                       const ColumnValues& values, const std::optional<ColumnValues>* upsertValues)
 {
     std::vector<SqlValue> args;
     for (const auto& [name, value] : values)
         args.push_back(value);
     std::string sql = "INSERT INTO " + quoteIdentifier(table.name);
-    sql += values.empty() ? " DEFAULT VALUES"
-                          : " (" + columnList(values) + ") VALUES (" + placeholders(values.size()) + ")";
+    sql += values.empty()
+        ? " DEFAULT VALUES"
+        : " (" + columnList(values) + ") VALUES (" + placeholders(values.size()) + ")";
     if (upsertValues)
         sql += conflictClause(table, values, *upsertValues, args);
     auto statement = connection.prepare(sql);
@@ -121,8 +123,8 @@ std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table, con
     return sqlite3_last_insert_rowid(connection.handle());
 }
 
-std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table, const ColumnValues& values,
-                        const std::optional<Expr>& where)
+std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table,
+                        const ColumnValues& values, const std::optional<Expr>& where)
 {
     if (values.empty())
         return 0;
@@ -134,19 +136,20 @@ std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table, co
     }
     if (where)
         args.insert(args.end(), where->args.begin(), where->args.end());
-    auto statement =
-        connection.prepare("UPDATE " + quoteIdentifier(table.name) + " SET " + set + whereClause(where));
+    auto statement = connection.prepare("UPDATE " + quoteIdentifier(table.name) + " SET " + set +
+                                        whereClause(where));
     bindAll(statement, args);
     statement.step();
     return changes(connection);
 }
 
-std::int64_t deleteRows(SqliteConnection& connection, const TableInfo& table, const std::optional<Expr>& where)
+std::int64_t deleteRows(SqliteConnection& connection, const TableInfo& table,
+                        const std::optional<Expr>& where)
 {
     // "WHERE 1" keeps SQLite from truncating the table in one step, which would bypass the
     // update hook and so the change notices.
-    auto statement =
-        connection.prepare("DELETE FROM " + quoteIdentifier(table.name) + (where ? whereClause(where) : " WHERE 1"));
+    auto statement = connection.prepare("DELETE FROM " + quoteIdentifier(table.name) +
+                                        (where ? whereClause(where) : " WHERE 1"));
     if (where)
         bindAll(statement, where->args);
     statement.step();
@@ -232,7 +235,8 @@ std::vector<JoinedRow> JoinedSelect::get() const
     return rows;
 }
 
-std::vector<ResultRow> customSelect(SqliteConnection& connection, SqlText sql, std::vector<SqlValue> args)
+std::vector<ResultRow> customSelect(SqliteConnection& connection, SqlText sql,
+                                    std::vector<SqlValue> args)
 {
     auto statement = connection.prepare(sql.text());
     bindAll(statement, args);
@@ -243,8 +247,7 @@ std::int64_t customStatement(SqliteConnection& connection, SqlText sql, std::vec
 {
     auto statement = connection.prepare(sql.text());
     bindAll(statement, args);
-    while (statement.step()) {
-    }
+    while (statement.step()) {}
     return changes(connection);
 }
 

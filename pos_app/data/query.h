@@ -49,38 +49,38 @@ Expr combine(const Expr& left, const char* op, const Expr& right);
 } // namespace detail
 
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator==(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator==(const ColumnRef<T>& column,
+                                                              const U& value)
 {
     return detail::compare(column.sql(), "=", toSql(T(value)));
 }
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator!=(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator!=(const ColumnRef<T>& column,
+                                                              const U& value)
 {
     return detail::compare(column.sql(), "<>", toSql(T(value)));
 }
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator<(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator<(const ColumnRef<T>& column,
+                                                             const U& value)
 {
     return detail::compare(column.sql(), "<", toSql(T(value)));
 }
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator<=(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator<=(const ColumnRef<T>& column,
+                                                              const U& value)
 {
     return detail::compare(column.sql(), "<=", toSql(T(value)));
 }
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator>(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator>(const ColumnRef<T>& column,
+                                                             const U& value)
 {
     return detail::compare(column.sql(), ">", toSql(T(value)));
 }
 template <class T, class U>
-    requires std::constructible_from<T, const U&>
-Expr operator>=(const ColumnRef<T>& column, const U& value)
+requires std::constructible_from<T, const U&> Expr operator>=(const ColumnRef<T>& column,
+                                                              const U& value)
 {
     return detail::compare(column.sql(), ">=", toSql(T(value)));
 }
@@ -117,9 +117,18 @@ inline Expr like(const ColumnRef<std::string>& column, std::string pattern)
 {
     return detail::compare(column.sql(), "LIKE", std::move(pattern));
 }
-inline Expr operator&&(const Expr& left, const Expr& right) { return detail::combine(left, "AND", right); }
-inline Expr operator||(const Expr& left, const Expr& right) { return detail::combine(left, "OR", right); }
-inline Expr operator!(const Expr& expr) { return Expr{"NOT (" + expr.sql + ")", expr.args}; }
+inline Expr operator&&(const Expr& left, const Expr& right)
+{
+    return detail::combine(left, "AND", right);
+}
+inline Expr operator||(const Expr& left, const Expr& right)
+{
+    return detail::combine(left, "OR", right);
+}
+inline Expr operator!(const Expr& expr)
+{
+    return Expr{"NOT (" + expr.sql + ")", expr.args};
+}
 
 // An ORDER BY term; a column converts to its ascending order.
 struct OrderTerm {
@@ -145,8 +154,8 @@ OrderTerm desc(const ColumnRef<T>& column)
 struct SelectSpec {
     struct Source {
         const TableInfo* table;
-        std::string alias;  // the aliased name
-        std::string joinKind;  // empty for the first table, else "JOIN" / "LEFT JOIN"
+        std::string alias;    // the aliased name
+        std::string joinKind; // empty for the first table, else "JOIN" / "LEFT JOIN"
         std::optional<Expr> on;
     };
     std::vector<Source> sources;
@@ -220,7 +229,8 @@ class Select {
 public:
     using Row = typename Table::Row;
 
-    Select(SqliteConnection& connection, const Table& table) : m_connection(connection), m_table(table)
+    Select(SqliteConnection& connection, const Table& table)
+        : m_connection(connection), m_table(table)
     {
         m_spec.sources.push_back({&table.info(), table.aliasedName(), {}, std::nullopt});
     }
@@ -275,7 +285,8 @@ public:
     {
         auto row = getSingleOrNull();
         if (!row)
-            throw std::runtime_error("Expected one row of " + m_table.actualTableName() + ", got none.");
+            throw std::runtime_error("Expected one row of " + m_table.actualTableName() +
+                                     ", got none.");
         return std::move(*row);
     }
 
@@ -301,17 +312,18 @@ Select<Table> select(SqliteConnection& connection, const Table& table)
 namespace detail {
 // upsertValues: null for a plain insert; else points to the DO UPDATE values (none: the
 // inserted non-key values).
-std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table, const ColumnValues& values,
-                       const std::optional<ColumnValues>* upsertValues);
-std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table, const ColumnValues& values,
-                        const std::optional<Expr>& where);
+std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table,
+                       const ColumnValues& values, const std::optional<ColumnValues>* upsertValues);
+std::int64_t updateRows(SqliteConnection& connection, const TableInfo& table,
+                        const ColumnValues& values, const std::optional<Expr>& where);
 std::int64_t deleteRows(SqliteConnection& connection, const TableInfo& table,
                         const std::optional<Expr>& where);
 } // namespace detail
 
 // Validates the companion as an insert and inserts it; gives the new row's rowid.
 template <class Table>
-std::int64_t insert(SqliteConnection& connection, const Table& table, const typename Table::Companion& values)
+std::int64_t insert(SqliteConnection& connection, const Table& table,
+                    const typename Table::Companion& values)
 {
     table.validateIntegrity(values, true);
     return detail::insertRow(connection, table.info(), values.toColumns(), nullptr);
@@ -321,7 +333,8 @@ std::int64_t insert(SqliteConnection& connection, const Table& table, const type
 // non-key values, or with onConflict's values when given (to keep columns such as a
 // counter that the stored row already has).
 template <class Table>
-void upsert(SqliteConnection& connection, const Table& table, const typename Table::Companion& values,
+void upsert(SqliteConnection& connection, const Table& table,
+            const typename Table::Companion& values,
             const std::optional<typename Table::Companion>& onConflict = std::nullopt)
 {
     table.validateIntegrity(values, true);
@@ -337,7 +350,10 @@ void upsert(SqliteConnection& connection, const Table& table, const typename Tab
 template <class Table, class Derived>
 class Filtered {
 public:
-    Filtered(SqliteConnection& connection, const Table& table) : m_connection(connection), m_table(table) {}
+    Filtered(SqliteConnection& connection, const Table& table)
+        : m_connection(connection), m_table(table)
+    {
+    }
     Derived& where(Expr condition)
     {
         m_where = m_where ? *m_where && condition : std::move(condition);
@@ -358,7 +374,8 @@ public:
     std::int64_t write(const typename Table::Companion& values) const
     {
         this->m_table.validateIntegrity(values, false);
-        return detail::updateRows(this->m_connection, this->m_table.info(), values.toColumns(), this->m_where);
+        return detail::updateRows(this->m_connection, this->m_table.info(), values.toColumns(),
+                                  this->m_where);
     }
 };
 
@@ -373,7 +390,10 @@ class Delete : public Filtered<Table, Delete<Table>> {
 public:
     using Filtered<Table, Delete<Table>>::Filtered;
     // Deletes every matching row (every row without a where); gives the number deleted.
-    std::int64_t go() const { return detail::deleteRows(this->m_connection, this->m_table.info(), this->m_where); }
+    std::int64_t go() const
+    {
+        return detail::deleteRows(this->m_connection, this->m_table.info(), this->m_where);
+    }
 };
 
 template <class Table>
@@ -383,8 +403,10 @@ Delete<Table> deleteFrom(SqliteConnection& connection, const Table& table)
 }
 
 // Custom SQL with bound values; rows keyed by the statement's column names.
-std::vector<ResultRow> customSelect(SqliteConnection& connection, SqlText sql, std::vector<SqlValue> args = {});
+std::vector<ResultRow> customSelect(SqliteConnection& connection, SqlText sql,
+                                    std::vector<SqlValue> args = {});
 // Gives the number of rows changed.
-std::int64_t customStatement(SqliteConnection& connection, SqlText sql, std::vector<SqlValue> args = {});
+std::int64_t customStatement(SqliteConnection& connection, SqlText sql,
+                             std::vector<SqlValue> args = {});
 
 } // namespace pos::app

@@ -40,22 +40,30 @@ std::vector<std::string> catalogSearchStatements()
         "CREATE INDEX products_name ON products (name)",
         "CREATE INDEX variants_product ON variants (product_id)",
         "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND",
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
+            "new.rowid;\nEND",
         "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid = old.rowid;\n" + insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND",
+        "DELETE FROM catalog_search WHERE rowid = old.rowid;\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
+            "new.rowid;\nEND",
         "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n"
         "DELETE FROM catalog_search WHERE rowid = old.rowid;\nEND",
         "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = new.id);\n" +
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "new.id);\n" +
             insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = new.id;\nEND",
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
+            "new.id;\nEND",
         "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = old.id);\n" +
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "old.id);\n" +
             insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = new.id;\nEND",
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
+            "new.id;\nEND",
         "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = old.id);\nEND",
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "old.id);\nEND",
         insert + "FROM variants v JOIN products p ON p.id = v.product_id",
     };
 }
@@ -101,8 +109,10 @@ void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks)
         return;
     if (version > currentSchemaVersion || version < 0)
         throw std::runtime_error("The database has schema " + std::to_string(version) +
-                                 ", newer than this app's " + std::to_string(currentSchemaVersion) + ".");
-    const auto statements = version == 0 ? createStatements() : upgradeStatements(static_cast<int>(version));
+                                 ", newer than this app's " + std::to_string(currentSchemaVersion) +
+                                 ".");
+    const auto statements =
+        version == 0 ? createStatements() : upgradeStatements(static_cast<int>(version));
     connection.exec("BEGIN IMMEDIATE");
     try {
         for (const auto& statement : statements) {

@@ -24,9 +24,9 @@ std::string formatDateTime(DateTime value)
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(millis));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                  parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec, static_cast<int>(millis));
     return buffer;
 }
 
@@ -43,7 +43,8 @@ std::int64_t SqlTraits<std::int64_t>::fromSql(const SqlValue& value)
         return *number;
     if (const auto* text = std::get_if<std::string>(&value)) {
         std::int64_t result = 0;
-        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), result);
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), result);
         if (error == std::errc() && end == text->data() + text->size())
             return result;
         throw std::runtime_error("not an integer: " + *text);

@@ -14,7 +14,10 @@ using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
 // A point in time with millisecond precision; stored as whole seconds since the epoch.
 using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
-inline bool isNull(const SqlValue& value) { return std::holds_alternative<std::nullptr_t>(value); }
+inline bool isNull(const SqlValue& value)
+{
+    return std::holds_alternative<std::nullptr_t>(value);
+}
 
 // The value as readable text: NULL as "null", text unquoted.
 std::string sqlValueText(const SqlValue& value);
@@ -45,7 +48,10 @@ template <>
 struct SqlTraits<bool> {
     static SqlValue toSql(bool value) { return std::int64_t{value ? 1 : 0}; }
     // A stored 0 is false, any other value true.
-    static bool fromSql(const SqlValue& value) { return SqlTraits<std::int64_t>::fromSql(value) != 0; }
+    static bool fromSql(const SqlValue& value)
+    {
+        return SqlTraits<std::int64_t>::fromSql(value) != 0;
+    }
     static std::string text(bool value) { return value ? "true" : "false"; }
 };
 

@@ -16,10 +16,13 @@ class AppDatabase;
 // T is the column's value type without the nullability.
 template <class T>
 struct ColumnRef {
-    std::string tableName;  // the aliased name
+    std::string tableName; // the aliased name
     const Column* column;
 
-    std::string sql() const { return quoteIdentifier(tableName) + "." + quoteIdentifier(column->sqlName); }
+    std::string sql() const
+    {
+        return quoteIdentifier(tableName) + "." + quoteIdentifier(column->sqlName);
+    }
 };
 
 // What every generated table class shares: its declaration, its database and its alias.

@@ -52,7 +52,8 @@ const Column& TableInfo::column(std::string_view sqlName) const
 
 bool TableInfo::hasAutoIncrementKey() const
 {
-    return std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.autoIncrement; });
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const Column& c) { return c.autoIncrement; });
 }
 
 std::string TableInfo::createStatement() const

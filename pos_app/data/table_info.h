@@ -15,28 +15,28 @@ enum class ColumnType { text, integer, boolean, dateTime };
 
 // One column as its table declares it.
 struct Column {
-    std::string sqlName;    // record_id
-    std::string fieldName;  // recordId: row field, companion field, toJson key, validation name
+    std::string sqlName;   // record_id
+    std::string fieldName; // recordId: row field, companion field, toJson key, validation name
     ColumnType type;
     bool nullable;
-    std::optional<std::string> defaultSql;  // an SQL constant: 'pending', 0
-    std::string constraint;                 // UNIQUE, REFERENCES shifts (id), a CHECK, or empty
+    std::optional<std::string> defaultSql; // an SQL constant: 'pending', 0
+    std::string constraint;                // UNIQUE, REFERENCES shifts (id), a CHECK, or empty
     bool autoIncrement = false;
 
     // Must be given on insert: NOT NULL, no default, not filled by SQLite.
     bool required() const { return !nullable && !defaultSql && !autoIncrement; }
-    std::string definition() const;  // "record_id" TEXT NOT NULL UNIQUE
+    std::string definition() const; // "record_id" TEXT NOT NULL UNIQUE
 };
 
 // What the generated table classes know about their table.
 struct TableInfo {
     std::string name;
     std::vector<Column> columns;
-    std::vector<std::string> primaryKey;  // SQL names, in key order
+    std::vector<std::string> primaryKey; // SQL names, in key order
 
     const Column& column(std::string_view sqlName) const;
     bool hasAutoIncrementKey() const;
-    std::string createStatement() const;  // CREATE TABLE IF NOT EXISTS ...
+    std::string createStatement() const; // CREATE TABLE IF NOT EXISTS ...
     std::string addColumnStatement(std::string_view sqlName) const;
 };
 

@@ -45,8 +45,10 @@ std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& 
     });
 }
 
-std::optional<core::CartItem> cartItemOn(SqliteConnection& connection, const GeneratedDatabase& tables,
-                                         const std::string& variantId, const std::optional<std::string>& packSizeId,
+std::optional<core::CartItem> cartItemOn(SqliteConnection& connection,
+                                         const GeneratedDatabase& tables,
+                                         const std::string& variantId,
+                                         const std::optional<std::string>& packSizeId,
                                          const std::optional<core::Decimal>& quantity)
 {
     const auto items = readItems(connection, catalogVariantStatement(variantId));
@@ -57,41 +59,49 @@ std::optional<core::CartItem> cartItemOn(SqliteConnection& connection, const Gen
         auto unit = item.toCartItem();
         return quantity ? unit.withQuantity(*quantity) : unit;
     }
-    const auto pack = select(connection, tables.packSizes()).where(tables.packSizes().id() == *packSizeId).getSingleOrNull();
+    const auto pack = select(connection, tables.packSizes())
+                          .where(tables.packSizes().id() == *packSizeId)
+                          .getSingleOrNull();
     return pack ? packItem(item, *pack, quantity) : std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search, std::optional<std::string> categoryId)
+QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
+                                                     std::optional<std::string> categoryId)
 {
     const auto query = catalogItemsStatement(trimmed(search), categoryId);
-    co_return co_await m_database.run([&query](SqliteConnection& connection) { return readItems(connection, query); });
+    co_return co_await m_database.run(
+        [&query](SqliteConnection& connection) { return readItems(connection, query); });
 }
 
 QCoro::Task<std::vector<Category>> Catalog::categories()
 {
     const auto& table = m_database.categories();
-    co_return co_await m_database.run(
-        [&table](SqliteConnection& connection) { return select(connection, table).orderBy(table.name()).get(); });
+    co_return co_await m_database.run([&table](SqliteConnection& connection) {
+        return select(connection, table).orderBy(table.name()).get();
+    });
 }
 
 QCoro::Task<std::optional<core::CartItem>> Catalog::byBarcode(std::string code)
 {
     const std::string scanned = trimmed(code);
     const GeneratedDatabase& tables = m_database;
-    co_return co_await m_database.run([&](SqliteConnection& connection) -> std::optional<core::CartItem> {
-        const auto barcode =
-            select(connection, tables.barcodes()).where(tables.barcodes().code() == scanned).getSingleOrNull();
-        if (!barcode)
-            return std::nullopt;
-        return cartItemOn(connection, tables, barcode->variantId(), barcode->packSizeId(), std::nullopt);
-    });
+    co_return co_await m_database.run(
+        [&](SqliteConnection& connection) -> std::optional<core::CartItem> {
+            const auto barcode = select(connection, tables.barcodes())
+                                     .where(tables.barcodes().code() == scanned)
+                                     .getSingleOrNull();
+            if (!barcode)
+                return std::nullopt;
+            return cartItemOn(connection, tables, barcode->variantId(), barcode->packSizeId(),
+                              std::nullopt);
+        });
 }
 
-QCoro::Task<std::optional<core::CartItem>> Catalog::cartItemFor(std::string variantId,
-                                                                std::optional<std::string> packSizeId,
-                                                                std::optional<core::Decimal> quantity)
+QCoro::Task<std::optional<core::CartItem>>
+Catalog::cartItemFor(std::string variantId, std::optional<std::string> packSizeId,
+                     std::optional<core::Decimal> quantity)
 {
     const GeneratedDatabase& tables = m_database;
     co_return co_await m_database.run([&](SqliteConnection& connection) {

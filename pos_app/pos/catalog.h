@@ -22,8 +22,8 @@ public:
     explicit Catalog(AppDatabase& database) : m_database(database) {}
 
     // At most 200, by product name and then variant name; the search text is trimmed.
-    QCoro::Task<std::vector<CatalogItem>> items(std::string search,
-                                               std::optional<std::string> categoryId = std::nullopt);
+    QCoro::Task<std::vector<CatalogItem>>
+    items(std::string search, std::optional<std::string> categoryId = std::nullopt);
     // Every category by name.
     QCoro::Task<std::vector<Category>> categories();
     // The cart line of the variant or pack that carries the code (trimmed): a pack barcode
@@ -31,9 +31,9 @@ public:
     QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code);
     // The variant as a cart line, or the pack (which must be priced and of this variant); none
     // when the variant is not sellable. The quantity defaults to 1.
-    QCoro::Task<std::optional<core::CartItem>> cartItemFor(std::string variantId,
-                                                           std::optional<std::string> packSizeId = std::nullopt,
-                                                           std::optional<core::Decimal> quantity = std::nullopt);
+    QCoro::Task<std::optional<core::CartItem>>
+    cartItemFor(std::string variantId, std::optional<std::string> packSizeId = std::nullopt,
+                std::optional<core::Decimal> quantity = std::nullopt);
 
 private:
     AppDatabase& m_database;

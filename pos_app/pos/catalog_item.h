@@ -12,12 +12,13 @@ namespace pos::app {
 // One sellable variant of the local catalogue.
 struct CatalogItem {
     std::string variantId;
-    std::string name;  // the product's name, a blank and the variant's; the product's alone without one
-    std::int64_t price = 0;  // minor units
+    std::string
+        name; // the product's name, a blank and the variant's; the product's alone without one
+    std::int64_t price = 0; // minor units
     std::optional<std::string> taxId;
-    core::Decimal taxRate;  // percent; 0 without a tax
+    core::Decimal taxRate; // percent; 0 without a tax
     bool taxInclusive = false;
-    std::optional<core::Decimal> stock;  // none without a stock row
+    std::optional<core::Decimal> stock; // none without a stock row
 
     // One unit of the variant, without pack, discount or batch.
     core::CartItem toCartItem() const;

@@ -10,10 +10,12 @@ namespace {
 constexpr std::string_view columns =
     "SELECT v.id AS variant_id, p.name AS product_name, v.name AS variant_name, v.price, "
     "p.category_id, p.tax_id, t.rate AS tax_rate, p.tax_inclusive, s.quantity AS stock ";
-constexpr std::string_view variantsFirst = "FROM variants v JOIN products p ON p.id = v.product_id ";
+constexpr std::string_view variantsFirst =
+    "FROM variants v JOIN products p ON p.id = v.product_id ";
 // SQLite keeps the written order of a CROSS JOIN: products are the outer loop, read in name
 // order through their index, so a listing without search text stops after 200 rows.
-constexpr std::string_view productsFirst = "FROM products p CROSS JOIN variants v ON v.product_id = p.id ";
+constexpr std::string_view productsFirst =
+    "FROM products p CROSS JOIN variants v ON v.product_id = p.id ";
 constexpr std::string_view joins =
     "LEFT JOIN taxes t ON t.id = p.tax_id LEFT JOIN stock_levels s ON s.variant_id = v.id ";
 constexpr std::string_view sellable =
@@ -24,10 +26,21 @@ constexpr std::string_view shortSearch =
     "EXISTS (SELECT 1 FROM barcodes b WHERE b.variant_id = v.id AND b.code = ?))";
 constexpr std::string_view fullTextSearch =
     " AND v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
-    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
+    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
+    "?)";
 constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
 
-enum Column { variantId, productName, variantName, price, categoryId, taxId, taxRate, taxInclusive, stock };
+enum Column {
+    variantId,
+    productName,
+    variantName,
+    price,
+    categoryId,
+    taxId,
+    taxRate,
+    taxInclusive,
+    stock
+};
 
 std::string base(std::string_view source)
 {
@@ -56,11 +69,12 @@ std::size_t characterCount(std::string_view text)
 {
     std::size_t count = 0;
     for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;  // every byte but a continuation byte starts a character
+        count += (c & 0xC0) != 0x80; // every byte but a continuation byte starts a character
     return count;
 }
 
-CatalogStatement catalogItemsStatement(std::string_view search, const std::optional<std::string>& categoryId)
+CatalogStatement catalogItemsStatement(std::string_view search,
+                                       const std::optional<std::string>& categoryId)
 {
     CatalogStatement statement{base(search.empty() ? productsFirst : variantsFirst), {}};
     if (categoryId) {

@@ -22,7 +22,8 @@ struct CatalogStatement {
 // without text; name, variant name or SKU containing the text (LIKE) or a barcode equal to
 // it for one or two characters; the trigram index as one quoted phrase, or an equal barcode,
 // for three characters or more. At most 200, by product name and variant name.
-CatalogStatement catalogItemsStatement(std::string_view search, const std::optional<std::string>& categoryId);
+CatalogStatement catalogItemsStatement(std::string_view search,
+                                       const std::optional<std::string>& categoryId);
 
 // The one sellable variant with the id (no row when it is not sellable).
 CatalogStatement catalogVariantStatement(const std::string& variantId);

@@ -6,7 +6,8 @@ namespace pos::app {
 
 std::int64_t ClockChange::changeSeconds() const
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(deviceTimeAfter - deviceTimeBefore).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(deviceTimeAfter - deviceTimeBefore)
+        .count();
 }
 
 } // namespace pos::app

@@ -13,7 +13,7 @@ struct ClockChange {
     static constexpr std::string_view backwards = "backwards";
     static constexpr std::string_view forwardJump = "forward_jump";
 
-    std::string kind;  // backwards or forwardJump
+    std::string kind; // backwards or forwardJump
     DateTime deviceTimeBefore;
     DateTime deviceTimeAfter;
 

@@ -17,7 +17,8 @@ using namespace std::chrono_literals;
 using pharmacy_text::member;
 
 // The set of the list's texts when every element passes the test.
-std::optional<std::set<std::string>> strings(const Json& value, const std::function<bool(const Json&)>& test)
+std::optional<std::set<std::string>> strings(const Json& value,
+                                             const std::function<bool(const Json&)>& test)
 {
     if (!value.is_array())
         return std::nullopt;
@@ -47,11 +48,13 @@ std::optional<Denylist> Denylist::parse(const Json& data, DateTime fetchedAt)
     const auto generatedAt = pharmacy_text::zonedTime(member(data, "generated_at"));
     const auto validUntil = pharmacy_text::zonedTime(member(data, "valid_until"));
     const Json& maxAge = member(data, "max_age_minutes");
-    const auto classes = strings(member(data, "offline_classes"),
-                                 [](const Json& c) { return pharmacy_text::isTextOfLength(c, 1, 30); });
+    const auto classes = strings(member(data, "offline_classes"), [](const Json& c) {
+        return pharmacy_text::isTextOfLength(c, 1, 30);
+    });
     const auto recalled = strings(member(data, "recalled_lot_ids"), pharmacy_text::isId);
     const auto expired = strings(member(data, "expired_lot_ids"), pharmacy_text::isId);
-    if (!generatedAt || !validUntil || !maxAge.is_number_integer() || !classes || !recalled || !expired)
+    if (!generatedAt || !validUntil || !maxAge.is_number_integer() || !classes || !recalled ||
+        !expired)
         return std::nullopt;
     if (maxAge.is_number_unsigned() && maxAge.get<std::uint64_t>() > INT64_MAX)
         return std::nullopt;
@@ -63,7 +66,11 @@ std::optional<Denylist> Denylist::parse(const Json& data, DateTime fetchedAt)
     if (span <= 0ms || span / 60'000ms > maxAgeMinutes ||
         (span / 60'000ms == maxAgeMinutes && span % 60'000ms != 0ms))
         return std::nullopt;
-    return Denylist{*validUntil, std::min(maxAgeMinutes, maxAgeCap), fetchedAt, *classes, lowerCased(*recalled),
+    return Denylist{*validUntil,
+                    std::min(maxAgeMinutes, maxAgeCap),
+                    fetchedAt,
+                    *classes,
+                    lowerCased(*recalled),
                     lowerCased(*expired)};
 }
 

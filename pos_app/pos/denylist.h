@@ -14,14 +14,14 @@ namespace pos::app {
 // The list of recalled and expired batches, and the medicine classes a till may sell, as
 // last fetched. It is usable for at most 15 minutes after its fetch.
 struct Denylist {
-    static constexpr std::int64_t maxAgeCap = 15;  // minutes
+    static constexpr std::int64_t maxAgeCap = 15; // minutes
 
     DateTime validUntil;
-    std::int64_t maxAgeMinutes = 0;  // the server's value, at most 15
+    std::int64_t maxAgeMinutes = 0; // the server's value, at most 15
     DateTime fetchedAt;
     std::set<std::string> offlineClasses;
-    std::set<std::string> recalledLotIds;  // lower case
-    std::set<std::string> expiredLotIds;   // lower case
+    std::set<std::string> recalledLotIds; // lower case
+    std::set<std::string> expiredLotIds;  // lower case
 
     // None unless every field is well formed and the validity spans no more than the
     // server's maximum age.

@@ -37,13 +37,13 @@ std::string_view overflowLetter(std::string_view series)
     throw std::invalid_argument("Unknown numbering series: " + std::string(series));
 }
 
-std::optional<std::string> numberFromBlock(SqliteConnection& connection, std::string_view activationId,
-                                           std::string_view series)
+std::optional<std::string> numberFromBlock(SqliteConnection& connection,
+                                           std::string_view activationId, std::string_view series)
 {
-    auto select = connection.prepare(
-        "SELECT id, number_prefix, next_value FROM number_blocks "
-        "WHERE series = ? AND activation_id = ? AND next_value <= end_value "
-        "ORDER BY start_value LIMIT 1");
+    auto select =
+        connection.prepare("SELECT id, number_prefix, next_value FROM number_blocks "
+                           "WHERE series = ? AND activation_id = ? AND next_value <= end_value "
+                           "ORDER BY start_value LIMIT 1");
     select.bind(1, series).bind(2, activationId);
     if (!select.step())
         return std::nullopt;
@@ -51,7 +51,8 @@ std::optional<std::string> numberFromBlock(SqliteConnection& connection, std::st
     const std::string prefix = select.text(1);
     const std::int64_t value = select.int64(2);
 
-    auto update = connection.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ?");
+    auto update =
+        connection.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ?");
     update.bind(1, id);
     update.step();
     return prefix + padded(value);
@@ -86,7 +87,8 @@ std::string overflowNumber(SqliteConnection& connection, std::string_view series
 
 } // namespace
 
-std::string takeNumber(SqliteConnection& connection, std::string_view activationId, std::string_view series)
+std::string takeNumber(SqliteConnection& connection, std::string_view activationId,
+                       std::string_view series)
 {
     if (auto number = numberFromBlock(connection, activationId, series))
         return std::move(*number);

@@ -27,8 +27,8 @@ std::optional<MedicineProfile> profileFrom(const Json& medicine)
     const Json& lotTracked = member(medicine, "lot_tracked");
     const Json& counter = member(medicine, "counter_sellable");
     const Json& offline = member(medicine, "offline_sellable");
-    if (!isId(variantId) || !isTextOfLength(productClass, 1, SIZE_MAX) || !lotTracked.is_boolean() ||
-        !counter.is_boolean() || !offline.is_boolean())
+    if (!isId(variantId) || !isTextOfLength(productClass, 1, SIZE_MAX) ||
+        !lotTracked.is_boolean() || !counter.is_boolean() || !offline.is_boolean())
         return std::nullopt;
     return MedicineProfile{lowerCase(variantId.get<std::string>()), productClass.get<std::string>(),
                            lotTracked.get<bool>(), counter.get<bool>(), offline.get<bool>()};
@@ -41,12 +41,13 @@ std::optional<core::CalendarDate> expiryFrom(const Json& value)
         return std::nullopt;
     try {
         return core::CalendarDate::parse(value.get<std::string>());
-    } catch (const std::exception&) {  // no real day, such as 2026-02-30
+    } catch (const std::exception&) { // no real day, such as 2026-02-30
         return std::nullopt;
     }
 }
 
-std::optional<LotOption> lotFrom(const Json& lot, const std::map<std::string, MedicineProfile>& profiles)
+std::optional<LotOption> lotFrom(const Json& lot,
+                                 const std::map<std::string, MedicineProfile>& profiles)
 {
     static const std::regex quantity(R"(\d+(\.\d{1,3})?)");
     if (!lot.is_object())
@@ -63,13 +64,14 @@ std::optional<LotOption> lotFrom(const Json& lot, const std::map<std::string, Me
     const auto profile = profiles.find(variant);
     if (profile == profiles.end() || !profile->second.lotTracked)
         return std::nullopt;
-    return LotOption{lowerCase(id.get<std::string>()), variant, lotNumber.get<std::string>(), *expiresOn,
-                     core::Decimal::parse(available.get<std::string>()).truncate(3)};
+    return LotOption{lowerCase(id.get<std::string>()), variant, lotNumber.get<std::string>(),
+                     *expiresOn, core::Decimal::parse(available.get<std::string>()).truncate(3)};
 }
 
 } // namespace
 
-std::optional<PharmacyCatalog> PharmacyCatalog::parse(const Json& data, const std::optional<std::string>& locationId)
+std::optional<PharmacyCatalog> PharmacyCatalog::parse(const Json& data,
+                                                      const std::optional<std::string>& locationId)
 {
     if (!data.is_object() || !locationId || member(data, "location_id") != Json(*locationId))
         return std::nullopt;

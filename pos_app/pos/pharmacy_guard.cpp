@@ -45,7 +45,8 @@ std::optional<PharmacyCatalog> readCatalog(SqliteConnection& connection)
     const auto location = DeviceValueAccess::jsonValue(connection, DeviceKeys::location);
     const Json data = stored && stored->is_object() ? stored->value("data", Json()) : Json();
     const Json id = location && location->is_object() ? location->value("id", Json()) : Json();
-    return PharmacyCatalog::parse(data, id.is_string() ? std::optional(id.get<std::string>()) : std::nullopt);
+    return PharmacyCatalog::parse(
+        data, id.is_string() ? std::optional(id.get<std::string>()) : std::nullopt);
 }
 
 std::optional<Denylist> readDenylist(SqliteConnection& connection)
@@ -82,20 +83,23 @@ void assertSellable(const MedicineProfile& profile, const Snapshot& snapshot)
         refuse(code::pharmacyClockUntrusted);
     if (!snapshot.denylist || !snapshot.denylist->freshAt(*snapshot.now))
         refuse(code::denylistStale);
-    if (!profile.offlineSellable || !snapshot.denylist->offlineClasses.contains(profile.productClass))
+    if (!profile.offlineSellable ||
+        !snapshot.denylist->offlineClasses.contains(profile.productClass))
         refuse(code::classNotOffline);
 }
 
 // Runs only after assertSellable passed, so the denylist and the time are there.
-const LotOption& lotFor(const std::string& lotId, const std::string& variantId, const Snapshot& snapshot)
+const LotOption& lotFor(const std::string& lotId, const std::string& variantId,
+                        const Snapshot& snapshot)
 {
     if (snapshot.denylist->recalledLotIds.contains(lotId))
         refuse(code::lotRecalled, lotField);
     if (snapshot.denylist->expiredLotIds.contains(lotId))
         refuse(code::lotExpired, lotField);
     const auto& lots = snapshot.catalog.lots;
-    const auto lot = std::find_if(lots.begin(), lots.end(),
-                                  [&](const LotOption& l) { return l.id == lotId && l.variantId == variantId; });
+    const auto lot = std::find_if(lots.begin(), lots.end(), [&](const LotOption& l) {
+        return l.id == lotId && l.variantId == variantId;
+    });
     if (lot == lots.end())
         refuse(code::lotMismatch, lotField);
     // A batch expires at the start of its expiry date.
@@ -123,7 +127,8 @@ std::vector<LotOption> eligible(const std::string& variantId, const Snapshot& sn
     return lots;
 }
 
-LotChoice choiceOn(SqliteConnection& connection, const std::string& variantId, std::optional<DateTime> now)
+LotChoice choiceOn(SqliteConnection& connection, const std::string& variantId,
+                   std::optional<DateTime> now)
 {
     if (!switchOn(connection))
         return {};
@@ -143,8 +148,10 @@ LotChoice choiceOn(SqliteConnection& connection, const std::string& variantId, s
 // The stored quantity, whatever JSON type it came as, less what was used; never below zero.
 std::string lowered(const Json& available, const core::Decimal& used)
 {
-    const std::string text = available.is_string() ? available.get<std::string>() : available.dump();
-    const core::Decimal left = core::Decimal::parse(text).truncate(3).subtractAtScale3(used.truncate(3));
+    const std::string text =
+        available.is_string() ? available.get<std::string>() : available.dump();
+    const core::Decimal left =
+        core::Decimal::parse(text).truncate(3).subtractAtScale3(used.truncate(3));
     return left.isNegative() ? "0.000" : left.toString();
 }
 
@@ -152,17 +159,20 @@ std::string lowered(const Json& available, const core::Decimal& used)
 
 QCoro::Task<bool> PharmacyGuard::enabled()
 {
-    co_return co_await m_database.run([](SqliteConnection& connection) { return switchOn(connection); });
+    co_return co_await m_database.run(
+        [](SqliteConnection& connection) { return switchOn(connection); });
 }
 
 QCoro::Task<std::optional<PharmacyCatalog>> PharmacyGuard::catalog()
 {
-    co_return co_await m_database.run([](SqliteConnection& connection) { return readCatalog(connection); });
+    co_return co_await m_database.run(
+        [](SqliteConnection& connection) { return readCatalog(connection); });
 }
 
 QCoro::Task<std::optional<Denylist>> PharmacyGuard::denylist()
 {
-    co_return co_await m_database.run([](SqliteConnection& connection) { return readDenylist(connection); });
+    co_return co_await m_database.run(
+        [](SqliteConnection& connection) { return readDenylist(connection); });
 }
 
 void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<PharmacyLine>& lines,
@@ -175,13 +185,14 @@ void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<P
     for (const PharmacyLine& line : lines) {
         const MedicineProfile* profile = current.catalog.profile(line.variantId);
         if (!profile)
-            continue;  // no medicine
+            continue; // no medicine
         assertSellable(*profile, current);
         if (!profile->lotTracked)
             continue;
         if (!line.lotId)
             refuse(code::lotRequired, lotField);
-        const LotOption& lot = lotFor(pharmacy_text::lowerCase(*line.lotId), profile->variantId, current);
+        const LotOption& lot =
+            lotFor(pharmacy_text::lowerCase(*line.lotId), profile->variantId, current);
         auto [entry, added] = used.try_emplace(lot.id, core::Decimal::zero);
         entry->second = entry->second.add(line.baseQuantity, 3);
         if (entry->second.compareTo(lot.available) > 0)
@@ -196,10 +207,12 @@ QCoro::Task<> PharmacyGuard::assertCart(std::vector<PharmacyLine> lines)
     if (!switchedOn)
         co_return;
     const auto now = co_await m_clock.now();
-    co_await m_database.run([&](SqliteConnection& connection) { assertCart(connection, lines, now); });
+    co_await m_database.run(
+        [&](SqliteConnection& connection) { assertCart(connection, lines, now); });
 }
 
-void PharmacyGuard::assertLotsChosen(SqliteConnection& connection, const std::vector<PharmacyLine>& lines) const
+void PharmacyGuard::assertLotsChosen(SqliteConnection& connection,
+                                     const std::vector<PharmacyLine>& lines) const
 {
     if (!switchOn(connection))
         return;
@@ -213,10 +226,12 @@ void PharmacyGuard::assertLotsChosen(SqliteConnection& connection, const std::ve
 
 QCoro::Task<> PharmacyGuard::assertLotsChosen(std::vector<PharmacyLine> lines)
 {
-    co_await m_database.run([&](SqliteConnection& connection) { assertLotsChosen(connection, lines); });
+    co_await m_database.run(
+        [&](SqliteConnection& connection) { assertLotsChosen(connection, lines); });
 }
 
-void PharmacyGuard::assertQuotable(SqliteConnection& connection, const std::vector<std::string>& variantIds) const
+void PharmacyGuard::assertQuotable(SqliteConnection& connection,
+                                   const std::vector<std::string>& variantIds) const
 {
     if (!switchOn(connection))
         return;
@@ -230,7 +245,8 @@ void PharmacyGuard::assertQuotable(SqliteConnection& connection, const std::vect
 
 QCoro::Task<> PharmacyGuard::assertQuotable(std::vector<std::string> variantIds)
 {
-    co_await m_database.run([&](SqliteConnection& connection) { assertQuotable(connection, variantIds); });
+    co_await m_database.run(
+        [&](SqliteConnection& connection) { assertQuotable(connection, variantIds); });
 }
 
 QCoro::Task<LotChoice> PharmacyGuard::choiceFor(std::string variantId)
@@ -243,7 +259,8 @@ QCoro::Task<LotChoice> PharmacyGuard::choiceFor(std::string variantId)
         [&](SqliteConnection& connection) { return choiceOn(connection, variantId, now); });
 }
 
-QCoro::Task<std::optional<LotOption>> PharmacyGuard::storedLot(std::string variantId, std::string lotId)
+QCoro::Task<std::optional<LotOption>> PharmacyGuard::storedLot(std::string variantId,
+                                                               std::string lotId)
 {
     const auto catalog = co_await this->catalog();
     if (!catalog)

@@ -19,7 +19,7 @@ class TrustedClock;
 
 // A cart or sale line as the pharmacy rules see it.
 struct PharmacyLine {
-    core::Decimal baseQuantity;  // in base units
+    core::Decimal baseQuantity; // in base units
     std::optional<std::string> lotId;
     std::string variantId;
 };
@@ -43,7 +43,9 @@ using LotUse = std::map<std::string, core::Decimal>;
 // time, which the caller reads before the transaction (the clock lives on the owning thread).
 class PharmacyGuard {
 public:
-    PharmacyGuard(AppDatabase& database, TrustedClock& clock) : m_database(database), m_clock(clock) {}
+    PharmacyGuard(AppDatabase& database, TrustedClock& clock) : m_database(database), m_clock(clock)
+    {
+    }
 
     QCoro::Task<bool> enabled();
     QCoro::Task<std::optional<PharmacyCatalog>> catalog();
@@ -56,10 +58,12 @@ public:
                     std::optional<DateTime> trustedNow) const;
     // Every lot-tracked line has a batch (for holding a cart).
     QCoro::Task<> assertLotsChosen(std::vector<PharmacyLine> lines);
-    void assertLotsChosen(SqliteConnection& connection, const std::vector<PharmacyLine>& lines) const;
+    void assertLotsChosen(SqliteConnection& connection,
+                          const std::vector<PharmacyLine>& lines) const;
     // No lot-tracked medicine is on a quotation.
     QCoro::Task<> assertQuotable(std::vector<std::string> variantIds);
-    void assertQuotable(SqliteConnection& connection, const std::vector<std::string>& variantIds) const;
+    void assertQuotable(SqliteConnection& connection,
+                        const std::vector<std::string>& variantIds) const;
 
     // The batches the lot picker offers for a variant.
     QCoro::Task<LotChoice> choiceFor(std::string variantId);

@@ -24,7 +24,7 @@ bool isId(const nlohmann::ordered_json& value)
         return false;
     const auto& text = value.get_ref<const std::string&>();
     return text.size() == 26 &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 std::string lowerCase(std::string_view text)

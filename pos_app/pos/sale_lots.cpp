@@ -8,14 +8,17 @@
 
 namespace pos::app {
 
-std::map<std::int64_t, core::LineLot> saleLots(SqliteConnection& connection, const std::string& saleId)
+std::map<std::int64_t, core::LineLot> saleLots(SqliteConnection& connection,
+                                               const std::string& saleId)
 {
     std::map<std::int64_t, core::LineLot> lots;
     const auto stored = DeviceValueAccess::jsonValue(connection, DeviceKeys::rvSaleLots(saleId));
-    if (!stored || !stored->is_object() || !stored->contains("lines") || !stored->at("lines").is_array())
+    if (!stored || !stored->is_object() || !stored->contains("lines") ||
+        !stored->at("lines").is_array())
         return lots;
     for (const auto& line : stored->at("lines")) {
-        if (!line.is_object() || !line.contains("line_no") || !line.at("line_no").is_number_integer())
+        if (!line.is_object() || !line.contains("line_no") ||
+            !line.at("line_no").is_number_integer())
             continue;
         if (auto lot = core::LineLot::fromJson(line))
             lots.insert_or_assign(line.at("line_no").get<std::int64_t>(), std::move(*lot));
@@ -23,9 +26,11 @@ std::map<std::int64_t, core::LineLot> saleLots(SqliteConnection& connection, con
     return lots;
 }
 
-QCoro::Task<std::map<std::int64_t, core::LineLot>> saleLots(AppDatabase& database, std::string saleId)
+QCoro::Task<std::map<std::int64_t, core::LineLot>> saleLots(AppDatabase& database,
+                                                            std::string saleId)
 {
-    co_return co_await database.run([&saleId](SqliteConnection& connection) { return saleLots(connection, saleId); });
+    co_return co_await database.run(
+        [&saleId](SqliteConnection& connection) { return saleLots(connection, saleId); });
 }
 
 } // namespace pos::app

@@ -15,7 +15,9 @@ class SqliteConnection;
 
 // The batches recorded for the lines of a sale, by 1-based line number; entries that are not
 // well formed are skipped.
-std::map<std::int64_t, core::LineLot> saleLots(SqliteConnection& connection, const std::string& saleId);
-QCoro::Task<std::map<std::int64_t, core::LineLot>> saleLots(AppDatabase& database, std::string saleId);
+std::map<std::int64_t, core::LineLot> saleLots(SqliteConnection& connection,
+                                               const std::string& saleId);
+QCoro::Task<std::map<std::int64_t, core::LineLot>> saleLots(AppDatabase& database,
+                                                            std::string saleId);
 
 } // namespace pos::app

@@ -61,7 +61,8 @@ QCoro::Task<TillStatus> TillStatus::of(AppDatabase& database, TrustedClock& cloc
     co_await database.run([&status](SqliteConnection& connection) {
         status.limit = limitOf(DeviceValueAccess::value(connection, DeviceKeys::offlineLimitHours));
         status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
-        status.blockedCode = blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
+        status.blockedCode =
+            blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
     });
     co_return status;
 }

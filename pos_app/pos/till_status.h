@@ -16,7 +16,7 @@ class TrustedClock;
 struct TillStatus {
     static constexpr std::chrono::hours defaultLimit{72};
 
-    std::optional<std::chrono::milliseconds> offline;  // none: never anchored
+    std::optional<std::chrono::milliseconds> offline; // none: never anchored
     std::chrono::milliseconds limit{defaultLimit};
     std::optional<std::string> clockSuspect;
     std::optional<std::string> blockedCode;

@@ -5,7 +5,8 @@ namespace pos::app {
 WallClock systemWallClock()
 {
     return [] {
-        const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+        const auto now =
+            std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
         return std::int64_t{now.time_since_epoch().count()};
     };
 }

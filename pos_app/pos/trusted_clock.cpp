@@ -49,11 +49,10 @@ Json offlineClockValue(milliseconds elapsed, std::int64_t wallMs)
 
 } // namespace
 
-TrustedClock::TrustedClock(AppDatabase& database, WallClock wallClock, MonotonicClock monotonicClock)
-    : m_database(database)
-    , m_wallClock(std::move(wallClock))
-    , m_monotonicClock(std::move(monotonicClock))
-    , m_stopwatchStart(m_monotonicClock())
+TrustedClock::TrustedClock(AppDatabase& database, WallClock wallClock,
+                           MonotonicClock monotonicClock)
+    : m_database(database), m_wallClock(std::move(wallClock)),
+      m_monotonicClock(std::move(monotonicClock)), m_stopwatchStart(m_monotonicClock())
 {
 }
 
@@ -74,8 +73,9 @@ DateTime TrustedClock::deviceNow() const
 
 QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
 {
-    co_return co_await m_database.run(
-        [](SqliteConnection& connection) { return DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor); });
+    co_return co_await m_database.run([](SqliteConnection& connection) {
+        return DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor);
+    });
 }
 
 void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
@@ -84,8 +84,10 @@ void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
     // on the owning thread once the transaction has committed.
     const std::int64_t nowMs = m_wallClock();
     const auto reading = stopwatch();
-    DeviceValueAccess::setJson(transaction, DeviceKeys::timeAnchor, Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
-    DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock, offlineClockValue(milliseconds(0), nowMs));
+    DeviceValueAccess::setJson(transaction, DeviceKeys::timeAnchor,
+                               Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
+    DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock,
+                               offlineClockValue(milliseconds(0), nowMs));
     transaction.afterCommit([this, nowMs, reading] {
         m_loaded = true;
         m_anchorDeviceMs = nowMs;
@@ -98,7 +100,8 @@ void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
 
 QCoro::Task<> TrustedClock::anchor(std::int64_t serverMs)
 {
-    co_await m_database.transaction([this, serverMs](Transaction& transaction) { anchor(transaction, serverMs); });
+    co_await m_database.transaction(
+        [this, serverMs](Transaction& transaction) { anchor(transaction, serverMs); });
 }
 
 QCoro::Task<> TrustedClock::load()
@@ -115,7 +118,8 @@ QCoro::Task<> TrustedClock::load()
         applyLoaded(offlineClock, anchor);
 }
 
-void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor)
+void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock,
+                               const std::optional<Json>& anchor)
 {
     m_loaded = true;
     m_anchorDeviceMs = storedMs(anchor, "device_ms");
@@ -165,7 +169,7 @@ QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
     const auto reading = stopwatch();
     std::optional<ClockChange> result = std::exchange(m_pendingChange, std::nullopt);
     const std::int64_t drift = (nowMs - m_lastCheckpointWallMs) -
-                               duration_cast<milliseconds>(reading - m_lastCheckpointReading).count();
+        duration_cast<milliseconds>(reading - m_lastCheckpointReading).count();
     if (drift < -driftTolerance.count())
         result = change(ClockChange::backwards, m_lastCheckpointWallMs, nowMs);
     else if (drift > driftTolerance.count())
@@ -180,10 +184,12 @@ QCoro::Task<> TrustedClock::persist()
 {
     const Json value = offlineClockValue(offlineAt(stopwatch()), m_wallClock());
     // An anchor committed after this value was computed has stored its own, newer one.
-    co_await m_database.run([&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {
-        if (storedMs(DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor), "device_ms") == anchorDeviceMs)
-            DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
-    });
+    co_await m_database.run(
+        [&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {
+            if (storedMs(DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor),
+                         "device_ms") == anchorDeviceMs)
+                DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
+        });
 }
 
 } // namespace pos::app

@@ -61,11 +61,11 @@ private:
     std::chrono::microseconds m_stopwatchStart;
 
     bool m_loaded = false;
-    std::chrono::milliseconds m_carriedOffline{0};  // offline time before the monotonic base
+    std::chrono::milliseconds m_carriedOffline{0}; // offline time before the monotonic base
     std::chrono::microseconds m_monotonicBase{0};
     std::int64_t m_lastCheckpointWallMs = 0;
     std::chrono::microseconds m_lastCheckpointReading{0};
-    std::optional<ClockChange> m_pendingChange;  // found at load, not yet reported
+    std::optional<ClockChange> m_pendingChange; // found at load, not yet reported
     // The stored anchor the state above reckons from (its device time), so a write computed
     // from this state never lands on top of a newer anchor.
     std::optional<std::int64_t> m_anchorDeviceMs;

@@ -44,5 +44,8 @@ std::ostream& operator<<(std::ostream& out, const CalendarDate& date);
 
 template <>
 struct std::hash<pos::core::CalendarDate> {
-    std::size_t operator()(const pos::core::CalendarDate& date) const noexcept { return date.hash(); }
+    std::size_t operator()(const pos::core::CalendarDate& date) const noexcept
+    {
+        return date.hash();
+    }
 };

@@ -4,30 +4,38 @@
 
 namespace pos::core {
 
-CartItem CartItem::withQuantity(const Decimal& quantity) const {
+CartItem CartItem::withQuantity(const Decimal& quantity) const
+{
     Fields copy = m_fields;
     copy.quantity = quantity;
     return CartItem(std::move(copy));
 }
 
-CartItem CartItem::withLineDiscount(const std::optional<Discount>& discount) const {
+CartItem CartItem::withLineDiscount(const std::optional<Discount>& discount) const
+{
     Fields copy = m_fields;
     copy.lineDiscount = discount;
     return CartItem(std::move(copy));
 }
 
-CartItem CartItem::withLot(const std::optional<LineLot>& lot) const {
+CartItem CartItem::withLot(const std::optional<LineLot>& lot) const
+{
     Fields copy = m_fields;
     copy.lot = lot;
     return CartItem(std::move(copy));
 }
 
-Decimal CartItem::baseQuantity() const { return baseQuantityOf(m_fields.quantity, m_fields.packFactor); }
+Decimal CartItem::baseQuantity() const
+{
+    return baseQuantityOf(m_fields.quantity, m_fields.packFactor);
+}
 
-nlohmann::ordered_json CartItem::heldLine() const {
+nlohmann::ordered_json CartItem::heldLine() const
+{
     nlohmann::ordered_json line = {
         {"variant_id", m_fields.variantId},
-        {"pack_size_id", m_fields.packSizeId ? nlohmann::ordered_json(*m_fields.packSizeId) : nullptr},
+        {"pack_size_id",
+         m_fields.packSizeId ? nlohmann::ordered_json(*m_fields.packSizeId) : nullptr},
         {"quantity", m_fields.quantity.truncate(3).toString()},
         {"line_discount", discountJson(m_fields.lineDiscount)},
     };
@@ -36,12 +44,14 @@ nlohmann::ordered_json CartItem::heldLine() const {
     return line;
 }
 
-CartLine CartItem::toCartLine() const {
-    return {m_fields.unitPrice, m_fields.quantity, m_fields.packFactor,
+CartLine CartItem::toCartLine() const
+{
+    return {m_fields.unitPrice, m_fields.quantity,     m_fields.packFactor,
             m_fields.taxRate,   m_fields.taxInclusive, m_fields.lineDiscount};
 }
 
-PricedCart Cart::price(const Decimal& maxDiscountPercent) const {
+PricedCart Cart::price(const Decimal& maxDiscountPercent) const
+{
     std::vector<CartLine> lines;
     lines.reserve(items.size());
     for (const CartItem& item : items)

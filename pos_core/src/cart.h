@@ -22,11 +22,11 @@ public:
         std::string variantId{};
         std::optional<std::string> packSizeId{}; // none when sold in the base unit
         std::string productName{};
-        Decimal quantity;                      // sale units (packs with a pack size)
-        std::int64_t unitPrice = 0;            // minor units per sale unit
-        std::optional<Decimal> packFactor{};     // base units per sale unit; none means 1
+        Decimal quantity;                    // sale units (packs with a pack size)
+        std::int64_t unitPrice = 0;          // minor units per sale unit
+        std::optional<Decimal> packFactor{}; // base units per sale unit; none means 1
         std::optional<std::string> taxId{};
-        Decimal taxRate{};                       // percent
+        Decimal taxRate{}; // percent
         bool taxInclusive = false;
         std::optional<Discount> lineDiscount{};
         std::optional<LineLot> lot{};

@@ -4,7 +4,8 @@
 
 namespace pos::core {
 
-std::optional<CustomerDisplayCart> customerDisplayCart(const Cart& cart) {
+std::optional<CustomerDisplayCart> customerDisplayCart(const Cart& cart)
+{
     if (cart.items.empty())
         return std::nullopt;
     const PricedCart priced = cart.price(Decimal::zero);
@@ -18,7 +19,9 @@ std::optional<CustomerDisplayCart> customerDisplayCart(const Cart& cart) {
     return display;
 }
 
-nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart, const MoneyFormat& format) {
+nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart,
+                                            const MoneyFormat& format)
+{
     auto lines = nlohmann::ordered_json::array();
     for (const CustomerDisplayLine& line : cart.lines) {
         lines.push_back({{"name", line.name},
@@ -28,11 +31,13 @@ nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart, con
     return {{"lines", std::move(lines)}, {"total", formatMoney(cart.total, format)}};
 }
 
-nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart) {
+nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart)
+{
     return customerDisplayState(cart, MoneyFormat::current());
 }
 
-std::string displayQuantity(const Decimal& quantity) {
+std::string displayQuantity(const Decimal& quantity)
+{
     std::string text = quantity.truncate(3).toString();
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.')

@@ -15,7 +15,7 @@ namespace pos::core {
 
 struct CustomerDisplayLine {
     std::string name{};
-    Decimal quantity{};            // sale units
+    Decimal quantity{}; // sale units
     std::int64_t lineTotal = 0;
 };
 
@@ -31,7 +31,8 @@ std::optional<CustomerDisplayCart> customerDisplayCart(const Cart& cart);
 
 // The map sent to the display window: {"lines": [{"name", "quantity", "total"}], "total"}, money
 // already formatted here, because the display window keeps no money format of its own.
-nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart, const MoneyFormat& format);
+nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart,
+                                            const MoneyFormat& format);
 nlohmann::ordered_json customerDisplayState(const CustomerDisplayCart& cart);
 
 // A quantity at three decimals without trailing zeros, nor a trailing point: 2.5, 3, 10.

@@ -22,7 +22,8 @@ using Wide = __int128;
 
 constexpr int kMaxWidePower = 38; // 10^38 is the largest power of ten below 2^127
 
-constexpr std::array<Wide, kMaxWidePower + 1> makeWidePowers() {
+constexpr std::array<Wide, kMaxWidePower + 1> makeWidePowers()
+{
     std::array<Wide, kMaxWidePower + 1> powers{};
     powers[0] = 1;
     for (std::size_t i = 1; i < powers.size(); ++i)
@@ -31,13 +32,15 @@ constexpr std::array<Wide, kMaxWidePower + 1> makeWidePowers() {
 }
 constexpr auto kWidePowers = makeWidePowers();
 
-void requireScale(int scale) {
+void requireScale(int scale)
+{
     if (scale < 0)
         throw ArgumentError("Scale must not be negative", "scale", std::to_string(scale));
 }
 
 // value × 10^power, or nothing when that leaves 128 bits.
-std::optional<Wide> scaleUp(Wide value, int power) {
+std::optional<Wide> scaleUp(Wide value, int power)
+{
     if (power > kMaxWidePower)
         return value == 0 ? std::optional<Wide>(0) : std::nullopt;
     Wide result;
@@ -47,23 +50,27 @@ std::optional<Wide> scaleUp(Wide value, int power) {
 }
 
 // value ÷ 10^power, truncated toward zero.
-Wide scaleDown(Wide value, int power) {
+Wide scaleDown(Wide value, int power)
+{
     return power > kMaxWidePower ? 0 : value / kWidePowers[power];
 }
 
-std::optional<Wide> rescaleWide(Wide value, int from, int to) {
+std::optional<Wide> rescaleWide(Wide value, int from, int to)
+{
     if (to < from)
         return scaleDown(value, from - to);
     return scaleUp(value, to - from);
 }
 
-mpz_class pow10(int power) {
+mpz_class pow10(int power)
+{
     mpz_class result;
     mpz_ui_pow_ui(result.get_mpz_t(), 10, static_cast<unsigned long>(power));
     return result;
 }
 
-mpz_class rescaleBig(const mpz_class& value, int from, int to) {
+mpz_class rescaleBig(const mpz_class& value, int from, int to)
+{
     mpz_class result;
     if (to < from)
         mpz_tdiv_q(result.get_mpz_t(), value.get_mpz_t(), pow10(from - to).get_mpz_t());
@@ -73,10 +80,11 @@ mpz_class rescaleBig(const mpz_class& value, int from, int to) {
 }
 
 // GMP's long is 32 bits on some platforms, so 64-bit and 128-bit values cross through bytes.
-mpz_class mpzFromWide(Wide value) {
+mpz_class mpzFromWide(Wide value)
+{
     const bool negative = value < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value)
-                                           : static_cast<unsigned __int128>(value);
+    unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
     const std::uint64_t words[2] = {static_cast<std::uint64_t>(magnitude),
                                     static_cast<std::uint64_t>(magnitude >> 64)};
     mpz_class result;
@@ -86,7 +94,8 @@ mpz_class mpzFromWide(Wide value) {
     return result;
 }
 
-std::optional<std::int64_t> int64FromMpz(const mpz_class& value) {
+std::optional<std::int64_t> int64FromMpz(const mpz_class& value)
+{
     if (mpz_sizeinbase(value.get_mpz_t(), 2) > 64)
         return std::nullopt;
     std::uint64_t magnitude = 0;
@@ -95,18 +104,24 @@ std::optional<std::int64_t> int64FromMpz(const mpz_class& value) {
     constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
     if (magnitude > (negative ? kMinMagnitude : kMinMagnitude - 1))
         return std::nullopt;
-    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return negative ? static_cast<std::int64_t>(0 - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
 }
 
-bool fitsInt64(Wide value) {
+bool fitsInt64(Wide value)
+{
     return value >= std::numeric_limits<std::int64_t>::min() &&
-           value <= std::numeric_limits<std::int64_t>::max();
+        value <= std::numeric_limits<std::int64_t>::max();
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Length of the run of ASCII digits starting at from.
-std::size_t digitRun(std::string_view text, std::size_t from) {
+std::size_t digitRun(std::string_view text, std::size_t from)
+{
     std::size_t end = from;
     while (end < text.size() && isAsciiDigit(text[end]))
         ++end;
@@ -118,13 +133,15 @@ std::size_t digitRun(std::string_view text, std::size_t from) {
 // The arithmetic behind Decimal: a 128-bit path for operands held inline and a GMP path for the
 // rest; both truncate toward zero, so they agree on every value.
 struct DecimalOps {
-    static Decimal fromWide(Wide value, int scale) {
+    static Decimal fromWide(Wide value, int scale)
+    {
         if (fitsInt64(value))
             return Decimal(static_cast<std::int64_t>(value), scale);
         return fromBig(mpzFromWide(value), scale);
     }
 
-    static Decimal fromBig(mpz_class value, int scale) {
+    static Decimal fromBig(mpz_class value, int scale)
+    {
         if (auto small = int64FromMpz(value))
             return Decimal(*small, scale);
         Decimal result(0, scale);
@@ -132,13 +149,15 @@ struct DecimalOps {
         return result;
     }
 
-    static mpz_class big(const Decimal& d) {
+    static mpz_class big(const Decimal& d)
+    {
         return d.m_big ? d.m_big->value : mpzFromWide(d.m_small);
     }
 
     static bool bothInline(const Decimal& a, const Decimal& b) { return !a.m_big && !b.m_big; }
 
-    static Decimal rescale(const Decimal& d, int to) {
+    static Decimal rescale(const Decimal& d, int to)
+    {
         if (!d.m_big) {
             if (auto wide = rescaleWide(d.m_small, d.m_scale, to))
                 return fromWide(*wide, to);
@@ -146,7 +165,8 @@ struct DecimalOps {
         return fromBig(rescaleBig(big(d), d.m_scale, to), to);
     }
 
-    static Decimal add(const Decimal& a, const Decimal& b, int to) {
+    static Decimal add(const Decimal& a, const Decimal& b, int to)
+    {
         const int common = std::max(a.m_scale, b.m_scale);
         if (bothInline(a, b)) {
             auto x = scaleUp(a.m_small, common - a.m_scale);
@@ -157,17 +177,20 @@ struct DecimalOps {
                     return fromWide(*result, to);
             }
         }
-        mpz_class sum = rescaleBig(big(a), a.m_scale, common) + rescaleBig(big(b), b.m_scale, common);
+        mpz_class sum =
+            rescaleBig(big(a), a.m_scale, common) + rescaleBig(big(b), b.m_scale, common);
         return fromBig(rescaleBig(sum, common, to), to);
     }
 
-    static Decimal negate(const Decimal& d) {
+    static Decimal negate(const Decimal& d)
+    {
         if (!d.m_big && d.m_small != std::numeric_limits<std::int64_t>::min())
             return Decimal(-d.m_small, d.m_scale);
         return fromBig(-big(d), d.m_scale);
     }
 
-    static Decimal multiply(const Decimal& a, const Decimal& b, int to) {
+    static Decimal multiply(const Decimal& a, const Decimal& b, int to)
+    {
         const int exact = a.m_scale + b.m_scale;
         if (bothInline(a, b)) {
             const Wide product = Wide{a.m_small} * b.m_small; // two 64-bit factors fit 128 bits
@@ -177,7 +200,8 @@ struct DecimalOps {
         return fromBig(rescaleBig(big(a) * big(b), exact, to), to);
     }
 
-    static Decimal divide(const Decimal& a, const Decimal& b, int to) {
+    static Decimal divide(const Decimal& a, const Decimal& b, int to)
+    {
         if (bothInline(a, b)) {
             auto numerator = scaleUp(a.m_small, to + b.m_scale);
             auto denominator = scaleUp(b.m_small, a.m_scale);
@@ -191,7 +215,8 @@ struct DecimalOps {
         return fromBig(std::move(quotient), to);
     }
 
-    static int compare(const Decimal& a, const Decimal& b) {
+    static int compare(const Decimal& a, const Decimal& b)
+    {
         const int common = std::max(a.m_scale, b.m_scale);
         if (bothInline(a, b)) {
             auto x = scaleUp(a.m_small, common - a.m_scale);
@@ -199,11 +224,13 @@ struct DecimalOps {
             if (x && y)
                 return *x < *y ? -1 : (*x > *y ? 1 : 0);
         }
-        const int c = cmp(rescaleBig(big(a), a.m_scale, common), rescaleBig(big(b), b.m_scale, common));
+        const int c =
+            cmp(rescaleBig(big(a), a.m_scale, common), rescaleBig(big(b), b.m_scale, common));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
 
-    static std::string magnitudeDigits(const Decimal& d) {
+    static std::string magnitudeDigits(const Decimal& d)
+    {
         if (d.m_big)
             return mpz_class(abs(d.m_big->value)).get_str();
         const std::uint64_t magnitude = d.m_small < 0 ? 0 - static_cast<std::uint64_t>(d.m_small)
@@ -211,7 +238,8 @@ struct DecimalOps {
         return std::to_string(magnitude);
     }
 
-    static Decimal parseDigits(bool negative, const std::string& digits, int scale) {
+    static Decimal parseDigits(bool negative, const std::string& digits, int scale)
+    {
         constexpr std::size_t kInlineDigits = 18; // 10^18 - 1 fits 63 bits
         const auto firstNonZero = digits.find_first_not_of('0');
         if (firstNonZero == std::string::npos)
@@ -226,7 +254,8 @@ struct DecimalOps {
         return fromBig(negative ? mpz_class(-value) : value, scale);
     }
 
-    static bool equal(const Decimal& a, const Decimal& b) {
+    static bool equal(const Decimal& a, const Decimal& b)
+    {
         if (a.m_scale != b.m_scale)
             return false;
         if (bothInline(a, b))
@@ -234,7 +263,8 @@ struct DecimalOps {
         return a.m_big && b.m_big && a.m_big->value == b.m_big->value;
     }
 
-    static std::size_t hash(const Decimal& d) {
+    static std::size_t hash(const Decimal& d)
+    {
         std::size_t h = std::hash<int>{}(d.m_scale);
         auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         if (!d.m_big) {
@@ -248,9 +278,13 @@ struct DecimalOps {
         return h;
     }
 
-    static bool isNegative(const Decimal& d) { return d.m_big ? sgn(d.m_big->value) < 0 : d.m_small < 0; }
+    static bool isNegative(const Decimal& d)
+    {
+        return d.m_big ? sgn(d.m_big->value) < 0 : d.m_small < 0;
+    }
 
-    static std::optional<std::int64_t> integerPart(const Decimal& d) {
+    static std::optional<std::int64_t> integerPart(const Decimal& d)
+    {
         const Decimal whole = rescale(d, 0);
         if (whole.m_big)
             return std::nullopt;
@@ -258,7 +292,8 @@ struct DecimalOps {
     }
 };
 
-Decimal Decimal::parse(std::string_view text) {
+Decimal Decimal::parse(std::string_view text)
+{
     const bool negative = !text.empty() && text.front() == '-';
     const std::size_t intStart = negative ? 1 : 0;
     const std::size_t intDigits = digitRun(text, intStart);
@@ -278,48 +313,62 @@ Decimal Decimal::parse(std::string_view text) {
     return DecimalOps::parseDigits(negative, digits, static_cast<int>(fracDigits));
 }
 
-Decimal Decimal::add(const Decimal& other, int scale) const {
+Decimal Decimal::add(const Decimal& other, int scale) const
+{
     requireScale(scale);
     return DecimalOps::add(*this, other, scale);
 }
 
-Decimal Decimal::subtractAtScale3(const Decimal& other) const {
+Decimal Decimal::subtractAtScale3(const Decimal& other) const
+{
     return DecimalOps::add(*this, DecimalOps::negate(other), 3);
 }
 
-Decimal Decimal::multiply(const Decimal& other, int scale) const {
+Decimal Decimal::multiply(const Decimal& other, int scale) const
+{
     requireScale(scale);
     return DecimalOps::multiply(*this, other, scale);
 }
 
-Decimal Decimal::divide(const Decimal& other, int scale) const {
+Decimal Decimal::divide(const Decimal& other, int scale) const
+{
     requireScale(scale);
     if (other.isZero())
         throw ArgumentError("Division by zero", "other", other.toString());
     return DecimalOps::divide(*this, other, scale);
 }
 
-Decimal Decimal::truncate(int scale) const {
+Decimal Decimal::truncate(int scale) const
+{
     requireScale(scale);
     return DecimalOps::rescale(*this, scale);
 }
 
-std::int64_t Decimal::roundToInt() const {
+std::int64_t Decimal::roundToInt() const
+{
     const Decimal half(isNegative() ? -5 : 5, 1);
     return add(half, 0).toInt();
 }
 
-std::int64_t Decimal::toInt() const {
+std::int64_t Decimal::toInt() const
+{
     if (auto value = DecimalOps::integerPart(*this))
         return *value;
     throw StateError(toString() + " does not fit in an int");
 }
 
-bool Decimal::isNegative() const { return DecimalOps::isNegative(*this); }
+bool Decimal::isNegative() const
+{
+    return DecimalOps::isNegative(*this);
+}
 
-int Decimal::compareTo(const Decimal& other) const { return DecimalOps::compare(*this, other); }
+int Decimal::compareTo(const Decimal& other) const
+{
+    return DecimalOps::compare(*this, other);
+}
 
-std::string Decimal::toString() const {
+std::string Decimal::toString() const
+{
     std::string digits = DecimalOps::magnitudeDigits(*this);
     const auto minimum = static_cast<std::size_t>(m_scale) + 1;
     if (digits.size() < minimum)
@@ -329,10 +378,19 @@ std::string Decimal::toString() const {
     return isNegative() ? "-" + digits : digits;
 }
 
-bool Decimal::operator==(const Decimal& other) const { return DecimalOps::equal(*this, other); }
+bool Decimal::operator==(const Decimal& other) const
+{
+    return DecimalOps::equal(*this, other);
+}
 
-std::size_t Decimal::hash() const { return DecimalOps::hash(*this); }
+std::size_t Decimal::hash() const
+{
+    return DecimalOps::hash(*this);
+}
 
-std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.toString(); }
+std::ostream& operator<<(std::ostream& out, const Decimal& value)
+{
+    return out << value.toString();
+}
 
 } // namespace pos::core

@@ -4,17 +4,21 @@
 
 namespace pos::core {
 
-std::string_view discountTypeName(DiscountType type) {
+std::string_view discountTypeName(DiscountType type)
+{
     return type == DiscountType::percent ? "percent" : "amount";
 }
 
-nlohmann::ordered_json discountJson(const std::optional<Discount>& discount) {
+nlohmann::ordered_json discountJson(const std::optional<Discount>& discount)
+{
     if (!discount)
         return nullptr;
-    return {{"type", discountTypeName(discount->type)}, {"value", discount->value.truncate(3).toString()}};
+    return {{"type", discountTypeName(discount->type)},
+            {"value", discount->value.truncate(3).toString()}};
 }
 
-std::optional<Discount> discountFromJson(const nlohmann::ordered_json& value) {
+std::optional<Discount> discountFromJson(const nlohmann::ordered_json& value)
+{
     if (!value.is_object())
         return std::nullopt;
     const auto type = value.find("type");

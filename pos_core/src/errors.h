@@ -11,7 +11,9 @@ namespace pos::core {
 class FormatError : public std::runtime_error {
 public:
     FormatError(const std::string& message, std::string source)
-        : std::runtime_error(message), m_source(std::move(source)) {}
+        : std::runtime_error(message), m_source(std::move(source))
+    {
+    }
     const std::string& source() const { return m_source; }
 
 private:
@@ -22,7 +24,9 @@ private:
 class ArgumentError : public std::invalid_argument {
 public:
     ArgumentError(const std::string& message, std::string name = {}, std::string value = {})
-        : std::invalid_argument(message), m_name(std::move(name)), m_value(std::move(value)) {}
+        : std::invalid_argument(message), m_name(std::move(name)), m_value(std::move(value))
+    {
+    }
     const std::string& name() const { return m_name; }
     const std::string& value() const { return m_value; }
 

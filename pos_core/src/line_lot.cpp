@@ -5,7 +5,8 @@
 namespace pos::core {
 namespace {
 
-std::optional<std::string> textAt(const nlohmann::ordered_json& object, const char* key) {
+std::optional<std::string> textAt(const nlohmann::ordered_json& object, const char* key)
+{
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string())
         return std::nullopt;
@@ -14,11 +15,13 @@ std::optional<std::string> textAt(const nlohmann::ordered_json& object, const ch
 
 } // namespace
 
-nlohmann::ordered_json LineLot::toJson() const {
+nlohmann::ordered_json LineLot::toJson() const
+{
     return {{"lot_id", lotId}, {"lot_number", lotNumber}, {"expires_on", expiresOn}};
 }
 
-std::optional<LineLot> LineLot::fromJson(const nlohmann::ordered_json& value) {
+std::optional<LineLot> LineLot::fromJson(const nlohmann::ordered_json& value)
+{
     if (!value.is_object())
         return std::nullopt;
     auto lotId = textAt(value, "lot_id");

@@ -16,13 +16,15 @@ namespace {
 
 constexpr std::array<std::int64_t, 5> kPow10 = {1, 10, 100, 1000, 10000};
 
-std::int64_t minorUnitFactor(int digits) {
+std::int64_t minorUnitFactor(int digits)
+{
     if (digits < 0 || digits >= static_cast<int>(kPow10.size()))
         throw ArgumentError("Money digits must be 0 to 4", "digits", std::to_string(digits));
     return kPow10[static_cast<std::size_t>(digits)];
 }
 
-std::string grouped(std::uint64_t whole, char group) {
+std::string grouped(std::uint64_t whole, char group)
+{
     const std::string digits = std::to_string(whole);
     std::string text;
     text.reserve(digits.size() + digits.size() / 3);
@@ -36,7 +38,8 @@ std::string grouped(std::uint64_t whole, char group) {
 
 // Byte length of the white-space character at text[i] (ASCII and the Unicode spaces, as a
 // regular expression's \s sees them), or 0 when there is none.
-std::size_t whiteSpaceLength(std::string_view text, std::size_t i) {
+std::size_t whiteSpaceLength(std::string_view text, std::size_t i)
+{
     const auto byte = [&](std::size_t k) {
         return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
     };
@@ -60,7 +63,8 @@ std::size_t whiteSpaceLength(std::string_view text, std::size_t i) {
     return 0;
 }
 
-std::string withoutWhiteSpace(std::string_view text) {
+std::string withoutWhiteSpace(std::string_view text)
+{
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -76,7 +80,8 @@ std::string withoutWhiteSpace(std::string_view text) {
 
 // Either sign may group: with a "," decimal sign and a "," in the text, "." groups; otherwise
 // "," groups and "." is the decimal point.
-std::string withPointDecimal(std::string text, char decimalSign) {
+std::string withPointDecimal(std::string text, char decimalSign)
+{
     const bool commaIsDecimal = decimalSign == ',' && text.find(',') != std::string::npos;
     const char grouping = commaIsDecimal ? '.' : ',';
     text.erase(std::remove(text.begin(), text.end(), grouping), text.end());
@@ -85,7 +90,8 @@ std::string withPointDecimal(std::string text, char decimalSign) {
     return text;
 }
 
-bool isPlainAmount(std::string_view text, int digits) {
+bool isPlainAmount(std::string_view text, int digits)
+{
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
@@ -95,10 +101,11 @@ bool isPlainAmount(std::string_view text, int digits) {
         return true;
     const std::string_view fraction = text.substr(point + 1);
     return !fraction.empty() && fraction.size() <= static_cast<std::size_t>(digits) &&
-           std::all_of(fraction.begin(), fraction.end(), isDigit);
+        std::all_of(fraction.begin(), fraction.end(), isDigit);
 }
 
-bool hasLocaleData(const std::string& name) {
+bool hasLocaleData(const std::string& name)
+{
     static const std::set<std::string> available = [] {
         std::set<std::string> names;
         int32_t count = 0;
@@ -113,7 +120,8 @@ bool hasLocaleData(const std::string& name) {
 // The locale data to read: the full name when the data has it, else the language alone. Asked
 // for a locale it lacks, ICU would answer with the process's default locale, so that case is
 // settled here.
-std::optional<icu::Locale> localeWithData(std::string_view locale) {
+std::optional<icu::Locale> localeWithData(std::string_view locale)
+{
     std::string name(locale);
     std::replace(name.begin(), name.end(), '-', '_');
     const icu::Locale full(name.c_str());
@@ -125,7 +133,8 @@ std::optional<icu::Locale> localeWithData(std::string_view locale) {
 }
 
 // The decimal and grouping signs of the locale; "." and "," when the data has none.
-std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale) {
+std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale)
+{
     const std::pair<std::u16string, std::u16string> none{u".", u","};
     std::optional<icu::Locale> icuLocale = localeWithData(locale);
     if (!icuLocale)
@@ -144,21 +153,24 @@ std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale) {
             text(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)};
 }
 
-std::optional<int> supportedDigits(const nlohmann::ordered_json& digits) {
+std::optional<int> supportedDigits(const nlohmann::ordered_json& digits)
+{
     const bool inRange = digits.is_number_unsigned()
-                             ? digits.get<std::uint64_t>() < kPow10.size()
-                             : digits.get<std::int64_t>() >= 0 && digits.get<std::int64_t>() < std::ssize(kPow10);
+        ? digits.get<std::uint64_t>() < kPow10.size()
+        : digits.get<std::int64_t>() >= 0 && digits.get<std::int64_t>() < std::ssize(kPow10);
     return inRange ? std::optional<int>(digits.get<int>()) : std::nullopt;
 }
 
-MoneyFormat& processFormat() {
+MoneyFormat& processFormat()
+{
     static MoneyFormat format;
     return format;
 }
 
 } // namespace
 
-MoneyFormat MoneyFormat::withCurrency(const nlohmann::ordered_json& currency) const {
+MoneyFormat MoneyFormat::withCurrency(const nlohmann::ordered_json& currency) const
+{
     if (currency.is_null())
         return {2, decimal, group};
     if (!currency.is_object())
@@ -176,7 +188,8 @@ MoneyFormat MoneyFormat::withCurrency(const nlohmann::ordered_json& currency) co
     return supported ? MoneyFormat{*supported, decimal, group} : *this;
 }
 
-MoneyFormat MoneyFormat::withLocale(std::string_view locale) const {
+MoneyFormat MoneyFormat::withLocale(std::string_view locale) const
+{
     const auto [localeDecimal, localeGroup] = localeSigns(locale);
     const char decimalSign = localeDecimal == u"," ? ',' : '.';
     char groupSign = decimalSign == ',' ? ' ' : ',';
@@ -185,17 +198,28 @@ MoneyFormat MoneyFormat::withLocale(std::string_view locale) const {
     return {digits, decimalSign, groupSign};
 }
 
-const MoneyFormat& MoneyFormat::current() { return processFormat(); }
+const MoneyFormat& MoneyFormat::current()
+{
+    return processFormat();
+}
 
-void MoneyFormat::replaceCurrent(const MoneyFormat& format) { processFormat() = format; }
+void MoneyFormat::replaceCurrent(const MoneyFormat& format)
+{
+    processFormat() = format;
+}
 
-void MoneyFormat::apply(const nlohmann::ordered_json& currency) {
+void MoneyFormat::apply(const nlohmann::ordered_json& currency)
+{
     replaceCurrent(current().withCurrency(currency));
 }
 
-void MoneyFormat::useLocale(std::string_view locale) { replaceCurrent(current().withLocale(locale)); }
+void MoneyFormat::useLocale(std::string_view locale)
+{
+    replaceCurrent(current().withLocale(locale));
+}
 
-std::string formatMoney(std::int64_t amount, const MoneyFormat& format) {
+std::string formatMoney(std::int64_t amount, const MoneyFormat& format)
+{
     const auto factor = static_cast<std::uint64_t>(minorUnitFactor(format.digits));
     // The magnitude in unsigned arithmetic, so the most negative amount has one too.
     const std::uint64_t magnitude =
@@ -211,9 +235,13 @@ std::string formatMoney(std::int64_t amount, const MoneyFormat& format) {
     return text;
 }
 
-std::string formatMoney(std::int64_t amount) { return formatMoney(amount, MoneyFormat::current()); }
+std::string formatMoney(std::int64_t amount)
+{
+    return formatMoney(amount, MoneyFormat::current());
+}
 
-std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format) {
+std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format)
+{
     const std::int64_t factor = minorUnitFactor(format.digits);
     const std::string plain = withPointDecimal(withoutWhiteSpace(text), format.decimal);
     if (!isPlainAmount(plain, format.digits))
@@ -221,7 +249,8 @@ std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat&
     return Decimal::parse(plain).multiply(Decimal::fromInt(factor), 0).toInt();
 }
 
-std::optional<std::int64_t> parseMoney(std::string_view text) {
+std::optional<std::int64_t> parseMoney(std::string_view text)
+{
     return parseMoney(text, MoneyFormat::current());
 }
 

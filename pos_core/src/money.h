@@ -39,7 +39,8 @@ std::string formatMoney(std::int64_t amount, const MoneyFormat& format);
 std::string formatMoney(std::int64_t amount);
 
 // Text typed by a person as minor units; none for anything not an unsigned amount with at most
-// `digits` decimals. White space is ignored; "," or "." may group. Throws StateError beyond 64 bits.
+// `digits` decimals. White space is ignored; "," or "." may group. Throws StateError beyond 64
+// bits.
 std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format);
 std::optional<std::int64_t> parseMoney(std::string_view text);
 

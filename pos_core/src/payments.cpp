@@ -7,12 +7,14 @@
 namespace pos::core {
 namespace {
 
-std::string paymentField(std::size_t index, const char* key) {
+std::string paymentField(std::size_t index, const char* key)
+{
     return "payments." + std::to_string(index) + "." + key;
 }
 
 // The checks of one tender, in order: a known method, no second cash tender, an amount above 0.
-void checkPayment(const Payment& payment, std::size_t index, bool cashSeen) {
+void checkPayment(const Payment& payment, std::size_t index, bool cashSeen)
+{
     if (!isPaymentMethod(payment.method))
         throw RuleViolation(rule_code::paymentMethodNotAllowed, paymentField(index, "method"));
     if (payment.method == payment_method::cash && cashSeen)
@@ -23,13 +25,15 @@ void checkPayment(const Payment& payment, std::size_t index, bool cashSeen) {
 
 } // namespace
 
-bool isPaymentMethod(std::string_view method) {
+bool isPaymentMethod(std::string_view method)
+{
     return std::find(payment_method::all.begin(), payment_method::all.end(), method) !=
-           payment_method::all.end();
+        payment_method::all.end();
 }
 
-SettledPayments settlePayments(const std::vector<Payment>& payments, std::optional<std::int64_t> tendered,
-                               std::int64_t total) {
+SettledPayments settlePayments(const std::vector<Payment>& payments,
+                               std::optional<std::int64_t> tendered, std::int64_t total)
+{
     SettledPayments settled;
     std::optional<std::size_t> cashRow;
     // Every amount is above 0, so a sum beyond 64 bits is above any total.

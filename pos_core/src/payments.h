@@ -42,7 +42,7 @@ struct SettledPayments {
 // Admits the known methods only, each amount above zero, at most one cash tender; the amounts
 // must add up exactly to the total; tendered cash (the cash amount when none is given) must
 // cover the cash row. Throws RuleViolation at the first problem, in that order.
-SettledPayments settlePayments(const std::vector<Payment>& payments, std::optional<std::int64_t> tendered,
-                               std::int64_t total);
+SettledPayments settlePayments(const std::vector<Payment>& payments,
+                               std::optional<std::int64_t> tendered, std::int64_t total);
 
 } // namespace pos::core

@@ -13,26 +13,31 @@ namespace {
 constexpr int kQuantityScale = 3;
 constexpr int kTaxQuotientScale = 6;
 
-const Decimal& hundred() {
+const Decimal& hundred()
+{
     static const Decimal value = Decimal::fromInt(100);
     return value;
 }
 
-std::int64_t sum(const std::vector<std::int64_t>& amounts) {
+std::int64_t sum(const std::vector<std::int64_t>& amounts)
+{
     return std::accumulate(amounts.begin(), amounts.end(), std::int64_t{0});
 }
 
-[[noreturn]] void refuse(const std::string& field) {
+[[noreturn]] void refuse(const std::string& field)
+{
     throw RuleViolation(rule_code::validationFailed, field);
 }
 
-std::string lineField(std::size_t index, const char* rest) {
+std::string lineField(std::size_t index, const char* rest)
+{
     return "lines." + std::to_string(index) + rest;
 }
 
 // The discount in minor units, or none when it is negative or beyond the base: above 100
 // percent, or an amount with a fraction or above the base.
-std::optional<std::int64_t> discountAmount(const Discount& discount, std::int64_t base) {
+std::optional<std::int64_t> discountAmount(const Discount& discount, std::int64_t base)
+{
     const Decimal value = discount.value.truncate(kQuantityScale);
     if (value.isNegative())
         return std::nullopt;
@@ -47,14 +52,16 @@ std::optional<std::int64_t> discountAmount(const Discount& discount, std::int64_
     return value.toInt();
 }
 
-std::int64_t grossOf(const CartLine& line, std::size_t index) {
+std::int64_t grossOf(const CartLine& line, std::size_t index)
+{
     const Decimal quantity = line.quantity.truncate(kQuantityScale);
     if (quantity.isNegative() || quantity.isZero())
         refuse(lineField(index, ".quantity"));
     return quantity.multiply(Decimal::fromInt(line.unitPrice), kQuantityScale).roundToInt();
 }
 
-std::int64_t lineDiscountOf(const CartLine& line, std::int64_t gross, std::size_t index) {
+std::int64_t lineDiscountOf(const CartLine& line, std::int64_t gross, std::size_t index)
+{
     if (!line.lineDiscount)
         return 0;
     const auto amount = discountAmount(*line.lineDiscount, gross);
@@ -63,16 +70,19 @@ std::int64_t lineDiscountOf(const CartLine& line, std::int64_t gross, std::size_
     return *amount;
 }
 
-bool needsApproval(std::int64_t discountTotal, std::int64_t subtotal, const Decimal& maxPercent) {
+bool needsApproval(std::int64_t discountTotal, std::int64_t subtotal, const Decimal& maxPercent)
+{
     const Decimal given = Decimal::fromInt(discountTotal).multiply(hundred(), 0);
-    const Decimal allowed = maxPercent.truncate(kQuantityScale).multiply(Decimal::fromInt(subtotal), kQuantityScale);
+    const Decimal allowed =
+        maxPercent.truncate(kQuantityScale).multiply(Decimal::fromInt(subtotal), kQuantityScale);
     return given.compareTo(allowed) > 0;
 }
 
 } // namespace
 
-PricedCart priceCart(const std::vector<CartLine>& lines, const std::optional<Discount>& cartDiscount,
-                     const Decimal& maxDiscountPercent) {
+PricedCart priceCart(const std::vector<CartLine>& lines,
+                     const std::optional<Discount>& cartDiscount, const Decimal& maxDiscountPercent)
+{
     PricedCart cart;
     cart.lines.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -113,7 +123,8 @@ PricedCart priceCart(const std::vector<CartLine>& lines, const std::optional<Dis
     return cart;
 }
 
-std::int64_t lineTax(std::int64_t net, const Decimal& taxRate, bool taxInclusive) {
+std::int64_t lineTax(std::int64_t net, const Decimal& taxRate, bool taxInclusive)
+{
     const Decimal rate = taxRate.truncate(kQuantityScale);
     if (rate.isZero() || net == 0)
         return 0;
@@ -124,9 +135,12 @@ std::int64_t lineTax(std::int64_t net, const Decimal& taxRate, bool taxInclusive
         .roundToInt();
 }
 
-std::vector<std::int64_t> allocateDiscount(std::int64_t amount, const std::vector<std::int64_t>& nets) {
+std::vector<std::int64_t> allocateDiscount(std::int64_t amount,
+                                           const std::vector<std::int64_t>& nets)
+{
     if (amount < 0)
-        throw ArgumentError("A discount to share must not be negative", "amount", std::to_string(amount));
+        throw ArgumentError("A discount to share must not be negative", "amount",
+                            std::to_string(amount));
     std::vector<std::int64_t> shares(nets.size(), 0);
     std::vector<std::size_t> eligible;
     __int128 eligibleTotal = 0;
@@ -155,7 +169,8 @@ std::vector<std::int64_t> allocateDiscount(std::int64_t amount, const std::vecto
     return shares;
 }
 
-Decimal baseQuantityOf(const Decimal& quantity, const std::optional<Decimal>& packFactor) {
+Decimal baseQuantityOf(const Decimal& quantity, const std::optional<Decimal>& packFactor)
+{
     const Decimal units = quantity.truncate(kQuantityScale);
     if (!packFactor)
         return units;

@@ -8,16 +8,16 @@ namespace pos::core {
 
 // What was sold on one line.
 struct SoldLine {
-    Decimal quantity{};          // sale units, never zero
-    Decimal baseQuantity{};      // base units
+    Decimal quantity{};     // sale units, never zero
+    Decimal baseQuantity{}; // base units
     std::int64_t lineTotal = 0;
     std::int64_t taxAmount = 0; // the tax inside lineTotal
 };
 
 // One return of one line.
 struct ReturnShare {
-    Decimal baseQuantity{};      // scale 3
-    std::int64_t amount = 0;   // tax included
+    Decimal baseQuantity{};  // scale 3
+    std::int64_t amount = 0; // tax included
     std::int64_t taxAmount = 0;
 };
 
@@ -53,7 +53,8 @@ private:
 // This return's part of a line amount (total or tax): the last return of the line gets exactly
 // what is left, any other its share by base quantity, rounded half away from zero and never more
 // than is left.
-std::int64_t refundShare(std::int64_t lineAmount, const Decimal& soldBase, const Decimal& returnedBase,
-                         std::int64_t refundedSoFar, const Decimal& thisBase);
+std::int64_t refundShare(std::int64_t lineAmount, const Decimal& soldBase,
+                         const Decimal& returnedBase, std::int64_t refundedSoFar,
+                         const Decimal& thisBase);
 
 } // namespace pos::core

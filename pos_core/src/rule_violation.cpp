@@ -3,7 +3,8 @@
 namespace pos::core {
 
 RuleViolation::RuleViolation(std::string_view code, std::optional<std::string> field)
-    : m_code(code), m_field(std::move(field)) {
+    : m_code(code), m_field(std::move(field))
+{
     m_text = "RuleViolation(" + m_code + (m_field ? ", " + *m_field : std::string()) + ")";
 }
 

@@ -63,13 +63,22 @@ inline constexpr std::string_view lotInsufficient = "lot_insufficient";
 inline constexpr std::string_view pharmacyNoEligibleLot = "pharmacy_no_eligible_lot";
 inline constexpr std::string_view pharmacyNotQuotable = "pharmacy_not_quotable";
 
-inline constexpr std::array all = {
-    validationFailed, paymentMethodNotAllowed, paymentMismatch, overReturn, approvalRequired,
-    roleNotAllowed, reasonRequired, amountInvalid, notShiftOwner, invalidReturn, quantityNotWhole,
-    saleVoided, alreadyVoided, hasReturns, shiftClosed, quotationClosed, quotationExpired,
-    tillBlocked, offlineLimitReached, clockSuspect, pharmacyDataMissing, pharmacyClockUntrusted,
-    denylistStale, classNotSellable, classNotOffline, lotRequired, lotRecalled, lotExpired,
-    lotMismatch, lotInsufficient, pharmacyNoEligibleLot, pharmacyNotQuotable};
+inline constexpr std::array all = {validationFailed,      paymentMethodNotAllowed,
+                                   paymentMismatch,       overReturn,
+                                   approvalRequired,      roleNotAllowed,
+                                   reasonRequired,        amountInvalid,
+                                   notShiftOwner,         invalidReturn,
+                                   quantityNotWhole,      saleVoided,
+                                   alreadyVoided,         hasReturns,
+                                   shiftClosed,           quotationClosed,
+                                   quotationExpired,      tillBlocked,
+                                   offlineLimitReached,   clockSuspect,
+                                   pharmacyDataMissing,   pharmacyClockUntrusted,
+                                   denylistStale,         classNotSellable,
+                                   classNotOffline,       lotRequired,
+                                   lotRecalled,           lotExpired,
+                                   lotMismatch,           lotInsufficient,
+                                   pharmacyNoEligibleLot, pharmacyNotQuotable};
 } // namespace rule_code
 
 } // namespace pos::core

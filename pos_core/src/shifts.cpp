@@ -6,14 +6,16 @@ namespace pos::core {
 namespace {
 
 // The "cash" entry of a per-method map; an empty total when no cash occurred.
-MethodTotal cashEntry(const std::map<std::string, MethodTotal>& totals) {
+MethodTotal cashEntry(const std::map<std::string, MethodTotal>& totals)
+{
     const auto cash = totals.find(std::string(payment_method::cash));
     return cash == totals.end() ? MethodTotal{} : cash->second;
 }
 
 // Takings per method over the payment rows of all sales; cash also sums what was handed over
 // and the change of every sale of the shift.
-std::map<std::string, MethodTotal> takingsByMethod(const std::vector<ShiftSale>& sales) {
+std::map<std::string, MethodTotal> takingsByMethod(const std::vector<ShiftSale>& sales)
+{
     std::map<std::string, MethodTotal> totals;
     std::int64_t change = 0;
     for (const ShiftSale& sale : sales) {
@@ -31,7 +33,8 @@ std::map<std::string, MethodTotal> takingsByMethod(const std::vector<ShiftSale>&
     return totals;
 }
 
-std::map<std::string, MethodTotal> refundTotals(const std::vector<ShiftReturn>& returns) {
+std::map<std::string, MethodTotal> refundTotals(const std::vector<ShiftReturn>& returns)
+{
     std::map<std::string, MethodTotal> totals;
     for (const ShiftReturn& ret : returns) {
         for (const Refund& refund : ret.refunds)
@@ -40,7 +43,8 @@ std::map<std::string, MethodTotal> refundTotals(const std::vector<ShiftReturn>& 
     return totals;
 }
 
-std::int64_t voidedCash(const std::vector<ShiftSale>& sales) {
+std::int64_t voidedCash(const std::vector<ShiftSale>& sales)
+{
     std::int64_t cash = 0;
     for (const ShiftSale& sale : sales) {
         if (!sale.voided)
@@ -53,14 +57,16 @@ std::int64_t voidedCash(const std::vector<ShiftSale>& sales) {
     return cash;
 }
 
-std::int64_t countedCash(const std::vector<Denomination>& denominations) {
+std::int64_t countedCash(const std::vector<Denomination>& denominations)
+{
     std::int64_t counted = 0;
     for (std::size_t i = 0; i < denominations.size(); ++i) {
         const Denomination& d = denominations[i];
         std::int64_t value = 0;
         if (d.count < 0 || __builtin_mul_overflow(d.value, d.count, &value) ||
             __builtin_add_overflow(counted, value, &counted)) {
-            throw RuleViolation(rule_code::validationFailed, "denominations." + std::to_string(i) + ".count");
+            throw RuleViolation(rule_code::validationFailed,
+                                "denominations." + std::to_string(i) + ".count");
         }
     }
     return counted;
@@ -68,16 +74,20 @@ std::int64_t countedCash(const std::vector<Denomination>& denominations) {
 
 } // namespace
 
-std::string_view cashMovementTypeName(CashMovementType type) {
+std::string_view cashMovementTypeName(CashMovementType type)
+{
     return type == CashMovementType::cashIn ? "cash_in" : "cash_out";
 }
 
-CashMovementType cashMovementTypeFromName(std::string_view name) {
+CashMovementType cashMovementTypeFromName(std::string_view name)
+{
     return name == "cash_in" ? CashMovementType::cashIn : CashMovementType::cashOut;
 }
 
 ShiftSummary ShiftSummary::of(const std::vector<CashMovement>& movements, std::int64_t openingCash,
-                              const std::vector<ShiftReturn>& returns, const std::vector<ShiftSale>& sales) {
+                              const std::vector<ShiftReturn>& returns,
+                              const std::vector<ShiftSale>& sales)
+{
     ShiftSummary s;
     s.openingCash = openingCash;
     s.saleCount = static_cast<std::int64_t>(sales.size());
@@ -101,12 +111,13 @@ ShiftSummary ShiftSummary::of(const std::vector<CashMovement>& movements, std::i
     s.refundsByMethod = refundTotals(returns);
     const MethodTotal cashTakings = cashEntry(s.byMethod);
     s.expectedCash = cashTakings.tendered.value_or(0) + openingCash + s.cashIn -
-                     cashTakings.change.value_or(0) - cashEntry(s.refundsByMethod).amount -
-                     voidedCash(sales) - s.cashOut;
+        cashTakings.change.value_or(0) - cashEntry(s.refundsByMethod).amount - voidedCash(sales) -
+        s.cashOut;
     return s;
 }
 
-ZReport ShiftSummary::close(const std::vector<Denomination>& denominations) const {
+ZReport ShiftSummary::close(const std::vector<Denomination>& denominations) const
+{
     const std::int64_t counted = countedCash(denominations);
     return {*this, counted, counted - expectedCash};
 }

@@ -76,11 +76,12 @@ struct ShiftSummary {
     std::int64_t cashIn = 0;
     std::int64_t cashOut = 0;
     std::int64_t expectedCash = 0;
-    std::map<std::string, MethodTotal> byMethod{};      // methods in ascending text order
+    std::map<std::string, MethodTotal> byMethod{}; // methods in ascending text order
     std::map<std::string, MethodTotal> refundsByMethod{};
 
     static ShiftSummary of(const std::vector<CashMovement>& movements, std::int64_t openingCash,
-                           const std::vector<ShiftReturn>& returns, const std::vector<ShiftSale>& sales);
+                           const std::vector<ShiftReturn>& returns,
+                           const std::vector<ShiftSale>& sales);
 
     // Sets the counted cash against the expected cash. A count of 0 adds nothing; a negative
     // count, or a value × count beyond 64 bits, throws RuleViolation "validation_failed" at

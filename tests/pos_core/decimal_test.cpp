@@ -13,7 +13,8 @@ namespace {
 
 using testing::dec;
 
-TEST(DecimalText, ParsesAndPrintsWithItsScale) {
+TEST(DecimalText, ParsesAndPrintsWithItsScale)
+{
     struct Case {
         const char* text;
         const char* printed;
@@ -42,9 +43,10 @@ TEST(DecimalText, ParsesAndPrintsWithItsScale) {
     }
 }
 
-TEST(DecimalText, RefusesAnythingButPlainDigits) {
-    const char* refused[] = {"+1", ".5", "5.", "1e3", " 1", "1 ", "1,5", "1.2.3", "", "-",
-                             "-.5", "1\n", "\xd9\xa1", "0x10", "--1", "1.-5"};
+TEST(DecimalText, RefusesAnythingButPlainDigits)
+{
+    const char* refused[] = {"+1", ".5", "5.",  "1e3", " 1",       "1 ",   "1,5", "1.2.3",
+                             "",   "-",  "-.5", "1\n", "\xd9\xa1", "0x10", "--1", "1.-5"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         const auto error = testing::caught<FormatError>([&] { Decimal::parse(text); });
@@ -54,7 +56,8 @@ TEST(DecimalText, RefusesAnythingButPlainDigits) {
     }
 }
 
-TEST(DecimalIdentity, ScaleTakesPartInEqualityButNotInComparison) {
+TEST(DecimalIdentity, ScaleTakesPartInEqualityButNotInComparison)
+{
     EXPECT_FALSE(dec("1.0") == dec("1.00"));
     EXPECT_EQ(dec("1.0").compareTo(dec("1.00")), 0);
     EXPECT_GT(dec("2.5").compareTo(dec("2.49999")), 0);
@@ -66,18 +69,21 @@ TEST(DecimalIdentity, ScaleTakesPartInEqualityButNotInComparison) {
     EXPECT_TRUE(dec("-0.000").isZero());
 }
 
-TEST(DecimalIdentity, EqualValuesHashEqually) {
+TEST(DecimalIdentity, EqualValuesHashEqually)
+{
     const std::unordered_set<Decimal> set = {dec("1.50"), dec("123456789012345678901234.5")};
     EXPECT_EQ(set.count(dec("1.5").truncate(2)), 1u);
     EXPECT_EQ(set.count(dec("123456789012345678901234.50").truncate(1)), 1u);
     EXPECT_EQ(set.count(dec("1.500")), 0u);
     // A big value brought back into 64 bits is the same value as one parsed small.
-    EXPECT_EQ(dec("9223372036854775808").subtractAtScale3(dec("1")).truncate(0), dec("9223372036854775807"));
+    EXPECT_EQ(dec("9223372036854775808").subtractAtScale3(dec("1")).truncate(0),
+              dec("9223372036854775807"));
     EXPECT_EQ(dec("9223372036854775808").subtractAtScale3(dec("1")).truncate(0).hash(),
               dec("9223372036854775807").hash());
 }
 
-TEST(DecimalArithmetic, TruncatesTowardZeroAtTheNamedScale) {
+TEST(DecimalArithmetic, TruncatesTowardZeroAtTheNamedScale)
+{
     enum class Op { add, subtract, multiply, divide, truncate };
     struct Case {
         Op op;
@@ -116,18 +122,29 @@ TEST(DecimalArithmetic, TruncatesTowardZeroAtTheNamedScale) {
         const Decimal a = dec(c.a);
         Decimal result;
         switch (c.op) {
-        case Op::add: result = a.add(dec(c.b), c.scale); break;
-        case Op::subtract: result = a.subtractAtScale3(dec(c.b)); break;
-        case Op::multiply: result = a.multiply(dec(c.b), c.scale); break;
-        case Op::divide: result = a.divide(dec(c.b), c.scale); break;
-        case Op::truncate: result = a.truncate(c.scale); break;
+        case Op::add:
+            result = a.add(dec(c.b), c.scale);
+            break;
+        case Op::subtract:
+            result = a.subtractAtScale3(dec(c.b));
+            break;
+        case Op::multiply:
+            result = a.multiply(dec(c.b), c.scale);
+            break;
+        case Op::divide:
+            result = a.divide(dec(c.b), c.scale);
+            break;
+        case Op::truncate:
+            result = a.truncate(c.scale);
+            break;
         }
         EXPECT_EQ(result.toString(), c.expected);
         EXPECT_EQ(result, dec(c.expected));
     }
 }
 
-TEST(DecimalArithmetic, DivisionByZeroIsRefused) {
+TEST(DecimalArithmetic, DivisionByZeroIsRefused)
+{
     const auto error = testing::caught<ArgumentError>([] { dec("2").divide(dec("0.000"), 3); });
     ASSERT_TRUE(error);
     EXPECT_STREQ(error->what(), "Division by zero");
@@ -135,17 +152,24 @@ TEST(DecimalArithmetic, DivisionByZeroIsRefused) {
     EXPECT_EQ(error->value(), "0.000");
 }
 
-TEST(DecimalConversion, RoundsHalfAwayFromZero) {
-    const std::pair<const char*, std::int64_t> cases[] = {
-        {"0.5", 1}, {"-0.5", -1}, {"0.4999999", 0}, {"2.5", 3}, {"-2.5", -3}, {"2.4999", 2},
-        {"-9223372036854775808.4", INT64_MIN}, {"9223372036854775806.5", INT64_MAX}};
+TEST(DecimalConversion, RoundsHalfAwayFromZero)
+{
+    const std::pair<const char*, std::int64_t> cases[] = {{"0.5", 1},
+                                                          {"-0.5", -1},
+                                                          {"0.4999999", 0},
+                                                          {"2.5", 3},
+                                                          {"-2.5", -3},
+                                                          {"2.4999", 2},
+                                                          {"-9223372036854775808.4", INT64_MIN},
+                                                          {"9223372036854775806.5", INT64_MAX}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(dec(text).roundToInt(), expected);
     }
 }
 
-TEST(DecimalConversion, ToIntKeepsTheIntegerPartWithin64Bits) {
+TEST(DecimalConversion, ToIntKeepsTheIntegerPartWithin64Bits)
+{
     EXPECT_EQ(dec("9223372036854775807.9").toInt(), INT64_MAX);
     EXPECT_EQ(dec("-9223372036854775808").toInt(), INT64_MIN);
     EXPECT_EQ(dec("-9223372036854775808.999").toInt(), INT64_MIN);
@@ -170,19 +194,22 @@ TEST(DecimalConversion, ToIntKeepsTheIntegerPartWithin64Bits) {
 // the same rule written directly on GMP integers, over values around the 64-bit edge.
 class DecimalReference : public ::testing::Test {
 protected:
-    static mpz_class pow10(int n) {
+    static mpz_class pow10(int n)
+    {
         mpz_class p;
         mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n));
         return p;
     }
-    static mpz_class rescale(const mpz_class& v, int from, int to) {
+    static mpz_class rescale(const mpz_class& v, int from, int to)
+    {
         if (to >= from)
             return v * pow10(to - from);
         mpz_class q;
         mpz_tdiv_q(q.get_mpz_t(), v.get_mpz_t(), pow10(from - to).get_mpz_t());
         return q;
     }
-    static std::string text(const mpz_class& unscaled, int scale) {
+    static std::string text(const mpz_class& unscaled, int scale)
+    {
         std::string digits = mpz_class(abs(unscaled)).get_str();
         if (digits.size() < static_cast<std::size_t>(scale) + 1)
             digits.insert(0, scale + 1 - digits.size(), '0');
@@ -193,16 +220,26 @@ protected:
 
     std::mt19937_64 m_random{20261217};
 
-    std::pair<mpz_class, int> randomValue() {
-        static const char* const edges[] = {"9223372036854775807", "-9223372036854775808", "1", "0",
-                                            "-1", "999999999999999999", "18446744073709551616"};
+    std::pair<mpz_class, int> randomValue()
+    {
+        static const char* const edges[] = {
+            "9223372036854775807", "-9223372036854775808", "1", "0", "-1",
+            "999999999999999999",  "18446744073709551616"};
         const int scale = static_cast<int>(m_random() % 8);
         mpz_class unscaled;
         switch (m_random() % 4) {
-        case 0: unscaled = mpz_class(edges[m_random() % std::size(edges)]); break;
-        case 1: unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random()))); break;
-        case 2: unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random() % 100000)) ); break;
-        default: unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random()))) * pow10(12); break;
+        case 0:
+            unscaled = mpz_class(edges[m_random() % std::size(edges)]);
+            break;
+        case 1:
+            unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random())));
+            break;
+        case 2:
+            unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random() % 100000)));
+            break;
+        default:
+            unscaled = mpz_class(std::to_string(static_cast<std::int64_t>(m_random()))) * pow10(12);
+            break;
         }
         if (m_random() % 2)
             unscaled = -unscaled;
@@ -210,7 +247,8 @@ protected:
     }
 };
 
-TEST_F(DecimalReference, AgreesWithDirectBigIntegerArithmetic) {
+TEST_F(DecimalReference, AgreesWithDirectBigIntegerArithmetic)
+{
     for (int round = 0; round < 4000; ++round) {
         const auto [ua, sa] = randomValue();
         const auto [ub, sb] = randomValue();
@@ -222,7 +260,8 @@ TEST_F(DecimalReference, AgreesWithDirectBigIntegerArithmetic) {
         const int common = std::max(sa, sb);
         const mpz_class sum = rescale(ua, sa, common) + rescale(ub, sb, common);
         EXPECT_EQ(a.add(b, target).toString(), text(rescale(sum, common, target), target));
-        EXPECT_EQ(a.multiply(b, target).toString(), text(rescale(ua * ub, sa + sb, target), target));
+        EXPECT_EQ(a.multiply(b, target).toString(),
+                  text(rescale(ua * ub, sa + sb, target), target));
         EXPECT_EQ(a.truncate(target).toString(), text(rescale(ua, sa, target), target));
         EXPECT_EQ(a.compareTo(b), sgn(rescale(ua, sa, common) - rescale(ub, sb, common)));
         if (sgn(ub) != 0) {

@@ -10,11 +10,15 @@
 
 namespace pos::core::testing {
 
-inline Decimal dec(const char* text) { return Decimal::parse(text); }
+inline Decimal dec(const char* text)
+{
+    return Decimal::parse(text);
+}
 
 // The error of type Error that `action` throws, or none when it throws nothing.
 template <typename Error, typename Action>
-std::optional<Error> caught(Action&& action) {
+std::optional<Error> caught(Action&& action)
+{
     try {
         action();
     } catch (const Error& error) {
@@ -25,7 +29,9 @@ std::optional<Error> caught(Action&& action) {
 
 // Runs `action` and checks that it refuses with exactly this code and field.
 template <typename Action>
-void expectViolation(Action&& action, const std::string& code, const std::optional<std::string>& field) {
+void expectViolation(Action&& action, const std::string& code,
+                     const std::optional<std::string>& field)
+{
     const auto violation = caught<RuleViolation>(action);
     ASSERT_TRUE(violation) << "expected RuleViolation(" << code << ")";
     EXPECT_EQ(violation->code(), code);

@@ -14,7 +14,8 @@ const MoneyFormat kCommaBlank{2, ',', ' '};
 const MoneyFormat kNoDigits{0, '.', ','};
 const MoneyFormat kThreeDigits{3, '.', ','};
 
-TEST(MoneyText, FormatsWithTheCurrencyDigitsAndLocaleSigns) {
+TEST(MoneyText, FormatsWithTheCurrencyDigitsAndLocaleSigns)
+{
     struct Case {
         MoneyFormat format;
         std::int64_t amount;
@@ -42,7 +43,8 @@ TEST(MoneyText, FormatsWithTheCurrencyDigitsAndLocaleSigns) {
     }
 }
 
-TEST(MoneyText, ReadsWhatPeopleType) {
+TEST(MoneyText, ReadsWhatPeopleType)
+{
     struct Case {
         MoneyFormat format;
         const char* text;
@@ -53,8 +55,14 @@ TEST(MoneyText, ReadsWhatPeopleType) {
         {kPointComma, "8,765.43", 876543},
         {kPointComma, "12,50", 125000},
         {kPointComma, " 8 765.4 ", 876540},
-        {kPointComma, "8\xc2\xa0" "765.4\t", 876540},   // no-break space
-        {kPointComma, "8\xe2\x80\xaf" "765.4", 876540}, // narrow no-break space
+        {kPointComma,
+         "8\xc2\xa0"
+         "765.4\t",
+         876540}, // no-break space
+        {kPointComma,
+         "8\xe2\x80\xaf"
+         "765.4",
+         876540}, // narrow no-break space
         {kPointComma, "0", 0},
         {kPointComma, "92233720368547758.07", INT64_MAX},
         {kPointComma, "5.123", std::nullopt},
@@ -83,7 +91,8 @@ TEST(MoneyText, ReadsWhatPeopleType) {
     EXPECT_THROW(parseMoney("92233720368547758.08", kPointComma), StateError);
 }
 
-TEST(MoneyCurrency, TakesDigitsFromTheCurrencyObject) {
+TEST(MoneyCurrency, TakesDigitsFromTheCurrencyObject)
+{
     using Json = nlohmann::ordered_json;
     const MoneyFormat before{3, ',', '.'};
     struct Case {
@@ -107,32 +116,29 @@ TEST(MoneyCurrency, TakesDigitsFromTheCurrencyObject) {
         const MoneyFormat after = before.withCurrency(Json::parse(c.currency));
         EXPECT_EQ(after, (MoneyFormat{c.digits, ',', '.'}));
     }
-    const char* wrongTypes[] = {R"({"digits": "2"})", R"({"digits": 2.0})", R"({"code": 978})", R"("EUR")"};
+    const char* wrongTypes[] = {R"({"digits": "2"})", R"({"digits": 2.0})", R"({"code": 978})",
+                                R"("EUR")"};
     for (const char* currency : wrongTypes) {
         SCOPED_TRACE(currency);
         EXPECT_THROW(before.withCurrency(Json::parse(currency)), TypeError);
     }
 }
 
-TEST(MoneyLocale, TakesSignsFromTheLocaleData) {
+TEST(MoneyLocale, TakesSignsFromTheLocaleData)
+{
     struct Case {
         const char* locale;
         char decimal;
         char group;
     };
     const Case cases[] = {
-        {"en", '.', ','},
-        {"de", ',', '.'},
-        {"pt_BR", ',', '.'},
-        {"pt-BR", ',', '.'},
-        {"fr", ',', ' '},     // groups with a narrow no-break space
-        {"ru", ',', ' '},     // groups with a no-break space
-        {"de_CH", '.', ','},  // groups with an apostrophe
-        {"es_MX", '.', ','},  // the full name wins over the language...
-        {"es_ZZ", ',', '.'},  // ...and the language serves when the full name has nothing
-        {"ar", '.', ','},
-        {"zz", '.', ','},
-        {"", '.', ','},
+        {"en", '.', ','},    {"de", ',', '.'}, {"pt_BR", ',', '.'},
+        {"pt-BR", ',', '.'}, {"fr", ',', ' '}, // groups with a narrow no-break space
+        {"ru", ',', ' '},                      // groups with a no-break space
+        {"de_CH", '.', ','},                   // groups with an apostrophe
+        {"es_MX", '.', ','},                   // the full name wins over the language...
+        {"es_ZZ", ',', '.'}, // ...and the language serves when the full name has nothing
+        {"ar", '.', ','},    {"zz", '.', ','}, {"", '.', ','},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -143,7 +149,8 @@ TEST(MoneyLocale, TakesSignsFromTheLocaleData) {
 
 // ICU answers a locale it has no data for with the process's default locale; the signs must not
 // depend on the environment the till was started in.
-TEST(MoneyLocale, UnknownLocaleIgnoresTheProcessDefault) {
+TEST(MoneyLocale, UnknownLocaleIgnoresTheProcessDefault)
+{
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale saved = icu::Locale::getDefault();
     icu::Locale::setDefault(icu::Locale("de"), status);
@@ -163,7 +170,8 @@ protected:
     MoneyFormat m_saved = MoneyFormat::current();
 };
 
-TEST_F(ProcessMoneyFormat, ApplyAndUseLocaleEachChangeTheirOwnSettings) {
+TEST_F(ProcessMoneyFormat, ApplyAndUseLocaleEachChangeTheirOwnSettings)
+{
     MoneyFormat::useLocale("de");
     MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"code": "XAF", "digits": 0})"));
     EXPECT_EQ(formatMoney(1234567), "1.234.567");
@@ -173,7 +181,8 @@ TEST_F(ProcessMoneyFormat, ApplyAndUseLocaleEachChangeTheirOwnSettings) {
 
     MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"digits": 9})"));
     EXPECT_EQ(MoneyFormat::current().digits, 0);
-    EXPECT_THROW(MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"digits": "3"})")), TypeError);
+    EXPECT_THROW(MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"digits": "3"})")),
+                 TypeError);
     EXPECT_EQ(MoneyFormat::current(), (MoneyFormat{0, ',', '.'}));
 
     MoneyFormat::useLocale("en");

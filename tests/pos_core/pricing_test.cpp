@@ -12,19 +12,28 @@ namespace {
 using testing::dec;
 using testing::expectViolation;
 
-CartLine line(std::int64_t unitPrice, const char* quantity = "1") {
+CartLine line(std::int64_t unitPrice, const char* quantity = "1")
+{
     return CartLine{.unitPrice = unitPrice, .quantity = dec(quantity)};
 }
 
-CartLine withDiscount(CartLine cartLine, DiscountType type, const char* value) {
+CartLine withDiscount(CartLine cartLine, DiscountType type, const char* value)
+{
     cartLine.lineDiscount = Discount{type, dec(value)};
     return cartLine;
 }
 
-Discount percent(const char* value) { return {DiscountType::percent, dec(value)}; }
-Discount amount(const char* value) { return {DiscountType::amount, dec(value)}; }
+Discount percent(const char* value)
+{
+    return {DiscountType::percent, dec(value)};
+}
+Discount amount(const char* value)
+{
+    return {DiscountType::amount, dec(value)};
+}
 
-TEST(DiscountAllocation, SharesByLargestRemainder) {
+TEST(DiscountAllocation, SharesByLargestRemainder)
+{
     struct Case {
         std::int64_t amount;
         std::vector<std::int64_t> nets;
@@ -48,7 +57,8 @@ TEST(DiscountAllocation, SharesByLargestRemainder) {
     EXPECT_THROW(allocateDiscount(-1, {100}), ArgumentError);
 }
 
-TEST(LineTax, WorksAtSixDecimalsAndRoundsHalfAwayFromZero) {
+TEST(LineTax, WorksAtSixDecimalsAndRoundsHalfAwayFromZero)
+{
     struct Case {
         std::int64_t net;
         const char* rate;
@@ -56,9 +66,9 @@ TEST(LineTax, WorksAtSixDecimalsAndRoundsHalfAwayFromZero) {
         std::int64_t tax;
     };
     const Case cases[] = {
-        {1150, "15", true, 150},  {1000, "15", false, 150}, {999, "7.5", true, 70},
-        {0, "15", false, 0},      {1000, "0", true, 0},     {1000, "0.0009", false, 0},
-        {1000, "7.5005", false, 75}, {5, "10", false, 1},   {4, "10", false, 0},
+        {1150, "15", true, 150},     {1000, "15", false, 150}, {999, "7.5", true, 70},
+        {0, "15", false, 0},         {1000, "0", true, 0},     {1000, "0.0009", false, 0},
+        {1000, "7.5005", false, 75}, {5, "10", false, 1},      {4, "10", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.net) + " at " + c.rate);
@@ -66,7 +76,8 @@ TEST(LineTax, WorksAtSixDecimalsAndRoundsHalfAwayFromZero) {
     }
 }
 
-TEST(CartPricing, EmptyCartPricesToZero) {
+TEST(CartPricing, EmptyCartPricesToZero)
+{
     const PricedCart priced = priceCart({}, percent("10"), dec("0"));
     EXPECT_TRUE(priced.lines.empty());
     EXPECT_EQ(priced.subtotal, 0);
@@ -75,27 +86,35 @@ TEST(CartPricing, EmptyCartPricesToZero) {
     EXPECT_FALSE(priced.needsApproval);
 }
 
-TEST(CartPricing, GrossTakesThreeDecimalsAndRoundsOnce) {
-    const std::tuple<const char*, std::int64_t, std::int64_t> cases[] = {
-        {"1.2345", 999, 1233}, {"0.5", 3, 2}, {"2.0009", 100, 200}, {"0.001", 499, 0}, {"0.001", 500, 1}};
+TEST(CartPricing, GrossTakesThreeDecimalsAndRoundsOnce)
+{
+    const std::tuple<const char*, std::int64_t, std::int64_t> cases[] = {{"1.2345", 999, 1233},
+                                                                         {"0.5", 3, 2},
+                                                                         {"2.0009", 100, 200},
+                                                                         {"0.001", 499, 0},
+                                                                         {"0.001", 500, 1}};
     for (const auto& [quantity, price, gross] : cases) {
         SCOPED_TRACE(quantity);
-        EXPECT_EQ(priceCart({line(price, quantity)}, std::nullopt, dec("0")).lines[0].lineGross, gross);
+        EXPECT_EQ(priceCart({line(price, quantity)}, std::nullopt, dec("0")).lines[0].lineGross,
+                  gross);
     }
 }
 
-TEST(CartPricing, BaseQuantityUsesThreeDecimalsOfBoth) {
+TEST(CartPricing, BaseQuantityUsesThreeDecimalsOfBoth)
+{
     CartLine packs = line(100, "1.5");
     packs.packFactor = dec("12");
     CartLine thirds = line(100, "3");
     thirds.packFactor = dec("0.3333");
-    const PricedCart priced = priceCart({packs, thirds, line(100, "2.0009")}, std::nullopt, dec("0"));
+    const PricedCart priced =
+        priceCart({packs, thirds, line(100, "2.0009")}, std::nullopt, dec("0"));
     EXPECT_EQ(priced.lines[0].baseQuantity, dec("18.000"));
     EXPECT_EQ(priced.lines[1].baseQuantity, dec("0.999"));
     EXPECT_EQ(priced.lines[2].baseQuantity, dec("2.000"));
 }
 
-TEST(CartPricing, DiscountBounds) {
+TEST(CartPricing, DiscountBounds)
+{
     struct Case {
         const char* name;
         CartLine cartLine;
@@ -104,28 +123,29 @@ TEST(CartPricing, DiscountBounds) {
         std::int64_t total;
     };
     const Case cases[] = {
-        {"percent 100", withDiscount(line(999), DiscountType::percent, "100"), std::nullopt, std::nullopt, 0},
-        {"percent 100.0005 counts as 100", withDiscount(line(999), DiscountType::percent, "100.0005"),
-         std::nullopt, std::nullopt, 0},
+        {"percent 100", withDiscount(line(999), DiscountType::percent, "100"), std::nullopt,
+         std::nullopt, 0},
+        {"percent 100.0005 counts as 100",
+         withDiscount(line(999), DiscountType::percent, "100.0005"), std::nullopt, std::nullopt, 0},
         {"percent 100.001", withDiscount(line(999), DiscountType::percent, "100.001"), std::nullopt,
          "lines.0.line_discount.value", 0},
-        {"percent 12.5 of 999", withDiscount(line(999), DiscountType::percent, "12.5"), std::nullopt,
-         std::nullopt, 875},
+        {"percent 12.5 of 999", withDiscount(line(999), DiscountType::percent, "12.5"),
+         std::nullopt, std::nullopt, 875},
         {"amount 0.5", withDiscount(line(999), DiscountType::amount, "0.5"), std::nullopt,
          "lines.0.line_discount.value", 0},
-        {"amount equal to gross", withDiscount(line(999), DiscountType::amount, "999"), std::nullopt,
-         std::nullopt, 0},
+        {"amount equal to gross", withDiscount(line(999), DiscountType::amount, "999"),
+         std::nullopt, std::nullopt, 0},
         {"amount above gross", withDiscount(line(999), DiscountType::amount, "1000"), std::nullopt,
          "lines.0.line_discount.value", 0},
-        {"cart amount against nets after line discounts", withDiscount(line(1000), DiscountType::amount, "400"),
-         amount("600"), std::nullopt, 0},
-        {"cart amount above those nets", withDiscount(line(1000), DiscountType::amount, "400"), amount("601"),
-         "cart_discount.value", 0},
+        {"cart amount against nets after line discounts",
+         withDiscount(line(1000), DiscountType::amount, "400"), amount("600"), std::nullopt, 0},
+        {"cart amount above those nets", withDiscount(line(1000), DiscountType::amount, "400"),
+         amount("601"), "cart_discount.value", 0},
         {"cart percent above 100", line(1000), percent("100.5"), "cart_discount.value", 0},
         // Negative discounts arrive only from stored or received carts; they are refused like any
         // other out-of-bounds value.
-        {"negative line percent", withDiscount(line(1000), DiscountType::percent, "-5"), std::nullopt,
-         "lines.0.line_discount.value", 0},
+        {"negative line percent", withDiscount(line(1000), DiscountType::percent, "-5"),
+         std::nullopt, "lines.0.line_discount.value", 0},
         {"negative line amount", withDiscount(line(1000), DiscountType::amount, "-1"), std::nullopt,
          "lines.0.line_discount.value", 0},
         {"negative cart discount", line(1000), amount("-10"), "cart_discount.value", 0},
@@ -143,47 +163,57 @@ TEST(CartPricing, DiscountBounds) {
     }
 }
 
-TEST(CartPricing, QuantityMustBeAboveZeroAtThreeDecimals) {
+TEST(CartPricing, QuantityMustBeAboveZeroAtThreeDecimals)
+{
     const char* refused[] = {"0", "-1", "0.0004", "-0.0004", "0.000"};
     for (const char* quantity : refused) {
         SCOPED_TRACE(quantity);
-        expectViolation([&] { priceCart({line(100), line(100, quantity)}, std::nullopt, dec("0")); },
-                        "validation_failed", "lines.1.quantity");
+        expectViolation(
+            [&] {
+                priceCart({line(100), line(100, quantity)}, std::nullopt, dec("0"));
+            },
+            "validation_failed", "lines.1.quantity");
     }
     EXPECT_EQ(priceCart({line(1000, "0.001")}, std::nullopt, dec("0")).total, 1);
 }
 
-TEST(CartPricing, FirstBadValueIsNamed) {
-    const std::vector<CartLine> lines = {withDiscount(line(100), DiscountType::percent, "101"), line(100),
+TEST(CartPricing, FirstBadValueIsNamed)
+{
+    const std::vector<CartLine> lines = {withDiscount(line(100), DiscountType::percent, "101"),
+                                         line(100),
                                          withDiscount(line(100), DiscountType::amount, "500")};
     expectViolation([&] { priceCart(lines, amount("100000"), dec("0")); }, "validation_failed",
                     "lines.0.line_discount.value");
     // Quantities are checked over all lines before any discount.
     std::vector<CartLine> withBadQuantity = lines;
     withBadQuantity[2].quantity = dec("0");
-    expectViolation([&] { priceCart(withBadQuantity, std::nullopt, dec("0")); }, "validation_failed",
-                    "lines.2.quantity");
+    expectViolation([&] { priceCart(withBadQuantity, std::nullopt, dec("0")); },
+                    "validation_failed", "lines.2.quantity");
 }
 
-TEST(CartPricing, CartDiscountOverZeroNets) {
+TEST(CartPricing, CartDiscountOverZeroNets)
+{
     const std::vector<CartLine> lines = {withDiscount(line(500), DiscountType::percent, "100"),
                                          withDiscount(line(300), DiscountType::amount, "300")};
     const PricedCart priced = priceCart(lines, percent("50"), dec("100"));
     EXPECT_EQ(priced.lines[0].cartDiscountAmount, 0);
     EXPECT_EQ(priced.lines[1].cartDiscountAmount, 0);
     EXPECT_EQ(priced.discountTotal, 800);
-    expectViolation([&] { priceCart(lines, amount("1"), dec("100")); }, "validation_failed", "cart_discount.value");
+    expectViolation([&] { priceCart(lines, amount("1"), dec("100")); }, "validation_failed",
+                    "cart_discount.value");
 }
 
-TEST(CartPricing, ApprovalIsComparedExactly) {
+TEST(CartPricing, ApprovalIsComparedExactly)
+{
     struct Case {
         const char* discount;
         const char* limit;
         bool needsApproval;
     };
     const Case cases[] = {
-        {"250", "10", false}, {"251", "10", true},    {"0", "0", false},     {"1", "0", true},
-        {"250", "10.0009", false}, {"251", "10.04", false}, {"251", "10.039", true},
+        {"250", "10", false},    {"251", "10", true},       {"0", "0", false},
+        {"1", "0", true},        {"250", "10.0009", false}, {"251", "10.04", false},
+        {"251", "10.039", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.discount) + " within " + c.limit);
@@ -194,7 +224,8 @@ TEST(CartPricing, ApprovalIsComparedExactly) {
 }
 
 // A cart of every kind of line: the figures must add up line by line and in total.
-TEST(CartPricing, MixedCartKeepsItsInvariants) {
+TEST(CartPricing, MixedCartKeepsItsInvariants)
+{
     CartLine packs = withDiscount(line(1299, "2"), DiscountType::percent, "7.5");
     packs.packFactor = dec("12");
     packs.taxRate = dec("15");
@@ -226,15 +257,20 @@ TEST(CartPricing, MixedCartKeepsItsInvariants) {
     EXPECT_EQ(priced.discountTotal, lineDiscounts + shares);
     EXPECT_EQ(shares, (2598 - 194 + 1110 - 10 + 10001) * 125 / 1000);
     EXPECT_EQ(priced.subtotal, 2598 + 1110 + 10001);
-    EXPECT_EQ(priced.total, std::accumulate(priced.lines.begin(), priced.lines.end(), std::int64_t{0},
-                                            [](std::int64_t sum, const PricedLine& p) { return sum + p.lineTotal; }));
+    EXPECT_EQ(
+        priced.total,
+        std::accumulate(priced.lines.begin(), priced.lines.end(), std::int64_t{0},
+                        [](std::int64_t sum, const PricedLine& p) { return sum + p.lineTotal; }));
     EXPECT_TRUE(priced.needsApproval);
 }
 
-TEST(RuleViolationText, NamesCodeAndField) {
+TEST(RuleViolationText, NamesCodeAndField)
+{
     EXPECT_EQ(RuleViolation("over_return").toString(), "RuleViolation(over_return)");
-    EXPECT_EQ(RuleViolation("payment_mismatch", "tendered").toString(), "RuleViolation(payment_mismatch, tendered)");
-    EXPECT_STREQ(RuleViolation("payment_mismatch", "tendered").what(), "RuleViolation(payment_mismatch, tendered)");
+    EXPECT_EQ(RuleViolation("payment_mismatch", "tendered").toString(),
+              "RuleViolation(payment_mismatch, tendered)");
+    EXPECT_STREQ(RuleViolation("payment_mismatch", "tendered").what(),
+                 "RuleViolation(payment_mismatch, tendered)");
     EXPECT_EQ(rule_code::all.size(), 32u);
 }
 

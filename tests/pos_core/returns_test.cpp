@@ -15,7 +15,8 @@ struct Refunded {
 };
 
 // A line of 3 units for 1000 with 130 tax, returned in the given steps.
-TEST(LineRefunds, AllReturnsTogetherRefundExactlyTheLine) {
+TEST(LineRefunds, AllReturnsTogetherRefundExactlyTheLine)
+{
     struct Case {
         std::vector<const char*> steps;
         std::vector<Refunded> refunds;
@@ -40,7 +41,8 @@ TEST(LineRefunds, AllReturnsTogetherRefundExactlyTheLine) {
     }
 }
 
-TEST(LineRefunds, OverReturnChangesNothing) {
+TEST(LineRefunds, OverReturnChangesNothing)
+{
     LineReturns line(SoldLine{dec("3"), dec("3"), 1000, 130});
     line.take(dec("2"));
     expectViolation([&] { line.take(dec("1.001")); }, "over_return", std::nullopt);
@@ -51,7 +53,8 @@ TEST(LineRefunds, OverReturnChangesNothing) {
     expectViolation([&] { line.take(dec("1")); }, "over_return", std::nullopt);
 }
 
-TEST(LineRefunds, PacksComeBackInBaseUnits) {
+TEST(LineRefunds, PacksComeBackInBaseUnits)
+{
     // 2 packs of 12 for 1001: half a pack is 6 base units, 1001 × 6 / 24 = 250.25.
     LineReturns line(SoldLine{dec("2"), dec("24"), 1001, 0});
     EXPECT_EQ(line.left(), dec("2.000"));
@@ -62,7 +65,8 @@ TEST(LineRefunds, PacksComeBackInBaseUnits) {
     EXPECT_EQ(line.take(dec("1.5")).amount, 751);
 }
 
-TEST(LineRefunds, ResumesFromEarlierReturns) {
+TEST(LineRefunds, ResumesFromEarlierReturns)
+{
     LineReturns line(SoldLine{dec("3"), dec("3"), 1000, 130}, dec("2"), 667, 87);
     EXPECT_EQ(line.left(), dec("1.000"));
     const ReturnShare last = line.take(dec("1"));
@@ -70,7 +74,8 @@ TEST(LineRefunds, ResumesFromEarlierReturns) {
     EXPECT_EQ(last.taxAmount, 43);
 }
 
-TEST(RefundShare, NeverMoreThanIsLeft) {
+TEST(RefundShare, NeverMoreThanIsLeft)
+{
     struct Case {
         std::int64_t total;
         const char* soldBase;
@@ -80,17 +85,17 @@ TEST(RefundShare, NeverMoreThanIsLeft) {
         std::int64_t share;
     };
     const Case cases[] = {
-        {1000, "3", "0", 0, "1", 333},      // 333.333333
-        {1000, "3", "0", 0, "2", 667},      // 666.666666 rounds up
-        {1000, "3", "2", 667, "1", 333},    // the last return takes the rest
-        {1000, "3", "1", 995, "1", 5},      // capped at what is left
-        {1001, "24", "0", 0, "6", 250},
-        {5, "2", "0", 0, "1", 3},           // 2.5 rounds away from zero
+        {1000, "3", "0", 0, "1", 333},   // 333.333333
+        {1000, "3", "0", 0, "2", 667},   // 666.666666 rounds up
+        {1000, "3", "2", 667, "1", 333}, // the last return takes the rest
+        {1000, "3", "1", 995, "1", 5},   // capped at what is left
+        {1001, "24", "0", 0, "6", 250},      {5, "2", "0", 0, "1", 3}, // 2.5 rounds away from zero
         {1000, "3", "0", 0, "3.0001", 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " " + c.thisBase);
-        EXPECT_EQ(refundShare(c.total, dec(c.soldBase), dec(c.returnedBase), c.refundedSoFar, dec(c.thisBase)),
+        EXPECT_EQ(refundShare(c.total, dec(c.soldBase), dec(c.returnedBase), c.refundedSoFar,
+                              dec(c.thisBase)),
                   c.share);
     }
 }

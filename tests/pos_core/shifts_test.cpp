@@ -12,11 +12,19 @@ using testing::expectViolation;
 // voided; a return of 200 refunded in cash; 1000 in, 250 out.
 class ExampleShift : public ::testing::Test {
 protected:
-    ShiftSummary summary() const {
+    ShiftSummary summary() const
+    {
         const std::vector<ShiftSale> sales = {
-            {.subtotal = 1300, .discountTotal = 100, .taxTotal = 150, .total = 1200, .changeGiven = 300,
+            {.subtotal = 1300,
+             .discountTotal = 100,
+             .taxTotal = 150,
+             .total = 1200,
+             .changeGiven = 300,
              .payments = {{"cash", 1200, 1500}}},
-            {.subtotal = 800, .taxTotal = 100, .total = 800, .payments = {{"card", 800, std::nullopt}}},
+            {.subtotal = 800,
+             .taxTotal = 100,
+             .total = 800,
+             .payments = {{"card", 800, std::nullopt}}},
             {.subtotal = 600, .total = 600, .payments = {{"cash", 600, 600}}, .voided = true},
         };
         const std::vector<ShiftReturn> returns = {{200, {{"cash", 200}}}};
@@ -26,7 +34,8 @@ protected:
     }
 };
 
-TEST_F(ExampleShift, FiguresAndExpectedCash) {
+TEST_F(ExampleShift, FiguresAndExpectedCash)
+{
     const ShiftSummary s = summary();
     EXPECT_EQ(s.openingCash, 5000);
     EXPECT_EQ(s.saleCount, 3);
@@ -40,14 +49,16 @@ TEST_F(ExampleShift, FiguresAndExpectedCash) {
     EXPECT_EQ(s.returnTotal, 200);
     EXPECT_EQ(s.cashIn, 1000);
     EXPECT_EQ(s.cashOut, 250);
-    const std::map<std::string, MethodTotal> byMethod = {{"card", {800, std::nullopt, std::nullopt}},
-                                                         {"cash", {1800, 2100, 300}}};
+    const std::map<std::string, MethodTotal> byMethod = {
+        {"card", {800, std::nullopt, std::nullopt}}, {"cash", {1800, 2100, 300}}};
     EXPECT_EQ(s.byMethod, byMethod);
-    EXPECT_EQ(s.refundsByMethod, (std::map<std::string, MethodTotal>{{"cash", {200, std::nullopt, std::nullopt}}}));
+    EXPECT_EQ(s.refundsByMethod,
+              (std::map<std::string, MethodTotal>{{"cash", {200, std::nullopt, std::nullopt}}}));
     EXPECT_EQ(s.expectedCash, 2100 + 5000 + 1000 - 300 - 200 - 600 - 250);
 }
 
-TEST_F(ExampleShift, CloseSetsCountAgainstExpected) {
+TEST_F(ExampleShift, CloseSetsCountAgainstExpected)
+{
     struct Case {
         const char* name;
         std::vector<Denomination> count;
@@ -69,7 +80,8 @@ TEST_F(ExampleShift, CloseSetsCountAgainstExpected) {
     }
 }
 
-TEST_F(ExampleShift, CloseRefusesCountsThatCannotBeCash) {
+TEST_F(ExampleShift, CloseRefusesCountsThatCannotBeCash)
+{
     struct Case {
         const char* name;
         std::vector<Denomination> count;
@@ -82,11 +94,13 @@ TEST_F(ExampleShift, CloseRefusesCountsThatCannotBeCash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectViolation([&] { summary().close(c.count); }, "validation_failed", std::string(c.field));
+        expectViolation([&] { summary().close(c.count); }, "validation_failed",
+                        std::string(c.field));
     }
 }
 
-TEST(ShiftFigures, EmptyShiftExpectsTheFloat) {
+TEST(ShiftFigures, EmptyShiftExpectsTheFloat)
+{
     const ShiftSummary s = ShiftSummary::of({}, 5000, {}, {});
     EXPECT_EQ(s.saleCount, 0);
     EXPECT_EQ(s.netSales, 0);
@@ -95,11 +109,14 @@ TEST(ShiftFigures, EmptyShiftExpectsTheFloat) {
     EXPECT_EQ(s.expectedCash, 5000);
 }
 
-TEST(ShiftFigures, CardOnlyShiftHasNoCashTakings) {
-    const std::vector<ShiftSale> sales = {{.total = 900, .payments = {{"card", 900, std::nullopt}}},
-                                          {.total = 100, .payments = {{"mobile_money", 100, std::nullopt}}}};
+TEST(ShiftFigures, CardOnlyShiftHasNoCashTakings)
+{
+    const std::vector<ShiftSale> sales = {
+        {.total = 900, .payments = {{"card", 900, std::nullopt}}},
+        {.total = 100, .payments = {{"mobile_money", 100, std::nullopt}}}};
     const std::vector<ShiftReturn> returns = {{300, {{"cash", 120}, {"card", 180}}}};
-    const std::vector<CashMovement> movements = {{CashMovementType::cashIn, 400}, {CashMovementType::cashOut, 50}};
+    const std::vector<CashMovement> movements = {{CashMovementType::cashIn, 400},
+                                                 {CashMovementType::cashOut, 50}};
     const ShiftSummary s = ShiftSummary::of(movements, 1000, returns, sales);
     EXPECT_EQ(s.byMethod.count("cash"), 0u);
     EXPECT_EQ(s.byMethod.at("mobile_money").amount, 100);
@@ -107,7 +124,8 @@ TEST(ShiftFigures, CardOnlyShiftHasNoCashTakings) {
     EXPECT_EQ(s.expectedCash, 1000 + 400 - 50 - 120);
 }
 
-TEST(ShiftFigures, StoredMovementTypes) {
+TEST(ShiftFigures, StoredMovementTypes)
+{
     EXPECT_EQ(cashMovementTypeName(CashMovementType::cashIn), "cash_in");
     EXPECT_EQ(cashMovementTypeName(CashMovementType::cashOut), "cash_out");
     EXPECT_EQ(cashMovementTypeFromName("cash_in"), CashMovementType::cashIn);

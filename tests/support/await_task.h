@@ -13,7 +13,7 @@ namespace pos::test {
 
 // Runs the task to its end in a nested event loop and returns its result or rethrows its
 // exception. QCoro::waitFor of QCoro 0.8 never returns when the task throws.
-template<typename T>
+template <typename T>
 T awaitTask(QCoro::Task<T>&& task)
 {
     QEventLoop loop;

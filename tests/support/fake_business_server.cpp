@@ -8,27 +8,32 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array catalogueStreams{"taxes",    "units",     "categories", "brands",      "products",
-                                      "variants", "pack_sizes", "barcodes",  "stock_levels"};
+constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
+                                      "brands",     "products", "variants",
+                                      "pack_sizes", "barcodes", "stock_levels"};
 
 const std::map<std::string, std::string> seriesPrefixes{
     {"receipt", "R"}, {"return", "RT"}, {"zreport", "Z"}, {"quotation", "Q"}};
 
 bool isCatalogueStream(const std::string& stream)
 {
-    return std::find(catalogueStreams.begin(), catalogueStreams.end(), stream) != catalogueStreams.end();
+    return std::find(catalogueStreams.begin(), catalogueStreams.end(), stream) !=
+        catalogueStreams.end();
 }
 
 bool isDevicePath(const QString& apiPath)
 {
-    return apiPath.startsWith(QLatin1String("device/")) || apiPath.startsWith(QLatin1String("rv/device/"));
+    return apiPath.startsWith(QLatin1String("device/")) ||
+        apiPath.startsWith(QLatin1String("rv/device/"));
 }
 
 // Paths the till calls with its activation's epoch in "X-Activation-Epoch".
 bool needsEpoch(const QString& apiPath)
 {
-    return apiPath == QLatin1String("device/bootstrap") || apiPath == QLatin1String("device/number-blocks")
-        || apiPath.startsWith(QLatin1String("device/pull/")) || apiPath.startsWith(QLatin1String("rv/device/"));
+    return apiPath == QLatin1String("device/bootstrap") ||
+        apiPath == QLatin1String("device/number-blocks") ||
+        apiPath.startsWith(QLatin1String("device/pull/")) ||
+        apiPath.startsWith(QLatin1String("rv/device/"));
 }
 
 FakeAnswer data(const Json& value)
@@ -49,8 +54,8 @@ std::size_t startOf(const RecordedRequest& request)
 } // namespace
 
 FakeBusinessServer::FakeBusinessServer(const QString& serverPath)
-    : m_apiPrefix(serverPath + QStringLiteral("/api/v1/"))
-    , m_http([this](const RecordedRequest& request) { return dispatch(request); })
+    : m_apiPrefix(serverPath + QStringLiteral("/api/v1/")),
+      m_http([this](const RecordedRequest& request) { return dispatch(request); })
 {
     addDeviceRoutes();
 }
@@ -114,11 +119,13 @@ std::optional<FakeAnswer> FakeBusinessServer::takeFault(const QString& apiPath)
     return std::nullopt;
 }
 
-std::optional<FakeAnswer> FakeBusinessServer::refusal(const QString& apiPath, const RecordedRequest& request) const
+std::optional<FakeAnswer> FakeBusinessServer::refusal(const QString& apiPath,
+                                                      const RecordedRequest& request) const
 {
     if (!isDevicePath(apiPath))
         return std::nullopt;
-    if (request.header("Authorization") != "Bearer " + QByteArray::fromStdString(m_business.deviceToken))
+    if (request.header("Authorization") !=
+        "Bearer " + QByteArray::fromStdString(m_business.deviceToken))
         return FakeAnswer::error(401, "unauthenticated");
     if (!needsEpoch(apiPath) || !m_business.activation)
         return std::nullopt;
@@ -130,13 +137,15 @@ std::optional<FakeAnswer> FakeBusinessServer::refusal(const QString& apiPath, co
     return std::nullopt;
 }
 
-const FakeBusinessServer::Route* FakeBusinessServer::routeFor(const QByteArray& method, const QString& apiPath) const
+const FakeBusinessServer::Route* FakeBusinessServer::routeFor(const QByteArray& method,
+                                                              const QString& apiPath) const
 {
     if (const auto exact = m_routes.find({method, apiPath}); exact != m_routes.end())
         return &exact->second;
     for (const auto& [key, route] : m_routes) {
         const auto& [routeMethod, routePath] = key;
-        if (routeMethod == method && routePath.endsWith(QLatin1Char('*')) && apiPath.startsWith(routePath.chopped(1)))
+        if (routeMethod == method && routePath.endsWith(QLatin1Char('*')) &&
+            apiPath.startsWith(routePath.chopped(1)))
             return &route;
     }
     return nullptr;
@@ -144,20 +153,27 @@ const FakeBusinessServer::Route* FakeBusinessServer::routeFor(const QByteArray& 
 
 void FakeBusinessServer::addDeviceRoutes()
 {
-    on("GET", QStringLiteral("device/activation"), [this](const RecordedRequest&) { return activation(); });
-    on("POST", QStringLiteral("device/activation"), [this](const RecordedRequest&) { return takeActivation(); });
-    on("GET", QStringLiteral("device/bootstrap"), [this](const RecordedRequest&) { return bootstrap(); });
-    on("POST", QStringLiteral("device/number-blocks"), [this](const RecordedRequest& r) { return numberBlock(r); });
-    on("GET", QStringLiteral("device/pull/*"), [this](const RecordedRequest& r) { return pull(r); });
+    on("GET", QStringLiteral("device/activation"),
+       [this](const RecordedRequest&) { return activation(); });
+    on("POST", QStringLiteral("device/activation"),
+       [this](const RecordedRequest&) { return takeActivation(); });
+    on("GET", QStringLiteral("device/bootstrap"),
+       [this](const RecordedRequest&) { return bootstrap(); });
+    on("POST", QStringLiteral("device/number-blocks"),
+       [this](const RecordedRequest& r) { return numberBlock(r); });
+    on("GET", QStringLiteral("device/pull/*"),
+       [this](const RecordedRequest& r) { return pull(r); });
     on("GET", QStringLiteral("rv/device/pharmacy"),
        [this](const RecordedRequest&) { return pharmacyList(m_business.pharmacyData); });
     on("GET", QStringLiteral("rv/device/denylist"),
        [this](const RecordedRequest&) { return pharmacyList(m_business.denylistData); });
-    on("POST", QStringLiteral("device/staff-sessions"), [this](const RecordedRequest& r) { return staffSession(r); });
+    on("POST", QStringLiteral("device/staff-sessions"),
+       [this](const RecordedRequest& r) { return staffSession(r); });
     on("POST", QStringLiteral("device/staff-sessions/account"), [this](const RecordedRequest&) {
         return data({{"token", "staff-session-" + std::to_string(++m_sessionCount)}});
     });
-    on("DELETE", QStringLiteral("device/staff-session"), [](const RecordedRequest&) { return FakeAnswer::empty(204); });
+    on("DELETE", QStringLiteral("device/staff-session"),
+       [](const RecordedRequest&) { return FakeAnswer::empty(204); });
     on("POST", QStringLiteral("device/sync/push"),
        [this](const RecordedRequest& r) { return syncPush(r, m_business.pushedBatches); });
     on("POST", QStringLiteral("device/sync/recovery"),
@@ -239,8 +255,9 @@ FakeAnswer FakeBusinessServer::pull(const RecordedRequest& request) const
     const Json rows = found != m_business.streams.end() ? found->second : Json::array();
     const std::size_t start = std::min(startOf(request), rows.size());
     const std::size_t end = std::min(start + m_business.pageSize, rows.size());
-    Json page = {{"rows", Json(rows.begin() + start, rows.begin() + end)},
-                 {"next_page", end < rows.size() ? Json("p" + std::to_string(end)) : Json(nullptr)}};
+    Json page = {
+        {"rows", Json(rows.begin() + start, rows.begin() + end)},
+        {"next_page", end < rows.size() ? Json("p" + std::to_string(end)) : Json(nullptr)}};
     if (isCatalogueStream(stream)) {
         page["cursor"] = end;
         page["server_time"] = {{"unix_ms", m_business.serverTimeMs}};

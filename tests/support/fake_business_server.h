@@ -45,8 +45,8 @@ struct FakeBusiness {
     Json pharmacyData = Json::object();
     Json denylistData = Json::array();
 
-    std::vector<Json> pushedBatches;                            // bodies of sync pushes, in order
-    std::vector<Json> recoveryBatches;                          // bodies sent to the recovery endpoint
+    std::vector<Json> pushedBatches;   // bodies of sync pushes, in order
+    std::vector<Json> recoveryBatches; // bodies sent to the recovery endpoint
     std::map<std::string, std::pair<std::string, Json>> pushResults; // record id -> status, code
 };
 

@@ -34,9 +34,11 @@ std::optional<RecordedRequest> takeRequest(QByteArray& buffer)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            request.headers.append(
+                {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
     }
-    const qsizetype bodyLength = headerIn(request.headers, "Content-Length").value_or("0").toLongLong();
+    const qsizetype bodyLength =
+        headerIn(request.headers, "Content-Length").value_or("0").toLongLong();
     const qsizetype bodyStart = headEnd + 4;
     if (buffer.size() < bodyStart + bodyLength)
         return std::nullopt;
@@ -147,11 +149,11 @@ QByteArray FakeAnswer::wireBytes() const
 }
 
 FakeHttpServer::FakeHttpServer(Handler handler)
-    : m_handler(std::move(handler))
-    , m_server(new QTcpServer(this))
+    : m_handler(std::move(handler)), m_server(new QTcpServer(this))
 {
     if (!m_server->listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("fake server cannot listen: " + m_server->errorString().toStdString());
+        throw std::runtime_error("fake server cannot listen: " +
+                                 m_server->errorString().toStdString());
     connect(m_server, &QTcpServer::newConnection, this, &FakeHttpServer::accept);
 }
 
@@ -200,7 +202,8 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeAnswer& answer)
                 send(target, answer);
         });
     } else if (answer.delay().count() > 0) {
-        QTimer::singleShot(answer.delay(), socket, [this, socket, answer] { send(socket, answer); });
+        QTimer::singleShot(answer.delay(), socket,
+                           [this, socket, answer] { send(socket, answer); });
     } else {
         send(socket, answer);
     }

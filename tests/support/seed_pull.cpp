@@ -18,10 +18,10 @@ using pos::app::Statement;
 enum class Kind {
     requiredText,
     optionalText,
-    price,          // a JSON number, cut toward zero
-    optionalPrice,  // a number, or NULL when missing
-    decimalText,    // the text form of the value sent
-    flag,           // true, 1 or "1"; false for anything else
+    price,         // a JSON number, cut toward zero
+    optionalPrice, // a number, or NULL when missing
+    decimalText,   // the text form of the value sent
+    flag,          // true, 1 or "1"; false for anything else
 };
 
 struct Field {
@@ -31,7 +31,7 @@ struct Field {
 
 struct Stream {
     const char* name;
-    const char* key;  // the conflict column
+    const char* key; // the conflict column
     std::vector<Field> fields;
 };
 
@@ -39,32 +39,60 @@ const std::vector<Stream>& streams()
 {
     using K = Kind;
     static const std::vector<Stream> all = {
-        {"taxes", "id", {{"id", K::requiredText}, {"name", K::requiredText}, {"rate", K::decimalText}}},
-        {"units", "id",
-         {{"id", K::requiredText}, {"name", K::requiredText}, {"short_name", K::optionalText},
+        {"taxes",
+         "id",
+         {{"id", K::requiredText}, {"name", K::requiredText}, {"rate", K::decimalText}}},
+        {"units",
+         "id",
+         {{"id", K::requiredText},
+          {"name", K::requiredText},
+          {"short_name", K::optionalText},
           {"allows_decimal", K::flag}}},
-        {"categories", "id", {{"id", K::requiredText}, {"parent_id", K::optionalText}, {"name", K::requiredText}}},
-        {"products", "id",
-         {{"id", K::requiredText}, {"name", K::requiredText}, {"category_id", K::optionalText},
-          {"unit_id", K::optionalText}, {"tax_id", K::optionalText}, {"tax_inclusive", K::flag},
-          {"is_active", K::flag}, {"approval_status", K::requiredText}}},
-        {"variants", "id",
-         {{"id", K::requiredText}, {"product_id", K::requiredText}, {"name", K::optionalText},
-          {"sku", K::optionalText}, {"price", K::price}, {"is_active", K::flag}}},
-        {"pack_sizes", "id",
-         {{"id", K::requiredText}, {"variant_id", K::requiredText}, {"name", K::requiredText},
-          {"quantity", K::decimalText}, {"price", K::optionalPrice}}},
-        {"barcodes", "id",
-         {{"id", K::requiredText}, {"variant_id", K::requiredText}, {"pack_size_id", K::optionalText},
+        {"categories",
+         "id",
+         {{"id", K::requiredText}, {"parent_id", K::optionalText}, {"name", K::requiredText}}},
+        {"products",
+         "id",
+         {{"id", K::requiredText},
+          {"name", K::requiredText},
+          {"category_id", K::optionalText},
+          {"unit_id", K::optionalText},
+          {"tax_id", K::optionalText},
+          {"tax_inclusive", K::flag},
+          {"is_active", K::flag},
+          {"approval_status", K::requiredText}}},
+        {"variants",
+         "id",
+         {{"id", K::requiredText},
+          {"product_id", K::requiredText},
+          {"name", K::optionalText},
+          {"sku", K::optionalText},
+          {"price", K::price},
+          {"is_active", K::flag}}},
+        {"pack_sizes",
+         "id",
+         {{"id", K::requiredText},
+          {"variant_id", K::requiredText},
+          {"name", K::requiredText},
+          {"quantity", K::decimalText},
+          {"price", K::optionalPrice}}},
+        {"barcodes",
+         "id",
+         {{"id", K::requiredText},
+          {"variant_id", K::requiredText},
+          {"pack_size_id", K::optionalText},
           {"code", K::requiredText}}},
-        {"stock_levels", "variant_id", {{"variant_id", K::requiredText}, {"quantity", K::decimalText}}},
+        {"stock_levels",
+         "variant_id",
+         {{"variant_id", K::requiredText}, {"quantity", K::decimalText}}},
     };
     return all;
 }
 
 [[noreturn]] void refuse(std::string_view stream, const char* key, const Json& row)
 {
-    throw std::runtime_error("Refused " + std::string(stream) + " row: bad \"" + key + "\" in " + row.dump());
+    throw std::runtime_error("Refused " + std::string(stream) + " row: bad \"" + key + "\" in " +
+                             row.dump());
 }
 
 const Json& member(const Json& row, const char* key)
@@ -96,7 +124,8 @@ std::int64_t cutToInteger(const Json& value)
     return static_cast<std::int64_t>(std::trunc(value.get<double>()));
 }
 
-void bindField(Statement& statement, int index, std::string_view stream, const Field& field, const Json& row)
+void bindField(Statement& statement, int index, std::string_view stream, const Field& field,
+               const Json& row)
 {
     const Json& value = member(row, field.key);
     switch (field.kind) {
@@ -140,10 +169,11 @@ std::string upsertSql(const Stream& stream)
         columns += (first ? "" : ", ") + std::string(field.key);
         placeholders += first ? "?" : ", ?";
         if (std::string_view(field.key) != stream.key)
-            updates += (updates.empty() ? "" : ", ") + std::string(field.key) + " = excluded." + field.key;
+            updates +=
+                (updates.empty() ? "" : ", ") + std::string(field.key) + " = excluded." + field.key;
     }
-    return "INSERT INTO " + std::string(stream.name) + " (" + columns + ") VALUES (" + placeholders +
-           ") ON CONFLICT (" + stream.key + ") DO UPDATE SET " + updates;
+    return "INSERT INTO " + std::string(stream.name) + " (" + columns + ") VALUES (" +
+        placeholders + ") ON CONFLICT (" + stream.key + ") DO UPDATE SET " + updates;
 }
 
 bool deleted(const Json& row)
@@ -155,16 +185,17 @@ bool deleted(const Json& row)
 class StreamWriter {
 public:
     StreamWriter(SqliteConnection& connection, const Stream& stream)
-        : m_stream(stream)
-        , m_upsert(connection.prepare(upsertSql(stream)))
-        , m_delete(connection.prepare("DELETE FROM " + std::string(stream.name) + " WHERE " + stream.key + " = ?"))
+        : m_stream(stream), m_upsert(connection.prepare(upsertSql(stream))),
+          m_delete(connection.prepare("DELETE FROM " + std::string(stream.name) + " WHERE " +
+                                      stream.key + " = ?"))
     {
     }
 
     void write(const Json& row)
     {
         if (!row.is_object())
-            throw std::runtime_error("Refused " + std::string(m_stream.name) + " row: not an object");
+            throw std::runtime_error("Refused " + std::string(m_stream.name) +
+                                     " row: not an object");
         // The pull never deletes a stock row.
         if (deleted(row) && std::string_view(m_stream.name) != "stock_levels") {
             bindField(m_delete, 1, m_stream.name, Field{m_stream.key, Kind::requiredText}, row);
@@ -203,11 +234,14 @@ void storeStaff(SqliteConnection& connection, const Json& staff)
         const std::string id = member.at("id").get<std::string>();
         const std::int64_t pinVersion = cutToInteger(member.at("pin_version"));
         auto upsert = connection.prepare(
-            "INSERT INTO staff_members (id, name, role, permissions, discount_limit_percent, pin_version) "
+            "INSERT INTO staff_members (id, name, role, permissions, discount_limit_percent, "
+            "pin_version) "
             "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
             "role = excluded.role, permissions = excluded.permissions, "
-            "discount_limit_percent = excluded.discount_limit_percent, pin_version = excluded.pin_version, "
-            "pin_verifier = CASE WHEN pin_verifier_version = excluded.pin_version THEN pin_verifier END, "
+            "discount_limit_percent = excluded.discount_limit_percent, pin_version = "
+            "excluded.pin_version, "
+            "pin_verifier = CASE WHEN pin_verifier_version = excluded.pin_version THEN "
+            "pin_verifier END, "
             "pin_verifier_version = CASE WHEN pin_verifier_version = excluded.pin_version "
             "THEN pin_verifier_version END");
         upsert.bind(1, id)
@@ -219,7 +253,8 @@ void storeStaff(SqliteConnection& connection, const Json& staff)
         upsert.step();
         kept.push_back(id);
     }
-    auto remove = connection.prepare("DELETE FROM staff_members WHERE id NOT IN (SELECT value FROM json_each(?))");
+    auto remove = connection.prepare(
+        "DELETE FROM staff_members WHERE id NOT IN (SELECT value FROM json_each(?))");
     remove.bind(1, Json(kept).dump());
     remove.step();
 }
@@ -243,20 +278,22 @@ void writeCatalogRows(SqliteConnection& connection, std::string_view stream, con
 
 void storeSyncCursor(SqliteConnection& connection, std::string_view stream, std::int64_t cursor)
 {
-    auto upsert = connection.prepare(
-        "INSERT INTO sync_cursors (stream, cursor) VALUES (?, ?) "
-        "ON CONFLICT (stream) DO UPDATE SET cursor = excluded.cursor");
+    auto upsert = connection.prepare("INSERT INTO sync_cursors (stream, cursor) VALUES (?, ?) "
+                                     "ON CONFLICT (stream) DO UPDATE SET cursor = excluded.cursor");
     upsert.bind(1, stream).bind(2, cursor);
     upsert.step();
 }
 
-void storeNumberBlocks(SqliteConnection& connection, std::string_view activationId, const Json& blocks)
+void storeNumberBlocks(SqliteConnection& connection, std::string_view activationId,
+                       const Json& blocks)
 {
     for (const Json& block : blocks) {
         auto upsert = connection.prepare(
-            "INSERT INTO number_blocks (id, activation_id, epoch, series, number_prefix, start_value, "
+            "INSERT INTO number_blocks (id, activation_id, epoch, series, number_prefix, "
+            "start_value, "
             "end_value, next_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET "
-            "activation_id = excluded.activation_id, epoch = excluded.epoch, series = excluded.series, "
+            "activation_id = excluded.activation_id, epoch = excluded.epoch, series = "
+            "excluded.series, "
             "number_prefix = excluded.number_prefix, start_value = excluded.start_value, "
             "end_value = excluded.end_value");
         const std::int64_t start = cutToInteger(block.at("start_value"));
@@ -303,10 +340,12 @@ void storeBootstrap(SqliteConnection& connection, const Json& answer)
     const Json& support = member(answer, "support");
     storeDeviceJson(connection, "support", support.is_null() ? Json{{"off", true}} : support);
     storeDeviceJson(connection, "receipt", member(answer, "receipt"));
-    storeDeviceText(connection, "offline_limit_hours", textForm(member(answer, "offline_limit_hours")));
+    storeDeviceText(connection, "offline_limit_hours",
+                    textForm(member(answer, "offline_limit_hours")));
     storeDeviceText(connection, "staff_version", staff.at("version").get<std::string>());
     storeStaff(connection, staff);
-    storeNumberBlocks(connection, activation.at("id").get<std::string>(), requiredList(answer, "number_blocks"));
+    storeNumberBlocks(connection, activation.at("id").get<std::string>(),
+                      requiredList(answer, "number_blocks"));
     const Json& pharmacy = member(answer, "pharmacy");
     if (pharmacy.is_object() && member(pharmacy, "enabled") == Json(true)) {
         storeDeviceJson(connection, "rv.pharmacy", Json{{"enabled", true}});
@@ -316,12 +355,14 @@ void storeBootstrap(SqliteConnection& connection, const Json& answer)
         removeDeviceValue(connection, key);
 }
 
-void storePharmacy(SqliteConnection& connection, const Json& catalogData, const std::optional<Json>& denylistData,
+void storePharmacy(SqliteConnection& connection, const Json& catalogData,
+                   const std::optional<Json>& denylistData,
                    const std::optional<std::string>& fetchedAt)
 {
     storeDeviceJson(connection, "rv.catalog", Json{{"data", catalogData}});
     if (denylistData && fetchedAt)
-        storeDeviceJson(connection, "rv.denylist", Json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
+        storeDeviceJson(connection, "rv.denylist",
+                        Json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
     else
         removeDeviceValue(connection, "rv.denylist");
 }

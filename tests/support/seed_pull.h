@@ -33,7 +33,8 @@ void storeSyncCursor(SqliteConnection& connection, std::string_view stream, std:
 // Number blocks as the server issues them ("id", "register_activation_id", "epoch", "series",
 // "number_prefix", "start_value", "end_value"): a block already stored keeps its next value;
 // afterwards every block of another activation is gone.
-void storeNumberBlocks(SqliteConnection& connection, std::string_view activationId, const Json& blocks);
+void storeNumberBlocks(SqliteConnection& connection, std::string_view activationId,
+                       const Json& blocks);
 
 // A device value, as the device service writes it: JSON with setJson, text with setValue.
 void storeDeviceJson(SqliteConnection& connection, std::string_view key, const Json& value);
@@ -50,6 +51,7 @@ void storeBootstrap(SqliteConnection& connection, const Json& answer);
 // The pharmacy pull's values: "rv.catalog" = {"data": catalogData}; "rv.denylist" =
 // {"fetched_at": fetchedAt, "data": denylistData}, removed when either is missing.
 void storePharmacy(SqliteConnection& connection, const Json& catalogData,
-                   const std::optional<Json>& denylistData, const std::optional<std::string>& fetchedAt);
+                   const std::optional<Json>& denylistData,
+                   const std::optional<std::string>& fetchedAt);
 
 } // namespace pos::test

@@ -20,7 +20,8 @@ Json TaxRow::toJson() const
 
 Json CategoryRow::toJson() const
 {
-    return Json{{"id", id}, {"parent_id", orNull(parentId)}, {"name", name}, {"deleted_at", nullptr}};
+    return Json{
+        {"id", id}, {"parent_id", orNull(parentId)}, {"name", name}, {"deleted_at", nullptr}};
 }
 
 Json ProductRow::toJson() const
@@ -38,8 +39,9 @@ Json ProductRow::toJson() const
 
 Json VariantRow::toJson() const
 {
-    return Json{{"id", id},     {"product_id", productId}, {"name", orNull(name)},    {"sku", orNull(sku)},
-                {"price", price}, {"is_active", isActive},  {"deleted_at", nullptr}};
+    return Json{
+        {"id", id},       {"product_id", productId}, {"name", orNull(name)}, {"sku", orNull(sku)},
+        {"price", price}, {"is_active", isActive},   {"deleted_at", nullptr}};
 }
 
 Json PackSizeRow::toJson() const
@@ -52,7 +54,10 @@ Json PackSizeRow::toJson() const
 
 Json BarcodeRow::toJson() const
 {
-    return Json{{"id", id}, {"variant_id", variantId}, {"pack_size_id", orNull(packSizeId)}, {"code", code}};
+    return Json{{"id", id},
+                {"variant_id", variantId},
+                {"pack_size_id", orNull(packSizeId)},
+                {"code", code}};
 }
 
 Json StockRow::toJson() const

@@ -14,7 +14,7 @@ namespace pos::test {
 struct TaxRow {
     std::string id;
     std::string name;
-    std::string rate;  // sent as text; the pull stores the text form of whatever is sent
+    std::string rate; // sent as text; the pull stores the text form of whatever is sent
     nlohmann::ordered_json toJson() const;
 };
 

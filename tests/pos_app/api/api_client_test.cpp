@@ -46,7 +46,8 @@ protected:
 
     QUrl serverAddress() const { return server.url().resolved(QUrl(QStringLiteral("/rovalen"))); }
 
-    ApiClient client(TokenGetter token = {}, std::chrono::milliseconds limit = ApiClient::defaultTimeLimit)
+    ApiClient client(TokenGetter token = {},
+                     std::chrono::milliseconds limit = ApiClient::defaultTimeLimit)
     {
         return ApiClient(serverAddress(), http, std::move(token), limit);
     }
@@ -71,15 +72,21 @@ TEST(ApiClientUrls, ResolvePathsUnderTheApiRoot)
     const Case cases[] = {
         {"app/sign-in", std::nullopt, "https://pos.example.com/rovalen/api/v1/app/sign-in"},
         {"/app/sign-in", std::nullopt, "https://pos.example.com/rovalen/api/v1/app/sign-in"},
-        {"device/pull/sales?page=2", std::nullopt, "https://pos.example.com/rovalen/api/v1/device/pull/sales?page=2"},
+        {"device/pull/sales?page=2", std::nullopt,
+         "https://pos.example.com/rovalen/api/v1/device/pull/sales?page=2"},
         {"device/pull/sales?page=2", ApiTexts{{"cursor", "a b&c=d/+é"}},
-         "https://pos.example.com/rovalen/api/v1/device/pull/sales?cursor=a%20b%26c%3Dd%2F%2B%C3%A9"},
-        {"device/pull/sales?page=2", ApiTexts{}, "https://pos.example.com/rovalen/api/v1/device/pull/sales"},
+         "https://pos.example.com/rovalen/api/v1/device/pull/"
+         "sales?cursor=a%20b%26c%3Dd%2F%2B%C3%A9"},
+        {"device/pull/sales?page=2", ApiTexts{},
+         "https://pos.example.com/rovalen/api/v1/device/pull/sales"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(withoutSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(), c.url);
-        EXPECT_EQ(withSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(), c.url);
+        EXPECT_EQ(
+            withoutSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(),
+            c.url);
+        EXPECT_EQ(withSlash.requestUrl(c.path, c.query).toString(QUrl::FullyEncoded).toStdString(),
+                  c.url);
     }
 }
 
@@ -97,7 +104,7 @@ TEST(ApiClientUrls, RefusesAServerAddressThatWouldSendTokensInClear)
 TEST_F(ApiClientTest, SendsPathAndReplacedQueryOnTheWire)
 {
     awaitTask(client().get(QStringLiteral("/device/pull/sales?page=2"), {},
-                                ApiTexts{{"page", "3"}, {"note", "a&b"}}));
+                           ApiTexts{{"page", "3"}, {"note", "a&b"}}));
     EXPECT_EQ(lastRequest().path, "/rovalen/api/v1/device/pull/sales");
     EXPECT_EQ(lastRequest().query, "page=3&note=a%26b");
     EXPECT_EQ(lastRequest().queryItem(QStringLiteral("note")), "a&b");
@@ -108,13 +115,13 @@ TEST_F(ApiClientTest, TillHeadersReplaceTheCallersOwn)
     setRequestLocale(QStringLiteral("fr"));
     setAppVersion(QStringLiteral("2.3.1+233"));
     awaitTask(client(tokenOf(QStringLiteral("tok")))
-                       .post(QStringLiteral("device/staff-sessions"), Json{{"pin", "1234"}},
-                             {{"accept", "text/html"},
-                              {"X-LOCALE", "de"},
-                              {"x-app-version", "0.1"},
-                              {"authorization", "Basic eDp5"},
-                              {"content-type", "text/plain"},
-                              {"X-Activation-Epoch", "7"}}));
+                  .post(QStringLiteral("device/staff-sessions"), Json{{"pin", "1234"}},
+                        {{"accept", "text/html"},
+                         {"X-LOCALE", "de"},
+                         {"x-app-version", "0.1"},
+                         {"authorization", "Basic eDp5"},
+                         {"content-type", "text/plain"},
+                         {"X-Activation-Epoch", "7"}}));
     const auto& request = lastRequest();
     EXPECT_EQ(valuesOf(request, "Accept"), QList<QByteArray>{"application/json"});
     EXPECT_EQ(valuesOf(request, "X-Locale"), QList<QByteArray>{"fr"});
@@ -128,7 +135,8 @@ TEST_F(ApiClientTest, TillHeadersReplaceTheCallersOwn)
 TEST_F(ApiClientTest, CallersHeadersStandWhereTheTillHasNoValue)
 {
     awaitTask(client(tokenOf(std::nullopt))
-                       .get(QStringLiteral("app/support"), {{"Authorization", "Basic eDp5"}, {"X-Locale", "de"}}));
+                  .get(QStringLiteral("app/support"),
+                       {{"Authorization", "Basic eDp5"}, {"X-Locale", "de"}}));
     EXPECT_EQ(valuesOf(lastRequest(), "Authorization"), QList<QByteArray>{"Basic eDp5"});
     EXPECT_EQ(valuesOf(lastRequest(), "X-Locale"), QList<QByteArray>{"de"});
     EXPECT_TRUE(valuesOf(lastRequest(), "X-App-Version").isEmpty());
@@ -148,10 +156,19 @@ TEST_F(ApiClientTest, EachCallSendsItsMethodAndOnlyAGivenBody)
     const Case cases[] = {
         {[&] { return api.get(QStringLiteral("x")); }, "GET", nullptr},
         {[&] { return api.post(QStringLiteral("x")); }, "POST", nullptr},
-        {[&] { return api.post(QStringLiteral("x"), Json::array({1, "é"})); }, "POST", Json::array({1, "é"})},
-        {[&] { return api.put(QStringLiteral("x"), Json{{"b", 1}, {"a", 2}}); }, "PUT", Json{{"b", 1}, {"a", 2}}},
+        {[&] {
+             return api.post(QStringLiteral("x"), Json::array({1, "é"}));
+         },
+         "POST", Json::array({1, "é"})},
+        {[&] {
+             return api.put(QStringLiteral("x"), Json{{"b", 1}, {"a", 2}});
+         },
+         "PUT", Json{{"b", 1}, {"a", 2}}},
         {[&] { return api.patch(QStringLiteral("x"), Json::object()); }, "PATCH", Json::object()},
-        {[&] { return api.deleteResource(QStringLiteral("x"), {{"X-Staff-Session", "s"}}); }, "DELETE", nullptr},
+        {[&] {
+             return api.deleteResource(QStringLiteral("x"), {{"X-Staff-Session", "s"}});
+         },
+         "DELETE", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method.toStdString());
@@ -183,7 +200,8 @@ TEST_F(ApiClientTest, JsonCallFailsByTheStatusTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         answer = FakeAnswer::error(c.status, "register_in_use");
-        const auto error = failureOf(client().patch(QStringLiteral("device/bootstrap"), Json::object()));
+        const auto error =
+            failureOf(client().patch(QStringLiteral("device/bootstrap"), Json::object()));
         EXPECT_EQ(error.kind(), c.kind);
         EXPECT_EQ(error.status(), c.status);
         EXPECT_EQ(error.code(), "register_in_use");
@@ -195,16 +213,19 @@ TEST_F(ApiClientTest, JsonCallFailsByTheStatusTable)
 TEST_F(ApiClientTest, UploadAndDownloadFailByTheirOwnStatusTable)
 {
     const StatusCase cases[] = {
-        {302, ApiErrorKind::server},   {400, ApiErrorKind::server},          {401, ApiErrorKind::unauthenticated},
-        {403, ApiErrorKind::forbidden}, {404, ApiErrorKind::notFound},       {409, ApiErrorKind::conflict},
-        {422, ApiErrorKind::rejected}, {429, ApiErrorKind::server},          {500, ApiErrorKind::server},
+        {302, ApiErrorKind::server},          {400, ApiErrorKind::server},
+        {401, ApiErrorKind::unauthenticated}, {403, ApiErrorKind::forbidden},
+        {404, ApiErrorKind::notFound},        {409, ApiErrorKind::conflict},
+        {422, ApiErrorKind::rejected},        {429, ApiErrorKind::server},
+        {500, ApiErrorKind::server},
     };
     const Json body = {{"code", "not_acceptable"}, {"errors", {{"file", {"too big"}}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         answer = FakeAnswer::json(c.status, body);
-        const auto uploadError = failureOf(
-            client().upload(QStringLiteral("products/import"), "a,b", QStringLiteral("file"), {}, QStringLiteral("p.csv")));
+        const auto uploadError =
+            failureOf(client().upload(QStringLiteral("products/import"), "a,b",
+                                      QStringLiteral("file"), {}, QStringLiteral("p.csv")));
         EXPECT_EQ(uploadError.kind(), c.kind);
         EXPECT_EQ(uploadError.method(), "POST");
         EXPECT_EQ(uploadError.status(), c.status);
@@ -236,8 +257,8 @@ TEST_F(ApiClientTest, UploadTakesAnyObjectOrNothingFromASuccess)
 {
     answer = FakeAnswer::json(201, {{"data", {{"imported", 3}}}});
     const auto upload = [&] {
-        return awaitTask(client().upload(QStringLiteral("products/import"), "x", QStringLiteral("file"), {},
-                                              QStringLiteral("p.csv")));
+        return awaitTask(client().upload(QStringLiteral("products/import"), "x",
+                                         QStringLiteral("file"), {}, QStringLiteral("p.csv")));
     };
     EXPECT_EQ(upload(), (Json{{"data", {{"imported", 3}}}}));
     answer = FakeAnswer::bytes(200, "text/plain", "done");
@@ -248,9 +269,10 @@ TEST_F(ApiClientTest, UploadSendsFieldsThenTheFilePart)
 {
     setAppVersion(QStringLiteral("2.3.1+233"));
     awaitTask(client(tokenOf(QStringLiteral("tok")))
-                       .upload(QStringLiteral("/products/import"), QByteArray("name,price\n\x00\xff", 13),
-                               QStringLiteral("file"), {{"mode", "merge"}, {"location", "loc-1"}},
-                               QStringLiteral("a\"b\r\nX-Evil: 1.csv")));
+                  .upload(QStringLiteral("/products/import"),
+                          QByteArray("name,price\n\x00\xff", 13), QStringLiteral("file"),
+                          {{"mode", "merge"}, {"location", "loc-1"}},
+                          QStringLiteral("a\"b\r\nX-Evil: 1.csv")));
     const auto& request = lastRequest();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/rovalen/api/v1/products/import");
@@ -271,16 +293,19 @@ TEST_F(ApiClientTest, UploadSendsFieldsThenTheFilePart)
 TEST_F(ApiClientTest, DownloadKeepsTheBytesAndABareFileName)
 {
     const QByteArray bytes("id,total\n1,250\n\x00\xfe", 17);
-    answer = FakeAnswer::bytes(200, "text/csv", bytes)
-                 .withHeader("Content-Disposition", "attachment; filename=\"../../../home/x/.profile\"");
-    const auto file = awaitTask(client().download(QStringLiteral("reports/export"), ApiTexts{{"from", "2026-01-01"}}));
+    answer =
+        FakeAnswer::bytes(200, "text/csv", bytes)
+            .withHeader("Content-Disposition", "attachment; filename=\"../../../home/x/.profile\"");
+    const auto file = awaitTask(
+        client().download(QStringLiteral("reports/export"), ApiTexts{{"from", "2026-01-01"}}));
     EXPECT_EQ(file.bytes, bytes);
     EXPECT_EQ(file.fileName, QStringLiteral(".profile"));
     EXPECT_EQ(valuesOf(lastRequest(), "Accept"), QList<QByteArray>{"*/*"});
     EXPECT_EQ(lastRequest().query, "from=2026-01-01");
 
     answer = FakeAnswer::bytes(200, "text/csv", bytes);
-    EXPECT_EQ(awaitTask(client().download(QStringLiteral("reports/export"))).fileName, std::nullopt);
+    EXPECT_EQ(awaitTask(client().download(QStringLiteral("reports/export"))).fileName,
+              std::nullopt);
 }
 
 TEST_F(ApiClientTest, ConnectionFailuresAreNetworkWithoutStatus)
@@ -293,8 +318,11 @@ TEST_F(ApiClientTest, ConnectionFailuresAreNetworkWithoutStatus)
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.wireBytes().toStdString());
         answer = failure;
-        for (auto* call : {+[](const ApiClient& api) { return failureOf(api.post(QStringLiteral("device/sync/push"))); },
-                           +[](const ApiClient& api) { return failureOf(api.download(QStringLiteral("f"))); }}) {
+        for (auto* call :
+             {+[](const ApiClient& api) {
+                  return failureOf(api.post(QStringLiteral("device/sync/push")));
+              },
+              +[](const ApiClient& api) { return failureOf(api.download(QStringLiteral("f"))); }}) {
             const auto error = call(client());
             EXPECT_EQ(error.kind(), ApiErrorKind::network);
             EXPECT_EQ(error.status(), std::nullopt);
@@ -316,7 +344,8 @@ TEST_F(ApiClientTest, RefusedConnectionIsNetwork)
 
 TEST_F(ApiClientTest, SuccessWithoutBodyIsAnEmptyObject)
 {
-    for (auto empty : {FakeAnswer::empty(204), FakeAnswer::bytes(200, "application/json", " \r\n\t ")}) {
+    for (auto empty :
+         {FakeAnswer::empty(204), FakeAnswer::bytes(200, "application/json", " \r\n\t ")}) {
         answer = empty;
         EXPECT_EQ(awaitTask(client().post(QStringLiteral("device/sync/push"))), Json::object());
     }
@@ -359,9 +388,9 @@ TEST_F(ApiClientTest, BodyIsReadInItsCharset)
 
 TEST_F(ApiClientTest, BytesInvalidInTheirCharsetAreNotAServerFailure)
 {
-    for (const auto& [status, contentType] : {std::pair{200, "application/json"},
-                                              std::pair{200, "application/json; charset=us-ascii"},
-                                              std::pair{500, "text/html; charset=utf-8"}}) {
+    for (const auto& [status, contentType] :
+         {std::pair{200, "application/json"}, std::pair{200, "application/json; charset=us-ascii"},
+          std::pair{500, "text/html; charset=utf-8"}}) {
         SCOPED_TRACE(contentType);
         answer = FakeAnswer::bytes(status, contentType, "{\"name\":\"Caf\xe9\"}");
         EXPECT_THROW(awaitTask(client().get(QStringLiteral("x"))), ResponseDecodingError);
@@ -370,12 +399,13 @@ TEST_F(ApiClientTest, BytesInvalidInTheirCharsetAreNotAServerFailure)
 
 TEST_F(ApiClientTest, FieldErrorsKeepOnlyTextsOfListEntries)
 {
-    answer = FakeAnswer::json(422, {{"code", 7},
-                                    {"errors",
-                                     {{"email", {"is not valid", 5, nullptr}},
-                                      {"name", "plain text"},
-                                      {"phone", {1, 2}},
-                                      {"address", {{"line", "x"}}}}}});
+    answer = FakeAnswer::json(422,
+                              {{"code", 7},
+                               {"errors",
+                                {{"email", {"is not valid", 5, nullptr}},
+                                 {"name", "plain text"},
+                                 {"phone", {1, 2}},
+                                 {"address", {{"line", "x"}}}}}});
     const auto error = failureOf(client().post(QStringLiteral("app/register"), Json::object()));
     EXPECT_EQ(error.kind(), ApiErrorKind::rejected);
     EXPECT_EQ(error.code(), std::nullopt);
@@ -388,8 +418,11 @@ TEST_F(ApiClientTest, FieldErrorsKeepOnlyTextsOfListEntries)
 TEST_F(ApiClientTest, FailureTextNamesKindRequestStatusAndCode)
 {
     answer = FakeAnswer::error(404, "not_found");
-    const auto error = failureOf(client().get(QStringLiteral("device/activation"), {}, ApiTexts{{"x", "1"}}));
-    EXPECT_STREQ(error.what(), "ApiException(notFound: GET /rovalen/api/v1/device/activation, status 404, code not_found)");
+    const auto error =
+        failureOf(client().get(QStringLiteral("device/activation"), {}, ApiTexts{{"x", "1"}}));
+    EXPECT_STREQ(error.what(),
+                 "ApiException(notFound: GET /rovalen/api/v1/device/activation, status 404, code "
+                 "not_found)");
     EXPECT_EQ(error.knownCode(), ApiErrorCode::notFound);
 
     answer = FakeAnswer::bytes(500, "text/html", "<h1>Bad gateway</h1>");
@@ -408,8 +441,15 @@ TEST_F(ApiClientTest, StopsWaitingAtTheTimeLimit)
         std::chrono::milliseconds limit;
     };
     const Case cases[] = {
-        {"post", [&] { return failureOf(api.post(QStringLiteral("device/sync/push"), Json::object())); }, 100ms},
-        {"upload", [&] { return failureOf(api.upload(QStringLiteral("i"), "x", QStringLiteral("f"), {}, QStringLiteral("n"))); }, 300ms},
+        {"post",
+         [&] { return failureOf(api.post(QStringLiteral("device/sync/push"), Json::object())); },
+         100ms},
+        {"upload",
+         [&] {
+             return failureOf(api.upload(QStringLiteral("i"), "x", QStringLiteral("f"), {},
+                                         QStringLiteral("n")));
+         },
+         300ms},
         {"download", [&] { return failureOf(api.download(QStringLiteral("d"))); }, 300ms},
     };
     for (const auto& c : cases) {
@@ -426,8 +466,9 @@ TEST_F(ApiClientTest, StopsWaitingAtTheTimeLimit)
 TEST_F(ApiClientTest, TimedOutRequestRunsOnAndIsCleanedUpWhenItEnds)
 {
     answer = FakeAnswer::json(200, {{"late", true}}).held();
-    EXPECT_EQ(failureOf(client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object())).kind(),
-              ApiErrorKind::timeout);
+    EXPECT_EQ(
+        failureOf(client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object())).kind(),
+        ApiErrorKind::timeout);
     EXPECT_EQ(http.findChildren<QNetworkReply*>().size(), 1);
     EXPECT_EQ(server.releaseHeld(), 1);
     EXPECT_TRUE(processEventsUntil([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }));

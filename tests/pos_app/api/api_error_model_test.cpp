@@ -41,7 +41,8 @@ TEST(ApiErrorCode, HoldsTheWholeVocabularyNamedAfterItsWireTexts)
 TEST(ApiErrorCode, FromWireMatchesExactTextOnly)
 {
     EXPECT_EQ(apiErrorCodeFromWire("device_revoked"), ApiErrorCode::deviceRevoked);
-    for (const char* other : {"Device_Revoked", "DEVICE_REVOKED", "device_revoked ", "deviceRevoked", ""})
+    for (const char* other :
+         {"Device_Revoked", "DEVICE_REVOKED", "device_revoked ", "deviceRevoked", ""})
         EXPECT_EQ(apiErrorCodeFromWire(other), std::nullopt) << other;
     EXPECT_EQ(apiErrorCodeFromWire(std::nullopt), std::nullopt);
 }
@@ -61,13 +62,16 @@ TEST(ApiException, TextFormListsOnlyThePartsPresent)
         const char* text;
     };
     const Case cases[] = {
-        {ApiException(ApiErrorKind::notFound, "GET", "/rovalen/api/v1/device/activation", 404, "not_found"),
-         "ApiException(notFound: GET /rovalen/api/v1/device/activation, status 404, code not_found)"},
+        {ApiException(ApiErrorKind::notFound, "GET", "/rovalen/api/v1/device/activation", 404,
+                      "not_found"),
+         "ApiException(notFound: GET /rovalen/api/v1/device/activation, status 404, code "
+         "not_found)"},
         {ApiException(ApiErrorKind::timeout, "POST", "/rovalen/api/v1/device/sync/push"),
          "ApiException(timeout: POST /rovalen/api/v1/device/sync/push)"},
         {ApiException(ApiErrorKind::server, "PUT", "/api/v1/x", 503),
          "ApiException(server: PUT /api/v1/x, status 503)"},
-        {ApiException::fromRuleCode("payment_mismatch"), "ApiException(rejected: LOCAL , code payment_mismatch)"},
+        {ApiException::fromRuleCode("payment_mismatch"),
+         "ApiException(rejected: LOCAL , code payment_mismatch)"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.error.what(), c.text);
@@ -87,7 +91,8 @@ TEST(ApiException, LocalExceptionCarriesTheRuleCodeWithoutARequest)
 TEST(ApiException, KnownCodeIsEmptyForMissingOrForeignCodes)
 {
     EXPECT_EQ(ApiException(ApiErrorKind::conflict, "GET", "/p", 409).knownCode(), std::nullopt);
-    EXPECT_EQ(ApiException(ApiErrorKind::conflict, "GET", "/p", 409, "held_sale_taken").knownCode(), std::nullopt);
+    EXPECT_EQ(ApiException(ApiErrorKind::conflict, "GET", "/p", 409, "held_sale_taken").knownCode(),
+              std::nullopt);
     EXPECT_EQ(ApiException(ApiErrorKind::conflict, "GET", "/p", 409, "register_in_use").knownCode(),
               ApiErrorCode::registerInUse);
 }

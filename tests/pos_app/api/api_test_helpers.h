@@ -17,7 +17,7 @@
 namespace pos::app {
 
 // Runs the call to its end and returns the ApiException it failed with.
-template<typename T>
+template <typename T>
 ApiException failureOf(QCoro::Task<T>&& call)
 {
     try {

@@ -20,14 +20,14 @@ TEST(ServerAddress, AcceptsHttpsAnywhereAndHttpOnlyOnThisComputer)
         {"http://localhost:3000", true},
         {"http://LocalHost", true},
         {"http://[::1]:8080/", true},
-        {"http://pos.example.com", false},     // token and passwords in clear to another host
+        {"http://pos.example.com", false}, // token and passwords in clear to another host
         {"http://192.168.1.20:8080", false},
         {"http://128.0.0.1", false},
         {"http://localhost.example.com", false},
         {"ftp://pos.example.com", false},
-        {"pos.example.com/rovalen", false},    // relative
+        {"pos.example.com/rovalen", false}, // relative
         {"/rovalen", false},
-        {"https:///rovalen", false},           // no host
+        {"https:///rovalen", false},             // no host
         {"https://pos.example.com/#top", false}, // fragment
         {"", false},
     };
@@ -45,8 +45,9 @@ TEST(ServerAddress, RefusalNamesTheArgumentTheRuleAndTheAddress)
     } catch (const ServerAddressError& error) {
         EXPECT_EQ(error.argument(), "serverUrl");
         EXPECT_EQ(error.address(), QUrl(QStringLiteral("http://pos.example.com/rovalen")));
-        EXPECT_EQ(std::string(error.what()), std::string("Invalid argument (serverUrl): ") + ServerAddressError::rule
-                                                 + ": http://pos.example.com/rovalen");
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("Invalid argument (serverUrl): ") + ServerAddressError::rule +
+                      ": http://pos.example.com/rovalen");
     }
 }
 

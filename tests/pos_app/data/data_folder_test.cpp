@@ -66,8 +66,8 @@ TEST(DataFolder, NoUsableBaseFolderIsAnError)
         const char* home;
     } cases[] = {{nullptr, nullptr}, {"", ""}, {"xdg", "home"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " / "
-                     + (c.home ? c.home : "(unset)"));
+        SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " / " +
+                     (c.home ? c.home : "(unset)"));
         EnvironmentOverride environment;
         environment.set("XDG_DATA_HOME", c.xdgDataHome);
         environment.set("HOME", c.home);
@@ -86,12 +86,14 @@ TEST(DatabaseFile, NamesFollowTheDatabasePath)
 TEST(DatabaseFile, MarkerMayOnlyNameABackupInTheDataFolder)
 {
     const DatabaseFile file("/data/vantaro.db");
-    EXPECT_EQ(file.backupNamed("vantaro.db.v1.bak"), std::filesystem::path("/data/vantaro.db.v1.bak"));
-    EXPECT_EQ(file.backupNamed("vantaro.db.v4.bak"), std::filesystem::path("/data/vantaro.db.v4.bak"));
-    for (const char* refused : {"", "../x", "/etc/passwd", "/data/vantaro.db.v3.bak",
-                                "./vantaro.db.v3.bak", "sub/vantaro.db.v3.bak", "vantaro.db.v5.bak",
-                                "vantaro.db.v0.bak", "vantaro.db.v3.bak.tmp", "vantaro.db",
-                                "other.db.v3.bak", "vantaro.db.v03.bak"}) {
+    EXPECT_EQ(file.backupNamed("vantaro.db.v1.bak"),
+              std::filesystem::path("/data/vantaro.db.v1.bak"));
+    EXPECT_EQ(file.backupNamed("vantaro.db.v4.bak"),
+              std::filesystem::path("/data/vantaro.db.v4.bak"));
+    for (const char* refused :
+         {"", "../x", "/etc/passwd", "/data/vantaro.db.v3.bak", "./vantaro.db.v3.bak",
+          "sub/vantaro.db.v3.bak", "vantaro.db.v5.bak", "vantaro.db.v0.bak",
+          "vantaro.db.v3.bak.tmp", "vantaro.db", "other.db.v3.bak", "vantaro.db.v03.bak"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(file.backupNamed(refused), std::nullopt);
     }

@@ -40,9 +40,12 @@ class Database : public ::testing::Test {
 protected:
     std::int64_t deviceValueCount()
     {
-        return await(db->run([](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM device_values"); }));
+        return await(db->run([](SqliteConnection& c) {
+            return c.firstInt64("SELECT count(*) FROM device_values");
+        }));
     }
-    static void setValue(SqliteConnection& c, const AppDatabase& d, const std::string& key, const std::string& value)
+    static void setValue(SqliteConnection& c, const AppDatabase& d, const std::string& key,
+                         const std::string& value)
     {
         upsert(c, d.deviceValues(), DeviceValuesCompanion::insert(key, value));
     }
@@ -60,7 +63,8 @@ protected:
 
 TEST_F(Database, ResultsAndExceptionsReachTheCallerUnchanged)
 {
-    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstText("SELECT 'done'"); })), "done");
+    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstText("SELECT 'done'"); })),
+              "done");
     try {
         await(db->run([](SqliteConnection&) -> int { throw Refused(42); }));
         FAIL();
@@ -114,7 +118,8 @@ TEST_F(Database, ConstraintFailureRollsBackWithSqlitesMessage)
         await(db->transaction([&](SqliteConnection& c) {
             setValue(c, d, "language", "fr");
             insert(c, d.cashMovements(),
-                   CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in", 100, "float", DateTime{}));
+                   CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in", 100,
+                                                  "float", DateTime{}));
         }));
         FAIL();
     } catch (const SqliteError& error) {
@@ -127,12 +132,14 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
 {
     std::vector<std::vector<std::string>> results;
     std::vector<TableSet> notices;
-    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    auto subscription =
+        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
     auto live = watch(
         *db, readsTables(d.deviceValues()),
         [&d = d](SqliteConnection& c) {
             std::vector<std::string> keys;
-            for (const auto& row : select(c, d.deviceValues()).orderBy(d.deviceValues().key()).get())
+            for (const auto& row :
+                 select(c, d.deviceValues()).orderBy(d.deviceValues().key()).get())
                 keys.push_back(row.key());
             return keys;
         },
@@ -154,7 +161,8 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
                  })),
                  Refused);
     await(db->run([&](SqliteConnection& c) {
-        insert(c, d.taxes(), TaxesCompanion::insert("t1", "VAT", "16"));  // a table the query does not read
+        insert(c, d.taxes(),
+               TaxesCompanion::insert("t1", "VAT", "16")); // a table the query does not read
     }));
     drain();
     EXPECT_EQ(results.size(), 2u);
@@ -168,25 +176,37 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
 
 TEST_F(Database, DeletingEveryRowIsNoticed)
 {
-    await(db->run([&](SqliteConnection& c) { insert(c, d.storeSales(), StoreSalesCompanion{
-        .id = "s1", .number = "R-1", .registerName = "Front", .occurredAt = DateTime{}, .total = 100,
-        .voided = false, .document = "{}"}); }));
+    await(db->run([&](SqliteConnection& c) {
+        insert(c, d.storeSales(),
+               StoreSalesCompanion{.id = "s1",
+                                   .number = "R-1",
+                                   .registerName = "Front",
+                                   .occurredAt = DateTime{},
+                                   .total = 100,
+                                   .voided = false,
+                                   .document = "{}"});
+    }));
     std::vector<TableSet> notices;
-    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
-    EXPECT_EQ(await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
+    auto subscription =
+        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_EQ(
+        await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
     EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
 }
 
 TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
 {
-    await(db->run([&](SqliteConnection& c) { insert(c, d.stockLevels(), StockLevelsCompanion::insert("v1", "0")); }));
+    await(db->run([&](SqliteConnection& c) {
+        insert(c, d.stockLevels(), StockLevelsCompanion::insert("v1", "0"));
+    }));
     std::atomic<int> inside = 0;
     std::atomic<bool> overlapped = false;
     auto addOne = [&](SqliteConnection& c) {
         overlapped = overlapped || inside++ > 0;
         const auto level = select(c, d.stockLevels()).getSingle();
-        update(c, d.stockLevels()).write(
-            StockLevelsCompanion{.quantity = std::to_string(std::stoi(level.quantity()) + 1)});
+        update(c, d.stockLevels())
+            .write(
+                StockLevelsCompanion{.quantity = std::to_string(std::stoi(level.quantity()) + 1)});
         --inside;
     };
     auto first = db->transaction(addOne);
@@ -194,7 +214,9 @@ TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
     await(std::move(first));
     await(std::move(second));
     EXPECT_FALSE(overlapped);
-    EXPECT_EQ(await(db->run([&](SqliteConnection& c) { return select(c, d.stockLevels()).getSingle().quantity(); })),
+    EXPECT_EQ(await(db->run([&](SqliteConnection& c) {
+                  return select(c, d.stockLevels()).getSingle().quantity();
+              })),
               "2");
 }
 
@@ -229,13 +251,14 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
 {
     DatabaseFolder folder;
     auto failing = folder.open("vantaro.db", {[](std::string_view statement) {
-        if (statement.find("CREATE TRIGGER") == 0)
-            throw std::runtime_error("stopped in the create step");
-    }});
+                                   if (statement.find("CREATE TRIGGER") == 0)
+                                       throw std::runtime_error("stopped in the create step");
+                               }});
     EXPECT_THROW(await(failing->run([](SqliteConnection&) {})), std::runtime_error);
     await(failing->close());
     auto db = folder.open();
-    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
+    EXPECT_EQ(
+        await(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
 }
 
 } // namespace

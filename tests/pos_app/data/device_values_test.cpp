@@ -15,7 +15,8 @@ using Json = nlohmann::ordered_json;
 TEST(DeviceKeys, ComposedKeysAppendTheirPart)
 {
     EXPECT_EQ(DeviceKeys::overflow("return"), "overflow.return");
-    EXPECT_EQ(DeviceKeys::rvSaleLots("01hv3k9x4m2n8p5q7r6s0t1v2w"), "rv.sale_lots.01hv3k9x4m2n8p5q7r6s0t1v2w");
+    EXPECT_EQ(DeviceKeys::rvSaleLots("01hv3k9x4m2n8p5q7r6s0t1v2w"),
+              "rv.sale_lots.01hv3k9x4m2n8p5q7r6s0t1v2w");
 }
 
 class DeviceValuesTest : public ::testing::Test {
@@ -41,7 +42,8 @@ protected:
 TEST_F(DeviceValuesTest, MissingKeyReadsAsNone)
 {
     EXPECT_EQ(storedText("language"), std::nullopt);
-    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "activation")), std::nullopt);
+    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "activation")),
+              std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
@@ -56,10 +58,11 @@ TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
 TEST_F(DeviceValuesTest, JsonObjectComesBackWithItsKeyOrder)
 {
     const Json activation = {{"id", "act-1"}, {"epoch", 3}, {"after", {{"z", 1}, {"a", 2}}}};
-    testing::await(DeviceValueAccess::setJson(*m_database, std::string(DeviceKeys::activation), activation));
+    testing::await(
+        DeviceValueAccess::setJson(*m_database, std::string(DeviceKeys::activation), activation));
 
-    const std::optional<Json> read =
-        testing::await(DeviceValueAccess::jsonValue(*m_database, std::string(DeviceKeys::activation)));
+    const std::optional<Json> read = testing::await(
+        DeviceValueAccess::jsonValue(*m_database, std::string(DeviceKeys::activation)));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->dump(), activation.dump());
 }
@@ -75,7 +78,8 @@ TEST_F(DeviceValuesTest, NullJsonIsStoredAsTextAndReadsAsNotSet)
 TEST_F(DeviceValuesTest, TextThatIsNotJsonFailsToDecode)
 {
     testing::await(DeviceValueAccess::setValue(*m_database, "receipt", "{not json"));
-    EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")), Json::parse_error);
+    EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")),
+                 Json::parse_error);
 }
 
 TEST_F(DeviceValuesTest, RemoveDeletesTheRowAndIgnoresAnAbsentKey)

@@ -62,9 +62,8 @@ std::int64_t userVersion(const std::filesystem::path& file, const std::string& k
 
 bool hasColumn(SqliteConnection& connection, const std::string& table, const std::string& column)
 {
-    return connection.firstInt64("SELECT count(*) FROM pragma_table_info('" + table
-                                 + "') WHERE name = '" + column + "'")
-        == 1;
+    return connection.firstInt64("SELECT count(*) FROM pragma_table_info('" + table +
+                                 "') WHERE name = '" + column + "'") == 1;
 }
 
 // A data folder with its database file "vantaro.db", opened as the app opens it.
@@ -296,7 +295,9 @@ TEST_F(LocalDatabaseTest, DamagedFileIsCorruptWithTheFirstLineOfTheReport)
         SqliteConnection connection = keyedConnection(dbFile(), keyA);
         connection.exec("CREATE TABLE filler (x TEXT)");
         for (int i = 0; i < 200; ++i)
-            connection.prepare("INSERT INTO filler VALUES (?)").bind(1, std::string(500, 'f')).step();
+            connection.prepare("INSERT INTO filler VALUES (?)")
+                .bind(1, std::string(500, 'f'))
+                .step();
     }
     std::string bytes = TempDataFolder::readBytes(dbFile());
     ASSERT_GT(bytes.size(), 40u * 4096);
@@ -325,8 +326,9 @@ TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
     auto database = open(keys);
     QCoro::waitFor(database->close());
 
-    EXPECT_THAT(m_log, ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
-                                   "database: migration to schema 5 done"));
+    EXPECT_THAT(m_log,
+                ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                            "database: migration to schema 5 done"));
     EXPECT_EQ(userVersion(dbFile(), keyA), 5);
     EXPECT_EQ(probe(keyA), "original");
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
@@ -346,9 +348,10 @@ TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
     EXPECT_EQ(refused.failure(), DatabaseOpenFailure::migrationFailed);
     ASSERT_TRUE(refused.detail());
     EXPECT_THAT(*refused.detail(), HasSubstr("duplicate column name: quotation_id"));
-    EXPECT_THAT(m_log, ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
-                                   "database: migration failed and the backup was put back: "
-                                       + *refused.detail()));
+    EXPECT_THAT(m_log,
+                ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                            "database: migration failed and the backup was put back: " +
+                                *refused.detail()));
     EXPECT_EQ(TempDataFolder::readBytes(dbFile()), original);
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
@@ -402,12 +405,12 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
 [[noreturn]] void migrateUntilKilled(const char* folder)
 {
     MemoryKeyStore keys(keyA);
-    auto opening = LocalDatabase::open(std::filesystem::path(folder) / "vantaro.db", keys,
-                                       [](std::string_view line) {
-                                           if (line.find("migrating schema") != std::string_view::npos)
-                                               std::raise(SIGKILL);
-                                       });
-    _exit(2);  // the migrating line never came
+    auto opening = LocalDatabase::open(
+        std::filesystem::path(folder) / "vantaro.db", keys, [](std::string_view line) {
+            if (line.find("migrating schema") != std::string_view::npos)
+                std::raise(SIGKILL);
+        });
+    _exit(2); // the migrating line never came
 }
 
 const bool killChildMode = [] {
@@ -447,8 +450,9 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.migrating")), "vantaro.db.v3.bak");
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     // What a half-done migration could leave behind.
-    keyedConnection(dbFile(), keyA).exec("ALTER TABLE sales ADD COLUMN half_done TEXT;"
-                                         "PRAGMA user_version = 4");
+    keyedConnection(dbFile(), keyA)
+        .exec("ALTER TABLE sales ADD COLUMN half_done TEXT;"
+              "PRAGMA user_version = 4");
 
     MemoryKeyStore keys(keyA);
     openAndClose(keys);
@@ -497,7 +501,8 @@ TEST(DatabaseOpenException, TextFormNamesFailureAndDetail)
         {DatabaseOpenFailure::unreadable, "file is not a database",
          "DatabaseOpenException(unreadable: file is not a database)"},
         {DatabaseOpenFailure::corrupt, "", "DatabaseOpenException(corrupt: )"},
-        {DatabaseOpenFailure::migrationFailed, "boom", "DatabaseOpenException(migrationFailed: boom)"},
+        {DatabaseOpenFailure::migrationFailed, "boom",
+         "DatabaseOpenException(migrationFailed: boom)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

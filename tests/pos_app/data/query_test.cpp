@@ -22,11 +22,16 @@ protected:
     void SetUp() override
     {
         onWorker([this](SqliteConnection& c) {
-            for (auto [id, product, name, price] : {std::tuple("v1", "p1", "Small", 100), {"v2", "p1", "Large", 300},
-                                                    {"v3", "p2", "Bar", 90}, {"v4", "p3", "Lone", 50}})
-                insert(c, d.variants(), VariantsCompanion::insert(id, product, price, true, std::string(name)));
-            insert(c, d.products(), ProductsCompanion::insert("p1", "Paracetamol", true, true, "approved"));
-            insert(c, d.products(), ProductsCompanion::insert("p2", "Soap", false, true, "approved"));
+            for (auto [id, product, name, price] : {std::tuple("v1", "p1", "Small", 100),
+                                                    {"v2", "p1", "Large", 300},
+                                                    {"v3", "p2", "Bar", 90},
+                                                    {"v4", "p3", "Lone", 50}})
+                insert(c, d.variants(),
+                       VariantsCompanion::insert(id, product, price, true, std::string(name)));
+            insert(c, d.products(),
+                   ProductsCompanion::insert("p1", "Paracetamol", true, true, "approved"));
+            insert(c, d.products(),
+                   ProductsCompanion::insert("p2", "Soap", false, true, "approved"));
         });
     }
 
@@ -49,15 +54,21 @@ TEST_F(Queries, SelectFiltersOrdersAndLimits)
     onWorker([&](SqliteConnection& c) {
         EXPECT_THAT(ids(select(c, v).where(v.productId() == "p1").orderBy(desc(v.price())).get()),
                     ElementsAre("v2", "v1"));
-        EXPECT_THAT(ids(select(c, v).where(v.price() >= 90 && !(v.id() == "v2")).orderBy(v.price()).get()),
-                    ElementsAre("v3", "v1"));
+        EXPECT_THAT(
+            ids(select(c, v).where(v.price() >= 90 && !(v.id() == "v2")).orderBy(v.price()).get()),
+            ElementsAre("v3", "v1"));
         EXPECT_THAT(ids(select(c, v).orderBy(v.id()).limit(2, 1).get()), ElementsAre("v2", "v3"));
-        EXPECT_THAT(ids(select(c, v).where(isIn(v.id(), std::vector<std::string>{"v4", "v1"})).orderBy(v.id()).get()),
+        EXPECT_THAT(ids(select(c, v)
+                            .where(isIn(v.id(), std::vector<std::string>{"v4", "v1"}))
+                            .orderBy(v.id())
+                            .get()),
                     ElementsAre("v1", "v4"));
-        EXPECT_THAT(ids(select(c, v).where(isNull(v.sku())).where(v.name() != "Bar").orderBy(v.id()).get()),
-                    ElementsAre("v1", "v2", "v4"));
+        EXPECT_THAT(
+            ids(select(c, v).where(isNull(v.sku())).where(v.name() != "Bar").orderBy(v.id()).get()),
+            ElementsAre("v1", "v2", "v4"));
         EXPECT_EQ(select(c, v).where(v.id() == "none").getSingleOrNull(), std::nullopt);
-        EXPECT_THROW(select(c, v).where(v.productId() == "p1").getSingleOrNull(), std::runtime_error);
+        EXPECT_THROW(select(c, v).where(v.productId() == "p1").getSingleOrNull(),
+                     std::runtime_error);
     });
 }
 
@@ -77,8 +88,14 @@ TEST_F(Queries, UpsertInsertsThenUpdatesTheRowOfTheKey)
 {
     const auto& blocks = d.numberBlocks();
     auto block = [](std::int64_t end, std::int64_t next) {
-        return NumberBlocksCompanion{.id = "b1", .activationId = "a1", .epoch = 1, .series = "receipt",
-                                     .numberPrefix = "R-", .startValue = 1, .endValue = end, .nextValue = next};
+        return NumberBlocksCompanion{.id = "b1",
+                                     .activationId = "a1",
+                                     .epoch = 1,
+                                     .series = "receipt",
+                                     .numberPrefix = "R-",
+                                     .startValue = 1,
+                                     .endValue = end,
+                                     .nextValue = next};
     };
     const auto stored = onWorker([&](SqliteConnection& c) {
         upsert(c, blocks, block(100, 1));
@@ -97,8 +114,11 @@ TEST_F(Queries, UpdateAndDeleteTouchOnlyMatchingRowsAndCountThem)
 {
     const auto& v = d.variants();
     onWorker([&](SqliteConnection& c) {
-        EXPECT_EQ(update(c, v).where(v.productId() == "p1").write(VariantsCompanion{.isActive = false}), 2);
-        EXPECT_THAT(ids(select(c, v).where(v.isActive() == false).orderBy(v.id()).get()), ElementsAre("v1", "v2"));
+        EXPECT_EQ(
+            update(c, v).where(v.productId() == "p1").write(VariantsCompanion{.isActive = false}),
+            2);
+        EXPECT_THAT(ids(select(c, v).where(v.isActive() == false).orderBy(v.id()).get()),
+                    ElementsAre("v1", "v2"));
         EXPECT_EQ(deleteFrom(c, v).where(v.price() < 95).go(), 2);
         EXPECT_EQ(deleteFrom(c, d.products()).go(), 2);
         EXPECT_EQ(c.firstInt64("SELECT count(*) FROM variants"), 2);

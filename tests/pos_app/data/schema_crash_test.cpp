@@ -27,16 +27,16 @@ constexpr const char* marker = "inside the create step";
 {
     auto connection = openRaw(file);
     migrateSchema(connection, {[&](std::string_view statement) {
-        if (statement.rfind(stopAt, 0) != 0)
-            return;
-        std::printf("%s\n", marker);
-        std::fflush(stdout);
-        char byte;
-        while (read(STDIN_FILENO, &byte, 1) > 0) {  // blocks until the parent kills us
-        }
-        _exit(3);
-    }});
-    _exit(2);  // the stop statement never came
+                      if (statement.rfind(stopAt, 0) != 0)
+                          return;
+                      std::printf("%s\n", marker);
+                      std::fflush(stdout);
+                      char byte;
+                      while (read(STDIN_FILENO, &byte, 1) > 0) { // blocks until the parent kills us
+                      }
+                      _exit(3);
+                  }});
+    _exit(2); // the stop statement never came
 }
 
 const bool childMode = [] {
@@ -48,8 +48,8 @@ const bool childMode = [] {
 TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
 {
     const char* stopPoints[] = {
-        "CREATE INDEX barcodes_code",   // every table made, no index yet
-        "CREATE VIRTUAL TABLE",         // both indexes made
+        "CREATE INDEX barcodes_code", // every table made, no index yet
+        "CREATE VIRTUAL TABLE",       // both indexes made
         "CREATE TRIGGER catalog_search_product_update",
     };
     for (const char* stopAt : stopPoints) {
@@ -65,16 +65,17 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
         while (!output.contains(marker) && child.waitForReadyRead(30000))
             output += child.readAllStandardOutput();
         ASSERT_TRUE(output.contains(marker)) << output.toStdString();
-        child.kill();  // SIGKILL
+        child.kill(); // SIGKILL
         ASSERT_TRUE(child.waitForFinished(30000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
         auto db = folder.open();
         const auto [version, tables, triggers] = await(db->run([](SqliteConnection& c) {
-            return std::tuple(c.firstInt64("PRAGMA user_version"),
-                              c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                                           "AND name NOT LIKE 'catalog_search%' AND name <> 'sqlite_sequence'"),
-                              c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"));
+            return std::tuple(
+                c.firstInt64("PRAGMA user_version"),
+                c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                             "AND name NOT LIKE 'catalog_search%' AND name <> 'sqlite_sequence'"),
+                c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"));
         }));
         EXPECT_EQ(version, 5);
         EXPECT_EQ(tables, 26);

@@ -30,7 +30,8 @@ std::set<std::string> schemaNames(SqliteConnection& c, const char* type)
 std::vector<std::string> columnsOf(SqliteConnection& c, const std::string& table)
 {
     std::vector<std::string> columns;
-    auto statement = c.prepare("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
+    auto statement =
+        c.prepare("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
     statement.bind(1, std::string_view(table));
     while (statement.step()) {
         std::string column;
@@ -46,7 +47,8 @@ using SearchRows = std::vector<std::pair<std::string, std::string>>;
 SearchRows searchRows(SqliteConnection& c)
 {
     SearchRows rows;
-    for (const auto& row : customSelect(c, "SELECT name, sku FROM catalog_search ORDER BY name, sku"))
+    for (const auto& row :
+         customSelect(c, "SELECT name, sku FROM catalog_search ORDER BY name, sku"))
         rows.emplace_back(row.read<std::string>("name"), row.read<std::string>("sku"));
     return rows;
 }
@@ -92,8 +94,9 @@ std::set<std::string> allTableNames()
 }
 
 const std::set<std::string> searchTriggers = {
-    "catalog_search_variant_insert", "catalog_search_variant_update", "catalog_search_variant_delete",
-    "catalog_search_product_insert", "catalog_search_product_update", "catalog_search_product_delete"};
+    "catalog_search_variant_insert", "catalog_search_variant_update",
+    "catalog_search_variant_delete", "catalog_search_product_insert",
+    "catalog_search_product_update", "catalog_search_product_delete"};
 
 TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
 {
@@ -104,8 +107,9 @@ TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
         EXPECT_EQ(tables.size(), 26u);
         tables.insert("catalog_search");
         EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
-        EXPECT_THAT(schemaNames(c, "index"),
-                    IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
+        EXPECT_THAT(
+            schemaNames(c, "index"),
+            IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
         EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
@@ -168,7 +172,8 @@ TEST(Schema, FailedUpgradeLeavesTheFileUntouched)
             throw std::runtime_error("stopped in the upgrade");
     };
     auto db = folder.open("vantaro.db", {failOnReturns});
-    EXPECT_THROW(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }), std::runtime_error);
+    EXPECT_THROW(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }),
+                 std::runtime_error);
     await(db->close());
     auto c = openRaw(folder.file());
     EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 1);
@@ -206,13 +211,15 @@ TEST_F(SearchNames, VariantWithoutNameOrSkuTakesTheProductNameAndATrailingBlank)
 TEST_F(SearchNames, ProductRenameReachesEveryVariant)
 {
     exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
-    EXPECT_EQ(search(), (SearchRows{{"Panadol ", ""}, {"Panadol 500mg", "PAR500"}, {"Soap Bar", ""}}));
+    EXPECT_EQ(search(),
+              (SearchRows{{"Panadol ", ""}, {"Panadol 500mg", "PAR500"}, {"Soap Bar", ""}}));
 }
 
 TEST_F(SearchNames, ChangesToTheSearchAreNoticedUnderItsOwnName)
 {
     std::vector<TableSet> notices;
-    auto subscription = db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    auto subscription =
+        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
     exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
     EXPECT_THAT(notices, ElementsAre(TableSet{"catalog_search", "products"}));
 }
@@ -231,7 +238,10 @@ TEST_F(SearchNames, VariantWaitsForItsProductAndLeavesWithIt)
     EXPECT_THAT(search(), ::testing::Contains(Pair("Late Orphan", "ORPH")));
     exec("DELETE FROM products WHERE id = 'p1'");
     EXPECT_EQ(search(), (SearchRows{{"Late Orphan", "ORPH"}, {"Soap Bar", ""}}));
-    EXPECT_EQ(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }), 4);
+    EXPECT_EQ(
+        onWorker(*db,
+                 [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }),
+        4);
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)

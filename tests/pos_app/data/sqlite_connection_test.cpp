@@ -12,7 +12,10 @@ TEST(SqliteConnection, BindsValuesAndReadsThemBack)
     QTemporaryDir dir;
     auto connection = SqliteConnection::open(dir.filePath("t.db").toStdString());
     connection.exec("CREATE TABLE t (a INTEGER, b TEXT)");
-    connection.prepare("INSERT INTO t VALUES (?, ?)").bind(1, std::int64_t{7}).bind(2, "x'; --").step();
+    connection.prepare("INSERT INTO t VALUES (?, ?)")
+        .bind(1, std::int64_t{7})
+        .bind(2, "x'; --")
+        .step();
     auto select = connection.prepare("SELECT a, b FROM t");
     ASSERT_TRUE(select.step());
     EXPECT_EQ(select.int64(0), 7);

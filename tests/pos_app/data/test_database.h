@@ -39,7 +39,8 @@ public:
     {
         return std::filesystem::path(m_dir.path().toStdString()) / name;
     }
-    std::unique_ptr<AppDatabase> open(const std::string& name = "vantaro.db", SchemaHooks hooks = {}) const
+    std::unique_ptr<AppDatabase> open(const std::string& name = "vantaro.db",
+                                      SchemaHooks hooks = {}) const
     {
         return std::make_unique<AppDatabase>(file(name), configureWithTestKey, std::move(hooks));
     }

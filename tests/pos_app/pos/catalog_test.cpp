@@ -25,23 +25,43 @@ protected:
         write([](SqliteConnection& c) {
             t::writeCatalogRows(c, "taxes", page(t::TaxRow{"vat", "VAT", "16"}));
             t::writeCatalogRows(c, "categories",
-                                page(t::CategoryRow{"drinks", "Drinks"}, t::CategoryRow{"med", "Medicines"},
+                                page(t::CategoryRow{"drinks", "Drinks"},
+                                     t::CategoryRow{"med", "Medicines"},
                                      t::CategoryRow{"bak", "Bakery"}));
             t::writeCatalogRows(
                 c, "products",
-                page(t::ProductRow{.id = "p-para", .name = "Paracetamol 500mg", .categoryId = "med", .taxId = "vat"},
-                     t::ProductRow{.id = "p-cola", .name = "Coca-Cola", .categoryId = "drinks", .taxInclusive = false},
+                page(t::ProductRow{.id = "p-para",
+                                   .name = "Paracetamol 500mg",
+                                   .categoryId = "med",
+                                   .taxId = "vat"},
+                     t::ProductRow{.id = "p-cola",
+                                   .name = "Coca-Cola",
+                                   .categoryId = "drinks",
+                                   .taxInclusive = false},
                      t::ProductRow{.id = "p-cafe", .name = "Café Crème"},
                      t::ProductRow{.id = "p-milk", .name = "Молоко"},
-                     t::ProductRow{.id = "p-card", .name = "Says \"Hi\" card", .taxId = "no-such-tax"},
+                     t::ProductRow{
+                         .id = "p-card", .name = "Says \"Hi\" card", .taxId = "no-such-tax"},
                      t::ProductRow{.id = "p-off", .name = "Colander", .isActive = false},
-                     t::ProductRow{.id = "p-new", .name = "Cola Zero", .approvalStatus = "pending"}));
+                     t::ProductRow{
+                         .id = "p-new", .name = "Cola Zero", .approvalStatus = "pending"}));
             t::writeCatalogRows(
                 c, "variants",
                 page(t::VariantRow{.id = "v-para", .productId = "p-para", .name = "", .price = 250},
-                     t::VariantRow{.id = "v-330", .productId = "p-cola", .name = "330ml", .sku = "CC-330", .price = 120},
-                     t::VariantRow{.id = "v-15", .productId = "p-cola", .name = "1.5L", .sku = "CC-1500", .price = 300},
-                     t::VariantRow{.id = "v-cola-old", .productId = "p-cola", .name = "Glass", .isActive = false},
+                     t::VariantRow{.id = "v-330",
+                                   .productId = "p-cola",
+                                   .name = "330ml",
+                                   .sku = "CC-330",
+                                   .price = 120},
+                     t::VariantRow{.id = "v-15",
+                                   .productId = "p-cola",
+                                   .name = "1.5L",
+                                   .sku = "CC-1500",
+                                   .price = 300},
+                     t::VariantRow{.id = "v-cola-old",
+                                   .productId = "p-cola",
+                                   .name = "Glass",
+                                   .isActive = false},
                      t::VariantRow{.id = "v-cafe", .productId = "p-cafe"},
                      t::VariantRow{.id = "v-milk", .productId = "p-milk", .name = "1L"},
                      t::VariantRow{.id = "v-card", .productId = "p-card"},
@@ -52,20 +72,23 @@ protected:
                                 page(t::PackSizeRow{"pk-6", "v-330", "Pack of 6", "6", 650},
                                      t::PackSizeRow{"pk-free", "v-330", "Loose box", "24"},
                                      t::PackSizeRow{"pk-15", "v-15", "Crate", "12", 3000}));
-            t::writeCatalogRows(c, "barcodes",
-                                page(t::BarcodeRow{"b1", "v-330", "5000112637922"},
-                                     t::BarcodeRow{"b2", "v-330", "15000112637929", "pk-6"},
-                                     t::BarcodeRow{"b3", "v-para", "77"},
-                                     t::BarcodeRow{"b4", "v-card", "zzz999"},
-                                     t::BarcodeRow{"b5", "v-15", "dup"}, t::BarcodeRow{"b6", "v-cafe", "dup"}));
-            t::writeCatalogRows(c, "stock_levels", page(t::StockRow{"v-para", "12.500"}, t::StockRow{"v-330", "-3"}));
+            t::writeCatalogRows(
+                c, "barcodes",
+                page(t::BarcodeRow{"b1", "v-330", "5000112637922"},
+                     t::BarcodeRow{"b2", "v-330", "15000112637929", "pk-6"},
+                     t::BarcodeRow{"b3", "v-para", "77"}, t::BarcodeRow{"b4", "v-card", "zzz999"},
+                     t::BarcodeRow{"b5", "v-15", "dup"}, t::BarcodeRow{"b6", "v-cafe", "dup"}));
+            t::writeCatalogRows(c, "stock_levels",
+                                page(t::StockRow{"v-para", "12.500"}, t::StockRow{"v-330", "-3"}));
         });
     }
 
-    std::vector<std::string> found(std::string search, std::optional<std::string> category = std::nullopt)
+    std::vector<std::string> found(std::string search,
+                                   std::optional<std::string> category = std::nullopt)
     {
         std::vector<std::string> ids;
-        for (const auto& item : testing::await(catalog.items(std::move(search), std::move(category))))
+        for (const auto& item :
+             testing::await(catalog.items(std::move(search), std::move(category))))
             ids.push_back(item.variantId);
         return ids;
     }
@@ -83,18 +106,18 @@ TEST_F(CatalogTest, Search)
         // every sellable variant, by product name then variant name
         {"", {}, {"v-cafe", "v-15", "v-330", "v-para", "v-card", "v-milk"}},
         {"", "drinks", {"v-15", "v-330"}},
-        {"co", {}, {"v-15", "v-330"}},        // LIKE, any case; not the inactive or pending ones
+        {"co", {}, {"v-15", "v-330"}}, // LIKE, any case; not the inactive or pending ones
         {"co", "med", {}},
-        {"ло", {}, {"v-milk"}},               // two characters, four bytes
-        {"77", {}, {"v-para"}},               // a two-character barcode, exactly
-        {"7", {}, {}},                        // ...and not a part of one
-        {"a-Cola", {}, {"v-15", "v-330"}},   // a hyphen is a character, not an operator
-        {"\"Hi\"", {}, {"v-card"}},          // so is a quote
+        {"ло", {}, {"v-milk"}},            // two characters, four bytes
+        {"77", {}, {"v-para"}},            // a two-character barcode, exactly
+        {"7", {}, {}},                     // ...and not a part of one
+        {"a-Cola", {}, {"v-15", "v-330"}}, // a hyphen is a character, not an operator
+        {"\"Hi\"", {}, {"v-card"}},        // so is a quote
         {"s \"H", {}, {"v-card"}},
-        {"cc-15", {}, {"v-15"}},              // SKU, any case
+        {"cc-15", {}, {"v-15"}}, // SKU, any case
         {"rème", {}, {"v-cafe"}},
-        {"5000112637922", {}, {"v-330"}},     // an exact barcode, whatever the names say
-        {"15000112637929", {}, {"v-330"}},    // a pack's barcode lists its variant
+        {"5000112637922", {}, {"v-330"}},  // an exact barcode, whatever the names say
+        {"15000112637929", {}, {"v-330"}}, // a pack's barcode lists its variant
         {"  para  ", {}, {"v-para"}},
         {"Orphan", {}, {}},
         {"Colander", {}, {}},
@@ -111,12 +134,15 @@ TEST_F(CatalogTest, ItemFields)
 {
     const auto items = testing::await(catalog.items(""));
     const auto item = [&](std::string_view id) {
-        return *std::find_if(items.begin(), items.end(), [&](const CatalogItem& i) { return i.variantId == id; });
+        return *std::find_if(items.begin(), items.end(),
+                             [&](const CatalogItem& i) { return i.variantId == id; });
     };
-    EXPECT_EQ(item("v-para"), (CatalogItem{"v-para", "Paracetamol 500mg", 250, "vat", Decimal::parse("16"), true,
-                                           Decimal::parse("12.500")}));
-    EXPECT_EQ(item("v-330"), (CatalogItem{"v-330", "Coca-Cola 330ml", 120, std::nullopt, Decimal::zero, false,
-                                          Decimal::parse("-3")}));
+    EXPECT_EQ(item("v-para"),
+              (CatalogItem{"v-para", "Paracetamol 500mg", 250, "vat", Decimal::parse("16"), true,
+                           Decimal::parse("12.500")}));
+    EXPECT_EQ(item("v-330"),
+              (CatalogItem{"v-330", "Coca-Cola 330ml", 120, std::nullopt, Decimal::zero, false,
+                           Decimal::parse("-3")}));
     EXPECT_EQ(item("v-cafe").name, "Café Crème");
     EXPECT_EQ(item("v-cafe").stock, std::nullopt);
     // a tax id naming no tax row: carried, at rate 0
@@ -129,14 +155,15 @@ TEST_F(CatalogTest, AtMost200)
     write([](SqliteConnection& c) {
         Json variants = Json::array();
         for (int i = 0; i < 205; ++i)
-            variants.push_back(t::VariantRow{.id = "bulk-" + std::to_string(1000 + i), .productId = "p-cafe",
+            variants.push_back(t::VariantRow{.id = "bulk-" + std::to_string(1000 + i),
+                                             .productId = "p-cafe",
                                              .name = "Size " + std::to_string(1000 + i)}
                                    .toJson());
         t::writeCatalogRows(c, "variants", variants);
     });
     const auto ids = found("");
     ASSERT_EQ(ids.size(), 200u);
-    EXPECT_EQ(ids[0], "v-cafe");  // no variant name sorts first
+    EXPECT_EQ(ids[0], "v-cafe"); // no variant name sorts first
     EXPECT_EQ(ids[1], "bulk-1000");
     EXPECT_EQ(ids[199], "bulk-1198");
     EXPECT_EQ(found("Size").size(), 200u);
@@ -186,9 +213,9 @@ TEST_F(CatalogTest, CartItemFor)
         const char* variant;
         std::optional<std::string> pack;
     } nothing[] = {
-        {"v-off", {}}, {"v-new", {}}, {"v-cola-old", {}}, {"v-orphan", {}}, {"v-none", {}},
-        {"v-330", "pk-free"},  // a pack without a price
-        {"v-330", "pk-15"},    // a pack of another variant
+        {"v-off", {}},        {"v-new", {}},  {"v-cola-old", {}},
+        {"v-orphan", {}},     {"v-none", {}}, {"v-330", "pk-free"}, // a pack without a price
+        {"v-330", "pk-15"},                                         // a pack of another variant
         {"v-330", "pk-none"},
     };
     for (const auto& c : nothing) {

@@ -10,12 +10,15 @@ namespace {
 
 using pos::test::Json;
 
-Json block(std::string id, std::string series, std::string prefix, std::int64_t start, std::int64_t end,
-           std::string activation = "act-1")
+Json block(std::string id, std::string series, std::string prefix, std::int64_t start,
+           std::int64_t end, std::string activation = "act-1")
 {
-    return Json{{"id", std::move(id)},           {"register_activation_id", std::move(activation)},
-                {"epoch", 3},                    {"series", std::move(series)},
-                {"number_prefix", std::move(prefix)}, {"start_value", start},
+    return Json{{"id", std::move(id)},
+                {"register_activation_id", std::move(activation)},
+                {"epoch", 3},
+                {"series", std::move(series)},
+                {"number_prefix", std::move(prefix)},
+                {"start_value", start},
                 {"end_value", end}};
 }
 
@@ -24,7 +27,8 @@ protected:
     Numbering()
     {
         write([](SqliteConnection& c) {
-            pos::test::storeDeviceJson(c, "device", Json{{"name", "Till 7"}, {"receipt_prefix", "T7"}});
+            pos::test::storeDeviceJson(c, "device",
+                                       Json{{"name", "Till 7"}, {"receipt_prefix", "T7"}});
         });
     }
 
@@ -52,7 +56,8 @@ protected:
 TEST_F(Numbering, UsesBlocksInStartOrderThenTheOverflowSeries)
 {
     // Stored out of order: the lower start value goes first, and its end value is still issued.
-    storeBlocks(Json::array({block("b2", "receipt", "B-", 2000, 2000), block("b1", "receipt", "A1-", 1041, 1042)}));
+    storeBlocks(Json::array(
+        {block("b2", "receipt", "B-", 2000, 2000), block("b1", "receipt", "A1-", 1041, 1042)}));
     EXPECT_EQ(take("receipt"), "A1-001041");
     EXPECT_EQ(take("receipt"), "A1-001042");
     EXPECT_EQ(nextValue("b1"), 1043);
@@ -74,14 +79,15 @@ TEST_F(Numbering, OverflowLettersAndPadding)
     EXPECT_EQ(take("return"), "T7R001058");
     EXPECT_EQ(storedText("overflow.return"), "1058");
     EXPECT_EQ(take("quotation"), "T7Q000001");
-    EXPECT_EQ(take("zreport"), "Z9-2345678");  // six digits is only the minimum
+    EXPECT_EQ(take("zreport"), "Z9-2345678"); // six digits is only the minimum
     EXPECT_EQ(take("zreport"), "T7Z000001");
 }
 
 TEST_F(Numbering, BlocksOfAnotherActivationAreNeverUsed)
 {
     write([](SqliteConnection& c) {
-        c.exec("INSERT INTO number_blocks VALUES ('old', 'act-0', 2, 'receipt', 'OLD-', 1, 100, 1)");
+        c.exec(
+            "INSERT INTO number_blocks VALUES ('old', 'act-0', 2, 'receipt', 'OLD-', 1, 100, 1)");
     });
     EXPECT_EQ(take("receipt"), "T7000001");
     EXPECT_EQ(nextValue("old"), 1);
@@ -100,7 +106,7 @@ TEST_F(Numbering, ARolledBackOperationGivesItsNumberBack)
     failAfterTaking("receipt");
     EXPECT_EQ(nextValue("b1"), 5);
     EXPECT_EQ(take("receipt"), "A-000005");
-    failAfterTaking("receipt");  // now from the overflow series
+    failAfterTaking("receipt"); // now from the overflow series
     EXPECT_EQ(storedText("overflow.receipt"), std::nullopt);
     EXPECT_EQ(take("receipt"), "T7000001");
 }
@@ -119,7 +125,9 @@ class Activation : public testing::PosDatabaseTest {};
 TEST_F(Activation, ReadsIdAndEpochFresh)
 {
     const auto store = [this](Json activation) {
-        write([activation](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", activation); });
+        write([activation](SqliteConnection& c) {
+            pos::test::storeDeviceJson(c, "activation", activation);
+        });
     };
     store(Json{{"id", "act-1"}, {"epoch", 4}, {"ended_at", nullptr}});
     EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
@@ -134,7 +142,8 @@ TEST_F(Activation, NoRegisterIsAStateError)
     for (const bool storedNull : {false, true}) {
         SCOPED_TRACE(storedNull);
         if (storedNull)
-            write([](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", nullptr); });
+            write(
+                [](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", nullptr); });
         try {
             testing::await(ActivationContext::of(db()));
             ADD_FAILURE() << "no error";

@@ -24,13 +24,23 @@ Json catalogData()
         {"location_id", "loc-1"},
         {"medicines",
          Json::array({
-             {{"variant_id", uid("AMOX")}, {"product_class", "pom"}, {"lot_tracked", true},
-              {"counter_sellable", true}, {"offline_sellable", true}},
-             {{"variant_id", uid("para")}, {"product_class", "otc"}, {"lot_tracked", false},
-              {"counter_sellable", true}, {"offline_sellable", true}},
+             {{"variant_id", uid("AMOX")},
+              {"product_class", "pom"},
+              {"lot_tracked", true},
+              {"counter_sellable", true},
+              {"offline_sellable", true}},
+             {{"variant_id", uid("para")},
+              {"product_class", "otc"},
+              {"lot_tracked", false},
+              {"counter_sellable", true},
+              {"offline_sellable", true}},
          })},
-        {"lots", Json::array({{{"id", uid("LOTA")}, {"variant_id", uid("amox")}, {"lot_number", "B2"},
-                               {"expires_on", "2026-06-01"}, {"available", "12.5"}}})},
+        {"lots",
+         Json::array({{{"id", uid("LOTA")},
+                       {"variant_id", uid("amox")},
+                       {"lot_number", "B2"},
+                       {"expires_on", "2026-06-01"},
+                       {"available", "12.5"}}})},
     };
 }
 
@@ -42,8 +52,9 @@ TEST(PharmacyCatalogParse, KeepsEntriesWithLowerCaseIds)
     ASSERT_NE(catalog->profile(uid("amox")), nullptr);
     EXPECT_TRUE(catalog->profile(uid("Amox"))->lotTracked);
     ASSERT_EQ(catalog->lots.size(), 1u);
-    EXPECT_EQ(catalog->lots[0], (LotOption{uid("lota"), uid("amox"), "B2", core::CalendarDate(2026, 6, 1),
-                                           core::Decimal::parse("12.500")}));
+    EXPECT_EQ(catalog->lots[0],
+              (LotOption{uid("lota"), uid("amox"), "B2", core::CalendarDate(2026, 6, 1),
+                         core::Decimal::parse("12.500")}));
 }
 
 TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
@@ -61,8 +72,10 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
         {"lot number too long", [](Json& d) { d["lots"][0]["lot_number"] = std::string(61, 'x'); }},
         {"empty lot number", [](Json& d) { d["lots"][0]["lot_number"] = ""; }},
         {"short id", [](Json& d) { d["lots"][0]["id"] = "lot-a"; }},
-        {"lot of a variant without a profile", [](Json& d) { d["lots"][0]["variant_id"] = uid("OTHER"); }},
-        {"lot of a variant not tracked by lot", [](Json& d) { d["lots"][0]["variant_id"] = uid("PARA"); }},
+        {"lot of a variant without a profile",
+         [](Json& d) { d["lots"][0]["variant_id"] = uid("OTHER"); }},
+        {"lot of a variant not tracked by lot",
+         [](Json& d) { d["lots"][0]["variant_id"] = uid("PARA"); }},
         {"flag as text", [](Json& d) { d["medicines"][1]["lot_tracked"] = "false"; }},
         {"empty class", [](Json& d) { d["medicines"][1]["product_class"] = ""; }},
     };
@@ -75,12 +88,12 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
     EXPECT_EQ(PharmacyCatalog::parse(catalogData(), std::nullopt), std::nullopt);
 }
 
-const DateTime fetched = DateTime(1'773'144'000'000ms);  // 2026-03-10T12:00:00Z
+const DateTime fetched = DateTime(1'773'144'000'000ms); // 2026-03-10T12:00:00Z
 
 Json denylistData()
 {
     return Json{{"generated_at", "2026-03-10T11:55:00Z"},
-                {"valid_until", "2026-03-10T14:25:00+02:00"},  // 12:25 UTC
+                {"valid_until", "2026-03-10T14:25:00+02:00"}, // 12:25 UTC
                 {"max_age_minutes", 30},
                 {"offline_classes", {"otc", "pom"}},
                 {"recalled_lot_ids", {uid("LOTD")}},
@@ -96,7 +109,8 @@ TEST(DenylistParse, ReadsAndCapsTheMaximumAge)
     EXPECT_EQ(list->recalledLotIds, std::set<std::string>{uid("lotd")});
     EXPECT_EQ(list->offlineClasses, (std::set<std::string>{"otc", "pom"}));
 
-    const auto stored = Denylist::fromStored(Json{{"fetched_at", "2026-03-10T12:00:00.000Z"}, {"data", denylistData()}});
+    const auto stored = Denylist::fromStored(
+        Json{{"fetched_at", "2026-03-10T12:00:00.000Z"}, {"data", denylistData()}});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->fetchedAt, fetched);
 }
@@ -108,7 +122,8 @@ TEST(DenylistParse, Rejects)
         std::function<void(Json&)> spoil;
     } cases[] = {
         {"validity longer than the maximum age", [](Json& d) { d["max_age_minutes"] = 29; }},
-        {"valid until before generated", [](Json& d) { d["valid_until"] = "2026-03-10T11:50:00Z"; }},
+        {"valid until before generated",
+         [](Json& d) { d["valid_until"] = "2026-03-10T11:50:00Z"; }},
         {"time without a zone", [](Json& d) { d["generated_at"] = "2026-03-10T11:55:00"; }},
         {"no time at all", [](Json& d) { d["valid_until"] = "soon"; }},
         {"maximum age zero", [](Json& d) { d["max_age_minutes"] = 0; }},
@@ -122,7 +137,9 @@ TEST(DenylistParse, Rejects)
         c.spoil(data);
         EXPECT_EQ(Denylist::parse(data, fetched), std::nullopt);
     }
-    EXPECT_EQ(Denylist::fromStored(Json{{"fetched_at", "2026-03-10 12:00"}, {"data", denylistData()}}), std::nullopt);
+    EXPECT_EQ(
+        Denylist::fromStored(Json{{"fetched_at", "2026-03-10 12:00"}, {"data", denylistData()}}),
+        std::nullopt);
 }
 
 TEST(DenylistFreshness, AtMost15MinutesAfterTheFetch)
@@ -133,8 +150,8 @@ TEST(DenylistFreshness, AtMost15MinutesAfterTheFetch)
         std::chrono::milliseconds fetchedBeforeNow;
         bool fresh;
     } cases[] = {
-        {14min, true},  {15min, true}, {15min + 1ms, false}, {16min, false},
-        {-30s, true},   {-60s, true},  {-61s, false},        {-2min, false},
+        {14min, true}, {15min, true}, {15min + 1ms, false}, {16min, false},
+        {-30s, true},  {-60s, true},  {-61s, false},        {-2min, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fetchedBeforeNow.count());

@@ -15,15 +15,15 @@ using core::Decimal;
 using pos::test::Json;
 using namespace std::chrono_literals;
 
-constexpr std::int64_t serverNow = 1'773'144'000'000;  // 2026-03-10T12:00:00Z
+constexpr std::int64_t serverNow = 1'773'144'000'000; // 2026-03-10T12:00:00Z
 
 std::string uid(const std::string& tail)
 {
     return std::string(26 - tail.size(), '0') + tail;
 }
 
-Json medicine(const std::string& variant, const std::string& productClass, bool lotTracked, bool counter = true,
-              bool offline = true)
+Json medicine(const std::string& variant, const std::string& productClass, bool lotTracked,
+              bool counter = true, bool offline = true)
 {
     return Json{{"variant_id", uid(variant)},
                 {"product_class", productClass},
@@ -32,8 +32,8 @@ Json medicine(const std::string& variant, const std::string& productClass, bool 
                 {"offline_sellable", offline}};
 }
 
-Json lot(const std::string& id, const std::string& variant, const std::string& number, const std::string& expires,
-         const std::string& available)
+Json lot(const std::string& id, const std::string& variant, const std::string& number,
+         const std::string& expires, const std::string& available)
 {
     return Json{{"id", uid(id)},
                 {"variant_id", uid(variant)},
@@ -45,19 +45,22 @@ Json lot(const std::string& id, const std::string& variant, const std::string& n
 Json catalogData()
 {
     return Json{{"location_id", "loc-1"},
-                {"medicines", Json::array({medicine("PARA", "otc", false), medicine("AMOX", "pom", true),
-                                           medicine("MORPH", "cd", false, false), medicine("INSUL", "pom", false, true, false),
-                                           medicine("RARE", "special", false), medicine("CLAV", "pom", true)})},
-                {"lots", Json::array({
-                             lot("LOTA", "AMOX", "B2", "2026-06-01", "4"),
-                             lot("LOTB", "AMOX", "A9", "2026-06-01", "10.5"),
-                             lot("LOTC", "AMOX", "C1", "2026-03-10", "5"),  // expires today
-                             lot("LOTD", "AMOX", "D1", "2026-04-01", "5"),  // recalled
-                             lot("LOTE", "AMOX", "E1", "2026-05-01", "5"),  // on the expired list
-                             lot("LOTF", "AMOX", "F1", "2026-03-11", "0"),
-                             lot("LOTG", "AMOX", "Z9", "2026-03-11", "1"),
-                             lot("LOTH", "CLAV", "H1", "2026-03-10", "9"),
-                         })}};
+                {"medicines",
+                 Json::array({medicine("PARA", "otc", false), medicine("AMOX", "pom", true),
+                              medicine("MORPH", "cd", false, false),
+                              medicine("INSUL", "pom", false, true, false),
+                              medicine("RARE", "special", false), medicine("CLAV", "pom", true)})},
+                {"lots",
+                 Json::array({
+                     lot("LOTA", "AMOX", "B2", "2026-06-01", "4"),
+                     lot("LOTB", "AMOX", "A9", "2026-06-01", "10.5"),
+                     lot("LOTC", "AMOX", "C1", "2026-03-10", "5"), // expires today
+                     lot("LOTD", "AMOX", "D1", "2026-04-01", "5"), // recalled
+                     lot("LOTE", "AMOX", "E1", "2026-05-01", "5"), // on the expired list
+                     lot("LOTF", "AMOX", "F1", "2026-03-11", "0"),
+                     lot("LOTG", "AMOX", "Z9", "2026-03-11", "1"),
+                     lot("LOTH", "CLAV", "H1", "2026-03-10", "9"),
+                 })}};
 }
 
 Json denylistData()
@@ -70,7 +73,8 @@ Json denylistData()
                 {"expired_lot_ids", {uid("LOTE")}}};
 }
 
-PharmacyLine line(const std::string& variant, const char* quantity = "1", std::optional<std::string> lotId = {})
+PharmacyLine line(const std::string& variant, const char* quantity = "1",
+                  std::optional<std::string> lotId = {})
 {
     return PharmacyLine{Decimal::parse(quantity), std::move(lotId), variant};
 }
@@ -79,10 +83,11 @@ class PharmacyGuardTest : public testing::PosDatabaseTest {
 protected:
     PharmacyGuardTest()
     {
-        clocks.wallMs = serverNow - 3'600'000;  // the device's own clock is an hour off
+        clocks.wallMs = serverNow - 3'600'000; // the device's own clock is an hour off
         testing::await(clock.anchor(serverNow));
         write([](SqliteConnection& c) {
-            pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}, {"name", "Main street"}});
+            pos::test::storeDeviceJson(c, "location",
+                                       Json{{"id", "loc-1"}, {"name", "Main street"}});
             pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
             pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
         });
@@ -91,7 +96,8 @@ protected:
     void change(std::function<void(SqliteConnection&)> fn) { write(std::move(fn)); }
 
     // The reason the cart is refused for, or "" when it passes.
-    std::string refusal(std::vector<PharmacyLine> lines, std::optional<std::string>* field = nullptr)
+    std::string refusal(std::vector<PharmacyLine> lines,
+                        std::optional<std::string>* field = nullptr)
     {
         try {
             testing::await(guard.assertCart(std::move(lines)));
@@ -137,19 +143,33 @@ TEST_F(PharmacyGuardTest, CartReasons)
         {"counter sale not allowed", {}, {line(uid("MORPH"))}, "class_not_sellable"},
         {"class checked before the clock",
          [](SqliteConnection& c) { pos::test::storeDeviceText(c, "clock_suspect", "backwards"); },
-         {line(uid("MORPH"))}, "class_not_sellable"},
-        {"clock suspect", [](SqliteConnection& c) { pos::test::storeDeviceText(c, "clock_suspect", "forward_jump"); },
-         {line(uid("PARA"))}, "pharmacy_clock_untrusted"},
-        {"no denylist", [](SqliteConnection& c) { pos::test::removeDeviceValue(c, "rv.denylist"); },
-         {line(uid("PARA"))}, "denylist_stale"},
-        {"denylist 14 minutes old", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:46:00Z"); },
-         {line(uid("PARA"))}, ""},
-        {"denylist 16 minutes old", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:44:00Z"); },
-         {line(uid("PARA"))}, "denylist_stale"},
-        {"denylist fetched 30 s ahead", [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T12:00:30Z"); },
-         {line(uid("PARA"))}, ""},
+         {line(uid("MORPH"))},
+         "class_not_sellable"},
+        {"clock suspect",
+         [](SqliteConnection& c) {
+             pos::test::storeDeviceText(c, "clock_suspect", "forward_jump");
+         },
+         {line(uid("PARA"))},
+         "pharmacy_clock_untrusted"},
+        {"no denylist",
+         [](SqliteConnection& c) { pos::test::removeDeviceValue(c, "rv.denylist"); },
+         {line(uid("PARA"))},
+         "denylist_stale"},
+        {"denylist 14 minutes old",
+         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:46:00Z"); },
+         {line(uid("PARA"))},
+         ""},
+        {"denylist 16 minutes old",
+         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T11:44:00Z"); },
+         {line(uid("PARA"))},
+         "denylist_stale"},
+        {"denylist fetched 30 s ahead",
+         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T12:00:30Z"); },
+         {line(uid("PARA"))},
+         ""},
         {"denylist fetched 2 minutes ahead",
-         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T14:02:00+02:00"); }, {line(uid("PARA"))},
+         [](SqliteConnection& c) { storeDenylistFetchedAt(c, "2026-03-10T14:02:00+02:00"); },
+         {line(uid("PARA"))},
          "denylist_stale"},
         {"denylist valid longer than its maximum age",
          [](SqliteConnection& c) {
@@ -157,7 +177,8 @@ TEST_F(PharmacyGuardTest, CartReasons)
              data["max_age_minutes"] = 20;
              storeDenylistFetchedAt(c, "2026-03-10T12:00:00Z", data);
          },
-         {line(uid("PARA"))}, "denylist_stale"},
+         {line(uid("PARA"))},
+         "denylist_stale"},
         {"not for sale on a till", {}, {line(uid("INSUL"))}, "class_not_offline"},
         {"class not on the offline list", {}, {line(uid("RARE"))}, "class_not_offline"},
         {"no batch chosen", {}, {line(uid("para")), line(uid("amox"))}, "lot_required"},
@@ -168,18 +189,26 @@ TEST_F(PharmacyGuardTest, CartReasons)
         {"batch of another medicine", {}, {line(uid("amox"), "1", uid("loth"))}, "lot_mismatch"},
         {"unknown batch", {}, {line(uid("amox"), "1", uid("lotz"))}, "lot_mismatch"},
         {"two lines of one batch above what is left",
-         {}, {line(uid("amox"), "3", uid("lota")), line(uid("AMOX"), "2", uid("LOTA"))}, "lot_insufficient"},
+         {},
+         {line(uid("amox"), "3", uid("lota")), line(uid("AMOX"), "2", uid("LOTA"))},
+         "lot_insufficient"},
         {"two lines of one batch within what is left",
-         {}, {line(uid("amox"), "3", uid("lota")), line(uid("amox"), "1", uid("lota"))}, ""},
+         {},
+         {line(uid("amox"), "3", uid("lota")), line(uid("amox"), "1", uid("lota"))},
+         ""},
         {"switched off: nothing else is read",
          [](SqliteConnection& c) {
              pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", "true"}});
              pos::test::storeDeviceText(c, "rv.catalog", "not even JSON");
          },
-         {line(uid("MORPH")), line(uid("amox"))}, ""},
+         {line(uid("MORPH")), line(uid("amox"))},
+         ""},
         {"catalogue of another location",
-         [](SqliteConnection& c) { pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}}); },
-         {line("not-a-medicine")}, "pharmacy_data_missing"},
+         [](SqliteConnection& c) {
+             pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}});
+         },
+         {line("not-a-medicine")},
+         "pharmacy_data_missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +261,8 @@ TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
     // today's, recalled, listed-expired and empty batches are left out
     EXPECT_THAT(numbers, ::testing::ElementsAre("Z9", "A9", "B2"));
 
-    EXPECT_EQ(testing::await(guard.choiceFor(uid("para"))), (LotChoice{*testing::await(guard.catalog())->profile(uid("para")), {}}));
+    EXPECT_EQ(testing::await(guard.choiceFor(uid("para"))),
+              (LotChoice{*testing::await(guard.catalog())->profile(uid("para")), {}}));
     EXPECT_EQ(testing::await(guard.choiceFor("not-a-medicine")), LotChoice{});
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("clav"))), "pharmacy_no_eligible_lot");
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("morph"))), "class_not_sellable");
@@ -243,12 +273,16 @@ TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
 
 TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
 {
-    EXPECT_EQ(refusalOf(guard.assertLotsChosen({line(uid("amox"), "1", uid("lotd")), line(uid("morph"))})), "");
+    EXPECT_EQ(refusalOf(guard.assertLotsChosen(
+                  {line(uid("amox"), "1", uid("lotd")), line(uid("morph"))})),
+              "");
     EXPECT_EQ(refusalOf(guard.assertLotsChosen({line(uid("AMOX"))})), "lot_required");
     EXPECT_EQ(refusalOf(guard.assertQuotable({uid("para"), "not-a-medicine"})), "");
     EXPECT_EQ(refusalOf(guard.assertQuotable({uid("para"), uid("CLAV")})), "pharmacy_not_quotable");
 
-    change([](SqliteConnection& c) { pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}}); });
+    change([](SqliteConnection& c) {
+        pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-2"}});
+    });
     EXPECT_EQ(refusalOf(guard.assertLotsChosen({})), "pharmacy_data_missing");
     EXPECT_EQ(refusalOf(guard.assertQuotable({})), "pharmacy_data_missing");
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("para"))), "pharmacy_data_missing");
@@ -270,20 +304,23 @@ TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
 {
     change([](SqliteConnection& c) {
         Json data = catalogData();
-        data["lots"][1]["available"] = 7;  // a number where text belongs is read as its text form
+        data["lots"][1]["available"] = 7; // a number where text belongs is read as its text form
         pos::test::storeDeviceJson(c, "rv.catalog", Json{{"data", data}, {"note", "kept"}});
     });
     write([this](SqliteConnection& c) {
-        guard.consume(c, {{uid("lota"), Decimal::parse("5")}, {uid("lotb"), Decimal::parse("2.25")},
-                          {uid("lotx"), Decimal::parse("1")}});
+        guard.consume(c,
+                      {{uid("lota"), Decimal::parse("5")},
+                       {uid("lotb"), Decimal::parse("2.25")},
+                       {uid("lotx"), Decimal::parse("1")}});
     });
     const Json stored = storedJson("rv.catalog");
     EXPECT_EQ(stored["note"], "kept");
     const Json& lots = stored["data"]["lots"];
     EXPECT_EQ(lots[0]["available"], "0.000");
     EXPECT_EQ(lots[1]["available"], "4.750");
-    EXPECT_EQ(lots[2]["available"], "5");  // untouched
-    EXPECT_EQ(lots[0].dump(), lot("LOTA", "AMOX", "B2", "2026-06-01", "0.000").dump());  // key order kept
+    EXPECT_EQ(lots[2]["available"], "5"); // untouched
+    EXPECT_EQ(lots[0].dump(),
+              lot("LOTA", "AMOX", "B2", "2026-06-01", "0.000").dump()); // key order kept
 
     // A stored quantity that is no number fails the sale, and nothing is stored.
     change([](SqliteConnection& c) {
@@ -292,7 +329,9 @@ TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
         pos::test::storeDeviceJson(c, "rv.catalog", Json{{"data", data}});
     });
     const auto before = storedText("rv.catalog");
-    EXPECT_THROW(write([this](SqliteConnection& c) { guard.consume(c, {{uid("lota"), Decimal::parse("1")}}); }),
+    EXPECT_THROW(write([this](SqliteConnection& c) {
+                     guard.consume(c, {{uid("lota"), Decimal::parse("1")}});
+                 }),
                  std::exception);
     EXPECT_EQ(storedText("rv.catalog"), before);
 }
@@ -302,16 +341,28 @@ TEST_F(PharmacyGuardTest, SaleLotsSkipMalformedLines)
     change([](SqliteConnection& c) {
         pos::test::storeDeviceJson(
             c, "rv.sale_lots.sale-1",
-            Json{{"lines", Json::array({
-                               {{"line_no", 1}, {"lot_id", "a"}, {"lot_number", "B2"}, {"expires_on", "2026-06-01"}},
-                               {{"line_no", "2"}, {"lot_id", "b"}, {"lot_number", "C1"}, {"expires_on", "2026-07-01"}},
-                               {{"line_no", 3}, {"lot_id", "c"}, {"expires_on", "2026-07-01"}},
-                               "junk",
-                               {{"line_no", 4}, {"lot_id", "d"}, {"lot_number", "D1"}, {"expires_on", "2026-08-01"}},
-                           })}});
+            Json{{"lines",
+                  Json::array({
+                      {{"line_no", 1},
+                       {"lot_id", "a"},
+                       {"lot_number", "B2"},
+                       {"expires_on", "2026-06-01"}},
+                      {{"line_no", "2"},
+                       {"lot_id", "b"},
+                       {"lot_number", "C1"},
+                       {"expires_on", "2026-07-01"}},
+                      {{"line_no", 3}, {"lot_id", "c"}, {"expires_on", "2026-07-01"}},
+                      "junk",
+                      {{"line_no", 4},
+                       {"lot_id", "d"},
+                       {"lot_number", "D1"},
+                       {"expires_on", "2026-08-01"}},
+                  })}});
     });
     const auto lots = testing::await(saleLots(db(), "sale-1"));
-    EXPECT_EQ(lots, (std::map<std::int64_t, core::LineLot>{{1, {"a", "B2", "2026-06-01"}}, {4, {"d", "D1", "2026-08-01"}}}));
+    EXPECT_EQ(lots,
+              (std::map<std::int64_t, core::LineLot>{{1, {"a", "B2", "2026-06-01"}},
+                                                     {4, {"d", "D1", "2026-08-01"}}}));
     EXPECT_TRUE(testing::await(saleLots(db(), "sale-2")).empty());
 }
 

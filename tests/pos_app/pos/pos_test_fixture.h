@@ -67,7 +67,8 @@ protected:
 
     std::optional<std::string> storedText(std::string_view key)
     {
-        return read([key = std::string(key)](SqliteConnection& connection) -> std::optional<std::string> {
+        return read([key = std::string(key)](
+                        SqliteConnection& connection) -> std::optional<std::string> {
             auto statement = connection.prepare("SELECT value FROM device_values WHERE key = ?");
             statement.bind(1, key);
             if (!statement.step())

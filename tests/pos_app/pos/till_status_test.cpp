@@ -36,16 +36,14 @@ TEST_F(TillStatusTest, OfflineLimit)
         std::chrono::hours limit;
         bool overLimit;
     } cases[] = {
-        {std::nullopt, 71h, 72h, false},
-        {"null", 72h, 72h, true},  // exactly the limit is over it
-        {"abc", 1h, 72h, false},
-        {"12.5", 1h, 72h, false},
-        {"24", 24h - 1ms, 24h, false},
-        {"24", 24h, 24h, true},
-        {"0", 0ms, 0h, true},  // every anchored till is over a limit of 0
+        {std::nullopt, 71h, 72h, false}, {"null", 72h, 72h, true}, // exactly the limit is over it
+        {"abc", 1h, 72h, false},         {"12.5", 1h, 72h, false}, {"24", 24h - 1ms, 24h, false},
+        {"24", 24h, 24h, true},          {"0", 0ms, 0h, true}, // every anchored till is over a
+                                                               // limit of 0
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored.value_or("absent") + " after " + std::to_string(c.offline.count()) + " ms");
+        SCOPED_TRACE(c.stored.value_or("absent") + " after " + std::to_string(c.offline.count()) +
+                     " ms");
         testing::await(clock.anchor(1'790'000'000'000));
         clocks.pass(c.offline);
         store("offline_limit_hours", c.stored);
@@ -69,7 +67,9 @@ TEST_F(TillStatusTest, ClockSuspectAndBlock)
     EXPECT_EQ(status().clockSuspect, std::nullopt);
     EXPECT_EQ(status().blockedCode, std::nullopt);
     store("clock_suspect", "backwards");
-    write([](SqliteConnection& c) { pos::test::storeDeviceJson(c, "blocked", Json{{"code", "device_revoked"}}); });
+    write([](SqliteConnection& c) {
+        pos::test::storeDeviceJson(c, "blocked", Json{{"code", "device_revoked"}});
+    });
     EXPECT_EQ(status().clockSuspect, "backwards");
     EXPECT_EQ(status().blockedCode, "device_revoked");
 

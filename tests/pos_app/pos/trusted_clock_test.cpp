@@ -52,12 +52,14 @@ TEST_F(TrustedClockTest, NeverAnchoredGivesNothingAndStoresNothing)
 TEST_F(TrustedClockTest, AnchoredTimeRunsWithTheStopwatchNotTheWallClock)
 {
     anchor(serverMs);
-    EXPECT_EQ(storedJson("time_anchor"), (pos::test::Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
-    EXPECT_EQ(storedJson("offline_clock"), (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("time_anchor"),
+              (pos::test::Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"),
+              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     EXPECT_EQ(offline(), 0ms);
 
     clocks.pass(1500ms);
-    clocks.wallMs -= 3'600'000;  // somebody sets the device clock back an hour
+    clocks.wallMs -= 3'600'000; // somebody sets the device clock back an hour
     EXPECT_EQ(now(), at(serverMs + 1500));
     EXPECT_EQ(offline(), 1500ms);
     EXPECT_EQ(clock->deviceNow(), at(clocks.wallMs));
@@ -87,7 +89,7 @@ TEST_F(TrustedClockTest, CheckpointComparesWallClockWithStopwatch)
             EXPECT_EQ(change->deviceTimeBefore, at(before - 30'000));
             EXPECT_EQ(change->deviceTimeAfter, at(clocks.wallMs));
         }
-        EXPECT_EQ(checkpoint(), std::nullopt);  // reported once
+        EXPECT_EQ(checkpoint(), std::nullopt); // reported once
     }
 }
 
@@ -103,7 +105,8 @@ TEST_F(TrustedClockTest, ClockSetBackTenMinutesBetweenCheckpoints)
     EXPECT_EQ(change->kind, ClockChange::backwards);
     EXPECT_EQ(change->changeSeconds(), -570);
     EXPECT_EQ(now(), at(serverMs + 60'000));
-    EXPECT_EQ(storedJson("offline_clock"), (pos::test::Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"),
+              (pos::test::Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
 }
 
 TEST_F(TrustedClockTest, OfflineTimeIsCarriedAcrossARestart)
@@ -111,9 +114,9 @@ TEST_F(TrustedClockTest, OfflineTimeIsCarriedAcrossARestart)
     anchor(serverMs);
     clocks.pass(5min);
     checkpoint();
-    clocks.pass(1min);  // not stored, but the wall-clock gap at the restart covers it
+    clocks.pass(1min); // not stored, but the wall-clock gap at the restart covers it
     restart();
-    clocks.wallMs += 2 * 3'600'000;  // closed for two hours; the new stopwatch starts from here
+    clocks.wallMs += 2 * 3'600'000; // closed for two hours; the new stopwatch starts from here
     const milliseconds expected = 5min + 1min + 2h;
     EXPECT_EQ(offline(), expected);
     EXPECT_EQ(now(), at(serverMs) + expected);
@@ -128,7 +131,7 @@ TEST_F(TrustedClockTest, ClockSetBackWhileClosedIsFoundAtLoad)
     const std::int64_t storedWall = clocks.wallMs;
     restart();
     clocks.wallMs -= 301'000;
-    EXPECT_EQ(offline(), 10min);  // the negative gap adds nothing
+    EXPECT_EQ(offline(), 10min); // the negative gap adds nothing
     clocks.pass(5s);
     const auto change = checkpoint();
     ASSERT_TRUE(change);
@@ -161,9 +164,10 @@ TEST_F(TrustedClockTest, AnchorMovesTheClockOnlyWhenItsTransactionCommits)
     write([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
     EXPECT_EQ(offline(), 0ms);
     EXPECT_EQ(now(), at(serverMs + 99'000'000));
-    EXPECT_EQ(storedJson("offline_clock"), (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"),
+              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     restart();
-    EXPECT_EQ(offline(), 0ms);  // what was stored with the anchor already held the reset
+    EXPECT_EQ(offline(), 0ms); // what was stored with the anchor already held the reset
 }
 
 // A checkpoint computes the offline time it stores before its write reaches the worker; an
@@ -172,8 +176,9 @@ TEST_F(TrustedClockTest, CheckpointDoesNotOverwriteANewerAnchor)
 {
     anchor(serverMs);
     clocks.pass(3h);
-    auto checkpointing = clock->checkpoint();  // reads the anchor, then persists
-    auto anchoring = db().transaction([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
+    auto checkpointing = clock->checkpoint(); // reads the anchor, then persists
+    auto anchoring =
+        db().transaction([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
     testing::await(std::move(checkpointing));
     testing::await(std::move(anchoring));
     EXPECT_EQ(storedJson("offline_clock")["elapsed_ms"], 0);

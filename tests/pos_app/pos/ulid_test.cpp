@@ -56,13 +56,14 @@ TEST(Ulid, SecureIdsHaveTheFormAndDiffer)
     for (int i = 0; i < 2000; ++i) {
         const auto id = newUlid();
         ASSERT_EQ(id.size(), 26u);
-        ASSERT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return alphabet.find(c) != alphabet.npos; }))
-            << id;
+        ASSERT_TRUE(std::all_of(id.begin(), id.end(), [](char c) {
+            return alphabet.find(c) != alphabet.npos;
+        })) << id;
         seen.insert(id.begin() + 10, id.end());
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 2000u);
-    EXPECT_EQ(seen.size(), alphabet.size());  // every character turns up in 32,000 draws
+    EXPECT_EQ(seen.size(), alphabet.size()); // every character turns up in 32,000 draws
 }
 
 TEST(Ulid, IdsOfOneMillisecondShareTheTimeAndAreNotOrdered)
@@ -70,7 +71,7 @@ TEST(Ulid, IdsOfOneMillisecondShareTheTimeAndAreNotOrdered)
     const auto first = newUlid(at(1'780'000'000'000), bytes({20}));
     const auto second = newUlid(at(1'780'000'000'000), bytes({3}));
     EXPECT_EQ(first.substr(0, 10), second.substr(0, 10));
-    EXPECT_GT(first, second);  // no counter within a millisecond keeps them in order
+    EXPECT_GT(first, second); // no counter within a millisecond keeps them in order
 }
 
 } // namespace
