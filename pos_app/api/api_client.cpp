@@ -227,9 +227,11 @@ QUrl ApiClient::requestUrl(QString path, const std::optional<ApiTexts>& query) c
     return url;
 }
 
-QNetworkRequest ApiClient::request(const QUrl& url, ApiTexts headers) const
+QNetworkRequest ApiClient::request(const QUrl& url, ApiTexts headers, bool jsonBody) const
 {
     setIdentityHeaders(headers, m_token);
+    if (jsonBody)
+        setHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     QNetworkRequest request(url);
     // A redirect is a failing status of its own, and must not carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -273,8 +275,7 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
     setHeader(headers, QStringLiteral("Accept"), QStringLiteral("application/json"));
     QNetworkReply* reply = nullptr;
     if (body) {
-        setHeader(headers, QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-        reply = m_http->sendCustomRequest(request(url, std::move(headers)), method,
+        reply = m_http->sendCustomRequest(request(url, std::move(headers), true), method,
                                           QByteArray::fromStdString(body->dump()));
     } else if (method == "POST") {
         // Empty content, so the request still says "Content-Length: 0" as servers expect of a POST.

@@ -72,7 +72,8 @@ public:
 private:
     QCoro::Task<Json> send(QByteArray method, QString path, ApiTexts headers,
                            std::optional<Json> body, std::optional<ApiTexts> query) const;
-    QNetworkRequest request(const QUrl& url, ApiTexts headers) const;
+    // The till's headers over the caller's; a JSON body's type goes last.
+    QNetworkRequest request(const QUrl& url, ApiTexts headers, bool jsonBody = false) const;
 
     QUrl m_root;
     QNetworkAccessManager* m_http;

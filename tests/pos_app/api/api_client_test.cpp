@@ -130,6 +130,14 @@ TEST_F(ApiClientTest, TillHeadersReplaceTheCallersOwn)
     EXPECT_EQ(valuesOf(request, "Content-Type"), QList<QByteArray>{"application/json"});
     EXPECT_EQ(valuesOf(request, "X-Activation-Epoch"), QList<QByteArray>{"7"});
     EXPECT_EQ(request.jsonBody(), (Json{{"pin", "1234"}}));
+    // The till's headers go out in the order they are set, the body's type last.
+    const QByteArrayList tillHeaders{"accept", "x-locale", "x-app-version", "authorization",
+                                     "content-type"};
+    QByteArrayList order;
+    for (const auto& [name, value] : request.headers)
+        if (tillHeaders.contains(name.toLower()))
+            order.append(name.toLower());
+    EXPECT_EQ(order.join(' ').toStdString(), tillHeaders.join(' ').toStdString());
 }
 
 TEST_F(ApiClientTest, CallersHeadersStandWhereTheTillHasNoValue)
