@@ -19,9 +19,19 @@ const Decimal& hundred()
     return value;
 }
 
+// a + b. A sum beyond 64 bits fails through toInt, like any other amount that does not fit,
+// instead of wrapping round to a wrong (possibly small) total.
+std::int64_t plus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t result;
+    if (__builtin_add_overflow(a, b, &result))
+        return Decimal::fromInt(a).add(Decimal::fromInt(b), 0).toInt();
+    return result;
+}
+
 std::int64_t sum(const std::vector<std::int64_t>& amounts)
 {
-    return std::accumulate(amounts.begin(), amounts.end(), std::int64_t{0});
+    return std::accumulate(amounts.begin(), amounts.end(), std::int64_t{0}, plus);
 }
 
 [[noreturn]] void refuse(const std::string& field)
@@ -110,15 +120,15 @@ PricedCart priceCart(const std::vector<CartLine>& lines,
         const std::int64_t net = nets[i] - shares[i];
         priced.cartDiscountAmount = shares[i];
         priced.taxAmount = lineTax(net, line.taxRate, line.taxInclusive);
-        priced.lineTotal = line.taxInclusive ? net : net + priced.taxAmount;
+        priced.lineTotal = line.taxInclusive ? net : plus(net, priced.taxAmount);
         priced.baseQuantity = baseQuantityOf(line.quantity, line.packFactor);
 
-        cart.subtotal += priced.lineGross;
-        cart.discountTotal += priced.lineDiscountAmount;
-        cart.taxTotal += priced.taxAmount;
-        cart.total += priced.lineTotal;
+        cart.subtotal = plus(cart.subtotal, priced.lineGross);
+        cart.discountTotal = plus(cart.discountTotal, priced.lineDiscountAmount);
+        cart.taxTotal = plus(cart.taxTotal, priced.taxAmount);
+        cart.total = plus(cart.total, priced.lineTotal);
     }
-    cart.discountTotal += cartDiscountAmount;
+    cart.discountTotal = plus(cart.discountTotal, cartDiscountAmount);
     cart.needsApproval = needsApproval(cart.discountTotal, cart.subtotal, maxDiscountPercent);
     return cart;
 }

@@ -42,7 +42,7 @@ struct PricedCart {
 // is worked out on each line's net. Throws RuleViolation "validation_failed" with the field of
 // the first bad value: a quantity not above zero at three decimals ("lines.<i>.quantity"), then
 // a discount that is negative or out of bounds ("lines.<i>.line_discount.value", then
-// "cart_discount.value").
+// "cart_discount.value"). An amount or total beyond 64 bits throws StateError.
 PricedCart priceCart(const std::vector<CartLine>& lines,
                      const std::optional<Discount>& cartDiscount,
                      const Decimal& maxDiscountPercent);

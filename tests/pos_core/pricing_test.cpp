@@ -191,6 +191,25 @@ TEST(CartPricing, FirstBadValueIsNamed)
                     "validation_failed", "lines.2.quantity");
 }
 
+// Each line fits 64 bits but the cart does not: the sums must fail like any amount beyond 64
+// bits, never wrap round to a small total.
+TEST(CartPricing, TotalsBeyond64BitsFail)
+{
+    CartLine taxed = line(INT64_MAX);
+    taxed.taxRate = dec("10");
+    const std::vector<std::vector<CartLine>> carts = {
+        {line(INT64_MAX / 2 + 1), line(INT64_MAX / 2 + 1)},
+        // Wrapped round, these four would cost 4 minor units.
+        std::vector<CartLine>(4, line(INT64_MAX / 2 + 2)),
+        {taxed},
+    };
+    for (std::size_t i = 0; i < carts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(priceCart(carts[i], std::nullopt, dec("0")), StateError);
+        EXPECT_THROW(priceCart(carts[i], percent("1"), dec("0")), StateError);
+    }
+}
+
 TEST(CartPricing, CartDiscountOverZeroNets)
 {
     const std::vector<CartLine> lines = {withDiscount(line(500), DiscountType::percent, "100"),
