@@ -8,18 +8,27 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace pos::app {
 
 namespace {
 
+// The epoch comes from the server: a value that no 64-bit integer holds is refused rather
+// than wrapped or converted with undefined behaviour.
 std::int64_t truncatedEpoch(const nlohmann::ordered_json& epoch)
 {
-    if (epoch.is_number_integer())
+    constexpr double limit = 9'223'372'036'854'775'808.0; // 2^63
+    if (epoch.is_number_unsigned() && epoch.get<std::uint64_t>() <= INT64_MAX)
+        return static_cast<std::int64_t>(epoch.get<std::uint64_t>());
+    if (epoch.is_number_integer() && !epoch.is_number_unsigned())
         return epoch.get<std::int64_t>();
-    if (epoch.is_number_float() && std::isfinite(epoch.get<double>()))
-        return static_cast<std::int64_t>(std::trunc(epoch.get<double>()));
+    if (epoch.is_number_float()) {
+        const double whole = std::trunc(epoch.get<double>());
+        if (whole >= -limit && whole < limit)
+            return static_cast<std::int64_t>(whole);
+    }
     throw std::runtime_error("The stored activation has no epoch");
 }
 

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <regex>
+#include <string_view>
 
 namespace pos::app {
 
@@ -46,10 +48,29 @@ std::optional<core::CalendarDate> expiryFrom(const Json& value)
     }
 }
 
+// Digits, then optionally a point and one to three digits. Checked by hand: the standard
+// regex engine recurses once per character of "\d+", so a long text from the server would
+// exhaust the stack.
+bool isQuantityText(const Json& value)
+{
+    if (!value.is_string())
+        return false;
+    const auto& text = value.get_ref<const std::string&>();
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto point = text.find('.');
+    const std::string_view whole = std::string_view(text).substr(0, point);
+    if (whole.empty() || !std::all_of(whole.begin(), whole.end(), isDigit))
+        return false;
+    if (point == std::string::npos)
+        return true;
+    const std::string_view decimals = std::string_view(text).substr(point + 1);
+    return !decimals.empty() && decimals.size() <= 3 &&
+        std::all_of(decimals.begin(), decimals.end(), isDigit);
+}
+
 std::optional<LotOption> lotFrom(const Json& lot,
                                  const std::map<std::string, MedicineProfile>& profiles)
 {
-    static const std::regex quantity(R"(\d+(\.\d{1,3})?)");
     if (!lot.is_object())
         return std::nullopt;
     const Json& id = member(lot, "id");
@@ -58,7 +79,7 @@ std::optional<LotOption> lotFrom(const Json& lot,
     const Json& available = member(lot, "available");
     const auto expiresOn = expiryFrom(member(lot, "expires_on"));
     if (!isId(id) || !isId(variantId) || !isTextOfLength(lotNumber, 1, 60) || !expiresOn ||
-        !matches(available, quantity))
+        !isQuantityText(available))
         return std::nullopt;
     const std::string variant = lowerCase(variantId.get<std::string>());
     const auto profile = profiles.find(variant);

@@ -247,7 +247,7 @@ void storeStaff(SqliteConnection& connection, const Json& staff)
         upsert.bind(1, id)
             .bind(2, member.at("name").get<std::string>())
             .bind(3, member.at("role").get<std::string>())
-            .bind(4, member.value("permissions", Json::array()).dump())
+            .bind(4, member.value("permissions", Json()).dump())
             .bind(5, textForm(member.at("discount_limit_percent")))
             .bind(6, pinVersion);
         upsert.step();

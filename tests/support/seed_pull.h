@@ -44,8 +44,10 @@ void removeDeviceValue(SqliteConnection& connection, std::string_view key);
 // The device values of a bootstrap answer: "device", "register", "location", "pos_settings",
 // "currency", "receipt", "activation" as sent (a missing record as JSON null); "support" or
 // {"off": true}; "offline_limit_hours" as text ("null" when absent); "staff_version"; the
-// pharmacy switch (on: {"enabled": true}; off: the three pharmacy values removed); and its
-// number blocks. Staff and the clock anchor are left to their own writers.
+// pharmacy switch (on: {"enabled": true}; off: the three pharmacy values removed); its staff
+// (a member keeps the PIN verifier while the PIN version is unchanged; unlisted members go);
+// and its number blocks. The clock anchor is left to TrustedClock::anchor in the same
+// transaction.
 void storeBootstrap(SqliteConnection& connection, const Json& answer);
 
 // The pharmacy pull's values: "rv.catalog" = {"data": catalogData}; "rv.denylist" =

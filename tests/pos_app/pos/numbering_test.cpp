@@ -133,8 +133,16 @@ TEST_F(Activation, ReadsIdAndEpochFresh)
     EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
     store(Json{{"id", "act-2"}, {"epoch", 5.9}});
     EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-2", 5}));
-    store(Json{{"id", "act-2"}});
-    EXPECT_THROW(testing::await(ActivationContext::of(db())), std::runtime_error);
+    // no epoch, or one that is no 64-bit integer even when cut to a whole number
+    for (const Json& epoch :
+         {Json(), Json(1e300), Json(-1e19), Json(18'446'744'073'709'551'615u)}) {
+        SCOPED_TRACE(epoch.dump());
+        Json activation{{"id", "act-2"}};
+        if (!epoch.is_null())
+            activation["epoch"] = epoch;
+        store(activation);
+        EXPECT_THROW(testing::await(ActivationContext::of(db())), std::runtime_error);
+    }
 }
 
 TEST_F(Activation, NoRegisterIsAStateError)

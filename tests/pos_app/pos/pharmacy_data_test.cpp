@@ -66,6 +66,10 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
         {"another location", [](Json& d) { d["location_id"] = "loc-2"; }},
         {"lots not a list", [](Json& d) { d["lots"] = Json::object(); }},
         {"four decimals", [](Json& d) { d["lots"][0]["available"] = "1.2345"; }},
+        {"four decimals after many digits",
+         [](Json& d) { d["lots"][0]["available"] = std::string(300'000, '7') + ".1234"; }},
+        {"a sign", [](Json& d) { d["lots"][0]["available"] = "-1"; }},
+        {"no digit after the point", [](Json& d) { d["lots"][0]["available"] = "1."; }},
         {"a number", [](Json& d) { d["lots"][0]["available"] = 3; }},
         {"no real day", [](Json& d) { d["lots"][0]["expires_on"] = "2026-02-30"; }},
         {"a date-time", [](Json& d) { d["lots"][0]["expires_on"] = "2026-06-01T00:00:00Z"; }},
@@ -86,6 +90,14 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
         EXPECT_EQ(PharmacyCatalog::parse(data, "loc-1"), std::nullopt);
     }
     EXPECT_EQ(PharmacyCatalog::parse(catalogData(), std::nullopt), std::nullopt);
+
+    // A long quantity is checked character by character, without exhausting the stack.
+    Json data = catalogData();
+    const std::string many = std::string(300'000, '7') + ".25";
+    data["lots"][0]["available"] = many;
+    const auto catalog = PharmacyCatalog::parse(data, "loc-1");
+    ASSERT_TRUE(catalog);
+    EXPECT_TRUE(catalog->lots[0].available == core::Decimal::parse(many + "0"));
 }
 
 const DateTime fetched = DateTime(1'773'144'000'000ms); // 2026-03-10T12:00:00Z

@@ -24,7 +24,13 @@ Json bootstrap(Json pharmacy, Json blocks)
     return Json{{"activation", {{"id", "act-2"}, {"epoch", 7}}},
                 {"staff",
                  {{"version", "s-9"},
-                  {"staff", Json::array({staffMember("u1", 3), staffMember("u2", 1)})}}},
+                  {"staff",
+                   Json::array({staffMember("u1", 3), staffMember("u2", 1),
+                                Json{{"id", "u3"},
+                                     {"name", "Di"},
+                                     {"role", "owner"},
+                                     {"discount_limit_percent", "0"},
+                                     {"pin_version", 1}}})}}},
                 {"device", {{"name", "Till 1"}, {"receipt_prefix", "T1"}}},
                 {"register", {{"name", "Front"}}},
                 {"location", {{"id", "loc-1"}}},
@@ -82,7 +88,10 @@ TEST_F(SeedPull, BootstrapStoresWhatTheDeviceServiceStores)
               1);
     EXPECT_EQ(number("SELECT count(*) FROM staff_members WHERE id = 'u2' AND pin_verifier IS NULL"),
               1);
-    EXPECT_EQ(number("SELECT count(*) FROM staff_members"), 2);
+    EXPECT_EQ(number("SELECT count(*) FROM staff_members"), 3);
+    // permissions are stored as the JSON text of whatever was sent, null included
+    EXPECT_EQ(number("SELECT count(*) FROM staff_members WHERE id = 'u3' AND permissions = 'null'"),
+              1);
     EXPECT_EQ(number("SELECT count(*) FROM staff_members WHERE discount_limit_percent = '12.5' "
                      "AND permissions = '[\"sales.void\"]'"),
               2);
