@@ -194,6 +194,29 @@ TEST_F(Database, DeletingEveryRowIsNoticed)
     EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
 }
 
+// A write that committed stays noticed when a later statement of the same job rolls back.
+TEST_F(Database, CommittedWriteIsNoticedThoughALaterStatementRollsBack)
+{
+    std::vector<TableSet> notices;
+    auto subscription =
+        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_THROW(await(db->run([&](SqliteConnection& c) {
+                     setValue(c, d, "language", "fr");
+                     insert(c, d.cashMovements(),
+                            CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in",
+                                                           100, "float", DateTime{}));
+                 })),
+                 SqliteError);
+    await(db->run([&](SqliteConnection& c) {
+        setValue(c, d, "hardware", "{}");
+        c.exec("BEGIN IMMEDIATE");
+        setValue(c, d, "blocked", "{}");
+        c.exec("ROLLBACK");
+    }));
+    EXPECT_EQ(deviceValueCount(), 2);
+    EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}, TableSet{"device_values"}));
+}
+
 TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
 {
     await(db->run([&](SqliteConnection& c) {
