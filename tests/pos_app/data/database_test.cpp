@@ -174,6 +174,25 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     EXPECT_EQ(results.size(), 2u);
 }
 
+// A consumer may drop its live query from inside the result callback.
+TEST_F(Database, LiveQueryMayBeDroppedByItsOwnResult)
+{
+    int results = 0;
+    std::unique_ptr<LiveQueryBase> live;
+    live = watch(
+        *db, readsTables(d.deviceValues()),
+        [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM device_values"); },
+        [&](std::int64_t) {
+            ++results;
+            live.reset();
+        });
+    drain();
+    await(db->run([&](SqliteConnection& c) { setValue(c, d, "language", "fr"); }));
+    drain();
+    EXPECT_EQ(live, nullptr);
+    EXPECT_EQ(results, 1);
+}
+
 TEST_F(Database, DeletingEveryRowIsNoticed)
 {
     await(db->run([&](SqliteConnection& c) {
