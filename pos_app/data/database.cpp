@@ -56,7 +56,8 @@ struct AppDatabase::Impl {
     // Owned by the worker thread.
     std::unique_ptr<SqliteConnection> connection;
     bool closed = false;
-    TableSet uncommitted; // tables written since the last COMMIT or ROLLBACK
+    TableSet uncommitted; // tables written in the open transaction
+    TableSet committed;   // tables of the transactions committed during the current job
 
     // Owned by the owning thread.
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
@@ -67,6 +68,11 @@ struct AppDatabase::Impl {
     SqliteConnection& open();
     void watchWrites(SqliteConnection& c);
     TableSet takeCommitted();
+
+    // SQLite's hooks, called on the worker with this Impl.
+    static void recordWrite(void* impl, int, const char*, const char* table, sqlite3_int64);
+    static int keepWrites(void* impl);
+    static void forgetWrites(void* impl);
 };
 
 namespace {
@@ -79,16 +85,6 @@ std::string readerTableName(std::string_view table)
         table[search.size()] == '_')
         return std::string(search);
     return std::string(table);
-}
-
-void recordWrite(void* tables, int, const char*, const char* table, sqlite3_int64)
-{
-    static_cast<TableSet*>(tables)->insert(readerTableName(table));
-}
-
-void forgetWrites(void* tables)
-{
-    static_cast<TableSet*>(tables)->clear();
 }
 
 SqliteError closedError()
@@ -117,17 +113,35 @@ SqliteConnection& AppDatabase::Impl::open()
 
 void AppDatabase::Impl::watchWrites(SqliteConnection& c)
 {
-    sqlite3_update_hook(c.handle(), recordWrite, &uncommitted);
-    sqlite3_rollback_hook(c.handle(), forgetWrites, &uncommitted);
+    sqlite3_update_hook(c.handle(), recordWrite, this);
+    sqlite3_commit_hook(c.handle(), keepWrites, this);
+    sqlite3_rollback_hook(c.handle(), forgetWrites, this);
 }
 
-// What was written is committed once no transaction is open any more (a rollback has
-// emptied the set through the hook).
+void AppDatabase::Impl::recordWrite(void* impl, int, const char*, const char* table, sqlite3_int64)
+{
+    static_cast<Impl*>(impl)->uncommitted.insert(readerTableName(table));
+}
+
+// Runs just before a commit completes; a commit that still failed after it (an I/O error)
+// makes a spurious notice at worst, never a lost one.
+int AppDatabase::Impl::keepWrites(void* impl)
+{
+    auto* target = static_cast<Impl*>(impl);
+    target->committed.merge(target->uncommitted);
+    target->uncommitted.clear();
+    return 0; // let the commit go on
+}
+
+// Only the rolled-back transaction's writes: earlier commits of the same job stay noticed.
+void AppDatabase::Impl::forgetWrites(void* impl)
+{
+    static_cast<Impl*>(impl)->uncommitted.clear();
+}
+
 TableSet AppDatabase::Impl::takeCommitted()
 {
-    if (!connection || !connection->inAutocommit())
-        return {};
-    return std::exchange(uncommitted, {});
+    return std::exchange(committed, {});
 }
 
 AppDatabase::AppDatabase(std::filesystem::path file, ConnectionSetup setup, SchemaHooks hooks)
@@ -185,6 +199,7 @@ QCoro::Task<> AppDatabase::close()
                 target->connection.reset();
                 target->closed = true;
                 target->uncommitted.clear();
+                target->committed.clear();
                 QMetaObject::invokeMethod(
                     context, [handle] { handle.resume(); }, Qt::QueuedConnection);
             });

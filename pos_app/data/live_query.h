@@ -71,13 +71,16 @@ private:
             [this, alive = m_alive, result](std::exception_ptr error) {
                 if (!*alive)
                     return;
+                // Copies: the consumer may destroy this live query from inside its callback.
                 if (error) {
-                    if (m_onError)
-                        m_onError(error);
+                    if (auto onError = m_onError)
+                        onError(error);
                 } else {
-                    m_onResult(**result);
+                    auto onResult = m_onResult;
+                    onResult(**result);
                 }
-                finished();
+                if (*alive)
+                    finished();
             });
     }
 

@@ -174,6 +174,25 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     EXPECT_EQ(results.size(), 2u);
 }
 
+// A consumer may drop its live query from inside the result callback.
+TEST_F(Database, LiveQueryMayBeDroppedByItsOwnResult)
+{
+    int results = 0;
+    std::unique_ptr<LiveQueryBase> live;
+    live = watch(
+        *db, readsTables(d.deviceValues()),
+        [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM device_values"); },
+        [&](std::int64_t) {
+            ++results;
+            live.reset();
+        });
+    drain();
+    await(db->run([&](SqliteConnection& c) { setValue(c, d, "language", "fr"); }));
+    drain();
+    EXPECT_EQ(live, nullptr);
+    EXPECT_EQ(results, 1);
+}
+
 TEST_F(Database, DeletingEveryRowIsNoticed)
 {
     await(db->run([&](SqliteConnection& c) {
@@ -192,6 +211,29 @@ TEST_F(Database, DeletingEveryRowIsNoticed)
     EXPECT_EQ(
         await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
     EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
+}
+
+// A write that committed stays noticed when a later statement of the same job rolls back.
+TEST_F(Database, CommittedWriteIsNoticedThoughALaterStatementRollsBack)
+{
+    std::vector<TableSet> notices;
+    auto subscription =
+        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_THROW(await(db->run([&](SqliteConnection& c) {
+                     setValue(c, d, "language", "fr");
+                     insert(c, d.cashMovements(),
+                            CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in",
+                                                           100, "float", DateTime{}));
+                 })),
+                 SqliteError);
+    await(db->run([&](SqliteConnection& c) {
+        setValue(c, d, "hardware", "{}");
+        c.exec("BEGIN IMMEDIATE");
+        setValue(c, d, "blocked", "{}");
+        c.exec("ROLLBACK");
+    }));
+    EXPECT_EQ(deviceValueCount(), 2);
+    EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}, TableSet{"device_values"}));
 }
 
 TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
