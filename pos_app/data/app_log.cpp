@@ -1,9 +1,7 @@
 #include "pos_app/data/app_log.h"
 
+#include "pos_app/data/utc_text.h"
 #include "pos_app/platform/durable_file.h"
-
-#include <cstdio>
-#include <ctime>
 
 namespace pos::app {
 
@@ -19,23 +17,7 @@ std::filesystem::path AppLog::previousFile() const
 
 std::string AppLog::timestamp(std::chrono::system_clock::time_point time)
 {
-    using namespace std::chrono;
-    const auto micros = floor<microseconds>(time);
-    const auto seconds = floor<std::chrono::seconds>(micros);
-    const auto fraction = (micros - seconds).count();
-    const std::time_t whole = system_clock::to_time_t(seconds);
-    std::tm utc{};
-    gmtime_r(&whole, &utc);
-    char text[40];
-    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d",
-                                     utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                     utc.tm_min, utc.tm_sec, static_cast<int>(fraction / 1000));
-    std::string result(text, static_cast<std::size_t>(length));
-    if (fraction % 1000 != 0) {
-        std::snprintf(text, sizeof text, "%03d", static_cast<int>(fraction % 1000));
-        result += text;
-    }
-    return result + "Z";
+    return utcText(std::chrono::floor<std::chrono::microseconds>(time));
 }
 
 void AppLog::rotateWhenFull() const

@@ -6,8 +6,7 @@
 #include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/durable_file.h"
-
-#include <openssl/rand.h>
+#include "pos_app/platform/random_source.h"
 
 #include <algorithm>
 #include <array>
@@ -53,9 +52,8 @@ void requireWellFormedKey(const std::string& key)
 
 std::string newKey()
 {
-    std::array<unsigned char, keyBytes> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("the secure random source gave no bytes for a database key");
+    std::array<std::uint8_t, keyBytes> bytes{};
+    secureRandom()(bytes);
     static constexpr char digits[] = "0123456789abcdef";
     std::string key;
     for (const unsigned char byte : bytes) {
@@ -65,7 +63,7 @@ std::string newKey()
     return key;
 }
 
-// Steps 1 and 2: the stored key, or a new one stored before anything else happens. A file
+// The stored key, or a new one stored before anything else happens. A file
 // without its key is refused before anything near it is touched.
 QCoro::Task<std::string> keyFor(const DatabaseFile& database, DatabaseKeyStore& keys)
 {
@@ -112,7 +110,7 @@ void removeMarker(const DatabaseFile& database)
     syncDirectory(database.folder());
 }
 
-// Step 4: a marker left by a stopped process means the file may be half-migrated. Only a
+// A marker left by a stopped process means the file may be half-migrated. Only a
 // backup of this database, by its bare name, is ever copied over it.
 void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase::Log& log)
 {
@@ -148,7 +146,7 @@ int check(const std::filesystem::path& file, const std::string& key)
     return static_cast<int>(connection->firstInt64("PRAGMA user_version"));
 }
 
-// Step 5: refuses a file of a newer app; backs up a file that is about to be migrated and
+// Refuses a file of a newer app; backs up a file that is about to be migrated and
 // gives the backup.
 std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& database,
                                                            const std::string& key,

@@ -1,8 +1,8 @@
 #include "pos_app/data/sql_value.h"
 
+#include "pos_app/data/utc_text.h"
+
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <stdexcept>
 
 namespace pos::app {
@@ -18,16 +18,7 @@ std::string sqlValueText(const SqlValue& value)
 
 std::string formatDateTime(DateTime value)
 {
-    const auto ms = value.time_since_epoch().count();
-    const std::int64_t millis = ((ms % 1000) + 1000) % 1000;
-    const std::time_t seconds = static_cast<std::time_t>((ms - millis) / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                  parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                  parts.tm_min, parts.tm_sec, static_cast<int>(millis));
-    return buffer;
+    return utcText(value);
 }
 
 std::string SqlTraits<std::string>::fromSql(const SqlValue& value)

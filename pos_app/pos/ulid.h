@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos_app/pos/random_source.h"
+#include "pos_app/platform/random_source.h"
 #include "pos_app/pos/time_sources.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "pos_app/pos/random_source.h"
+#include "pos_app/platform/random_source.h"
 
 #include <openssl/rand.h>
 
