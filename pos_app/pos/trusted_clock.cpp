@@ -3,10 +3,10 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/pos/json_number.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace pos::app {
@@ -23,13 +23,7 @@ std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const ch
     if (!object || !object->is_object())
         return std::nullopt;
     const auto found = object->find(key);
-    if (found == object->end())
-        return std::nullopt;
-    if (found->is_number_integer())
-        return found->get<std::int64_t>();
-    if (found->is_number_float() && std::isfinite(found->get<double>()))
-        return static_cast<std::int64_t>(std::trunc(found->get<double>()));
-    return std::nullopt;
+    return found == object->end() ? std::nullopt : truncatedInt(*found);
 }
 
 DateTime atMs(std::int64_t unixMs)
