@@ -193,40 +193,19 @@ BENCHMARK(sameRowsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 namespace {
+
+// One awaited worker job that does nothing: what each of the sale's awaited jobs costs before
+// its SQL.
 void emptyJob(benchmark::State& state)
 {
     Till till;
     for (auto _ : state)
         await(till.db->run([](SqliteConnection&) {}));
 }
-void readAnchorJob(benchmark::State& state)
-{
-    Till till;
-    for (auto _ : state)
-        await(pos::app::DeviceValueAccess::jsonValue(*till.db, "time_anchor"));
-}
 BENCHMARK(emptyJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(readAnchorJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
-namespace {
-void checkClockOnly(benchmark::State& state)
-{
-    Till till;
-    for (auto _ : state)
-        await(till.records.checkClock());
-}
-void offlineWriteOnly(benchmark::State& state)
-{
-    Till till;
-    for (auto _ : state)
-        await(till.db->run([](SqliteConnection& c) {
-            pos::app::DeviceValueAccess::setJson(c, pos::app::DeviceKeys::offlineClock,
-                                                 Json{{"elapsed_ms", 0}, {"wall_ms", 0}});
-        }));
-}
-BENCHMARK(checkClockOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(offlineWriteOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
-} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
