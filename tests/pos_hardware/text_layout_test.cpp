@@ -43,6 +43,10 @@ TEST(TextLayout, Wrap)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(EscPosEncoder::wrap(c.text, c.width), c.lines);
     }
+    // A megabyte-long name arriving from the server is cut into lines like any long word.
+    const QStringList pieces = EscPosEncoder::wrap(QString(1'000'000, 'x'), 48);
+    EXPECT_EQ(pieces.size(), 20'834);
+    EXPECT_EQ(pieces.back(), QString(1'000'000 % 48, 'x'));
 }
 
 TEST(TextLayout, Columns)
