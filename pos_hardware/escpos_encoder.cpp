@@ -19,7 +19,7 @@ const QByteArray initialise{"\x1B\x40", 2};
 const QByteArray codePage858{"\x1B\x74\x13", 3};
 const QByteArray partialCut{"\x1D\x56\x42\x03", 4};
 
-constexpr char32_t replacementByte = '?';
+constexpr char replacementByte = '?';
 
 // Calls f with every code point: a high surrogate followed by a low one is one code point, an
 // unpaired surrogate stands for itself.
@@ -52,7 +52,7 @@ char printerByte(char32_t c)
         return static_cast<char>(c);
     if (const auto byte = printerCharacterByte(c))
         return static_cast<char>(*byte);
-    return static_cast<char>(replacementByte);
+    return replacementByte;
 }
 
 void appendLine(QByteArray& out, QStringView line)
