@@ -385,11 +385,11 @@ def write_members(english):
         elif len(params) == 1:
             name, kind = params[0]
             lines.append(f"    QString {key}({single_param_type(kind)} {name}) const")
-            lines.append(f"    {{ return formatMessage({mid}, {{MessageArg({name})}}); }}")
+            lines.append(f"    {{ const MessageArg a[] = {{MessageArg({name})}}; return formatMessage({mid}, a); }}")
         else:
             args = ", ".join(f"MessageArg(args.{name})" for name, _ in params)
             lines.append(f"    QString {key}(const {upper_first(key)}Args& args) const")
-            lines.append(f"    {{ return formatMessage({mid}, {{{args}}}); }}")
+            lines.append(f"    {{ const MessageArg a[] = {{{args}}}; return formatMessage({mid}, a); }}")
     return "\n".join(lines) + "\n"
 
 

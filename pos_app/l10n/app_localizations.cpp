@@ -65,15 +65,19 @@ QString AppLocalizations::messageText(MessageId id) const
     return formatMessage(id, {});
 }
 
-QString AppLocalizations::formatMessage(MessageId id, std::initializer_list<MessageArg> args) const
+QString AppLocalizations::formatMessage(MessageId id, std::span<const MessageArg> args) const
 {
     const MessageInfo& info = infoOf(id);
     if (args.size() != info.paramCount)
         throw std::invalid_argument("message " + std::string(info.key) + " takes " +
                                     std::to_string(info.paramCount) + " arguments");
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i].isNumber != (info.paramKinds[i] == 'i'))
+            throw std::invalid_argument("message " + std::string(info.key) + ": argument " +
+                                        std::to_string(i + 1) + " is of the wrong kind");
     std::uint32_t slot = info.firstSlot;
     if (info.countParam >= 0) {
-        const std::int64_t count = args.begin()[info.countParam].number;
+        const std::int64_t count = args[static_cast<std::size_t>(info.countParam)].number;
         PluralForms given = 0;
         for (unsigned form = 0; form <= static_cast<unsigned>(PluralCategory::other); ++form)
             if (m_table->texts[slot + form].count != 0)
@@ -91,7 +95,7 @@ QString AppLocalizations::formatMessage(MessageId id, std::initializer_list<Mess
         const MessagePiece& piece = pieces[i];
         if (piece.param < 0)
             length += piece.length;
-        else if (const MessageArg& arg = args.begin()[piece.param]; arg.isNumber)
+        else if (const MessageArg& arg = args[static_cast<std::size_t>(piece.param)]; arg.isNumber)
             length += Digits(arg.number).length;
         else
             length += arg.text.size();
@@ -102,7 +106,7 @@ QString AppLocalizations::formatMessage(MessageId id, std::initializer_list<Mess
         const MessagePiece& piece = pieces[i];
         if (piece.param < 0) {
             text.append(reinterpret_cast<const QChar*>(piece.text), piece.length);
-        } else if (const MessageArg& arg = args.begin()[piece.param]; arg.isNumber) {
+        } else if (const MessageArg& arg = args[static_cast<std::size_t>(piece.param)]; arg.isNumber) {
             const Digits digits(arg.number);
             text.append(QLatin1StringView(digits.text.data(), digits.length));
         } else {

@@ -10,7 +10,7 @@
 
 #include <concepts>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -76,7 +76,7 @@ public:
     QString messageText(MessageId id) const;
 
     // Any message with its arguments in call order; the generated accessors forward here.
-    QString formatMessage(MessageId id, std::initializer_list<MessageArg> args) const;
+    QString formatMessage(MessageId id, std::span<const MessageArg> args) const;
 
 #include "pos_app/l10n/app_localizations_members.inc"
 

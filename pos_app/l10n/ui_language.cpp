@@ -35,16 +35,19 @@ void UiLanguage::install(const QString& languageCode)
     }
 
     QLocale::setDefault(locale);
-    // Widgets copy the default locale when they are made; the ones already shown follow it only
-    // when told.
-    for (QWidget* widget : QApplication::allWidgets())
-        if (!widget->testAttribute(Qt::WA_SetLocale))
-            widget->setLocale(locale), widget->setAttribute(Qt::WA_SetLocale, false);
+    // A widget copies the default locale when it is made; one that was not given a locale of its
+    // own takes the new default (and passes it on to its children) when its locale is unset.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->testAttribute(Qt::WA_SetLocale))
+            window->unsetLocale();
     QApplication::setLayoutDirection(isRightToLeft(languageCode) ? Qt::RightToLeft
                                                                  : Qt::LeftToRight);
     m_current = languageCode;
+    // Each window passes the event on to its children, which retranslate themselves.
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(window, &change);
 }
 
 AppLocalizations AppLocalizations::of(const QWidget* widget)
