@@ -106,7 +106,8 @@ QString AppLocalizations::formatMessage(MessageId id, std::span<const MessageArg
         const MessagePiece& piece = pieces[i];
         if (piece.param < 0) {
             text.append(reinterpret_cast<const QChar*>(piece.text), piece.length);
-        } else if (const MessageArg& arg = args[static_cast<std::size_t>(piece.param)]; arg.isNumber) {
+        } else if (const MessageArg& arg = args[static_cast<std::size_t>(piece.param)];
+                   arg.isNumber) {
             const Digits digits(arg.number);
             text.append(QLatin1StringView(digits.text.data(), digits.length));
         } else {

@@ -12,8 +12,7 @@ std::string_view failureName(StaffSignInFailure failure)
 }
 
 StaffSignInException::StaffSignInException(StaffSignInFailure failure)
-    : m_failure(failure),
-      m_text("StaffSignInException(" + std::string(failureName(failure)) + ")")
+    : m_failure(failure), m_text("StaffSignInException(" + std::string(failureName(failure)) + ")")
 {
 }
 

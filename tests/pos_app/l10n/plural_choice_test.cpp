@@ -70,10 +70,10 @@ TEST(PluralChoice, FollowsExactCountsThenCategoriesThenFallbacks)
         {"ru", 14, russian, C::many},
         {"ru", 111, russian, C::many},
         {"ru", 5, forms({C::one, C::few}), C::other}, // no many form
-        {"ar", 0, arabic, C::other},                   // category zero without a zero form
+        {"ar", 0, arabic, C::other},                  // category zero without a zero form
         {"ar", 2, arabic, C::two},
-        {"ar", 2, arabicWithoutTwo, C::few},           // two falls back to few
-        {"ar", 2, oneOther, C::other},                 // ... then to other
+        {"ar", 2, arabicWithoutTwo, C::few}, // two falls back to few
+        {"ar", 2, oneOther, C::other},       // ... then to other
         {"ar", 103, arabic, C::few},
         {"ar", 111, arabic, C::many},
         {"ar", 100, arabic, C::other},
