@@ -2,7 +2,7 @@
 // it one pixel per printer dot and packs the dots for the printer's raster command.
 #include "pos_app/printing/receipt_raster.h"
 
-#include "pos_app/printing/language_direction.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/printing/receipt_font.h"
 
 #include <QGlyphRun>

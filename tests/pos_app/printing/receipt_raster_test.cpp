@@ -1,5 +1,5 @@
 // Receipts drawn as raster pictures: size, fixed rows, threshold, bit order and right to left.
-#include "pos_app/printing/language_direction.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/printing/receipt_font.h"
 #include "pos_app/printing/receipt_raster.h"
 

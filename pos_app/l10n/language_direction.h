@@ -1,4 +1,4 @@
-// Which languages are written right to left.
+// Which languages are written right to left: the UI's layout direction and printed receipts.
 #pragma once
 
 #include <QStringView>

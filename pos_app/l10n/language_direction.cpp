@@ -1,5 +1,5 @@
 // The right-to-left test for language tags.
-#include "pos_app/printing/language_direction.h"
+#include "pos_app/l10n/language_direction.h"
 
 #include <QList>
 #include <QString>
