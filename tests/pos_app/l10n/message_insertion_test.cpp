@@ -52,7 +52,7 @@ TEST(MessageInsertion, WritesWholeNumbersAsPlainDigits)
     EXPECT_EQ(en.syncHeld(-3), u"-3 held for review");
     EXPECT_EQ(en.syncPending(1500), u"1500 to sync");
     EXPECT_EQ(en.syncPending(INT64_MIN), u"-9223372036854775808 to sync");
-    EXPECT_EQ(app::AppLocalizationsFr().syncPending(1'234'567), u"1234567 to sync");
+    EXPECT_EQ(app::AppLocalizationsFr().syncPending(1'234'567), u"1234567 à synchroniser");
 }
 
 TEST(MessageInsertion, TranslationsPlaceParametersInTheirOwnOrder)
@@ -67,7 +67,7 @@ TEST(MessageInsertion, TranslationsPlaceParametersInTheirOwnOrder)
     EXPECT_EQ(box(app::AppLocalizationsHi()), u"12 का Box");
     EXPECT_EQ(box(app::AppLocalizationsTr()), u"12 adetlik Box");
     EXPECT_EQ(box(app::AppLocalizationsZh()), u"Box（12 件装）");
-    EXPECT_EQ(app::AppLocalizationsFr().catDeleteNamed(u"Tablets"), u"Supprimer Tablets ?");
+    EXPECT_EQ(app::AppLocalizationsFr().catDeleteNamed(u"Tablets"), u"Supprimer Tablets\u202F?");
 }
 
 // Named arguments make a swapped, misnamed or missing argument a compile error: a member has no
