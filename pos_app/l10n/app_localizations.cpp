@@ -179,9 +179,4 @@ QString resolveUiLanguage(const std::optional<QString>& chosen, const QStringLis
     return QStringLiteral("en");
 }
 
-bool isRightToLeft(QStringView languageCode)
-{
-    return languageCode == u"ar" || languageCode == u"ur";
-}
-
 } // namespace pos::app

@@ -116,7 +116,4 @@ AppLocalizations lookupAppLocalizations(const QLocale& locale);
 // result never fails.
 QString resolveUiLanguage(const std::optional<QString>& chosen, const QStringList& systemLanguages);
 
-// Whether a language is written right to left (ar, ur).
-bool isRightToLeft(QStringView languageCode);
-
 } // namespace pos::app

@@ -1,6 +1,7 @@
 #include "pos_app/l10n/ui_language.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 
 #include <QApplication>
 #include <QEvent>

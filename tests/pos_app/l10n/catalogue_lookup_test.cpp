@@ -1,5 +1,6 @@
 // Choosing the catalogue of a language, and what every catalogue holds.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/l10n/app_localizations_ar.h"
 #include "pos_app/l10n/app_localizations_es.h"
 #include "pos_app/l10n/message_table.h"
