@@ -262,6 +262,9 @@ def read_kept(path, languages):
         unknown = langs - set(languages)
         if unknown:
             fail(f"{where}: key {key!r}", f"unknown language {sorted(unknown)}")
+        if key in kept:
+            # Two rows would silently drop one language's entry: they must be joined into one.
+            fail(f"{where}: key {key!r}", "row twice: list every language on one row")
         kept[key] = langs
     return kept
 

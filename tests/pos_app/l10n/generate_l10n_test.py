@@ -112,6 +112,8 @@ class GeneratorRefusesBrokenTables(unittest.TestCase):
              "a plural message takes one int, its count"),
             ("stray kept key", dict(kept_in_english_tsv="key\tlocales\nusb\t*\nbye\tfr\n"),
              "kept_in_english.tsv: key 'bye': stray key"),
+            ("kept key on two rows", dict(kept_in_english_tsv="key\tlocales\nusb\tfr\nusb\tfr\n"),
+             "key 'usb': row twice"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name):
