@@ -14,7 +14,6 @@
 #include "tests/pos_app/pos/pos_test_fixture.h"
 #include "tests/support/seeded_till.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -205,14 +204,3 @@ void emptyJob(benchmark::State& state)
 BENCHMARK(emptyJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

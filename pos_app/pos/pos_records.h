@@ -30,13 +30,13 @@ class SqliteConnection;
 class TrustedClock;
 
 struct CompleteSaleRequest {
-    std::optional<std::string> approverId; // kept only when the priced cart needs approval
-    core::Cart cart;
-    core::Decimal maxDiscountPercent; // the seller's own limit
-    std::vector<core::Payment> payments;
+    std::optional<std::string> approverId{}; // kept only when the priced cart needs approval
+    core::Cart cart{};
+    core::Decimal maxDiscountPercent{}; // the seller's own limit
+    std::vector<core::Payment> payments{};
     Shift shift;
-    std::string staffId;
-    std::optional<std::int64_t> tendered; // cash handed over
+    std::string staffId{};
+    std::optional<std::int64_t> tendered{}; // cash handed over
 };
 
 struct CompletedSale {
@@ -87,13 +87,13 @@ private:
 
     // A sale of the cart, or of a converted quotation's figures.
     struct SaleRecord {
-        std::optional<std::string> approverId;
-        std::optional<core::Discount> cartDiscount;
-        std::vector<core::CartItem> items; // paired with priced's lines by position
-        core::PricedCart priced;
-        core::SettledPayments settled;
+        std::optional<std::string> approverId{};
+        std::optional<core::Discount> cartDiscount{};
+        std::vector<core::CartItem> items{}; // paired with priced's lines by position
+        core::PricedCart priced{};
+        core::SettledPayments settled{};
         Shift shift;
-        std::string staffId;
+        std::string staffId{};
         // Runs first in the sale's transaction, with its trusted time.
         std::function<void(SqliteConnection&, DateTime)> inTransaction{};
         std::optional<std::string> quotationId{};

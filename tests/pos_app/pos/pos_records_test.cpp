@@ -232,10 +232,11 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
         const std::string before = writtenState();
         const core::PricedCart priced = c.cart.price(Decimal::parse("5"));
         auto request = sale(c.cart, {Payment{"card", priced.total}});
-        if (c.code.empty())
+        if (c.code.empty()) {
             EXPECT_THROW(await(records.completeSale(std::move(request))), core::FormatError);
-        else
+        } else {
             EXPECT_EQ(refusal(records.completeSale(std::move(request))), c.code);
+        }
         EXPECT_EQ(writtenState(), before);
     }
 }
@@ -314,8 +315,9 @@ TEST_P(TillStateTest, DecidesWhetherTheTillMayRecord)
     }
 
     EXPECT_EQ(refusal, state.refusal);
-    if (!refusal.empty())
+    if (!refusal.empty()) {
         EXPECT_EQ(writtenState(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
