@@ -14,4 +14,10 @@ QCoro::Task<> MemoryKeyStore::write(std::string value)
     co_return;
 }
 
+QCoro::Task<> MemoryKeyStore::remove()
+{
+    m_value.reset();
+    co_return;
+}
+
 } // namespace pos::app
