@@ -7,6 +7,7 @@
 #include "pos_app/pos/ulid.h"
 #include "pos_core/src/errors.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,29 +20,55 @@ using Json = nlohmann::ordered_json;
 
 const OutboxTable outbox;
 
-// The states of records the server does not have yet.
-const std::vector<std::string> unsentStates{"pending", "syncing", "failed"};
-
 struct DueRecords {
     std::vector<OutboxData> rows;
     std::optional<std::int64_t> earliestWaiting; // seq of the first record waiting for its retry
 };
 
-DueRecords dueAfter(SqliteConnection& connection, std::int64_t cursor, DateTime now)
+// The due records after the cursor in seq order. Each state is read along the outbox index on
+// (state, seq) and stops at a batch, so only three batches are sorted, never the whole queue.
+std::vector<OutboxData> dueAfter(SqliteConnection& connection, std::int64_t cursor, DateTime now)
 {
-    DueRecords due;
-    due.rows = select(connection, outbox)
-                   .where(isIn(outbox.state(), unsentStates) && outbox.seq() > cursor &&
-                          (isNull(outbox.nextAttemptAt()) || outbox.nextAttemptAt() <= now))
-                   .orderBy(outbox.seq())
-                   .limit(SyncPusher::batchLimit)
-                   .get();
+    const auto rows = customSelect(
+        connection,
+        "SELECT * FROM ("
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'pending' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3) "
+        "UNION ALL "
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'syncing' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3) "
+        "UNION ALL "
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'failed' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3)"
+        ") ORDER BY seq LIMIT ?3",
+        {cursor, toSql(now), std::int64_t{SyncPusher::batchLimit}});
+    std::vector<OutboxData> due;
+    for (const auto& row : rows)
+        due.push_back(outbox.map(row));
+    return due;
+}
+
+// The seq of the first unsent record that waits for its retry time, if any.
+std::optional<std::int64_t> earliestWaiting(SqliteConnection& connection, DateTime now)
+{
     auto waiting = connection.prepare(
         "SELECT min(seq) FROM outbox WHERE state IN ('pending', 'syncing', 'failed') "
         "AND next_attempt_at > ?");
     waiting.bindValue(1, toSql(now));
     if (waiting.step() && !waiting.isNull(0))
-        due.earliestWaiting = waiting.int64(0);
+        return waiting.int64(0);
+    return std::nullopt;
+}
+
+DueRecords dueRecords(SqliteConnection& connection, std::int64_t cursor, DateTime now)
+{
+    DueRecords due{dueAfter(connection, cursor, now), std::nullopt};
+    // Only a shift close asks what waits; most batches have none.
+    const bool closesShift = std::any_of(due.rows.begin(), due.rows.end(), [](const auto& row) {
+        return row.type() == "shift.closed";
+    });
+    if (closesShift)
+        due.earliestWaiting = earliestWaiting(connection, now);
     return due;
 }
 
@@ -145,8 +172,9 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
     std::int64_t cursor = 0;
     while (true) {
         const DateTime selectedAt = now();
-        DueRecords due = co_await m_database.run(
-            [&](SqliteConnection& connection) { return dueAfter(connection, cursor, selectedAt); });
+        DueRecords due = co_await m_database.run([&](SqliteConnection& connection) {
+            return dueRecords(connection, cursor, selectedAt);
+        });
         if (due.rows.empty())
             co_return PushOutcome{};
         // Records left out here are not looked at again in this push.
