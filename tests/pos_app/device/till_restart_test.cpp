@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <filesystem>
 #include <set>
 
@@ -61,7 +64,34 @@ std::set<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-// Runs against the Secret Service of the test session (scripts/test-session).
+// What the Secret Service itself holds for an entry, asked outside the app's own code.
+QString secretServiceLookup(const char* entry)
+{
+    QProcess lookup;
+    lookup.start("secret-tool", {"lookup", "user", entry});
+    lookup.waitForFinished();
+    return QString::fromUtf8(lookup.readAllStandardOutput());
+}
+
+// Runs against the Secret Service of the test session (scripts/test-session), as every test
+// of the real store does.
+TEST(SecureDeviceTokenStore, KeepsTheTokenInItsOwnEntry)
+{
+    app::SecureDeviceTokenStore tokens;
+    await(tokens.write("token-1"));
+    EXPECT_EQ(secretServiceLookup("vantaro.device_token"), "token-1");
+    EXPECT_EQ(await(app::SecureDeviceTokenStore().read()), "token-1");
+    await(tokens.remove());
+    EXPECT_EQ(await(tokens.read()), std::nullopt);
+    await(tokens.remove()); // removing an absent token is no error
+}
+
+// Entries of their own per test process: tests run in parallel against one Secret Service.
+std::string entryOfThisTest(const char* name)
+{
+    return std::string("test.") + name + "." + std::to_string(QCoreApplication::applicationPid());
+}
+
 class SetUpAgain : public ::testing::Test {
 protected:
     SetUpAgain()
@@ -92,8 +122,8 @@ protected:
     TempDataFolder folder;
     std::unique_ptr<app::AppDatabase> database = std::make_unique<app::AppDatabase>(
         folder.file("vantaro.db"), app::testing::configureWithTestKey);
-    app::SecureDatabaseKeyStore databaseKey;
-    app::SecureDeviceTokenStore tokens;
+    app::SecureDatabaseKeyStore databaseKey{entryOfThisTest("database_key")};
+    app::SecureDatabaseKeyStore tokens{entryOfThisTest("device_token")};
     const QDateTime stamp{QDate(2026, 3, 7), QTime(9, 5, 2)};
 };
 
