@@ -133,10 +133,28 @@ std::string stateFor(const Json& status)
     return "failed";
 }
 
-void settle(SqliteConnection& connection, const OutboxData& row, OutboxCompanion values)
+// A record's fate after one send.
+struct Settled {
+    std::string state;
+    std::optional<std::string> lastCode;
+    std::optional<DateTime> nextAttemptAt;
+};
+
+// One prepared statement for the whole batch: a batch is settled on every push.
+void settleAll(SqliteConnection& connection, const std::vector<OutboxData>& batch,
+               const std::vector<Settled>& settled)
 {
-    values.attempts = row.attempts() + 1;
-    update(connection, outbox).where(outbox.seq() == row.seq()).write(values);
+    auto update = connection.prepare("UPDATE outbox SET state = ?, attempts = ?, last_code = ?, "
+                                     "next_attempt_at = ? WHERE seq = ?");
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        update.bindValue(1, toSql(settled[i].state))
+            .bind(2, batch[i].attempts() + 1)
+            .bindValue(3, toSql(settled[i].lastCode))
+            .bindValue(4, toSql(settled[i].nextAttemptAt))
+            .bind(5, batch[i].seq());
+        update.step();
+        update.reset();
+    }
 }
 
 } // namespace
@@ -211,7 +229,7 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
         const auto retryAt = [&](const OutboxData& row) {
             return settledAt + m_backoff.after(row.attempts() + 1);
         };
-        std::vector<OutboxCompanion> settled;
+        std::vector<Settled> settled;
         if (failure) {
             const std::string code =
                 failure->code().value_or(std::string(kindName(failure->kind())));
@@ -236,10 +254,8 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
                                                                       : std::nullopt});
             }
         }
-        co_await m_database.transaction([&](SqliteConnection& connection) {
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                settle(connection, batch[i], std::move(settled[i]));
-        });
+        co_await m_database.transaction(
+            [&](SqliteConnection& connection) { settleAll(connection, batch, settled); });
         if (failure)
             co_return PushOutcome{failure};
     }
