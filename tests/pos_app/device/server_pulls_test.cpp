@@ -120,20 +120,29 @@ TEST_F(DeviceTest, ARowThatCannotBeStoredIsSkippedAndTheCursorMovesOn)
     noId["id"] = 4;
     Json evilId = variant("v6\nsync: forged");
     evilId["product_id"] = nullptr;
-    business().streams["variants"] = Json::array(
-        {variant("v1"), priceAsText, hugePrice, noId, "not an object", evilId, variant("v5")});
+    Json hugeId = variant(std::string(100'000, 'x'));
+    hugeId["price"] = nullptr;
+    const std::string nulId("v7\0b", 4); // text with a NUL inside is still text
+    business().streams["variants"] =
+        Json::array({variant("v1"), priceAsText, hugePrice, noId, "not an object", evilId,
+                     variant("v5"), hugeId, variant(nulId)});
     setUpTill();
     await(device.pullCatalog());
 
-    EXPECT_EQ(text("SELECT group_concat(id) FROM (SELECT id FROM variants ORDER BY id)"), "v1,v5");
-    EXPECT_EQ(number("SELECT cursor FROM sync_cursors WHERE stream = 'variants'"), 7);
+    EXPECT_EQ(number("SELECT count(*) FROM variants WHERE id IN ('v1', 'v5')"), 2);
+    EXPECT_EQ(number("SELECT count(*) FROM variants WHERE length(CAST(id AS BLOB)) = 4"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM variants"), 3);
+    EXPECT_EQ(number("SELECT cursor FROM sync_cursors WHERE stream = 'variants'"), 9);
     EXPECT_TRUE(logged("skipped variants row \"v2\": \"price\" is not a number"));
     EXPECT_TRUE(logged("skipped variants row \"v3\": \"price\" is beyond 64 bits"));
     EXPECT_TRUE(logged("skipped variants row 4: \"id\" is not text"));
     EXPECT_TRUE(logged("skipped variants row without id: the row is not an object"));
     EXPECT_TRUE(logged("skipped variants row \"v6\\nsync: forged\""));
-    for (const auto& line : logLines)
+    EXPECT_TRUE(logged("skipped variants row \"xxxxxxxx"));
+    for (const auto& line : logLines) {
         EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_LT(line.size(), 300u);
+    }
 }
 
 TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
