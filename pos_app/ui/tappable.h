@@ -1,0 +1,27 @@
+// A surface that runs an action when tapped, clicked or activated from the keyboard; its look
+// comes from the subclass, its content from its layout. Hover and press darken it slightly.
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace pos::app {
+
+class Tappable : public QAbstractButton {
+    Q_OBJECT
+public:
+    Tappable(std::function<void()> onTap, double radius, QWidget* parent = nullptr);
+
+protected:
+    // The surface under the content, and the colour laid over it while hovered or pressed.
+    virtual void paintSurface(QPainter& painter, const QRectF& box) = 0;
+    virtual QColor stateLayerColor() const = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_radius;
+};
+
+} // namespace pos::app

@@ -1,0 +1,20 @@
+// The card grid and its layout.
+#include "pos_app/ui/va_card_grid.h"
+
+#include "pos_app/ui/grid_layouts.h"
+
+namespace pos::app {
+
+VaCardGrid::VaCardGrid(const QList<QWidget*>& children, double minCardWidth, int maxColumns,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    auto* grid = new CardGridLayout(minCardWidth, maxColumns, this);
+    for (QWidget* child : children)
+        grid->addWidget(child);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+} // namespace pos::app
