@@ -16,6 +16,17 @@ GridLayoutBase::~GridLayoutBase()
         delete item;
 }
 
+void GridLayoutBase::adopt(const QList<QWidget*>& children)
+{
+    for (QWidget* child : children)
+        addWidget(child);
+    if (QWidget* grid = parentWidget()) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        grid->setSizePolicy(policy);
+    }
+}
+
 QLayoutItem* GridLayoutBase::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;

@@ -12,6 +12,9 @@ public:
     explicit GridLayoutBase(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
     ~GridLayoutBase() override;
 
+    // Adds `children` in order and lets the grid take the width it is given.
+    void adopt(const QList<QWidget*>& children);
+
     void addItem(QLayoutItem* item) override { m_items.append(item); }
     int count() const override { return static_cast<int>(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }

@@ -20,6 +20,16 @@ Tappable::Tappable(std::function<void()> onTap, double radius, QWidget* parent)
         connect(this, &QAbstractButton::clicked, this, [onTap] { onTap(); });
 }
 
+void Tappable::contentAdded(int minimumHeight)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(minimumHeight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
 void Tappable::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -14,6 +14,10 @@ public:
     Tappable(std::function<void()> onTap, double radius, QWidget* parent = nullptr);
 
 protected:
+    // Call once the layout holds the content: taps on the content reach the surface, and the
+    // surface is at least `minimumHeight` high and as tall as its content needs at its width.
+    void contentAdded(int minimumHeight);
+
     // The surface under the content, and the colour laid over it while hovered or pressed.
     virtual void paintSurface(QPainter& painter, const QRectF& box) = 0;
     virtual QColor stateLayerColor() const = 0;

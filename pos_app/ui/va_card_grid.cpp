@@ -9,12 +9,7 @@ VaCardGrid::VaCardGrid(const QList<QWidget*>& children, double minCardWidth, int
                        QWidget* parent)
     : QWidget(parent)
 {
-    auto* grid = new CardGridLayout(minCardWidth, maxColumns, this);
-    for (QWidget* child : children)
-        grid->addWidget(child);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    (new CardGridLayout(minCardWidth, maxColumns, this))->adopt(children);
 }
 
 } // namespace pos::app

@@ -52,12 +52,7 @@ VaModuleRow::VaModuleRow(const QIcon& icon, const QString& title, std::optional<
     }
     m_chevron = new DirectionalChevron(18, muted);
     row->addWidget(m_chevron);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMinimumHeight(48);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    contentAdded(48);
 }
 
 void VaModuleRow::paintSurface(QPainter&, const QRectF&)

@@ -45,12 +45,7 @@ VaModuleTile::VaModuleTile(const QIcon& icon, const QString& title, std::functio
         new DirectionalChevron(
             20, highlighted ? onPrimary : ColorRef::role(&ColorScheme::onSurfaceVariant)),
         0, Qt::AlignVCenter);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMinimumHeight(72);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    contentAdded(72);
 }
 
 void VaModuleTile::paintSurface(QPainter& painter, const QRectF& box)

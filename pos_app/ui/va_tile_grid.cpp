@@ -8,12 +8,7 @@ namespace pos::app {
 VaTileGrid::VaTileGrid(const QList<QWidget*>& children, double minTileWidth, QWidget* parent)
     : QWidget(parent)
 {
-    auto* grid = new TileGridLayout(minTileWidth, this);
-    for (QWidget* child : children)
-        grid->addWidget(child);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    (new TileGridLayout(minTileWidth, this))->adopt(children);
 }
 
 } // namespace pos::app
