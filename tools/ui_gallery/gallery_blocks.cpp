@@ -1,6 +1,9 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
 
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/pos/staff_auth.h"
+#include "pos_app/shell/error_text.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
@@ -20,6 +23,7 @@
 #include "pos_app/ui/va_stat_card.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tile_grid.h"
+#include "pos_core/src/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
 
 #include <QComboBox>
@@ -27,6 +31,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -51,6 +56,13 @@ public:
 private:
     bool m_english;
 };
+
+// The message catalogue of the gallery's language, for the texts the screens take from it.
+AppLocalizations catalogue(Language language)
+{
+    return lookupAppLocalizations(
+        QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar")));
+}
 
 QPushButton* button(const QString& text, const char* variant)
 {
@@ -342,32 +354,34 @@ QWidget* brandTitles(Language)
 QWidget* stepCard(Language language)
 {
     const Texts t(language);
+    const AppLocalizations l = catalogue(language);
     auto* body = new ThemedText(
         t("Pick your name, then enter your PIN.", "اختر اسمك، ثم أدخل رقم التعريف الشخصي."),
         TextRole::bodyMedium);
     body->setMaxLines(0);
     auto* pin = new QLineEdit;
-    pin->setPlaceholderText(t("PIN", "رقم التعريف الشخصي"));
+    pin->setPlaceholderText(l.pinLabel());
     pin->setEchoMode(QLineEdit::Password);
-    auto* signIn = button(t("Sign in", "تسجيل الدخول"), "filled");
-    return new StepCard(
-        t("Who is selling?", "من يبيع؟"),
-        {body, gap(16), pin,
-         new ErrorText(t("That PIN is not correct.", "رقم التعريف الشخصي هذا غير صحيح.")), gap(16),
-         signIn, button(t("Back", "رجوع"), "text")});
+    // The error line as a screen fills it: the catalogue's text for the failure caught.
+    const QString refused = errorMessage(
+        l, std::make_exception_ptr(StaffSignInException(StaffSignInFailure::wrongPin)));
+    return new StepCard(l.signInTitle(),
+                        {body, gap(16), pin, new ErrorText(refused), gap(16),
+                         button(l.managerSignInButton(), "filled"), button(l.back(), "text")});
 }
 
 QWidget* errorTexts(Language language)
 {
     const Texts t(language);
+    const AppLocalizations l = catalogue(language);
     auto* amount = new QLineEdit(QStringLiteral("5O"));
     amount->setProperty("error", true);
     auto* reason = new QLineEdit;
     reason->setPlaceholderText(t("Reason", "السبب"));
-    return column({amount,
-                   new ErrorText(t("Enter an amount, for example 50 or 50.00.",
-                                   "أدخل مبلغًا، مثل 50 أو 50.00.")),
-                   reason, new ErrorText(std::nullopt), button(t("Save", "حفظ"), "filled")},
+    const QString invalid =
+        errorMessage(l, std::make_exception_ptr(pos::core::RuleViolation("amount_invalid")));
+    return column({amount, new ErrorText(invalid), reason, new ErrorText(std::nullopt),
+                   button(l.back(), "filled")},
                   8);
 }
 
