@@ -21,7 +21,7 @@ constexpr char themeProperty[] = "_pos_theme";
 // Owned by the widget the theme was applied to, and deleted with it.
 class ThemeHolder : public QObject {
 public:
-    ThemeHolder(const AppTheme& theme, QObject* parent) : QObject(parent), theme(theme) {}
+    ThemeHolder(const AppTheme& applied, QObject* parent) : QObject(parent), theme(applied) {}
     AppTheme theme;
 };
 
