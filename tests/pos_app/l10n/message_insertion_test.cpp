@@ -52,7 +52,7 @@ TEST(MessageInsertion, WritesWholeNumbersAsPlainDigits)
     EXPECT_EQ(en.syncHeld(-3), u"-3 held for review");
     EXPECT_EQ(en.syncPending(1500), u"1500 to sync");
     EXPECT_EQ(en.syncPending(INT64_MIN), u"-9223372036854775808 to sync");
-    EXPECT_EQ(app::AppLocalizationsFr().syncPending(1'234'567), u"1234567 to sync");
+    EXPECT_EQ(app::AppLocalizationsFr().syncPending(1'234'567), u"1234567 à synchroniser");
 }
 
 TEST(MessageInsertion, TranslationsPlaceParametersInTheirOwnOrder)
