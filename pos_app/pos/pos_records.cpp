@@ -65,21 +65,6 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
     }
 }
 
-// The permissions column is the server's list encoded again; a null (or anything but a list)
-// grants nothing, and entries that are not text name no permission.
-std::set<std::string> permissionSet(const std::string& stored)
-{
-    std::set<std::string> permissions;
-    const Json list = Json::parse(stored);
-    if (!list.is_array())
-        return permissions;
-    for (const Json& entry : list) {
-        if (entry.is_string())
-            permissions.insert(entry.get<std::string>());
-    }
-    return permissions;
-}
-
 } // namespace
 
 QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId)
@@ -88,7 +73,7 @@ QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId
         const auto& staff = m_database.staffMembers();
         const auto member =
             select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
-        return member ? permissionSet(member->permissions()) : std::set<std::string>();
+        return member ? permission::permissionSet(member->permissions()) : std::set<std::string>();
     });
 }
 

@@ -3,7 +3,7 @@
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
 #include "pos_app/api/server_address.h"
-#include "tests/pos_app/api/api_test_helpers.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_http_server.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::awaitTask;
+using test::failureOf;
+using test::processEventsUntil;
 using test::FakeAnswer;
 using test::FakeHttpServer;
 using test::RecordedRequest;

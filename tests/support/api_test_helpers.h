@@ -1,3 +1,5 @@
+// What tests of server calls share: the failure a call ended with, and waiting for the event
+// loop to reach a state.
 #pragma once
 
 #include "pos_app/api/api_exception.h"
@@ -14,15 +16,15 @@
 #include <functional>
 #include <stdexcept>
 
-namespace pos::app {
+namespace pos::test {
 
 // Runs the call to its end and returns the ApiException it failed with.
 template <typename T>
-ApiException failureOf(QCoro::Task<T>&& call)
+app::ApiException failureOf(QCoro::Task<T>&& call)
 {
     try {
-        test::awaitTask(std::move(call));
-    } catch (const ApiException& error) {
+        awaitTask(std::move(call));
+    } catch (const app::ApiException& error) {
         return error;
     }
     throw std::logic_error("the call succeeded");
@@ -40,4 +42,4 @@ inline bool processEventsUntil(const std::function<bool()>& done,
     return done();
 }
 
-} // namespace pos::app
+} // namespace pos::test
