@@ -67,6 +67,35 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
 
 } // namespace
 
+QCoro::Task<> PosRecords::holdCart(HoldCartRequest request)
+{
+    const WriteFrame held = co_await frame(Need::sell);
+    co_await m_guard.assertLotsChosen(pharmacyLines(request.cart.items));
+    const HeldSaleCreatedEvent event{held.id, request.shift.id(), request.label, request.cart};
+    const Json payload = event.payload();
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        std::optional<std::string> cartDiscount;
+        if (request.cart.cartDiscount)
+            cartDiscount = payload["cart_discount"].dump();
+        insert(connection, m_database.heldSales(),
+               HeldSalesCompanion::insert(held.id, request.staffName, payload["lines"].dump(),
+                                          held.at, request.label, cartDiscount));
+        enqueue(connection, held, event, request.staffId);
+    });
+}
+
+QCoro::Task<> PosRecords::takeHeld(HeldSale held, bool resume, std::string staffId)
+{
+    const WriteFrame taken = co_await frame(Need::sell);
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const auto& heldSales = m_database.heldSales();
+        HeldSalesCompanion state;
+        state.state = std::string("taken");
+        update(connection, heldSales).where(heldSales.id() == held.id()).write(state);
+        enqueue(connection, taken, HeldSaleTakenEvent{held.id(), resume}, staffId);
+    });
+}
+
 QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId)
 {
     co_return co_await m_database.run([this, &staffId](SqliteConnection& connection) {

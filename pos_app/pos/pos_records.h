@@ -39,6 +39,14 @@ struct CompleteSaleRequest {
     std::optional<std::int64_t> tendered{}; // cash handed over
 };
 
+struct HoldCartRequest {
+    core::Cart cart{};
+    std::optional<std::string> label{};
+    Shift shift;
+    std::string staffId{};
+    std::string staffName{};
+};
+
 struct CompletedSale {
     std::string saleId;
     core::SettledPayments settled;
@@ -63,6 +71,13 @@ public:
 
     // Prices the cart, checks the approval and settles the payments, then records the sale.
     QCoro::Task<CompletedSale> completeSale(CompleteSaleRequest request);
+
+    // Parks the cart, unpriced, for this or another register to take later. A lot-tracked
+    // medicine needs its batch first ("lot_required").
+    QCoro::Task<> holdCart(HoldCartRequest request);
+    // Records that a held sale was resumed or discarded. Taking one already taken still records
+    // it: the server settles which register had it.
+    QCoro::Task<> takeHeld(HeldSale held, bool resume, std::string staffId);
 
     // The staff member's permission texts; none for an unknown member or a stored null.
     QCoro::Task<std::set<std::string>> permissionsOf(std::string staffId);
