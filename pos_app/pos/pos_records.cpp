@@ -5,6 +5,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/permission.h"
@@ -65,7 +66,135 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
     }
 }
 
+// The UTC calendar day of a time.
+core::CalendarDate dayOf(DateTime time)
+{
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(time)};
+    return core::CalendarDate(static_cast<int>(day.year()), static_cast<int>(unsigned(day.month())),
+                              static_cast<int>(unsigned(day.day())));
+}
+
+constexpr std::int64_t defaultValidityDays = 30;
+
+std::int64_t quotationValidityDays(SqliteConnection& connection)
+{
+    const auto settings = DeviceValueAccess::jsonValue(connection, DeviceKeys::posSettings);
+    if (!settings || !settings->is_object() || !settings->contains("quotation_validity_days"))
+        return defaultValidityDays;
+    return truncatedInt((*settings)["quotation_validity_days"]).value_or(defaultValidityDays);
+}
+
+Json quotationLine(std::size_t index, const core::CartItem& item, const core::PricedLine& priced)
+{
+    return Json{{"line_no", index + 1},
+                {"variant_id", item.variantId()},
+                {"pack_size_id", item.packSizeId() ? Json(*item.packSizeId()) : Json(nullptr)},
+                {"product_name", item.productName()},
+                {"quantity", item.quantity().truncate(3).toString()},
+                {"base_quantity", priced.baseQuantity.toString()},
+                {"unit_price", item.unitPrice()},
+                {"line_gross", priced.lineGross},
+                {"line_discount", priced.lineDiscountAmount},
+                {"cart_discount", priced.cartDiscountAmount},
+                {"tax_id", item.taxId() ? Json(*item.taxId()) : Json(nullptr)},
+                {"tax_rate", item.taxRate().truncate(3).toString()},
+                {"tax_inclusive", item.taxInclusive()},
+                {"tax_amount", priced.taxAmount},
+                {"line_total", priced.lineTotal}};
+}
+
+Json orNullJson(const std::optional<std::string>& text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
 } // namespace
+
+QCoro::Task<QuotationView> PosRecords::createQuotation(CreateQuotationRequest request)
+{
+    co_await requirePermission(request.staffId, permission::quotationsManage);
+    const core::PricedCart priced = request.cart.price(request.maxDiscountPercent);
+    if (priced.needsApproval && !request.approverId)
+        throw core::RuleViolation(code::approvalRequired);
+    const std::optional<std::string> approverId =
+        priced.needsApproval ? request.approverId : std::nullopt;
+    if (approverId)
+        co_await requirePermission(*approverId, permission::discountsOverride);
+    std::vector<std::string> variantIds;
+    for (const core::CartItem& item : request.cart.items)
+        variantIds.push_back(item.variantId());
+    co_await m_guard.assertQuotable(std::move(variantIds));
+    const WriteFrame quoted = co_await frame(Need::sell);
+
+    Json document;
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const core::CalendarDate validUntil =
+            dayOf(quoted.at).addDays(quotationValidityDays(connection));
+        const auto& staff = m_database.staffMembers();
+        const auto member =
+            select(connection, staff).where(staff.id() == request.staffId).getSingleOrNull();
+        std::string number = takeNumber(connection, quoted.activation.id, "quotation");
+        Json lines = Json::array();
+        for (std::size_t i = 0; i < request.cart.items.size(); ++i)
+            lines.push_back(quotationLine(i, request.cart.items[i], priced.lines.at(i)));
+        document = Json{{"id", quoted.id},
+                        {"number", number},
+                        {"user", {{"id", request.staffId}, {"name", member ? member->name() : ""}}},
+                        {"customer_name", orNullJson(request.customerName)},
+                        {"customer_phone", orNullJson(request.customerPhone)},
+                        {"valid_until", validUntil.toString()},
+                        {"status", "open"},
+                        {"approved_by", orNullJson(approverId)},
+                        {"created_at", formatDateTime(quoted.at)},
+                        {"subtotal", priced.subtotal},
+                        {"discount_total", priced.discountTotal},
+                        {"tax_total", priced.taxTotal},
+                        {"total", priced.total},
+                        {"lines", std::move(lines)}};
+        keepQuotation(connection, document, "open", quoted.at);
+        const QuotationCreatedEvent event{
+            quoted.id,
+            std::move(number),
+            PricedCartPayload{request.cart.items, priced, request.cart.cartDiscount},
+            validUntil,
+            request.customerName,
+            request.customerPhone};
+        enqueue(connection, quoted, event, request.staffId, approverId);
+    });
+    co_return QuotationView{std::move(document), "open"};
+}
+
+QCoro::Task<> PosRecords::cancelQuotation(std::string quotationId, std::string staffId)
+{
+    co_await requirePermission(staffId, permission::quotationsManage);
+    const WriteFrame cancelled = co_await frame(Need::sell);
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const auto view = StoreDocuments(m_database).quotation(connection, quotationId);
+        if (!view || view->status != "open")
+            throw core::RuleViolation(code::quotationClosed, "quotation_id");
+        keepQuotation(connection, view->document, "cancelled", cancelled.at);
+        enqueue(connection, cancelled, QuotationCancelledEvent{quotationId}, staffId);
+    });
+}
+
+void PosRecords::keepQuotation(SqliteConnection& connection, const Json& document,
+                               std::string_view status, DateTime createdAt) const
+{
+    const auto& quotations = m_database.quotations();
+    const std::string id = document.at("id").get<std::string>();
+    const auto total = document.at("total");
+    if (!total.is_number())
+        throw std::runtime_error("A quotation's total must be a number");
+    Json stored = document;
+    stored["status"] = status;
+    const auto existing =
+        select(connection, quotations).where(quotations.id() == id).getSingleOrNull();
+    const auto values = QuotationsCompanion::insert(
+        id, document.at("number").get<std::string>(), document.at("valid_until").get<std::string>(),
+        truncatedInt(total).value(), stored.dump(), std::string(status),
+        existing ? existing->createdAt() : createdAt);
+    upsert(connection, quotations, values);
+}
 
 QCoro::Task<> PosRecords::holdCart(HoldCartRequest request)
 {

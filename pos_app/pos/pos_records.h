@@ -6,6 +6,7 @@
 #include "pos_app/data/sql_value.h"
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/clock_change.h"
+#include "pos_app/pos/store_documents.h"
 #include "pos_core/src/cart.h"
 #include "pos_core/src/decimal.h"
 #include "pos_core/src/payments.h"
@@ -37,6 +38,15 @@ struct CompleteSaleRequest {
     Shift shift;
     std::string staffId{};
     std::optional<std::int64_t> tendered{}; // cash handed over
+};
+
+struct CreateQuotationRequest {
+    std::optional<std::string> approverId{}; // kept only when the priced cart needs approval
+    core::Cart cart{};
+    std::optional<std::string> customerName{};
+    std::optional<std::string> customerPhone{};
+    core::Decimal maxDiscountPercent{}; // the seller's own limit
+    std::string staffId{};
 };
 
 struct HoldCartRequest {
@@ -71,6 +81,12 @@ public:
 
     // Prices the cart, checks the approval and settles the payments, then records the sale.
     QCoro::Task<CompletedSale> completeSale(CompleteSaleRequest request);
+
+    // Records a numbered, priced offer valid for the store's validity days from the trusted UTC
+    // day. Needs "quotations.manage".
+    QCoro::Task<QuotationView> createQuotation(CreateQuotationRequest request);
+    // Withdraws an open quotation of any register, expired or not. Needs "quotations.manage".
+    QCoro::Task<> cancelQuotation(std::string quotationId, std::string staffId);
 
     // Parks the cart, unpriced, for this or another register to take later. A lot-tracked
     // medicine needs its batch first ("lot_required").
@@ -122,6 +138,11 @@ private:
     // Refuses with "role_not_allowed" a member who is unknown or lacks the permission.
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
+
+    // Stores the document under `status` (and as its "status"), replacing a row of the same id
+    // but keeping that row's creation time; `createdAt` is used for a new row.
+    void keepQuotation(SqliteConnection& connection, const nlohmann::ordered_json& document,
+                       std::string_view status, DateTime createdAt) const;
 
     // In the transaction: the shift is still open and belongs to the write's activation, else
     // "shift_closed" (field "shift_id").

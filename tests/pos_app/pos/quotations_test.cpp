@@ -1,0 +1,143 @@
+// Quotations: the document, its validity day, the local row and the outbox records of creating
+// and cancelling one.
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "tests/pos_app/pos/seeded_till_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::test {
+namespace {
+
+using app::CreateQuotationRequest;
+using core::Decimal;
+using core::Discount;
+using core::DiscountType;
+
+constexpr std::int64_t dayMs = 86'400'000;
+
+class QuotationsTest : public SeededTillTest {
+protected:
+    QuotationsTest()
+    {
+        write([](app::Transaction& tx) {
+            tx.connection().exec("UPDATE staff_members SET permissions = "
+                                 "'[\"returns.process\", \"quotations.manage\"]' "
+                                 "WHERE id = 'u-cashier'");
+        });
+    }
+
+    CreateQuotationRequest quote(core::Cart cart, std::optional<std::string> approver = {})
+    {
+        return CreateQuotationRequest{.approverId = std::move(approver),
+                                      .cart = std::move(cart),
+                                      .customerName = "Ann",
+                                      .customerPhone = std::nullopt,
+                                      .maxDiscountPercent = Decimal::parse("5"),
+                                      .staffId = till::cashierId};
+    }
+    app::QuotationView create(core::Cart cart, std::optional<std::string> approver = {})
+    {
+        auto request = quote(std::move(cart), std::move(approver));
+        return await(records.createQuotation(std::move(request)));
+    }
+    void setPosSettings(const Json& settings)
+    {
+        write([&](app::Transaction& tx) {
+            app::DeviceValueAccess::setJson(tx, app::DeviceKeys::posSettings, settings);
+        });
+    }
+    // Trusted time moves on by whole days, with the server's word for it.
+    void passDays(int days)
+    {
+        clocks.pass(std::chrono::milliseconds(days * dayMs));
+        await(clock.anchor(till::serverMs + days * dayMs));
+    }
+};
+
+TEST_F(QuotationsTest, DocumentRowAndRecordOfANewQuotation)
+{
+    const auto view = create(core::Cart{{soapLine("2"), riceBagLine("1")},
+                                        Discount{DiscountType::percent, Decimal::parse("2")}},
+                             till::managerId);
+    EXPECT_EQ(view.status, "open");
+    const Json& document = view.document;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : document.items())
+        keys.push_back(key);
+    EXPECT_EQ(
+        keys,
+        (std::vector<std::string>{"id", "number", "user", "customer_name", "customer_phone",
+                                  "valid_until", "status", "approved_by", "created_at", "subtotal",
+                                  "discount_total", "tax_total", "total", "lines"}));
+    EXPECT_EQ(document["user"], (Json{{"id", till::cashierId}, {"name", "Staff u-cashier"}}));
+    EXPECT_EQ(document["valid_until"], "2026-03-24"); // the seeded 14 days
+    EXPECT_EQ(document["approved_by"], nullptr);      // within the cashier's own limit
+    EXPECT_EQ(document["lines"][1]["line_no"], 2);
+    EXPECT_EQ(document["lines"][1]["base_quantity"], "5.000");
+
+    const auto row = read(
+        [&](app::SqliteConnection& c) { return app::select(c, db().quotations()).getSingle(); });
+    EXPECT_EQ(row.state(), "open");
+    EXPECT_EQ(Json::parse(row.document()), document);
+    EXPECT_EQ(row.total(), document["total"].get<std::int64_t>());
+    const auto records = outbox();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type(), "quotation.created");
+    const Json payload = Json::parse(records[0].payload());
+    EXPECT_EQ(payload["quotation_id"], document["id"]);
+    EXPECT_EQ(payload["number"], document["number"]);
+    EXPECT_EQ(payload["total"], document["total"]);
+    EXPECT_EQ(records[0].approverId(), std::nullopt);
+}
+
+TEST_F(QuotationsTest, ValidityDaysFromTheStoreSettings)
+{
+    const std::vector<std::pair<Json, const char*>> cases{
+        {Json{{"quotation_validity_days", 14}}, "2026-03-24"},
+        {Json{{"quotation_validity_days", 7.9}}, "2026-03-17"},
+        {Json{{"quotation_validity_days", "7"}}, "2026-04-09"},
+        {Json::object(), "2026-04-09"},
+    };
+    for (const auto& [settings, validUntil] : cases) {
+        SCOPED_TRACE(settings.dump());
+        setPosSettings(settings);
+        EXPECT_EQ(create(core::Cart{{soapLine("1")}}).document["valid_until"], validUntil);
+    }
+}
+
+TEST_F(QuotationsTest, RefusalsWriteNothing)
+{
+    auto withoutRight = quote(core::Cart{{soapLine("1")}});
+    withoutRight.staffId = till::managerId;
+    EXPECT_EQ(refusal(records.createQuotation(std::move(withoutRight))), "role_not_allowed");
+    auto needsApproval =
+        quote(core::Cart{{soapLine("1")}, Discount{DiscountType::percent, Decimal::parse("20")}});
+    EXPECT_EQ(refusal(records.createQuotation(std::move(needsApproval))), "approval_required");
+    auto medicine = quote(core::Cart{{medicineLine("1")}});
+    EXPECT_EQ(refusal(records.createQuotation(std::move(medicine))), "pharmacy_not_quotable");
+    EXPECT_EQ(number("SELECT count(*) FROM quotations"), 0);
+    EXPECT_TRUE(outbox().empty());
+}
+
+TEST_F(QuotationsTest, CancelOnceEvenWhenExpired)
+{
+    const auto view = create(core::Cart{{soapLine("1")}});
+    const std::string id = view.id();
+    passDays(40);
+    await(records.cancelQuotation(id, till::cashierId));
+    EXPECT_EQ(text("SELECT state FROM quotations"), "cancelled");
+    EXPECT_EQ(Json::parse(*text("SELECT document FROM quotations"))["status"], "cancelled");
+    const auto records2 = outbox();
+    ASSERT_EQ(records2.size(), 2u);
+    EXPECT_EQ(records2[1].type(), "quotation.cancelled");
+    EXPECT_EQ(Json::parse(records2[1].payload()), (Json{{"quotation_id", id}}));
+
+    EXPECT_EQ(refusal(records.cancelQuotation(id, till::cashierId)), "quotation_closed");
+    EXPECT_EQ(refusal(records.cancelQuotation("no-such", till::cashierId)), "quotation_closed");
+    EXPECT_EQ(refusal(records.cancelQuotation(id, till::managerId)), "role_not_allowed");
+    EXPECT_EQ(outbox().size(), 2u);
+}
+
+} // namespace
+} // namespace pos::test
