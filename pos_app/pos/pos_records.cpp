@@ -108,7 +108,112 @@ Json orNullJson(const std::optional<std::string>& text)
     return text ? Json(*text) : Json(nullptr);
 }
 
+std::int64_t quotedInt(const Json& object, const char* key)
+{
+    const auto value = object.find(key);
+    const auto whole = value == object.end() ? std::nullopt : truncatedInt(*value);
+    if (!whole)
+        throw std::runtime_error(std::string("A quotation lacks a whole \"") + key + "\"");
+    return *whole;
+}
+
+core::Decimal quotedDecimal(const Json& object, const char* key)
+{
+    const Json& value = object.at(key);
+    return core::Decimal::parse(value.is_string() ? value.get<std::string>() : value.dump())
+        .truncate(3);
+}
+
+std::optional<std::string> quotedText(const Json& object, const char* key)
+{
+    const auto value = object.find(key);
+    if (value == object.end() || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
+// A quoted line as a cart line: its names joined, no pack factor, discount or batch.
+core::CartItem quotedItem(const Json& line)
+{
+    std::string name;
+    for (const char* key : {"product_name", "variant_name", "pack_name"}) {
+        if (const auto part = quotedText(line, key))
+            name += (name.empty() ? "" : " \u00B7 ") + *part;
+    }
+    return core::CartItem({.variantId = line.at("variant_id").get<std::string>(),
+                           .packSizeId = quotedText(line, "pack_size_id"),
+                           .productName = std::move(name),
+                           .quantity = quotedDecimal(line, "quantity"),
+                           .unitPrice = quotedInt(line, "unit_price"),
+                           .taxId = quotedText(line, "tax_id"),
+                           .taxRate = quotedDecimal(line, "tax_rate"),
+                           .taxInclusive = line.value("tax_inclusive", Json(false)) == Json(true)});
+}
+
+core::PricedLine quotedPricedLine(const Json& line)
+{
+    return core::PricedLine{.baseQuantity = quotedDecimal(line, "base_quantity"),
+                            .lineGross = quotedInt(line, "line_gross"),
+                            .lineDiscountAmount = quotedInt(line, "line_discount"),
+                            .cartDiscountAmount = quotedInt(line, "cart_discount"),
+                            .taxAmount = quotedInt(line, "tax_amount"),
+                            .lineTotal = quotedInt(line, "line_total")};
+}
+
 } // namespace
+
+QCoro::Task<CompletedSale> PosRecords::convertQuotation(ConvertQuotationRequest request)
+{
+    const auto view = co_await StoreDocuments(m_database).quotation(request.quotationId);
+    if (!view || view->status != "open")
+        throw core::RuleViolation(code::quotationClosed, "quotation_id");
+    const Json document = view->document;
+    std::vector<core::CartItem> items;
+    core::PricedCart priced{.subtotal = quotedInt(document, "subtotal"),
+                            .discountTotal = quotedInt(document, "discount_total"),
+                            .taxTotal = quotedInt(document, "tax_total"),
+                            .total = view->total()};
+    // A sale keeps its lines, total and payments in agreement; a document whose lines do not
+    // add up to its total cannot become one.
+    std::int64_t linesTotal = 0;
+    bool overflow = false;
+    for (const Json& line : view->lines()) {
+        items.push_back(quotedItem(line));
+        priced.lines.push_back(quotedPricedLine(line));
+        overflow |= __builtin_add_overflow(linesTotal, priced.lines.back().lineTotal, &linesTotal);
+    }
+    if (overflow || items.empty() || linesTotal != priced.total)
+        throw core::RuleViolation(code::validationFailed, "quotation_id");
+    core::SettledPayments settled =
+        core::settlePayments(request.payments, request.tendered, priced.total);
+    const std::string quotationId = view->id();
+    const std::string validUntil = document.at("valid_until").get<std::string>();
+    SaleRecord sale{
+        .approverId = view->approvedBy(),
+        .cartDiscount = std::nullopt,
+        .items = std::move(items),
+        .priced = std::move(priced),
+        .settled = std::move(settled),
+        .shift = std::move(request.shift),
+        .staffId = std::move(request.staffId),
+        .inTransaction =
+            [this, document, quotationId, validUntil](SqliteConnection& connection, DateTime at) {
+                const auto current = StoreDocuments(m_database).quotation(connection, quotationId);
+                const auto& sales = m_database.sales();
+                const bool carried = !select(connection, sales)
+                                          .where(sales.quotationId() == quotationId)
+                                          .get()
+                                          .empty();
+                if (!current || current->status != "open" || carried)
+                    throw core::RuleViolation(code::quotationClosed, "quotation_id");
+                if (core::CalendarDate::parse(validUntil).isBefore(dayOf(at)))
+                    throw core::RuleViolation(code::quotationExpired, "quotation_id");
+                keepQuotation(connection, document, "converted", at);
+            },
+        .quotationId = quotationId,
+    };
+    co_return co_await recordSale(std::move(sale));
+}
 
 QCoro::Task<QuotationView> PosRecords::createQuotation(CreateQuotationRequest request)
 {

@@ -49,6 +49,14 @@ struct CreateQuotationRequest {
     std::string staffId{};
 };
 
+struct ConvertQuotationRequest {
+    std::vector<core::Payment> payments{};
+    std::string quotationId{};
+    Shift shift;
+    std::string staffId{};
+    std::optional<std::int64_t> tendered{}; // cash handed over
+};
+
 struct HoldCartRequest {
     core::Cart cart{};
     std::optional<std::string> label{};
@@ -87,6 +95,9 @@ public:
     QCoro::Task<QuotationView> createQuotation(CreateQuotationRequest request);
     // Withdraws an open quotation of any register, expired or not. Needs "quotations.manage".
     QCoro::Task<> cancelQuotation(std::string quotationId, std::string staffId);
+
+    // Sells an open, unexpired quotation at its quoted figures, without pricing it again.
+    QCoro::Task<CompletedSale> convertQuotation(ConvertQuotationRequest request);
 
     // Parks the cart, unpriced, for this or another register to take later. A lot-tracked
     // medicine needs its batch first ("lot_required").

@@ -139,5 +139,78 @@ TEST_F(QuotationsTest, CancelOnceEvenWhenExpired)
     EXPECT_EQ(outbox().size(), 2u);
 }
 
+class ConvertQuotationTest : public QuotationsTest {
+protected:
+    ConvertQuotationTest() { setPosSettings(Json::object()); }
+
+    QCoro::Task<app::CompletedSale> convert(const std::string& id, std::int64_t total)
+    {
+        app::ConvertQuotationRequest request{.payments = {core::Payment{"card", total}},
+                                             .quotationId = id,
+                                             .shift = shift(),
+                                             .staffId = till::cashierId};
+        return records.convertQuotation(std::move(request));
+    }
+};
+
+TEST_F(ConvertQuotationTest, SellsTheQuotedFiguresUntilTheLastValidDay)
+{
+    const auto approved =
+        create(core::Cart{{soapLine("2")}, Discount{DiscountType::percent, Decimal::parse("20")}},
+               till::managerId);
+    const auto late = create(core::Cart{{soapLine("1")}});
+    EXPECT_EQ(approved.document["valid_until"], "2026-04-09");
+    const std::int64_t total = approved.total();
+    const std::int64_t stockBefore =
+        number("SELECT CAST(quantity AS INTEGER) FROM stock_levels WHERE variant_id = 'v-soap'");
+
+    passDays(30);
+    const auto sale = await(convert(approved.id(), total));
+    EXPECT_EQ(number("SELECT count(*) FROM sales"), 1);
+    EXPECT_EQ(text("SELECT quotation_id FROM sales"), approved.id());
+    EXPECT_EQ(text("SELECT approver_id FROM sales"), till::managerId);
+    EXPECT_EQ(number("SELECT total FROM sales"), total);
+    EXPECT_EQ(number("SELECT discount_total FROM sales"),
+              approved.document["discount_total"].get<std::int64_t>());
+    EXPECT_EQ(text("SELECT cart_discount_type FROM sales"), std::nullopt);
+    EXPECT_EQ(text(("SELECT state FROM quotations WHERE id = '" + approved.id() + "'").c_str()),
+              "converted");
+    EXPECT_EQ(number("SELECT CAST(quantity AS INTEGER) FROM stock_levels WHERE variant_id = "
+                     "'v-soap'"),
+              stockBefore - 2);
+    const Json payload = Json::parse(outbox().back().payload());
+    EXPECT_EQ(payload["quotation_id"], approved.id());
+    EXPECT_EQ(outbox().back().approverId(), till::managerId);
+    EXPECT_FALSE(sale.saleId.empty());
+
+    EXPECT_EQ(refusal(convert(approved.id(), total)), "quotation_closed");
+    passDays(31);
+    EXPECT_EQ(refusal(convert(late.id(), late.total())), "quotation_expired");
+    EXPECT_EQ(number("SELECT count(*) FROM sales"), 1);
+    EXPECT_EQ(text(("SELECT state FROM quotations WHERE id = '" + late.id() + "'").c_str()),
+              "open");
+}
+
+TEST_F(ConvertQuotationTest, LinesThatDoNotAddUpAreRefused)
+{
+    const auto view = create(core::Cart{{soapLine("1"), riceBagLine("1")}});
+    write([&](app::Transaction& tx) {
+        tx.connection().exec("UPDATE quotations SET document = json_set(document, "
+                             "'$.lines[0].line_total', json_extract(document, "
+                             "'$.lines[0].line_total') + 1)");
+    });
+    const std::int64_t receipt = nextReceiptValue();
+    try {
+        await(convert(view.id(), view.total()));
+        ADD_FAILURE() << "converted";
+    } catch (const core::RuleViolation& violation) {
+        EXPECT_EQ(violation.code(), "validation_failed");
+        EXPECT_EQ(violation.field(), "quotation_id");
+    }
+    EXPECT_EQ(number("SELECT count(*) FROM sales"), 0);
+    EXPECT_EQ(nextReceiptValue(), receipt);
+    EXPECT_EQ(text("SELECT state FROM quotations"), "open");
+}
+
 } // namespace
 } // namespace pos::test
