@@ -191,6 +191,44 @@ TEST_F(ConvertQuotationTest, SellsTheQuotedFiguresUntilTheLastValidDay)
               "open");
 }
 
+TEST_F(ConvertQuotationTest, PulledQuotationIsConvertedLocallyAndHidden)
+{
+    const Json pulled = {{"id", "q-other"},
+                         {"number", "Q2-7"},
+                         {"valid_until", "2026-03-11"},
+                         {"status", "open"},
+                         {"approved_by", nullptr},
+                         {"subtotal", 500},
+                         {"discount_total", 0},
+                         {"tax_total", 69},
+                         {"total", 500},
+                         {"lines",
+                          Json::array({{{"variant_id", till::soap},
+                                        {"pack_size_id", nullptr},
+                                        {"product_name", "Soap"},
+                                        {"variant_name", "Lemon"},
+                                        {"pack_name", "Bar"},
+                                        {"quantity", 2},
+                                        {"base_quantity", "2.000"},
+                                        {"unit_price", 250},
+                                        {"line_gross", 500},
+                                        {"line_discount", 0},
+                                        {"cart_discount", 0},
+                                        {"tax_id", till::vat},
+                                        {"tax_rate", "16"},
+                                        {"tax_inclusive", true},
+                                        {"tax_amount", 69},
+                                        {"line_total", 500}}})}};
+    write([&](app::Transaction& tx) { storeDocuments(tx, Json::array(), Json::array({pulled})); });
+
+    await(convert("q-other", 500));
+    EXPECT_EQ(text("SELECT name FROM sale_lines"), "Soap \u00B7 Lemon \u00B7 Bar");
+    EXPECT_EQ(text("SELECT quantity FROM sale_lines"), "2.000");
+    EXPECT_EQ(text("SELECT state FROM quotations WHERE id = 'q-other'"), "converted");
+    EXPECT_TRUE(await(app::StoreDocuments(db()).openQuotations()).empty());
+    EXPECT_EQ(await(app::StoreDocuments(db()).quotation("q-other"))->status, "converted");
+}
+
 TEST_F(ConvertQuotationTest, LinesThatDoNotAddUpAreRefused)
 {
     const auto view = create(core::Cart{{soapLine("1"), riceBagLine("1")}});
