@@ -60,6 +60,9 @@ public:
     // Waits for an asynchronous provider's data (rethrowing its failure) and depends on it.
     template <class P>
     QCoro::Task<typename P::Data> future(const P& provider) const;
+    // Waits for an asynchronous provider's data without depending on it.
+    template <class P>
+    QCoro::Task<typename P::Data> readFuture(const P& provider) const;
     template <class P>
     typename P::NotifierType& notifier(const P& provider) const;
     template <class P>

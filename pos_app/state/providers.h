@@ -405,8 +405,15 @@ template <class P>
 QCoro::Task<typename P::Data> Ref::future(const P& provider) const
 {
     const Ref self = *this;
+    self.container().element(provider).addDependent(self.element());
+    co_return co_await self.readFuture(provider);
+}
+
+template <class P>
+QCoro::Task<typename P::Data> Ref::readFuture(const P& provider) const
+{
+    const Ref self = *this;
     auto& source = self.container().element(provider);
-    source.addDependent(self.element());
     while (source.value().isLoading())
         co_await source.nextValue(self.element());
     co_return source.value().value();
