@@ -73,8 +73,7 @@ QCoro::Task<> DeviceStageNotifier::recover()
         co_await stop(*code);
         co_return;
     }
-    co_await DeviceValueAccess::removeValue(services->database(),
-                                            std::string(DeviceKeys::blocked));
+    co_await DeviceValueAccess::removeValue(services->database(), std::string(DeviceKeys::blocked));
     co_await self.notifier(syncControllerProvider).syncNow(true);
     setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
 }

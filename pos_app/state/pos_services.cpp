@@ -16,7 +16,7 @@ namespace pos::app {
 
 PosServices::PosServices(std::unique_ptr<AppDatabase> database,
                          std::unique_ptr<QNetworkAccessManager> http,
-                         std::unique_ptr<DeviceTokenStore> tokens, Clocks clocks,
+                         std::shared_ptr<DeviceTokenStore> tokens, Clocks clocks,
                          std::function<void(std::string_view)> log)
     : m_database(std::move(database)), m_http(std::move(http)), m_tokens(std::move(tokens)),
       m_clocks(std::move(clocks)), m_clock(*m_database, m_clocks.wall, m_clocks.monotonic),
@@ -42,10 +42,10 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
     core::MoneyFormat::apply(
         (co_await DeviceValueAccess::jsonValue(*database, std::string(DeviceKeys::currency)))
             .value_or(nlohmann::ordered_json()));
-    co_return std::make_shared<PosServices>(
-        std::move(database), std::make_unique<QNetworkAccessManager>(),
-        std::make_unique<SecureDeviceTokenStore>(), Clocks{},
-        [log](std::string_view line) { log->write(line); });
+    co_return std::make_shared<PosServices>(std::move(database),
+                                            std::make_unique<QNetworkAccessManager>(),
+                                            std::make_shared<SecureDeviceTokenStore>(), Clocks{},
+                                            [log](std::string_view line) { log->write(line); });
 }
 
 QCoro::Task<std::optional<ApiClient>> PosServices::client()

@@ -35,7 +35,7 @@ public:
     // Composes the services; no I/O. The members below are built in declaration order, each
     // exactly once, and every service shares the one database and the one clock.
     PosServices(std::unique_ptr<AppDatabase> database, std::unique_ptr<QNetworkAccessManager> http,
-                std::unique_ptr<DeviceTokenStore> tokens, Clocks clocks = {},
+                std::shared_ptr<DeviceTokenStore> tokens, Clocks clocks = {},
                 std::function<void(std::string_view)> log = {});
     PosServices(const PosServices&) = delete;
     PosServices& operator=(const PosServices&) = delete;
@@ -64,7 +64,7 @@ public:
 private:
     std::unique_ptr<AppDatabase> m_database;
     std::unique_ptr<QNetworkAccessManager> m_http;
-    std::unique_ptr<DeviceTokenStore> m_tokens;
+    std::shared_ptr<DeviceTokenStore> m_tokens;
     Clocks m_clocks;
     // The services, in the order they must be built: each may use the ones above it.
     TrustedClock m_clock;

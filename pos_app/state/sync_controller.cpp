@@ -236,7 +236,7 @@ void SyncController::failed(const ApiException& error)
     ++m_failures;
     const auto kind = error.kind();
     const bool offline = kind == ApiErrorKind::network || kind == ApiErrorKind::timeout ||
-                         kind == ApiErrorKind::server;
+        kind == ApiErrorKind::server;
     const auto delay = m_backoff->after(m_failures);
     m_nextAttempt = m_monotonic() + delay;
     setState(state().copyWith(

@@ -15,7 +15,7 @@ struct SyncStatus {
     std::int64_t held = 0;    // outbox rows held for review or refused
     std::optional<DateTime> lastSync;
     bool syncing = false;
-    bool offline = false; // the last failed run did not reach the server
+    bool offline = false;                // the last failed run did not reach the server
     std::optional<DateTime> nextAttempt; // device time; set by a failed run
     std::optional<TillStatus> till;
 
