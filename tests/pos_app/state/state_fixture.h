@@ -44,6 +44,7 @@ protected:
             app::posServicesProvider,
             app::FutureProvider<Services>([this](app::Ref ref) -> QCoro::Task<Services> {
                 ++opened;
+                closedAtOpen.push_back(closed);
                 auto services = std::make_shared<app::PosServices>(
                     folder.open(), std::make_unique<QNetworkAccessManager>(), tokens,
                     app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
@@ -132,6 +133,7 @@ protected:
     std::shared_ptr<app::MemoryKeyStore> tokens = std::make_shared<app::MemoryKeyStore>();
     int opened = 0;
     int closed = 0;
+    std::vector<int> closedAtOpen; // how many services had closed when each one opened
 
 private:
     std::unique_ptr<app::Providers> m_container = std::make_unique<app::Providers>();
