@@ -6,6 +6,7 @@
 #include "pos_app/state/async_value.h"
 #include "pos_app/state/provider_element.h"
 
+#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,7 +126,13 @@ public:
         void build(Ref ref) override
         {
             try {
-                this->setValue(m_compute(ref));
+                T value = m_compute(ref);
+                // An equal value is no change: its watchers need not run again.
+                if constexpr (std::equality_comparable<T>) {
+                    if (this->m_value && *this->m_value == value)
+                        return;
+                }
+                this->setValue(std::move(value));
             } catch (...) {
                 this->setError(std::current_exception());
             }
