@@ -29,6 +29,7 @@ PosServices::~PosServices() = default;
 
 QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
 {
+    std::filesystem::create_directories(localDataDirectory());
     auto log = std::make_shared<AppLog>(localDataDirectory());
     std::unique_ptr<AppDatabase> database;
     SecureDatabaseKeyStore keys;
