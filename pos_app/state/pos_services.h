@@ -7,6 +7,7 @@
 #include "pos_app/device/device_service.h"
 #include "pos_app/device/device_token_store.h"
 #include "pos_app/pos/pharmacy_guard.h"
+#include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/time_sources.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/state/providers.h"
@@ -53,6 +54,7 @@ public:
     TrustedClock& clock() { return m_clock; }
     DeviceService& device() { return m_device; }
     PharmacyGuard& pharmacy() { return m_pharmacy; }
+    PosRecords& records() { return m_records; }
     SyncPusher& pusher() { return m_pusher; }
 
     // A client of the device's server with the device token read now, or none while the till
@@ -70,6 +72,7 @@ private:
     TrustedClock m_clock;
     DeviceService m_device;
     PharmacyGuard m_pharmacy;
+    PosRecords m_records;
     SyncPusher m_pusher;
 };
 

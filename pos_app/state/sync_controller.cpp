@@ -275,6 +275,7 @@ QCoro::Task<> SyncController::refreshCounts(PosServices& services)
 QCoro::Task<> SyncController::checkTill()
 {
     const auto services = co_await this->services();
+    co_await services->records().checkClock();
     auto till = co_await TillStatus::of(services->database(), services->clock());
     setState(state().copyWith({.till = std::move(till)}));
 }
