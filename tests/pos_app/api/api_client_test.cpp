@@ -556,6 +556,8 @@ TEST_F(ApiClientTest, TimedOutRequestRunsOnAndIsCleanedUpWhenItEnds)
         failureOf(client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object())).kind(),
         ApiErrorKind::timeout);
     EXPECT_EQ(http.findChildren<QNetworkReply*>().size(), 1);
+    // On a busy machine the request may reach the server only after its time ran out.
+    ASSERT_TRUE(processEventsUntil([&] { return server.heldCount() == 1; }));
     EXPECT_EQ(server.releaseHeld(), 1);
     EXPECT_TRUE(processEventsUntil([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }));
 }
@@ -566,6 +568,8 @@ TEST_F(ApiClientTest, CallsInFlightDoNotAffectEachOther)
     auto first = client().get(QStringLiteral("a"));
     auto second = client({}, 50ms).get(QStringLiteral("b"));
     EXPECT_EQ(failureOf(std::move(second)).kind(), ApiErrorKind::timeout);
+    // Both requests run on: the first answer is released only once both have arrived.
+    ASSERT_TRUE(processEventsUntil([&] { return server.heldCount() == 2; }));
     server.releaseHeld();
     EXPECT_EQ(awaitTask(std::move(first)), (Json{{"n", 1}}));
 }
