@@ -7,11 +7,11 @@ namespace pos::app {
 namespace {
 
 template <class Job>
-void prepare(Job& job)
+void prepare(Job& job, const std::string& entryName)
 {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
-    job.setKey(QString::fromLatin1(SecureDatabaseKeyStore::keyName));
+    job.setKey(QString::fromStdString(entryName));
 }
 
 // Starts the job and waits for it; the job reports on the event loop.
@@ -21,10 +21,10 @@ QCoro::Task<> run(QKeychain::Job& job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
-[[noreturn]] void fail(const char* action, const QKeychain::Job& job)
+[[noreturn]] void fail(const char* action, const std::string& entryName, const QKeychain::Job& job)
 {
-    throw SecureStoreError(std::string(action) + " the database key in the secure store failed: " +
-                           job.errorString().toStdString());
+    throw SecureStoreError(std::string(action) + " \"" + entryName +
+                           "\" in the secure store failed: " + job.errorString().toStdString());
 }
 
 } // namespace
@@ -32,32 +32,32 @@ QCoro::Task<> run(QKeychain::Job& job)
 QCoro::Task<std::optional<std::string>> SecureDatabaseKeyStore::read()
 {
     QKeychain::ReadPasswordJob job(QString::fromLatin1(serviceName));
-    prepare(job);
+    prepare(job, m_entryName);
     co_await run(job);
     if (job.error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job.error() != QKeychain::NoError)
-        fail("Reading", job);
+        fail("Reading", m_entryName, job);
     co_return job.textData().toStdString();
 }
 
 QCoro::Task<> SecureDatabaseKeyStore::write(std::string value)
 {
     QKeychain::WritePasswordJob job(QString::fromLatin1(serviceName));
-    prepare(job);
+    prepare(job, m_entryName);
     job.setTextData(QString::fromStdString(value));
     co_await run(job);
     if (job.error() != QKeychain::NoError)
-        fail("Writing", job);
+        fail("Writing", m_entryName, job);
 }
 
 QCoro::Task<> SecureDatabaseKeyStore::remove()
 {
     QKeychain::DeletePasswordJob job(QString::fromLatin1(serviceName));
-    prepare(job);
+    prepare(job, m_entryName);
     co_await run(job);
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        fail("Deleting", job);
+        fail("Deleting", m_entryName, job);
 }
 
 } // namespace pos::app

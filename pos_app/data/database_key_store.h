@@ -16,6 +16,8 @@ public:
     virtual QCoro::Task<std::optional<std::string>> read() = 0;
     // Stores the text, replacing any value.
     virtual QCoro::Task<> write(std::string value) = 0;
+    // Deletes the entry; deleting an absent entry does nothing.
+    virtual QCoro::Task<> remove() = 0;
 };
 
 // The secure store refused or failed a request (access denied, no store running, ...).
@@ -24,17 +26,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The key in the operating system's secure credential store (Secret Service on Linux,
-// Credential Manager on Windows), never in a plain-text fallback.
+// One entry in the operating system's secure credential store (Secret Service on Linux,
+// Credential Manager on Windows), never in a plain-text fallback. The database key and the
+// device token are two entries of it.
 class SecureDatabaseKeyStore : public DatabaseKeyStore {
 public:
     static constexpr const char* keyName = "vantaro.database_key";
     static constexpr const char* serviceName = "Rovalen+";
 
+    explicit SecureDatabaseKeyStore(std::string entryName = keyName)
+        : m_entryName(std::move(entryName))
+    {
+    }
+
     QCoro::Task<std::optional<std::string>> read() override;
     QCoro::Task<> write(std::string value) override;
-    // Deletes the entry; deleting an absent entry does nothing.
-    QCoro::Task<> remove();
+    QCoro::Task<> remove() override;
+
+private:
+    std::string m_entryName;
 };
 
 } // namespace pos::app

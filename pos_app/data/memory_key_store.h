@@ -12,6 +12,7 @@ public:
 
     QCoro::Task<std::optional<std::string>> read() override;
     QCoro::Task<> write(std::string value) override;
+    QCoro::Task<> remove() override;
 
     const std::optional<std::string>& value() const { return m_value; }
     int writes() const { return m_writes; }
