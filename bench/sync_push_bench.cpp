@@ -7,7 +7,6 @@
 #include "tests/pos_app/data/test_database.h"
 #include "tests/support/fake_business_server.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <benchmark/benchmark.h>
 
@@ -108,14 +107,3 @@ void pushWholeOutbox(benchmark::State& state)
 BENCHMARK(pushWholeOutbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
