@@ -14,6 +14,7 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 #include "pos_core/src/rule_violation.h"
 
 #include <nlohmann/json.hpp>
@@ -70,7 +71,7 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
 std::set<std::string> permissionSet(const std::string& stored)
 {
     std::set<std::string> permissions;
-    const Json list = Json::parse(stored);
+    const Json list = core::parseJson(stored);
     if (!list.is_array())
         return permissions;
     for (const Json& entry : list) {
