@@ -83,13 +83,18 @@ std::set<std::string> permissionSet(const std::string& stored)
 
 } // namespace
 
+std::set<std::string> PosRecords::permissionsOf(SqliteConnection& connection,
+                                                const std::string& staffId) const
+{
+    const auto& staff = m_database.staffMembers();
+    const auto member = select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
+    return member ? permissionSet(member->permissions()) : std::set<std::string>();
+}
+
 QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId)
 {
     co_return co_await m_database.run([this, &staffId](SqliteConnection& connection) {
-        const auto& staff = m_database.staffMembers();
-        const auto member =
-            select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
-        return member ? permissionSet(member->permissions()) : std::set<std::string>();
+        return permissionsOf(connection, staffId);
     });
 }
 
