@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <chrono>
 #include <coroutine>
 #include <memory>
+#include <optional>
 
 class QNetworkReply;
 
@@ -10,11 +13,14 @@ namespace pos::app {
 
 // co_await ReplyWait(reply, limit): waits until the reply finishes, the limit passes or the
 // reply is destroyed (its HTTP client was closed), whichever comes first. Never cancels it.
+// With a body limit it also stops waiting as soon as the body is declared or found to be longer
+// than that; the caller then decides what becomes of the reply.
 class ReplyWait {
 public:
-    enum class Outcome { finished, timedOut, destroyed };
+    enum class Outcome { finished, timedOut, destroyed, tooLarge };
 
-    ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit);
+    ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit,
+              std::optional<qint64> bodyLimit = std::nullopt);
     ReplyWait(ReplyWait&&) noexcept;
     ~ReplyWait();
 

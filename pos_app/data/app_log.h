@@ -22,6 +22,8 @@ public:
         const std::filesystem::path& dataFolder,
         Clock now = [] { return std::chrono::system_clock::now(); });
 
+    // Line breaks and other control characters of the message are written as escapes ("\n",
+    // "\x1b", "\u2028"), so every entry is one line.
     void write(std::string_view message) const;
 
     const std::filesystem::path& file() const { return m_file; }

@@ -2,6 +2,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +34,9 @@ std::optional<nlohmann::ordered_json> DeviceValueAccess::jsonValue(SqliteConnect
     const std::optional<std::string> text = value(connection, key);
     if (!text)
         return std::nullopt;
-    nlohmann::ordered_json decoded = nlohmann::ordered_json::parse(*text);
+    // Stored values are the till's own writes, so their size is not bounded here; their depth
+    // is, by setJson.
+    nlohmann::ordered_json decoded = core::parseJson(*text);
     if (decoded.is_null())
         return std::nullopt;
     return decoded;
@@ -48,6 +52,10 @@ void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view 
 void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,
                                 const nlohmann::ordered_json& value)
 {
+    if (!core::withinJsonDepth(value))
+        throw core::ArgumentError("The value of " + std::string(key) + " nests deeper than " +
+                                      std::to_string(core::maxJsonDepth) + " levels",
+                                  "value");
     setValue(connection, key, value.dump());
 }
 

@@ -3,6 +3,7 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_core/src/json_text.h"
 
 #include <set>
 
@@ -73,7 +74,7 @@ std::vector<std::string> deliveredReturnIds(SqliteConnection& connection)
             .where(outbox.type() == "return.completed" && outbox.state() == "synced")
             .get();
     for (const auto& record : records)
-        ids.push_back(pulled::text(Json::parse(record.payload()), "return_id"));
+        ids.push_back(pulled::text(core::parseJson(record.payload()), "return_id"));
     return ids;
 }
 

@@ -1,6 +1,8 @@
 // Reading a staff member's stored permission list.
 #include "pos_app/pos/permission.h"
 
+#include "pos_core/src/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pos::app::permission {
@@ -8,7 +10,7 @@ namespace pos::app::permission {
 std::set<std::string> permissionSet(const std::string& stored)
 {
     std::set<std::string> permissions;
-    const auto list = nlohmann::ordered_json::parse(stored);
+    const auto list = core::parseJson(stored);
     if (!list.is_array())
         return permissions;
     for (const auto& entry : list) {

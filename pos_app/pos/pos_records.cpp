@@ -15,6 +15,7 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 #include "pos_core/src/rule_violation.h"
 
 #include <nlohmann/json.hpp>
@@ -330,13 +331,18 @@ QCoro::Task<> PosRecords::takeHeld(HeldSale held, bool resume, std::string staff
     });
 }
 
+std::set<std::string> PosRecords::permissionsOf(SqliteConnection& connection,
+                                                const std::string& staffId) const
+{
+    const auto& staff = m_database.staffMembers();
+    const auto member = select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
+    return member ? permission::permissionSet(member->permissions()) : std::set<std::string>();
+}
+
 QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId)
 {
     co_return co_await m_database.run([this, &staffId](SqliteConnection& connection) {
-        const auto& staff = m_database.staffMembers();
-        const auto member =
-            select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
-        return member ? permission::permissionSet(member->permissions()) : std::set<std::string>();
+        return permissionsOf(connection, staffId);
     });
 }
 

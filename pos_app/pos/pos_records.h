@@ -11,6 +11,7 @@
 #include "pos_core/src/decimal.h"
 #include "pos_core/src/payments.h"
 #include "pos_core/src/pricing.h"
+#include "pos_core/src/shifts.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
@@ -70,6 +71,35 @@ struct CompletedSale {
     core::SettledPayments settled;
 };
 
+// One returned line of a sale.
+struct ReturnRequest {
+    std::int64_t lineNo = 0;  // 1-based, as the sale numbers its lines
+    core::Decimal quantity{}; // sale units
+    bool restock = true;      // else written off
+};
+
+struct CompleteReturnRequest {
+    std::optional<std::string> approverId{}; // kept only when the refund needs approval
+    std::vector<ReturnRequest> lines{};
+    std::string reason{};
+    std::string refundMethod{};
+    std::string saleId{};
+    Shift shift;
+    std::string staffId{};
+};
+
+struct CompletedReturn {
+    std::string returnId;
+    std::string number;
+    std::int64_t total = 0;
+    std::string method;
+};
+
+struct ClosedShift {
+    std::string number; // the Z number
+    core::ZReport report;
+};
+
 // Every write settles, in this order, its checks that need no database, the staff member's
 // permissions, the register activation, the trusted time and its new ids; then one transaction
 // makes the reads that must be current, takes the document number, writes the rows and stock
@@ -106,8 +136,30 @@ public:
     // it: the server settles which register had it.
     QCoro::Task<> takeHeld(HeldSale held, bool resume, std::string staffId);
 
+    // Takes back part of a sale of any register of the store and refunds it by one method.
+    QCoro::Task<CompletedReturn> completeReturn(CompleteReturnRequest request);
+    // Cancels a sale of this till's open shift; staffId holds "sales.void".
+    QCoro::Task<> voidSale(std::string reason, std::string saleId, std::string staffId);
+
+    // Opens a shift; refused with "shift_open" while the activation already has one.
+    QCoro::Task<Shift> startShift(std::int64_t openingCash, std::string staffId);
+    // The open shift of this till's activation, or none.
+    QCoro::Task<std::optional<Shift>> openShift();
+    std::optional<Shift> openShift(SqliteConnection& connection) const;
+    // The figures of the shift's records as they stand.
+    QCoro::Task<core::ShiftSummary> summary(Shift shift);
+    core::ShiftSummary summary(SqliteConnection& connection, const Shift& shift) const;
+    // Closes the shift if still open, with its figures as they stand at the close.
+    QCoro::Task<ClosedShift> closeShift(Shift shift, std::vector<core::Denomination> denominations,
+                                        std::optional<std::string> note, std::string staffId);
+    // Cash into or out of the shift's drawer, by its owner or a member with "shifts.manage".
+    QCoro::Task<> moveCash(std::int64_t amount, std::string reason, Shift shift,
+                           std::string staffId, core::CashMovementType type);
+
     // The staff member's permission texts; none for an unknown member or a stored null.
     QCoro::Task<std::set<std::string>> permissionsOf(std::string staffId);
+    std::set<std::string> permissionsOf(SqliteConnection& connection,
+                                        const std::string& staffId) const;
 
     // Stores a clock change found since the last check as the clock-suspect mark and, while the
     // till holds a register and has trusted time, as a "clock.changed" record; in a transaction

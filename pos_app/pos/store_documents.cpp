@@ -7,6 +7,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/pos/json_number.h"
 #include "pos_app/pos/sale_lots.h"
+#include "pos_app/pos/text_trim.h"
 #include "pos_core/src/calendar_date.h"
 #include "pos_core/src/errors.h"
 
@@ -122,14 +123,6 @@ std::string upperAscii(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
     return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 
 #include <algorithm>
 #include <map>
@@ -182,7 +183,7 @@ Json SyncPusher::envelope(const OutboxData& record)
                 {"device_time", formatDateTime(record.deviceTime())},
                 {"staff_id", orNull(record.staffId())},
                 {"approver_id", orNull(record.approverId())},
-                {"payload", Json::parse(record.payload())}};
+                {"payload", core::parseJson(record.payload())}};
 }
 
 QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)

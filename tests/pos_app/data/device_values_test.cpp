@@ -2,6 +2,8 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/query.h"
+#include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 #include "tests/pos_app/data/test_database.h"
 
 #include <gtest/gtest.h>
@@ -75,11 +77,31 @@ TEST_F(DeviceValuesTest, NullJsonIsStoredAsTextAndReadsAsNotSet)
     EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "device")), std::nullopt);
 }
 
-TEST_F(DeviceValuesTest, TextThatIsNotJsonFailsToDecode)
+TEST_F(DeviceValuesTest, TextThatIsNotJsonOrNestsTooDeepFailsToDecode)
 {
-    testing::await(DeviceValueAccess::setValue(*m_database, "receipt", "{not json"));
-    EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")),
-                 Json::parse_error);
+    const std::string texts[] = {"{not json", std::string("{}\0{}", 5),
+                                 std::string(100'000, '[') + std::string(100'000, ']')};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 10));
+        testing::await(DeviceValueAccess::setValue(*m_database, "receipt", text));
+        EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")),
+                     core::JsonTextError);
+    }
+}
+
+// What is stored must read back.
+TEST_F(DeviceValuesTest, ValueNestedBeyondTheBoundIsNotStored)
+{
+    Json deep = Json::object();
+    for (int level = 1; level < core::maxJsonDepth; ++level)
+        deep = Json{{"a", std::move(deep)}};
+    testing::await(DeviceValueAccess::setJson(*m_database, "receipt", deep));
+    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")), deep);
+
+    EXPECT_THROW(
+        testing::await(DeviceValueAccess::setJson(*m_database, "hardware", Json::array({deep}))),
+        core::ArgumentError);
+    EXPECT_EQ(storedText("hardware"), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, RemoveDeletesTheRowAndIgnoresAnAbsentKey)
