@@ -10,6 +10,7 @@
 #include "pos_app/pos/text_trim.h"
 #include "pos_core/src/calendar_date.h"
 #include "pos_core/src/errors.h"
+#include "pos_core/src/json_text.h"
 
 #include <algorithm>
 #include <set>
@@ -90,7 +91,7 @@ core::Decimal storedDecimal(const std::string& text)
 
 Json documentOf(const std::string& text)
 {
-    Json document = Json::parse(text);
+    Json document = core::parseJson(text);
     if (!document.is_object())
         throw core::TypeError("The document is not an object.");
     return document;
