@@ -4,6 +4,7 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/src/errors.h"
 #include "pos_core/src/json_text.h"
@@ -66,7 +67,7 @@ DueRecords dueRecords(SqliteConnection& connection, std::int64_t cursor, DateTim
     DueRecords due{dueAfter(connection, cursor, now), std::nullopt};
     // Only a shift close asks what waits; most batches have none.
     const bool closesShift = std::any_of(due.rows.begin(), due.rows.end(), [](const auto& row) {
-        return row.type() == "shift.closed";
+        return row.type() == outbox_type::shiftClosed;
     });
     if (closesShift)
         due.earliestWaiting = earliestWaiting(connection, now);
@@ -79,7 +80,7 @@ std::vector<OutboxData> sendable(DueRecords due)
 {
     std::vector<OutboxData> batch;
     for (auto& row : due.rows)
-        if (row.type() != "shift.closed" || !due.earliestWaiting ||
+        if (row.type() != outbox_type::shiftClosed || !due.earliestWaiting ||
             row.seq() < *due.earliestWaiting)
             batch.push_back(std::move(row));
     return batch;

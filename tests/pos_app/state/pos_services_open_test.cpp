@@ -34,13 +34,13 @@ TEST(PosServicesOpen, RefusedDatabaseLogsOneLinePerAttemptAndBecomesTheProviders
     const auto log = folder / "logs" / "vantaro.log";
     {
         app::Providers providers;
-        spinUntil([&] { return !providers.read(app::deviceStageProvider).isLoading(); });
+        processEventsUntil([&] { return !providers.read(app::deviceStageProvider).isLoading(); });
         EXPECT_THROW(providers.read(app::deviceStageProvider).value(), app::DatabaseOpenException);
         EXPECT_THROW(providers.read(app::posServicesProvider).value(), app::DatabaseOpenException);
         EXPECT_EQ(countLines(log, "database: not opened: "), 1);
 
         providers.invalidate(app::posServicesProvider);
-        spinUntil([&] { return !providers.read(app::posServicesProvider).isLoading(); });
+        processEventsUntil([&] { return !providers.read(app::posServicesProvider).isLoading(); });
         EXPECT_EQ(countLines(log, "database: not opened: "), 2);
     }
     if (before.isNull())

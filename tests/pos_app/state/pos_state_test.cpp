@@ -21,7 +21,7 @@ protected:
     template <class P, class Done>
     bool waitFor(const P& provider, Done done)
     {
-        return spinUntil([&] {
+        return processEventsUntil([&] {
             const auto* data = providers.read(provider).dataOrNull();
             return data && done(*data);
         });
@@ -64,7 +64,7 @@ TEST_F(PosStateTest, WithoutActivationNoOpenShiftAndABadActivationIsAnError)
     awaitTask(app::DeviceValueAccess::setJson(db(), std::string(DeviceKeys::activation),
                                               Json{{"id", 7}}));
     providers.invalidate(app::openShiftProvider);
-    spinUntil([&] { return !providers.read(app::openShiftProvider).isLoading(); });
+    processEventsUntil([&] { return !providers.read(app::openShiftProvider).isLoading(); });
     EXPECT_TRUE(providers.read(app::openShiftProvider).hasError());
 }
 

@@ -5,13 +5,12 @@
 #include "pos_app/state/query_stream.h"
 #include "tests/pos_app/pos/pos_test_fixture.h"
 #include "tests/pos_app/state/fake_timers.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 
@@ -48,18 +47,6 @@ void spin(int rounds = 20)
 {
     for (int i = 0; i < rounds; ++i)
         QCoreApplication::processEvents();
-}
-
-// Runs the event loop until `done` holds, for the database worker's answers.
-template <class Done>
-bool spinUntil(Done done)
-{
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return done();
 }
 
 int g_baseBuilds = 0;
@@ -268,11 +255,11 @@ TEST_F(StreamTest, LiveQueryStreamEmitsOnCommitsUntilDisposed)
             if (const auto* count = providers.read(outboxCountProvider).dataOrNull())
                 seen.push_back(*count);
         });
-        ASSERT_TRUE(spinUntil([&] { return seen.size() == 1; }));
+        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 1; }));
         insert("r1");
-        ASSERT_TRUE(spinUntil([&] { return seen.size() == 2; }));
+        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 2; }));
         insert("r2");
-        ASSERT_TRUE(spinUntil([&] { return seen.size() == 3; }));
+        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 3; }));
     }
     insert("r3"); // the container is gone, and with it the live query
     spin();

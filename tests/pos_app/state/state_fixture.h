@@ -11,28 +11,15 @@
 #include "pos_app/state/sync_controller.h"
 #include "tests/pos_app/data/test_database.h"
 #include "tests/pos_app/state/fake_timers.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_business_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace pos::test {
-
-// Runs the event loop until `done` holds (database worker and loopback answers).
-template <class Done>
-bool spinUntil(Done done)
-{
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 class StateTest : public ::testing::Test {
 protected:
@@ -75,14 +62,14 @@ protected:
     ~StateTest() override
     {
         m_container.reset();
-        spinUntil([&] { return closed == opened; });
+        processEventsUntil([&] { return closed == opened; });
     }
 
     // The value of an asynchronous provider once it has one; rethrows its failure.
     template <class P>
     const typename P::Data& settled(const P& provider)
     {
-        spinUntil([&] { return !providers.read(provider).isLoading(); });
+        processEventsUntil([&] { return !providers.read(provider).isLoading(); });
         return providers.read(provider).value();
     }
     app::PosServices& services() { return *settled(app::posServicesProvider); }

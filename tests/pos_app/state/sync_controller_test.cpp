@@ -23,8 +23,8 @@ protected:
         ASSERT_TRUE(wait);
         const auto before = server.requests().size();
         timers.advance(*wait);
-        spinUntil([&] { return !status().syncing && server.requests().size() > before; });
-        spinUntil([&] { return !status().syncing; });
+        processEventsUntil([&] { return !status().syncing && server.requests().size() > before; });
+        processEventsUntil([&] { return !status().syncing; });
     }
     milliseconds untilNextAttempt()
     {
