@@ -27,33 +27,33 @@ struct HardwareSettings;
 
 // The fields to change in copyWith; the ones left out keep their value.
 struct HardwareSettingsChanges {
-    std::optional<PrinterConnection> connection;
-    std::optional<std::string> printerName;
-    std::optional<std::string> printerAddress;
-    std::optional<std::string> host;
-    std::optional<std::int64_t> port;
-    std::optional<hw::PaperWidth> paper;
-    std::optional<bool> autoPrint;
-    std::optional<bool> drawer;
-    std::optional<std::string> scannerPrefix;
-    std::optional<ScannerSuffix> scannerSuffix;
-    std::optional<std::int64_t> scannerMaxGapMs;
-    std::optional<std::int64_t> scannerMinLength;
-    std::optional<bool> touchMode;
-    std::optional<bool> customerDisplay;
+    std::optional<PrinterConnection> connection{};
+    std::optional<std::string> printerName{};
+    std::optional<std::string> printerAddress{};
+    std::optional<std::string> host{};
+    std::optional<std::int64_t> port{};
+    std::optional<hw::PaperWidth> paper{};
+    std::optional<bool> autoPrint{};
+    std::optional<bool> drawer{};
+    std::optional<std::string> scannerPrefix{};
+    std::optional<ScannerSuffix> scannerSuffix{};
+    std::optional<std::int64_t> scannerMaxGapMs{};
+    std::optional<std::int64_t> scannerMinLength{};
+    std::optional<bool> touchMode{};
+    std::optional<bool> customerDisplay{};
 };
 
 // Values are not range-limited here: the settings screens clamp what they save.
 struct HardwareSettings {
     PrinterConnection connection = PrinterConnection::none;
-    std::string printerName;
-    std::string printerAddress; // Bluetooth address or USB device id
-    std::string host;
+    std::string printerName{};
+    std::string printerAddress{}; // Bluetooth address or USB device id
+    std::string host{};
     std::int64_t port = 9100;
     hw::PaperWidth paper = hw::PaperWidth::mm80;
     bool autoPrint = false;
     bool drawer = false;
-    std::string scannerPrefix;
+    std::string scannerPrefix{};
     ScannerSuffix scannerSuffix = ScannerSuffix::enter;
     std::int64_t scannerMaxGapMs = 50;
     std::int64_t scannerMinLength = 4; // counted after the prefix
