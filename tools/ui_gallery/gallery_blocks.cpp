@@ -25,6 +25,7 @@
 #include "pos_app/ui/va_tile_grid.h"
 #include "pos_core/src/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
+#include "tools/ui_gallery/touch_blocks.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -436,7 +437,7 @@ QWidget* controls(Language language)
 
 QList<GalleryBlock> galleryBlocks()
 {
-    return {
+    return QList<GalleryBlock>{
         {QStringLiteral("page"), QSize(900, 560), page},
         {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
         {QStringLiteral("notice"), QSize(520, 440), notices},
@@ -460,7 +461,7 @@ QList<GalleryBlock> galleryBlocks()
         {QStringLiteral("step-card"), QSize(640, 620), stepCard},
         {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
         {QStringLiteral("controls"), QSize(680, 460), controls},
-    };
+    } + touchBlocks();
 }
 
 } // namespace pos::gallery
