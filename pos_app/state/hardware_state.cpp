@@ -43,9 +43,25 @@ const Provider<std::shared_ptr<MethodChannels>> methodChannelsProvider([](Ref) {
     return std::make_shared<MethodChannels>();
 });
 
+namespace {
+
+// `object` together with what it points into: the owner lives at least as long as the object.
+template <class T, class Owner>
+std::shared_ptr<T> ownedWith(T* object, std::shared_ptr<Owner> owner)
+{
+    return std::shared_ptr<T>(object, [owner = std::move(owner)](T* gone) { delete gone; });
+}
+
+} // namespace
+
+const Provider<SecondaryWindows::Start> secondaryWindowStartProvider([](Ref) {
+    return SecondaryWindows::Start([](SecondaryWindow&) {});
+});
+
 const Provider<std::shared_ptr<SecondaryWindows>> secondaryWindowsProvider([](Ref ref) {
-    return std::make_shared<SecondaryWindows>(*ref.watch(methodChannelsProvider),
-                                              SecondaryWindows::Start([](SecondaryWindow&) {}));
+    std::shared_ptr<MethodChannels> channels = ref.watch(methodChannelsProvider);
+    return ownedWith(new SecondaryWindows(*channels, ref.watch(secondaryWindowStartProvider)),
+                     channels);
 });
 
 const Provider<WindowCustomerDisplay::Delay> displayPingDelayProvider([](Ref ref) {
@@ -80,9 +96,7 @@ const Provider<std::shared_ptr<WindowCustomerDisplay>> windowCustomerDisplayProv
     auto* display = new WindowCustomerDisplay(
         customerDisplayTitle(QLocale::system().uiLanguages()), ref.watch(desktopWindowProvider),
         *windows, ref.watch(displayPingDelayProvider), ref.watch(displayLogProvider));
-    // The windows live at least as long as the display that opens them.
-    return std::shared_ptr<WindowCustomerDisplay>(
-        display, [windows](WindowCustomerDisplay* gone) { delete gone; });
+    return ownedWith(display, windows);
 });
 
 namespace {

@@ -37,8 +37,11 @@ extern const AsyncNotifierProvider<HardwareSettingsNotifier> hardwareSettingsPro
 // The process's method channels: the runner answers the window channel on them, and each
 // secondary window has its own.
 extern const Provider<std::shared_ptr<MethodChannels>> methodChannelsProvider;
-// The process's secondary windows. The application root replaces it with one whose start code
-// runs the program's own window entry point (the customer display); this default starts nothing.
+// The program's code for a new secondary window, as its own entry point would run it. The
+// application root replaces it with the one that runs the customer display; this default starts
+// nothing, so such a window never answers.
+extern const Provider<SecondaryWindows::Start> secondaryWindowStartProvider;
+// The process's secondary windows; they keep the channels they answer on alive.
 extern const Provider<std::shared_ptr<SecondaryWindows>> secondaryWindowsProvider;
 // How the customer display waits between two pings while it opens (the timers), and where it
 // reports its first failure (the app log).

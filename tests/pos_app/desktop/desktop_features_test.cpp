@@ -1,5 +1,6 @@
 // Touch mode, F11 and the customer display feed around a real widget tree, over real hardware
 // settings in a database and a runner answering the window channel.
+#include "pos_app/screens/customer_display_screen.h"
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/hardware_state.h"
@@ -247,6 +248,56 @@ TEST_F(DesktopFeaturesTest, TheDisplayFollowsItsSettingAndAnUnpriceableCartShows
     cart().clear();
     drain();
     EXPECT_EQ(display->calls.size(), 3u);
+}
+
+// The whole road: the cart, the features, the real provider chain and the display app running in a
+// real second top-level window whose code starts after one ping.
+TEST_F(StateTest, TheCartReachesTheDisplayWindowThroughTheRealProviders)
+{
+    app::SecondaryWindow* created = nullptr;
+    providers.overrideWith(app::secondaryWindowStartProvider,
+                           app::Provider<app::SecondaryWindows::Start>([&](app::Ref) {
+                               return [&](app::SecondaryWindow& window) { created = &window; };
+                           }));
+    auto& channels = *providers.read(app::methodChannelsProvider);
+    std::vector<std::string> placed;
+    channels.setHandler(
+        app::DesktopWindow::channelName,
+        [&](const QString& method, const ChannelValue& title) -> QCoro::Task<ChannelValue> {
+            if (method != "showCustomerDisplay")
+                co_return ChannelValue();
+            placed.push_back(title.get<std::string>());
+            created->widget().show();
+            co_return ChannelValue("second_monitor");
+        });
+    awaitTask(app::DeviceValueAccess::setJson(db(), "hardware",
+                                              HardwareSettings{.customerDisplay = true}.toJson()));
+    settled(app::hardwareSettingsProvider);
+
+    auto* child = new QWidget;
+    const std::unique_ptr<app::DesktopFeatures> features(
+        new app::DesktopFeatures(child, providers));
+    providers.notifier(app::cartProvider)
+        .add(core::CartItem({.variantId = "v1",
+                             .productName = "Paracetamol 500 mg",
+                             .quantity = core::Decimal::parse("2"),
+                             .unitPrice = 350}));
+    ASSERT_TRUE(processEventsUntil([&] { return timers.armed() == 1; })); // the first ping failed
+    EXPECT_EQ(timers.nextOneShot(), std::chrono::milliseconds(100));
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(created->widget().isVisible()); // made hidden
+    app::runCustomerDisplayIfAsked(*created);
+    timers.advance(std::chrono::milliseconds(100));
+
+    auto* display = created->widget().findChild<app::CustomerDisplayApp*>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return display->state().has_value(); }));
+    EXPECT_EQ(display->state()->at("lines").at(0).at("name"), "Paracetamol 500 mg");
+    EXPECT_EQ(display->state()->at("lines").at(0).at("quantity"), "2");
+    EXPECT_THAT(
+        placed,
+        ElementsAre(app::customerDisplayTitle(QLocale::system().uiLanguages()).toStdString()));
+    EXPECT_TRUE(created->widget().isVisible());
 }
 
 } // namespace
