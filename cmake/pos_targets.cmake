@@ -1,4 +1,4 @@
-# Every include is written from the repository root ("pos_core/src/decimal.h",
+# Every include is written from the repository root ("pos_core/decimal.h",
 # "pos_app/data/database.h"), so one name never means two files.
 
 # pos_library(<name> DIR <folder> [LIBS ...]): a static library of every .cpp in <folder>.

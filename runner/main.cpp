@@ -2,12 +2,12 @@
 // already do on their own: find the data folder, log the start, open (create or migrate) the
 // encrypted database with its key in the OS secure store, and report where everything is.
 
-#include "pos_app/data/app_log.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
-#include "pos_app/data/database_key_store.h"
 #include "pos_app/data/local_database.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
+#include "pos_app/platform/keychain_secure_store.h"
 
 #include <QCoreApplication>
 #include <qcoro/qcorotask.h>
@@ -28,11 +28,11 @@ QCoro::Task<int> runTill()
         const AppLog log(folder);
         log.write("start: " POS_APP_VERSION " (pid " + std::to_string(getpid()) + ")");
 
-        SecureDatabaseKeyStore keys;
+        KeychainSecureStore secrets;
         std::unique_ptr<AppDatabase> database;
         try {
             database = co_await LocalDatabase::open(
-                localDatabaseFile(), keys, [&log](std::string_view line) { log.write(line); });
+                localDatabaseFile(), secrets, [&log](std::string_view line) { log.write(line); });
         } catch (const DatabaseOpenException& refused) {
             log.write(std::string("database: not opened: ") + refused.what());
             throw;

@@ -12,6 +12,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace pos::app {
@@ -245,6 +247,11 @@ QCoro::Task<Json> ApiClient::get(QString path, ApiTexts headers,
                                  std::optional<ApiTexts> query) const
 {
     return send("GET", std::move(path), std::move(headers), std::nullopt, std::move(query));
+}
+
+QCoro::Task<Json> ApiClient::post(QString path) const
+{
+    return send("POST", std::move(path), {}, std::nullopt, std::nullopt);
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, ApiTexts headers) const

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -17,8 +18,6 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 
 namespace pos::app {
-
-using Json = nlohmann::ordered_json;
 
 // Name and value pairs: request headers, query parameters, form fields.
 using ApiTexts = QList<std::pair<QString, QString>>;
@@ -55,8 +54,10 @@ public:
 
     QCoro::Task<Json> get(QString path, ApiTexts headers = {},
                           std::optional<ApiTexts> query = std::nullopt) const;
-    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
-                           ApiTexts headers = {}) const;
+    // A POST without a body. (An overload, not a default argument: the default would need
+    // the whole JSON type in this header.)
+    QCoro::Task<Json> post(QString path) const;
+    QCoro::Task<Json> post(QString path, std::optional<Json> body, ApiTexts headers = {}) const;
     QCoro::Task<Json> put(QString path, Json body) const;
     QCoro::Task<Json> patch(QString path, Json body) const;
     QCoro::Task<Json> deleteResource(QString path, ApiTexts headers = {}) const;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <nlohmann/json.hpp>
+
 namespace pos::app {
 namespace {
 
@@ -56,16 +58,16 @@ QString decodeBodyText(const QByteArray& body, const QByteArray& contentType)
     return text;
 }
 
-std::optional<nlohmann::ordered_json> jsonObjectOf(const QString& text)
+std::optional<Json> jsonObjectOf(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    auto json = nlohmann::ordered_json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    auto json = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     return json;
 }
 
-std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object)
+std::optional<std::string> errorCodeOf(const Json& object)
 {
     const auto code = object.find("code");
     if (code == object.end() || !code->is_string())
@@ -73,7 +75,7 @@ std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object)
     return code->get<std::string>();
 }
 
-FieldErrors fieldErrorsOf(const nlohmann::ordered_json& object)
+FieldErrors fieldErrorsOf(const Json& object)
 {
     FieldErrors result;
     const auto errors = object.find("errors");

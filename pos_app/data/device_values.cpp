@@ -26,13 +26,12 @@ std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection
     return row->value();
 }
 
-std::optional<nlohmann::ordered_json> DeviceValueAccess::jsonValue(SqliteConnection& connection,
-                                                                   std::string_view key)
+std::optional<Json> DeviceValueAccess::jsonValue(SqliteConnection& connection, std::string_view key)
 {
     const std::optional<std::string> text = value(connection, key);
     if (!text)
         return std::nullopt;
-    nlohmann::ordered_json decoded = nlohmann::ordered_json::parse(*text);
+    Json decoded = Json::parse(*text);
     if (decoded.is_null())
         return std::nullopt;
     return decoded;
@@ -46,7 +45,7 @@ void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view 
 }
 
 void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,
-                                const nlohmann::ordered_json& value)
+                                const Json& value)
 {
     setValue(connection, key, value.dump());
 }
@@ -62,8 +61,8 @@ QCoro::Task<std::optional<std::string>> DeviceValueAccess::value(AppDatabase& da
     co_return co_await database.run([&](SqliteConnection& c) { return value(c, key); });
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>>
-DeviceValueAccess::jsonValue(AppDatabase& database, std::string key)
+QCoro::Task<std::optional<Json>> DeviceValueAccess::jsonValue(AppDatabase& database,
+                                                              std::string key)
 {
     co_return co_await database.run([&](SqliteConnection& c) { return jsonValue(c, key); });
 }
@@ -73,8 +72,7 @@ QCoro::Task<> DeviceValueAccess::setValue(AppDatabase& database, std::string key
     co_await database.run([&](SqliteConnection& c) { setValue(c, key, text); });
 }
 
-QCoro::Task<> DeviceValueAccess::setJson(AppDatabase& database, std::string key,
-                                         nlohmann::ordered_json value)
+QCoro::Task<> DeviceValueAccess::setJson(AppDatabase& database, std::string key, Json value)
 {
     co_await database.run([&](SqliteConnection& c) { setJson(c, key, value); });
 }

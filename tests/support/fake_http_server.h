@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>

@@ -10,7 +10,6 @@
 namespace pos::app {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 std::string uid(const std::string& tail)

@@ -1,6 +1,8 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/till_status.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
@@ -17,7 +19,7 @@ DateTime at(std::int64_t ms)
     return DateTime(milliseconds(ms));
 }
 
-class TrustedClockTest : public testing::PosDatabaseTest {
+class TrustedClockTest : public test::DatabaseTest {
 protected:
     std::unique_ptr<TrustedClock> makeClock()
     {
@@ -30,12 +32,12 @@ protected:
         reopen();
         clock = makeClock();
     }
-    void anchor(std::int64_t ms) { testing::await(clock->anchor(ms)); }
-    std::optional<DateTime> now() { return testing::await(clock->now()); }
-    std::optional<milliseconds> offline() { return testing::await(clock->offlineFor()); }
-    std::optional<ClockChange> checkpoint() { return testing::await(clock->checkpoint()); }
+    void anchor(std::int64_t ms) { test::awaitTask(clock->anchor(ms)); }
+    std::optional<DateTime> now() { return test::awaitTask(clock->now()); }
+    std::optional<milliseconds> offline() { return test::awaitTask(clock->offlineFor()); }
+    std::optional<ClockChange> checkpoint() { return test::awaitTask(clock->checkpoint()); }
 
-    testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     std::unique_ptr<TrustedClock> clock = makeClock();
 };
 
@@ -46,16 +48,15 @@ TEST_F(TrustedClockTest, NeverAnchoredGivesNothingAndStoresNothing)
     EXPECT_EQ(offline(), std::nullopt);
     EXPECT_EQ(checkpoint(), std::nullopt);
     EXPECT_EQ(storedText("offline_clock"), std::nullopt);
-    EXPECT_FALSE(testing::await(TillStatus::of(db(), *clock)).overLimit());
+    EXPECT_FALSE(test::awaitTask(TillStatus::of(db(), *clock)).overLimit());
 }
 
 TEST_F(TrustedClockTest, AnchoredTimeRunsWithTheStopwatchNotTheWallClock)
 {
     anchor(serverMs);
     EXPECT_EQ(storedJson("time_anchor"),
-              (pos::test::Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
-    EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+              (Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"), (Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     EXPECT_EQ(offline(), 0ms);
 
     clocks.pass(1500ms);
@@ -106,7 +107,7 @@ TEST_F(TrustedClockTest, ClockSetBackTenMinutesBetweenCheckpoints)
     EXPECT_EQ(change->changeSeconds(), -570);
     EXPECT_EQ(now(), at(serverMs + 60'000));
     EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
+              (Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
 }
 
 TEST_F(TrustedClockTest, OfflineTimeIsCarriedAcrossARestart)
@@ -164,8 +165,7 @@ TEST_F(TrustedClockTest, AnchorMovesTheClockOnlyWhenItsTransactionCommits)
     write([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
     EXPECT_EQ(offline(), 0ms);
     EXPECT_EQ(now(), at(serverMs + 99'000'000));
-    EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"), (Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     restart();
     EXPECT_EQ(offline(), 0ms); // what was stored with the anchor already held the reset
 }
@@ -179,8 +179,8 @@ TEST_F(TrustedClockTest, CheckpointDoesNotOverwriteANewerAnchor)
     auto checkpointing = clock->checkpoint(); // reads the anchor, then persists
     auto anchoring =
         db().transaction([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
-    testing::await(std::move(checkpointing));
-    testing::await(std::move(anchoring));
+    test::awaitTask(std::move(checkpointing));
+    test::awaitTask(std::move(anchoring));
     EXPECT_EQ(storedJson("offline_clock")["elapsed_ms"], 0);
     restart();
     EXPECT_EQ(offline(), 0ms);
