@@ -1,6 +1,31 @@
 # The build's areas and test binaries. Every include is written from the repository root
 # ("pos_core/decimal.h", "pos_app/data/database.h"), so one name never means two files.
 
+# Precompiled headers: the standard-library set for every target, the Qt set for those that may
+# use Qt, GoogleTest for the test binaries. POS_PCH=OFF builds without them, so a file that
+# forgot an include fails there (the sanitizer build does this).
+option(POS_PCH "Precompile the standard-library, Qt and GoogleTest headers" ON)
+set(POS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+                <set> <stdexcept> <string> <string_view> <utility> <variant> <vector>)
+set(POS_PCH_QT <QByteArray> <QList> <QObject> <QString> <qcoro/qcorotask.h>)
+set(POS_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
+
+# pos_precompile(<target> [QT] [TEST]): the target's precompiled headers.
+function(pos_precompile target)
+  cmake_parse_arguments(P "QT;TEST" "" "" ${ARGN})
+  if(NOT POS_PCH)
+    return()
+  endif()
+  set(headers ${POS_PCH_STD})
+  if(P_QT)
+    list(APPEND headers ${POS_PCH_QT})
+  endif()
+  if(P_TEST)
+    list(APPEND headers ${POS_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # pos_area(<name> [DIR <folder>] [EXECUTABLE <target>]
 #          [USES <area>...] [USES_PRIVATE <area>...] [LIBS <target>...] [LIBS_PRIVATE <target>...]
 #          [FORBIDS <area>...] [RULES <rule>...] [EXTRA_SOURCES <file>...])
@@ -17,7 +42,7 @@
 #   no_qt_widgets    no Qt Widgets header
 #   feature_folders  sources only in subfolders (one per feature), none in the area folder itself
 # The layout check (tools/check_layout.py, CTest label "layout") holds every source to its
-# declaration; docs/architecture.md carries the table of areas that the check compares.
+# declaration; docs/architecture/README.md carries the table of areas that the check compares.
 function(pos_area name)
   cmake_parse_arguments(A "" "DIR;EXECUTABLE"
                         "USES;USES_PRIVATE;LIBS;LIBS_PRIVATE;FORBIDS;RULES;EXTRA_SOURCES" ${ARGN})
@@ -69,6 +94,7 @@ function(pos_area name)
     set(target ${A_EXECUTABLE})
     add_executable(${target} ${sources} ${headers} ${A_EXTRA_SOURCES})
     target_link_libraries(${target} PRIVATE ${public_links} ${private_links})
+    pos_precompile(${target} QT)
     set(library "")
   else()
     string(REPLACE "/" "_" target ${folder})
@@ -77,14 +103,16 @@ function(pos_area name)
       add_library(${target} STATIC ${sources} ${headers} ${A_EXTRA_SOURCES})
       target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
       target_link_libraries(${target} PUBLIC ${public_links} PRIVATE ${private_links})
+      if("no_qt" IN_LIST A_RULES)
+        pos_precompile(${target})
+      else()
+        pos_precompile(${target} QT)
+      endif()
     else() # declared, not written yet: nothing to compile, but dependants already link it
       add_library(${target} INTERFACE)
       target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
       target_link_libraries(${target} INTERFACE ${public_links} ${private_links})
     endif()
-  endif()
-  if(COMMAND pos_developer_checks)
-    pos_developer_checks(${target})
   endif()
 
   set_property(GLOBAL APPEND PROPERTY POS_AREAS ${name})
@@ -131,16 +159,22 @@ function(pos_write_areas file)
   file(CONFIGURE OUTPUT ${file} CONTENT "[\n${body}\n]\n")
 endfunction()
 
-# pos_test(<name> LABEL <label> DIR <folder> [LIBS ...]): one GoogleTest binary of every .cpp
-# in <folder>, registered with CTest under <label>.
+# pos_test(<name> LABEL <label> DIR <folder> [NO_QT] [LIBS ...]): one GoogleTest binary of every
+# .cpp below <folder>, registered with CTest under <label>.
 function(pos_test name)
-  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_QT" "LABEL;DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp ${T_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60
+  if(T_NO_QT)
+    pos_precompile(${name} TEST)
+  else()
+    pos_precompile(${name} QT TEST)
+  endif()
+  # Tests wait for events, never for time; the timeout only ends a test that hangs.
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300 DISCOVERY_TIMEOUT 60
                        DISCOVERY_MODE PRE_TEST)
 endfunction()

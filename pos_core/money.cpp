@@ -93,13 +93,15 @@ std::string withPointDecimal(std::string text, char decimalSign)
 bool isPlainAmount(std::string_view text, int digits)
 {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
+    // Iterators rather than find(): GCC 12 warns falsely (stringop-overread) on the inlined
+    // memchr of string_view::find here.
+    const auto point = std::find(text.begin(), text.end(), '.');
+    const std::string_view whole(text.begin(), point);
     if (whole.empty() || !std::all_of(whole.begin(), whole.end(), isDigit))
         return false;
-    if (point == std::string_view::npos)
+    if (point == text.end())
         return true;
-    const std::string_view fraction = text.substr(point + 1);
+    const std::string_view fraction(point + 1, text.end());
     return !fraction.empty() && fraction.size() <= static_cast<std::size_t>(digits) &&
         std::all_of(fraction.begin(), fraction.end(), isDigit);
 }

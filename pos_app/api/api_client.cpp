@@ -124,9 +124,10 @@ ApiException failedStatus(const Call& call, ApiErrorKind kind, int status,
                         body && withFieldErrors ? fieldErrorsOf(*body) : FieldErrors{});
 }
 
-QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit, Call call)
+QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit, Timers& timers,
+                             Call call)
 {
-    const auto outcome = co_await ReplyWait(reply, limit);
+    const auto outcome = co_await ReplyWait(reply, limit, timers);
     if (outcome == ReplyWait::Outcome::destroyed)
         throw failure(call, ApiErrorKind::network);
     if (outcome == ReplyWait::Outcome::timedOut) {
@@ -214,8 +215,9 @@ QHttpMultiPart* multipartForm(const QByteArray& bytes, const QString& fileField,
 } // namespace
 
 ApiClient::ApiClient(const QUrl& baseUrl, QNetworkAccessManager& http, TokenGetter token,
-                     std::chrono::milliseconds timeLimit)
-    : m_root(apiRootOf(baseUrl)), m_http(&http), m_token(std::move(token)), m_timeLimit(timeLimit)
+                     std::chrono::milliseconds timeLimit, Timers& timers)
+    : m_root(apiRootOf(baseUrl)), m_http(&http), m_token(std::move(token)), m_timeLimit(timeLimit),
+      m_timers(&timers)
 {
 }
 
@@ -290,7 +292,7 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
     } else {
         reply = m_http->sendCustomRequest(request(url, std::move(headers)), method);
     }
-    const Answer answer = co_await exchange(reply, m_timeLimit, call);
+    const Answer answer = co_await exchange(reply, m_timeLimit, *m_timers, call);
     co_return jsonCallResult(answer, call);
 }
 
@@ -303,7 +305,7 @@ QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString file
     QNetworkReply* reply = m_http->post(
         request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
     form->setParent(reply);
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), call);
+    const Answer answer = co_await exchange(reply, transferTimeLimit(), *m_timers, call);
     co_return uploadResult(answer, call);
 }
 
@@ -313,7 +315,7 @@ QCoro::Task<DownloadedFile> ApiClient::download(QString path, std::optional<ApiT
     const Call call{"GET", url.path(QUrl::FullyEncoded).toStdString()};
     QNetworkReply* reply =
         m_http->get(request(url, {{QStringLiteral("Accept"), QStringLiteral("*/*")}}));
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), call);
+    const Answer answer = co_await exchange(reply, transferTimeLimit(), *m_timers, call);
     co_return downloadResult(answer, call);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_app/platform/timers.h"
 #include "pos_core/json.h"
 
 #include <QByteArray>
@@ -39,9 +40,11 @@ class ApiClient {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{20'000};
 
-    // Throws ServerAddressError ("baseUrl") for an address the till must not talk to.
+    // Throws ServerAddressError ("baseUrl") for an address the till must not talk to. The time
+    // limits run on timers, which must outlive the calls.
     ApiClient(const QUrl& baseUrl, QNetworkAccessManager& http, TokenGetter token = {},
-              std::chrono::milliseconds timeLimit = defaultTimeLimit);
+              std::chrono::milliseconds timeLimit = defaultTimeLimit,
+              Timers& timers = systemTimers());
 
     const QUrl& apiRoot() const { return m_root; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
@@ -80,6 +83,7 @@ private:
     QNetworkAccessManager* m_http;
     TokenGetter m_token;
     std::chrono::milliseconds m_timeLimit;
+    Timers* m_timers;
 };
 
 } // namespace pos::app

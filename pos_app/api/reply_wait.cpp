@@ -1,24 +1,29 @@
+// Waiting for a network reply within a time limit.
 #include "pos_app/api/reply_wait.h"
 
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 
 namespace pos::app {
 
 struct ReplyWait::State {
     QPointer<QNetworkReply> reply;
-    QTimer timer;
+    Timers* timers = nullptr;
+    std::chrono::milliseconds limit{};
+    std::unique_ptr<Timer> timer;
     QMetaObject::Connection finished;
     QMetaObject::Connection destroyed;
     std::coroutine_handle<> waiting;
     Outcome outcome = Outcome::finished;
+    bool settled = false;
 
     void settle(Outcome result)
     {
+        if (settled)
+            return;
+        settled = true;
         QObject::disconnect(finished);
         QObject::disconnect(destroyed);
-        timer.stop();
         outcome = result;
         waiting.resume();
     }
@@ -30,14 +35,12 @@ struct ReplyWait::State {
     }
 };
 
-ReplyWait::ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit)
+ReplyWait::ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit, Timers& timers)
     : m_state(std::make_unique<State>())
 {
     m_state->reply = reply;
-    m_state->timer.setSingleShot(true);
-    // A coarse timer may fire a little early; a time limit must never cut an answer short.
-    m_state->timer.setTimerType(Qt::PreciseTimer);
-    m_state->timer.setInterval(limit);
+    m_state->timers = &timers;
+    m_state->limit = limit;
     if (!reply)
         m_state->outcome = Outcome::destroyed;
 }
@@ -58,9 +61,8 @@ void ReplyWait::await_suspend(std::coroutine_handle<> waiting)
                                        [state] { state->settle(Outcome::finished); });
     state->destroyed = QObject::connect(state->reply, &QObject::destroyed,
                                         [state] { state->settle(Outcome::destroyed); });
-    QObject::connect(&state->timer, &QTimer::timeout,
-                     [state] { state->settle(Outcome::timedOut); });
-    state->timer.start();
+    state->timer =
+        state->timers->start(state->limit, [state] { state->settle(Outcome::timedOut); });
 }
 
 ReplyWait::Outcome ReplyWait::await_resume() const noexcept

@@ -1,4 +1,7 @@
+// Waiting for a network reply within a time limit.
 #pragma once
+
+#include "pos_app/platform/timers.h"
 
 #include <chrono>
 #include <coroutine>
@@ -9,12 +12,14 @@ class QNetworkReply;
 namespace pos::app {
 
 // co_await ReplyWait(reply, limit): waits until the reply finishes, the limit passes or the
-// reply is destroyed (its HTTP client was closed), whichever comes first. Never cancels it.
+// reply is destroyed (its HTTP client was closed), whichever comes first. Never cancels it. The
+// limit runs on timers, which must outlive the wait.
 class ReplyWait {
 public:
     enum class Outcome { finished, timedOut, destroyed };
 
-    ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit);
+    ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit,
+              Timers& timers = systemTimers());
     ReplyWait(ReplyWait&&) noexcept;
     ~ReplyWait();
 

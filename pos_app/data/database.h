@@ -131,13 +131,13 @@ auto AppDatabase::transaction(F fn)
     constexpr bool takesTransaction = std::is_invocable_v<F&, Transaction&>;
     using Arg = std::conditional_t<takesTransaction, Transaction&, SqliteConnection&>;
     using R = std::invoke_result_t<F&, Arg>;
-    return [](AppDatabase* self, F fn) -> QCoro::Task<R> {
+    return [](AppDatabase* self, F body) -> QCoro::Task<R> {
         std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> result{};
         co_await self->runTransactionJob([&](Transaction& tx) {
             if constexpr (std::is_void_v<R>)
-                fn(tx);
+                body(tx);
             else
-                result.emplace(fn(tx));
+                result.emplace(body(tx));
         });
         if constexpr (!std::is_void_v<R>)
             co_return std::move(*result);

@@ -1,3 +1,4 @@
+// Helpers of the API client tests.
 #pragma once
 
 #include "pos_app/api/api_exception.h"
@@ -6,12 +7,9 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
 
-#include <chrono>
-#include <functional>
 #include <stdexcept>
 
 namespace pos::app {
@@ -28,16 +26,12 @@ ApiException failureOf(QCoro::Task<T>&& call)
     throw std::logic_error("the call succeeded");
 }
 
-// Lets the event loop run (deferred deletions included) until `done` holds or `limit` passes.
-inline bool processEventsUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds limit = std::chrono::seconds(10))
+// Runs the event loop (deferred deletions included) until the object is destroyed.
+inline void waitUntilDestroyed(QObject* object)
 {
-    const QDeadlineTimer deadline(limit);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
+    QEventLoop loop;
+    QObject::connect(object, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace pos::app

@@ -32,7 +32,7 @@ int openHandlesOn(const std::filesystem::path& file)
 }
 
 struct Refused : std::exception {
-    explicit Refused(int code) : code(code) {}
+    explicit Refused(int refusedCode) : code(refusedCode) {}
     int code;
 };
 

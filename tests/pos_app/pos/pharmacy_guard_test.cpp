@@ -221,11 +221,12 @@ TEST_F(PharmacyGuardTest, CartReasons)
             EXPECT_EQ(field, "lot_id");
         }
         // back to the fixture's values
-        change([](SqliteConnection& c) {
-            pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
-            pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
-            pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
-            pos::test::removeDeviceValue(c, "clock_suspect");
+        change([](SqliteConnection& connection) {
+            pos::test::storeDeviceJson(connection, "location", Json{{"id", "loc-1"}});
+            pos::test::storeDeviceJson(connection, "rv.pharmacy", Json{{"enabled", true}});
+            pos::test::storePharmacy(connection, catalogData(), denylistData(),
+                                     "2026-03-10T12:00:00Z");
+            pos::test::removeDeviceValue(connection, "clock_suspect");
         });
     }
 }

@@ -1,0 +1,58 @@
+// Timers on a clock that moves only when the test moves it.
+#include "tests/support/manual_timers.h"
+
+#include <algorithm>
+
+namespace pos::test {
+
+// Cancels its entry when destroyed, as destroying a real timer stops it.
+class ManualTimers::Handle : public app::Timer {
+public:
+    Handle(ManualTimers& owner, std::shared_ptr<Entry> entry)
+        : m_owner(owner), m_entry(std::move(entry))
+    {
+    }
+    ~Handle() override { std::erase(m_owner.m_pending, m_entry); }
+
+private:
+    ManualTimers& m_owner;
+    std::shared_ptr<Entry> m_entry;
+};
+
+std::unique_ptr<app::Timer> ManualTimers::start(std::chrono::milliseconds after,
+                                                std::function<void()> onTimeout)
+{
+    auto entry = std::make_shared<Entry>(Entry{after, m_now + after, std::move(onTimeout)});
+    m_pending.push_back(entry);
+    return std::make_unique<Handle>(*this, std::move(entry));
+}
+
+void ManualTimers::advance(std::chrono::milliseconds time)
+{
+    const auto target = m_now + time;
+    for (;;) {
+        // min_element keeps the first of equals: starting order among timers due together.
+        const auto next =
+            std::min_element(m_pending.begin(), m_pending.end(),
+                             [](const auto& a, const auto& b) { return a->due < b->due; });
+        if (next == m_pending.end() || (*next)->due > target)
+            break;
+        const std::shared_ptr<Entry> entry = *next;
+        m_pending.erase(next);
+        m_now = entry->due;
+        // A copy: the callback may destroy the timer's handle, and with it the entry.
+        const auto onTimeout = entry->onTimeout;
+        onTimeout();
+    }
+    m_now = target;
+}
+
+std::vector<std::chrono::milliseconds> ManualTimers::pending() const
+{
+    std::vector<std::chrono::milliseconds> durations;
+    for (const auto& entry : m_pending)
+        durations.push_back(entry->after);
+    return durations;
+}
+
+} // namespace pos::test
