@@ -1,7 +1,9 @@
 # make run       — install what is missing, build, start the till
 # make test      — install what is missing, build, run every test in a private secure-store session
 # make test-asan — the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in
-#                  its own build folder ($(ASAN_BUILD)), without precompiled headers
+#                  its own build folder ($(ASAN_BUILD)), without precompiled headers; warnings
+#                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
+#                  under the sanitizers)
 # CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -26,7 +28,7 @@ test: build
 	bash scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 

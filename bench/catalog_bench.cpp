@@ -7,7 +7,6 @@
 #include "tests/support/seed_pull.h"
 #include "tests/support/server_rows.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -271,14 +270,3 @@ BENCHMARK_CAPTURE(catalogItems, barcode, barcode)->Unit(benchmark::kMillisecond)
 BENCHMARK(catalogByBarcode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,7 @@
 option(POS_PCH "Precompile the standard-library, Qt and GoogleTest headers" ON)
 set(POS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
                 <set> <stdexcept> <string> <string_view> <utility> <variant> <vector>)
-set(POS_PCH_QT <QByteArray> <QList> <QObject> <QString> <qcoro/qcorotask.h>)
+set(POS_PCH_QT <QByteArray> <QList> <QObject> <QString>)
 set(POS_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
 
 # pos_precompile(<target> [QT] [TEST]): the target's precompiled headers.

@@ -9,6 +9,8 @@ not rewritten, so an unchanged declaration does not rebuild its dependants.
 import os
 import sys
 
+from generated_file import write_if_changed
+
 CPP_TYPES = {"text": "std::string", "integer": "std::int64_t", "boolean": "bool",
              "datetime": "DateTime"}
 COLUMN_TYPES = {"text": "ColumnType::text", "integer": "ColumnType::integer",
@@ -368,15 +370,6 @@ const std::vector<const TableInfo*>& GeneratedDatabase::allTables()
 }} // namespace pos::app
 """)
     return "".join(parts)
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as existing:
-            if existing.read() == text:
-                return
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(text)
 
 
 def main():

@@ -2,9 +2,47 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace pos::app {
+
+// Prepared statements not in use, by their SQL text, reset and with no values bound. Bounded,
+// because some queries (lists of placeholders) come in many shapes.
+class StatementCache {
+public:
+    static constexpr std::size_t capacity = 128;
+
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    ~StatementCache()
+    {
+        for (auto& [sql, stmt] : m_idle)
+            sqlite3_finalize(stmt);
+    }
+
+    sqlite3_stmt* take(std::string_view sql)
+    {
+        const auto found = m_idle.find(sql);
+        if (found == m_idle.end())
+            return nullptr;
+        sqlite3_stmt* stmt = found->second;
+        m_idle.erase(found);
+        return stmt;
+    }
+
+    void giveBack(sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (m_idle.size() >= capacity || !m_idle.emplace(sqlite3_sql(stmt), stmt).second)
+            sqlite3_finalize(stmt);
+    }
+
+private:
+    std::map<std::string, sqlite3_stmt*, std::less<>> m_idle;
+};
 
 SqliteError::SqliteError(int code, const std::string& message)
     : std::runtime_error(message), m_code(code)
@@ -21,13 +59,19 @@ namespace {
 } // namespace
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_cache(std::move(other.m_cache))
 {
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (!m_stmt)
+        return;
+    if (const auto cache = m_cache.lock())
+        cache->giveBack(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 void Statement::check(int rc) const
@@ -132,8 +176,13 @@ SqliteConnection SqliteConnection::open(const std::filesystem::path& file)
     return SqliteConnection(db);
 }
 
+SqliteConnection::SqliteConnection(sqlite3* db)
+    : m_db(db), m_cache(std::make_shared<StatementCache>())
+{
+}
+
 SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr))
+    : m_db(std::exchange(other.m_db, nullptr)), m_cache(std::move(other.m_cache))
 {
 }
 
@@ -142,6 +191,7 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
     if (this != &other) {
         close();
         m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
@@ -164,6 +214,8 @@ void SqliteConnection::rollbackQuietly() noexcept
 
 void SqliteConnection::close()
 {
+    // The idle statements go first; one still in use is finalized by its own destructor.
+    m_cache.reset();
     sqlite3_close_v2(std::exchange(m_db, nullptr));
 }
 
@@ -181,12 +233,16 @@ void SqliteConnection::exec(std::string_view sql)
 
 Statement SqliteConnection::prepare(std::string_view sql)
 {
+    if (m_cache) {
+        if (sqlite3_stmt* idle = m_cache->take(sql))
+            return Statement(m_db, idle, m_cache);
+    }
     sqlite3_stmt* stmt = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(m_db, rc);
-    return Statement(m_db, stmt);
+    return Statement(m_db, stmt, m_cache);
 }
 
 std::optional<std::string> SqliteConnection::firstText(std::string_view sql)

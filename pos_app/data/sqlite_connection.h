@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,10 +25,16 @@ private:
     int m_code;
 };
 
-// One prepared statement. Values are only ever bound, never spliced into SQL text.
+class StatementCache;
+
+// One prepared statement. Values are only ever bound, never spliced into SQL text. A statement
+// made by SqliteConnection::prepare goes back to its connection's cache when destroyed.
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::weak_ptr<StatementCache> cache = {})
+        : m_db(db), m_stmt(stmt), m_cache(std::move(cache))
+    {
+    }
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     Statement(const Statement&) = delete;
@@ -56,6 +63,7 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
+    std::weak_ptr<StatementCache> m_cache; // gone once the connection is closed
 };
 
 // A raw SQLite (SQLCipher) connection, closed when destroyed.
@@ -71,6 +79,9 @@ public:
 
     // Runs SQL that returns no rows we need (one or more statements).
     void exec(std::string_view sql);
+    // The first statement of the SQL, prepared, or taken from the statements this connection
+    // prepared before and that are no longer in use: preparing costs more than most of the
+    // statements a write runs.
     Statement prepare(std::string_view sql);
     // The first column of the first row as text; none when there is no row or it is NULL.
     std::optional<std::string> firstText(std::string_view sql);
@@ -86,8 +97,9 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
-    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    explicit SqliteConnection(sqlite3* db);
     sqlite3* m_db;
+    std::shared_ptr<StatementCache> m_cache;
 };
 
 } // namespace pos::app

@@ -8,11 +8,11 @@ namespace pos::app {
 namespace {
 
 template <class Job>
-void prepare(Job& job, SecretName name)
+void prepare(Job& job, const SecretName& name)
 {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
-    job.setKey(QString::fromUtf8(name.key.data(), static_cast<qsizetype>(name.key.size())));
+    job.setKey(QString::fromStdString(name.key));
 }
 
 // Starts the job and waits for it; the job reports on the event loop.
@@ -22,9 +22,9 @@ QCoro::Task<> run(QKeychain::Job& job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
-[[noreturn]] void fail(const char* action, SecretName name, const QKeychain::Job& job)
+[[noreturn]] void fail(const char* action, const SecretName& name, const QKeychain::Job& job)
 {
-    throw SecureStoreError(std::string(action) + " \"" + std::string(name.key) +
+    throw SecureStoreError(std::string(action) + " \"" + name.key +
                            "\" in the secure store failed: " + job.errorString().toStdString());
 }
 

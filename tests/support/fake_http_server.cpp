@@ -9,6 +9,12 @@
 
 #include <stdexcept>
 
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace pos::test {
 namespace {
 
@@ -49,6 +55,20 @@ std::optional<RecordedRequest> takeRequest(QByteArray& buffer)
     request.path = QString::fromLatin1(question < 0 ? target : target.left(question));
     request.query = question < 0 ? QString() : QString::fromLatin1(target.mid(question + 1));
     return request;
+}
+
+// The client writes a large body in pieces and holds back the last small one until the earlier
+// ones are acknowledged (Nagle); a delayed acknowledgement would then add some 40 ms to every
+// large request, which is the network stack's doing, not the till's.
+void acknowledgeAtOnce(QTcpSocket* socket)
+{
+#ifdef __linux__
+    const int on = 1;
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on,
+                 sizeof on);
+#else
+    (void)socket;
+#endif
 }
 
 } // namespace
@@ -195,6 +215,7 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
+    acknowledgeAtOnce(socket);
     while (auto request = takeRequest(buffer)) {
         m_requests.append(*request);
         answer(socket, m_handler(*request));

@@ -5,7 +5,7 @@ namespace pos::test {
 
 MemorySecureStore::MemorySecureStore(app::SecretName name, std::string value)
 {
-    m_entries.emplace(name.key, std::move(value));
+    m_entries.emplace(std::move(name.key), std::move(value));
 }
 
 QCoro::Task<std::optional<std::string>> MemorySecureStore::read(app::SecretName name)
@@ -15,19 +15,18 @@ QCoro::Task<std::optional<std::string>> MemorySecureStore::read(app::SecretName 
 
 QCoro::Task<> MemorySecureStore::write(app::SecretName name, std::string value)
 {
-    m_entries.insert_or_assign(std::string(name.key), std::move(value));
+    m_entries.insert_or_assign(std::move(name.key), std::move(value));
     ++m_writes;
     co_return;
 }
 
 QCoro::Task<> MemorySecureStore::remove(app::SecretName name)
 {
-    if (const auto found = m_entries.find(name.key); found != m_entries.end())
-        m_entries.erase(found);
+    m_entries.erase(name.key);
     co_return;
 }
 
-std::optional<std::string> MemorySecureStore::value(app::SecretName name) const
+std::optional<std::string> MemorySecureStore::value(const app::SecretName& name) const
 {
     const auto found = m_entries.find(name.key);
     if (found == m_entries.end())

@@ -19,12 +19,12 @@ public:
     QCoro::Task<> write(app::SecretName name, std::string value) override;
     QCoro::Task<> remove(app::SecretName name) override;
 
-    std::optional<std::string> value(app::SecretName name) const;
+    std::optional<std::string> value(const app::SecretName& name) const;
     // How many writes the store has had, of any entry.
     int writes() const { return m_writes; }
 
 private:
-    std::map<std::string, std::string, std::less<>> m_entries;
+    std::map<std::string, std::string> m_entries;
     int m_writes = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/pos_app/data/old_schemas.h"
+#include "tests/support/child_process.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/memory_secure_store.h"
 #include "tests/support/temp_data_folder.h"
@@ -12,15 +13,11 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <map>
-
-extern char** environ;
 
 namespace pos::app {
 namespace {
@@ -399,10 +396,10 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     std::filesystem::remove(folder().parent_path() / "x");
 }
 
-// Child mode: this test binary, started again with POS_TEST_KILL_FOLDER set, opens the schema-3
-// file in that folder before main() runs and is killed the moment its backup and marker are in
-// place. The open runs synchronously up to there, so no event loop is needed.
-[[noreturn]] void migrateUntilKilled(const char* folder)
+// Child mode: this test binary, started again in the mode "migrate-until-killed", opens the
+// schema-3 file in the folder it is given and is killed the moment its backup and marker are in
+// place. The open runs synchronously up to there.
+[[noreturn]] void migrateUntilKilled(const std::string& folder)
 {
     MemorySecureStore keys(databaseKeySecret, keyA);
     auto opening = LocalDatabase::open(
@@ -413,40 +410,21 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     _exit(2); // the migrating line never came
 }
 
-const bool killChildMode = [] {
-    if (const char* folder = std::getenv("POS_TEST_KILL_FOLDER"))
-        migrateUntilKilled(folder);
-    return false;
-}();
-
-// Starts this test binary again in child mode; gives its wait status.
-int runKilledChild(const std::filesystem::path& folder)
-{
-    const std::string folderVariable = "POS_TEST_KILL_FOLDER=" + folder.string();
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.push_back(*variable);
-    environment.push_back(const_cast<char*>(folderVariable.c_str()));
-    environment.push_back(nullptr);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    char* arguments[] = {const_cast<char*>(self.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()) != 0)
-        return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
+const bool killChildMode = pos::test::registerChildMode(
+    "migrate-until-killed",
+    [](const std::vector<std::string>& arguments) -> int { migrateUntilKilled(arguments.at(0)); });
 
 TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextOpen)
 {
     makeSchemaThreeFile(keyA);
     const std::string original = TempDataFolder::readBytes(dbFile());
 
-    const int status = runKilledChild(folder());
+    const auto child =
+        pos::test::startChild("migrate-until-killed", {QString::fromStdString(folder().string())});
+    ASSERT_TRUE(child->waitForFinished(30000));
 
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(child->exitCode(), SIGKILL);
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.migrating")), "vantaro.db.v3.bak");
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     // What a half-done migration could leave behind.

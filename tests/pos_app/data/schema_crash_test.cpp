@@ -1,19 +1,16 @@
 // A real process killed (SIGKILL) inside the create step must leave a file that the next
-// start opens cleanly. The child is this test binary started again with POS_TEST_CRASH_DB
-// set: before main() runs, it runs the create step on that file and stops, blocked, at the
-// statement named by POS_TEST_CRASH_AT, where the parent kills it.
+// start opens cleanly. The child is this test binary started again in the mode "create-step":
+// it runs the create step on the file it is given and stops, blocked, at the statement named
+// by its second argument, where the parent kills it.
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/schema.h"
+#include "tests/support/child_process.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace pos::app {
@@ -23,7 +20,7 @@ using namespace pos::test;
 
 constexpr const char* marker = "inside the create step";
 
-[[noreturn]] void runCreateStepUntilKilled(const char* file, const std::string& stopAt)
+[[noreturn]] void runCreateStepUntilKilled(const std::string& file, const std::string& stopAt)
 {
     auto connection = openRaw(file);
     migrateSchema(connection, {[&](std::string_view statement) {
@@ -39,11 +36,11 @@ constexpr const char* marker = "inside the create step";
     _exit(2); // the stop statement never came
 }
 
-const bool childMode = [] {
-    if (const char* file = std::getenv("POS_TEST_CRASH_DB"))
-        runCreateStepUntilKilled(file, std::getenv("POS_TEST_CRASH_AT"));
-    return false;
-}();
+const bool childMode =
+    pos::test::registerChildMode("create-step", [](const std::vector<std::string>& arguments) {
+        runCreateStepUntilKilled(arguments.at(0), arguments.at(1));
+        return 0;
+    });
 
 TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
 {
@@ -55,19 +52,15 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
     for (const char* stopAt : stopPoints) {
         SCOPED_TRACE(stopAt);
         DatabaseFolder folder;
-        QProcess child;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("POS_TEST_CRASH_DB", QString::fromStdString(folder.file().string()));
-        environment.insert("POS_TEST_CRASH_AT", stopAt);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        const auto child = pos::test::startChild(
+            "create-step", {QString::fromStdString(folder.file().string()), stopAt});
         QByteArray output;
-        while (!output.contains(marker) && child.waitForReadyRead(30000))
-            output += child.readAllStandardOutput();
+        while (!output.contains(marker) && child->waitForReadyRead(30000))
+            output += child->readAllStandardOutput();
         ASSERT_TRUE(output.contains(marker)) << output.toStdString();
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(30000));
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        child->kill(); // SIGKILL
+        ASSERT_TRUE(child->waitForFinished(30000));
+        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 
         auto db = folder.open();
         const auto [version, tables, triggers] = awaitTask(db->run([](SqliteConnection& c) {

@@ -1,0 +1,100 @@
+// Printing a receipt must not stall the till: the text encoding and the raster picture of a
+// long receipt, with the picture's first call (fonts loading) timed on its own.
+#include "pos_app/printing/receipt_raster.h"
+
+#include "pos_hardware/escpos_encoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+using namespace pos::hw;
+
+struct Wording {
+    const char* language;
+    QString store;
+    QString item;
+    QString total;
+    QString thanks;
+};
+
+// 50 lines: a large title, an address, 40 items, totals and a footer.
+ReceiptDocument fiftyLineReceipt(const Wording& words)
+{
+    ReceiptDocument document{{}, words.language};
+    auto& e = document.elements;
+    e.push_back(ReceiptText{words.store, LineAlign::center, true, true});
+    e.push_back(ReceiptText{"R1-000042  2026-12-17 14:05", LineAlign::center});
+    e.push_back(receiptRule);
+    for (int i = 0; i < 40; ++i)
+        e.push_back(ReceiptColumns{words.item + " " + QString::number(100 + i * 25) + " × " +
+                                       QString::number(i % 3 + 1),
+                                   QString::number(125 + i * 37) + ".50"});
+    e.push_back(receiptRule);
+    e.push_back(ReceiptColumns{words.total, "12,345.00", true});
+    e.push_back(ReceiptColumns{words.total, "12,400.00"});
+    e.push_back(ReceiptFeed{});
+    e.push_back(ReceiptText{words.thanks, LineAlign::center});
+    e.push_back(ReceiptText{"www.example.com", LineAlign::center});
+    e.push_back(ReceiptFeed{});
+    return document;
+}
+
+const Wording english{"en", "Pharmacie Étoile", "Paracetamol mg", "Total", "Thank you!"};
+const Wording arabic{"ar", "صيدلية النجمة", "باراسيتامول ملغ", "الإجمالي", "شكراً لزيارتكم"};
+
+void encodeFiftyLineText(benchmark::State& state)
+{
+    const ReceiptDocument document = fiftyLineReceipt(english);
+    const EscPosEncoder encoder(PaperWidth::mm80);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encoder.encode(document));
+}
+BENCHMARK(encodeFiftyLineText)->Unit(benchmark::kMicrosecond);
+
+void rasterizeFiftyLineArabic(benchmark::State& state)
+{
+    const ReceiptDocument document = fiftyLineReceipt(arabic);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pos::app::rasterizeReceipt(document, PaperWidth::mm80));
+}
+BENCHMARK(rasterizeFiftyLineArabic)->Unit(benchmark::kMillisecond);
+
+void encodeRasterOfFiftyLineArabic(benchmark::State& state)
+{
+    const RasterImage image =
+        pos::app::rasterizeReceipt(fiftyLineReceipt(arabic), PaperWidth::mm80);
+    const EscPosEncoder encoder(PaperWidth::mm80);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encoder.encodeRaster(image));
+    state.counters["rows"] = image.height();
+}
+BENCHMARK(encodeRasterOfFiftyLineArabic)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    // The first picture of the process loads and shapes with fresh fonts: timed once, here.
+    QElapsedTimer cold;
+    cold.start();
+    const RasterImage first =
+        pos::app::rasterizeReceipt(fiftyLineReceipt(arabic), PaperWidth::mm80);
+    std::printf("rasterizeReceipt, first call of the process (50-line Arabic, 80 mm, %d rows): "
+                "%.1f ms\n",
+                first.height(), cold.nsecsElapsed() / 1e6);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,268 @@
+// Pairing, activation, bootstrap, number blocks and the server pulls.
+#include "pos_app/device/device_service.h"
+
+#include "pos_app/api/api_exception.h"
+#include "pos_app/api/server_address.h"
+#include "pos_app/data/database.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/platform/utc_text.h"
+#include "pos_app/device/bootstrap_store.h"
+#include "pos_app/device/catalog_streams.h"
+#include "pos_app/device/document_copies.h"
+#include "pos_app/device/held_sales_merge.h"
+#include "pos_app/device/pharmacy_lists.h"
+#include "pos_app/device/pull_page.h"
+#include "pos_app/device/text_form.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
+
+namespace pos::app {
+
+namespace {
+
+std::string key(std::string_view name)
+{
+    return std::string(name);
+}
+
+// The first request of a list goes without a query; each further one names its page.
+std::optional<ApiTexts> pageQuery(const std::optional<std::string>& page)
+{
+    if (!page)
+        return std::nullopt;
+    return ApiTexts{{QStringLiteral("page"), QString::fromStdString(*page)}};
+}
+
+} // namespace
+
+DeviceService::DeviceService(AppDatabase& database, DeviceTokenStore& tokens,
+                             QNetworkAccessManager& http, TrustedClock& clock, Log log)
+    : m_database(database), m_tokens(tokens), m_http(http), m_clock(clock), m_log(std::move(log))
+{
+}
+
+QCoro::Task<std::optional<QUrl>> DeviceService::server()
+{
+    const auto text = co_await DeviceValueAccess::value(m_database, key(DeviceKeys::serverUrl));
+    if (!text)
+        co_return std::nullopt;
+    const QUrl address(QString::fromStdString(*text), QUrl::StrictMode);
+    if (!address.isValid())
+        throw core::FormatError("The stored server address is not an address", *text);
+    co_return address;
+}
+
+QCoro::Task<> DeviceService::adopt(Json device, QUrl server, std::string token)
+{
+    requireServerAddress(server, "server");
+    co_await m_tokens.write(std::move(token));
+    const std::string address = server.toString(QUrl::FullyEncoded).toStdString();
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        DeviceValueAccess::setValue(connection, DeviceKeys::serverUrl, address);
+        DeviceValueAccess::setJson(connection, DeviceKeys::device, device);
+    });
+}
+
+QCoro::Task<ApiClient> DeviceService::client()
+{
+    const auto address = co_await server();
+    if (!address)
+        throw core::StateError(notRegistered);
+    std::optional<QString> token;
+    if (const auto stored = co_await m_tokens.read())
+        token = QString::fromStdString(*stored);
+    co_return ApiClient(*address, m_http, [token] { return token; });
+}
+
+QCoro::Task<ApiTexts> DeviceService::epoch()
+{
+    const auto activation =
+        co_await DeviceValueAccess::jsonValue(m_database, key(DeviceKeys::activation));
+    if (!activation)
+        co_return ApiTexts{};
+    co_return ApiTexts{{QStringLiteral("X-Activation-Epoch"),
+                        QString::fromStdString(textForm(pulled::member(*activation, "epoch")))}};
+}
+
+QCoro::Task<> DeviceService::activate()
+{
+    const ApiClient server = co_await client();
+    const Json current = co_await server.get(QStringLiteral("device/activation"));
+    Json activation = pulled::member(current, "data");
+    if (!activation.is_object() || !pulled::member(activation, "ended_at").is_null()) {
+        const Json created = co_await server.post(QStringLiteral("device/activation"));
+        activation = pulled::member(created, "data");
+    }
+    co_await DeviceValueAccess::setJson(m_database, key(DeviceKeys::activation), activation);
+}
+
+QCoro::Task<> DeviceService::bootstrap()
+{
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    const Json answer = co_await server.get(QStringLiteral("device/bootstrap"), headers);
+    const Json& data = pulled::member(answer, "data");
+    co_await m_database.transaction([&](Transaction& transaction) {
+        storeBootstrap(transaction, data);
+        m_clock.anchor(transaction, bootstrapServerMs(data));
+    });
+    // Only once stored: what is shown always matches what the till keeps.
+    core::MoneyFormat::apply(pulled::member(data, "currency"));
+}
+
+QCoro::Task<> DeviceService::ensureNumberBlocks()
+{
+    const auto activation =
+        co_await DeviceValueAccess::jsonValue(m_database, key(DeviceKeys::activation));
+    if (!activation)
+        co_return;
+    const std::string activationId = pulled::text(*activation, "id");
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    for (const std::string_view series : numberSeries) {
+        const std::int64_t remaining = co_await m_database.run([&](SqliteConnection& connection) {
+            return remainingNumbers(connection, activationId, series);
+        });
+        if (remaining >= 20)
+            continue;
+        // Built apart from the await: g++ 12 cannot keep a braced list alive across one.
+        Json request = Json::object();
+        request["series"] = series;
+        const Json answer =
+            co_await server.post(QStringLiteral("device/number-blocks"), request, headers);
+        const Json blocks = Json::array({pulled::member(answer, "data")});
+        co_await m_database.transaction(
+            [&](SqliteConnection& connection) { storeBlocks(connection, activationId, blocks); });
+    }
+}
+
+QCoro::Task<> DeviceService::pullCatalog()
+{
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    for (const std::string_view stream : catalogStreamNames)
+        co_await pullStream(server, headers, stream);
+    co_await DeviceValueAccess::setValue(m_database, key(DeviceKeys::lastSync),
+                                         utcText(m_clock.deviceNow()));
+}
+
+QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts& headers,
+                                        std::string_view stream)
+{
+    const QString path = QStringLiteral("device/pull/") + QLatin1String(stream);
+    const auto cursor = co_await m_database.run(
+        [&](SqliteConnection& connection) { return storedSyncCursor(connection, stream); });
+    std::optional<std::string> pageToken;
+    do {
+        std::optional<ApiTexts> query = pageQuery(pageToken);
+        if (!pageToken && cursor)
+            query = ApiTexts{{QStringLiteral("cursor"), QString::number(*cursor)}};
+        const PullPage page = PullPage::of(co_await server.get(path, headers, query));
+        // A row that cannot be stored is left out: it must not hold back the rest of the
+        // catalogue, nor stop the cursor for ever.
+        const PullNotes notes = co_await m_database.transaction([&](Transaction& transaction) {
+            PullNotes skipped;
+            CatalogRowWriter writer(transaction, stream);
+            for (const Json& row : page.rows) {
+                try {
+                    writer.write(row);
+                } catch (const BadRow& bad) {
+                    skipped.push_back(pulled::skippedNote(stream, row, bad, writer.keyName()));
+                }
+            }
+            if (page.cursor) {
+                storeSyncCursor(transaction, stream, *page.cursor);
+                m_clock.anchor(transaction, *page.serverMs);
+            }
+            return skipped;
+        });
+        logNotes(notes);
+        pageToken = page.nextPage;
+    } while (pageToken);
+}
+
+QCoro::Task<> DeviceService::pullPharmacy()
+{
+    const auto switched =
+        co_await DeviceValueAccess::jsonValue(m_database, key(DeviceKeys::rvPharmacy));
+    if (!switched || pulled::member(*switched, "enabled") != Json(true))
+        co_return;
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    bool serverHasNoPharmacy = false;
+    try {
+        co_await storePharmacy(server, headers);
+    } catch (const ApiException& error) {
+        if (error.status() != 404)
+            throw;
+        serverHasNoPharmacy = true;
+    }
+    if (serverHasNoPharmacy)
+        co_await m_database.transaction(
+            [](SqliteConnection& connection) { forgetPharmacy(connection); });
+}
+
+QCoro::Task<> DeviceService::storePharmacy(const ApiClient& server, const ApiTexts& headers)
+{
+    const Json catalog = co_await server.get(QStringLiteral("rv/device/pharmacy"), headers);
+    const Json denylist = co_await server.get(QStringLiteral("rv/device/denylist"), headers);
+    std::optional<std::string> fetchedAt;
+    if (const auto now = co_await m_clock.now())
+        fetchedAt = utcText(*now);
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        storePharmacyLists(connection, pulled::member(catalog, "data"),
+                           pulled::member(denylist, "data"), fetchedAt);
+    });
+}
+
+QCoro::Task<> DeviceService::pullHeldSales()
+{
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    const Json rows = co_await allRows(server, headers, QStringLiteral("device/pull/held_sales"));
+    logNotes(co_await m_database.transaction(
+        [&](SqliteConnection& connection) { return mergeHeldSales(connection, rows); }));
+}
+
+QCoro::Task<> DeviceService::pullDocuments()
+{
+    const auto returnIds = co_await m_database.run(
+        [](SqliteConnection& connection) { return deliveredReturnIds(connection); });
+    const ApiClient server = co_await client();
+    const ApiTexts headers = co_await epoch();
+    const Json sales = co_await allRows(server, headers, QStringLiteral("device/pull/sales"));
+    const Json quotations =
+        co_await allRows(server, headers, QStringLiteral("device/pull/quotations"));
+    logNotes(co_await m_database.transaction([&](SqliteConnection& connection) {
+        return replaceDocumentCopies(connection, returnIds, sales, quotations);
+    }));
+}
+
+QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts& headers,
+                                         const QString& path)
+{
+    Json rows = Json::array();
+    std::optional<std::string> pageToken;
+    do {
+        PullPage page = PullPage::of(co_await server.get(path, headers, pageQuery(pageToken)));
+        for (Json& row : page.rows)
+            rows.push_back(std::move(row));
+        pageToken = page.nextPage;
+    } while (pageToken);
+    co_return rows;
+}
+
+void DeviceService::logNotes(const PullNotes& notes) const
+{
+    if (!m_log)
+        return;
+    for (std::size_t i = 0; i < notes.size() && i < loggedNotesPerPage; ++i)
+        m_log("sync: " + notes[i]);
+    if (notes.size() > loggedNotesPerPage)
+        m_log("sync: and " + std::to_string(notes.size() - loggedNotesPerPage) +
+              " more rows left out or replaced");
+}
+
+} // namespace pos::app

@@ -1,0 +1,78 @@
+// The held-sale merge of the held-sales pull.
+#include "pos_app/device/held_sales_merge.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+namespace {
+
+const HeldSalesTable heldSales;
+const OutboxTable outbox;
+
+// Outbox states in which the server may not yet have the till's own view of a held sale.
+const std::vector<std::string> notTakenStates{"pending", "syncing", "failed", "review", "rejected"};
+
+std::set<std::string> locallyChangedIds(SqliteConnection& connection)
+{
+    std::set<std::string> ids;
+    const auto records =
+        select(connection, outbox)
+            .where(like(outbox.type(), "held_sale.%") && isIn(outbox.state(), notTakenStates))
+            .get();
+    for (const auto& record : records) {
+        const Json payload = Json::parse(record.payload());
+        ids.insert(pulled::text(payload, "held_sale_id"));
+    }
+    return ids;
+}
+
+HeldSalesCompanion heldSaleOf(const Json& row)
+{
+    if (!row.is_object())
+        throw BadRow("the row is not an object");
+    const Json& cart = pulled::object(row, "cart");
+    const Json& discount = pulled::member(cart, "cart_discount");
+    const auto staffName = pulled::member(pulled::member(row, "user"), "name");
+    return HeldSalesCompanion::insert(
+        pulled::text(row, "id"), staffName.is_string() ? staffName.get<std::string>() : "",
+        pulled::member(cart, "lines").dump(), pulled::time(row, "created_at"),
+        pulled::optionalText(row, "label"),
+        discount.is_null() ? std::optional<std::string>() : discount.dump(), std::string("open"));
+}
+
+} // namespace
+
+PullNotes mergeHeldSales(SqliteConnection& connection, const Json& rows)
+{
+    const std::set<std::string> keptLocally = locallyChangedIds(connection);
+    std::set<std::string> kept = keptLocally;
+    std::set<std::string> pulledIds;
+    PullNotes notes;
+    for (const Json& row : rows) {
+        try {
+            const std::string id = pulled::text(row, "id");
+            // Still listed: a row that cannot be read leaves the local copy as it was.
+            kept.insert(id);
+            if (keptLocally.contains(id))
+                continue;
+            const HeldSalesCompanion sale = heldSaleOf(row);
+            if (!pulledIds.insert(id).second)
+                notes.push_back(pulled::repeatedNote("held_sales", id));
+            upsert(connection, heldSales, sale);
+        } catch (const BadRow& bad) {
+            notes.push_back(pulled::skippedNote("held_sales", row, bad));
+        }
+    }
+    deleteFrom(connection, heldSales)
+        .where(!isIn(heldSales.id(), std::vector<std::string>(kept.begin(), kept.end())))
+        .go();
+    return notes;
+}
+
+} // namespace pos::app

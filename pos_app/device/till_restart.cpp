@@ -1,0 +1,91 @@
+// Moving the database aside and forgetting the device token.
+#include "pos_app/device/till_restart.h"
+
+#include "pos_app/data/database.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace pos::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t unsentRecords(SqliteConnection& connection)
+{
+    return connection.firstInt64(
+        "SELECT count(*) FROM outbox WHERE state IN ('pending', 'syncing', 'failed')");
+}
+
+// Folds the write-ahead log into the main file, so the moved database is whole in one file.
+void checkpoint(SqliteConnection& connection)
+{
+    auto statement = connection.prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (statement.step() && statement.int64(0) != 0)
+        throw std::runtime_error("The database is busy; its log could not be folded in");
+}
+
+bool namedAfter(const std::string& name, const std::string& databaseName)
+{
+    return name == databaseName || name.starts_with(databaseName + "-") ||
+        name.starts_with(databaseName + ".");
+}
+
+std::vector<fs::path> filesNamedAfter(const fs::path& databaseFile)
+{
+    const std::string databaseName = databaseFile.filename().string();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(databaseFile.parent_path()))
+        if (entry.is_regular_file() && namedAfter(entry.path().filename().string(), databaseName))
+            files.push_back(entry.path());
+    return files;
+}
+
+// Moves every file into the folder, or none: after a failure the files already moved go back
+// where they were and the folder is removed again when empty.
+void moveAll(const std::vector<fs::path>& files, const fs::path& folder)
+{
+    std::vector<fs::path> moved;
+    try {
+        for (const fs::path& file : files) {
+            fs::rename(file, folder / file.filename());
+            moved.push_back(file);
+        }
+    } catch (...) {
+        for (auto file = moved.rbegin(); file != moved.rend(); ++file) {
+            std::error_code ignored;
+            fs::rename(folder / file->filename(), *file, ignored);
+        }
+        std::error_code ignored;
+        fs::remove(folder, ignored);
+        throw;
+    }
+}
+
+} // namespace
+
+TillHasUnsentRecords::TillHasUnsentRecords(std::int64_t count)
+    : std::runtime_error("The till has " + std::to_string(count) + " unsent records"),
+      m_count(count)
+{
+}
+
+QCoro::Task<fs::path> setUpTillAgain(fs::path databaseFile, AppDatabase& database,
+                                     DeviceTokenStore& tokens, QDateTime localNow)
+{
+    const std::int64_t unsent = co_await database.run(unsentRecords);
+    if (unsent > 0)
+        throw TillHasUnsentRecords(unsent);
+    const fs::path folder = databaseFile.parent_path() /
+        ("previous-" + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+    co_await database.run(checkpoint);
+    co_await database.close();
+    fs::create_directories(folder);
+    moveAll(filesNamedAfter(databaseFile), folder);
+    co_await tokens.remove();
+    co_return folder;
+}
+
+} // namespace pos::app

@@ -1,0 +1,14 @@
+// Which languages are written right to left: the UI's layout direction and printed receipts.
+#pragma once
+
+#include <QStringView>
+
+namespace pos::app {
+
+// True for the right-to-left languages (ar, ckb, dv, he, iw, fa, nqo, ps, sd, ug, ur, yi) and
+// for any tag with a right-to-left script subtag (Arab, Hebr, Thaa, Nkoo, Tfng), unless a later
+// subtag switches to Latin or Cyrillic ("az-Arab-Latn", "ar-Latn"). Subtags are separated by
+// "-" or "_" and compared without regard to case.
+bool isRightToLeft(QStringView languageTag);
+
+} // namespace pos::app

@@ -1,0 +1,138 @@
+// The only writer of the till's business records: each write one transaction with its outbox
+// record.
+#pragma once
+
+#include "pos_app/data/generated_tables.h"
+#include "pos_app/data/sql_value.h"
+#include "pos_app/pos/activation_context.h"
+#include "pos_app/pos/clock_change.h"
+#include "pos_core/cart.h"
+#include "pos_core/decimal.h"
+#include "pos_core/payments.h"
+#include "pos_core/pricing.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pos::app {
+
+class AppDatabase;
+class PharmacyGuard;
+class SqliteConnection;
+class TrustedClock;
+
+struct CompleteSaleRequest {
+    std::optional<std::string> approverId{}; // kept only when the priced cart needs approval
+    core::Cart cart{};
+    core::Decimal maxDiscountPercent{}; // the seller's own limit
+    std::vector<core::Payment> payments{};
+    Shift shift;
+    std::string staffId{};
+    std::optional<std::int64_t> tendered{}; // cash handed over
+};
+
+struct CompletedSale {
+    std::string saleId;
+    core::SettledPayments settled;
+};
+
+// Every write settles, in this order, its checks that need no database, the staff member's
+// permissions, the register activation, the trusted time and its new ids; then one transaction
+// makes the reads that must be current, takes the document number, writes the rows and stock
+// and, last, exactly one outbox record. A failure anywhere leaves nothing of the write, its
+// number included. Nothing is locked between the checks and the transaction.
+//
+// Keeps no state of its own: every write reads what it needs when it runs. All calls on the
+// database's owning thread.
+class PosRecords {
+public:
+    PosRecords(AppDatabase& database, TrustedClock& clock, PharmacyGuard& guard)
+        : m_database(database), m_clock(clock), m_guard(guard)
+    {
+    }
+    PosRecords(const PosRecords&) = delete;
+    PosRecords& operator=(const PosRecords&) = delete;
+
+    // Prices the cart, checks the approval and settles the payments, then records the sale.
+    QCoro::Task<CompletedSale> completeSale(CompleteSaleRequest request);
+
+    // The staff member's permission texts; none for an unknown member or a stored null.
+    QCoro::Task<std::set<std::string>> permissionsOf(std::string staffId);
+
+    // Stores a clock change found since the last check as the clock-suspect mark and, while the
+    // till holds a register and has trusted time, as a "clock.changed" record; in a transaction
+    // of its own, so the record stays whatever the write that noticed it does next.
+    QCoro::Task<std::optional<ClockChange>> checkClock();
+
+private:
+    // What trusted time is asked for: opening a shift also refuses a suspect clock, closing one
+    // is allowed over the offline limit.
+    enum class Need { sell, openShift, close };
+
+    // What a write settles before its transaction; every row and its outbox record carry it.
+    struct WriteFrame {
+        ActivationContext activation;
+        DateTime at;         // trusted time
+        DateTime deviceTime; // the device's clock, read with the trusted time
+        std::string id;      // the id of the record the write creates
+    };
+
+    // A sale of the cart, or of a converted quotation's figures.
+    struct SaleRecord {
+        std::optional<std::string> approverId{};
+        std::optional<core::Discount> cartDiscount{};
+        std::vector<core::CartItem> items{}; // paired with priced's lines by position
+        core::PricedCart priced{};
+        core::SettledPayments settled{};
+        Shift shift;
+        std::string staffId{};
+        // Runs first in the sale's transaction, with its trusted time.
+        std::function<void(SqliteConnection&, DateTime)> inTransaction{};
+        std::optional<std::string> quotationId{};
+    };
+
+    // The activation, the trusted time and the new record's id.
+    QCoro::Task<WriteFrame> frame(Need need);
+    // Runs the clock check, then refuses a blocked till, one over its offline limit (not for a
+    // close) and, when opening a shift, a suspect clock.
+    QCoro::Task<DateTime> trustedNow(Need need);
+    // Refuses with "role_not_allowed" a member who is unknown or lacks the permission.
+    QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
+    QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
+
+    // In the transaction: the shift is still open and belongs to the write's activation, else
+    // "shift_closed" (field "shift_id").
+    void requireOpenShift(SqliteConnection& connection, const std::string& shiftId,
+                          const ActivationContext& activation) const;
+    // A variant's stock level plus delta; a variant without a level keeps none.
+    void addStock(SqliteConnection& connection, const std::string& variantId,
+                  const core::Decimal& delta) const;
+    // The write's outbox record, last in its transaction.
+    template <class Event>
+    void enqueue(SqliteConnection& connection, const WriteFrame& frame, const Event& event,
+                 const std::string& staffId,
+                 const std::optional<std::string>& approverId = std::nullopt) const
+    {
+        insertOutboxRecord(connection, event.type(), event.payload(), frame.activation, frame.at,
+                           staffId, approverId);
+    }
+    void insertOutboxRecord(SqliteConnection& connection, std::string_view type,
+                            const nlohmann::ordered_json& payload,
+                            const ActivationContext& activation, DateTime occurredAt,
+                            const std::optional<std::string>& staffId,
+                            const std::optional<std::string>& approverId) const;
+
+    AppDatabase& m_database;
+    TrustedClock& m_clock;
+    PharmacyGuard& m_guard;
+};
+
+} // namespace pos::app

@@ -1,0 +1,282 @@
+// Batches of outbox records, sent and settled.
+#include "pos_app/sync/sync_pusher.h"
+
+#include "pos_app/api/api_client.h"
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+#include "pos_app/pos/ulid.h"
+#include "pos_core/errors.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const OutboxTable outbox;
+
+struct DueRecords {
+    std::vector<OutboxData> rows;
+    std::optional<std::int64_t> earliestWaiting; // seq of the first record waiting for its retry
+};
+
+// The due records after the cursor in seq order. Each state is read along the outbox index on
+// (state, seq) and stops at a batch, so only three batches are sorted, never the whole queue.
+std::vector<OutboxData> dueAfter(SqliteConnection& connection, std::int64_t cursor, DateTime now)
+{
+    const auto rows = customSelect(
+        connection,
+        "SELECT * FROM ("
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'pending' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3) "
+        "UNION ALL "
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'syncing' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3) "
+        "UNION ALL "
+        "SELECT * FROM (SELECT * FROM outbox WHERE state = 'failed' AND seq > ?1 "
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3)"
+        ") ORDER BY seq LIMIT ?3",
+        {cursor, toSql(now), std::int64_t{SyncPusher::batchLimit}});
+    std::vector<OutboxData> due;
+    for (const auto& row : rows)
+        due.push_back(outbox.map(row));
+    return due;
+}
+
+// The seq of the first unsent record that waits for its retry time, if any.
+std::optional<std::int64_t> earliestWaiting(SqliteConnection& connection, DateTime now)
+{
+    auto waiting = connection.prepare(
+        "SELECT min(seq) FROM outbox WHERE state IN ('pending', 'syncing', 'failed') "
+        "AND next_attempt_at > ?");
+    waiting.bindValue(1, toSql(now));
+    if (waiting.step() && !waiting.isNull(0))
+        return waiting.int64(0);
+    return std::nullopt;
+}
+
+DueRecords dueRecords(SqliteConnection& connection, std::int64_t cursor, DateTime now)
+{
+    DueRecords due{dueAfter(connection, cursor, now), std::nullopt};
+    // Only a shift close asks what waits; most batches have none.
+    const bool closesShift = std::any_of(due.rows.begin(), due.rows.end(), [](const auto& row) {
+        return row.type() == "shift.closed";
+    });
+    if (closesShift)
+        due.earliestWaiting = earliestWaiting(connection, now);
+    return due;
+}
+
+// A shift close goes only after every record made before it: the server closes the shift's
+// books on it.
+std::vector<OutboxData> sendable(DueRecords due)
+{
+    std::vector<OutboxData> batch;
+    for (auto& row : due.rows)
+        if (row.type() != "shift.closed" || !due.earliestWaiting ||
+            row.seq() < *due.earliestWaiting)
+            batch.push_back(std::move(row));
+    return batch;
+}
+
+std::vector<std::int64_t> seqsOf(const std::vector<OutboxData>& batch)
+{
+    std::vector<std::int64_t> seqs;
+    for (const auto& row : batch)
+        seqs.push_back(row.seq());
+    return seqs;
+}
+
+std::string lowerCase(const std::string& text)
+{
+    return QString::fromStdString(text).toLower().toStdString();
+}
+
+// The server's result per lower-cased record id; of repeated ids the last counts.
+std::map<std::string, Json> resultsById(const Json& answer)
+{
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object())
+        throw core::TypeError("The push answer has no data object");
+    const auto results = data->find("results");
+    if (results == data->end() || !results->is_array())
+        throw core::TypeError("The push answer has no list of results");
+    std::map<std::string, Json> byId;
+    for (const Json& result : *results) {
+        if (!result.is_object() || !result.value("id", Json()).is_string())
+            throw core::TypeError("A push result has no text id");
+        const Json code = result.value("code", Json());
+        if (!code.is_null() && !code.is_string())
+            throw core::TypeError("A push result's code is neither text nor null");
+        byId[lowerCase(result["id"].get<std::string>())] = result;
+    }
+    return byId;
+}
+
+std::optional<std::string> codeOf(const Json& result)
+{
+    const Json code = result.value("code", Json());
+    return code.is_string() ? std::optional(code.get<std::string>()) : std::nullopt;
+}
+
+std::string stateFor(const Json& status)
+{
+    if (status == "accepted" || status == "resolved")
+        return "synced";
+    if (status == "review" || status == "rejected")
+        return status.get<std::string>();
+    return "failed";
+}
+
+// A record's fate after one send.
+struct Settled {
+    std::string state;
+    std::optional<std::string> lastCode;
+    std::optional<DateTime> nextAttemptAt;
+};
+
+// One prepared statement for the whole batch: a batch is settled on every push.
+void settleAll(SqliteConnection& connection, const std::vector<OutboxData>& batch,
+               const std::vector<Settled>& settled)
+{
+    auto update = connection.prepare("UPDATE outbox SET state = ?, attempts = ?, last_code = ?, "
+                                     "next_attempt_at = ? WHERE seq = ?");
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        update.bindValue(1, toSql(settled[i].state))
+            .bind(2, batch[i].attempts() + 1)
+            .bindValue(3, toSql(settled[i].lastCode))
+            .bindValue(4, toSql(settled[i].nextAttemptAt))
+            .bind(5, batch[i].seq());
+        update.step();
+        update.reset();
+    }
+}
+
+} // namespace
+
+SyncPusher::SyncPusher(AppDatabase& database, WallClock clock, Backoff backoff)
+    : m_database(database), m_clock(std::move(clock)), m_backoff(std::move(backoff))
+{
+}
+
+DateTime SyncPusher::now() const
+{
+    return DateTime(std::chrono::milliseconds(unixMs(m_clock())));
+}
+
+Json SyncPusher::envelope(const OutboxData& record)
+{
+    const auto orNull = [](const std::optional<std::string>& value) {
+        return value ? Json(*value) : Json(nullptr);
+    };
+    return Json{{"id", record.recordId()},
+                {"type", record.type()},
+                {"activation_id", record.activationId()},
+                {"epoch", record.epoch()},
+                {"occurred_at", formatDateTime(record.occurredAt())},
+                {"device_time", formatDateTime(record.deviceTime())},
+                {"staff_id", orNull(record.staffId())},
+                {"approver_id", orNull(record.approverId())},
+                {"payload", Json::parse(record.payload())}};
+}
+
+QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
+{
+    std::int64_t cursor = 0;
+    while (true) {
+        const DateTime selectedAt = now();
+        DueRecords due = co_await m_database.run([&](SqliteConnection& connection) {
+            return dueRecords(connection, cursor, selectedAt);
+        });
+        if (due.rows.empty())
+            co_return PushOutcome{};
+        // Records left out here are not looked at again in this push.
+        cursor = due.rows.back().seq();
+        const std::vector<OutboxData> batch = sendable(std::move(due));
+        if (batch.empty())
+            continue;
+
+        const std::vector<std::int64_t> seqs = seqsOf(batch);
+        co_await m_database.transaction([&](SqliteConnection& connection) {
+            update(connection, outbox)
+                .where(isIn(outbox.seq(), seqs))
+                .write(OutboxCompanion{.state = std::string("syncing")});
+        });
+        Json records = Json::array();
+        for (const auto& row : batch)
+            records.push_back(envelope(row));
+
+        // Built apart from the await: g++ 12 cannot keep a braced list alive across one.
+        Json body = Json::object();
+        body["batch_id"] = newUlid();
+        body["records"] = std::move(records);
+        std::optional<ApiException> failure;
+        Json answer;
+        try {
+            answer = co_await client.post(path, std::move(body));
+        } catch (const ApiException& error) {
+            failure = error;
+        }
+
+        // Every new row value is settled here, on the caller's thread, before one transaction
+        // writes them all.
+        const DateTime settledAt = now();
+        const auto retryAt = [&](const OutboxData& row) {
+            return settledAt + m_backoff.after(row.attempts() + 1);
+        };
+        std::vector<Settled> settled;
+        if (failure) {
+            const std::string code =
+                failure->code().value_or(std::string(kindName(failure->kind())));
+            for (const auto& row : batch)
+                settled.push_back({.state = std::string("failed"),
+                                   .lastCode = code,
+                                   .nextAttemptAt = retryAt(row)});
+        } else {
+            const std::map<std::string, Json> results = resultsById(answer);
+            for (const auto& row : batch) {
+                const auto result = results.find(lowerCase(row.recordId()));
+                if (result == results.end()) {
+                    settled.push_back({.state = std::string("failed"),
+                                       .lastCode = std::nullopt,
+                                       .nextAttemptAt = retryAt(row)});
+                    continue;
+                }
+                const std::string state = stateFor(result->second.value("status", Json()));
+                settled.push_back({.state = state,
+                                   .lastCode = codeOf(result->second),
+                                   .nextAttemptAt = state == "failed" ? std::optional(retryAt(row))
+                                                                      : std::nullopt});
+            }
+        }
+        co_await m_database.transaction(
+            [&](SqliteConnection& connection) { settleAll(connection, batch, settled); });
+        if (failure)
+            co_return PushOutcome{failure};
+    }
+}
+
+QCoro::Task<> SyncPusher::dueNow()
+{
+    co_await m_database.run([](SqliteConnection& connection) {
+        update(connection, outbox)
+            .where(outbox.state() == "failed")
+            .write(OutboxCompanion{.nextAttemptAt = std::nullopt});
+    });
+}
+
+QCoro::Task<> SyncPusher::checkAgain()
+{
+    co_await m_database.run([](SqliteConnection& connection) {
+        update(connection, outbox)
+            .where(isIn(outbox.state(), std::vector<std::string>{"review", "rejected"}))
+            .write(OutboxCompanion{.state = std::string("pending"), .nextAttemptAt = std::nullopt});
+    });
+}
+
+} // namespace pos::app

@@ -1,0 +1,50 @@
+// Builds the step card page.
+#include "pos_app/ui/step_card.h"
+
+#include "pos_app/theme/brand_title.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+StepCard::StepCard(const QString& title, const QList<QWidget*>& children, double maxWidth,
+                   QWidget* parent)
+    : PageScrollArea(parent), m_card(new QFrame)
+{
+    m_card->setProperty("variant", QStringLiteral("card"));
+    m_card->setMaximumWidth(int(maxWidth));
+    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    // The title reads left to right inside, but sits at the start of the card, on the right in a
+    // right-to-left language.
+    auto* brandRow = new QHBoxLayout;
+    brandRow->addWidget(new BrandTitle(24));
+    brandRow->addStretch(1);
+    column->addLayout(brandRow);
+    column->addSpacing(16);
+    auto* heading = new ThemedText(title, TextRole::headlineSmall);
+    heading->setMaxLines(0);
+    column->addWidget(heading);
+    column->addSpacing(16);
+    for (QWidget* child : children)
+        column->addWidget(child);
+
+    auto* page = new QWidget;
+    auto* across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(m_card, 1000);
+    across->addStretch(1);
+    auto* down = new QVBoxLayout(page);
+    down->setContentsMargins(24, 24, 24, 24);
+    down->addStretch(1);
+    down->addLayout(across);
+    down->addStretch(1);
+    setPage(page);
+}
+
+} // namespace pos::app

@@ -1,0 +1,53 @@
+// Paints the tappable surface with its state layer and keyboard focus ring.
+#include "pos_app/ui/tappable.h"
+
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pos::app {
+
+Tappable::Tappable(std::function<void()> onTap, double radius, QWidget* parent)
+    : QAbstractButton(parent), m_radius(radius)
+{
+    // A tap does not take the keyboard focus; Tab does, and then shows the ring.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    if (onTap)
+        connect(this, &QAbstractButton::clicked, this, [onTap] { onTap(); });
+}
+
+void Tappable::contentAdded(int minimumHeight)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(minimumHeight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void Tappable::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    paintSurface(painter, box);
+
+    QPainterPath shape;
+    shape.addRoundedRect(box, m_radius, m_radius);
+    if (isDown() || underMouse()) {
+        QColor layer = stateLayerColor();
+        layer.setAlphaF(isDown() ? 0.10f : 0.06f);
+        painter.fillPath(shape, layer);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(themeOf(this).color(&ColorScheme::primary), 2));
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), m_radius, m_radius);
+    }
+}
+
+} // namespace pos::app

@@ -1,0 +1,31 @@
+// A surface that runs an action when tapped, clicked or activated from the keyboard; its look
+// comes from the subclass, its content from its layout. Hover and press darken it slightly.
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace pos::app {
+
+class Tappable : public QAbstractButton {
+    Q_OBJECT
+public:
+    Tappable(std::function<void()> onTap, double radius, QWidget* parent = nullptr);
+
+protected:
+    // Call once the layout holds the content: taps on the content reach the surface, and the
+    // surface is at least `minimumHeight` high and as tall as its content needs at its width.
+    void contentAdded(int minimumHeight);
+
+    // The surface under the content, and the colour laid over it while hovered or pressed.
+    virtual void paintSurface(QPainter& painter, const QRectF& box) = 0;
+    virtual QColor stateLayerColor() const = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_radius;
+};
+
+} // namespace pos::app

@@ -1,0 +1,145 @@
+// Tinted icons and the stroked glyphs of the kit.
+#include "pos_app/ui/themed_icon.h"
+
+#include "pos_app/theme/theme_scope.h"
+
+#include <QEvent>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace pos::app {
+namespace {
+
+constexpr double designGrid = 24.0;
+
+class StrokedIconEngine : public QIconEngine {
+public:
+    StrokedIconEngine(const QPainterPath& lines, double width) : m_lines(lines), m_width(width) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / designGrid, rect.height() / designGrid);
+        painter->setPen(QPen(Qt::black, m_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(m_lines);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new StrokedIconEngine(m_lines, m_width); }
+
+private:
+    QPainterPath m_lines;
+    double m_width;
+};
+
+} // namespace
+
+void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& rect, const QColor& color)
+{
+    if (icon.isNull() || rect.isEmpty())
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio)));
+    QPixmap shape(pixels);
+    shape.fill(Qt::transparent);
+    {
+        QPainter tint(&shape);
+        icon.paint(&tint, QRect(QPoint(), pixels));
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shape.rect(), color);
+    }
+    shape.setDevicePixelRatio(ratio);
+    painter.drawPixmap(rect.topLeft(), shape);
+}
+
+QIcon strokedIcon(const QPainterPath& lines, double strokeWidth)
+{
+    return QIcon(new StrokedIconEngine(lines, strokeWidth));
+}
+
+QIcon chevronIcon(Qt::LayoutDirection direction)
+{
+    QPainterPath path;
+    if (direction == Qt::RightToLeft) {
+        path.moveTo(14.5, 6.5);
+        path.lineTo(9, 12);
+        path.lineTo(14.5, 17.5);
+    } else {
+        path.moveTo(9.5, 6.5);
+        path.lineTo(15, 12);
+        path.lineTo(9.5, 17.5);
+    }
+    return strokedIcon(path, 2.2);
+}
+
+QIcon arrowIcon(bool up)
+{
+    QPainterPath path;
+    const double tip = up ? 5 : 19, tail = up ? 19 : 5, wing = up ? 11 : 13;
+    path.moveTo(12, tail);
+    path.lineTo(12, tip);
+    path.moveTo(6, wing);
+    path.lineTo(12, tip);
+    path.lineTo(18, wing);
+    return strokedIcon(path, 2.4);
+}
+
+ThemedIcon::ThemedIcon(const QIcon& icon, int size, ColorRef color, QWidget* parent)
+    : QWidget(parent), m_icon(icon), m_color(color)
+{
+    setFixedSize(size, size);
+}
+
+void ThemedIcon::setIcon(const QIcon& icon)
+{
+    m_icon = icon;
+    update();
+}
+
+QColor ThemedIcon::iconColor() const
+{
+    return m_color.resolve(themeOf(this), palette().color(foregroundRole()));
+}
+
+void ThemedIcon::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintTintedIcon(painter, m_icon, rect(), iconColor());
+}
+
+DirectionalChevron::DirectionalChevron(int size, ColorRef color, QWidget* parent)
+    : ThemedIcon(QIcon(), size, color, parent)
+{
+    follow();
+}
+
+void DirectionalChevron::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        follow();
+    ThemedIcon::changeEvent(event);
+}
+
+void DirectionalChevron::follow()
+{
+    m_pointsLeft = layoutDirection() == Qt::RightToLeft;
+    setIcon(chevronIcon(layoutDirection()));
+}
+
+} // namespace pos::app

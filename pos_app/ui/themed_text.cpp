@@ -1,0 +1,247 @@
+// Lays out plain text line by line on the style's line box, cutting the last allowed line.
+#include "pos_app/ui/themed_text.h"
+
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace pos::app {
+
+TextStyle TextLook::applied(const TextStyle& style) const
+{
+    TextStyle changed = style;
+    changed.weight = weight.value_or(style.weight);
+    changed.letterSpacing = letterSpacing.value_or(style.letterSpacing);
+    changed.lineHeight = lineHeight.value_or(style.lineHeight);
+    return changed;
+}
+
+namespace {
+
+bool hasJoiningScript(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.script()) {
+        case QChar::Script_Arabic:
+        case QChar::Script_Syriac:
+        case QChar::Script_Nko:
+        case QChar::Script_Mongolian:
+        case QChar::Script_Devanagari:
+        case QChar::Script_Bengali:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QFont lookFont(const AppTheme& theme, const TextLook& look, const QString& text)
+{
+    TextStyle style = look.applied(theme.text[look.role]);
+    if (hasJoiningScript(text))
+        style.letterSpacing = 0;
+    QFont font = styleFont(style, theme.fontFamilies);
+    if (look.capitals)
+        font.setCapitalization(QFont::AllUppercase);
+    return font;
+}
+
+struct ThemedText::Laid {
+    int lines = 0;    // lines drawn
+    bool cut = false; // the last drawn line ends with an ellipsis
+    double naturalWidth = 0;
+};
+
+ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidget* parent)
+    : QWidget(parent), m_look(look), m_color(color)
+{
+    // Line breaks of the text are kept as line separators, which the layout honours.
+    m_text = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ThemedText::setText(const QString& text)
+{
+    m_text = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_font.reset();
+    relayout();
+}
+
+void ThemedText::setColor(ColorRef color)
+{
+    m_color = color;
+    update();
+}
+
+void ThemedText::setLook(const TextLook& look)
+{
+    m_look = look;
+    m_font.reset();
+    relayout();
+}
+
+void ThemedText::setMaxLines(int lines)
+{
+    m_maxLines = std::max(lines, 0);
+    QSizePolicy policy(QSizePolicy::Preferred,
+                       wraps() ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wraps());
+    setSizePolicy(policy);
+    relayout();
+}
+
+void ThemedText::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void ThemedText::setShrinkToFit(bool shrink)
+{
+    m_shrink = shrink;
+    setMaxLines(1);
+}
+
+QFont ThemedText::textFont() const
+{
+    if (!m_font)
+        m_font = lookFont(themeOf(this), m_look, m_text);
+    return *m_font;
+}
+
+QColor ThemedText::textColor() const
+{
+    return m_color.resolve(themeOf(this), palette().color(foregroundRole()));
+}
+
+double ThemedText::lineBox() const
+{
+    return m_look.applied(themeOf(this).text[m_look.role]).lineBox();
+}
+
+ThemedText::Laid ThemedText::layoutFor(QTextLayout& layout, double width) const
+{
+    layout.setText(m_text);
+    layout.setFont(textFont());
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), m_alignment));
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(wraps() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+
+    Laid laid;
+    const double box = lineBox();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (m_maxLines > 0 && laid.lines == m_maxLines) {
+            laid.cut = true;
+            break;
+        }
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, laid.lines * box + (box - line.height()) / 2));
+        laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth());
+        ++laid.lines;
+    }
+    layout.endLayout();
+    if (!wraps() && laid.naturalWidth > width)
+        laid.cut = true;
+    return laid;
+}
+
+bool ThemedText::hasHeightForWidth() const
+{
+    return wraps();
+}
+
+int ThemedText::heightForWidth(int width) const
+{
+    QTextLayout layout;
+    const Laid laid = layoutFor(layout, width);
+    return int(std::ceil(std::max(laid.lines, 1) * lineBox()));
+}
+
+QSize ThemedText::sizeHint() const
+{
+    QTextLayout layout;
+    const Laid laid = layoutFor(layout, QWIDGETSIZE_MAX);
+    const int width = int(std::ceil(laid.naturalWidth));
+    return QSize(width, int(std::ceil(std::max(laid.lines, 1) * lineBox())));
+}
+
+QSize ThemedText::minimumSizeHint() const
+{
+    // Cut, wrapped and shrunk texts give way to their neighbours; the height is one line.
+    return QSize(0, int(std::ceil(lineBox())));
+}
+
+void ThemedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(textColor());
+    painter.setFont(textFont());
+    QTextLayout layout;
+    const double width = this->width();
+
+    if (m_shrink) {
+        QTextLayout measure;
+        const double natural = layoutFor(measure, QWIDGETSIZE_MAX).naturalWidth;
+        if (natural > width && natural > 0) {
+            const double scale = width / natural;
+            layoutFor(layout, natural);
+            painter.translate(0, (height() - lineBox() * scale) / 2);
+            painter.scale(scale, scale);
+            layout.draw(&painter, QPointF(0, 0));
+            return;
+        }
+    }
+
+    const Laid laid = layoutFor(layout, width);
+    const int whole = laid.cut ? laid.lines - 1 : laid.lines;
+    for (int i = 0; i < whole; ++i)
+        layout.lineAt(i).draw(&painter, QPointF(0, 0));
+    if (laid.cut && laid.lines > 0) {
+        const QTextLine last = layout.lineAt(laid.lines - 1);
+        const QString rest =
+            m_text.mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const QString shown = QFontMetricsF(textFont()).elidedText(rest, Qt::ElideRight, width);
+        const double box = lineBox();
+        const auto align =
+            QStyle::visualAlignment(layoutDirection(), m_alignment) | Qt::AlignVCenter;
+        painter.drawText(QRectF(0, (laid.lines - 1) * box, width, box),
+                         int(align) | Qt::TextSingleLine, shown);
+    }
+}
+
+void ThemedText::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ParentChange:
+    case QEvent::LayoutDirectionChange:
+        m_font.reset();
+        updateGeometry();
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void ThemedText::relayout()
+{
+    updateGeometry();
+    update();
+}
+
+} // namespace pos::app

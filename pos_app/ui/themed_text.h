@@ -1,0 +1,94 @@
+// A line or paragraph of plain text in a style of the theme's type scale and a theme colour. It
+// never reads its text as markup: names and server data are shown exactly as they are.
+#pragma once
+
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/theme/type_scale.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <optional>
+
+class QTextLayout;
+
+namespace pos::app {
+
+struct AppTheme;
+
+// A type-scale style with the changes a block makes to it.
+struct TextLook {
+    TextRole role = TextRole::bodyMedium;
+    std::optional<int> weight;
+    std::optional<double> letterSpacing;
+    std::optional<double> lineHeight;
+    bool capitals = false;
+
+    TextLook(TextRole r = TextRole::bodyMedium) : role(r) {}
+    TextLook withWeight(int w) const { return with(&TextLook::weight, w); }
+    TextLook withLetterSpacing(double s) const { return with(&TextLook::letterSpacing, s); }
+    TextLook withLineHeight(double h) const { return with(&TextLook::lineHeight, h); }
+    TextLook inCapitals() const { return with(&TextLook::capitals, true); }
+
+    // The style of the theme with these changes.
+    TextStyle applied(const TextStyle& style) const;
+
+private:
+    template <typename Member, typename Value>
+    TextLook with(Member member, Value value) const
+    {
+        TextLook look = *this;
+        look.*member = value;
+        return look;
+    }
+};
+
+// The font of `look` in `theme` for `text`. Scripts whose letters join (Arabic, Devanagari ...)
+// get no letter spacing: spacing would pull the joined letters apart.
+QFont lookFont(const AppTheme& theme, const TextLook& look, const QString& text = {});
+
+class ThemedText : public QWidget {
+    Q_OBJECT
+public:
+    ThemedText(const QString& text, TextLook look, ColorRef color = {}, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColor(ColorRef color);
+    void setLook(const TextLook& look);
+    // 0: as many lines as the text needs; n: at most n, the last cut with an ellipsis.
+    void setMaxLines(int lines);
+    // Qt::AlignLeading (the default) or Qt::AlignHCenter.
+    void setAlignment(Qt::Alignment alignment);
+    // One line, scaled down when it is wider than the widget.
+    void setShrinkToFit(bool shrink);
+
+    QFont textFont() const;
+    QColor textColor() const;
+    double lineBox() const;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Laid;
+    Laid layoutFor(QTextLayout& layout, double width) const;
+    bool wraps() const { return m_maxLines != 1 && !m_shrink; }
+    void relayout();
+
+    QString m_text;
+    TextLook m_look;
+    ColorRef m_color;
+    int m_maxLines = 1;
+    Qt::Alignment m_alignment = Qt::AlignLeading;
+    bool m_shrink = false;
+    mutable std::optional<QFont> m_font;
+};
+
+} // namespace pos::app

@@ -1,0 +1,68 @@
+// Builds the module row.
+#include "pos_app/ui/va_module_row.h"
+
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QHBoxLayout>
+
+namespace pos::app {
+namespace {
+
+constexpr std::uint32_t badgeText = 0xFF182B3A;
+
+QWidget* makeBadge(const QString& count)
+{
+    auto* badge = new RoundedBox(ColorRef::role(&ColorScheme::tertiary), -1);
+    auto* inBadge = new QHBoxLayout(badge);
+    inBadge->setContentsMargins(6, 0, 6, 0);
+    auto* text = new ThemedText(count, TextLook(TextRole::labelSmall).withWeight(700),
+                                ColorRef::fixed(badgeText));
+    text->setAlignment(Qt::AlignHCenter);
+    inBadge->addWidget(text);
+    badge->setMinimumWidth(20);
+    badge->setFixedHeight(20);
+    return badge;
+}
+
+} // namespace
+
+VaModuleRow::VaModuleRow(const QIcon& icon, const QString& title, std::optional<int> badge,
+                         std::function<void()> onTap, QWidget* parent)
+    : Tappable(std::move(onTap), 8, parent)
+{
+    const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
+    auto* text = new ThemedText(title, TextLook(TextRole::bodyMedium).withWeight(500));
+    text->setMaxLines(2);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 6, 12, 6);
+    row->setSpacing(0);
+    row->addWidget(new ThemedIcon(icon, 20, muted));
+    row->addSpacing(12);
+    row->addWidget(text, 1, Qt::AlignVCenter);
+    if (badge && *badge > 0) {
+        m_badgeText = QString::number(*badge);
+        row->addSpacing(8);
+        row->addWidget(makeBadge(m_badgeText), 0, Qt::AlignVCenter);
+        row->addSpacing(4);
+    }
+    m_chevron = new DirectionalChevron(18, muted);
+    row->addWidget(m_chevron);
+    contentAdded(48);
+}
+
+void VaModuleRow::paintSurface(QPainter&, const QRectF&)
+{
+    // The row lies flat on the card it is listed in.
+}
+
+QColor VaModuleRow::stateLayerColor() const
+{
+    return themeOf(this).color(&ColorScheme::onSurface);
+}
+
+} // namespace pos::app

@@ -1,0 +1,22 @@
+// Names and text forms of the printer status.
+#include "pos_hardware/receipt_printer.h"
+
+#include "pos_hardware/enum_text.h"
+
+#include <array>
+
+namespace pos::hw {
+
+std::string_view statusName(PrinterStatus status)
+{
+    static constexpr std::array<std::string_view, 4> names{"ready", "paperOut", "offline",
+                                                           "unknown"};
+    return names.at(static_cast<std::size_t>(status));
+}
+
+std::string toString(PrinterStatus status)
+{
+    return enumText("PrinterStatus", statusName(status));
+}
+
+} // namespace pos::hw

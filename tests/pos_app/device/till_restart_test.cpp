@@ -1,0 +1,185 @@
+// The hardware key, and setting a till up again on real files with the real secure store.
+#include "pos_app/device/device_identity.h"
+#include "pos_app/device/till_restart.h"
+#include "pos_app/platform/keychain_secure_store.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/temp_data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <filesystem>
+#include <set>
+
+namespace pos::test {
+namespace {
+
+namespace fs = std::filesystem;
+using app::DeviceIdentity;
+using test::awaitTask;
+
+TEST(DeviceIdentity, HashOfGivesOneKeyPerMachineAndUser)
+{
+    const auto key = DeviceIdentity::hashOf("4c4c4544-0042|ann");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), 64u);
+    EXPECT_EQ(key->find_first_not_of("0123456789abcdef"), std::string::npos);
+    for (const char* nothing : {"", "   ", "0000-0000-00", "9774D56D682E549C"})
+        EXPECT_EQ(DeviceIdentity::hashOf(nothing), std::nullopt) << nothing;
+    // Trimmed and compared in lower case: the same machine and user.
+    EXPECT_EQ(DeviceIdentity::hashOf("  4C4C4544-0042|ANN\n"), key);
+    // Another user, or an id that is not only zeros: a key of its own.
+    for (const char* other : {"4c4c4544-0042|bo", "0000-0001"}) {
+        const auto hashed = DeviceIdentity::hashOf(other);
+        EXPECT_TRUE(hashed && hashed != key) << other;
+    }
+    // The digest of the prefixed text, as sha256sum gives it.
+    EXPECT_EQ(DeviceIdentity::hashOf("abc"),
+              "e64944de8ae5fa838dae3015e1ad80177220c21b9fc70661c587c6ccc5d66a25");
+}
+
+TEST(DeviceIdentity, PlatformIdJoinsTheMachineIdAndTheLowerCaseUser)
+{
+    TempDataFolder folder;
+    EXPECT_EQ(DeviceIdentity::machineId(folder.file("missing")), std::nullopt);
+    TempDataFolder::writeBytes(folder.file("machine-id"), "0123abcd\n");
+    const auto machine = DeviceIdentity::machineId(folder.file("machine-id"));
+    EXPECT_EQ(machine, "0123abcd");
+    EXPECT_EQ(DeviceIdentity::platformId(machine, "Ann"), "0123abcd|ann");
+    EXPECT_EQ(DeviceIdentity::platformId(machine, ""), "0123abcd|");
+    EXPECT_EQ(DeviceIdentity::platformId(std::nullopt, "ann"), std::nullopt);
+    EXPECT_FALSE(DeviceIdentity::userName().empty());
+    DeviceIdentity::load();
+    EXPECT_EQ(DeviceIdentity::hardwareKey(),
+              DeviceIdentity::hashOf(*DeviceIdentity::platformId(DeviceIdentity::machineId(),
+                                                                 DeviceIdentity::userName())));
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What the Secret Service itself holds for an entry, asked outside the app's own code.
+QString secretServiceLookup(const char* entry)
+{
+    QProcess lookup;
+    lookup.start("secret-tool", {"lookup", "user", entry});
+    lookup.waitForFinished();
+    return QString::fromUtf8(lookup.readAllStandardOutput());
+}
+
+// Runs against the Secret Service of the test session (scripts/test-session), as every test
+// of the real store does.
+TEST(SecureDeviceTokenStore, KeepsTheTokenInItsOwnEntry)
+{
+    app::KeychainSecureStore store;
+    app::SecretEntry tokens{store, app::deviceTokenSecret};
+    awaitTask(tokens.write("token-1"));
+    EXPECT_EQ(secretServiceLookup("vantaro.device_token"), "token-1");
+    EXPECT_EQ(awaitTask(app::KeychainSecureStore().read(app::deviceTokenSecret)), "token-1");
+    awaitTask(tokens.remove());
+    EXPECT_EQ(awaitTask(tokens.read()), std::nullopt);
+    awaitTask(tokens.remove()); // removing an absent token is no error
+}
+
+// Entries of their own per test process: tests run in parallel against one Secret Service.
+std::string entryOfThisTest(const char* name)
+{
+    return std::string("test.") + name + "." + std::to_string(QCoreApplication::applicationPid());
+}
+
+class SetUpAgain : public ::testing::Test {
+protected:
+    SetUpAgain()
+    {
+        awaitTask(databaseKey.write(std::string(64, 'a')));
+        awaitTask(tokens.write("device-token"));
+        for (const char* name : {"vantaro.db.v4.bak", "vantaro.db.migrating", "vantaro.db-extra",
+                                 "vantaro.dbx", "instance.lock"})
+            TempDataFolder::writeBytes(folder.file(name), name);
+        fs::create_directory(folder.file("vantaro.db.d"));
+        fs::create_directory(folder.file("logs"));
+        write("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
+              "device_time, payload, state) VALUES ('r1', 'sale.completed', 'a', 1, 0, 0, '{}', "
+              "'failed'), ('r2', 'sale.completed', 'a', 1, 0, 0, '{}', 'review')");
+    }
+    ~SetUpAgain() override
+    {
+        if (database)
+            test::awaitTask(database->close());
+        awaitTask(tokens.remove());
+        awaitTask(databaseKey.remove());
+    }
+    void write(const std::string& sql)
+    {
+        awaitTask(database->run([sql](app::SqliteConnection& c) { c.exec(sql); }));
+    }
+
+    TempDataFolder folder;
+    std::unique_ptr<app::AppDatabase> database =
+        std::make_unique<app::AppDatabase>(folder.file("vantaro.db"), test::configureWithTestKey);
+    app::KeychainSecureStore store;
+    app::SecretEntry databaseKey{store, {entryOfThisTest("database_key")}};
+    app::SecretEntry tokens{store, {entryOfThisTest("device_token")}};
+    const QDateTime stamp{QDate(2026, 3, 7), QTime(9, 5, 2)};
+};
+
+TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
+{
+    try {
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+        FAIL() << "set up again with an unsent record";
+    } catch (const app::TillHasUnsentRecords& refusal) {
+        EXPECT_EQ(refusal.count(), 1);
+    }
+    EXPECT_EQ(awaitTask(tokens.read()), "device-token");
+
+    write("UPDATE outbox SET state = 'synced' WHERE record_id = 'r1'");
+    const auto before = namesIn(folder.path());
+    const fs::path moved =
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+    database.reset();
+
+    EXPECT_EQ(moved, folder.file("previous-20260307-090502"));
+    EXPECT_EQ(namesIn(moved),
+              (std::set<std::string>{"vantaro.db", "vantaro.db-extra", "vantaro.db.migrating",
+                                     "vantaro.db.v4.bak"}));
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::set<std::string>{"instance.lock", "logs", "previous-20260307-090502",
+                                     "vantaro.db.d", "vantaro.dbx"}));
+    EXPECT_TRUE(before.contains("vantaro.db"));
+    EXPECT_EQ(awaitTask(tokens.read()), std::nullopt);
+    EXPECT_EQ(awaitTask(databaseKey.read()), std::string(64, 'a'));
+    // The log was folded in before the move: the moved file alone holds every record.
+    auto reopened = test::openRaw(moved / "vantaro.db");
+    EXPECT_EQ(reopened.firstInt64("SELECT count(*) FROM outbox"), 2);
+}
+
+TEST_F(SetUpAgain, AFailedMovePutsTheFilesBackAndKeepsTheToken)
+{
+    write("UPDATE outbox SET state = 'synced'");
+    // A folder where one file must go makes that move fail.
+    const fs::path target = folder.file("previous-20260307-090502");
+    fs::create_directories(target / "vantaro.db.migrating" / "taken");
+    // SQLite removes its side files when the database closes.
+    auto before = namesIn(folder.path());
+    before.erase("vantaro.db-wal");
+    before.erase("vantaro.db-shm");
+
+    EXPECT_THROW(
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp)),
+        fs::filesystem_error);
+    database.reset();
+    EXPECT_EQ(namesIn(folder.path()), before);
+    EXPECT_EQ(namesIn(target), (std::set<std::string>{"vantaro.db.migrating"}));
+    EXPECT_EQ(awaitTask(tokens.read()), "device-token");
+}
+
+} // namespace
+} // namespace pos::test

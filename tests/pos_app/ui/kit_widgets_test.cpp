@@ -1,0 +1,361 @@
+// The kit's blocks as widgets: what they show, where they put it, in both layout directions.
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/brand_title.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/error_text.h"
+#include "pos_app/ui/motion.h"
+#include "pos_app/ui/page_frame.h"
+#include "pos_app/ui/step_card.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/tone_pill.h"
+#include "pos_app/ui/va_bar_list.h"
+#include "pos_app/ui/va_card_grid.h"
+#include "pos_app/ui/va_module_row.h"
+#include "pos_app/ui/va_page.h"
+#include "pos_app/ui/va_skeleton.h"
+#include "pos_app/ui/va_stat_card.h"
+#include "pos_app/ui/va_tile_grid.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace pos::test {
+namespace {
+
+using namespace pos::app;
+
+// A themed window of a given size holding one block, shown offscreen.
+class KitWindow {
+public:
+    explicit KitWindow(QWidget* block, QSize size = {480, 320},
+                       Qt::LayoutDirection direction = Qt::LeftToRight)
+    {
+        m_window->setLayoutDirection(direction);
+        applyTheme(AppTheme::light(brandingProvider()), *m_window);
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(block);
+        m_window->resize(size);
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+    QWidget& window() { return *m_window; }
+
+private:
+    std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
+};
+
+class ReducedMotion {
+public:
+    explicit ReducedMotion(bool reduced) { setReducedMotion(reduced); }
+    ~ReducedMotion() { setReducedMotion(false); }
+};
+
+TEST(BrandTitleLayout, MarkOnTheLeftAndThePlusInTheAccentColourAlsoRightToLeft)
+{
+    auto* title = new BrandTitle(24);
+    title->setObjectName(QStringLiteral("brand"));
+    KitWindow window(title, {480, 80}, Qt::RightToLeft);
+
+    const BrandTitleLayout layout = title->currentLayout();
+    EXPECT_EQ(layout.mark.left(), 0);
+    EXPECT_EQ(layout.mark.height(), 24);
+    EXPECT_DOUBLE_EQ(layout.nameRect.left(), layout.mark.right() + 8); // a gap of height / 3
+    EXPECT_EQ(layout.name, "Rovalen");
+    EXPECT_GT(layout.plusRect.left(), layout.nameRect.left());
+
+    // The "+" is drawn in the accent colour, the name is not.
+    const QImage picture = title->grab().toImage();
+    auto accentPixels = [&](const QRectF& area) {
+        int count = 0;
+        for (int x = int(area.left()); x < int(area.right()); ++x)
+            for (int y = int(area.top()); y < int(area.bottom()); ++y)
+                count += picture.pixelColor(x, y) == argb(brandingProvider().accent);
+        return count;
+    };
+    EXPECT_GT(accentPixels(layout.plusRect), 0);
+    EXPECT_EQ(accentPixels(layout.nameRect), 0);
+}
+
+TEST(BrandTitleLayout, ANameWithoutPlusOrCutShortIsDrawnInOneColour)
+{
+    const QFont font = AppTheme::light(brandingProvider()).font(TextRole::titleLarge);
+    const QFontMetricsF metrics(font);
+    const BrandTitleLayout plain =
+        layoutBrandTitle(QStringLiteral("Rovalen"), 28, 1.0, metrics, 400);
+    EXPECT_EQ(plain.name, "Rovalen");
+    EXPECT_TRUE(plain.plusRect.isEmpty());
+
+    const BrandTitleLayout narrow =
+        layoutBrandTitle(QStringLiteral("Rovalen+"), 28, 1.0, metrics, 80);
+    EXPECT_TRUE(narrow.name.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(narrow.plusRect.isEmpty());
+    EXPECT_LE(narrow.nameRect.right(), 80);
+
+    const BrandTitleLayout none = layoutBrandTitle(QStringLiteral("Rovalen+"), 28, 1.0, metrics, 0);
+    EXPECT_GE(none.nameRect.width(), 0);
+}
+
+TEST(VaModuleRowBadge, ZeroOrNoBadgeShowsNoneAndTheChevronFollowsTheDirection)
+{
+    struct Case {
+        std::optional<int> badge;
+        const char* shown;
+    } const cases[] = {{std::nullopt, ""}, {0, ""}, {-3, ""}, {5, "5"}, {1200, "1200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        VaModuleRow row(QIcon(), QStringLiteral("Online orders"), c.badge, {});
+        EXPECT_EQ(row.badgeText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(row.findChildren<ThemedText*>().size(), c.badge.value_or(0) > 0 ? 2 : 1);
+    }
+
+    int taps = 0;
+    auto* rtlRow = new VaModuleRow(QIcon(), QStringLiteral("Team"), std::nullopt, [&] { ++taps; });
+    rtlRow->setObjectName(QStringLiteral("team-row"));
+    KitWindow rtl(rtlRow, {400, 60}, Qt::RightToLeft);
+    auto* row = rtl.window().findChild<VaModuleRow*>(QStringLiteral("team-row"));
+    EXPECT_TRUE(row->chevron()->pointsLeft());
+    EXPECT_LT(row->chevron()->x(), row->width() / 2); // at the row's end, on the left
+    row->click();
+    EXPECT_EQ(taps, 1);
+
+    auto* ltrRow = new VaModuleRow(QIcon(), QStringLiteral("Team"), std::nullopt, {});
+    KitWindow ltr(ltrRow, {400, 60});
+    EXPECT_FALSE(ltrRow->chevron()->pointsLeft());
+    EXPECT_GT(ltrRow->chevron()->x(), ltrRow->width() / 2);
+    EXPECT_GE(ltrRow->height(), 48);
+}
+
+TEST(VaStatCardLine, ChangePillAndCaptionOnlyWhenGiven)
+{
+    struct Case {
+        std::optional<double> change;
+        bool higherIsBetter;
+        std::optional<QString> caption;
+        bool pill;
+        VaTone tone;
+        const char* text;
+    } const cases[] = {
+        {0.0, true, std::nullopt, true, VaTone::neutral, "0.0%"},
+        {-0.125, false, std::nullopt, true, VaTone::success, "12.5%"},
+        {std::nullopt, true, QStringLiteral("vs last week"), false, VaTone::neutral, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        VaStatCard card({.label = QStringLiteral("Net sales"),
+                         .value = QStringLiteral("KES 100.00"),
+                         .caption = c.caption,
+                         .change = c.change,
+                         .icon = QIcon(),
+                         .higherIsBetter = c.higherIsBetter});
+        ASSERT_EQ(card.changePill() != nullptr, c.pill);
+        if (c.pill) {
+            EXPECT_EQ(card.changePill()->label(), QString::fromLatin1(c.text));
+            EXPECT_EQ(card.changePill()->tone(), c.tone);
+        }
+    }
+
+    // Neither a change nor a caption: nothing under the value, not even the 6-pixel gap.
+    auto make = [](std::optional<QString> caption) {
+        return new VaStatCard({.label = QStringLiteral("Customers"),
+                               .value = QStringLiteral("312"),
+                               .caption = caption,
+                               .change = std::nullopt,
+                               .icon = QIcon(),
+                               .higherIsBetter = true});
+    };
+    VaStatCard* bare = make(std::nullopt);
+    VaStatCard* captioned = make(QStringLiteral("today"));
+    KitWindow bareWindow(bare, {300, 200});
+    KitWindow captionedWindow(captioned, {300, 200});
+    EXPECT_EQ(bare->findChildren<ThemedText*>().size(), 2);
+    EXPECT_EQ(bare->findChild<TonePill*>(), nullptr);
+    const double captionLine =
+        AppTheme::light(brandingProvider()).text[TextRole::bodySmall].lineBox();
+    EXPECT_EQ(captioned->sizeHint().height() - bare->sizeHint().height(),
+              6 + int(std::ceil(captionLine)));
+}
+
+TEST(VaPageTitle, HiddenWhenThePageFrameShowsTheSameTitle)
+{
+    class Frame : public QWidget, public PageFrame {
+    public:
+        QString title;
+        bool fab = false;
+        QString topBarTitle() const override { return title; }
+        bool showsFloatingButton() const override { return fab; }
+    };
+    for (const QString& frameTitle : {QStringLiteral("Team"), QStringLiteral("Devices")}) {
+        SCOPED_TRACE(frameTitle.toStdString());
+        auto* frame = new Frame;
+        frame->title = frameTitle;
+        frame->fab = true;
+        auto* page = new VaPage({.title = QStringLiteral("Team"),
+                                 .subtitle = QStringLiteral("Who can sign in"),
+                                 .actions = {},
+                                 .children = {},
+                                 .maxWidth = 900});
+        page->setObjectName(QStringLiteral("team-page"));
+        (new QVBoxLayout(frame))->addWidget(page);
+        KitWindow window(frame, {800, 600});
+
+        ThemedText* title = nullptr;
+        ThemedText* subtitle = nullptr;
+        for (ThemedText* text : page->findChildren<ThemedText*>()) {
+            if (text->text() == "Team")
+                title = text;
+            if (text->text() == "Who can sign in")
+                subtitle = text;
+        }
+        ASSERT_TRUE(title && subtitle);
+        const bool same = frameTitle == "Team";
+        EXPECT_EQ(title->isVisible(), !same);
+        const int top = subtitle->mapTo(page->widget(), QPoint()).y();
+        EXPECT_EQ(top, same ? 24 : 24 + title->height() + 4);
+        // The frame's floating button keeps 96 pixels free under the content.
+        EXPECT_EQ(page->widget()->layout()->contentsMargins().bottom(), 96);
+    }
+}
+
+TEST(VaSkeletonPulse, StillAndOpaqueWithReducedMotion)
+{
+    {
+        ReducedMotion reduced(true);
+        auto* skeleton = new VaSkeleton(20, 200);
+        KitWindow window(skeleton);
+        EXPECT_FALSE(skeleton->isPulsing());
+        EXPECT_EQ(skeleton->opacity(), 1.0);
+    }
+    auto* skeleton = new VaSkeleton(20, 200);
+    KitWindow window(skeleton);
+    EXPECT_TRUE(skeleton->isPulsing());
+    setReducedMotion(true); // the setting changes while it shows
+    EXPECT_FALSE(skeleton->isPulsing());
+    EXPECT_EQ(skeleton->opacity(), 1.0);
+    setReducedMotion(false);
+    EXPECT_TRUE(skeleton->isPulsing());
+    EXPECT_EQ(skeleton->size(), QSize(200, 20));
+}
+
+TEST(VaBarListRows, ShowsTheFirstItemsAtTheirLengthAtOnceWithReducedMotion)
+{
+    ReducedMotion reduced(true);
+    QList<BarListItem> items;
+    for (double v : {10.0, 40.0, 20.0, 0.0, 5.0, 1000.0, 7.0})
+        items.append({QStringLiteral("KES"), QStringLiteral("Item"), std::nullopt, v});
+    auto* list = new VaBarList(items, 5);
+    KitWindow window(list);
+    EXPECT_THAT(list->drawnFractions(), testing::ElementsAre(0.25, 1.0, 0.5, 0.0, 0.125));
+}
+
+TEST(VaGrids, TilesAndCardsTakeTheirColumnsAndRows)
+{
+    QList<QWidget*> tiles;
+    for (int i = 0; i < 6; ++i) {
+        tiles.append(new QWidget);
+        tiles.back()->setMinimumHeight(72);
+    }
+    auto* tileGrid = new VaTileGrid(tiles, 220);
+    KitWindow tileWindow(tileGrid, {1000, 400}, Qt::RightToLeft);
+    EXPECT_EQ(tiles[0]->geometry(),
+              QRect(1000 - 244, 0, 244, 72)); // (1000 - 24) / 4, from the right
+    EXPECT_EQ(tiles[3]->geometry(), QRect(0, 0, 244, 72));
+    EXPECT_EQ(tiles[4]->geometry().top(), 72 + 8);
+
+    QList<QWidget*> cards;
+    for (int i = 0; i < 7; ++i) {
+        cards.append(new QWidget);
+        cards.back()->setMinimumHeight(i == 1 ? 100 : 60);
+    }
+    auto* cardGrid = new VaCardGrid(cards, 280, 3);
+    KitWindow cardWindow(cardGrid, {900, 800});
+    const int cell = (900 - 2 * 16) / 3;
+    EXPECT_EQ(cards[0]->geometry(), QRect(0, 0, cell, 100)); // as tall as the row's tallest
+    EXPECT_EQ(cards[2]->geometry().left(), 900 - cell);
+    EXPECT_EQ(cards[3]->geometry().top(), 116);
+    EXPECT_EQ(cards[6]->geometry(), QRect(0, 116 + 76, cell, 60));
+    EXPECT_EQ(cardGrid->heightForWidth(900), 100 + 16 + 60 + 16 + 60); // no gap below the last row
+    EXPECT_EQ(cardGrid->heightForWidth(559), 100 + 6 * 60);            // one column, stacked
+}
+
+TEST(StepCardPage, ScrollsInAShortWindowWithTheBrandAtTheStart)
+{
+    QList<QWidget*> children;
+    for (int i = 0; i < 12; ++i) {
+        children.append(new QWidget);
+        children.back()->setFixedHeight(40);
+    }
+    auto* card = new StepCard(QStringLiteral("Who is selling?"), children);
+    KitWindow window(card, {800, 300}, Qt::RightToLeft);
+    EXPECT_GT(card->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(card->card()->width(), 440);
+    EXPECT_EQ(children[0]->width(), card->card()->width() - 2 * 24 - 2 /* border */);
+    auto* brand = card->findChild<BrandTitle*>();
+    ASSERT_NE(brand, nullptr);
+    EXPECT_GT(brand->mapTo(card->card(), QPoint()).x(),
+              card->card()->width() / 2); // the start is on the right
+
+    auto* roomy = new StepCard(QStringLiteral("Waiting"), {});
+    KitWindow tall(roomy, {800, 900});
+    EXPECT_EQ(roomy->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(roomy->card()->width(), 440);
+}
+
+TEST(ErrorTextSpace, NoTextTakesNoSpaceATextSitsEightBelowInTheErrorColour)
+{
+    for (const std::optional<QString>& text :
+         {std::optional<QString>(), std::optional(QStringLiteral("Enter a reason."))}) {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        auto* above = new QWidget;
+        above->setFixedHeight(30);
+        auto* error = new ErrorText(text);
+        error->setObjectName(QStringLiteral("form-error"));
+        auto* below = new QWidget;
+        below->setFixedHeight(30);
+        layout->addWidget(above);
+        layout->addWidget(error);
+        layout->addWidget(below);
+        layout->addStretch(1);
+        KitWindow window(column);
+
+        if (!text) {
+            EXPECT_FALSE(error->isVisible());
+            EXPECT_EQ(below->y(), 30 + 10); // as if the error text were not there
+            continue;
+        }
+        EXPECT_EQ(error->text(), text);
+        auto* line = error->findChild<ThemedText*>();
+        EXPECT_EQ(line->mapTo(column, QPoint()).y(), 30 + 10 + 8);
+        EXPECT_EQ(line->textColor(), argb(0xFFB3261E));
+        error->setText(std::nullopt);
+        QCoreApplication::processEvents();
+        column->layout()->activate();
+        EXPECT_EQ(below->y(), 30 + 10);
+    }
+}
+
+TEST(KitText, NamesAndServerTextsAreShownAsTheyAreNeverAsMarkup)
+{
+    const QString markup = QStringLiteral("<b>Amina</b> &amp; <img src=x>");
+    auto* text = new ThemedText(markup, TextRole::bodyMedium);
+    KitWindow window(text);
+    const QFontMetricsF metrics(text->textFont());
+    EXPECT_EQ(text->sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(markup))));
+    EXPECT_EQ(text->text(), markup);
+
+    TonePill pill(markup, VaTone::info, QIcon(), {});
+    EXPECT_EQ(pill.label(), markup);
+}
+
+} // namespace
+} // namespace pos::test

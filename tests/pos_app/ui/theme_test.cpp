@@ -1,0 +1,194 @@
+// The theme built from the brand: the light overrides, the generated dark scheme, the type scale,
+// the fixed tone colours, the brand record, and the style sheet reaching real widgets.
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/system_appearance.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_status_pill.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gmock/gmock.h>
+
+#include <unordered_set>
+
+namespace pos::test {
+namespace {
+
+using namespace pos::app;
+
+TEST(AppThemeColors, LightThemeReplacesExactlyTheFifteenBrandRoles)
+{
+    const AppTheme light = AppTheme::light(brandingProvider());
+    struct Role {
+        std::uint32_t ColorScheme::*role;
+        std::uint32_t value;
+    } const overrides[] = {
+        {&ColorScheme::primary, 0xFF102A43},
+        {&ColorScheme::secondary, 0xFF1C3D5E},
+        {&ColorScheme::tertiary, 0xFF13B8A6},
+        {&ColorScheme::primaryContainer, 0xFFEAF6FF},
+        {&ColorScheme::onPrimaryContainer, 0xFF102A43},
+        {&ColorScheme::secondaryContainer, 0xFFEAF6FF},
+        {&ColorScheme::onSecondaryContainer, 0xFF102A43},
+        {&ColorScheme::surface, 0xFFF7FAFC},
+        {&ColorScheme::onSurface, 0xFF182B3A},
+        {&ColorScheme::onSurfaceVariant, 0xFF587086},
+        {&ColorScheme::surfaceContainerLowest, 0xFFFFFFFF},
+        {&ColorScheme::surfaceContainerLow, 0xFFFFFFFF},
+        {&ColorScheme::surfaceContainer, 0xFFEEF3F8},
+        {&ColorScheme::outlineVariant, 0xFFD7E3ED},
+        {&ColorScheme::error, 0xFFB3261E},
+    };
+    // Every other role is the generated one.
+    ColorScheme expected = generatedLightScheme;
+    for (const Role& r : overrides) {
+        EXPECT_EQ(light.colors.*r.role, r.value);
+        expected.*r.role = r.value;
+    }
+    EXPECT_EQ(light.colors, expected);
+}
+
+TEST(AppThemeColors, DarkThemeIsTheGeneratedSchemeButForTheAccentTertiary)
+{
+    const AppTheme dark = AppTheme::dark(brandingProvider());
+    EXPECT_EQ(dark.colors.tertiary, 0xFF13B8A6u);
+    ColorScheme expected = generatedDarkScheme;
+    expected.tertiary = 0xFF13B8A6;
+    EXPECT_EQ(dark.colors, expected);
+    EXPECT_NE(dark.colors.primary, 0xFF102A43u);
+    EXPECT_EQ(dark.brightness, Brightness::dark);
+}
+
+TEST(AppThemeText, TypeScaleIsThe2021SetWithTheBrandChanges)
+{
+    const AppTheme theme = AppTheme::light(brandingProvider());
+    const TypeScale base = typeScale2021();
+    struct Change {
+        TextRole role;
+        int weight;
+        double spacing;
+    } const changes[] = {
+        {TextRole::headlineMedium, 700, -0.4}, {TextRole::headlineSmall, 700, -0.2},
+        {TextRole::titleLarge, 700, 0.0},      {TextRole::titleMedium, 600, 0.15},
+        {TextRole::titleSmall, 600, 0.1},      {TextRole::labelLarge, 600, 0.1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(textRoleName(c.role).toStdString());
+        EXPECT_EQ(theme.text[c.role].weight, c.weight);
+        EXPECT_DOUBLE_EQ(theme.text[c.role].letterSpacing, c.spacing);
+        EXPECT_EQ(theme.text[c.role].size, base[c.role].size);
+    }
+    EXPECT_EQ(theme.text[TextRole::bodySmall].size, 12.5);
+    EXPECT_EQ(theme.text[TextRole::bodySmall].lineHeight, 1.35);
+    EXPECT_EQ(theme.text[TextRole::bodyMedium], (TextStyle{14, 20 / 14.0, 400, 0.25, 0xFF182B3A}));
+    EXPECT_EQ(theme.text[TextRole::displayLarge].size, 57);
+    for (const TextStyle& style : AppTheme::dark(brandingProvider()).text.styles)
+        EXPECT_EQ(style.color, generatedDarkScheme.onSurface);
+    EXPECT_THAT(theme.fontFamilies,
+                testing::ElementsAre("Noto Sans", "Noto Sans Arabic", "Noto Nastaliq Urdu",
+                                     "Noto Sans Devanagari", "Noto Sans CJK SC"));
+}
+
+TEST(AppThemeColors, FixedToneColoursAreTheSameInBothThemesAndTheOthersFollowTheRoles)
+{
+    QWidget light;
+    QWidget dark;
+    applyTheme(AppTheme::light(brandingProvider()), light);
+    applyTheme(AppTheme::dark(brandingProvider()), dark);
+    struct Case {
+        VaTone tone;
+        std::uint32_t background;
+        std::uint32_t foreground;
+    } const fixed[] = {
+        {VaTone::success, 0xFFEAF6FF, 0xFF1F7A4D},
+        {VaTone::warning, 0xFFFFF6E0, 0xFF9A6400},
+        {VaTone::danger, 0xFFFDECEA, 0xFFB3261E},
+    };
+    for (const Case& c : fixed) {
+        SCOPED_TRACE(toString(c.tone).toStdString());
+        const auto expected = std::pair(argb(c.background), argb(c.foreground));
+        EXPECT_EQ(VaStatusPill::colors(&light, c.tone), expected);
+        EXPECT_EQ(VaStatusPill::colors(&dark, c.tone), expected);
+    }
+    const ColorScheme& d = themeOf(&dark).colors;
+    EXPECT_EQ(VaStatusPill::colors(&dark, VaTone::neutral),
+              std::pair(argb(d.surfaceContainer), argb(d.onSurfaceVariant)));
+    EXPECT_EQ(VaStatusPill::colors(&dark, VaTone::info),
+              std::pair(argb(d.primaryContainer), argb(d.primary)));
+    EXPECT_EQ(VaStatusPill::colors(&light, VaTone::info),
+              std::pair(argb(0xFFEAF6FF), argb(0xFF102A43)));
+}
+
+TEST(BrandingRecord, EqualWhenAllFourFieldsAreAndHashedAlike)
+{
+    const Branding brand = brandingProvider();
+    EXPECT_EQ(brand.primary, 0xFF102A43u);
+    EXPECT_EQ(brand.accent, 0xFF13B8A6u);
+    EXPECT_EQ(brand.name, "Rovalen+");
+    EXPECT_EQ(brand.markAsset, "assets/brand/rovalen_mark.png");
+
+    const Branding copy{brand.primary, brand.accent, QStringLiteral("Rovalen+"),
+                        QStringLiteral("assets/brand/rovalen_mark.png")};
+    EXPECT_EQ(copy, brand);
+    EXPECT_EQ(qHash(copy), qHash(brand));
+    EXPECT_EQ(std::hash<Branding>{}(copy), std::hash<Branding>{}(brand));
+
+    Branding other[4] = {brand, brand, brand, brand};
+    other[0].primary = 0xFF000000;
+    other[1].accent = 0xFF000000;
+    other[2].name = QStringLiteral("Rovalen");
+    other[3].markAsset = QStringLiteral("assets/brand/other.png");
+    std::unordered_set<Branding> set{brand};
+    for (const Branding& b : other) {
+        EXPECT_NE(b, brand);
+        EXPECT_FALSE(set.contains(b));
+    }
+    EXPECT_EQ(&brandingProvider(), &brandingProvider());
+}
+
+// The style sheet, not the screen, gives a control its colours: a filled button takes primary in
+// each theme, and a window themed on its own keeps its theme beside a differently themed one.
+TEST(AppThemeStyle, ApplyingAThemeColoursStandardControlsAndKitText)
+{
+    for (const AppTheme& theme :
+         {AppTheme::light(brandingProvider()), AppTheme::dark(brandingProvider())}) {
+        QWidget window;
+        applyTheme(theme, window);
+        window.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("Pay"));
+        button->setProperty("variant", QStringLiteral("filled"));
+        auto* text = new ThemedText(QStringLiteral("Total"), TextRole::bodyMedium);
+        auto* nested = new QWidget;
+        (new QVBoxLayout(nested))->addWidget(text);
+        layout->addWidget(button);
+        layout->addWidget(nested);
+        window.resize(300, 200);
+        window.show();
+        QCoreApplication::processEvents();
+
+        const QImage picture = window.grab().toImage();
+        const QRect b = button->geometry();
+        EXPECT_EQ(picture.pixelColor(b.left() + 6, b.center().y()), argb(theme.colors.primary));
+        EXPECT_EQ(picture.pixelColor(2, 2), argb(theme.colors.surface));
+        EXPECT_EQ(text->textColor(), argb(theme.colors.onSurface)); // inherited through the nesting
+        EXPECT_GE(button->height(), 44);
+    }
+}
+
+TEST(SystemAppearance, TestsFixTheAnswerAndReleaseIt)
+{
+    overrideSystemPrefersDark(true);
+    EXPECT_TRUE(systemPrefersDark());
+    overrideSystemPrefersDark(false);
+    EXPECT_FALSE(systemPrefersDark());
+    overrideSystemPrefersDark(std::nullopt);
+    // The offscreen platform's palette is light.
+    EXPECT_FALSE(systemPrefersDark());
+}
+
+} // namespace
+} // namespace pos::test

@@ -1,0 +1,25 @@
+// The gallery's blocks: every piece of the UI kit and the theme with sample data, each on a canvas
+// of a fixed size, in English or in Arabic.
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace pos::gallery {
+
+enum class Language { english, arabic };
+
+struct GalleryBlock {
+    QString name;
+    QSize size;
+    std::function<QWidget*(Language)> make;
+};
+
+QList<GalleryBlock> galleryBlocks();
+
+} // namespace pos::gallery

@@ -1,0 +1,124 @@
+// The UI gallery: renders every block of the kit and the theme, light and dark, left to right in
+// English and right to left in Arabic, to <block>-<light|dark>-<ltr|rtl>.png, and lists the files
+// with their sizes in manifest.tsv. With --show it opens real windows and grabs them from the
+// screen (run it under xvfb-run on a machine without a display).
+//
+//   ui_gallery [--out FOLDER] [--show] [--only BLOCK]
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/motion.h"
+#include "tools/ui_gallery/gallery_blocks.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+using namespace pos::app;
+using namespace pos::gallery;
+
+namespace {
+
+struct Pass {
+    const char* brightness;
+    const char* direction;
+    AppTheme theme;
+    Language language;
+};
+
+std::unique_ptr<QWidget> canvasFor(const GalleryBlock& block, const Pass& pass)
+{
+    auto canvas = std::make_unique<QWidget>();
+    canvas->setAutoFillBackground(true);
+    applyTheme(pass.theme, *canvas);
+    auto* layout = new QVBoxLayout(canvas.get());
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(block.make(pass.language));
+    canvas->setFixedSize(block.size);
+    return canvas;
+}
+
+QPixmap render(QWidget& canvas, bool onScreen)
+{
+    if (!onScreen) {
+        canvas.setAttribute(Qt::WA_DontShowOnScreen);
+        canvas.show();
+        QCoreApplication::processEvents();
+        return canvas.grab();
+    }
+    canvas.move(0, 0);
+    canvas.show();
+    if (!QTest::qWaitForWindowExposed(&canvas))
+        return {};
+    QTest::qWait(50); // let the window system finish drawing before reading the screen
+    return canvas.screen()->grabWindow(canvas.winId());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
+                      QStringLiteral("folder"), QStringLiteral("ui-gallery")});
+    parser.addOption({QStringLiteral("show"),
+                      QStringLiteral("Open real windows and grab them from the screen.")});
+    parser.addOption({QStringLiteral("only"), QStringLiteral("Render only this block."),
+                      QStringLiteral("block")});
+    parser.process(app);
+
+    const QDir out(parser.value(QStringLiteral("out")));
+    if (!out.mkpath(QStringLiteral("."))) {
+        QTextStream(stderr) << "cannot create " << out.path() << "\n";
+        return 1;
+    }
+    // Stills show the finished state: bars at their length, skeletons opaque.
+    setReducedMotion(true);
+
+    const Branding& brand = brandingProvider();
+    const QList<Pass> passes{
+        {"light", "ltr", AppTheme::light(brand), Language::english},
+        {"dark", "ltr", AppTheme::dark(brand), Language::english},
+        {"light", "rtl", AppTheme::light(brand), Language::arabic},
+        {"dark", "rtl", AppTheme::dark(brand), Language::arabic},
+    };
+    QFile manifestFile(out.filePath(QStringLiteral("manifest.tsv")));
+    if (!manifestFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTextStream(stderr) << "cannot write " << manifestFile.fileName() << "\n";
+        return 1;
+    }
+    QTextStream manifest(&manifestFile);
+    const QString only = parser.value(QStringLiteral("only"));
+    int failures = 0;
+    for (const Pass& pass : passes) {
+        QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
+                                             ? Qt::RightToLeft
+                                             : Qt::LeftToRight);
+        for (const GalleryBlock& block : galleryBlocks()) {
+            if (!only.isEmpty() && block.name != only)
+                continue;
+            const QString name =
+                QStringLiteral("%1-%2-%3.png").arg(block.name, pass.brightness, pass.direction);
+            const std::unique_ptr<QWidget> canvas = canvasFor(block, pass);
+            const QPixmap picture = render(*canvas, parser.isSet(QStringLiteral("show")));
+            if (picture.isNull() || !picture.save(out.filePath(name))) {
+                QTextStream(stderr) << "could not render " << name << "\n";
+                ++failures;
+                continue;
+            }
+            manifest << name << '\t' << picture.width() << '\t' << picture.height() << '\n';
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
