@@ -25,7 +25,7 @@ using test::awaitTask;
 TEST(Backoff, DoublesFromFiveSecondsToFiveMinutesWithJitterInTheUpperHalf)
 {
     const Backoff least([](std::int64_t) { return 0; });
-    const Backoff most([](std::int64_t most) { return most; });
+    const Backoff most([](std::int64_t largest) { return largest; });
     const std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> cases = {
         {-5, 2'500, 5'000},     {0, 2'500, 5'000},        {1, 2'500, 5'000},
         {2, 5'000, 10'000},     {6, 80'000, 160'000},     {7, 150'000, 300'000},
