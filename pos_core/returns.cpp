@@ -21,6 +21,9 @@ LineReturns::LineReturns(SoldLine sold, Decimal returnedBaseQuantity, std::int64
 
 Decimal LineReturns::unitFactor() const
 {
+    // A pulled line can claim a quantity of 0; it has nothing to return rather than no factor.
+    if (m_sold.quantity.isZero())
+        return Decimal::zero.truncate(kQuantityScale);
     return m_sold.baseQuantity.divide(m_sold.quantity, kQuantityScale);
 }
 
@@ -35,6 +38,8 @@ Decimal LineReturns::left() const
 
 ReturnShare LineReturns::take(const Decimal& quantity)
 {
+    if (m_sold.quantity.isZero())
+        throw RuleViolation(rule_code::overReturn);
     const Decimal thisBase =
         quantity.truncate(kQuantityScale).multiply(unitFactor(), kQuantityScale);
     const Decimal returnedAfter = m_returnedBase.add(thisBase, kQuantityScale);

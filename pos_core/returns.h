@@ -8,7 +8,7 @@ namespace pos::core {
 
 // What was sold on one line.
 struct SoldLine {
-    Decimal quantity{};     // sale units, never zero
+    Decimal quantity{};     // sale units; a line of 0 has nothing to return
     Decimal baseQuantity{}; // base units
     std::int64_t lineTotal = 0;
     std::int64_t taxAmount = 0; // the tax inside lineTotal

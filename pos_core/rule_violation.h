@@ -45,6 +45,7 @@ inline constexpr std::string_view saleVoided = "sale_voided";
 inline constexpr std::string_view alreadyVoided = "already_voided";
 inline constexpr std::string_view hasReturns = "has_returns";
 inline constexpr std::string_view shiftClosed = "shift_closed";
+inline constexpr std::string_view shiftOpen = "shift_open";
 inline constexpr std::string_view quotationClosed = "quotation_closed";
 inline constexpr std::string_view quotationExpired = "quotation_expired";
 inline constexpr std::string_view tillBlocked = "till_blocked";
@@ -63,22 +64,39 @@ inline constexpr std::string_view lotInsufficient = "lot_insufficient";
 inline constexpr std::string_view pharmacyNoEligibleLot = "pharmacy_no_eligible_lot";
 inline constexpr std::string_view pharmacyNotQuotable = "pharmacy_not_quotable";
 
-inline constexpr std::array all = {validationFailed,      paymentMethodNotAllowed,
-                                   paymentMismatch,       overReturn,
-                                   approvalRequired,      roleNotAllowed,
-                                   reasonRequired,        amountInvalid,
-                                   notShiftOwner,         invalidReturn,
-                                   quantityNotWhole,      saleVoided,
-                                   alreadyVoided,         hasReturns,
-                                   shiftClosed,           quotationClosed,
-                                   quotationExpired,      tillBlocked,
-                                   offlineLimitReached,   clockSuspect,
-                                   pharmacyDataMissing,   pharmacyClockUntrusted,
-                                   denylistStale,         classNotSellable,
-                                   classNotOffline,       lotRequired,
-                                   lotRecalled,           lotExpired,
-                                   lotMismatch,           lotInsufficient,
-                                   pharmacyNoEligibleLot, pharmacyNotQuotable};
+inline constexpr std::array all = {validationFailed,
+                                   paymentMethodNotAllowed,
+                                   paymentMismatch,
+                                   overReturn,
+                                   approvalRequired,
+                                   roleNotAllowed,
+                                   reasonRequired,
+                                   amountInvalid,
+                                   notShiftOwner,
+                                   invalidReturn,
+                                   quantityNotWhole,
+                                   saleVoided,
+                                   alreadyVoided,
+                                   hasReturns,
+                                   shiftClosed,
+                                   quotationClosed,
+                                   quotationExpired,
+                                   tillBlocked,
+                                   offlineLimitReached,
+                                   clockSuspect,
+                                   pharmacyDataMissing,
+                                   pharmacyClockUntrusted,
+                                   denylistStale,
+                                   classNotSellable,
+                                   classNotOffline,
+                                   lotRequired,
+                                   lotRecalled,
+                                   lotExpired,
+                                   lotMismatch,
+                                   lotInsufficient,
+                                   pharmacyNoEligibleLot,
+                                   pharmacyNotQuotable,
+                                   shiftOpen};
 } // namespace rule_code
 
 } // namespace pos::core

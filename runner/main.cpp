@@ -4,10 +4,9 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
-#include "pos_app/data/local_database.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
-#include "pos_app/platform/keychain_secure_store.h"
+#include "pos_app/state/pos_services.h"
 
 #include <QCoreApplication>
 #include <qcoro/qcorotask.h>
@@ -28,20 +27,12 @@ QCoro::Task<int> runTill()
         const AppLog log(folder);
         log.write("start: " POS_APP_VERSION " (pid " + std::to_string(getpid()) + ")");
 
-        KeychainSecureStore secrets;
-        std::unique_ptr<AppDatabase> database;
-        try {
-            database = co_await LocalDatabase::open(
-                localDatabaseFile(), secrets, [&log](std::string_view line) { log.write(line); });
-        } catch (const DatabaseOpenException& refused) {
-            log.write(std::string("database: not opened: ") + refused.what());
-            throw;
-        }
+        const auto services = co_await PosServices::open();
         std::cout << "Data folder: " << folder.string() << "\n"
                   << "Database: " << localDatabaseFile().string() << " (schema "
                   << AppDatabase::schemaVersion << ", encrypted)\n"
                   << "Log: " << log.file().string() << "\n";
-        co_await database->close();
+        co_await services->close();
         co_return 0;
     } catch (const std::exception& error) {
         std::cerr << "Rovalen+ POS could not start: " << error.what() << "\n";

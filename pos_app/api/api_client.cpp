@@ -30,6 +30,12 @@ struct Answer {
     QByteArray body;
     QByteArray contentType;
     QByteArray contentDisposition;
+    // The body was longer than its call kind allows and was not read; `body` is empty.
+    bool tooLarge = false;
+    // A 204, or "Content-Length: 0": the server meant to send nothing. Any other empty body is
+    // one the HTTP layer could not read (a broken chunk size, an undecodable compressed body),
+    // which it reports without an error.
+    bool meantEmpty = false;
 };
 
 struct DeleteLater {
@@ -124,10 +130,25 @@ ApiException failedStatus(const Call& call, ApiErrorKind kind, int status,
                         body && withFieldErrors ? fieldErrorsOf(*body) : FieldErrors{});
 }
 
-QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit, Timers& timers,
-                             Call call)
+int statusOf(const QNetworkReply* reply)
 {
-    const auto outcome = co_await ReplyWait(reply, limit, timers);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw std::runtime_error("HTTP request failed: " + reply->errorString().toStdString());
+    return status.toInt();
+}
+
+bool meantEmpty(const QNetworkReply* reply, int status)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return status == 204 || (length.isValid() && length.toLongLong() == 0);
+}
+
+// Without a body limit the whole body is read, however long.
+QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit,
+                             std::optional<qint64> bodyLimit, Timers& timers, Call call)
+{
+    const auto outcome = co_await ReplyWait(reply, limit, bodyLimit, timers);
     if (outcome == ReplyWait::Outcome::destroyed)
         throw failure(call, ApiErrorKind::network);
     if (outcome == ReplyWait::Outcome::timedOut) {
@@ -136,34 +157,58 @@ QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds lim
         throw failure(call, ApiErrorKind::timeout);
     }
     const std::unique_ptr<QNetworkReply, DeleteLater> finished(reply);
+    if (outcome == ReplyWait::Outcome::tooLarge) {
+        const int status = statusOf(reply);
+        reply->abort(); // reading on would cost memory without end
+        co_return Answer{status, {}, {}, {}, true, false};
+    }
     if (isTransferFailure(reply->error()))
         throw failure(call, ApiErrorKind::network);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw std::runtime_error("HTTP request failed: " + reply->errorString().toStdString());
-    co_return Answer{status.toInt(), reply->readAll(), reply->rawHeader("Content-Type"),
-                     reply->rawHeader("Content-Disposition")};
+    const int status = statusOf(reply);
+    co_return Answer{status,
+                     reply->readAll(),
+                     reply->rawHeader("Content-Type"),
+                     reply->rawHeader("Content-Disposition"),
+                     false,
+                     meantEmpty(reply, status)};
+}
+
+// The body as text (none when it was too long to read) and as a JSON object when it is one.
+struct ReadBody {
+    std::optional<QString> text;
+    std::optional<Json> object;
+};
+
+ReadBody readBody(const Answer& answer)
+{
+    if (answer.tooLarge)
+        return {};
+    QString text = decodeBodyText(answer.body, answer.contentType);
+    auto object = jsonObjectOf(text);
+    return {std::move(text), std::move(object)};
 }
 
 Json jsonCallResult(const Answer& answer, const Call& call)
 {
-    const QString text = decodeBodyText(answer.body, answer.contentType);
-    const auto object = jsonObjectOf(text);
+    ReadBody body = readBody(answer);
     if (!isSuccess(answer.status))
-        throw failedStatus(call, jsonCallKind(answer.status), answer.status, object, true);
-    if (text.trimmed().isEmpty())
+        throw failedStatus(call, jsonCallKind(answer.status), answer.status, body.object, true);
+    if (body.object)
+        return std::move(*body.object);
+    const bool blank = body.text && body.text->trimmed().isEmpty();
+    if (blank && (!answer.body.isEmpty() || answer.meantEmpty))
         return Json::object();
-    if (!object)
-        throw ApiException(ApiErrorKind::malformedResponse, call.method, call.path, answer.status);
-    return *object;
+    throw ApiException(ApiErrorKind::malformedResponse, call.method, call.path, answer.status);
 }
 
+// A success that is no JSON object, or too long to read, still gives the empty map: the upload
+// was taken, and the caller must not send the file again.
 Json uploadResult(const Answer& answer, const Call& call)
 {
-    const auto object = jsonObjectOf(decodeBodyText(answer.body, answer.contentType));
+    ReadBody body = readBody(answer);
     if (!isSuccess(answer.status))
-        throw failedStatus(call, transferKind(answer.status), answer.status, object, true);
-    return object.value_or(Json::object());
+        throw failedStatus(call, transferKind(answer.status), answer.status, body.object, true);
+    return std::move(body.object).value_or(Json::object());
 }
 
 DownloadedFile downloadResult(const Answer& answer, const Call& call)
@@ -292,7 +337,8 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
     } else {
         reply = m_http->sendCustomRequest(request(url, std::move(headers)), method);
     }
-    const Answer answer = co_await exchange(reply, m_timeLimit, *m_timers, call);
+    const Answer answer =
+        co_await exchange(reply, m_timeLimit, maxJsonAnswerBytes, *m_timers, call);
     co_return jsonCallResult(answer, call);
 }
 
@@ -305,7 +351,8 @@ QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString file
     QNetworkReply* reply = m_http->post(
         request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
     form->setParent(reply);
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), *m_timers, call);
+    const Answer answer =
+        co_await exchange(reply, transferTimeLimit(), maxJsonAnswerBytes, *m_timers, call);
     co_return uploadResult(answer, call);
 }
 
@@ -315,7 +362,8 @@ QCoro::Task<DownloadedFile> ApiClient::download(QString path, std::optional<ApiT
     const Call call{"GET", url.path(QUrl::FullyEncoded).toStdString()};
     QNetworkReply* reply =
         m_http->get(request(url, {{QStringLiteral("Accept"), QStringLiteral("*/*")}}));
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), *m_timers, call);
+    const Answer answer =
+        co_await exchange(reply, transferTimeLimit(), std::nullopt, *m_timers, call);
     co_return downloadResult(answer, call);
 }
 

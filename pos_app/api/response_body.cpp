@@ -1,5 +1,7 @@
 #include "pos_app/api/response_body.h"
 
+#include "pos_core/json_text.h"
+
 #include <QList>
 #include <QStringDecoder>
 
@@ -61,10 +63,15 @@ QString decodeBodyText(const QByteArray& body, const QByteArray& contentType)
 std::optional<Json> jsonObjectOf(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    auto json = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    try {
+        auto json =
+            core::parseJson(std::string_view(utf8.constData(), utf8.size()), maxJsonAnswerBytes);
+        if (!json.is_object())
+            return std::nullopt;
+        return json;
+    } catch (const core::JsonTextError&) {
         return std::nullopt;
-    return json;
+    }
 }
 
 std::optional<std::string> errorCodeOf(const Json& object)

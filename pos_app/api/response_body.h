@@ -13,6 +13,10 @@
 
 namespace pos::app {
 
+// The longest body a JSON answer may have. Reading and parsing cost memory and time on the UI
+// thread in proportion to the body; no real answer comes near this.
+inline constexpr qsizetype maxJsonAnswerBytes = 8 * 1024 * 1024;
+
 // A response body whose bytes are not valid in the charset it declares (or implies). It is not
 // a server failure the till knows how to handle, so it is not an ApiException.
 class ResponseDecodingError : public std::runtime_error {
@@ -25,7 +29,8 @@ public:
 // ResponseDecodingError.
 QString decodeBodyText(const QByteArray& body, const QByteArray& contentType);
 
-// The text parsed as JSON when it is a JSON object; nothing for any other JSON or for non-JSON.
+// The text parsed as JSON when it is a JSON object; nothing for any other JSON, for non-JSON and
+// for JSON beyond the bounds of a JSON answer (nesting, maxJsonAnswerBytes).
 std::optional<Json> jsonObjectOf(const QString& text);
 
 // The object's "code" when it is a text.

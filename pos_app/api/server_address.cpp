@@ -5,10 +5,11 @@
 namespace pos::app {
 namespace {
 
+// The text is shown and logged: a user name or password in the address stays out of it.
 std::string describe(const std::string& argument, const QUrl& address)
 {
     return "Invalid argument (" + argument + "): " + ServerAddressError::rule + ": " +
-        address.toString().toStdString();
+        address.toDisplayString(QUrl::RemoveUserInfo).toStdString();
 }
 
 bool isLoopbackHost(const QString& host)

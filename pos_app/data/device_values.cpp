@@ -2,6 +2,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +33,9 @@ std::optional<Json> DeviceValueAccess::jsonValue(SqliteConnection& connection, s
     const std::optional<std::string> text = value(connection, key);
     if (!text)
         return std::nullopt;
-    Json decoded = Json::parse(*text);
+    // Stored values are the till's own writes, so their size is not bounded here; their depth
+    // is, by setJson.
+    Json decoded = core::parseJson(*text);
     if (decoded.is_null())
         return std::nullopt;
     return decoded;
@@ -47,6 +51,10 @@ void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view 
 void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,
                                 const Json& value)
 {
+    if (!core::withinJsonDepth(value))
+        throw core::ArgumentError("The value of " + std::string(key) + " nests deeper than " +
+                                      std::to_string(core::maxJsonDepth) + " levels",
+                                  "value");
     setValue(connection, key, value.dump());
 }
 

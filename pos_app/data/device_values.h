@@ -20,11 +20,13 @@ struct DeviceValueAccess {
     // The stored text, or none without a row.
     static std::optional<std::string> value(SqliteConnection& connection, std::string_view key);
     // The stored text decoded as JSON; none without a row or when the stored JSON is null (so
-    // readers have one test for "not set"). Text that is not JSON throws the decoder's error.
+    // readers have one test for "not set"). Text that is not JSON, or nests deeper than
+    // core::maxJsonDepth, throws core::JsonTextError.
     static std::optional<Json> jsonValue(SqliteConnection& connection, std::string_view key);
     // Inserts the row, or replaces the text of the row that has the key.
     static void setValue(SqliteConnection& connection, std::string_view key, std::string_view text);
-    // Stores the JSON text of the value; a null value is stored as "null".
+    // Stores the JSON text of the value; a null value is stored as "null". A value nested deeper
+    // than core::maxJsonDepth is refused with core::ArgumentError and nothing is stored.
     static void setJson(SqliteConnection& connection, std::string_view key, const Json& value);
     // Deletes the row; an absent key is no error.
     static void removeValue(SqliteConnection& connection, std::string_view key);

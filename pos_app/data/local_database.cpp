@@ -2,11 +2,11 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
-#include "pos_app/platform/secure_store.h"
 #include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/durable_file.h"
 #include "pos_app/platform/random_source.h"
+#include "pos_app/platform/secure_store.h"
 
 #include <algorithm>
 #include <array>
@@ -104,20 +104,35 @@ void putBack(const DatabaseFile& database, const std::filesystem::path& backup)
     syncDirectory(database.folder());
 }
 
+// Whatever stands at the marker's name goes, a folder included.
 void removeMarker(const DatabaseFile& database)
 {
-    std::filesystem::remove(database.marker());
+    std::filesystem::remove_all(database.marker());
     syncDirectory(database.folder());
 }
 
+// The marker's text; none when it is no file that can be read (a folder, say).
+std::optional<std::string> markerText(const std::filesystem::path& marker)
+{
+    if (!std::filesystem::is_regular_file(marker))
+        return std::nullopt;
+    try {
+        return readText(marker);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
 // A marker left by a stopped process means the file may be half-migrated. Only a
-// backup of this database, by its bare name, is ever copied over it.
+// backup of this database, by its bare name, is ever copied over it; a marker that cannot be
+// read names none.
 void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase::Log& log)
 {
     if (!std::filesystem::exists(database.marker()))
         return;
+    const std::optional<std::string> text = markerText(database.marker());
     const std::optional<std::filesystem::path> backup =
-        database.backupNamed(trimmed(readText(database.marker())));
+        text ? database.backupNamed(trimmed(*text)) : std::nullopt;
     if (backup && std::filesystem::exists(*backup)) {
         putBack(database, *backup);
         log("database: an interrupted migration was undone from " + backup->filename().string());

@@ -3,6 +3,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/outbox_events.h"
+#include "pos_core/json_text.h"
 
 #include <set>
 
@@ -68,12 +70,12 @@ void replaceAll(SqliteConnection& connection, const Table& table, std::string_vi
 std::vector<std::string> deliveredReturnIds(SqliteConnection& connection)
 {
     std::vector<std::string> ids;
-    const auto records =
-        select(connection, outbox)
-            .where(outbox.type() == "return.completed" && outbox.state() == "synced")
-            .get();
+    const auto records = select(connection, outbox)
+                             .where(outbox.type() == std::string(outbox_type::returnCompleted) &&
+                                    outbox.state() == "synced")
+                             .get();
     for (const auto& record : records)
-        ids.push_back(pulled::text(Json::parse(record.payload()), "return_id"));
+        ids.push_back(pulled::text(core::parseJson(record.payload()), "return_id"));
     return ids;
 }
 

@@ -3,6 +3,7 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_core/json_text.h"
 
 #include <set>
 #include <string>
@@ -26,7 +27,7 @@ std::set<std::string> locallyChangedIds(SqliteConnection& connection)
             .where(like(outbox.type(), "held_sale.%") && isIn(outbox.state(), notTakenStates))
             .get();
     for (const auto& record : records) {
-        const Json payload = Json::parse(record.payload());
+        const Json payload = core::parseJson(record.payload());
         ids.insert(pulled::text(payload, "held_sale_id"));
     }
     return ids;

@@ -19,6 +19,8 @@ public:
     // Touches no file.
     explicit AppLog(const std::filesystem::path& dataFolder, WallClock now = systemWallClock());
 
+    // Line breaks and other control characters of the message are written as escapes ("\n",
+    // "\x1b", "\u2028"), so every entry is one line.
     void write(std::string_view message) const;
 
     const std::filesystem::path& file() const { return m_file; }

@@ -1,4 +1,5 @@
-// One-shot timers, injected wherever code waits for time to pass, so tests fire them by hand.
+// The timer seam: one-shot and periodic timers on the event loop, injected wherever code waits
+// for time to pass, so tests fire them by hand and no test waits for real time.
 #pragma once
 
 #include <chrono>
@@ -7,7 +8,7 @@
 
 namespace pos::app {
 
-// A started one-shot timer; destroying it before it fires cancels it.
+// A running timer; destroying it cancels it. It may be destroyed from inside its own callback.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -16,10 +17,13 @@ public:
 class Timers {
 public:
     virtual ~Timers() = default;
-    // Calls onTimeout once, `after` from now, on the calling thread's event loop, unless the
-    // returned timer is destroyed first. onTimeout may destroy the timer.
-    [[nodiscard]] virtual std::unique_ptr<Timer> start(std::chrono::milliseconds after,
-                                                       std::function<void()> onTimeout) = 0;
+    // Calls `fire` once, no earlier than `delay` from now (at once for zero or less), on the
+    // calling thread's event loop, unless the returned timer is destroyed first.
+    [[nodiscard]] virtual std::unique_ptr<Timer> oneShot(std::chrono::milliseconds delay,
+                                                         std::function<void()> fire) = 0;
+    // Calls `fire` every `interval` until the returned timer is destroyed.
+    [[nodiscard]] virtual std::unique_ptr<Timer> periodic(std::chrono::milliseconds interval,
+                                                          std::function<void()> fire) = 0;
 };
 
 // Qt's precise timers, shared by the whole process: a coarse timer may fire a little early,

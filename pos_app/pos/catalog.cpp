@@ -16,6 +16,15 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
+// The search as typed, without control characters (full-text search takes a NUL for the end
+// of its query and fails) and trimmed. A scanned code keeps them: some carry separators.
+std::string searchText(const std::string& typed)
+{
+    QString text = QString::fromStdString(typed);
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text.trimmed().toStdString();
+}
+
 std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogStatement& query)
 {
     auto statement = connection.prepare(query.sql);
@@ -70,7 +79,7 @@ std::optional<core::CartItem> cartItemOn(SqliteConnection& connection,
 QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
                                                      std::optional<std::string> categoryId)
 {
-    const auto query = catalogItemsStatement(trimmed(search), categoryId);
+    const auto query = catalogItemsStatement(searchText(search), categoryId);
     co_return co_await m_database.run(
         [&query](SqliteConnection& connection) { return readItems(connection, query); });
 }

@@ -21,7 +21,8 @@ public:
 
     explicit Catalog(AppDatabase& database) : m_database(database) {}
 
-    // At most 200, by product name and then variant name; the search text is trimmed.
+    // At most 200, by product name and then variant name; the search text is trimmed and its
+    // control characters are dropped.
     QCoro::Task<std::vector<CatalogItem>>
     items(std::string search, std::optional<std::string> categoryId = std::nullopt);
     // Every category by name.

@@ -153,16 +153,21 @@ Json ShiftOpenedEvent::payload() const
     return Json{{"shift_id", shiftId}, {"opening_cash", openingCash}};
 }
 
-Json ShiftClosedEvent::payload() const
+Json countedDenominations(const std::vector<core::Denomination>& denominations)
 {
     Json counted = Json::array();
     for (const core::Denomination& denomination : denominations) {
         if (denomination.count > 0)
             counted.push_back(Json{{"value", denomination.value}, {"count", denomination.count}});
     }
+    return counted;
+}
+
+Json ShiftClosedEvent::payload() const
+{
     return Json{{"shift_id", shiftId},
                 {"number", number},
-                {"denominations", std::move(counted)},
+                {"denominations", countedDenominations(denominations)},
                 {"note", orNull(note)},
                 {"expected_cash", summary.expectedCash},
                 {"sale_count", summary.saleCount},

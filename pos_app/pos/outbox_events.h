@@ -150,6 +150,9 @@ struct ShiftOpenedEvent {
     nlohmann::ordered_json payload() const;
 };
 
+// The counted denominations as stored and reported: [{"value", "count"}], counts of 0 left out.
+nlohmann::ordered_json countedDenominations(const std::vector<core::Denomination>& denominations);
+
 struct ShiftClosedEvent {
     std::string shiftId;
     std::string number;                            // the Z number

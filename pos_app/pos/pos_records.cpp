@@ -5,6 +5,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/permission.h"
@@ -14,6 +15,7 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 #include "pos_core/rule_violation.h"
 
 #include <nlohmann/json.hpp>
@@ -65,30 +67,282 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
     }
 }
 
-// The permissions column is the server's list encoded again; a null (or anything but a list)
-// grants nothing, and entries that are not text name no permission.
-std::set<std::string> permissionSet(const std::string& stored)
+// The UTC calendar day of a time.
+core::CalendarDate dayOf(DateTime time)
 {
-    std::set<std::string> permissions;
-    const Json list = Json::parse(stored);
-    if (!list.is_array())
-        return permissions;
-    for (const Json& entry : list) {
-        if (entry.is_string())
-            permissions.insert(entry.get<std::string>());
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(time)};
+    return core::CalendarDate(static_cast<int>(day.year()), static_cast<int>(unsigned(day.month())),
+                              static_cast<int>(unsigned(day.day())));
+}
+
+constexpr std::int64_t defaultValidityDays = 30;
+
+std::int64_t quotationValidityDays(SqliteConnection& connection)
+{
+    const auto settings = DeviceValueAccess::jsonValue(connection, DeviceKeys::posSettings);
+    if (!settings || !settings->is_object() || !settings->contains("quotation_validity_days"))
+        return defaultValidityDays;
+    return truncatedInt((*settings)["quotation_validity_days"]).value_or(defaultValidityDays);
+}
+
+Json quotationLine(std::size_t index, const core::CartItem& item, const core::PricedLine& priced)
+{
+    return Json{{"line_no", index + 1},
+                {"variant_id", item.variantId()},
+                {"pack_size_id", item.packSizeId() ? Json(*item.packSizeId()) : Json(nullptr)},
+                {"product_name", item.productName()},
+                {"quantity", item.quantity().truncate(3).toString()},
+                {"base_quantity", priced.baseQuantity.toString()},
+                {"unit_price", item.unitPrice()},
+                {"line_gross", priced.lineGross},
+                {"line_discount", priced.lineDiscountAmount},
+                {"cart_discount", priced.cartDiscountAmount},
+                {"tax_id", item.taxId() ? Json(*item.taxId()) : Json(nullptr)},
+                {"tax_rate", item.taxRate().truncate(3).toString()},
+                {"tax_inclusive", item.taxInclusive()},
+                {"tax_amount", priced.taxAmount},
+                {"line_total", priced.lineTotal}};
+}
+
+Json orNullJson(const std::optional<std::string>& text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
+
+std::int64_t quotedInt(const Json& object, const char* key)
+{
+    const auto value = object.find(key);
+    const auto whole = value == object.end() ? std::nullopt : truncatedInt(*value);
+    if (!whole)
+        throw std::runtime_error(std::string("A quotation lacks a whole \"") + key + "\"");
+    return *whole;
+}
+
+core::Decimal quotedDecimal(const Json& object, const char* key)
+{
+    const Json& value = object.at(key);
+    return core::Decimal::parse(value.is_string() ? value.get<std::string>() : value.dump())
+        .truncate(3);
+}
+
+std::optional<std::string> quotedText(const Json& object, const char* key)
+{
+    const auto value = object.find(key);
+    if (value == object.end() || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
+// A quoted line as a cart line: its names joined, no pack factor, discount or batch.
+core::CartItem quotedItem(const Json& line)
+{
+    std::string name;
+    for (const char* key : {"product_name", "variant_name", "pack_name"}) {
+        if (const auto part = quotedText(line, key))
+            name += (name.empty() ? "" : " \u00B7 ") + *part;
     }
-    return permissions;
+    return core::CartItem({.variantId = line.at("variant_id").get<std::string>(),
+                           .packSizeId = quotedText(line, "pack_size_id"),
+                           .productName = std::move(name),
+                           .quantity = quotedDecimal(line, "quantity"),
+                           .unitPrice = quotedInt(line, "unit_price"),
+                           .taxId = quotedText(line, "tax_id"),
+                           .taxRate = quotedDecimal(line, "tax_rate"),
+                           .taxInclusive = line.value("tax_inclusive", Json(false)) == Json(true)});
+}
+
+core::PricedLine quotedPricedLine(const Json& line)
+{
+    return core::PricedLine{.baseQuantity = quotedDecimal(line, "base_quantity"),
+                            .lineGross = quotedInt(line, "line_gross"),
+                            .lineDiscountAmount = quotedInt(line, "line_discount"),
+                            .cartDiscountAmount = quotedInt(line, "cart_discount"),
+                            .taxAmount = quotedInt(line, "tax_amount"),
+                            .lineTotal = quotedInt(line, "line_total")};
 }
 
 } // namespace
 
+QCoro::Task<CompletedSale> PosRecords::convertQuotation(ConvertQuotationRequest request)
+{
+    const auto view = co_await StoreDocuments(m_database).quotation(request.quotationId);
+    if (!view || view->status != "open")
+        throw core::RuleViolation(code::quotationClosed, "quotation_id");
+    const Json document = view->document;
+    std::vector<core::CartItem> items;
+    core::PricedCart priced{.subtotal = quotedInt(document, "subtotal"),
+                            .discountTotal = quotedInt(document, "discount_total"),
+                            .taxTotal = quotedInt(document, "tax_total"),
+                            .total = view->total()};
+    // A sale keeps its lines, total and payments in agreement; a document whose lines do not
+    // add up to its total cannot become one.
+    std::int64_t linesTotal = 0;
+    bool overflow = false;
+    for (const Json& line : view->lines()) {
+        items.push_back(quotedItem(line));
+        priced.lines.push_back(quotedPricedLine(line));
+        overflow |= __builtin_add_overflow(linesTotal, priced.lines.back().lineTotal, &linesTotal);
+    }
+    if (overflow || items.empty() || linesTotal != priced.total)
+        throw core::RuleViolation(code::validationFailed, "quotation_id");
+    core::SettledPayments settled =
+        core::settlePayments(request.payments, request.tendered, priced.total);
+    const std::string quotationId = view->id();
+    const std::string validUntil = document.at("valid_until").get<std::string>();
+    SaleRecord sale{
+        .approverId = view->approvedBy(),
+        .cartDiscount = std::nullopt,
+        .items = std::move(items),
+        .priced = std::move(priced),
+        .settled = std::move(settled),
+        .shift = std::move(request.shift),
+        .staffId = std::move(request.staffId),
+        .inTransaction =
+            [this, document, quotationId, validUntil](SqliteConnection& connection, DateTime at) {
+                const auto current = StoreDocuments(m_database).quotation(connection, quotationId);
+                const auto& sales = m_database.sales();
+                const bool carried = !select(connection, sales)
+                                          .where(sales.quotationId() == quotationId)
+                                          .get()
+                                          .empty();
+                if (!current || current->status != "open" || carried)
+                    throw core::RuleViolation(code::quotationClosed, "quotation_id");
+                if (core::CalendarDate::parse(validUntil).isBefore(dayOf(at)))
+                    throw core::RuleViolation(code::quotationExpired, "quotation_id");
+                keepQuotation(connection, document, "converted", at);
+            },
+        .quotationId = quotationId,
+    };
+    co_return co_await recordSale(std::move(sale));
+}
+
+QCoro::Task<QuotationView> PosRecords::createQuotation(CreateQuotationRequest request)
+{
+    co_await requirePermission(request.staffId, permission::quotationsManage);
+    const core::PricedCart priced = request.cart.price(request.maxDiscountPercent);
+    if (priced.needsApproval && !request.approverId)
+        throw core::RuleViolation(code::approvalRequired);
+    const std::optional<std::string> approverId =
+        priced.needsApproval ? request.approverId : std::nullopt;
+    if (approverId)
+        co_await requirePermission(*approverId, permission::discountsOverride);
+    std::vector<std::string> variantIds;
+    for (const core::CartItem& item : request.cart.items)
+        variantIds.push_back(item.variantId());
+    co_await m_guard.assertQuotable(std::move(variantIds));
+    const WriteFrame quoted = co_await frame(Need::sell);
+
+    Json document;
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const core::CalendarDate validUntil =
+            dayOf(quoted.at).addDays(quotationValidityDays(connection));
+        const auto& staff = m_database.staffMembers();
+        const auto member =
+            select(connection, staff).where(staff.id() == request.staffId).getSingleOrNull();
+        std::string number = takeNumber(connection, quoted.activation.id, "quotation");
+        Json lines = Json::array();
+        for (std::size_t i = 0; i < request.cart.items.size(); ++i)
+            lines.push_back(quotationLine(i, request.cart.items[i], priced.lines.at(i)));
+        document = Json{{"id", quoted.id},
+                        {"number", number},
+                        {"user", {{"id", request.staffId}, {"name", member ? member->name() : ""}}},
+                        {"customer_name", orNullJson(request.customerName)},
+                        {"customer_phone", orNullJson(request.customerPhone)},
+                        {"valid_until", validUntil.toString()},
+                        {"status", "open"},
+                        {"approved_by", orNullJson(approverId)},
+                        {"created_at", formatDateTime(quoted.at)},
+                        {"subtotal", priced.subtotal},
+                        {"discount_total", priced.discountTotal},
+                        {"tax_total", priced.taxTotal},
+                        {"total", priced.total},
+                        {"lines", std::move(lines)}};
+        keepQuotation(connection, document, "open", quoted.at);
+        const QuotationCreatedEvent event{
+            quoted.id,
+            std::move(number),
+            PricedCartPayload{request.cart.items, priced, request.cart.cartDiscount},
+            validUntil,
+            request.customerName,
+            request.customerPhone};
+        enqueue(connection, quoted, event, request.staffId, approverId);
+    });
+    co_return QuotationView{std::move(document), "open"};
+}
+
+QCoro::Task<> PosRecords::cancelQuotation(std::string quotationId, std::string staffId)
+{
+    co_await requirePermission(staffId, permission::quotationsManage);
+    const WriteFrame cancelled = co_await frame(Need::sell);
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const auto view = StoreDocuments(m_database).quotation(connection, quotationId);
+        if (!view || view->status != "open")
+            throw core::RuleViolation(code::quotationClosed, "quotation_id");
+        keepQuotation(connection, view->document, "cancelled", cancelled.at);
+        enqueue(connection, cancelled, QuotationCancelledEvent{quotationId}, staffId);
+    });
+}
+
+void PosRecords::keepQuotation(SqliteConnection& connection, const Json& document,
+                               std::string_view status, DateTime createdAt) const
+{
+    const auto& quotations = m_database.quotations();
+    const std::string id = document.at("id").get<std::string>();
+    const auto total = document.at("total");
+    if (!total.is_number())
+        throw std::runtime_error("A quotation's total must be a number");
+    Json stored = document;
+    stored["status"] = status;
+    const auto existing =
+        select(connection, quotations).where(quotations.id() == id).getSingleOrNull();
+    const auto values = QuotationsCompanion::insert(
+        id, document.at("number").get<std::string>(), document.at("valid_until").get<std::string>(),
+        truncatedInt(total).value(), stored.dump(), std::string(status),
+        existing ? existing->createdAt() : createdAt);
+    upsert(connection, quotations, values);
+}
+
+QCoro::Task<> PosRecords::holdCart(HoldCartRequest request)
+{
+    const WriteFrame held = co_await frame(Need::sell);
+    co_await m_guard.assertLotsChosen(pharmacyLines(request.cart.items));
+    const HeldSaleCreatedEvent event{held.id, request.shift.id(), request.label, request.cart};
+    const Json payload = event.payload();
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        std::optional<std::string> cartDiscount;
+        if (request.cart.cartDiscount)
+            cartDiscount = payload["cart_discount"].dump();
+        insert(connection, m_database.heldSales(),
+               HeldSalesCompanion::insert(held.id, request.staffName, payload["lines"].dump(),
+                                          held.at, request.label, cartDiscount));
+        enqueue(connection, held, event, request.staffId);
+    });
+}
+
+QCoro::Task<> PosRecords::takeHeld(HeldSale held, bool resume, std::string staffId)
+{
+    const WriteFrame taken = co_await frame(Need::sell);
+    co_await m_database.transaction([&](SqliteConnection& connection) {
+        const auto& heldSales = m_database.heldSales();
+        HeldSalesCompanion state;
+        state.state = std::string("taken");
+        update(connection, heldSales).where(heldSales.id() == held.id()).write(state);
+        enqueue(connection, taken, HeldSaleTakenEvent{held.id(), resume}, staffId);
+    });
+}
+
+std::set<std::string> PosRecords::permissionsOf(SqliteConnection& connection,
+                                                const std::string& staffId) const
+{
+    const auto& staff = m_database.staffMembers();
+    const auto member = select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
+    return member ? permission::permissionSet(member->permissions()) : std::set<std::string>();
+}
+
 QCoro::Task<std::set<std::string>> PosRecords::permissionsOf(std::string staffId)
 {
     co_return co_await m_database.run([this, &staffId](SqliteConnection& connection) {
-        const auto& staff = m_database.staffMembers();
-        const auto member =
-            select(connection, staff).where(staff.id() == staffId).getSingleOrNull();
-        return member ? permissionSet(member->permissions()) : std::set<std::string>();
+        return permissionsOf(connection, staffId);
     });
 }
 

@@ -6,10 +6,12 @@
 #include "pos_app/data/sql_value.h"
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/clock_change.h"
+#include "pos_app/pos/store_documents.h"
 #include "pos_core/cart.h"
 #include "pos_core/decimal.h"
 #include "pos_core/payments.h"
 #include "pos_core/pricing.h"
+#include "pos_core/shifts.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
@@ -39,9 +41,63 @@ struct CompleteSaleRequest {
     std::optional<std::int64_t> tendered{}; // cash handed over
 };
 
+struct CreateQuotationRequest {
+    std::optional<std::string> approverId{}; // kept only when the priced cart needs approval
+    core::Cart cart{};
+    std::optional<std::string> customerName{};
+    std::optional<std::string> customerPhone{};
+    core::Decimal maxDiscountPercent{}; // the seller's own limit
+    std::string staffId{};
+};
+
+struct ConvertQuotationRequest {
+    std::vector<core::Payment> payments{};
+    std::string quotationId{};
+    Shift shift;
+    std::string staffId{};
+    std::optional<std::int64_t> tendered{}; // cash handed over
+};
+
+struct HoldCartRequest {
+    core::Cart cart{};
+    std::optional<std::string> label{};
+    Shift shift;
+    std::string staffId{};
+    std::string staffName{};
+};
+
 struct CompletedSale {
     std::string saleId;
     core::SettledPayments settled;
+};
+
+// One returned line of a sale.
+struct ReturnRequest {
+    std::int64_t lineNo = 0;  // 1-based, as the sale numbers its lines
+    core::Decimal quantity{}; // sale units
+    bool restock = true;      // else written off
+};
+
+struct CompleteReturnRequest {
+    std::optional<std::string> approverId{}; // kept only when the refund needs approval
+    std::vector<ReturnRequest> lines{};
+    std::string reason{};
+    std::string refundMethod{};
+    std::string saleId{};
+    Shift shift;
+    std::string staffId{};
+};
+
+struct CompletedReturn {
+    std::string returnId;
+    std::string number;
+    std::int64_t total = 0;
+    std::string method;
+};
+
+struct ClosedShift {
+    std::string number; // the Z number
+    core::ZReport report;
 };
 
 // Every write settles, in this order, its checks that need no database, the staff member's
@@ -64,8 +120,46 @@ public:
     // Prices the cart, checks the approval and settles the payments, then records the sale.
     QCoro::Task<CompletedSale> completeSale(CompleteSaleRequest request);
 
+    // Records a numbered, priced offer valid for the store's validity days from the trusted UTC
+    // day. Needs "quotations.manage".
+    QCoro::Task<QuotationView> createQuotation(CreateQuotationRequest request);
+    // Withdraws an open quotation of any register, expired or not. Needs "quotations.manage".
+    QCoro::Task<> cancelQuotation(std::string quotationId, std::string staffId);
+
+    // Sells an open, unexpired quotation at its quoted figures, without pricing it again.
+    QCoro::Task<CompletedSale> convertQuotation(ConvertQuotationRequest request);
+
+    // Parks the cart, unpriced, for this or another register to take later. A lot-tracked
+    // medicine needs its batch first ("lot_required").
+    QCoro::Task<> holdCart(HoldCartRequest request);
+    // Records that a held sale was resumed or discarded. Taking one already taken still records
+    // it: the server settles which register had it.
+    QCoro::Task<> takeHeld(HeldSale held, bool resume, std::string staffId);
+
+    // Takes back part of a sale of any register of the store and refunds it by one method.
+    QCoro::Task<CompletedReturn> completeReturn(CompleteReturnRequest request);
+    // Cancels a sale of this till's open shift; staffId holds "sales.void".
+    QCoro::Task<> voidSale(std::string reason, std::string saleId, std::string staffId);
+
+    // Opens a shift; refused with "shift_open" while the activation already has one.
+    QCoro::Task<Shift> startShift(std::int64_t openingCash, std::string staffId);
+    // The open shift of this till's activation, or none.
+    QCoro::Task<std::optional<Shift>> openShift();
+    std::optional<Shift> openShift(SqliteConnection& connection) const;
+    // The figures of the shift's records as they stand.
+    QCoro::Task<core::ShiftSummary> summary(Shift shift);
+    core::ShiftSummary summary(SqliteConnection& connection, const Shift& shift) const;
+    // Closes the shift if still open, with its figures as they stand at the close.
+    QCoro::Task<ClosedShift> closeShift(Shift shift, std::vector<core::Denomination> denominations,
+                                        std::optional<std::string> note, std::string staffId);
+    // Cash into or out of the shift's drawer, by its owner or a member with "shifts.manage".
+    QCoro::Task<> moveCash(std::int64_t amount, std::string reason, Shift shift,
+                           std::string staffId, core::CashMovementType type);
+
     // The staff member's permission texts; none for an unknown member or a stored null.
     QCoro::Task<std::set<std::string>> permissionsOf(std::string staffId);
+    std::set<std::string> permissionsOf(SqliteConnection& connection,
+                                        const std::string& staffId) const;
 
     // Stores a clock change found since the last check as the clock-suspect mark and, while the
     // till holds a register and has trusted time, as a "clock.changed" record; in a transaction
@@ -107,6 +201,11 @@ private:
     // Refuses with "role_not_allowed" a member who is unknown or lacks the permission.
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
+
+    // Stores the document under `status` (and as its "status"), replacing a row of the same id
+    // but keeping that row's creation time; `createdAt` is used for a new row.
+    void keepQuotation(SqliteConnection& connection, const nlohmann::ordered_json& document,
+                       std::string_view status, DateTime createdAt) const;
 
     // In the transaction: the shift is still open and belongs to the write's activation, else
     // "shift_closed" (field "shift_id").

@@ -4,6 +4,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/json_number.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,13 +17,43 @@ namespace {
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-// Stored milliseconds are JSON integers; any other number is cut toward zero.
+// Unix milliseconds from 1970 to the end of the year 9999, the times that UTC text writes with
+// a four-digit year. Server times and stored times and durations outside it are refused, so
+// no sum of them comes near the 64-bit limit.
+constexpr std::int64_t latestPlausibleMs = 253'402'300'799'999;
+
+bool isPlausibleMs(std::int64_t ms)
+{
+    return ms >= 0 && ms <= latestPlausibleMs;
+}
+
+// Sums and differences of times and durations: a wall clock far off must fail the call rather
+// than wrap round to a wrong time.
+std::int64_t plus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        throw core::StateError("The trusted time is beyond what 64 bits hold");
+    return result;
+}
+
+std::int64_t minus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        throw core::StateError("The trusted time is beyond what 64 bits hold");
+    return result;
+}
+
+// Stored milliseconds are JSON integers; any other number is cut toward zero. A value outside
+// the plausible range counts as absent.
 std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const char* key)
 {
     if (!object || !object->is_object())
         return std::nullopt;
     const auto found = object->find(key);
-    return found == object->end() ? std::nullopt : truncatedInt(*found);
+    const auto ms = found == object->end() ? std::nullopt : truncatedInt(*found);
+    return ms && isPlausibleMs(*ms) ? ms : std::nullopt;
 }
 
 DateTime atMs(std::int64_t ms)
@@ -56,7 +87,8 @@ std::chrono::microseconds TrustedClock::stopwatch() const
 
 std::chrono::milliseconds TrustedClock::offlineAt(std::chrono::microseconds reading) const
 {
-    return m_carriedOffline + duration_cast<milliseconds>(reading - m_monotonicBase);
+    return milliseconds(plus(m_carriedOffline.count(),
+                             duration_cast<milliseconds>(reading - m_monotonicBase).count()));
 }
 
 DateTime TrustedClock::deviceNow() const
@@ -73,6 +105,9 @@ QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
 
 void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
 {
+    if (!isPlausibleMs(serverMs))
+        throw core::ArgumentError("The server time is outside the plausible range", "serverMs",
+                                  std::to_string(serverMs));
     // Runs on the database's worker: only the clock sources are read here; the members change
     // on the owning thread once the transaction has committed.
     const std::int64_t nowMs = unixMs(m_wallClock());
@@ -122,8 +157,8 @@ void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock,
         storedMs(offlineClock, "wall_ms").value_or(storedMs(anchor, "device_ms").value_or(nowMs));
     const std::int64_t carried = storedMs(offlineClock, "elapsed_ms").value_or(0);
     // The time the program was not running counts as offline; a clock set back adds nothing.
-    const std::int64_t gap = nowMs - lastWall;
-    m_carriedOffline = milliseconds(gap >= 1 ? carried + gap : carried);
+    const std::int64_t gap = minus(nowMs, lastWall);
+    m_carriedOffline = milliseconds(gap >= 1 ? plus(carried, gap) : carried);
     m_monotonicBase = reading;
     m_lastCheckpointWallMs = nowMs;
     m_lastCheckpointReading = reading;
@@ -149,7 +184,7 @@ QCoro::Task<std::optional<DateTime>> TrustedClock::now()
     if (!serverMs)
         throw std::runtime_error("The stored time anchor has no server time");
     co_await load();
-    co_return atMs(*serverMs) + offlineAt(stopwatch());
+    co_return atMs(plus(*serverMs, offlineAt(stopwatch()).count()));
 }
 
 QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pos_app/platform/clocks.h"
 #include "pos_app/platform/date_time.h"
 #include "pos_app/pos/clock_change.h"
-#include "pos_app/platform/clocks.h"
 #include "pos_core/json.h"
 
 #include <qcoro/qcorotask.h>
@@ -31,7 +31,8 @@ public:
 
     // Stores the anchor and the reset offline time inside the caller's transaction. The clock
     // itself moves only once that transaction commits: a rolled-back pull leaves trusted time
-    // and the offline reckoning as they were.
+    // and the offline reckoning as they were. A server time outside the years 1970 to 9999 is
+    // refused with core::ArgumentError before anything is stored.
     void anchor(Transaction& transaction, std::int64_t serverMs);
     // The same in a transaction of its own.
     QCoro::Task<> anchor(std::int64_t serverMs);

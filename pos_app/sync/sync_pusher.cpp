@@ -4,8 +4,10 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 
 #include <algorithm>
 #include <map>
@@ -65,7 +67,7 @@ DueRecords dueRecords(SqliteConnection& connection, std::int64_t cursor, DateTim
     DueRecords due{dueAfter(connection, cursor, now), std::nullopt};
     // Only a shift close asks what waits; most batches have none.
     const bool closesShift = std::any_of(due.rows.begin(), due.rows.end(), [](const auto& row) {
-        return row.type() == "shift.closed";
+        return row.type() == outbox_type::shiftClosed;
     });
     if (closesShift)
         due.earliestWaiting = earliestWaiting(connection, now);
@@ -78,7 +80,7 @@ std::vector<OutboxData> sendable(DueRecords due)
 {
     std::vector<OutboxData> batch;
     for (auto& row : due.rows)
-        if (row.type() != "shift.closed" || !due.earliestWaiting ||
+        if (row.type() != outbox_type::shiftClosed || !due.earliestWaiting ||
             row.seq() < *due.earliestWaiting)
             batch.push_back(std::move(row));
     return batch;
@@ -182,7 +184,7 @@ Json SyncPusher::envelope(const OutboxData& record)
                 {"device_time", formatDateTime(record.deviceTime())},
                 {"staff_id", orNull(record.staffId())},
                 {"approver_id", orNull(record.approverId())},
-                {"payload", Json::parse(record.payload())}};
+                {"payload", core::parseJson(record.payload())}};
 }
 
 QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)

@@ -30,6 +30,9 @@ bool needsEpoch(const QString& apiPath)
 {
     return apiPath == QLatin1String("device/bootstrap") ||
         apiPath == QLatin1String("device/number-blocks") ||
+        apiPath == QLatin1String("device/staff-sessions") ||
+        apiPath == QLatin1String("device/staff-sessions/account") ||
+        apiPath == QLatin1String("device/staff-session") ||
         apiPath.startsWith(QLatin1String("device/pull/")) ||
         apiPath.startsWith(QLatin1String("rv/device/"));
 }

@@ -19,10 +19,22 @@ private:
     std::shared_ptr<Entry> m_entry;
 };
 
-std::unique_ptr<app::Timer> ManualTimers::start(std::chrono::milliseconds after,
-                                                std::function<void()> onTimeout)
+std::unique_ptr<app::Timer> ManualTimers::oneShot(std::chrono::milliseconds delay,
+                                                  std::function<void()> fire)
 {
-    auto entry = std::make_shared<Entry>(Entry{after, m_now + after, std::move(onTimeout)});
+    return start(std::max(delay, std::chrono::milliseconds(0)), false, std::move(fire));
+}
+
+std::unique_ptr<app::Timer> ManualTimers::periodic(std::chrono::milliseconds interval,
+                                                   std::function<void()> fire)
+{
+    return start(interval, true, std::move(fire));
+}
+
+std::unique_ptr<app::Timer> ManualTimers::start(std::chrono::milliseconds after, bool repeats,
+                                                std::function<void()> fire)
+{
+    auto entry = std::make_shared<Entry>(Entry{after, m_now + after, repeats, std::move(fire)});
     m_pending.push_back(entry);
     return std::make_unique<Handle>(*this, std::move(entry));
 }
@@ -38,11 +50,14 @@ void ManualTimers::advance(std::chrono::milliseconds time)
         if (next == m_pending.end() || (*next)->due > target)
             break;
         const std::shared_ptr<Entry> entry = *next;
-        m_pending.erase(next);
         m_now = entry->due;
+        if (entry->repeats)
+            entry->due += std::max(entry->after, std::chrono::milliseconds(1));
+        else
+            m_pending.erase(next);
         // A copy: the callback may destroy the timer's handle, and with it the entry.
-        const auto onTimeout = entry->onTimeout;
-        onTimeout();
+        const auto fire = entry->fire;
+        fire();
     }
     m_now = target;
 }

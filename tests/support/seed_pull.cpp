@@ -5,6 +5,7 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/device/bootstrap_store.h"
 #include "pos_app/device/catalog_streams.h"
+#include "pos_app/device/document_copies.h"
 #include "pos_app/device/pharmacy_lists.h"
 
 namespace pos::test {
@@ -52,6 +53,11 @@ void storePharmacy(SqliteConnection& connection, const Json& catalogData,
                    const std::optional<std::string>& fetchedAt)
 {
     app::storePharmacyLists(connection, catalogData, denylistData, fetchedAt);
+}
+
+void storeDocuments(SqliteConnection& connection, const Json& sales, const Json& quotations)
+{
+    app::replaceDocumentCopies(connection, app::deliveredReturnIds(connection), sales, quotations);
 }
 
 } // namespace pos::test

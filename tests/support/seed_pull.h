@@ -57,4 +57,9 @@ void storePharmacy(SqliteConnection& connection, const Json& catalogData,
                    const std::optional<Json>& denylistData,
                    const std::optional<std::string>& fetchedAt);
 
+// The store's recent documents as the documents pull stores them: the returns whose outbox
+// record is synced become reflected, then store_sales and open_quotations hold exactly these
+// sale and quotation objects.
+void storeDocuments(SqliteConnection& connection, const Json& sales, const Json& quotations);
+
 } // namespace pos::test

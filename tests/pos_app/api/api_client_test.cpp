@@ -3,7 +3,8 @@
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
 #include "pos_app/api/server_address.h"
-#include "tests/pos_app/api/api_test_helpers.h"
+#include "pos_core/json_text.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/manual_timers.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::awaitTask;
+using test::failureOf;
 using test::FakeAnswer;
 using test::FakeHttpServer;
 using test::ManualTimers;
@@ -376,6 +378,83 @@ TEST_F(ApiClientTest, SuccessThatIsNotAJsonObjectIsMalformed)
     }
 }
 
+// {"a":[[[…]]]} with `levels` levels in all.
+QByteArray nestedAnswer(int levels)
+{
+    return "{\"a\":" + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "}";
+}
+
+// Copying or destroying a parsed value recurses once per level, so depth is bounded while the
+// body is read.
+TEST_F(ApiClientTest, AnswerNestedBeyondTheBoundIsMalformed)
+{
+    for (const int levels : {2, 256, 257, 100'000}) {
+        SCOPED_TRACE(levels);
+        answer = FakeAnswer::bytes(200, "application/json", nestedAnswer(levels));
+        const auto call = [&] { return client().get(QStringLiteral("device/bootstrap")); };
+        if (levels <= core::maxJsonDepth) {
+            EXPECT_TRUE(awaitTask(call()).contains("a"));
+            continue;
+        }
+        EXPECT_EQ(failureOf(call()).kind(), ApiErrorKind::malformedResponse);
+        EXPECT_EQ(awaitTask(client().upload(QStringLiteral("i"), "x", QStringLiteral("f"), {},
+                                            QStringLiteral("n"))),
+                  Json::object());
+    }
+}
+
+TEST_F(ApiClientTest, AnswerLongerThanTheLimitIsNotRead)
+{
+    const auto answerOfLength = [](int status, qsizetype length) {
+        const QByteArray open = R"({"code":"not_found","pad":")";
+        return FakeAnswer::bytes(status, "application/json",
+                                 open + QByteArray(length - open.size() - 2, 'x') + "\"}");
+    };
+    answer = answerOfLength(200, maxJsonAnswerBytes);
+    EXPECT_EQ(awaitTask(client().get(QStringLiteral("x")))["code"], "not_found");
+
+    answer = answerOfLength(200, maxJsonAnswerBytes + 1);
+    auto error = failureOf(client().get(QStringLiteral("x")));
+    EXPECT_EQ(error.kind(), ApiErrorKind::malformedResponse);
+    EXPECT_EQ(error.status(), 200);
+
+    answer = answerOfLength(404, maxJsonAnswerBytes + 1);
+    error = failureOf(client().get(QStringLiteral("x")));
+    EXPECT_EQ(error.kind(), ApiErrorKind::notFound);
+    EXPECT_EQ(error.code(), std::nullopt);
+
+    // A file is not a JSON answer: it is read however long it is.
+    answer = answerOfLength(200, maxJsonAnswerBytes + 1);
+    EXPECT_EQ(awaitTask(client().download(QStringLiteral("f"))).bytes.size(),
+              maxJsonAnswerBytes + 1);
+}
+
+// The HTTP layer reports a body it could not read as an empty one, without an error.
+TEST_F(ApiClientTest, EmptyBodyIsSuccessOnlyWhenTheServerMeantIt)
+{
+    for (const QByteArray& wire : {
+             QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"),
+             QByteArray("HTTP/1.1 204 No Content\r\n\r\n"),
+         }) {
+        SCOPED_TRACE(wire.toStdString());
+        answer = FakeAnswer::raw(wire);
+        EXPECT_EQ(awaitTask(client().post(QStringLiteral("x"))), Json::object());
+    }
+    for (const QByteArray& wire : {
+             QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                        "zz\r\n{\"a\":1}\r\n0\r\n\r\n"),
+             QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n"
+                        "\r\nnot gzip at all"),
+             QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"),
+         }) {
+        SCOPED_TRACE(wire.toStdString());
+        answer = FakeAnswer::raw(wire);
+        const auto error = failureOf(client().post(QStringLiteral("x")));
+        EXPECT_EQ(error.kind(), ApiErrorKind::malformedResponse);
+        EXPECT_EQ(error.status(), 200);
+    }
+}
+
 TEST_F(ApiClientTest, BodyIsReadInItsCharset)
 {
     struct Case {
@@ -488,7 +567,7 @@ TEST_F(ApiClientTest, TimedOutRequestRunsOnAndIsCleanedUpWhenItEnds)
     ASSERT_EQ(replies.size(), 1);
     server.waitForHeld(1);
     EXPECT_EQ(server.releaseHeld(), 1);
-    waitUntilDestroyed(replies.first());
+    test::waitUntilDestroyed(replies.first());
     EXPECT_TRUE(http.findChildren<QNetworkReply*>().isEmpty());
 }
 

@@ -1,5 +1,5 @@
 #include "pos_app/api/api_client.h"
-#include "tests/pos_app/api/api_test_helpers.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_business_server.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@ namespace pos::app {
 namespace {
 
 using test::awaitTask;
+using test::failureOf;
 using test::FakeAnswer;
 using test::FakeBusinessServer;
 

@@ -51,6 +51,30 @@ TEST(ServerAddress, RefusalNamesTheArgumentTheRuleAndTheAddress)
     }
 }
 
+TEST(ServerAddress, RefusalTextNeverShowsUserInfo)
+{
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"http://user:s3cret@evil.example/x", "http://evil.example/x"},
+        {"http://:s3cret@evil.example", "http://evil.example"},
+        {"http://s3cret@evil.example", "http://evil.example"}, // a token as the user name
+        {"ftp://user:s3cret@127.0.0.1/x", "ftp://127.0.0.1/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        try {
+            requireServerAddress(QUrl(QString::fromLatin1(c.address)), "serverUrl");
+            ADD_FAILURE() << "accepted";
+        } catch (const ServerAddressError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("Invalid argument (serverUrl): ") + ServerAddressError::rule +
+                          ": " + c.shown);
+        }
+    }
+}
+
 TEST(ApiRoot, EndsInApiV1UnderTheServerPath)
 {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/query.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +69,30 @@ TEST_F(DeviceValuesTest, NullJsonIsStoredAsTextAndReadsAsNotSet)
     EXPECT_EQ(test::awaitTask(DeviceValueAccess::jsonValue(db(), "device")), std::nullopt);
 }
 
-TEST_F(DeviceValuesTest, TextThatIsNotJsonFailsToDecode)
+TEST_F(DeviceValuesTest, TextThatIsNotJsonOrNestsTooDeepFailsToDecode)
 {
-    test::awaitTask(DeviceValueAccess::setValue(db(), "receipt", "{not json"));
-    EXPECT_THROW(test::awaitTask(DeviceValueAccess::jsonValue(db(), "receipt")), Json::parse_error);
+    const std::string texts[] = {"{not json", std::string("{}\0{}", 5),
+                                 std::string(100'000, '[') + std::string(100'000, ']')};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 10));
+        test::awaitTask(DeviceValueAccess::setValue(db(), "receipt", text));
+        EXPECT_THROW(test::awaitTask(DeviceValueAccess::jsonValue(db(), "receipt")),
+                     core::JsonTextError);
+    }
+}
+
+// What is stored must read back.
+TEST_F(DeviceValuesTest, ValueNestedBeyondTheBoundIsNotStored)
+{
+    Json deep = Json::object();
+    for (int level = 1; level < core::maxJsonDepth; ++level)
+        deep = Json{{"a", std::move(deep)}};
+    test::awaitTask(DeviceValueAccess::setJson(db(), "receipt", deep));
+    EXPECT_EQ(test::awaitTask(DeviceValueAccess::jsonValue(db(), "receipt")), deep);
+
+    EXPECT_THROW(test::awaitTask(DeviceValueAccess::setJson(db(), "hardware", Json::array({deep}))),
+                 core::ArgumentError);
+    EXPECT_EQ(storedText("hardware"), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, RemoveDeletesTheRowAndIgnoresAnAbsentKey)

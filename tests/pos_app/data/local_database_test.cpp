@@ -396,6 +396,28 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     std::filesystem::remove(folder().parent_path() / "x");
 }
 
+TEST_F(LocalDatabaseTest, MarkerThatIsAFolderIsDeletedAndNothingCopied)
+{
+    makeCurrentFile(keyA);
+    std::filesystem::copy_file(dbFile(), dataFile("vantaro.db.v3.bak"));
+    keyedConnection(dataFile("vantaro.db.v3.bak"), keyA)
+        .exec("UPDATE device_values SET value = 'copied' WHERE key = 'probe'");
+    for (const bool withContent : {false, true}) {
+        SCOPED_TRACE(withContent);
+        std::filesystem::create_directory(dataFile("vantaro.db.migrating"));
+        if (withContent)
+            TempDataFolder::writeBytes(dataFile("vantaro.db.migrating") / "vantaro.db.v3.bak",
+                                       "vantaro.db.v3.bak");
+        MemorySecureStore keys(databaseKeySecret, keyA);
+
+        openAndClose(keys);
+
+        EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+        EXPECT_EQ(probe(keyA), "original");
+        EXPECT_THAT(m_log, IsEmpty());
+    }
+}
+
 // Child mode: this test binary, started again in the mode "migrate-until-killed", opens the
 // schema-3 file in the folder it is given and is killed the moment its backup and marker are in
 // place. The open runs synchronously up to there.

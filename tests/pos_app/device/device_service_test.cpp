@@ -4,9 +4,9 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/api/server_address.h"
 #include "pos_app/data/device_values.h"
-#include "tests/pos_app/api/api_test_helpers.h"
 #include "pos_core/errors.h"
 #include "pos_core/money.h"
+#include "tests/support/api_test_helpers.h"
 
 #include <gmock/gmock.h>
 
@@ -77,7 +77,7 @@ TEST_F(DeviceTest, ActivationReusesALiveOneAndTakesANewOneOtherwise)
             awaitTask(device.activate());
             EXPECT_EQ(storedJson("activation")["id"], *c.storedId);
         } else {
-            const ApiException error = app::failureOf(device.activate());
+            const ApiException error = failureOf(device.activate());
             EXPECT_EQ(error.code(), "device_not_associated");
             EXPECT_EQ(storedText("activation"), std::nullopt);
         }

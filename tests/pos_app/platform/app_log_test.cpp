@@ -37,6 +37,32 @@ TEST(AppLog, FirstWriteMakesFolderAndAppendsLines)
               "2024-05-01T08:15:30.123Z database: migration to schema 5 done\n");
 }
 
+// A database's integrity report runs over many lines; a crafted text could forge entries.
+TEST(AppLog, EveryEntryIsOneLine)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string message;
+        const char* written;
+    } cases[] = {
+        {"*** in database main ***\nTree 5 page 7\r\n",
+         R"(*** in database main ***\nTree 5 page 7\r\n)"},
+        {"x\n2024-05-01T08:15:30.123Z app: forged", R"(x\n2024-05-01T08:15:30.123Z app: forged)"},
+        {"tab\there\0nul\x1b[2J\x7f"s, R"(tab\there\x00nul\x1b[2J\x7f)"},
+        {"next\xc2\x85line\xe2\x80\xa8sep\xe2\x80\xa9par\xc2\x9b",
+         R"(next\u0085line\u2028sep\u2029par\u009b)"},
+        {"caf\xc3\xa9 \xe2\x80\x94 C:\\data\\vantaro.db \xe2\x82\xac",
+         "caf\xc3\xa9 \xe2\x80\x94 C:\\data\\vantaro.db \xe2\x82\xac"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        TempDataFolder folder;
+        fixedLog(folder).write(c.message);
+        EXPECT_EQ(TempDataFolder::readBytes(fixedLog(folder).file()),
+                  std::string("2024-05-01T08:15:30.123Z ") + c.written + "\n");
+    }
+}
+
 TEST(AppLog, TimestampShowsMicrosecondsOnlyWhenPresent)
 {
     const struct {

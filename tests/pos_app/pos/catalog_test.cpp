@@ -130,6 +130,25 @@ TEST_F(CatalogTest, Search)
     }
 }
 
+TEST_F(CatalogTest, SearchIgnoresControlCharacters)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string search;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"Para\0cetamol"s, {"v-para"}},
+        {"\0\0\0"s, {"v-cafe", "v-15", "v-330", "v-para", "v-card", "v-milk"}},
+        {"\tcola\r\n", {"v-15", "v-330"}},
+        {"c\x1bo\x7f", {"v-15", "v-330"}}, // two characters left: LIKE
+        {"7\u00857", {"v-para"}},          // a barcode typed with a C1 control in it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.search));
+        EXPECT_THAT(found(c.search), ElementsAreArray(c.ids));
+    }
+}
+
 TEST_F(CatalogTest, ItemFields)
 {
     const auto items = test::awaitTask(catalog.items(""));

@@ -1,6 +1,7 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/pos/trusted_clock.h"
+#include "pos_core/json_text.h"
 #include "pos_core/rule_violation.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
@@ -336,6 +337,18 @@ TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
                  }),
                  std::exception);
     EXPECT_EQ(storedText("rv.catalog"), before);
+}
+
+// Reading a stored value copies parts of it, once per level of nesting: a damaged one fails to
+// read instead of overflowing the stack.
+TEST_F(PharmacyGuardTest, StoredCatalogNestedTooDeepFailsToRead)
+{
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    change([&](SqliteConnection& c) {
+        pos::test::storeDeviceText(c, "rv.catalog",
+                                   R"({"data":{"location_id":"loc-1","lots":)" + deep + "}}");
+    });
+    EXPECT_THROW(test::awaitTask(guard.assertCart({line(uid("PARA"))})), core::JsonTextError);
 }
 
 TEST_F(PharmacyGuardTest, SaleLotsSkipMalformedLines)

@@ -67,13 +67,6 @@ protected:
         return sale(core::Cart{{soapLine("1")}}, {Payment{"card", 250}});
     }
 
-    std::vector<app::OutboxData> outbox()
-    {
-        return read([this](SqliteConnection& c) {
-            return app::select(c, db().outbox()).orderBy(db().outbox().seq()).get();
-        });
-    }
-
     // Everything a sale writes, to show that a refused one wrote nothing.
     std::string writtenState()
     {

@@ -54,6 +54,13 @@ protected:
         return number("SELECT next_value FROM number_blocks WHERE series = 'receipt'");
     }
 
+    std::vector<app::OutboxData> outbox()
+    {
+        return read([this](app::SqliteConnection& c) {
+            return app::select(c, db().outbox()).orderBy(db().outbox().seq()).get();
+        });
+    }
+
     // The rule code the task is refused with; "" when it succeeds.
     template <class T>
     static std::string refusal(QCoro::Task<T>&& task)

@@ -1,5 +1,6 @@
-#include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/till_status.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_core/errors.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/seed_pull.h"
@@ -140,6 +141,51 @@ TEST_F(TrustedClockTest, ClockSetBackWhileClosedIsFoundAtLoad)
     EXPECT_EQ(change->deviceTimeBefore, at(storedWall));
     EXPECT_EQ(change->deviceTimeAfter, at(storedWall - 301'000));
     EXPECT_EQ(checkpoint(), std::nullopt);
+}
+
+TEST_F(TrustedClockTest, ServerTimeOutsideThePlausibleRangeIsRefused)
+{
+    constexpr std::int64_t endOf9999 = 253'402'300'799'999;
+    for (const std::int64_t refused :
+         {std::int64_t{-1}, endOf9999 + 1, INT64_MAX - 1'000, INT64_MAX, INT64_MIN}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(anchor(refused), core::ArgumentError);
+        EXPECT_EQ(storedText("time_anchor"), std::nullopt);
+        EXPECT_EQ(now(), std::nullopt);
+    }
+    anchor(endOf9999);
+    clocks.pass(1s);
+    EXPECT_EQ(now(), at(endOf9999 + 1'000));
+}
+
+// Values stored by an earlier version or damaged on disk: a time outside the plausible range
+// counts as absent, and no sum wraps round.
+TEST_F(TrustedClockTest, StoredTimesOutsideThePlausibleRangeCountAsAbsent)
+{
+    const auto store = [this](std::string_view key, Json value) {
+        write([&](SqliteConnection& c) { pos::test::storeDeviceJson(c, key, value); });
+    };
+    store("time_anchor", {{"server_ms", serverMs}, {"device_ms", clocks.wallMs}});
+    store("offline_clock", {{"elapsed_ms", INT64_MAX}, {"wall_ms", clocks.wallMs - 60'000}});
+    restart();
+    EXPECT_EQ(offline(), 60s);
+
+    store("time_anchor", {{"server_ms", serverMs}, {"device_ms", clocks.wallMs - 30'000}});
+    store("offline_clock", {{"elapsed_ms", 0}, {"wall_ms", INT64_MIN}});
+    restart();
+    EXPECT_EQ(offline(), 30s); // the anchor's device time stands in for the wall time
+
+    store("time_anchor", {{"server_ms", INT64_MAX}, {"device_ms", clocks.wallMs}});
+    restart();
+    EXPECT_THROW(now(), std::runtime_error);
+
+    // A wall clock set back as far as it reads (a microsecond clock stops short of the 64-bit
+    // limit in milliseconds) is a clock set back: no sum wraps round, no offline time is added.
+    store("time_anchor", {{"server_ms", serverMs}, {"device_ms", clocks.wallMs}});
+    store("offline_clock", {{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}});
+    clocks.wallMs = INT64_MIN / 1000;
+    restart();
+    EXPECT_EQ(offline(), 0ms);
 }
 
 // The anchor is stored by the transaction of the pull page that carried the server time; the

@@ -2,10 +2,11 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/sync/sync_pusher.h"
 #include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fake_business_server.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/seed_pull.h"
-#include "tests/support/fake_business_server.h"
 
 #include <gmock/gmock.h>
 
@@ -109,6 +110,20 @@ protected:
 private:
     int m_records = 0;
 };
+
+// A payload is read back through the bounded JSON reader: a damaged one fails the push instead
+// of overflowing the stack when it is copied into the envelope.
+TEST_F(PusherTest, PayloadNestedTooDeepFailsThePush)
+{
+    write([](app::SqliteConnection& c) {
+        c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
+                  "device_time, payload, state) VALUES ('r9', 'sale.completed', 'act-1', 3, "
+                  "1772359200, 1772359201, ?, 'pending')")
+            .bind(1, std::string(100'000, '[') + std::string(100'000, ']'))
+            .step();
+    });
+    EXPECT_THROW(push(), core::JsonTextError);
+}
 
 TEST_F(PusherTest, SendsDueRecordsInBatchesOfAHundred)
 {

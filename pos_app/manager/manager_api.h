@@ -1,0 +1,97 @@
+// The back office's client: JSON calls that end the manager session when the server no longer
+// accepts its token, the all-pages routine, files, and the typed sign-in, team, device and
+// report operations.
+#pragma once
+
+#include "pos_app/api/api_client.h"
+#include "pos_app/manager/manager_user.h"
+#include "pos_app/manager/team_records.h"
+#include "pos_app/manager/till_device.h"
+#include "pos_app/manager/today_report.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+// Told that the server refused the manager's token, or that the account is suspended.
+using ExpiryHandler = std::function<void(bool suspended)>;
+
+struct ManagerSignInRequest {
+    std::string business;
+    std::optional<std::string> code; // sent only when not blank
+    std::string deviceName;
+    std::string email;
+    std::string password;
+};
+
+struct ManagerToken {
+    std::string token;
+    ManagerUser user;
+};
+
+struct NewTeamMember {
+    std::string name;
+    std::string email;
+    std::string password;
+    std::string role;
+    std::vector<std::string> locationIds;
+    std::string pin; // sent only when not blank
+};
+
+// Holds no token: the client's token getter is asked at every request. A 401 or the code
+// "account_suspended" on a JSON call reaches `onExpired` before the caller sees the failure;
+// downloads and uploads are not watched, so a refused file never ends the session.
+class ManagerApi {
+public:
+    // However large "last_page" is, a server that never ends its pages cannot hold the till.
+    static constexpr int maxPages = 50;
+
+    explicit ManagerApi(ApiClient client, ExpiryHandler onExpired = {});
+
+    const ApiClient& client() const { return m_client; }
+
+    QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
+    QCoro::Task<Json> postJson(QString path) const;
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body) const;
+    QCoro::Task<Json> putJson(QString path, Json body) const;
+    QCoro::Task<Json> patchJson(QString path, Json body) const;
+    QCoro::Task<Json> deleteJson(QString path) const;
+    // The rows of every page of a list endpoint, asked for by "page" alone, in server order.
+    QCoro::Task<std::vector<Json>> getAllJson(QString path) const;
+
+    QCoro::Task<DownloadedFile> download(QString path,
+                                         std::optional<ApiTexts> query = std::nullopt) const;
+    QCoro::Task<Json> uploadFile(QString path, QByteArray bytes, QString field, QString fileName,
+                                 ApiTexts fields = {}) const;
+
+    QCoro::Task<ManagerToken> signIn(ManagerSignInRequest request) const;
+    QCoro::Task<> signOut() const;
+
+    QCoro::Task<std::vector<TeamMember>> team() const;
+    QCoro::Task<TeamMember> addTeamMember(NewTeamMember member) const;
+    QCoro::Task<Json> removeTeamMember(std::string id) const;
+    QCoro::Task<Json> suspendTeamMember(std::string id, std::string reason) const;
+    QCoro::Task<Json> reactivateTeamMember(std::string id, std::optional<std::string> reason) const;
+    QCoro::Task<Json> setTeamMemberPassword(std::string id, std::string password) const;
+    QCoro::Task<std::vector<AccessEvent>> accessHistory(std::string id) const;
+    QCoro::Task<std::vector<TillDevice>> devices() const;
+    QCoro::Task<Json> revokeDevice(std::string id) const;
+    QCoro::Task<TodayReport> today() const;
+    QCoro::Task<> changeOwnPassword(std::string currentPassword, std::string newPassword) const;
+
+    // `prefix` and the server id as one path segment, so an id can never reach another
+    // endpoint; an empty id, "." and ".." are refused with an ArgumentError on "id".
+    static QString resourcePath(const QString& prefix, const std::string& id,
+                                const QString& suffix = {});
+
+private:
+    ExpiryHandler expiryHandler() const;
+
+    ApiClient m_client;
+    ExpiryHandler m_onExpired;
+};
+
+} // namespace pos::app

@@ -1,0 +1,120 @@
+// Signing a manager in and out of the back office on this till, apart from the app's state.
+#include "pos_app/manager/manager_sign_in.h"
+
+#include "pos_app/api/api_exception.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/device/pulled_row.h"
+#include "pos_app/device/text_form.h"
+#include "pos_app/manager/utf16_cut.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+bool blank(const std::optional<std::string>& text)
+{
+    return !text || trimmed(*text).empty();
+}
+
+// The server's refusal as the sign-in screens tell it apart; the code comes first because a
+// body naming both fields is asking for the code. Other failures are left to the caller.
+void throwIfRefused(const ApiException& error, bool codeWasGiven)
+{
+    if (error.kind() != ApiErrorKind::rejected)
+        return;
+    if (error.fieldErrors().contains("code"))
+        throw TwoFactorCodeNeeded(codeWasGiven);
+    if (error.fieldErrors().contains("email"))
+        throw WrongCredentials::instance();
+}
+
+// Built outside the coroutine: GCC cannot copy the literals of a brace-initialised list into a
+// coroutine frame.
+nlohmann::ordered_json remembered(const std::string& business, const std::string& email)
+{
+    return {{"business", business}, {"email", trimmed(email)}};
+}
+
+} // namespace
+
+QCoro::Task<ApiClient> ManagerSignIn::serverClient(AppDatabase& database,
+                                                   QNetworkAccessManager& http, TokenGetter token)
+{
+    const auto address =
+        co_await DeviceValueAccess::value(database, std::string(DeviceKeys::serverUrl));
+    if (!address)
+        throw core::StateError(notRegistered);
+    co_return ApiClient(QUrl(QString::fromStdString(*address), QUrl::StrictMode), http,
+                        std::move(token), ApiClient::defaultTimeLimit);
+}
+
+QString ManagerSignIn::deviceName(const std::optional<nlohmann::ordered_json>& device)
+{
+    const nlohmann::ordered_json value = device.value_or(nullptr);
+    const nlohmann::ordered_json& name = pulled::member(value, "name");
+    const QString suffix =
+        name.is_null() ? QStringLiteral("till") : QString::fromStdString(textForm(name));
+    return cutToUtf16(QStringLiteral("Rovalen+ POS: ") + suffix, deviceNameLimit);
+}
+
+QCoro::Task<ManagerSession> ManagerSignIn::signIn(AppDatabase& database,
+                                                  QNetworkAccessManager& http,
+                                                  ManagerCredentials credentials)
+{
+    // Named, then moved: GCC 12 destroys a lambda or aggregate temporary handed to a coroutine
+    // inside a co_await twice.
+    TokenGetter noToken = [] { return std::optional<QString>(); };
+    const ManagerApi api(co_await serverClient(database, http, std::move(noToken)));
+    const auto device =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::device));
+    ManagerSignInRequest request{credentials.business, credentials.code,
+                                 deviceName(device).toStdString(), credentials.email,
+                                 credentials.password};
+    std::optional<ManagerToken> signedIn;
+    try {
+        signedIn = co_await api.signIn(std::move(request));
+    } catch (const ApiException& error) {
+        throwIfRefused(error, !blank(credentials.code));
+        throw;
+    }
+    const std::string business = trimmed(credentials.business);
+    co_await DeviceValueAccess::setJson(database, std::string(DeviceKeys::managerSignIn),
+                                        remembered(business, credentials.email));
+    co_return ManagerSession{std::move(signedIn->token), std::move(signedIn->user), business};
+}
+
+QCoro::Task<> ManagerSignIn::signOut(AppDatabase& database, QNetworkAccessManager& http,
+                                     std::string oldToken)
+{
+    try {
+        TokenGetter token = [oldToken]() -> std::optional<QString> {
+            return QString::fromStdString(oldToken);
+        };
+        const ManagerApi api(co_await serverClient(database, http, std::move(token)));
+        co_await api.signOut();
+    } catch (...) {
+        // The till has already forgotten the session; a server that did not hear of it lets
+        // the token run out on its own.
+    }
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> ManagerSignIn::lastSignIn(AppDatabase& database)
+{
+    co_return co_await DeviceValueAccess::jsonValue(database,
+                                                    std::string(DeviceKeys::managerSignIn));
+}
+
+QCoro::Task<> ManagerSignIn::forgetLastSignIn(AppDatabase& database)
+{
+    co_await DeviceValueAccess::removeValue(database, std::string(DeviceKeys::managerSignIn));
+}
+
+} // namespace pos::app

@@ -1,0 +1,65 @@
+// Strict readers for the keys of back-office records that the device readers do not cover.
+#include "pos_app/manager/server_object.h"
+
+#include "pos_app/device/pulled_row.h"
+#include "pos_app/device/text_form.h"
+
+namespace pos::app::server_object {
+namespace {
+
+[[noreturn]] void refuse(std::string_view key, std::string_view why)
+{
+    throw BadRow("\"" + std::string(key) + "\" " + std::string(why));
+}
+
+} // namespace
+
+std::int64_t integer(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+            refuse(key, "is beyond 64 bits");
+        return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    }
+    if (!value.is_number_integer())
+        refuse(key, "is not an integer");
+    return value.get<std::int64_t>();
+}
+
+std::optional<std::int64_t> optionalInteger(const Json& object, std::string_view key)
+{
+    if (pulled::member(object, key).is_null())
+        return std::nullopt;
+    return integer(object, key);
+}
+
+std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    if (value.is_null())
+        return std::nullopt;
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(textForm(value)), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::vector<std::string> textList(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    if (value.is_null())
+        return {};
+    std::vector<std::string> texts;
+    for (const Json& entry : pulled::list(object, key))
+        texts.push_back(textForm(entry));
+    return texts;
+}
+
+const Json& dataObject(const Json& answer)
+{
+    return pulled::object(answer, "data");
+}
+
+} // namespace pos::app::server_object

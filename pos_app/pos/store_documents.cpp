@@ -1,0 +1,436 @@
+// Merging the till's own sales and quotations with the store's pulled documents.
+#include "pos_app/pos/store_documents.h"
+
+#include "pos_app/data/database.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/data/query.h"
+#include "pos_app/pos/json_number.h"
+#include "pos_app/pos/sale_lots.h"
+#include "pos_app/pos/text_trim.h"
+#include "pos_core/calendar_date.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace pos::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int quantityScale = 3;
+
+[[noreturn]] void wrongType(std::string_view key, std::string_view expected)
+{
+    throw core::TypeError("\"" + std::string(key) + "\" is not " + std::string(expected) + ".");
+}
+
+const Json& requiredMember(const Json& object, std::string_view key)
+{
+    if (!object.is_object())
+        throw core::TypeError("The document is not an object.");
+    const auto found = object.find(key);
+    if (found == object.end())
+        throw core::TypeError("\"" + std::string(key) + "\" is missing.");
+    return *found;
+}
+
+std::string requiredText(const Json& object, std::string_view key)
+{
+    const Json& value = requiredMember(object, key);
+    if (!value.is_string())
+        wrongType(key, "a text");
+    return value.get<std::string>();
+}
+
+std::int64_t integerOf(const Json& value, std::string_view key)
+{
+    const auto number = truncatedInt(value);
+    if (!number)
+        wrongType(key, "a whole number");
+    return *number;
+}
+
+std::int64_t requiredInteger(const Json& object, std::string_view key)
+{
+    return integerOf(requiredMember(object, key), key);
+}
+
+// 0 when the key is absent.
+std::int64_t integerOr0(const Json& object, std::string_view key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? 0 : integerOf(*found, key);
+}
+
+const Json& optionalList(const Json& object, std::string_view key)
+{
+    static const Json none = Json::array();
+    const auto found = object.find(key);
+    if (found == object.end())
+        return none;
+    if (!found->is_array())
+        wrongType(key, "a list");
+    return *found;
+}
+
+// A quantity sent as text or as a number, at scale 3.
+core::Decimal decimalOf(const Json& value)
+{
+    return core::Decimal::parse(value.is_string() ? value.get<std::string>() : value.dump())
+        .truncate(quantityScale);
+}
+
+core::Decimal storedDecimal(const std::string& text)
+{
+    return core::Decimal::parse(text).truncate(quantityScale);
+}
+
+Json documentOf(const std::string& text)
+{
+    Json document = core::parseJson(text);
+    if (!document.is_object())
+        throw core::TypeError("The document is not an object.");
+    return document;
+}
+
+// What was returned of a line so far.
+struct Returned {
+    core::Decimal baseQuantity = core::Decimal::zero.truncate(quantityScale);
+    std::int64_t refunded = 0;
+    std::int64_t refundedTax = 0;
+};
+
+// The product, variant and pack names that are texts, in this order.
+std::string lineName(const Json& line)
+{
+    std::string name;
+    for (const char* key : {"product_name", "variant_name", "pack_name"}) {
+        const auto found = line.find(key);
+        if (found == line.end() || !found->is_string())
+            continue;
+        if (!name.empty())
+            name += " · ";
+        name += found->get<std::string>();
+    }
+    return name;
+}
+
+std::string upperAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
+    return text;
+}
+
+} // namespace
+
+core::LineReturns ReturnableLine::returns() const
+{
+    return core::LineReturns(core::SoldLine{quantity, baseQuantity, lineTotal, taxAmount},
+                             returnedBaseQuantity, refunded, refundedTax);
+}
+
+bool StoreSaleView::hasReturns() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const ReturnableLine& line) {
+        return !line.returnedBaseQuantity.isZero();
+    });
+}
+
+std::string QuotationView::id() const
+{
+    return requiredText(document, "id");
+}
+
+std::int64_t QuotationView::total() const
+{
+    return requiredInteger(document, "total");
+}
+
+std::vector<Json> QuotationView::lines() const
+{
+    const Json& list = requiredMember(document, "lines");
+    if (!list.is_array())
+        wrongType("lines", "a list");
+    std::vector<Json> lines;
+    for (const Json& line : list) {
+        if (!line.is_object())
+            wrongType("lines", "a list of objects");
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string> QuotationView::approvedBy() const
+{
+    const auto found = document.find("approved_by");
+    if (found == document.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::string StoreDocuments::registerName(SqliteConnection& connection) const
+{
+    const auto stored = DeviceValueAccess::jsonValue(connection, DeviceKeys::cashRegister);
+    if (!stored || !stored->is_object())
+        return "";
+    const auto name = stored->find("name");
+    return name != stored->end() && name->is_string() ? name->get<std::string>() : "";
+}
+
+std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connection,
+                                                     const std::string& search) const
+{
+    // Bound as a value: a "%" or "_" typed in the search is a wildcard, never SQL.
+    const std::string pattern = "%" + upperAscii(trimmed(search)) + "%";
+    const std::string ownRegister = registerName(connection);
+
+    std::set<std::string> voided;
+    for (const SaleVoid& row : select(connection, m_database.saleVoids()).get())
+        voided.insert(row.saleId());
+
+    std::map<std::string, SaleSummary> byId;
+    for (const StoreSale& row : select(connection, m_database.storeSales())
+                                    .where(customExpr("UPPER(number) LIKE ?", {pattern}))
+                                    .get())
+        byId.insert_or_assign(row.id(),
+                              SaleSummary{row.id(), row.number(), row.registerName(),
+                                          row.occurredAt(), row.total(),
+                                          row.voided() || voided.contains(row.id())});
+    for (const Sale& row : select(connection, m_database.sales())
+                               .where(customExpr("UPPER(number) LIKE ?", {pattern}))
+                               .get())
+        byId.try_emplace(row.id(),
+                         SaleSummary{row.id(), row.number(), ownRegister, row.occurredAt(),
+                                     row.total(), voided.contains(row.id())});
+
+    std::vector<SaleSummary> summaries;
+    summaries.reserve(byId.size());
+    for (auto& [id, summary] : byId)
+        summaries.push_back(std::move(summary));
+    std::sort(summaries.begin(), summaries.end(), [](const SaleSummary& a, const SaleSummary& b) {
+        return a.occurredAt > b.occurredAt;
+    });
+    if (summaries.size() > recentLimit)
+        summaries.resize(recentLimit);
+    return summaries;
+}
+
+std::optional<StoreSaleView> StoreDocuments::sale(SqliteConnection& connection,
+                                                  const std::string& saleId) const
+{
+    const auto& storeSales = m_database.storeSales();
+    const auto& sales = m_database.sales();
+    const auto storeRow =
+        select(connection, storeSales).where(storeSales.id() == saleId).getSingleOrNull();
+    const auto localRow = select(connection, sales).where(sales.id() == saleId).getSingleOrNull();
+    if (!storeRow && !localRow)
+        return std::nullopt;
+
+    StoreSaleView view;
+    view.saleId = saleId;
+    if (storeRow && storeRow->voided()) {
+        view.voided = true;
+    } else {
+        const auto& voids = m_database.saleVoids();
+        view.voided =
+            select(connection, voids).where(voids.saleId() == saleId).getSingleOrNull().has_value();
+    }
+
+    // The store's document already counts the returns the server has taken in.
+    const auto& returns = m_database.returns();
+    std::vector<std::string> countedReturns;
+    for (const SaleReturn& row :
+         select(connection, returns).where(returns.saleId() == saleId).get()) {
+        if (!storeRow || !row.reflected())
+            countedReturns.push_back(row.id());
+    }
+    const auto& returnLines = m_database.returnLines();
+    const auto localReturnLines =
+        select(connection, returnLines).where(isIn(returnLines.returnId(), countedReturns)).get();
+    const auto lots = saleLots(connection, saleId);
+
+    std::map<std::int64_t, Returned> returned;
+    if (storeRow) {
+        const Json document = documentOf(storeRow->document());
+        for (const Json& entry : optionalList(document, "returned")) {
+            Returned& figures = returned[requiredInteger(entry, "line_no")];
+            const auto base = entry.find("returned_base_quantity");
+            if (base != entry.end())
+                figures.baseQuantity = decimalOf(*base);
+            figures.refunded = integerOr0(entry, "refunded");
+            figures.refundedTax = integerOr0(entry, "refunded_tax");
+        }
+        const Json& lines = requiredMember(document, "lines");
+        if (!lines.is_array())
+            wrongType("lines", "a list");
+        for (const Json& line : lines) {
+            ReturnableLine sold{
+                .lineNo = requiredInteger(line, "line_no"),
+                .variantId = requiredText(line, "variant_id"),
+                .name = lineName(line),
+                .quantity = decimalOf(requiredMember(line, "quantity")),
+                .baseQuantity = decimalOf(requiredMember(line, "base_quantity")),
+                .lineTotal = requiredInteger(line, "line_total"),
+                .taxAmount = requiredInteger(line, "tax_amount"),
+            };
+            const auto lot = line.find("lot");
+            sold.lot = lot != line.end() ? core::LineLot::fromJson(*lot) : std::nullopt;
+            view.lines.push_back(std::move(sold));
+        }
+        for (const Json& payment : optionalList(document, "payments"))
+            view.payments.push_back(
+                core::Payment{requiredText(payment, "method"), requiredInteger(payment, "amount")});
+        view.number = storeRow->number();
+        view.registerName = storeRow->registerName();
+        view.occurredAt = storeRow->occurredAt();
+        view.total = storeRow->total();
+        if (localRow)
+            view.shiftId = localRow->shiftId();
+    } else {
+        const auto& saleLines = m_database.saleLines();
+        for (const SaleLine& line :
+             select(connection, saleLines).where(saleLines.saleId() == saleId).get())
+            view.lines.push_back(ReturnableLine{
+                .lineNo = line.lineNo(),
+                .variantId = line.variantId(),
+                .name = line.name(),
+                .quantity = storedDecimal(line.quantity()),
+                .baseQuantity = storedDecimal(line.baseQuantity()),
+                .lineTotal = line.lineTotal(),
+                .taxAmount = line.taxAmount(),
+            });
+        const auto& payments = m_database.salePayments();
+        for (const SalePayment& payment :
+             select(connection, payments).where(payments.saleId() == saleId).get())
+            view.payments.push_back(core::Payment{payment.method(), payment.amount()});
+        view.number = localRow->number();
+        view.registerName = registerName(connection);
+        view.occurredAt = localRow->occurredAt();
+        view.total = localRow->total();
+        view.shiftId = localRow->shiftId();
+    }
+
+    for (const ReturnLine& line : localReturnLines) {
+        Returned& figures = returned[line.lineNo()];
+        figures.baseQuantity =
+            figures.baseQuantity.add(storedDecimal(line.baseQuantity()), quantityScale);
+        figures.refunded += line.amount();
+        figures.refundedTax += line.taxAmount();
+    }
+
+    std::vector<std::string> variantIds;
+    for (const ReturnableLine& line : view.lines)
+        variantIds.push_back(line.variantId);
+    const auto decimals = allowsDecimal(connection, variantIds);
+    for (ReturnableLine& line : view.lines) {
+        const auto allows = decimals.find(line.variantId);
+        line.allowsDecimal = allows == decimals.end() || allows->second;
+        if (!line.lot) {
+            const auto lot = lots.find(line.lineNo);
+            if (lot != lots.end())
+                line.lot = lot->second;
+        }
+        const auto figures = returned.find(line.lineNo);
+        if (figures != returned.end()) {
+            line.returnedBaseQuantity = figures->second.baseQuantity;
+            line.refunded = figures->second.refunded;
+            line.refundedTax = figures->second.refundedTax;
+        } else {
+            line.returnedBaseQuantity = Returned{}.baseQuantity;
+        }
+    }
+    return view;
+}
+
+std::map<std::string, bool>
+StoreDocuments::allowsDecimal(SqliteConnection& connection,
+                              const std::vector<std::string>& variantIds) const
+{
+    const auto& variants = m_database.variants();
+    const auto& products = m_database.products();
+    const auto& units = m_database.units();
+    std::map<std::string, bool> allows;
+    const auto rows = select(connection, variants)
+                          .join(products, products.id() == variants.productId())
+                          .leftJoin(units, units.id() == products.unitId())
+                          .where(isIn(variants.id(), variantIds))
+                          .get();
+    for (const JoinedRow& row : rows) {
+        const auto unit = row.readOrNull(units);
+        allows.insert_or_assign(row.read(variants).id(), !unit || unit->allowsDecimal());
+    }
+    return allows;
+}
+
+std::vector<QuotationView> StoreDocuments::openQuotations(SqliteConnection& connection) const
+{
+    std::vector<QuotationView> views;
+    std::set<std::string> localIds;
+    for (const LocalQuotation& row : select(connection, m_database.quotations()).get()) {
+        localIds.insert(row.id());
+        if (row.state() == "open")
+            views.push_back(QuotationView{documentOf(row.document()), "open"});
+    }
+    // A quotation converted or cancelled here stays hidden while the store's copy is open.
+    for (const OpenQuotation& row : select(connection, m_database.openQuotations()).get()) {
+        if (!localIds.contains(row.id()))
+            views.push_back(QuotationView{documentOf(row.document()), "open"});
+    }
+    std::vector<std::pair<core::CalendarDate, QuotationView>> dated;
+    dated.reserve(views.size());
+    for (QuotationView& view : views)
+        dated.emplace_back(core::CalendarDate::parse(requiredText(view.document, "valid_until")),
+                           std::move(view));
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first.isBefore(b.first); });
+    views.clear();
+    for (auto& [day, view] : dated)
+        views.push_back(std::move(view));
+    return views;
+}
+
+std::optional<QuotationView> StoreDocuments::quotation(SqliteConnection& connection,
+                                                       const std::string& quotationId) const
+{
+    const auto& local = m_database.quotations();
+    if (const auto row =
+            select(connection, local).where(local.id() == quotationId).getSingleOrNull())
+        return QuotationView{documentOf(row->document()), row->state()};
+    const auto& store = m_database.openQuotations();
+    if (const auto row =
+            select(connection, store).where(store.id() == quotationId).getSingleOrNull())
+        return QuotationView{documentOf(row->document()), "open"};
+    return std::nullopt;
+}
+
+QCoro::Task<std::vector<SaleSummary>> StoreDocuments::recentSales(std::string search) const
+{
+    co_return co_await m_database.run(
+        [this, &search](SqliteConnection& connection) { return recentSales(connection, search); });
+}
+
+QCoro::Task<std::optional<StoreSaleView>> StoreDocuments::sale(std::string saleId) const
+{
+    co_return co_await m_database.run(
+        [this, &saleId](SqliteConnection& connection) { return sale(connection, saleId); });
+}
+
+QCoro::Task<std::vector<QuotationView>> StoreDocuments::openQuotations() const
+{
+    co_return co_await m_database.run(
+        [this](SqliteConnection& connection) { return openQuotations(connection); });
+}
+
+QCoro::Task<std::optional<QuotationView>> StoreDocuments::quotation(std::string quotationId) const
+{
+    co_return co_await m_database.run([this, &quotationId](SqliteConnection& connection) {
+        return quotation(connection, quotationId);
+    });
+}
+
+} // namespace pos::app

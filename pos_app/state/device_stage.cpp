@@ -1,0 +1,90 @@
+// The till's pairing state.
+#include "pos_app/state/device_stage.h"
+
+#include "pos_app/data/database_file.h"
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/device/till_restart.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_app/state/sync_controller.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+
+const AsyncNotifierProvider<DeviceStageNotifier> deviceStageProvider;
+
+// The database file the services were opened on; replaced in tests, whose databases live in
+// temporary folders.
+const Provider<std::filesystem::path> databaseFileProvider([](Ref) { return localDatabaseFile(); });
+
+QCoro::Task<DeviceStage> DeviceStageNotifier::build()
+{
+    const auto services = co_await ref().future(posServicesProvider);
+    if (!co_await services->client())
+        co_return DeviceStage::unpaired;
+    auto& database = services->database();
+    if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
+        co_return DeviceStage::blocked;
+    if (!co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation)))
+        co_return DeviceStage::unassigned;
+    co_return DeviceStage::ready;
+}
+
+QCoro::Task<> DeviceStageNotifier::activate()
+{
+    const Ref self = ref();
+    const auto services = co_await self.readFuture(posServicesProvider);
+    try {
+        co_await services->device().activate();
+    } catch (const ApiException& error) {
+        if (error.code() != "device_not_associated")
+            throw;
+        setState(AsyncValue<DeviceStage>::data(DeviceStage::unassigned));
+        co_return;
+    }
+    co_await self.notifier(syncControllerProvider).syncNow();
+    setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
+}
+
+QCoro::Task<> DeviceStageNotifier::stop(std::string code)
+{
+    const Ref self = ref();
+    const auto services = co_await self.readFuture(posServicesProvider);
+    const nlohmann::ordered_json value = {{"code", code}};
+    co_await DeviceValueAccess::setJson(services->database(), std::string(DeviceKeys::blocked),
+                                        value);
+    self.invalidateSelf();
+}
+
+QCoro::Task<> DeviceStageNotifier::recover()
+{
+    const Ref self = ref();
+    const auto services = co_await self.readFuture(posServicesProvider);
+    std::optional<std::string> code;
+    try {
+        co_await services->device().activate();
+    } catch (const ApiException& error) {
+        code = blockFor(error);
+        if (!code)
+            throw;
+    }
+    if (code) {
+        co_await stop(*code);
+        co_return;
+    }
+    co_await DeviceValueAccess::removeValue(services->database(), std::string(DeviceKeys::blocked));
+    co_await self.notifier(syncControllerProvider).syncNow(true);
+    setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
+}
+
+QCoro::Task<> DeviceStageNotifier::setUpAgain()
+{
+    const Ref self = ref();
+    const auto services = co_await self.readFuture(posServicesProvider);
+    co_await setUpTillAgain(self.read(databaseFileProvider), services->database(),
+                            services->tokens());
+    self.invalidate(posServicesProvider);
+}
+
+} // namespace pos::app

@@ -1,0 +1,283 @@
+// The till's sync scheduler.
+#include "pos_app/state/sync_controller.h"
+
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/data/query.h"
+#include "pos_app/state/clock_providers.h"
+#include "pos_app/state/device_stage.h"
+#include "pos_app/state/pos_services.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+namespace pos::app {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::array blockingCodes = {
+    "activation_epoch_mismatch", "device_not_activated", "device_inactive", "device_revoked",
+    "device_not_associated",     "register_inactive",    "register_in_use",
+};
+constexpr const char* revoked = "device_revoked";
+
+// Runs a task nobody awaits; its unexpected failure goes to the log of unhandled errors.
+void detach(QCoro::Task<> task)
+{
+    [](QCoro::Task<> running) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (const ProviderDisposed&) {
+        } catch (const std::exception& error) {
+            qWarning() << "sync: unhandled error:" << error.what();
+        } catch (...) {
+            qWarning() << "sync: unhandled error";
+        }
+    }(std::move(task));
+}
+
+std::optional<std::string> blockedCode(const std::optional<nlohmann::ordered_json>& blocked)
+{
+    if (!blocked || !blocked->is_object())
+        return std::nullopt;
+    const auto code = blocked->find("code");
+    if (code == blocked->end() || !code->is_string())
+        return std::nullopt;
+    return code->get<std::string>();
+}
+
+std::optional<DateTime> parseIsoTime(const std::string& text)
+{
+    const auto time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return DateTime(milliseconds(time.toMSecsSinceEpoch()));
+}
+
+} // namespace
+
+std::optional<std::string> blockFor(const ApiException& error)
+{
+    if (const auto& code = error.code()) {
+        for (const char* blocking : blockingCodes)
+            if (*code == blocking)
+                return *code;
+    }
+    if (error.kind() == ApiErrorKind::forbidden)
+        return revoked;
+    if (error.kind() == ApiErrorKind::unauthenticated)
+        return "unauthenticated";
+    return std::nullopt;
+}
+
+const NotifierProvider<SyncController> syncControllerProvider;
+
+SyncStatus SyncController::build()
+{
+    m_timers = ref().read(timersProvider);
+    m_wall = ref().read(wallClockProvider);
+    m_monotonic = ref().read(monotonicClockProvider);
+    m_backoff.emplace(ref().read(backoffProvider));
+    schedule(rhythm);
+    m_checkTimer = m_timers->periodic(checkInterval, [this] { detach(checkTill()); });
+    ref().onDispose([this] {
+        m_runTimer.reset();
+        m_checkTimer.reset();
+    });
+    detach([](SyncController& self) -> QCoro::Task<> {
+        auto services = co_await self.services();
+        co_await self.refreshCounts(*services);
+    }(*this));
+    detach(checkTill());
+    return {};
+}
+
+QCoro::Task<std::shared_ptr<PosServices>> SyncController::services()
+{
+    return ref().readFuture(posServicesProvider);
+}
+
+QCoro::Task<> SyncController::syncNow(bool manual)
+{
+    const auto services = co_await this->services();
+    if (m_running)
+        co_return;
+    if (!manual && untilNextAttempt())
+        co_return;
+    m_running = true;
+    setState(state().copyWith({.syncing = true}));
+
+    std::exception_ptr unexpected;
+    try {
+        if (co_await run(*services) == End::clean) {
+            m_failures = 0;
+            m_nextAttempt.reset();
+            setState(state().copyWith({.nextAttempt = std::optional<DateTime>()}));
+        }
+    } catch (const ApiException& error) {
+        failed(error);
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+
+    m_running = false;
+    schedule(untilNextAttempt().value_or(rhythm));
+    co_await refreshCounts(*services);
+    co_await checkTill();
+    setState(state().copyWith({.syncing = false}));
+    if (unexpected)
+        std::rethrow_exception(unexpected);
+}
+
+QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
+{
+    auto& database = services.database();
+    const auto client = co_await services.client();
+    if (!client)
+        co_return End::clean;
+    if (!co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation)))
+        co_return End::clean;
+    const auto blocked = blockedCode(
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)));
+
+    auto outcome = co_await services.pusher().push(
+        *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
+    if (outcome.error) {
+        const auto code = blockFor(*outcome.error);
+        if (code)
+            co_await block(services, *code);
+        if (code == revoked && blocked != revoked) {
+            // Every failed record, the first push's included, goes to the recovery endpoint.
+            co_await services.pusher().dueNow();
+            outcome = co_await services.pusher().push(*client, "device/sync/recovery");
+        }
+        if (outcome.error) {
+            failed(*outcome.error);
+            co_return End::failed;
+        }
+    }
+    if (blocked)
+        co_return End::clean;
+    if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
+        co_return End::clean; // a blocked till only pushes
+    co_return co_await pull(services);
+}
+
+QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
+{
+    auto& device = services.device();
+    const std::array<std::pair<QCoro::Task<> (DeviceService::*)(), bool>, 6> steps = {{
+        {&DeviceService::bootstrap, false},
+        {&DeviceService::ensureNumberBlocks, false},
+        {&DeviceService::pullCatalog, false},
+        {&DeviceService::pullPharmacy, true}, // its failures are ignored unless they block
+        {&DeviceService::pullHeldSales, false},
+        {&DeviceService::pullDocuments, false},
+    }};
+    for (const auto& [step, ignorable] : steps) {
+        std::optional<std::string> code;
+        try {
+            co_await (device.*step)();
+            continue;
+        } catch (const ApiException& error) {
+            code = blockFor(error);
+            if (!code && !ignorable)
+                throw;
+        }
+        if (code) {
+            co_await block(services, *code);
+            co_return End::clean;
+        }
+    }
+    co_await DeviceValueAccess::removeValue(services.database(),
+                                            std::string(DeviceKeys::clockSuspect));
+    setState(state().copyWith({.lastSync = deviceNow(), .offline = false}));
+    co_return End::clean;
+}
+
+void SyncController::timerFired()
+{
+    if (m_running)
+        return; // the run in progress re-arms the timer when it ends
+    if (const auto wait = untilNextAttempt()) {
+        schedule(*wait);
+        return;
+    }
+    detach(syncNow());
+}
+
+void SyncController::schedule(milliseconds delay)
+{
+    m_runTimer = m_timers->oneShot(delay, [this] { timerFired(); });
+}
+
+std::optional<milliseconds> SyncController::untilNextAttempt() const
+{
+    if (!m_nextAttempt)
+        return std::nullopt;
+    const auto now = m_monotonic();
+    if (now >= *m_nextAttempt)
+        return std::nullopt;
+    // Rounded up, so the timer never fires before the moment.
+    return std::chrono::ceil<milliseconds>(*m_nextAttempt - now);
+}
+
+DateTime SyncController::deviceNow() const
+{
+    return std::chrono::floor<milliseconds>(m_wall());
+}
+
+void SyncController::failed(const ApiException& error)
+{
+    ++m_failures;
+    const auto kind = error.kind();
+    const bool offline = kind == ApiErrorKind::network || kind == ApiErrorKind::timeout ||
+        kind == ApiErrorKind::server;
+    const auto delay = m_backoff->after(m_failures);
+    m_nextAttempt = m_monotonic() + delay;
+    setState(state().copyWith(
+        {.offline = offline, .nextAttempt = std::optional<DateTime>(deviceNow() + delay)}));
+}
+
+QCoro::Task<> SyncController::block(PosServices& services, const std::string& code)
+{
+    const nlohmann::ordered_json value = {{"code", code}};
+    co_await DeviceValueAccess::setJson(services.database(), std::string(DeviceKeys::blocked),
+                                        value);
+    ref().invalidate(deviceStageProvider);
+}
+
+QCoro::Task<> SyncController::refreshCounts(PosServices& services)
+{
+    struct Counts {
+        std::int64_t pending = 0;
+        std::int64_t held = 0;
+        std::optional<std::string> lastSync;
+    };
+    const auto counts = co_await services.database().run([](SqliteConnection& c) {
+        auto statement =
+            c.prepare("SELECT ifnull(sum(state IN ('pending', 'syncing', 'failed')), 0), "
+                      "ifnull(sum(state IN ('review', 'rejected')), 0) FROM outbox");
+        statement.step();
+        return Counts{statement.int64(0), statement.int64(1),
+                      DeviceValueAccess::value(c, DeviceKeys::lastSync)};
+    });
+    SyncStatus::Change change{.pending = counts.pending, .held = counts.held};
+    if (counts.lastSync)
+        change.lastSync = parseIsoTime(*counts.lastSync);
+    setState(state().copyWith(change));
+}
+
+QCoro::Task<> SyncController::checkTill()
+{
+    const auto services = co_await this->services();
+    co_await services->records().checkClock();
+    auto till = co_await TillStatus::of(services->database(), services->clock());
+    setState(state().copyWith({.till = std::move(till)}));
+}
+
+} // namespace pos::app

@@ -1,0 +1,279 @@
+// The back-office client against the fake server on loopback: watching, paging, files, the
+// typed operations and the paths they reach.
+#include "pos_app/manager/manager_api.h"
+#include "pos_core/errors.h"
+#include "tests/support/api_test_helpers.h"
+#include "tests/support/fake_back_office.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+
+namespace pos::test {
+namespace {
+
+using app::ApiErrorKind;
+using app::ApiException;
+using app::ManagerApi;
+using Json = nlohmann::ordered_json;
+
+class ManagerApiTest : public ::testing::Test {
+protected:
+    ManagerApiTest()
+    {
+        backOffice.addManager("ann@corner.test", "secret-1");
+        token =
+            awaitTask(api.signIn({"corner", std::nullopt, "Till", "ann@corner.test", "secret-1"}))
+                .token;
+    }
+
+    // Answers GET `path` with one page per call from `pages`, by the "page" asked for.
+    void servePages(const QString& path, std::function<Json(int page)> pages)
+    {
+        server.on("GET", path, [pages](const RecordedRequest& r) {
+            return FakeAnswer::json(200, pages(r.queryItem(QStringLiteral("page"))->toInt()));
+        });
+    }
+
+    std::vector<QString> pagesAsked(const QString& path) const
+    {
+        std::vector<QString> asked;
+        for (const auto& request : server.requestsTo(path))
+            asked.push_back(request.query);
+        return asked;
+    }
+
+    FakeBusinessServer server;
+    FakeBackOffice backOffice{server};
+    QNetworkAccessManager http;
+    std::optional<std::string> token;
+    std::vector<bool> expiries; // the `suspended` flag of every expiry call
+    ManagerApi api{app::ApiClient(server.address(), http,
+                                  [this]() -> std::optional<QString> {
+                                      if (!token)
+                                          return std::nullopt;
+                                      return QString::fromStdString(*token);
+                                  }),
+                   [this](bool suspended) { expiries.push_back(suspended); }};
+};
+
+Json rowsPage(int first, int count, std::optional<Json> meta)
+{
+    Json data = Json::array();
+    for (int i = 0; i < count; ++i)
+        data.push_back({{"id", std::to_string(first + i)}});
+    Json page = {{"data", data}};
+    if (meta)
+        page["meta"] = *meta;
+    return page;
+}
+
+TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
+{
+    struct Case {
+        const char* name;
+        std::function<Json(int)> pages;
+        std::size_t requests;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases{
+        {"no meta", [](int) { return rowsPage(1, 3, std::nullopt); }, 1, 3},
+        {"meta not an object", [](int) { return rowsPage(1, 2, Json("x")); }, 1, 2},
+        {"current equals last",
+         [](int p) {
+             return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 2}});
+         },
+         2, 2},
+        {"last absent counts as 1",
+         [](int p) {
+             return rowsPage(p, 1, Json{{"current_page", p}});
+         },
+         1, 1},
+        {"fractions are cut",
+         [](int p) {
+             return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 3.9}});
+         },
+         3, 3},
+        {"pages without data go on",
+         [](int p) {
+             Json page = {{"meta", {{"current_page", p}, {"last_page", 3}}}};
+             if (p == 2)
+                 page["data"] = nullptr;
+             return page;
+         },
+         3, 0},
+        {"never-ending server",
+         [](int p) {
+             return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 80}});
+         },
+         50, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            QStringLiteral("list/") + QString::fromLatin1(c.name).replace(' ', '-');
+        servePages(path, c.pages);
+        const auto rows = awaitTask(api.getAllJson(path));
+        EXPECT_EQ(rows.size(), c.rows);
+        const auto asked = pagesAsked(path);
+        ASSERT_EQ(asked.size(), c.requests);
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked[i], QStringLiteral("page=%1").arg(i + 1));
+    }
+    servePages(QStringLiteral("list/last"), [](int p) {
+        return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 80}});
+    });
+    EXPECT_EQ(awaitTask(api.getAllJson(QStringLiteral("list/last"))).back()["id"], "50");
+    EXPECT_TRUE(expiries.empty());
+}
+
+TEST_F(ManagerApiTest, MalformedPagesAreTypeErrors)
+{
+    for (const Json& page : {Json{{"data", "rows"}}, Json{{"data", {1, 2}}},
+                             Json{{"data", Json::array()}, {"meta", {{"last_page", "9"}}}}}) {
+        SCOPED_TRACE(page.dump());
+        servePages(QStringLiteral("bad"), [page](int) { return page; });
+        EXPECT_THROW(awaitTask(api.getAllJson(QStringLiteral("bad"))), core::TypeError);
+    }
+}
+
+TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
+{
+    server.on("GET", QStringLiteral("staff"), [](const RecordedRequest& r) {
+        const int p = r.queryItem(QStringLiteral("page"))->toInt();
+        if (p == 3)
+            return FakeAnswer::empty(401);
+        return FakeAnswer::json(200, rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 5}}));
+    });
+    const ApiException paged = failureOf(api.getAllJson(QStringLiteral("staff")));
+    EXPECT_EQ(paged.kind(), ApiErrorKind::unauthenticated);
+    EXPECT_EQ(expiries, std::vector<bool>{false});
+    EXPECT_EQ(server.requestsTo(QStringLiteral("staff")).size(), 3);
+
+    server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("reports/today"), 1);
+    const ApiException suspended = failureOf(api.today());
+    EXPECT_EQ(suspended.kind(), ApiErrorKind::forbidden);
+    EXPECT_EQ(expiries, (std::vector<bool>{false, true}));
+
+    // Other refusals leave the session alone, and so do refused files.
+    server.fault(FakeAnswer::error(403, "forbidden"), QStringLiteral("reports/today"), 1);
+    server.fault(FakeAnswer::error(422, "invalid"), QStringLiteral("staff/7/suspend"), 1);
+    server.fault(FakeAnswer::empty(401), QStringLiteral("exports/sales"), 1);
+    server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("imports/products"),
+                 1);
+    EXPECT_EQ(failureOf(api.today()).kind(), ApiErrorKind::forbidden);
+    EXPECT_EQ(failureOf(api.suspendTeamMember("7", "late")).kind(), ApiErrorKind::rejected);
+    EXPECT_EQ(failureOf(api.download(QStringLiteral("exports/sales"))).kind(),
+              ApiErrorKind::unauthenticated);
+    EXPECT_EQ(failureOf(api.uploadFile(QStringLiteral("imports/products"), "a,b", "file", "p.csv"))
+                  .kind(),
+              ApiErrorKind::forbidden);
+    EXPECT_EQ(expiries.size(), 2u);
+}
+
+TEST_F(ManagerApiTest, WithoutAManagerCallsGoBareAndTheirRefusalStillExpires)
+{
+    token.reset();
+    EXPECT_EQ(failureOf(api.devices()).kind(), ApiErrorKind::unauthenticated);
+    EXPECT_FALSE(server.requestsTo(QStringLiteral("devices")).back().header("Authorization"));
+    EXPECT_EQ(expiries, std::vector<bool>{false});
+}
+
+TEST_F(ManagerApiTest, SignInSendsItsKeysInOrderAndACodeOnlyWhenNotBlank)
+{
+    backOffice.addManager("bo@corner.test", "pw ").twoFactorCode = "123456";
+    const auto signedIn = awaitTask(api.signIn(
+        {" corner ", std::string(" 123456 "), "Rovalen+ POS: Till 1", " bo@corner.test", "pw "}));
+    EXPECT_EQ(signedIn.user.email, "bo@corner.test");
+    EXPECT_EQ(signedIn.user.roles, std::vector<std::string>{"manager"});
+    const Json body = server.requestsTo(QStringLiteral("auth/token")).back().jsonBody();
+    EXPECT_EQ(body.dump(),
+              Json({{"business", "corner"},
+                    {"email", "bo@corner.test"},
+                    {"password", "pw "},
+                    {"device_name", "Rovalen+ POS: Till 1"},
+                    {"code", "123456"}})
+                  .dump());
+
+    EXPECT_EQ(failureOf(api.signIn({"corner", std::string("  "), "d", "bo@corner.test", "pw "}))
+                  .fieldErrors()
+                  .count("code"),
+              1u);
+    EXPECT_FALSE(
+        server.requestsTo(QStringLiteral("auth/token")).back().jsonBody().contains("code"));
+
+    awaitTask(api.signOut());
+    const auto signOut = server.requestsTo(QStringLiteral("auth/token")).back();
+    EXPECT_EQ(signOut.method, "DELETE");
+    EXPECT_EQ(signOut.header("Authorization"), "Bearer " + QByteArray::fromStdString(*token));
+}
+
+TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
+{
+    backOffice.pageSize = 2;
+    backOffice.team = Json::array();
+    for (int i = 1; i <= 5; ++i)
+        backOffice.team.push_back(
+            {{"id", std::to_string(i)}, {"name", "Staff " + std::to_string(i)}});
+    backOffice.devices = {{{"id", "d1"}, {"name", "Till"}, {"location", {{"name", "Main"}}}}};
+    backOffice.accessHistory = {{{"action", "suspended"}, {"actor", "Ann"}}};
+
+    const auto team = awaitTask(api.team());
+    ASSERT_EQ(team.size(), 5u);
+    EXPECT_EQ(team[4].name, "Staff 5");
+    EXPECT_EQ(awaitTask(api.devices()).at(0).locationName, "Main");
+    EXPECT_EQ(awaitTask(api.accessHistory("a/../b")).at(0).actor, "Ann");
+    EXPECT_EQ(awaitTask(api.today()).today.net, 4500);
+
+    awaitTask(api.addTeamMember({" New ", " n@corner.test ", "pw", "cashier", {}, "  "}));
+    awaitTask(api.suspendTeamMember("7", " late "));
+    awaitTask(api.reactivateTeamMember("7", std::nullopt));
+    awaitTask(api.reactivateTeamMember("7", std::string("back")));
+    awaitTask(api.setTeamMemberPassword("7", "pw2"));
+    awaitTask(api.removeTeamMember("7"));
+    awaitTask(api.revokeDevice("d 1?x"));
+
+    std::vector<std::string> sent;
+    for (const auto& request : server.requests())
+        if (request.method != "GET" && !request.path.endsWith(QLatin1String("auth/token")))
+            sent.push_back(request.method.toStdString() + " " +
+                           request.path.section(QStringLiteral("/api/v1/"), 1).toStdString() + " " +
+                           request.body.toStdString());
+    EXPECT_EQ(
+        sent,
+        (std::vector<std::string>{
+            R"(POST staff {"name":"New","email":"n@corner.test","password":"pw","role":"cashier","location_ids":[]})",
+            R"(POST staff/7/suspend {"reason":" late "})",
+            R"(POST staff/7/reactivate {})",
+            R"(POST staff/7/reactivate {"reason":"back"})",
+            R"(PUT staff/7/password {"password":"pw2"})",
+            "DELETE staff/7 ",
+            "DELETE devices/d%201%3Fx ",
+        }));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("staff/a%2F..%2Fb/access-history")).size(), 1);
+}
+
+TEST_F(ManagerApiTest, IdsThatAreNoSegmentAreRefused)
+{
+    for (const std::string id : {"", ".", ".."}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(ManagerApi::resourcePath(QStringLiteral("staff/"), id), core::ArgumentError);
+    }
+    EXPECT_EQ(ManagerApi::resourcePath(QStringLiteral("staff/"), "../auth/token"),
+              QStringLiteral("staff/..%2Fauth%2Ftoken"));
+}
+
+TEST_F(ManagerApiTest, OwnPasswordChangeReportsAWrongCurrentPassword)
+{
+    const ApiException wrong = failureOf(api.changeOwnPassword("nope", "new-secret"));
+    EXPECT_EQ(wrong.kind(), ApiErrorKind::rejected);
+    EXPECT_EQ(wrong.fieldErrors().count("current_password"), 1u);
+    awaitTask(api.changeOwnPassword("secret-1", "new-secret"));
+    EXPECT_EQ(backOffice.managers[0].password, "new-secret");
+    EXPECT_EQ(
+        server.requestsTo(QStringLiteral("app/password")).back().jsonBody().dump(),
+        R"({"current_password":"secret-1","password":"new-secret","password_confirmation":"new-secret"})");
+}
+
+} // namespace
+} // namespace pos::test

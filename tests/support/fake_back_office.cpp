@@ -1,0 +1,165 @@
+// The back-office endpoints of the fake business server over in-memory state.
+#include "tests/support/fake_back_office.h"
+
+#include <algorithm>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string bearerOf(const RecordedRequest& request)
+{
+    const auto header = request.header("Authorization");
+    if (!header || !header->startsWith("Bearer "))
+        return {};
+    return header->mid(7).toStdString();
+}
+
+std::string textOf(const Json& body, const char* key)
+{
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+} // namespace
+
+FakeAnswer fieldError(const std::string& field, const std::string& message)
+{
+    return FakeAnswer::json(422, {{"message", message}, {"errors", {{field, {message}}}}});
+}
+
+FakeBackOffice::FakeBackOffice(FakeBusinessServer& server)
+{
+    today = {{"date", "2026-12-17"},
+             {"today",
+              {{"sales", 3},
+               {"returns", 0},
+               {"returns_count", 0},
+               {"net", 4500},
+               {"average_sale", 1500},
+               {"total", 4500}}},
+             {"yesterday",
+              {{"sales", 0},
+               {"returns", 0},
+               {"returns_count", 0},
+               {"net", 0},
+               {"average_sale", nullptr},
+               {"total", 0}}},
+             {"best_sellers", Json::array()},
+             {"locations", Json::array()}};
+    addRoutes(server);
+}
+
+FakeManager& FakeBackOffice::addManager(std::string email, std::string password)
+{
+    const std::string id = "user-" + std::to_string(managers.size() + 1);
+    managers.push_back(FakeManager{
+        "corner",
+        email,
+        std::move(password),
+        std::nullopt,
+        {{"id", id}, {"name", "Manager " + id}, {"email", email}, {"roles", {"manager"}}}});
+    return managers.back();
+}
+
+void FakeBackOffice::addRoutes(FakeBusinessServer& server)
+{
+    server.on("POST", QStringLiteral("auth/token"),
+              [this](const RecordedRequest& r) { return signIn(r); });
+    server.on("DELETE", QStringLiteral("auth/token"),
+              [this](const RecordedRequest& r) { return signOut(r); });
+    server.on("PUT", QStringLiteral("app/password"),
+              [this](const RecordedRequest& r) { return changePassword(r); });
+    const auto listed = [this](const Json FakeBackOffice::*rows) {
+        return [this, rows](const RecordedRequest& r) {
+            return managerOf(r) ? page(this->*rows, r) : FakeAnswer::error(401, "unauthenticated");
+        };
+    };
+    server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
+    server.on("GET", QStringLiteral("devices"), listed(&FakeBackOffice::devices));
+    server.on("POST", QStringLiteral("staff"), [this](const RecordedRequest& r) {
+        if (!managerOf(r))
+            return FakeAnswer::error(401, "unauthenticated");
+        Json member = r.jsonBody();
+        member["id"] = "staff-" + std::to_string(team.size() + 1);
+        member.erase("password");
+        member.erase("pin");
+        team.push_back(member);
+        return FakeAnswer::json(201, {{"data", member}});
+    });
+    server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest& r) {
+        return managerOf(r) ? FakeAnswer::json(200, {{"data", today}})
+                            : FakeAnswer::error(401, "unauthenticated");
+    });
+    // Changes to one staff member or device: accepted as they come, recorded by the server.
+    const auto accepted = [this](const RecordedRequest& r) {
+        if (!managerOf(r))
+            return FakeAnswer::error(401, "unauthenticated");
+        if (r.method == "GET")
+            return FakeAnswer::json(200, {{"data", accessHistory}});
+        return FakeAnswer::json(200, {{"data", Json::object()}});
+    };
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"})
+        server.on(method, QStringLiteral("staff/*"), accepted);
+    server.on("DELETE", QStringLiteral("devices/*"), accepted);
+}
+
+FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    for (std::size_t i = 0; i < managers.size(); ++i) {
+        const FakeManager& manager = managers[i];
+        if (manager.business != textOf(body, "business") ||
+            manager.email != textOf(body, "email") || manager.password != textOf(body, "password"))
+            continue;
+        if (manager.twoFactorCode && textOf(body, "code") != *manager.twoFactorCode)
+            return fieldError("code",
+                              body.contains("code") ? "The code is wrong." : "A code is required.");
+        const std::string token = "manager-token-" + std::to_string(++m_issued);
+        tokens[token] = i;
+        return FakeAnswer::json(200, {{"data", {{"token", token}, {"user", manager.user}}}});
+    }
+    return fieldError("email", "These credentials do not match our records.");
+}
+
+FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
+{
+    if (tokens.erase(bearerOf(request)) == 0)
+        return FakeAnswer::error(401, "unauthenticated");
+    return FakeAnswer::empty(204);
+}
+
+FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
+{
+    FakeManager* manager = managerOf(request);
+    if (!manager)
+        return FakeAnswer::error(401, "unauthenticated");
+    const Json body = request.jsonBody();
+    if (textOf(body, "current_password") != manager->password)
+        return fieldError("current_password", "The current password is wrong.");
+    if (textOf(body, "password") != textOf(body, "password_confirmation"))
+        return fieldError("password", "The passwords differ.");
+    manager->password = textOf(body, "password");
+    return FakeAnswer::json(200, {{"data", Json::object()}});
+}
+
+FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request)
+{
+    const auto found = tokens.find(bearerOf(request));
+    return found == tokens.end() ? nullptr : &managers[found->second];
+}
+
+FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const
+{
+    const std::size_t number = std::max<std::size_t>(
+        1, request.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toULongLong());
+    const std::size_t last = std::max<std::size_t>(1, (rows.size() + pageSize - 1) / pageSize);
+    Json data = Json::array();
+    for (std::size_t i = (number - 1) * pageSize; i < rows.size() && i < number * pageSize; ++i)
+        data.push_back(rows[i]);
+    return FakeAnswer::json(
+        200, {{"data", data}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+}
+
+} // namespace pos::test

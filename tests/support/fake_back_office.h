@@ -1,0 +1,58 @@
+// The back-office endpoints of the fake business server: manager tokens, the team, the devices,
+// the today report and the signed-in user's own password, over in-memory state.
+#pragma once
+
+#include "tests/support/fake_business_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::test {
+
+struct FakeManager {
+    std::string business;
+    std::string email;
+    std::string password;
+    std::optional<std::string> twoFactorCode; // asked for when set
+    nlohmann::ordered_json user;
+};
+
+// Installs its routes on the server it is given; tests set the members before the calls and
+// read them afterwards. Every route but the sign-in wants a live manager token.
+class FakeBackOffice {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit FakeBackOffice(FakeBusinessServer& server);
+
+    // Adds a manager of the business "corner" and gives their e-mail.
+    FakeManager& addManager(std::string email, std::string password);
+
+    std::vector<FakeManager> managers;
+    std::map<std::string, std::size_t> tokens; // live token -> index into managers
+    Json team = Json::array();
+    Json devices = Json::array();
+    Json accessHistory = Json::array();
+    Json today;
+    std::size_t pageSize = 20;
+
+private:
+    void addRoutes(FakeBusinessServer& server);
+    FakeAnswer signIn(const RecordedRequest& request);
+    FakeAnswer signOut(const RecordedRequest& request);
+    FakeAnswer changePassword(const RecordedRequest& request);
+    FakeManager* managerOf(const RecordedRequest& request);
+    FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
+
+    int m_issued = 0;
+};
+
+// {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
+FakeAnswer fieldError(const std::string& field, const std::string& message);
+
+} // namespace pos::test
