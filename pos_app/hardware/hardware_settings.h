@@ -26,6 +26,7 @@ std::string toString(ScannerSuffix suffix);         // "ScannerSuffix.tab"
 struct HardwareSettings;
 
 // The fields to change in copyWith; the ones left out keep their value.
+// Every member defaults to "unchanged", so a change names only what it changes.
 struct HardwareSettingsChanges {
     std::optional<PrinterConnection> connection{};
     std::optional<std::string> printerName{};

@@ -6,8 +6,8 @@
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/task_queue.h"
-#include "pos_core/src/customer_display.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/customer_display.h"
+#include "pos_core/rule_violation.h"
 #include "pos_hardware/hardware_exception.h"
 
 #include <QApplication>

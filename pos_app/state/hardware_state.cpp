@@ -1,7 +1,7 @@
 // The hardware settings as app-wide state, and the desktop objects made from them.
 #include "pos_app/state/hardware_state.h"
 
-#include "pos_app/data/app_log.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/hardware/device_platform_info.h"

@@ -1,10 +1,10 @@
 // Touch mode, F11 and the customer display feed around a real widget tree, over real hardware
 // settings in a database and a runner answering the window channel.
-#include "pos_app/screens/customer_display_screen.h"
+#include "pos_app/screens/customer_display/customer_display_screen.h"
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/hardware_state.h"
-#include "pos_core/src/decimal.h"
+#include "pos_core/decimal.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/state/state_fixture.h"
 
@@ -126,7 +126,8 @@ protected:
     static void drain() { QCoreApplication::processEvents(); }
     static bool reaches(const std::vector<std::string>& calls, std::size_t count)
     {
-        return processEventsUntil([&] { return calls.size() >= count; });
+        processEventsUntil([&] { return calls.size() >= count; });
+        return calls.size() == count;
     }
     app::CartNotifier& cart() { return providers.notifier(app::cartProvider); }
     static core::CartItem item(const char* variant, std::int64_t price)
@@ -156,7 +157,8 @@ TEST_F(DesktopFeaturesTest, F11InAFocusedFieldSwitchesTouchModeAndTypesNothing)
     EXPECT_EQ(deviceText("hardware"), std::nullopt);              // the early F11 saved nothing
 
     QTest::keyClick(field, Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(processEventsUntil([&] { return settings().touchMode; }));
+    processEventsUntil([&] { return settings().touchMode; });
+    ASSERT_TRUE(settings().touchMode);
     EXPECT_EQ(deviceJson("hardware")->at("touch_mode"), true);
     EXPECT_TRUE(touchLayout());
     EXPECT_EQ(field->text(), "");
@@ -179,7 +181,8 @@ TEST_F(DesktopFeaturesTest, TheWindowBarLeavesTouchModeAndRunnerFailuresChangeNo
     store(HardwareSettings{.touchMode = true});
     runnerRefuses = true;
     place();
-    ASSERT_TRUE(processEventsUntil([&] { return touchLayout(); }));
+    processEventsUntil([&] { return touchLayout(); });
+    ASSERT_TRUE(touchLayout());
     ASSERT_TRUE(reaches(windowCalls, 1));
     EXPECT_THAT(windowCalls, ElementsAre("setFullScreen true"));
 
@@ -189,7 +192,8 @@ TEST_F(DesktopFeaturesTest, TheWindowBarLeavesTouchModeAndRunnerFailuresChangeNo
     button("window-minimize")->click();
     runnerRefuses = false;
     button("window-exit-full-screen")->click();
-    ASSERT_TRUE(processEventsUntil([&] { return noTouchLayout(); }));
+    processEventsUntil([&] { return noTouchLayout(); });
+    ASSERT_TRUE(noTouchLayout());
     EXPECT_FALSE(settings().touchMode);
     EXPECT_EQ(deviceJson("hardware")->at("touch_mode"), false);
     ASSERT_TRUE(reaches(windowCalls, 3));
@@ -282,7 +286,8 @@ TEST_F(StateTest, TheCartReachesTheDisplayWindowThroughTheRealProviders)
                              .productName = "Paracetamol 500 mg",
                              .quantity = core::Decimal::parse("2"),
                              .unitPrice = 350}));
-    ASSERT_TRUE(processEventsUntil([&] { return timers.armed() == 1; })); // the first ping failed
+    processEventsUntil([&] { return timers.armed() == 1; });
+    ASSERT_TRUE(timers.armed() == 1); // the first ping failed
     EXPECT_EQ(timers.nextOneShot(), std::chrono::milliseconds(100));
     ASSERT_NE(created, nullptr);
     EXPECT_FALSE(created->widget().isVisible()); // made hidden
@@ -291,7 +296,8 @@ TEST_F(StateTest, TheCartReachesTheDisplayWindowThroughTheRealProviders)
 
     auto* display = created->widget().findChild<app::CustomerDisplayApp*>();
     ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return display->state().has_value(); }));
+    processEventsUntil([&] { return display->state().has_value(); });
+    ASSERT_TRUE(display->state().has_value());
     EXPECT_EQ(display->state()->at("lines").at(0).at("name"), "Paracetamol 500 mg");
     EXPECT_EQ(display->state()->at("lines").at(0).at("quantity"), "2");
     EXPECT_THAT(

@@ -1,7 +1,7 @@
 // The hardware settings as app-wide state over a real database, and the customer display that
 // follows their flag.
 #include "pos_app/state/hardware_state.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <nlohmann/json.hpp>
