@@ -56,8 +56,10 @@ QCoro::Task<AccountStep> AccountFlow::signIn(std::optional<std::string> business
     const Host host = m_host;
     AccountServices services = co_await host->services();
     const AccountApi account = co_await api(host, services, std::nullopt);
+    // Awaited apart: GCC 12 frees a co_await inside an aggregate initialiser twice.
+    std::optional<std::string> deviceToken = co_await services.tokens->read();
     AccountCredentials credentials{email, std::move(password), std::move(code), std::move(business),
-                                   co_await services.tokens->read()};
+                                   std::move(deviceToken)};
     AccountSignedIn signedIn = co_await account.signIn(std::move(credentials), deviceInfo());
     co_return co_await received(host, std::move(services), std::move(signedIn), std::move(email));
 }
