@@ -37,6 +37,9 @@ protected:
                 return [this](std::string token, app::ManagerUser user,
                               std::string home) -> QCoro::Task<> {
                     staffSignIns.push_back({std::move(token), std::move(user), std::move(home)});
+                    if (staffRefused)
+                        throw app::ApiException(app::ApiErrorKind::network, "POST",
+                                                "device/staff-sessions/account");
                     co_return;
                 };
             }));
@@ -61,6 +64,7 @@ protected:
     FakeBackOffice backOffice{server};
     FakeAccounts accounts{server, backOffice};
     std::vector<StaffSignIn> staffSignIns;
+    bool staffRefused = false;
 };
 
 TEST_F(AccountFlowTest, AnOwnerEnrolsAnswersQuestionsChangesThePasswordAndReachesTheDashboard)
@@ -214,6 +218,18 @@ TEST_F(AccountFlowTest, ADeviceWithoutARegisterStaysUnassignedAndStillSignsTheSt
     EXPECT_EQ(stage(), app::DeviceStage::unassigned);
     EXPECT_EQ(staffSignIns.size(), 1u);
     EXPECT_EQ(location(), "/sell");
+}
+
+TEST_F(AccountFlowTest, AFailedStaffSignInKeepsWhatWasDoneBeforeIt)
+{
+    accounts.addAccount("corner", "Corner Pharmacy", "mo@corner.test", "secret-1", "manager");
+    staffRefused = true;
+    EXPECT_THROW(signIn("mo@corner.test"), app::ApiException);
+    EXPECT_EQ(awaitTask(tokens->read()), business().deviceToken);
+    EXPECT_EQ(stage(), app::DeviceStage::ready);
+    EXPECT_TRUE(managerSession());
+    EXPECT_FALSE(tillRequested());
+    EXPECT_EQ(location(), "/sell"); // the router was never told
 }
 
 TEST_F(AccountFlowTest, RefusalsReachTheScreensAsTheServerSentThem)
