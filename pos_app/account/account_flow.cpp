@@ -6,7 +6,7 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/device/device_service.h"
 #include "pos_app/manager/typed_text.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::app {
 namespace {

@@ -8,7 +8,9 @@
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/typed_text.h"
 #include "pos_app/manager/utf16_cut.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {

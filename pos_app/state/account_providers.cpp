@@ -6,7 +6,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/router_provider.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::app {
 namespace {

@@ -6,7 +6,7 @@
 #include "pos_app/state/api_providers.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/fake_accounts.h"
 
@@ -80,7 +80,7 @@ TEST_F(AccountFlowTest, AnOwnerEnrolsAnswersQuestionsChangesThePasswordAndReache
     const auto setup = std::get<app::TwoFactorSetupNeeded>(step);
     EXPECT_EQ(deviceJson(DeviceKeys::managerSignIn),
               (Json{{"business", "corner"}, {"email", "ann@corner.test"}}));
-    EXPECT_EQ(awaitTask(tokens->read()), business().deviceToken); // paired at once
+    EXPECT_EQ(awaitTask(tokens.read()), business().deviceToken); // paired at once
     EXPECT_EQ(deviceText(DeviceKeys::serverUrl), server.address().toString().toStdString());
 
     const app::TwoFactorEnrolment enrolment = awaitTask(flow().startTwoFactor(setup));
@@ -163,7 +163,7 @@ TEST_F(AccountFlowTest, WithoutADeviceTokenTheDeviceKeepsOnlyTheAddressAndOpensT
         EXPECT_EQ(noTillReason(), "role");
         EXPECT_TRUE(managerSession());
         EXPECT_EQ(deviceText(DeviceKeys::serverUrl), server.address().toString().toStdString());
-        EXPECT_FALSE(awaitTask(tokens->read()));
+        EXPECT_FALSE(awaitTask(tokens.read()));
         EXPECT_FALSE(deviceJson(DeviceKeys::device));
         EXPECT_TRUE(staffSignIns.empty());
         EXPECT_EQ(location(), "/sell"); // not moved
@@ -225,7 +225,7 @@ TEST_F(AccountFlowTest, AFailedStaffSignInKeepsWhatWasDoneBeforeIt)
     accounts.addAccount("corner", "Corner Pharmacy", "mo@corner.test", "secret-1", "manager");
     staffRefused = true;
     EXPECT_THROW(signIn("mo@corner.test"), app::ApiException);
-    EXPECT_EQ(awaitTask(tokens->read()), business().deviceToken);
+    EXPECT_EQ(awaitTask(tokens.read()), business().deviceToken);
     EXPECT_EQ(stage(), app::DeviceStage::ready);
     EXPECT_TRUE(managerSession());
     EXPECT_FALSE(tillRequested());

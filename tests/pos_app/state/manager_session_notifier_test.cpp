@@ -1,7 +1,7 @@
 // The back-office session in the app's providers, against the fake server on loopback.
 #include "pos_app/api/api_exception.h"
 #include "pos_app/state/manager_session_notifier.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/fake_back_office.h"
 
