@@ -152,6 +152,18 @@ void ApprovalDialog::showCandidates()
     m_candidates->setVisible(count > 0);
 }
 
+StaffMember ApprovalDialog::currentRow(const StaffMember& chosen) const
+{
+    const auto& staff = m_providers.read(staffMembersProvider);
+    if (staff.hasData()) {
+        for (const StaffMember& member : staff.value()) {
+            if (member.id() == chosen.id())
+                return member;
+        }
+    }
+    return chosen;
+}
+
 void ApprovalDialog::choose(const StaffMember& member)
 {
     m_member = member;
@@ -173,7 +185,9 @@ QCoro::Task<> ApprovalDialog::approve()
     m_error->setText(std::nullopt);
     Providers& providers = m_providers;
     const AppLocalizations l = AppLocalizations::of(this);
-    StaffMember member = *m_member;
+    // The member as the staff table holds them now: a permission withdrawn since the list was
+    // drawn is then refused.
+    StaffMember member = currentRow(*m_member);
     std::string pin = m_pin->text().toStdString();
     std::string permission = m_permission;
     try {

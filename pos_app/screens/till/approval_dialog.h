@@ -32,6 +32,7 @@ public:
 private:
     void showCandidates();
     void choose(const StaffMember& member);
+    StaffMember currentRow(const StaffMember& chosen) const;
     QCoro::Task<> approve();
 
     Providers& m_providers;

@@ -15,6 +15,7 @@ CountedField::CountedField(const QString& label, int limit, const char* key, QWi
 {
     auto* caption = new ThemedText(label, TextRole::labelMedium,
                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
+    setObjectName(QString::fromLatin1(key) + QStringLiteral("-field"));
     m_field->setObjectName(QString::fromLatin1(key));
     m_field->setAccessibleName(label);
     // The limit holds while typing and pasting: a character beyond it is not taken.

@@ -12,7 +12,8 @@ class ThemedText;
 class CountedField : public QWidget {
     Q_OBJECT
 public:
-    // The field carries `key` as its object name; its counter "<key>-counter".
+    // The field carries `key` as its object name, the whole "<key>-field", its counter
+    // "<key>-counter".
     CountedField(const QString& label, int limit, const char* key, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }

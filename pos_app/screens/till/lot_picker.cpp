@@ -143,11 +143,15 @@ QCoro::Task<Choice> lotChoice(const AppLocalizations& l, Providers& providers,
                               std::string variantId)
 {
     const auto services = co_await settledValue(providers, posServicesProvider);
+    // Awaited apart from the braces: GCC 12 miscompiles co_await inside an aggregate's braces.
+    Choice found;
     try {
-        co_return Choice{co_await services->pharmacy().choiceFor(std::move(variantId)), {}};
+        LotChoice choice = co_await services->pharmacy().choiceFor(std::move(variantId));
+        found.choice = std::move(choice);
     } catch (const core::RuleViolation& refused) {
-        co_return Choice{{}, pharmacyMessage(l, refused.code())};
+        found.refusal = pharmacyMessage(l, refused.code());
     }
+    co_return found;
 }
 
 bool isLotTracked(const LotChoice& choice)
