@@ -1,5 +1,6 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -436,7 +437,7 @@ QWidget* controls(Language language)
 
 QList<GalleryBlock> galleryBlocks()
 {
-    return {
+    QList<GalleryBlock> blocks{
         {QStringLiteral("page"), QSize(900, 560), page},
         {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
         {QStringLiteral("notice"), QSize(520, 440), notices},
@@ -461,6 +462,8 @@ QList<GalleryBlock> galleryBlocks()
         {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
         {QStringLiteral("controls"), QSize(680, 460), controls},
     };
+    blocks.append(tillBlocks());
+    return blocks;
 }
 
 } // namespace pos::gallery

@@ -70,8 +70,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(16);
-        row->addWidget(circle);
-        row->addWidget(label, 1);
+        row->addWidget(circle, 0, Qt::AlignVCenter);
+        row->addWidget(label, 1, Qt::AlignVCenter);
     }
 };
 
@@ -87,14 +87,17 @@ ApprovalDialog::ApprovalDialog(QWidget* owner, Providers& providers, std::string
     const AppLocalizations l = AppLocalizations::of(owner);
     auto* explanation = new ThemedText(body.value_or(l.approvalBody()), TextRole::bodyMedium);
     explanation->setObjectName(QStringLiteral("approval-body"));
+    explanation->setMaxLines(0);
     m_noCandidates = new ThemedText(l.approvalNoManagers(), TextRole::bodyMedium,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     m_noCandidates->setObjectName(QStringLiteral("approval-no-managers"));
+    m_noCandidates->setMaxLines(0);
     m_candidates = new QWidget;
     auto* list = new QVBoxLayout(m_candidates);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     m_pinFor = new ThemedText(QString(), TextRole::bodyLarge);
+    m_pinFor->setMaxLines(0);
     m_pin = new QLineEdit;
     m_pin->setObjectName(QStringLiteral("approval-pin"));
     m_pin->setPlaceholderText(l.pinLabel());

@@ -4,8 +4,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_text.h"
 #include "pos_core/src/money.h"
 #include "pos_core/src/rule_violation.h"
 
@@ -79,7 +81,13 @@ DiscountDialog::DiscountDialog(QWidget* owner, const QString& title,
     m_value->setAccessibleName(l.discountValueLabel());
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     onEnter(m_value, [this] { apply(); });
-    content()->addWidget(m_value);
+    auto* caption = new ThemedText(l.discountValueLabel(), TextRole::labelMedium,
+                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
+    auto* field = new QVBoxLayout;
+    field->setSpacing(4);
+    field->addWidget(caption);
+    field->addWidget(m_value);
+    content()->addLayout(field);
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("discount-error"));
     content()->addWidget(m_error);

@@ -8,6 +8,7 @@
 #include "pos_app/state/settled_value.h"
 #include "pos_app/sync/sync_reasons.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/src/rule_violation.h"
 
@@ -30,8 +31,8 @@ QString lotLabel(const AppLocalizations& l, const core::LineLot& lot)
 {
     if (lot.lotNumber.empty())
         return l.rvBatchUnavailable();
-    return l.rvBatchLine({.number = QString::fromStdString(lot.lotNumber),
-                          .date = QString::fromStdString(lot.expiresOn)});
+    return l.rvBatchLine({.number = ltrIsolated(QString::fromStdString(lot.lotNumber)),
+                          .date = ltrIsolated(QString::fromStdString(lot.expiresOn))});
 }
 
 QString pharmacyMessage(const AppLocalizations& l, const std::string& code)
@@ -43,11 +44,16 @@ namespace {
 
 // One batch: a radio mark, its number and expiry, and what is left of it. A press anywhere on
 // the row selects it.
-class LotRow : public QFrame {
+class LotRow : public RoundedBox {
 public:
     LotRow(const AppLocalizations& l, const LotOption& lot, bool first, QRadioButton* mark)
-        : m_mark(mark)
+        : RoundedBox(ColorRef::fixed(0), 12), m_mark(mark)
     {
+        // The selected row is shown as selected, not only by its mark.
+        connect(mark, &QRadioButton::toggled, this, [this](bool selected) {
+            setFill(selected ? ColorRef::role(&ColorScheme::primaryContainer, 0.6)
+                             : ColorRef::fixed(0));
+        });
         setObjectName(QStringLiteral("lot-") + QString::fromStdString(lot.id));
         setCursor(Qt::PointingHandCursor);
         mark->setFocusPolicy(Qt::NoFocus);
@@ -55,6 +61,7 @@ public:
         if (first)
             available += QStringLiteral(" · ") + l.rvFirstToExpire();
         auto* title = new ThemedText(lotLabel(l, asLineLot(lot)), TextRole::bodyLarge);
+        title->setMaxLines(0);
         auto* subtitle = new ThemedText(available,
                                         first ? TextLook(TextRole::labelMedium).withWeight(600)
                                               : TextLook(TextRole::bodyMedium),

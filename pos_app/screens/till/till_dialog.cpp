@@ -40,8 +40,13 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
       m_actions(new QHBoxLayout)
 {
     setWindowModality(Qt::WindowModal);
+    // A window does not take its parent's language by itself; the dialog speaks its owner's.
+    if (owner)
+        setLocale(owner->locale());
     setWindowTitle(title);
     m_title->setObjectName(QStringLiteral("dialog-title"));
+    m_title->setMaxLines(0);
+    m_title->setFixedWidth(contentWidth); // a long name wraps instead of widening the dialog
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(16);

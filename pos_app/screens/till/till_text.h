@@ -32,6 +32,10 @@ QString methodName(const MethodNames& names, const std::string& method);
 // "12.5% off" or "1,250.00 off".
 QString discountLabel(const AppLocalizations& l, const core::Discount& discount);
 
+// The text kept left to right as one piece inside any sentence: a date, a batch number or an
+// amount stays readable, its minus in front, in a right-to-left language.
+QString ltrIsolated(const QString& text);
+
 // Money typed by a person, in minor units; none for text that is no amount, including amounts
 // beyond 64 bits, so a long row of nines is a wrong entry like any other.
 std::optional<std::int64_t> typedMoney(const QString& text);

@@ -1,6 +1,7 @@
 // Total and figure rows.
 #include "pos_app/screens/till/till_widgets.h"
 
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/src/money.h"
@@ -11,17 +12,15 @@ namespace pos::app {
 
 ThemedText* numberText(const QString& text, TextRole role)
 {
-    auto* number = new ThemedText(text, role);
-    number->setLayoutDirection(Qt::LeftToRight);
-    return number;
+    return new ThemedText(ltrIsolated(text), role);
 }
 
 TotalRow::TotalRow(const QString& label, std::int64_t amount, bool bold, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_amountText(QString::fromStdString(core::formatMoney(amount)))
 {
     const TextRole role = bold ? TextRole::titleLarge : TextRole::bodyMedium;
     m_label = new ThemedText(label, role);
-    m_amount = numberText(QString::fromStdString(core::formatMoney(amount)), role);
+    m_amount = numberText(m_amountText, role);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->addWidget(m_label, 1);
@@ -35,12 +34,12 @@ QString TotalRow::labelText() const
 
 QString TotalRow::amountText() const
 {
-    return m_amount->text();
+    return m_amountText;
 }
 
 Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,
                QWidget* parent)
-    : QWidget(parent), m_emphasis(emphasis)
+    : QWidget(parent), m_valueText(value), m_emphasis(emphasis)
 {
     m_label = new ThemedText(label, TextRole::bodyMedium);
     m_value = numberText(value, TextRole::titleMedium);
@@ -59,7 +58,7 @@ QString Figure::labelText() const
 
 QString Figure::valueText() const
 {
-    return m_value->text();
+    return m_valueText;
 }
 
 } // namespace pos::app

@@ -23,6 +23,7 @@ public:
     QString amountText() const;
 
 private:
+    QString m_amountText;
     ThemedText* m_label;
     ThemedText* m_amount;
 };
@@ -40,12 +41,14 @@ public:
     bool emphasised() const { return m_emphasis; }
 
 private:
+    QString m_valueText;
     ThemedText* m_label;
     ThemedText* m_value;
     bool m_emphasis;
 };
 
-// Figures and amounts are written left to right in every language, so a minus stays in front.
+// Figures and amounts are written left to right in every language, so a minus stays in front;
+// the widget itself follows the page's direction, so it still sits at the row's end.
 ThemedText* numberText(const QString& text, TextRole role);
 
 } // namespace pos::app
