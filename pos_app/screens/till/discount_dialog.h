@@ -30,9 +30,6 @@ public:
     DiscountDialog(QWidget* owner, const QString& title,
                    const std::optional<core::Discount>& current);
 
-    // The checked type, the text and the error line, for the gallery and tests.
-    core::DiscountType type() const { return m_type; }
-
 private:
     void choose(core::DiscountType type);
     void apply();

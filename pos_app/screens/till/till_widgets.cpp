@@ -39,7 +39,7 @@ QString TotalRow::amountText() const
 
 Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,
                QWidget* parent)
-    : QWidget(parent), m_valueText(value), m_emphasis(emphasis)
+    : QWidget(parent), m_valueText(value)
 {
     m_label = new ThemedText(label, TextRole::bodyMedium);
     m_value = numberText(value, TextRole::titleMedium);

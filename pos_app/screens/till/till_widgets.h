@@ -38,13 +38,11 @@ public:
 
     QString labelText() const;
     QString valueText() const;
-    bool emphasised() const { return m_emphasis; }
 
 private:
     QString m_valueText;
     ThemedText* m_label;
     ThemedText* m_value;
-    bool m_emphasis;
 };
 
 // Figures and amounts are written left to right in every language, so a minus stays in front;
