@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace pos::test {
 
 namespace {
@@ -121,7 +123,7 @@ TillTest::TillTest()
 
 TillTest::~TillTest()
 {
-    while (QWidget* dialog = QApplication::activeModalWidget())
+    while (QDialog* dialog = topDialog())
         delete dialog;
     window.reset();
     container.reset();
@@ -218,11 +220,11 @@ void TillTest::pressEnter()
     QCoreApplication::processEvents();
 }
 
-QList<QWidget*> TillTest::windowsTopFirst() const
+QList<QWidget*> TillTest::windowsTopFirst()
 {
     QList<QWidget*> windows;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        windows.append(modal);
+    if (QDialog* top = topDialog())
+        windows.append(top);
     windows.append(window.get());
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && !windows.contains(top))
@@ -233,7 +235,16 @@ QList<QWidget*> TillTest::windowsTopFirst() const
 
 QDialog* TillTest::topDialog()
 {
-    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    // The open dialog that no other open dialog was opened from.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        const auto opened = dialog->findChildren<QDialog*>();
+        if (std::ranges::none_of(opened, [](const QWidget* child) { return child->isVisible(); }))
+            return dialog;
+    }
+    return nullptr;
 }
 
 int TillTest::syncRuns() const

@@ -68,7 +68,7 @@ protected:
         return nullptr;
     }
     // The visible windows: the modal dialog on top first, the till's window next.
-    QList<QWidget*> windowsTopFirst() const;
+    QList<QWidget*> windowsTopFirst();
     // Replaces the field's text by typing, key by key, as a person does.
     void typeInto(const QString& objectName, const QString& text);
     // Clicks the widget, as a tap does.

@@ -3,6 +3,7 @@
 
 #include "pos_app/data/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/dialog_barrier.h"
 #include "pos_app/shell/error_text.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/ui/snack_bar.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace pos::app {
@@ -39,7 +41,6 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
       m_title(new ThemedText(title, TextRole::headlineSmall)), m_content(new QVBoxLayout),
       m_actions(new QHBoxLayout)
 {
-    setWindowModality(Qt::WindowModal);
     // A window does not take its parent's language by itself; the dialog speaks its owner's.
     if (owner)
         setLocale(owner->locale());
@@ -101,10 +102,25 @@ void TillDialog::onEnter(QLineEdit* field, std::function<void()> onEnter)
     });
 }
 
+void TillDialog::dismissFromOutside()
+{
+    // While a dialog opened from this one is up, a press outside belongs to that one.
+    const auto opened = findChildren<TillDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (std::ranges::any_of(opened, [](const TillDialog* child) { return child->isVisible(); }))
+        return;
+    reject();
+}
+
 DialogClosed TillDialog::shownUntilClosed()
 {
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
-    open();
+    // Modal by our own barrier rather than the window system's: a blocked window gets no press
+    // at all, so a press outside could never cancel.
+    if (parentWidget())
+        new DialogBarrier(parentWidget(), this);
+    show();
+    raise();
+    activateWindow();
     return DialogClosed(this);
 }
 

@@ -1,4 +1,4 @@
-// The base of every till dialog: window-modal over the shell, a title, content and a row of
+// The base of every till dialog: modal over the shell's window, a title, content and a row of
 // actions, a busy state that holds the dialog open, and a result that is awaited.
 #pragma once
 
@@ -36,7 +36,8 @@ private:
 class TillDialog : public QDialog {
     Q_OBJECT
 public:
-    // Modal over `owner`'s window; `contentWidth` is the width of the content in logical pixels.
+    // Modal over `owner`'s window once shown; `contentWidth` is the width of the content in
+    // logical pixels.
     TillDialog(QWidget* owner, const QString& title, int contentWidth);
 
     bool busy() const { return m_busy; }
@@ -46,6 +47,9 @@ public:
 
     // Escape and the window's close count as cancelling.
     void reject() override;
+    // A press outside the dialog, on the window it covers: cancelling, unless busy or a dialog
+    // opened from this one is up.
+    void dismissFromOutside();
 
 protected:
     QVBoxLayout* content() const { return m_content; }

@@ -4,6 +4,7 @@
 #include "tests/support/till_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace pos::test {
@@ -51,12 +52,26 @@ TEST_F(SaveQuotationTest, FieldsTakeNothingBeyondTheirLimit)
     EXPECT_EQ(awaitTask(std::move(road))->name.size(), 100);
 }
 
-TEST_F(SaveQuotationTest, EscapeGivesNothing)
+TEST_F(SaveQuotationTest, EscapeOrAPressOutsideGivesNothing)
 {
     auto road = open();
     typeInto(QStringLiteral("quotation-customer"), QStringLiteral("Mary"));
     QTest::keyClick(find(QStringLiteral("quotation-customer")), Qt::Key_Escape);
     EXPECT_EQ(awaitTask(std::move(road)), std::nullopt);
+
+    auto* outside = new QPushButton(window.get());
+    bool reached = false;
+    QObject::connect(outside, &QPushButton::clicked, [&] { reached = true; });
+    outside->show();
+    road = open();
+    // A press where one of the window's own controls lies reaches the barrier instead.
+    const QPoint where = outside->geometry().center();
+    QWidget* pressed = window->childAt(where);
+    ASSERT_NE(pressed, outside);
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->mapFrom(window.get(), where));
+    EXPECT_EQ(awaitTask(std::move(road)), std::nullopt);
+    EXPECT_FALSE(reached); // the window's own controls took nothing meanwhile
+    EXPECT_EQ(findOrNull(QStringLiteral("dialog-barrier")), nullptr);
 }
 
 } // namespace
