@@ -1,7 +1,7 @@
 // The app log of the local data folder.
 #include "pos_app/state/app_log_provider.h"
 
-#include "pos_app/data/app_log.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
 
 namespace pos::app {

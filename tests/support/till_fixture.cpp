@@ -1,16 +1,16 @@
 // Builds the seeded till of the screen tests.
 #include "tests/support/till_fixture.h"
 
-#include "pos_app/data/app_log.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/data/device_values.h"
-#include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/staff_auth.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/device_stage.h"
-#include "pos_core/src/money.h"
+#include "pos_core/money.h"
+#include "tests/support/memory_secure_store.h"
 #include "tests/support/server_rows.h"
 
 #include <QAbstractButton>
@@ -93,7 +93,7 @@ TillTest::TillTest()
             ++m_opened;
             auto made = std::make_shared<app::PosServices>(
                 folder.open(), std::make_unique<QNetworkAccessManager>(),
-                std::make_shared<app::MemoryKeyStore>(),
+                std::make_shared<MemorySecureStore>(),
                 app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
             ref.onDisposeAsync([this, made]() -> QCoro::Task<> {
                 co_await made->close();

@@ -5,7 +5,8 @@
 
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/providers.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_business_server.h"
 #include "tests/support/seeded_till.h"
@@ -78,13 +79,17 @@ protected:
     // The open dialog on top, or none.
     QDialog* topDialog();
     // Runs the event loop until `done` holds (the database and the fake server answer on it).
-    bool waitFor(const std::function<bool()>& done) { return processEventsUntil(done); }
+    bool waitFor(const std::function<bool()>& done)
+    {
+        processEventsUntil(done);
+        return done();
+    }
     // The sync runs the server has seen, each starting with a push or a pull.
     int syncRuns() const;
 
-    app::testing::FakeClocks clocks;
+    FakeClocks clocks;
     FakeBusinessServer server;
-    app::testing::DatabaseFolder folder;
+    DatabaseFolder folder;
     QTemporaryDir logFolder;
     std::unique_ptr<app::Providers> container = std::make_unique<app::Providers>();
     app::Providers& providers = *container;

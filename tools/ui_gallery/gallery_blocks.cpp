@@ -4,7 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
@@ -24,7 +24,7 @@
 #include "pos_app/ui/va_stat_card.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tile_grid.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
 
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/snack_bar.h"
-#include "pos_core/src/calendar_date.h"
-#include "pos_core/src/decimal.h"
+#include "pos_core/calendar_date.h"
+#include "pos_core/decimal.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,11 +2,10 @@
 #include "pos_app/screens/till/approval_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/pos/permission.h"
-#include "pos_app/screens/till/approver_check.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
+#include "pos_app/state/staff_approval.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/rounded_box.h"
@@ -25,15 +24,6 @@ namespace {
 
 constexpr int contentWidth = 360;
 constexpr int avatarSize = 40;
-
-bool holds(const StaffMember& member, const std::string& permission)
-{
-    try {
-        return permission::permissionSet(member.permissions()).contains(permission);
-    } catch (const std::exception&) {
-        return false; // a list the till cannot read grants nothing
-    }
-}
 
 // The first character a reader sees, however many code points it takes.
 QString firstGrapheme(const QString& text)
@@ -140,7 +130,7 @@ void ApprovalDialog::showCandidates()
     int count = 0;
     if (staff.hasData()) {
         for (const StaffMember& member : staff.value()) {
-            if (!holds(member, m_permission))
+            if (!holdsPermission(member, m_permission))
                 continue;
             auto* row = new CandidateRow(member);
             connect(row, &QPushButton::clicked, this, [this, member] {
@@ -197,8 +187,8 @@ QCoro::Task<> ApprovalDialog::approve()
         const auto services = co_await settledValue(providers, posServicesProvider);
         const std::optional<ApiClient> client = co_await services->client();
         StaffSession approver =
-            co_await checkApprover(*services, std::move(member), std::move(pin),
-                                   client ? &*client : nullptr, std::move(permission));
+            co_await approveStaff(*services, std::move(member), std::move(pin),
+                                  client ? &*client : nullptr, std::move(permission));
         if (self)
             self->finish(std::move(approver));
     } catch (...) {

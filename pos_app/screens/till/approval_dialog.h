@@ -2,9 +2,9 @@
 // cashier may not do alone.
 #pragma once
 
-#include "pos_app/pos/staff_auth.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/state/staff_approval.h"
 
 #include <optional>
 #include <string>

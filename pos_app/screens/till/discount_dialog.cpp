@@ -8,8 +8,8 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/src/money.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/money.h"
+#include "pos_core/rule_violation.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

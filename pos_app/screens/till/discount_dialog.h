@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/screens/till/till_dialog.h"
-#include "pos_core/src/discount.h"
+#include "pos_core/discount.h"
 
 #include <cstddef>
 #include <optional>

@@ -4,13 +4,13 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
-#include "pos_app/sync/sync_reasons.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -33,11 +33,6 @@ QString lotLabel(const AppLocalizations& l, const core::LineLot& lot)
         return l.rvBatchUnavailable();
     return l.rvBatchLine({.number = ltrIsolated(QString::fromStdString(lot.lotNumber)),
                           .date = ltrIsolated(QString::fromStdString(lot.expiresOn))});
-}
-
-QString pharmacyMessage(const AppLocalizations& l, const std::string& code)
-{
-    return pharmacyReasonMessage(l, code).value_or(l.rvErrorLotMismatch());
 }
 
 namespace {

@@ -2,9 +2,9 @@
 // the batch picker chooses one, first-to-expire by default.
 #pragma once
 
-#include "pos_app/pos/pharmacy_catalog.h"
 #include "pos_app/screens/till/till_dialog.h"
-#include "pos_core/src/cart.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_core/cart.h"
 
 #include <QString>
 
@@ -25,9 +25,6 @@ core::LineLot asLineLot(const LotOption& lot);
 
 // "Batch <number> · expires <date>", or the no-longer-listed text for a batch without number.
 QString lotLabel(const AppLocalizations& l, const core::LineLot& lot);
-
-// The text of a pharmacy refusal; a code of no known reason reads as a batch that can't be sold.
-QString pharmacyMessage(const AppLocalizations& l, const std::string& code);
 
 class LotPickerDialog : public ResultDialog<LotOption> {
     Q_OBJECT

@@ -1,11 +1,11 @@
 // Till dialog frame, its busy state and the road starter.
 #include "pos_app/screens/till/till_dialog.h"
 
-#include "pos_app/data/app_log.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/dialog_barrier.h"
-#include "pos_app/shell/error_text.h"
 #include "pos_app/state/app_log_provider.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 

@@ -2,10 +2,10 @@
 #include "pos_app/screens/till/till_text.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/discount.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/money.h"
+#include "pos_core/decimal.h"
+#include "pos_core/discount.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
 
 namespace pos::app {
 

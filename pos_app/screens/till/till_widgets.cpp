@@ -4,7 +4,7 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/src/money.h"
+#include "pos_core/money.h"
 
 #include <QHBoxLayout>
 

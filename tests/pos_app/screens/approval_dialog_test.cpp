@@ -3,7 +3,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
 #include "pos_app/screens/till/approval_dialog.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/error_text.h"
 #include "tests/support/till_fixture.h"

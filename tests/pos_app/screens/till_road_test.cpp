@@ -1,12 +1,12 @@
 // Roads nobody waits for, and dialogs that go away while they wait.
-#include "pos_app/data/app_log.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/ui/snack_bar.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 #include "tests/support/till_fixture.h"
 
 #include <QFile>

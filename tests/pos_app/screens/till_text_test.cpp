@@ -2,8 +2,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/money.h"
+#include "pos_core/decimal.h"
+#include "pos_core/money.h"
 
 #include <gmock/gmock.h>
 
