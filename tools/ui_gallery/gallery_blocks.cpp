@@ -1,9 +1,10 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
@@ -437,7 +438,7 @@ QWidget* controls(Language language)
 
 QList<GalleryBlock> galleryBlocks()
 {
-    return QList<GalleryBlock>{
+    QList<GalleryBlock> blocks{
         {QStringLiteral("page"), QSize(900, 560), page},
         {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
         {QStringLiteral("notice"), QSize(520, 440), notices},
@@ -461,7 +462,10 @@ QList<GalleryBlock> galleryBlocks()
         {QStringLiteral("step-card"), QSize(640, 620), stepCard},
         {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
         {QStringLiteral("controls"), QSize(680, 460), controls},
-    } + touchBlocks();
+    };
+    blocks.append(touchBlocks());
+    blocks.append(tillBlocks());
+    return blocks;
 }
 
 } // namespace pos::gallery
