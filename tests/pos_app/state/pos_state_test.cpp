@@ -66,8 +66,17 @@ TEST_F(PosStateTest, HeldSalesNewestFirstAndGoneOnceTaken)
 {
     using Held = std::vector<app::HeldSale>;
     EXPECT_TRUE(waitFor(app::heldSalesProvider, [](const Held& h) { return h.empty(); }));
-    exec("INSERT INTO held_sales (id, staff_name, lines, created_at) VALUES "
-         "('h1', 'Ann', '[]', 1772359200), ('h2', 'Ann', '[]', 1772359300)");
+    const auto heldAt = [](const char* id, const char* at) {
+        return Json{{"id", id},
+                    {"user", {{"name", "Ann"}}},
+                    {"cart", {{"lines", Json::array()}}},
+                    {"created_at", at}};
+    };
+    awaitTask(db().transaction([&](app::SqliteConnection& c) {
+        storeHeldSales(c,
+                       Json::array({heldAt("h1", "2026-03-01T10:00:00Z"),
+                                    heldAt("h2", "2026-03-01T10:01:40Z")}));
+    }));
     EXPECT_TRUE(waitFor(app::heldSalesProvider,
                         [](const Held& h) { return h.size() == 2 && h[0].id() == "h2"; }));
     exec("UPDATE held_sales SET state = 'taken' WHERE id = 'h2'");
