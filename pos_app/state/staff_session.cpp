@@ -4,7 +4,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/sync_controller.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::app {
 

@@ -2,7 +2,7 @@
 // follows setting a till up, and signing out.
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <gmock/gmock.h>
