@@ -142,21 +142,37 @@ QCoro::Task<StaffSession> StaffAuth::signIn(StaffMember member, std::string pin,
 QCoro::Task<StaffSession> StaffAuth::signInOnline(const StaffMember& member, const std::string& pin,
                                                   const ApiClient& client)
 {
+    // Named first: GCC 12 cannot keep a braced JSON temporary alive across co_await.
+    Json body = {{"user_id", member.id()}, {"pin", pin}};
+    auto token =
+        co_await openSession(client, QString::fromLatin1("device/staff-sessions"), std::move(body));
+    co_await rememberPin(member, pin);
+    co_return StaffSession{member.id(), member.name(), member.role(), std::move(token)};
+}
+
+QCoro::Task<std::optional<std::string>> StaffAuth::openAccountSession(std::string accountToken,
+                                                                      const ApiClient& client)
+{
+    Json body = {{"account_token", std::move(accountToken)}};
+    co_return co_await openSession(client, QString::fromLatin1("device/staff-sessions/account"),
+                                   std::move(body));
+}
+
+QCoro::Task<std::optional<std::string>> StaffAuth::openSession(const ApiClient& client,
+                                                               QString path, Json body)
+{
     const auto activation = co_await ActivationContext::of(m_database);
-    const QString path = QStringLiteral("device/staff-sessions");
-    std::optional<Json> body = Json{{"user_id", member.id()}, {"pin", pin}};
     ApiTexts headers{{epochHeader, QString::number(activation.epoch)}};
-    const Json answer = co_await client.post(path, std::move(body), std::move(headers));
+    const Json answer =
+        co_await client.post(path, std::optional<Json>(std::move(body)), std::move(headers));
     const auto data = answer.find("data");
     if (data == answer.end() || !data->is_object())
         throw ApiException(ApiErrorKind::malformedResponse, "POST",
                            client.requestUrl(path).path(QUrl::FullyEncoded).toStdString());
     const auto token = data->find("token");
-    std::optional<std::string> sessionToken;
     if (token != data->end() && token->is_string())
-        sessionToken = token->get<std::string>();
-    co_await rememberPin(member, pin);
-    co_return StaffSession{member.id(), member.name(), member.role(), std::move(sessionToken)};
+        co_return token->get<std::string>();
+    co_return std::nullopt;
 }
 
 QCoro::Task<StaffSession> StaffAuth::signInOffline(const StaffMember& member, std::string pin)

@@ -6,6 +6,8 @@
 #include "pos_app/platform/random_source.h"
 
 #include <QByteArray>
+#include <QString>
+#include <nlohmann/json.hpp>
 
 #include <qcoro/qcorotask.h>
 
@@ -72,6 +74,11 @@ public:
     QCoro::Task<StaffSession> approve(StaffMember approver, std::string pin,
                                       const ApiClient* client, std::string permission);
 
+    // Opens the staff session of a back-office account signed in on this till; the server's
+    // session token when it gives one.
+    QCoro::Task<std::optional<std::string>> openAccountSession(std::string accountToken,
+                                                               const ApiClient& client);
+
     // Stores a fresh salted verifier of `pin` for the member's current PIN version and clears
     // the offline lock-out.
     QCoro::Task<> rememberPin(StaffMember member, std::string pin);
@@ -79,6 +86,10 @@ public:
 private:
     QCoro::Task<StaffSession> signInOnline(const StaffMember& member, const std::string& pin,
                                            const ApiClient& client);
+    // POSTs `body` to `path` under the activation's epoch; the answer's "data" must be an
+    // object, whose text "token" is the session's.
+    QCoro::Task<std::optional<std::string>> openSession(const ApiClient& client, QString path,
+                                                        nlohmann::ordered_json body);
     QCoro::Task<StaffSession> signInOffline(const StaffMember& member, std::string pin);
     QCoro::Task<bool> matches(const std::string& verifier, std::string pin);
     // PBKDF2-HMAC-SHA256 to 32 bytes, on a worker thread so the till stays responsive.

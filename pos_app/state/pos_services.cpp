@@ -20,9 +20,9 @@ PosServices::PosServices(std::unique_ptr<AppDatabase> database,
                          std::function<void(std::string_view)> log)
     : m_database(std::move(database)), m_http(std::move(http)), m_secrets(std::move(secrets)),
       m_clocks(std::move(clocks)), m_clock(*m_database, m_clocks.wall, m_clocks.monotonic),
-      m_device(*m_database, m_tokens, *m_http, m_clock, std::move(log)),
+      m_device(*m_database, m_tokens, *m_http, m_clock, std::move(log)), m_documents(*m_database),
       m_pharmacy(*m_database, m_clock), m_records(*m_database, m_clock, m_pharmacy),
-      m_pusher(*m_database, m_clocks.wall)
+      m_staffAuth(*m_database, m_clock, m_clocks.wall), m_pusher(*m_database, m_clocks.wall)
 {
 }
 

@@ -9,6 +9,8 @@
 #include "pos_app/platform/clocks.h"
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
+#include "pos_app/pos/staff_auth.h"
+#include "pos_app/pos/store_documents.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/sync/sync_pusher.h"
@@ -53,8 +55,10 @@ public:
     const Clocks& clocks() const { return m_clocks; }
     TrustedClock& clock() { return m_clock; }
     DeviceService& device() { return m_device; }
+    StoreDocuments& documents() { return m_documents; }
     PharmacyGuard& pharmacy() { return m_pharmacy; }
     PosRecords& records() { return m_records; }
+    StaffAuth& staffAuth() { return m_staffAuth; }
     SyncPusher& pusher() { return m_pusher; }
 
     // A client of the device's server with the device token read now, or none while the till
@@ -72,8 +76,10 @@ private:
     // The services, in the order they must be built: each may use the ones above it.
     TrustedClock m_clock;
     DeviceService m_device;
+    StoreDocuments m_documents;
     PharmacyGuard m_pharmacy;
     PosRecords m_records;
+    StaffAuth m_staffAuth;
     SyncPusher m_pusher;
 };
 

@@ -31,7 +31,24 @@ QCoro::Task<std::optional<std::string>> activationId(AppDatabase& database)
     co_return id->get<std::string>();
 }
 
+// A store-document read, run again on every committed change of the tables it reads.
+template <class T>
+StreamProvider<T> followDocuments(std::function<TableSet(AppDatabase&)> tables,
+                                  std::function<T(const StoreDocuments&, SqliteConnection&)> read)
+{
+    return StreamProvider<T>([tables, read](Ref ref, StreamSink<T> sink) -> QCoro::Task<> {
+        const auto services = co_await ref.future(posServicesProvider);
+        auto& db = services->database();
+        followQuery(ref, sink, db, tables(db),
+                    [&documents = services->documents(), read](SqliteConnection& c) {
+                        return read(documents, c);
+                    });
+    });
+}
+
 } // namespace
+
+const NotifierProvider<LastClosedShift> lastClosedShiftProvider;
 
 const StreamProvider<std::optional<Shift>>
     openShiftProvider([](Ref ref, StreamSink<std::optional<Shift>> sink) -> QCoro::Task<> {
@@ -83,6 +100,23 @@ const StreamProvider<std::vector<CashMovementRow>> cashMovementsProvider(
                     });
     });
 
+const StreamProvider<std::optional<core::ShiftSummary>> shiftSummaryProvider(
+    [](Ref ref, StreamSink<std::optional<core::ShiftSummary>> sink) -> QCoro::Task<> {
+        const auto shift = co_await ref.future(openShiftProvider);
+        const auto services = co_await ref.future(posServicesProvider);
+        if (!shift) {
+            sink.add(std::nullopt);
+            co_return;
+        }
+        auto& db = services->database();
+        followQuery(ref, sink, db,
+                    readsTables(db.sales(), db.saleVoids(), db.returns(), db.returnRefunds(),
+                                db.cashMovements()),
+                    [&records = services->records(), shift = *shift](SqliteConnection& c) {
+                        return std::optional(records.summary(c, shift));
+                    });
+    });
+
 const FutureProvider<Json> deviceInfoProvider([](Ref ref) -> QCoro::Task<Json> {
     ref.watch(lastSyncProvider);
     const auto services = co_await ref.future(posServicesProvider);
@@ -99,6 +133,36 @@ const FutureProvider<Json> deviceInfoProvider([](Ref ref) -> QCoro::Task<Json> {
     info["server_url"]["url"] = server ? Json(*server) : Json();
     co_return info;
 });
+
+const StreamProvider<std::vector<QuotationView>>
+    quotationsProvider(followDocuments<std::vector<QuotationView>>(
+        [](AppDatabase& db) { return readsTables(db.quotations(), db.openQuotations()); },
+        [](const StoreDocuments& documents, SqliteConnection& c) {
+            return documents.openQuotations(c);
+        }));
+
+const ProviderFamily<std::string, StreamProvider<std::vector<SaleSummary>>>
+    recentSalesProvider([](const std::string& search) {
+        return followDocuments<std::vector<SaleSummary>>(
+            [](AppDatabase& db) {
+                return readsTables(db.storeSales(), db.sales(), db.saleVoids());
+            },
+            [search](const StoreDocuments& documents, SqliteConnection& c) {
+                return documents.recentSales(c, search);
+            });
+    });
+
+const ProviderFamily<std::string, StreamProvider<std::optional<StoreSaleView>>>
+    storeSaleProvider([](const std::string& saleId) {
+        return followDocuments<std::optional<StoreSaleView>>(
+            [](AppDatabase& db) {
+                return readsTables(db.storeSales(), db.sales(), db.saleVoids(), db.returns(),
+                                   db.returnLines());
+            },
+            [saleId](const StoreDocuments& documents, SqliteConnection& c) {
+                return documents.sale(c, saleId);
+            });
+    });
 
 const StreamProvider<std::vector<StaffMember>>
     staffMembersProvider([](Ref ref, StreamSink<std::vector<StaffMember>> sink) -> QCoro::Task<> {

@@ -6,7 +6,10 @@
 #include "pos_app/device/bootstrap_store.h"
 #include "pos_app/device/catalog_streams.h"
 #include "pos_app/device/document_copies.h"
+#include "pos_app/device/held_sales_merge.h"
 #include "pos_app/device/pharmacy_lists.h"
+
+#include <stdexcept>
 
 namespace pos::test {
 
@@ -58,6 +61,13 @@ void storePharmacy(SqliteConnection& connection, const Json& catalogData,
 void storeDocuments(SqliteConnection& connection, const Json& sales, const Json& quotations)
 {
     app::replaceDocumentCopies(connection, app::deliveredReturnIds(connection), sales, quotations);
+}
+
+void storeHeldSales(SqliteConnection& connection, const Json& rows)
+{
+    const auto notes = app::mergeHeldSales(connection, rows);
+    if (!notes.empty())
+        throw std::invalid_argument(notes.front());
 }
 
 } // namespace pos::test

@@ -62,4 +62,10 @@ void storePharmacy(SqliteConnection& connection, const Json& catalogData,
 // sale and quotation objects.
 void storeDocuments(SqliteConnection& connection, const Json& sales, const Json& quotations);
 
+// The store's held sales as the held-sales pull merges them, each shaped as the server sends
+// it: {"id", "user": {"name"}, "cart": {"lines", "cart_discount"}, "label", "created_at"}. Held
+// sales this till changed and has not sent keep their row; every other one the rows do not
+// list is gone. Throws std::invalid_argument naming the first row the pull would leave out.
+void storeHeldSales(SqliteConnection& connection, const Json& rows);
+
 } // namespace pos::test

@@ -66,11 +66,21 @@ TEST_F(HeldSalesTest, HoldKeepsLinesAndCartDiscountAsTheRecordDoes)
 
 TEST_F(HeldSalesTest, TakingRecordsResumedOrDiscardedEvenWhenAlreadyTaken)
 {
-    for (int i = 0; i < 2; ++i) {
-        auto request = hold(core::Cart{{soapLine("1")}});
-        awaitTask(records.holdCart(std::move(request)));
-    }
+    auto request = hold(core::Cart{{soapLine("1")}});
+    awaitTask(records.holdCart(std::move(request)));
+    // Another register's held sale, as the store lists it.
+    write([](app::SqliteConnection& c) {
+        storeHeldSales(c,
+                       Json::array({Json{{"id", "held-other"},
+                                         {"user", {{"name", "Ann"}}},
+                                         {"cart", {{"lines", Json::array()}}},
+                                         {"label", nullptr},
+                                         {"created_at", "2026-03-10T12:00:00Z"}}}));
+    });
     const auto held = heldSales();
+    ASSERT_EQ(held.size(), 2u);
+    ASSERT_EQ(held[1].id(), "held-other");
+    EXPECT_EQ(held[1].staffName(), "Ann");
     awaitTask(records.takeHeld(held[0], true, till::cashierId));
     awaitTask(records.takeHeld(held[1], false, till::managerId));
     awaitTask(records.takeHeld(held[1], true, till::cashierId));
@@ -78,7 +88,7 @@ TEST_F(HeldSalesTest, TakingRecordsResumedOrDiscardedEvenWhenAlreadyTaken)
     for (const auto& row : heldSales())
         EXPECT_EQ(row.state(), "taken");
     const auto outboxRecords = outbox();
-    ASSERT_EQ(outboxRecords.size(), 5u);
+    ASSERT_EQ(outboxRecords.size(), 4u);
     const std::vector<std::tuple<std::string, std::string, std::string>> taken{
         {"held_sale.resumed", held[0].id(), till::cashierId},
         {"held_sale.discarded", held[1].id(), till::managerId},
@@ -86,9 +96,9 @@ TEST_F(HeldSalesTest, TakingRecordsResumedOrDiscardedEvenWhenAlreadyTaken)
     };
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const auto& [type, id, staff] = taken[i];
-        EXPECT_EQ(outboxRecords[i + 2].type(), type);
-        EXPECT_EQ(payloadOf(outboxRecords[i + 2]), (Json{{"held_sale_id", id}}));
-        EXPECT_EQ(outboxRecords[i + 2].staffId(), staff);
+        EXPECT_EQ(outboxRecords[i + 1].type(), type);
+        EXPECT_EQ(payloadOf(outboxRecords[i + 1]), (Json{{"held_sale_id", id}}));
+        EXPECT_EQ(outboxRecords[i + 1].staffId(), staff);
     }
 }
 

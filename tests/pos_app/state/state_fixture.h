@@ -72,6 +72,17 @@ protected:
         processEventsUntil([&] { return !providers.read(provider).isLoading(); });
         return providers.read(provider).value();
     }
+    // Runs the event loop until the provider's data satisfies `done`.
+    template <class P, class Done>
+    bool waitFor(const P& provider, Done done)
+    {
+        const auto reached = [&] {
+            const auto* data = providers.read(provider).dataOrNull();
+            return data && done(*data);
+        };
+        processEventsUntil(reached);
+        return reached();
+    }
     app::PosServices& services() { return *settled(app::posServicesProvider); }
     app::DeviceStage stage() { return settled(app::deviceStageProvider); }
     app::AppDatabase& db() { return services().database(); }
@@ -84,6 +95,10 @@ protected:
             services().device().adopt(business().device, server.address(), business().deviceToken));
         if (activated)
             awaitTask(services().device().activate());
+    }
+    void exec(std::string sql)
+    {
+        awaitTask(db().transaction([sql](app::SqliteConnection& c) { c.exec(sql); }));
     }
     std::optional<nlohmann::ordered_json> deviceJson(std::string_view key)
     {
