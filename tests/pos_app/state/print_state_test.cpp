@@ -19,12 +19,13 @@ TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
     for (const auto connection : {PrinterConnection::none, PrinterConnection::windows,
                                   PrinterConnection::bluetooth, PrinterConnection::usb}) {
         SCOPED_TRACE(app::toString(connection));
-        EXPECT_EQ(
-            app::platformPrinter(HardwareSettings{}.copyWith({.connection = connection}), timers),
-            nullptr);
+        HardwareSettings settings;
+        settings.connection = connection;
+        EXPECT_EQ(app::platformPrinter(settings, timers), nullptr);
     }
-    const auto network = HardwareSettings{}.copyWith(
-        {.connection = PrinterConnection::network, .host = "printer.lan", .port = 9100});
+    HardwareSettings network;
+    network.connection = PrinterConnection::network;
+    network.host = "printer.lan";
     const auto first = app::platformPrinter(network, timers);
     const auto second = app::platformPrinter(network, timers);
     const auto* printer = dynamic_cast<const app::NetworkPrinter*>(first.get());
@@ -49,10 +50,11 @@ TEST_F(PrintStateTest, PrintServiceFollowsTheStoredSettings)
 {
     EXPECT_EQ(settled(app::printServiceProvider).settings(), HardwareSettings{});
 
-    const auto saved = HardwareSettings{}.copyWith({.connection = PrinterConnection::network,
-                                                    .host = "10.0.0.9",
-                                                    .paper = hw::PaperWidth::mm58,
-                                                    .drawer = true});
+    HardwareSettings saved;
+    saved.connection = PrinterConnection::network;
+    saved.host = "10.0.0.9";
+    saved.paper = hw::PaperWidth::mm58;
+    saved.drawer = true;
     store(saved.toJson().dump());
     providers.invalidate(app::printSettingsProvider);
     EXPECT_EQ(settled(app::printServiceProvider).settings(), saved);
