@@ -43,21 +43,28 @@ protected:
     std::shared_ptr<HeldTimers> timers = std::make_shared<HeldTimers>();
     int printersMade = 0;
 
-    PrintService service(PrinterConnection connection, bool drawer)
+    // Settings for the fake printer, which a print service reaches through network printers.
+    HardwareSettings settingsFor(PrinterConnection connection, bool drawer)
     {
         HardwareSettings settings;
         settings.connection = connection;
         settings.host = fake.host().toStdString();
         settings.port = fake.port();
         settings.drawer = drawer;
-        return PrintService(
-            settings,
-            [this](const HardwareSettings& s) -> std::unique_ptr<hw::ReceiptPrinter> {
-                ++printersMade;
-                return std::make_unique<app::NetworkPrinter>(QString::fromStdString(s.host), s.port,
-                                                             4s, 1500ms, timers);
-            },
-            app::rasterizeReceipt);
+        return settings;
+    }
+    app::PrinterFactory networkPrinters()
+    {
+        return [this](const HardwareSettings& s) -> std::unique_ptr<hw::ReceiptPrinter> {
+            ++printersMade;
+            return std::make_unique<app::NetworkPrinter>(QString::fromStdString(s.host), s.port, 4s,
+                                                         1500ms, timers);
+        };
+    }
+    PrintService service(PrinterConnection connection, bool drawer)
+    {
+        return PrintService(settingsFor(connection, drawer), networkPrinters(),
+                            app::rasterizeReceipt);
     }
     // Lets the fake read what was sent and see the connection closed.
     void settle(std::size_t connections)
@@ -93,6 +100,18 @@ TEST_F(PrintServiceTest, WithoutPrinterNothingIsEncodedOrOpened)
     const auto noPrinter = hardwareFailureOf(app::PrinterCashDrawer(nullptr).open());
     EXPECT_EQ(noPrinter.failure(), HardwareFailure::unsupported);
     EXPECT_FALSE(noPrinter.message());
+}
+
+TEST_F(PrintServiceTest, EncodingFailsBeforeAnyConnection)
+{
+    const PrintService failing(settingsFor(PrinterConnection::network, false), networkPrinters(),
+                               [](const hw::ReceiptDocument&, hw::PaperWidth) -> hw::RasterImage {
+                                   throw std::runtime_error("no fonts");
+                               });
+    EXPECT_THROW(awaitTask(failing.print(arabic)), std::runtime_error);
+    turnEventLoop();
+    EXPECT_TRUE(fake.connections().empty());
+    EXPECT_FALSE(app::printerQueue().busy());
 }
 
 TEST_F(PrintServiceTest, DrawerKickFollowsOnTheSameConnectionOnlyWhenAskedAndFitted)
@@ -181,17 +200,9 @@ TEST_F(PrintServiceTest, DrawerOpensAloneWithOneKick)
 
 TEST_F(PrintServiceTest, UnreachablePrinterFailsAndFreesTheQueue)
 {
-    const quint16 port = fake.port();
-    HardwareSettings settings;
-    settings.connection = PrinterConnection::network;
-    settings.host = "127.0.0.1";
-    settings.port = port + 65536; // no TCP port at all
-    const PrintService unreachable(
-        settings,
-        [&](const HardwareSettings& s) -> std::unique_ptr<hw::ReceiptPrinter> {
-            return std::make_unique<app::NetworkPrinter>("127.0.0.1", s.port, 4s, 1500ms, timers);
-        },
-        app::rasterizeReceipt);
+    HardwareSettings settings = settingsFor(PrinterConnection::network, false);
+    settings.port += 65536; // no TCP port at all
+    const PrintService unreachable(settings, networkPrinters(), app::rasterizeReceipt);
     EXPECT_EQ(hardwareFailureOf(unreachable.print(english)).failure(), HardwareFailure::offline);
     EXPECT_FALSE(app::printerQueue().busy());
     // The next use gets the printer.
