@@ -86,7 +86,9 @@ BENCHMARK(encodeRasterOfFiftyLineArabic)->Unit(benchmark::kMicrosecond);
 void printFiftyLineToLoopback(benchmark::State& state, const Wording& words)
 {
     pos::test::FakeReceiptPrinter printer;
-    const auto timers = pos::app::qtTimers();
+    // The process's own timers, not owned here.
+    const std::shared_ptr<pos::app::Timers> timers(std::shared_ptr<pos::app::Timers>(),
+                                                   &pos::app::systemTimers());
     pos::app::HardwareSettings settings;
     settings.connection = pos::app::PrinterConnection::network;
     const pos::app::PrintService service(

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/platform/first_outcome.h"
-#include "pos_app/state/timers.h"
+#include "pos_app/platform/timers.h"
 #include "pos_hardware/receipt_printer.h"
 
 #include <QList>

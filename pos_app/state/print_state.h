@@ -4,7 +4,7 @@
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/printing/print_service.h"
 #include "pos_app/state/providers.h"
-#include "pos_app/state/timers.h"
+#include "pos_app/platform/timers.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace pos::app {
 // A new printer object for the settings' connection on every call; nothing for `none`. Never
 // fails: a printer that cannot be reached fails when it is used.
 std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
-                                                    std::shared_ptr<Timers> timers = qtTimers());
+                                                    std::shared_ptr<Timers> timers);
 
 // The hardware settings the print service follows.
 extern const FutureProvider<HardwareSettings> printSettingsProvider;

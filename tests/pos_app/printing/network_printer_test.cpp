@@ -2,11 +2,11 @@
 // chatter, hang-ups, refused and unanswered connects.
 #include "pos_app/platform/network_printer.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/held_timers.h"
 #include "tests/pos_app/printing/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_receipt_printer.h"
+#include "tests/support/manual_timers.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +29,7 @@ hw::EncodedDocument document(const char* text)
 
 class NetworkPrinterTest : public ::testing::Test {
 protected:
-    std::shared_ptr<HeldTimers> timers = std::make_shared<HeldTimers>();
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
     FakeReceiptPrinter fake;
     NetworkPrinter printer{fake.host(), fake.port(), 4s, 1500ms, timers};
 
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] {
             return !fake.connections().empty() && fake.connections().back().statusRequests == count;
         }));
-        ASSERT_TRUE(timers->fire(1500ms));
+        timers->advance(1500ms);
     }
 };
 
@@ -165,7 +165,7 @@ TEST(NetworkPrinterConnect, RefusedNamesTheAddressAndTheSocketsMessage)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    NetworkPrinter printer("127.0.0.1", port, 4s, 1500ms, std::make_shared<HeldTimers>());
+    NetworkPrinter printer("127.0.0.1", port, 4s, 1500ms, std::make_shared<ManualTimers>());
     const auto failure = hardwareFailureOf(printer.connect());
     EXPECT_EQ(failure.failure(), HardwareFailure::offline);
     const QString prefix = QStringLiteral("127.0.0.1:%1 ").arg(port);
@@ -180,7 +180,7 @@ TEST(NetworkPrinterConnect, PortPastSixteenBitsIsNoPort)
     FakeReceiptPrinter fake;
     // Cut to 16 bits this would be the fake's own port.
     const std::int64_t port = fake.port() + 65536;
-    NetworkPrinter printer(fake.host(), port, 4s, 1500ms, std::make_shared<HeldTimers>());
+    NetworkPrinter printer(fake.host(), port, 4s, 1500ms, std::make_shared<ManualTimers>());
     const auto failure = hardwareFailureOf(printer.connect());
     EXPECT_EQ(failure.failure(), HardwareFailure::offline);
     EXPECT_EQ(failure.message(), QStringLiteral("127.0.0.1:%1 is not a TCP port").arg(port));
@@ -191,12 +191,12 @@ TEST(NetworkPrinterConnect, PortPastSixteenBitsIsNoPort)
 TEST(NetworkPrinterConnect, UnansweredConnectGivesUpWhenItsTimerFires)
 {
     UnansweringPrinter silent;
-    auto timers = std::make_shared<HeldTimers>();
+    auto timers = std::make_shared<ManualTimers>();
     NetworkPrinter printer("127.0.0.1", silent.port(), 4s, 1500ms, timers);
     auto connecting = printer.connect();
     turnEventLoop();
     EXPECT_EQ(timers->pending(), std::vector{std::chrono::milliseconds(4s)});
-    ASSERT_TRUE(timers->fire(4s));
+    timers->advance(4s);
     const auto failure = hardwareFailureOf(std::move(connecting));
     EXPECT_EQ(failure.failure(), HardwareFailure::offline);
     EXPECT_EQ(failure.message(), QStringLiteral("127.0.0.1:%1 did not answer").arg(silent.port()));

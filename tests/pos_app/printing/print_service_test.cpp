@@ -5,12 +5,12 @@
 #include "pos_app/printing/printer_queue.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_hardware/escpos_encoder.h"
-#include "tests/pos_app/printing/held_timers.h"
 #include "tests/pos_app/printing/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_reader.h"
 #include "tests/support/fake_receipt_printer.h"
+#include "tests/support/manual_timers.h"
 
 #include <gmock/gmock.h>
 
@@ -40,7 +40,7 @@ const hw::ReceiptDocument arabic = receipt("ar", QString::fromUtf8("الإجما
 class PrintServiceTest : public ::testing::Test {
 protected:
     FakeReceiptPrinter fake;
-    std::shared_ptr<HeldTimers> timers = std::make_shared<HeldTimers>();
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>();
     int printersMade = 0;
 
     // Settings for the fake printer, which a print service reaches through network printers.
@@ -221,7 +221,7 @@ TEST_F(PrintServiceTest, OverlappingUsesTakeThePrinterInTurnInCallOrder)
     auto next = printing.print(second);
     ASSERT_TRUE(processEventsUntil(
         [&] { return !fake.connections().empty() && fake.connections()[0].statusRequests == 1; }));
-    ASSERT_TRUE(timers->fire(1500ms));
+    timers->advance(1500ms);
     awaitTask(std::move(first));
     awaitTask(std::move(drawer));
     awaitTask(std::move(next));

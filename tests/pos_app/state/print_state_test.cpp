@@ -3,6 +3,7 @@
 #include "pos_app/platform/network_printer.h"
 #include "pos_app/state/print_state.h"
 #include "tests/pos_app/state/state_fixture.h"
+#include "tests/support/manual_timers.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
 {
-    const auto timers = app::qtTimers();
+    const auto timers = std::make_shared<ManualTimers>();
     for (const auto connection : {PrinterConnection::none, PrinterConnection::windows,
                                   PrinterConnection::bluetooth, PrinterConnection::usb}) {
         SCOPED_TRACE(app::toString(connection));
