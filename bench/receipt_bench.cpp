@@ -1,8 +1,14 @@
 // Printing a receipt must not stall the till: the text encoding and the raster picture of a
-// long receipt, with the picture's first call (fonts loading) timed on its own.
+// long receipt, with the picture's first call (fonts loading) timed on its own, and a whole
+// print to a receipt printer on loopback.
 #include "pos_app/printing/receipt_raster.h"
 
+#include "pos_app/platform/network_printer.h"
+#include "pos_app/printing/print_service.h"
 #include "pos_hardware/escpos_encoder.h"
+#include "tests/support/api_test_helpers.h"
+#include "tests/support/await_task.h"
+#include "tests/support/fake_receipt_printer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +81,38 @@ void encodeRasterOfFiftyLineArabic(benchmark::State& state)
     state.counters["rows"] = image.height();
 }
 BENCHMARK(encodeRasterOfFiftyLineArabic)->Unit(benchmark::kMicrosecond);
+
+// From the call until the printer has the document's last byte and the connection is closed.
+void printFiftyLineToLoopback(benchmark::State& state, const Wording& words)
+{
+    pos::test::FakeReceiptPrinter printer;
+    // The process's own timers, not owned here.
+    const std::shared_ptr<pos::app::Timers> timers(std::shared_ptr<pos::app::Timers>(),
+                                                   &pos::app::systemTimers());
+    pos::app::HardwareSettings settings;
+    settings.connection = pos::app::PrinterConnection::network;
+    const pos::app::PrintService service(
+        settings,
+        [&](const pos::app::HardwareSettings&) {
+            return std::make_unique<pos::app::NetworkPrinter>(
+                printer.host(), printer.port(), std::chrono::seconds(4),
+                std::chrono::milliseconds(1500), timers);
+        },
+        pos::app::rasterizeReceipt);
+    const ReceiptDocument document = fiftyLineReceipt(words);
+    const qsizetype bytes = 3 + pos::test::awaitTask(service.encode(document)).bytes().size();
+    for (auto _ : state) {
+        const std::size_t before = printer.connections().size();
+        pos::test::awaitTask(service.print(document));
+        pos::test::processEventsUntil(
+            [&] { return printer.connections().size() == before + 1 && printer.openNow() == 0; });
+        if (printer.connections().back().received.size() != bytes)
+            state.SkipWithError("the printer did not get the whole document");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(printFiftyLineToLoopback, english, english)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printFiftyLineToLoopback, arabic, arabic)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

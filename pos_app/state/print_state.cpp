@@ -1,0 +1,54 @@
+// Printers and the print service made from the stored hardware settings.
+#include "pos_app/state/print_state.h"
+
+#include "pos_app/data/device_keys.h"
+#include "pos_app/data/device_values.h"
+#include "pos_app/platform/network_printer.h"
+#include "pos_app/printing/receipt_raster.h"
+#include "pos_app/state/clock_providers.h"
+#include "pos_app/state/pos_services.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace pos::app {
+
+using namespace std::chrono_literals;
+
+std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
+                                                    std::shared_ptr<Timers> timers)
+{
+    switch (settings.connection) {
+    case PrinterConnection::network:
+        return std::make_unique<NetworkPrinter>(QString::fromStdString(settings.host),
+                                                settings.port, 4s, 1500ms, std::move(timers));
+    case PrinterConnection::none:
+    case PrinterConnection::windows:
+    case PrinterConnection::bluetooth:
+    case PrinterConnection::usb:
+        break;
+    }
+    return nullptr;
+}
+
+const FutureProvider<HardwareSettings>
+    printSettingsProvider([](Ref ref) -> QCoro::Task<HardwareSettings> {
+        const auto services = co_await ref.future(posServicesProvider);
+        co_return HardwareSettings::fromJson(co_await DeviceValueAccess::jsonValue(
+            services->database(), std::string(DeviceKeys::hardware)));
+    });
+
+const Provider<PrinterFactory> printerFactoryProvider([](Ref ref) -> PrinterFactory {
+    return [timers = ref.watch(timersProvider)](const HardwareSettings& settings) {
+        return platformPrinter(settings, timers);
+    };
+});
+
+const FutureProvider<PrintService> printServiceProvider([](Ref ref) -> QCoro::Task<PrintService> {
+    PrinterFactory printerFor = ref.watch(printerFactoryProvider);
+    HardwareSettings settings = co_await ref.future(printSettingsProvider);
+    co_return PrintService(std::move(settings), std::move(printerFor), rasterizeReceipt);
+});
+
+} // namespace pos::app

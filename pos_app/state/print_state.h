@@ -1,0 +1,26 @@
+// The printer factory and the print service as app-wide state, made from the hardware settings.
+#pragma once
+
+#include "pos_app/hardware/hardware_settings.h"
+#include "pos_app/printing/print_service.h"
+#include "pos_app/state/providers.h"
+#include "pos_app/platform/timers.h"
+
+#include <memory>
+
+namespace pos::app {
+
+// A new printer object for the settings' connection on every call; nothing for `none`. Never
+// fails: a printer that cannot be reached fails when it is used.
+std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
+                                                    std::shared_ptr<Timers> timers);
+
+// The hardware settings the print service follows.
+extern const FutureProvider<HardwareSettings> printSettingsProvider;
+// platformPrinter on the timers of the state layer.
+extern const Provider<PrinterFactory> printerFactoryProvider;
+// A new service for every change of the settings or the factory; a failed read of the settings
+// is its failure.
+extern const FutureProvider<PrintService> printServiceProvider;
+
+} // namespace pos::app

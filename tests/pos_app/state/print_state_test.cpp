@@ -1,0 +1,76 @@
+// The printer factory and the print service as app-wide state over a real database.
+#include "pos_app/data/device_keys.h"
+#include "pos_app/platform/network_printer.h"
+#include "pos_app/state/print_state.h"
+#include "tests/pos_app/state/state_fixture.h"
+#include "tests/support/manual_timers.h"
+
+#include <gmock/gmock.h>
+
+namespace pos::test {
+namespace {
+
+using app::HardwareSettings;
+using app::PrinterConnection;
+using namespace std::chrono_literals;
+
+TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
+{
+    const auto timers = std::make_shared<ManualTimers>();
+    for (const auto connection : {PrinterConnection::none, PrinterConnection::windows,
+                                  PrinterConnection::bluetooth, PrinterConnection::usb}) {
+        SCOPED_TRACE(app::toString(connection));
+        HardwareSettings settings;
+        settings.connection = connection;
+        EXPECT_EQ(app::platformPrinter(settings, timers), nullptr);
+    }
+    HardwareSettings network;
+    network.connection = PrinterConnection::network;
+    network.host = "printer.lan";
+    const auto first = app::platformPrinter(network, timers);
+    const auto second = app::platformPrinter(network, timers);
+    const auto* printer = dynamic_cast<const app::NetworkPrinter*>(first.get());
+    ASSERT_NE(printer, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(printer->host(), "printer.lan");
+    EXPECT_EQ(printer->port(), 9100);
+    EXPECT_EQ(printer->connectTimeout(), 4s);
+    EXPECT_EQ(printer->statusTimeout(), 1500ms);
+}
+
+class PrintStateTest : public StateTest {
+protected:
+    void store(std::string text)
+    {
+        awaitTask(app::DeviceValueAccess::setValue(db(), std::string(app::DeviceKeys::hardware),
+                                                   std::move(text)));
+    }
+};
+
+TEST_F(PrintStateTest, PrintServiceFollowsTheStoredSettings)
+{
+    EXPECT_EQ(settled(app::printServiceProvider).settings(), HardwareSettings{});
+
+    HardwareSettings saved;
+    saved.connection = PrinterConnection::network;
+    saved.host = "10.0.0.9";
+    saved.paper = hw::PaperWidth::mm58;
+    saved.drawer = true;
+    store(saved.toJson().dump());
+    providers.invalidate(app::printSettingsProvider);
+    EXPECT_EQ(settled(app::printServiceProvider).settings(), saved);
+}
+
+TEST_F(PrintStateTest, UnreadableSettingsAreThePrintServicesFailure)
+{
+    for (const std::string& stored : {std::string("{\"port\": \"9100\"}"), std::string("{not json"),
+                                      std::string(100000, '[')}) {
+        SCOPED_TRACE(stored.substr(0, 20));
+        store(stored);
+        providers.invalidate(app::printSettingsProvider);
+        EXPECT_ANY_THROW(settled(app::printServiceProvider));
+    }
+}
+
+} // namespace
+} // namespace pos::test
