@@ -90,3 +90,33 @@ public:
 };
 
 } // namespace pos::test
+
+namespace pos::test {
+
+// A sync status set by the test: the controller's state without its loop.
+class StillSyncController : public app::SyncController {
+public:
+    app::SyncStatus build() override { return {}; }
+};
+
+// A container whose sync status the test sets by hand.
+class StatusTest : public ::testing::Test {
+protected:
+    StatusTest()
+    {
+        providers.overrideWith(app::syncControllerProvider,
+                               app::NotifierProvider<app::SyncController>(
+                                   [] { return std::make_unique<StillSyncController>(); }));
+    }
+    void setStatus(const app::SyncStatus& status)
+    {
+        providers.notifier(app::syncControllerProvider).setState(status);
+        QCoreApplication::processEvents();
+    }
+
+    EnglishLocale locale;
+    app::AppLocalizations l = english();
+    app::Providers providers;
+};
+
+} // namespace pos::test
