@@ -3,7 +3,7 @@
 
 #include <QProcess>
 #include <QUrl>
-#include <qcoro/qcoroprocess.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -61,11 +61,12 @@ QCoro::Task<bool> ShareOut::openUrl(QString url, LinkOpener opener)
         arguments->flags |= 0x08000000; // CREATE_NO_WINDOW: no console flashes up
     });
 #endif
-    if (!co_await qCoro(*process).start())
-        co_return false;
-    if (!co_await qCoro(*process).waitForFinished(std::chrono::milliseconds(-1)))
-        co_return false;
-    co_return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // Waits for the end however it comes: a program that cannot start ends at once.
+    process->start();
+    while (process->state() != QProcess::NotRunning)
+        co_await qCoro(process.get(), &QProcess::stateChanged);
+    co_return process->error() == QProcess::UnknownError &&
+        process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 } // namespace pos::app

@@ -17,9 +17,10 @@ using app::TillStatus;
 
 SyncStatus offlineFor(std::chrono::milliseconds offline, bool failedOffline = true)
 {
-    TillStatus till;
-    till.offline = offline;
-    return SyncStatus{.offline = failedOffline, .till = till};
+    SyncStatus status;
+    status.offline = failedOffline;
+    status.till.emplace().offline = offline;
+    return status;
 }
 
 TEST(TillStatusBanner, ShowsTheFirstRestrictionThatApplies)
@@ -38,7 +39,13 @@ TEST(TillStatusBanner, ShowsTheFirstRestrictionThatApplies)
         std::optional<TillBanner> banner;
     };
     const Case cases[] = {
-        {"no till status", SyncStatus{.offline = true}, std::nullopt},
+        {"no till status",
+         [] {
+             SyncStatus none;
+             none.offline = true;
+             return none;
+         }(),
+         std::nullopt},
         {"5 h 59 min of 72", offlineFor(5h + 59min),
          TillBanner{"Offline for 5 h. Selling stops after 72 h without a sync.",
                     TillBanner::Tone::tertiary}},
