@@ -242,9 +242,9 @@ SupportAction::SupportAction(Providers& providers, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("support-action"));
-    setIcon(supportAgentIcon());
-    setIconSize(QSize(24, 24));
-    setAutoRaise(true);
+    setFixedSize(40, 40);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
     setToolTip(l.supportWhatsApp());
     setAccessibleName(l.supportWhatsApp());
     connect(this, &QToolButton::clicked, this,
@@ -257,6 +257,28 @@ void SupportAction::follow()
 {
     setShownWhenPlaced(this,
                        supportOffered(m_providers) && m_providers.read(supportAsMenuEntryProvider));
+}
+
+void SupportAction::paintEvent(QPaintEvent*)
+{
+    // Drawn here rather than by the style: the icon takes the theme's colour.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& theme = themeOf(this);
+    if (isDown() || underMouse()) {
+        QColor layer = theme.color(&ColorScheme::onSurface);
+        layer.setAlphaF(isDown() ? 0.10f : 0.06f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(layer);
+        painter.drawEllipse(QRectF(rect()));
+    }
+    paintTintedIcon(painter, supportAgentIcon(), QRectF(8, 8, 24, 24),
+                    theme.color(&ColorScheme::onSurfaceVariant));
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.color(&ColorScheme::primary), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void SupportAction::changeEvent(QEvent* event)

@@ -5,6 +5,7 @@
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QScrollArea>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -239,11 +239,8 @@ SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* parent)
     column->addWidget(noDuplicates);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_content);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(m_content);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);

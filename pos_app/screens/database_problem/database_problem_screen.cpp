@@ -2,6 +2,7 @@
 #include "pos_app/screens/database_problem/database_problem_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
@@ -31,6 +32,15 @@ QWidget* gap(int height)
     return space;
 }
 
+// A path or version inside a right-to-left sentence keeps its own order: without the isolate,
+// "2.3.1+233" would read "233+2.3.1" and a path's leading "/" would move to its end.
+QString leftToRight(const AppLocalizations& l, const QString& text)
+{
+    if (!isRightToLeft(l.localeName()))
+        return text;
+    return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE ... POP
+}
+
 std::optional<QString> dataFolder()
 {
     try {
@@ -43,7 +53,7 @@ std::optional<QString> dataFolder()
 // The folder line: plain text the user can select and copy, 8 below the text above it.
 QWidget* folderLine(const AppLocalizations& l, const QString& folder)
 {
-    auto* label = new QLabel(l.dataFolder(folder));
+    auto* label = new QLabel(l.dataFolder(leftToRight(l, folder)));
     label->setObjectName(QStringLiteral("data-folder"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -85,7 +95,7 @@ DatabaseProblemScreen::DatabaseProblemScreen(const DatabaseOpenException& except
     if (const auto folder = dataFolder())
         content.append(folderLine(l, *folder));
     content.append(gap(8));
-    content.append(paragraph(l.dataVersion(QStringLiteral(POS_APP_VERSION)), "data-version",
+    content.append(paragraph(l.dataVersion(leftToRight(l, QStringLiteral(POS_APP_VERSION))), "data-version",
                              TextRole::bodySmall));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

@@ -274,29 +274,41 @@ TillStatusBanner::TillStatusBanner(Providers& providers, QWidget* parent)
     row->addWidget(m_text, 1, Qt::AlignVCenter);
 
     m_fade->setDuration(bannerFadeMs);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_background = value.value<QColor>();
+        m_fadeProgress = value.toDouble();
         update();
     });
     m_status = providers.listen(syncControllerProvider, [this] { refresh(); });
     refresh();
 }
 
-QColor TillStatusBanner::toneColor() const
+QColor TillStatusBanner::toneColor(TillBanner::Tone tone) const
 {
-    const AppTheme& theme = themeOf(this);
+    return themeOf(this).color(tone == TillBanner::Tone::error ? &ColorScheme::errorContainer
+                                                              : &ColorScheme::tertiaryContainer);
+}
+
+QColor TillStatusBanner::backgroundColor() const
+{
     if (!m_banner)
-        return m_background;
-    return theme.color(m_banner->tone == TillBanner::Tone::error ? &ColorScheme::errorContainer
-                                                                 : &ColorScheme::tertiaryContainer);
+        return {};
+    const QColor to = toneColor(m_banner->tone);
+    if (!m_fadeFrom || m_fadeProgress >= 1.0)
+        return to;
+    const QColor from = toneColor(*m_fadeFrom);
+    const auto mix = [this](float a, float b) { return a + (b - a) * float(m_fadeProgress); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
 
 void TillStatusBanner::refresh()
 {
-    const auto banner =
-        tillBannerFor(AppLocalizations::of(this), m_providers.read(syncControllerProvider));
-    const bool wasShown = m_banner.has_value();
-    const bool toneChanged = !m_banner || !banner || m_banner->tone != banner->tone;
+    const auto banner = tillBannerFor(AppLocalizations::of(this),
+                                      m_providers.read(syncControllerProvider));
+    const std::optional<TillBanner::Tone> before =
+        m_banner ? std::optional(m_banner->tone) : std::nullopt;
     m_banner = banner;
     setShownWhenPlaced(this, banner.has_value());
     if (!banner)
@@ -307,19 +319,16 @@ void TillStatusBanner::refresh()
         : &ColorScheme::onTertiaryContainer;
     m_text->setColor(ColorRef::role(foreground));
     m_icon->setColor(ColorRef::role(foreground));
-    if (!toneChanged)
+    if (before == banner->tone)
         return;
-    const QColor target = toneColor();
-    if (!wasShown || reducedMotion()) {
-        m_fade->stop();
-        m_background = target;
-        update();
-        return;
-    }
     m_fade->stop();
-    m_fade->setStartValue(m_background);
-    m_fade->setEndValue(target);
-    m_fade->start();
+    m_fadeFrom = before;
+    m_fadeProgress = 1.0;
+    if (before && !reducedMotion()) {
+        m_fadeProgress = 0.0;
+        m_fade->start();
+    }
+    update();
 }
 
 void TillStatusBanner::changeEvent(QEvent* event)
@@ -332,7 +341,7 @@ void TillStatusBanner::changeEvent(QEvent* event)
 void TillStatusBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
+    painter.fillRect(rect(), backgroundColor());
 }
 
 QString syncProblemTitle(const AppLocalizations& l, const SyncProblem& problem)

@@ -77,8 +77,9 @@ public:
     explicit TillStatusBanner(Providers& providers, QWidget* parent = nullptr);
 
     const std::optional<TillBanner>& banner() const { return m_banner; }
-    // The colour drawn now; it moves to the tone's colour over 200 ms.
-    QColor backgroundColor() const { return m_background; }
+    // The colour drawn now, in the theme it is drawn in; it moves to the tone's colour over
+    // 200 ms.
+    QColor backgroundColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,12 +87,15 @@ protected:
 
 private:
     void refresh();
-    QColor toneColor() const;
+    QColor toneColor(TillBanner::Tone tone) const;
 
     Providers& m_providers;
     Subscription m_status;
     std::optional<TillBanner> m_banner;
-    QColor m_background;
+    // The fade from the tone shown before to the current one; colours are resolved when
+    // painted, so a change of theme needs nothing here.
+    std::optional<TillBanner::Tone> m_fadeFrom;
+    double m_fadeProgress = 1.0;
     QVariantAnimation* m_fade;
     ThemedIcon* m_icon;
     ThemedText* m_text;

@@ -88,8 +88,9 @@ TEST_F(TillStatusBannerTest, TakesNoSpaceWithoutTextAndFadesBetweenItsColours)
     auto* fade = banner->findChild<QVariantAnimation*>();
     ASSERT_TRUE(fade);
     EXPECT_EQ(fade->duration(), 200);
-    EXPECT_EQ(fade->startValue().value<QColor>(), theme.color(&app::ColorScheme::errorContainer));
-    EXPECT_EQ(fade->endValue().value<QColor>(), theme.color(&app::ColorScheme::tertiaryContainer));
+    EXPECT_EQ(banner->backgroundColor(), theme.color(&app::ColorScheme::errorContainer));
+    fade->setCurrentTime(200);
+    EXPECT_EQ(banner->backgroundColor(), theme.color(&app::ColorScheme::tertiaryContainer));
 
     setStatus(offlineFor(20min));
     EXPECT_FALSE(banner->isVisible());
