@@ -1,8 +1,8 @@
 // Sample state for the till status, sync and support screens, in English and in Arabic.
 #include "tools/ui_gallery/status_blocks.h"
 
-#include "pos_app/screens/database_problem/database_problem_screen.h"
-#include "pos_app/screens/till_status/till_status_screens.h"
+#include "pos_app/shell/database_problem_screen.h"
+#include "pos_app/shell/till_status_screens.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/sync_status_area.h"
 #include "pos_app/state/support_settings.h"

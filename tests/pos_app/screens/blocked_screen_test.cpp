@@ -1,6 +1,6 @@
 // The blocked-till screen on the real services: the reason and the actions of each block code,
 // the set-up-again buttons following the unsent count, and both actions against the server.
-#include "pos_app/screens/till_status/till_status_screens.h"
+#include "pos_app/shell/till_status_screens.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <gmock/gmock.h>
@@ -106,7 +106,7 @@ TEST_F(BlockedScreenTest, RevokedTillSetsUpAgainOnceTheRecoveryPushDeliveredEver
 
     ASSERT_TRUE(
         processEventsUntil([&] { return opened == 2 && stage() == DeviceStage::unpaired; }));
-    EXPECT_FALSE(awaitTask(tokens->read()));
+    EXPECT_FALSE(awaitTask(tokens.read()));
     bool movedAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder.file().parent_path()))
         movedAside = movedAside || entry.path().filename().string().starts_with("previous-");
@@ -127,7 +127,7 @@ TEST_F(BlockedScreenTest, ARecordWrittenBeforeTheConfirmingClickKeepsTheConfirma
     EXPECT_TRUE(window.shown("set-up-again-confirm"));
     EXPECT_TRUE(window.shown("set-up-again-cancel"));
     EXPECT_EQ(stage(), DeviceStage::blocked);
-    EXPECT_TRUE(awaitTask(tokens->read()));
+    EXPECT_TRUE(awaitTask(tokens.read()));
     EXPECT_EQ(opened, 1);
 }
 

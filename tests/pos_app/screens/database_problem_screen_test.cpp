@@ -1,12 +1,12 @@
 // The database problem screen from the real refusals of LocalDatabase::open: its own text for
 // each failure, never the detail, no control to press, and the data folder as selectable text.
 #include "pos_app/data/database.h"
-#include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/data_folder.h"
-#include "pos_app/screens/database_problem/database_problem_screen.h"
+#include "pos_app/shell/database_problem_screen.h"
 #include "tests/pos_app/data/old_schemas.h"
 #include "tests/pos_app/screens/screen_fixture.h"
+#include "tests/support/memory_secure_store.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <QAbstractButton>
@@ -18,7 +18,6 @@ namespace pos::test {
 namespace {
 
 using app::DatabaseOpenFailure;
-using app::MemoryKeyStore;
 
 const std::string keyA(64, 'a');
 const std::string keyB(64, 'b');
@@ -46,7 +45,7 @@ protected:
     }
     void makeCurrentFile()
     {
-        MemoryKeyStore keys(keyA);
+        MemorySecureStore keys(app::databaseKeySecret, keyA);
         auto database =
             awaitTask(app::LocalDatabase::open(dbFile(), keys, [](std::string_view) {}));
         awaitTask(database->close());
@@ -71,8 +70,8 @@ protected:
     // A schema-3 file that already has a column its upgrade adds, so the upgrade fails.
     void makeFailingMigration()
     {
-        std::vector<std::string> statements = app::testing::schemaVersion1();
-        const auto later = app::testing::schemaVersion4Additions();
+        std::vector<std::string> statements = schemaVersion1();
+        const auto later = schemaVersion4Additions();
         statements.insert(statements.end(), later.begin(), later.begin() + 5);
         auto connection = keyed(keyA);
         for (const std::string& statement : statements)
@@ -81,7 +80,9 @@ protected:
     }
     app::DatabaseOpenException refusal(const std::string& key)
     {
-        MemoryKeyStore keys(key.empty() ? std::nullopt : std::optional(key));
+        MemorySecureStore keys;
+        if (!key.empty())
+            awaitTask(keys.write(app::databaseKeySecret, key));
         try {
             auto database =
                 awaitTask(app::LocalDatabase::open(dbFile(), keys, [](std::string_view) {}));

@@ -1,6 +1,6 @@
 // The till status banner by the sync status, and the sync problems section over the real
 // outbox: titles, subtitles, order, its one action and its failures.
-#include "pos_app/screens/till_status/till_status_screens.h"
+#include "pos_app/shell/till_status_screens.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QDateTime>
