@@ -16,7 +16,11 @@ StepCard::StepCard(const QString& title, const QList<QWidget*>& children, double
 {
     m_card->setProperty("variant", QStringLiteral("card"));
     m_card->setMaximumWidth(int(maxWidth));
-    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as its wrapped text needs at the width it gets, not at the width of its hint:
+    // a narrower card wraps into more lines.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_card->setSizePolicy(policy);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);

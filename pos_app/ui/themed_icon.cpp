@@ -112,6 +112,12 @@ void ThemedIcon::setIcon(const QIcon& icon)
     update();
 }
 
+void ThemedIcon::setColor(ColorRef color)
+{
+    m_color = color;
+    update();
+}
+
 QColor ThemedIcon::iconColor() const
 {
     return m_color.resolve(themeOf(this), palette().color(foregroundRole()));

@@ -27,6 +27,7 @@ public:
     ThemedIcon(const QIcon& icon, int size, ColorRef color, QWidget* parent = nullptr);
 
     void setIcon(const QIcon& icon);
+    void setColor(ColorRef color);
     QColor iconColor() const;
 
 protected:

@@ -179,6 +179,9 @@ void FakeBusinessServer::addDeviceRoutes()
        [this](const RecordedRequest& r) { return syncPush(r, m_business.pushedBatches); });
     on("POST", QStringLiteral("device/sync/recovery"),
        [this](const RecordedRequest& r) { return syncPush(r, m_business.recoveryBatches); });
+    // Asked without a token, at the built-in server address.
+    on("GET", QStringLiteral("app/support"),
+       [this](const RecordedRequest&) { return data(m_business.support.value_or(nullptr)); });
 }
 
 FakeAnswer FakeBusinessServer::activation() const

@@ -3,12 +3,13 @@
 // with their sizes in manifest.tsv. With --show it opens real windows and grabs them from the
 // screen (run it under xvfb-run on a machine without a display).
 //
-//   ui_gallery [--out FOLDER] [--show] [--only BLOCK]
+//   ui_gallery [--out FOLDER] [--show] [--only BLOCK[,BLOCK...]]
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/status_blocks.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,8 +75,9 @@ int main(int argc, char** argv)
                       QStringLiteral("folder"), QStringLiteral("ui-gallery")});
     parser.addOption({QStringLiteral("show"),
                       QStringLiteral("Open real windows and grab them from the screen.")});
-    parser.addOption({QStringLiteral("only"), QStringLiteral("Render only this block."),
-                      QStringLiteral("block")});
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Render only these blocks (names separated by commas)."),
+                      QStringLiteral("blocks")});
     parser.process(app);
 
     const QDir out(parser.value(QStringLiteral("out")));
@@ -99,14 +101,15 @@ int main(int argc, char** argv)
         return 1;
     }
     QTextStream manifest(&manifestFile);
-    const QString only = parser.value(QStringLiteral("only"));
+    const QStringList only =
+        parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failures = 0;
     for (const Pass& pass : passes) {
         QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
-        for (const GalleryBlock& block : galleryBlocks()) {
-            if (!only.isEmpty() && block.name != only)
+        for (const GalleryBlock& block : galleryBlocks() + statusBlocks()) {
+            if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =
                 QStringLiteral("%1-%2-%3.png").arg(block.name, pass.brightness, pass.direction);

@@ -68,6 +68,8 @@ TEST(UiGallery, RendersEveryBlockLightAndDarkInBothDirections)
         "page",      "section-header", "notice",      "status-pill", "empty-state", "stat-card",
         "bar-list",  "compare-bars",   "module-tile", "tile-grid",   "area-card",   "module-row",
         "card-grid", "skeleton",       "brand-title", "step-card",   "error-text",
+        "blocked-screen", "blocked-confirm", "till-status-banner", "sync-problems",
+        "sync-status-area", "sync-details", "support", "database-problem",
     };
     QSet<QString> files;
     for (const Rendered& r : rendered)
@@ -95,6 +97,22 @@ TEST(UiGallery, ShowsRealWindowsUnderXvfb)
         {QStringLiteral("--show"), QStringLiteral("--only"), QStringLiteral("status-pill")},
         out.path());
     ASSERT_EQ(rendered.size(), 4);
+    for (const Rendered& r : rendered)
+        expectPicture(out.path(), r);
+}
+
+TEST(UiGallery, ShowsTheStatusScreensInRealWindowsUnderXvfb)
+{
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is installed by scripts/install-deps";
+    QTemporaryDir out;
+    const QList<Rendered> rendered = runGallery(
+        {xvfbRun, QStringLiteral("-a"), QStringLiteral(POS_UI_GALLERY)},
+        {QStringLiteral("--show"), QStringLiteral("--only"),
+         QStringLiteral("blocked-screen,till-status-banner,sync-problems,sync-details,support,"
+                        "database-problem")},
+        out.path());
+    ASSERT_EQ(rendered.size(), 6 * 4);
     for (const Rendered& r : rendered)
         expectPicture(out.path(), r);
 }
