@@ -25,7 +25,6 @@
 #include "pos_app/ui/va_tile_grid.h"
 #include "pos_core/src/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
-#include "tools/ui_gallery/shell_blocks.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -437,32 +436,31 @@ QWidget* controls(Language language)
 
 QList<GalleryBlock> galleryBlocks()
 {
-    return QList<GalleryBlock>{
-               {QStringLiteral("page"), QSize(900, 560), page},
-               {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
-               {QStringLiteral("notice"), QSize(520, 440), notices},
-               {QStringLiteral("status-pill"), QSize(520, 100), statusPills},
-               {QStringLiteral("empty-state"), QSize(480, 260),
-                [](Language l) {
-                    return new VaEmptyState(
-                        receiptIcon(), Texts(l)("No sales yet today", "لا توجد مبيعات اليوم بعد"));
-                }},
-               {QStringLiteral("stat-card"), QSize(640, 320), statCardBlock},
-               {QStringLiteral("bar-list"), QSize(440, 380), barList},
-               {QStringLiteral("compare-bars"), QSize(560, 230), compareBars},
-               {QStringLiteral("module-tile"), QSize(560, 120), moduleTileBlock},
-               {QStringLiteral("tile-grid"), QSize(1000, 220),
-                [](Language l) { return column({new VaTileGrid(moduleTiles(Texts(l)), 220)}); }},
-               {QStringLiteral("area-card"), QSize(440, 320), areaCard},
-               {QStringLiteral("module-row"), QSize(440, 280), moduleRowBlock},
-               {QStringLiteral("card-grid"), QSize(900, 560), cardGrid},
-               {QStringLiteral("skeleton"), QSize(440, 240), skeletons},
-               {QStringLiteral("brand-title"), QSize(480, 180), brandTitles},
-               {QStringLiteral("step-card"), QSize(640, 620), stepCard},
-               {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
-               {QStringLiteral("controls"), QSize(680, 460), controls},
-           } +
-        shellBlocks();
+    return {
+        {QStringLiteral("page"), QSize(900, 560), page},
+        {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
+        {QStringLiteral("notice"), QSize(520, 440), notices},
+        {QStringLiteral("status-pill"), QSize(520, 100), statusPills},
+        {QStringLiteral("empty-state"), QSize(480, 260),
+         [](Language l) {
+             return new VaEmptyState(receiptIcon(),
+                                     Texts(l)("No sales yet today", "لا توجد مبيعات اليوم بعد"));
+         }},
+        {QStringLiteral("stat-card"), QSize(640, 320), statCardBlock},
+        {QStringLiteral("bar-list"), QSize(440, 380), barList},
+        {QStringLiteral("compare-bars"), QSize(560, 230), compareBars},
+        {QStringLiteral("module-tile"), QSize(560, 120), moduleTileBlock},
+        {QStringLiteral("tile-grid"), QSize(1000, 220),
+         [](Language l) { return column({new VaTileGrid(moduleTiles(Texts(l)), 220)}); }},
+        {QStringLiteral("area-card"), QSize(440, 320), areaCard},
+        {QStringLiteral("module-row"), QSize(440, 280), moduleRowBlock},
+        {QStringLiteral("card-grid"), QSize(900, 560), cardGrid},
+        {QStringLiteral("skeleton"), QSize(440, 240), skeletons},
+        {QStringLiteral("brand-title"), QSize(480, 180), brandTitles},
+        {QStringLiteral("step-card"), QSize(640, 620), stepCard},
+        {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
+        {QStringLiteral("controls"), QSize(680, 460), controls},
+    };
 }
 
 } // namespace pos::gallery

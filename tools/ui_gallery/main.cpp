@@ -9,6 +9,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/shell_blocks.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
         QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
-        for (const GalleryBlock& block : galleryBlocks()) {
+        for (const GalleryBlock& block : galleryBlocks() + shellBlocks()) {
             if (!only.isEmpty() && block.name != only)
                 continue;
             const QString name =
