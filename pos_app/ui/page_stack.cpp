@@ -1,6 +1,7 @@
 // The page stack and its back requests.
 #include "pos_app/ui/page_stack.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedLayout>
@@ -12,6 +13,7 @@ PageStack::PageStack(QWidget* root, QWidget* parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     push(root);
+    qApp->installEventFilter(this);
 }
 
 PageStack* PageStack::of(const QWidget* widget)
@@ -60,20 +62,35 @@ QWidget* PageStack::top() const
     return depth() == 0 ? nullptr : m_layout->widget(depth() - 1);
 }
 
-void PageStack::keyPressEvent(QKeyEvent* event)
+namespace {
+
+bool isBackRequest(const QEvent* event)
 {
-    const bool altLeft = event->key() == Qt::Key_Left &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
-    if ((event->key() == Qt::Key_Back || altLeft) && back())
-        return;
-    QWidget::keyPressEvent(event);
+    if (event->type() == QEvent::MouseButtonPress)
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::BackButton;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_Back ||
+        (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier);
 }
 
-void PageStack::mousePressEvent(QMouseEvent* event)
+} // namespace
+
+bool PageStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->button() == Qt::BackButton && back())
-        return;
-    QWidget::mousePressEvent(event);
+    if (!watched->isWidgetType() || !isBackRequest(event))
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    // Only the stack nearest to the target answers; when it has nothing to pop, the stacks
+    // around it get their turn, innermost first.
+    if (target != this && of(target) != this)
+        return false;
+    for (PageStack* stack = this; stack; stack = of(stack))
+        if (stack->back())
+            return true;
+    return false;
 }
 
 } // namespace pos::app

@@ -30,9 +30,9 @@ signals:
     void rootPopped();
 
 protected:
-    // Back requests that no page took: Qt::Key_Back, Alt+Left and the mouse's back button.
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    // Back requests inside the stack: Qt::Key_Back, Alt+Left and the mouse's back button. Seen
+    // before the page does, since fields take mouse presses of every button for themselves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStackedLayout* m_layout;
