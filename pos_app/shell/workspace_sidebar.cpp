@@ -144,6 +144,7 @@ QWidget* WorkspaceSidebar::buildContent()
         addGroup(list, group, members, active == group);
     list->addStretch(1);
     auto* scroll = new PageScrollArea;
+    scroll->setProperty("variant", QStringLiteral("navigation-rail"));
     scroll->setPage(listPage);
     column->addWidget(scroll, 1);
 
