@@ -272,6 +272,11 @@ void ModuleSearchDialog::paintEvent(QPaintEvent*)
 ModuleSearchDialog* showModuleSearch(QWidget* context, std::vector<BusinessModule> modules,
                                      std::function<void(const QString& path)> navigate)
 {
+    // A second Ctrl+K while the search is open finds the open one.
+    for (auto* open :
+         context->window()->findChildren<ModuleSearchDialog*>(Qt::FindDirectChildrenOnly))
+        if (open->isVisible())
+            return open;
     auto* dialog = new ModuleSearchDialog(std::move(modules), context->window());
     QObject::connect(dialog, &ModuleSearchDialog::chosen, context,
                      [navigate = std::move(navigate)](const QString& path) { navigate(path); });

@@ -62,7 +62,8 @@ private:
 };
 
 // Shows the dialog over `context`'s window; a chosen module's path goes to `navigate`, a dismissed
-// dialog does nothing. Returns at once; the dialog deletes itself when it closes.
+// dialog does nothing. Returns at once; the dialog deletes itself when it closes. While one is
+// open, that one is returned and nothing new is shown.
 ModuleSearchDialog* showModuleSearch(QWidget* context, std::vector<BusinessModule> modules,
                                      std::function<void(const QString& path)> navigate);
 

@@ -98,6 +98,7 @@ TEST_F(ModuleSearchDialogTest, TypingFiltersAndEnterOpensTheFirstHit)
 TEST_F(ModuleSearchDialogTest, TappingAHitOpensItsModule)
 {
     open();
+    EXPECT_EQ(showModuleSearch(&window(), {}, {}), m_dialog.data()); // one search at a time
     type(QStringLiteral("quot"));
     auto* hit = m_dialog->findChild<QWidget*>("search-hit-route-quotations");
     ASSERT_TRUE(hit);
