@@ -68,10 +68,10 @@ void installAccessibility()
     (void)installed;
 }
 
-void paintSelection(QPainter& painter, const QRectF& box, const QWidget* widget)
+void paintSelection(QPainter& painter, const QRectF& box, const QWidget* widget, double level)
 {
     QColor tint = themeOf(widget).color(&ColorScheme::primary);
-    tint.setAlphaF(0.12f);
+    tint.setAlphaF(float(0.12 * level));
     QPainterPath shape;
     shape.addRoundedRect(box, 12, 12);
     painter.fillPath(shape, tint);
@@ -202,10 +202,18 @@ void NavRow::buildWide(const NavRowLook& look)
     contentAdded(40);
 }
 
+void NavRow::animateSelection()
+{
+    growFromZero(this, 200, [this](double t) {
+        m_tint = t;
+        update();
+    });
+}
+
 void NavRow::paintSurface(QPainter& painter, const QRectF& box)
 {
     if (isSelected())
-        paintSelection(painter, box, this);
+        paintSelection(painter, box, this, m_tint);
 }
 
 QColor NavRow::stateLayerColor() const

@@ -56,6 +56,8 @@ public:
     QString badgeText() const { return m_badgeText; }
     // The text under the icon in the narrow form, empty when there is none.
     QString compactText() const { return m_compactText; }
+    // Lets the selected row's tint come in, for a row that has just become the current one.
+    void animateSelection();
 
 protected:
     void paintSurface(QPainter& painter, const QRectF& box) override;
@@ -67,6 +69,7 @@ private:
 
     QString m_badgeText;
     QString m_compactText;
+    double m_tint = 1.0;
 };
 
 // The head of a group that folds: its icon and label, the badge total while folded, and an

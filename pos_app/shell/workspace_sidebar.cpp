@@ -73,8 +73,14 @@ WorkspaceSidebar::~WorkspaceSidebar() = default;
 void WorkspaceSidebar::setInputs(SidebarInputs inputs)
 {
     const bool widthChanges = inputs.collapsed != m_inputs.collapsed;
+    const bool moved = inputs.currentPath != m_inputs.currentPath;
     m_inputs = std::move(inputs);
     rebuild();
+    if (moved) {
+        for (NavRow* row : m_content->findChildren<NavRow*>())
+            if (row->isSelected())
+                row->animateSelection();
+    }
     if (!widthChanges)
         return;
     const int from = width(), to = m_inputs.collapsed ? collapsedWidth : expandedWidth;
