@@ -109,7 +109,13 @@ bool WorkspaceSidebar::groupOpen(BusinessGroup group) const
 void WorkspaceSidebar::rebuild()
 {
     m_folding.clear();
-    delete m_content;
+    // The rows may be in the middle of their own click (navigating hands the rail new inputs):
+    // the old content leaves the rail now and is deleted once that event is over.
+    if (QWidget* old = std::exchange(m_content, nullptr)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_content = buildContent();
     m_content->setParent(this);
     placeContent();

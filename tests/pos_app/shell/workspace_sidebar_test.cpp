@@ -157,6 +157,18 @@ TEST_F(WorkspaceSidebarTest, TheNarrowRailListsOverviewAndSalesUnderDividersAndF
     EXPECT_EQ(find("module-search")->toolTip(), l.navSearchModules());
 }
 
+TEST_F(WorkspaceSidebarTest, ARowThatNavigatesMayBeRebuiltInItsOwnClick)
+{
+    sidebar(modulesFor("owner"), QStringLiteral("/dashboard"), false);
+    SidebarInputs inputs = m_sidebar->inputs();
+    inputs.navigate = [this](const QString& path) { moveTo(path); }; // as the shell does
+    m_sidebar->setInputs(std::move(inputs));
+    QTest::mouseClick(find("nav-module-today"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(find<NavRow>("nav-module-today")->isSelected());
+    EXPECT_EQ(m_sidebar->findChildren<NavRow*>("nav-module-today").size(), 1);
+}
+
 TEST_F(WorkspaceSidebarTest, RouteModulesAloneGiveNoSearch)
 {
     std::vector<BusinessModule> routes = modulesFor("cashier");
