@@ -155,7 +155,7 @@ TEST(BusinessModulesTest, GroupsHaveLabelsNamesAndTwoIcons)
 
 TEST(BusinessModulesTest, AModuleWithoutItsScreenYetOpensAnEmptyPageNamedAfterIt)
 {
-    const BusinessModule& payables = moduleById(modulesFor("owner"), QStringLiteral("payables"));
+    const BusinessModule payables = moduleById(modulesFor("owner"), QStringLiteral("payables"));
     ASSERT_TRUE(payables.hasScreen());
     const std::unique_ptr<QWidget> page(payables.screen());
     EXPECT_EQ(page->objectName(), QStringLiteral("module-payables"));
