@@ -41,8 +41,9 @@ inline std::vector<app::BusinessModule> modulesFor(const std::string& role,
     return app::businessModules(english(), pending, role, tillRoutes());
 }
 
-inline const app::BusinessModule& moduleById(const std::vector<app::BusinessModule>& modules,
-                                             const QString& id)
+// A copy: callers often pass a catalogue made for the call.
+inline app::BusinessModule moduleById(const std::vector<app::BusinessModule>& modules,
+                                      const QString& id)
 {
     for (const app::BusinessModule& module : modules)
         if (module.id == id)
