@@ -1,15 +1,22 @@
-# make run  — install what is missing, build, start the till
-# make test — install what is missing, build, run every test in a private secure-store session
+# make run       — install what is missing, build, start the till
+# make test      — install what is missing, build, run every test in a private secure-store session
+# make test-asan — the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in
+#                  its own build folder ($(ASAN_BUILD)), without precompiled headers; warnings
+#                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
+#                  under the sanitizers)
+# CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON).
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-asan bench format-check clean
 
 deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -20,8 +27,16 @@ run: build
 test: build
 	bash scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	bash scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
+format-check:
+	@bash scripts/check-format
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

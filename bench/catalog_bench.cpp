@@ -3,7 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/catalog_query.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
 #include "tests/support/server_rows.h"
 
@@ -16,10 +16,10 @@
 
 namespace {
 
+using pos::Json;
 using pos::app::AppDatabase;
 using pos::app::Catalog;
 using pos::app::SqliteConnection;
-using Json = nlohmann::ordered_json;
 namespace t = pos::test;
 
 constexpr int productCount = 25'000;
@@ -102,7 +102,7 @@ void seed(AppDatabase& db)
                 t::StockRow{variantId(i, v), std::to_string(random() % 500) + ".000"}.toJson());
         }
     }
-    pos::app::testing::await(db.transaction([&](SqliteConnection& c) {
+    pos::test::awaitTask(db.transaction([&](SqliteConnection& c) {
         t::writeCatalogRows(c, "taxes", taxes);
         t::writeCatalogRows(c, "categories", categories);
         t::writeCatalogRows(c, "products", products);
@@ -114,14 +114,14 @@ void seed(AppDatabase& db)
 
 // One seeded database for every benchmark, with a second raw connection to the same file.
 struct Fixture {
-    pos::app::testing::DatabaseFolder folder;
+    pos::test::DatabaseFolder folder;
     std::unique_ptr<AppDatabase> db = folder.open();
     std::unique_ptr<SqliteConnection> direct;
 
     Fixture()
     {
         seed(*db);
-        direct = std::make_unique<SqliteConnection>(pos::app::testing::openRaw(folder.file()));
+        direct = std::make_unique<SqliteConnection>(pos::test::openRaw(folder.file()));
     }
 };
 
@@ -189,7 +189,7 @@ void workerSql(benchmark::State& state, const std::string& search)
     const auto query = pos::app::catalogItemsStatement(search, std::nullopt);
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = pos::app::testing::await(fixture().db->run([&query](SqliteConnection& connection) {
+        rows = pos::test::awaitTask(fixture().db->run([&query](SqliteConnection& connection) {
             auto statement = prepared(connection, query);
             std::size_t count = 0;
             while (statement.step()) {
@@ -209,7 +209,7 @@ void catalogItems(benchmark::State& state, const std::string& search)
     Catalog catalog(*fixture().db);
     std::size_t rows = 0;
     for (auto _ : state)
-        rows = pos::app::testing::await(catalog.items(search)).size();
+        rows = pos::test::awaitTask(catalog.items(search)).size();
     state.counters["listed"] = static_cast<double>(rows);
     state.counters["matches"] = static_cast<double>(totalMatches(search));
 }
@@ -219,7 +219,7 @@ void catalogByBarcode(benchmark::State& state)
     Catalog catalog(*fixture().db);
     const std::string code = barcodeOf(12'345, 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(pos::app::testing::await(catalog.byBarcode(code)));
+        benchmark::DoNotOptimize(pos::test::awaitTask(catalog.byBarcode(code)));
 }
 
 // Three characters, a stem shared by a few thousand names; six characters naming one brand;

@@ -1,7 +1,7 @@
 // Every server answer and stored value is read by parseJson on the UI thread. Its cost must grow
 // linearly with the text: an object of many keys, and a catalogue page of the real shape,
 // against the library's own readers of the same bytes (std::map objects, and ordered objects).
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 #include "tests/support/server_rows.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Pricing runs on every keystroke of the till: a full cart must price well inside a frame.
-#include "pos_core/src/cart.h"
+#include "pos_core/cart.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,9 @@
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
-#include "tests/pos_app/data/test_database.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 #include "tests/support/seeded_till.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,8 @@ namespace {
 
 using pos::app::AppDatabase;
 using pos::app::SqliteConnection;
-using pos::app::testing::await;
 using pos::core::Decimal;
+using pos::test::awaitTask;
 using Json = nlohmann::ordered_json;
 namespace t = pos::test;
 namespace till = pos::test::till;
@@ -49,9 +50,9 @@ pos::core::Cart tenLines()
 // A seeded till with a receipt block that does not run out. Its clocks stand still, so the
 // till never goes over its offline limit.
 struct Till {
-    pos::app::testing::DatabaseFolder folder;
+    pos::test::DatabaseFolder folder;
     std::unique_ptr<AppDatabase> db = folder.open();
-    pos::app::testing::FakeClocks clocks;
+    pos::test::FakeClocks clocks;
     pos::app::TrustedClock clock{*db, clocks.wall(), clocks.stopwatch()};
     pos::app::PharmacyGuard guard{*db, clock};
     pos::app::PosRecords records{*db, clock, guard};
@@ -59,7 +60,7 @@ struct Till {
 
     pos::app::Shift seed()
     {
-        return await(db->transaction([this](pos::app::Transaction& tx) {
+        return awaitTask(db->transaction([this](pos::app::Transaction& tx) {
             t::seedTill(tx, 100'000'000);
             clock.anchor(tx, till::serverMs);
             t::openSeededShift(tx, till::serverMs / 1000);
@@ -76,11 +77,11 @@ void completeSale(benchmark::State& state)
     std::int64_t commits = 0;
     const auto counting = till.db->onTablesChanged([&commits](const auto&) { ++commits; });
     for (auto _ : state) {
-        await(till.records.completeSale({.cart = cart,
-                                         .maxDiscountPercent = Decimal::parse("100"),
-                                         .payments = {{"cash", total}},
-                                         .shift = till.shift,
-                                         .staffId = till::managerId}));
+        awaitTask(till.records.completeSale({.cart = cart,
+                                             .maxDiscountPercent = Decimal::parse("100"),
+                                             .payments = {{"cash", total}},
+                                             .shift = till.shift,
+                                             .staffId = till::managerId}));
     }
     state.counters["commits_per_sale"] =
         static_cast<double>(commits) / static_cast<double>(state.iterations());
@@ -106,13 +107,13 @@ void sameRowsDirectly(benchmark::State& state)
                                     .dump();
     std::int64_t number = 1;
     for (auto _ : state) {
-        await(till.db->run([](SqliteConnection& c) {
+        awaitTask(till.db->run([](SqliteConnection& c) {
             pos::app::DeviceValueAccess::setJson(c, pos::app::DeviceKeys::offlineClock,
                                                  Json{{"elapsed_ms", 0}, {"wall_ms", 0}});
         }));
         const std::string saleId = pos::app::newUlid();
         const std::string receipt = "B-" + std::to_string(number++);
-        await(till.db->transaction([&](SqliteConnection& c) {
+        awaitTask(till.db->transaction([&](SqliteConnection& c) {
             auto numbering =
                 c.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ?");
             numbering.bind(1, till::receiptBlockId).step();
@@ -199,7 +200,7 @@ void emptyJob(benchmark::State& state)
 {
     Till till;
     for (auto _ : state)
-        await(till.db->run([](SqliteConnection&) {}));
+        awaitTask(till.db->run([](SqliteConnection&) {}));
 }
 BENCHMARK(emptyJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -4,7 +4,7 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/data/database.h"
 #include "pos_app/sync/sync_pusher.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/fake_business_server.h"
 
 #include <QNetworkAccessManager>
@@ -18,7 +18,7 @@
 namespace {
 
 using pos::app::SqliteConnection;
-namespace t = pos::app::testing;
+namespace t = pos::test;
 
 constexpr int recordCount = 10'000;
 
@@ -43,7 +43,7 @@ std::string salePayload(int i)
 
 void enqueue(pos::app::AppDatabase& database)
 {
-    t::await(database.transaction([](SqliteConnection& c) {
+    t::awaitTask(database.transaction([](SqliteConnection& c) {
         c.exec("DELETE FROM outbox");
         auto insert = c.prepare(
             "INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, device_time, "
@@ -82,11 +82,11 @@ void pushWholeOutbox(benchmark::State& state)
         const long before = peakKilobytes();
         state.ResumeTiming();
 
-        const auto outcome = t::await(pusher.push(client, QStringLiteral("device/sync/push")));
+        const auto outcome = t::awaitTask(pusher.push(client, QStringLiteral("device/sync/push")));
 
         state.PauseTiming();
         growth = std::max(growth, peakKilobytes() - before);
-        const auto synced = t::await(database->run([](SqliteConnection& c) {
+        const auto synced = t::awaitTask(database->run([](SqliteConnection& c) {
             return c.firstInt64("SELECT count(*) FROM outbox WHERE state = 'synced'");
         }));
         if (outcome.error || synced != recordCount) {
@@ -101,7 +101,7 @@ void pushWholeOutbox(benchmark::State& state)
         static_cast<double>(recordCount) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate);
     state.counters["peak_growth_MB"] = static_cast<double>(growth) / 1024.0;
-    t::await(database->close());
+    t::awaitTask(database->close());
 }
 
 BENCHMARK(pushWholeOutbox)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,32 +1,180 @@
-# Every include is written from the repository root ("pos_core/src/decimal.h",
-# "pos_app/data/database.h"), so one name never means two files.
+# The build's areas and test binaries. Every include is written from the repository root
+# ("pos_core/decimal.h", "pos_app/data/database.h"), so one name never means two files.
 
-# pos_library(<name> DIR <folder> [LIBS ...]): a static library of every .cpp in <folder>.
-function(pos_library name)
-  cmake_parse_arguments(L "" "DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${L_DIR}/*.h)
-  if(sources OR L_EXTRA_SOURCES)
-    add_library(${name} STATIC ${sources} ${headers} ${L_EXTRA_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${L_LIBS})
-  else() # an area not written yet: nothing to compile, but dependants still link
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${L_LIBS})
+# Precompiled headers: the standard-library set for every target, the Qt set for those that may
+# use Qt, GoogleTest for the test binaries. POS_PCH=OFF builds without them, so a file that
+# forgot an include fails there (the sanitizer build does this).
+option(POS_PCH "Precompile the standard-library, Qt and GoogleTest headers" ON)
+set(POS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+                <set> <stdexcept> <string> <string_view> <utility> <variant> <vector>)
+set(POS_PCH_QT <QByteArray> <QList> <QObject> <QString>)
+set(POS_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
+
+# pos_precompile(<target> [QT] [TEST]): the target's precompiled headers.
+function(pos_precompile target)
+  cmake_parse_arguments(P "QT;TEST" "" "" ${ARGN})
+  if(NOT POS_PCH)
+    return()
   endif()
+  set(headers ${POS_PCH_STD})
+  if(P_QT)
+    list(APPEND headers ${POS_PCH_QT})
+  endif()
+  if(P_TEST)
+    list(APPEND headers ${POS_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# pos_test(<name> LABEL <label> DIR <folder> [LIBS ...]): one GoogleTest binary of every .cpp
-# in <folder>, registered with CTest under <label>.
+# pos_area(<name> [DIR <folder>] [EXECUTABLE <target>]
+#          [USES <area>...] [USES_PRIVATE <area>...] [LIBS <target>...] [LIBS_PRIVATE <target>...]
+#          [FORBIDS <area>...] [RULES <rule>...] [EXTRA_SOURCES <file>...])
+#
+# Declares one area of the program: the folder (default: the current one) and everything below
+# it, built as one static library named after the folder ("pos_app/data" -> pos_app_data), or as
+# the executable <target>. Its sources may include the headers of its own area and of the areas
+# it USES. USES are linked PUBLIC: the area's headers may include theirs. USES_PRIVATE are linked
+# PRIVATE: only its .cpp files may include theirs. LIBS and LIBS_PRIVATE are outside libraries,
+# linked the same way. An area may only use areas declared before it, so the layers cannot form
+# a cycle. FORBIDS names areas that this one must never use. RULES:
+#   no_qt            no Qt header at all (nor QCoro, nor QtKeychain)
+#   no_qt_gui        no Qt Gui or Qt Widgets header
+#   no_qt_widgets    no Qt Widgets header
+#   feature_folders  sources only in subfolders (one per feature), none in the area folder itself
+# The layout check (tools/check_layout.py, CTest label "layout") holds every source to its
+# declaration; docs/architecture/README.md carries the table of areas that the check compares.
+function(pos_area name)
+  cmake_parse_arguments(A "" "DIR;EXECUTABLE"
+                        "USES;USES_PRIVATE;LIBS;LIBS_PRIVATE;FORBIDS;RULES;EXTRA_SOURCES" ${ARGN})
+  if(A_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pos_area(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${A_DIR})
+  get_property(declared GLOBAL PROPERTY POS_AREAS)
+  if(name IN_LIST declared)
+    message(FATAL_ERROR "pos_area(${name}): declared twice")
+  endif()
+  foreach(rule IN LISTS A_RULES)
+    if(NOT rule MATCHES "^(no_qt|no_qt_gui|no_qt_widgets|feature_folders)$")
+      message(FATAL_ERROR "pos_area(${name}): unknown rule ${rule}")
+    endif()
+  endforeach()
+  foreach(used IN LISTS A_USES A_USES_PRIVATE)
+    if(NOT used IN_LIST declared)
+      message(FATAL_ERROR "pos_area(${name}): uses ${used}, which is not declared before it")
+    endif()
+    if(used IN_LIST A_FORBIDS)
+      message(FATAL_ERROR "pos_area(${name}): uses ${used}, which it forbids")
+    endif()
+    get_property(used_target GLOBAL PROPERTY POS_AREA_${used}_TARGET)
+    if("${used_target}" STREQUAL "")
+      message(FATAL_ERROR "pos_area(${name}): uses ${used}, a program, not a library")
+    endif()
+  endforeach()
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${A_DIR}/*.h)
+  set(public_links)
+  set(private_links)
+  foreach(used IN LISTS A_USES)
+    get_property(used_target GLOBAL PROPERTY POS_AREA_${used}_TARGET)
+    list(APPEND public_links ${used_target})
+  endforeach()
+  foreach(used IN LISTS A_USES_PRIVATE)
+    get_property(used_target GLOBAL PROPERTY POS_AREA_${used}_TARGET)
+    list(APPEND private_links ${used_target})
+  endforeach()
+  list(APPEND public_links ${A_LIBS})
+  list(APPEND private_links ${A_LIBS_PRIVATE})
+
+  if(A_EXECUTABLE)
+    set(target ${A_EXECUTABLE})
+    add_executable(${target} ${sources} ${headers} ${A_EXTRA_SOURCES})
+    target_link_libraries(${target} PRIVATE ${public_links} ${private_links})
+    pos_precompile(${target} QT)
+    set(library "")
+  else()
+    string(REPLACE "/" "_" target ${folder})
+    set(library ${target})
+    if(sources OR A_EXTRA_SOURCES)
+      add_library(${target} STATIC ${sources} ${headers} ${A_EXTRA_SOURCES})
+      target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+      target_link_libraries(${target} PUBLIC ${public_links} PRIVATE ${private_links})
+      if("no_qt" IN_LIST A_RULES)
+        pos_precompile(${target})
+      else()
+        pos_precompile(${target} QT)
+      endif()
+    else() # declared, not written yet: nothing to compile, but dependants already link it
+      add_library(${target} INTERFACE)
+      target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+      target_link_libraries(${target} INTERFACE ${public_links} ${private_links})
+    endif()
+  endif()
+
+  set_property(GLOBAL APPEND PROPERTY POS_AREAS ${name})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_DIR ${folder})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_TARGET ${library})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_PROGRAM "${A_EXECUTABLE}")
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_USES ${A_USES})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_USES_PRIVATE ${A_USES_PRIVATE})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_FORBIDS ${A_FORBIDS})
+  set_property(GLOBAL PROPERTY POS_AREA_${name}_RULES ${A_RULES})
+  set(${name}_TARGET ${target} PARENT_SCOPE)
+endfunction()
+
+# A JSON list of CMake list items: ["a", "b"].
+function(pos_json_list out)
+  set(items)
+  foreach(item IN LISTS ARGN)
+    list(APPEND items "\"${item}\"")
+  endforeach()
+  list(JOIN items ", " joined)
+  set(${out} "[${joined}]" PARENT_SCOPE)
+endfunction()
+
+# Writes every declared area, in declaration order, to <file> for the layout check.
+function(pos_write_areas file)
+  get_property(declared GLOBAL PROPERTY POS_AREAS)
+  set(entries)
+  foreach(name IN LISTS declared)
+    get_property(folder GLOBAL PROPERTY POS_AREA_${name}_DIR)
+    get_property(library GLOBAL PROPERTY POS_AREA_${name}_TARGET)
+    get_property(program GLOBAL PROPERTY POS_AREA_${name}_PROGRAM)
+    set(fields "\"name\": \"${name}\"" "\"dir\": \"${folder}\"" "\"library\": \"${library}\""
+               "\"program\": \"${program}\"")
+    foreach(key USES USES_PRIVATE FORBIDS RULES)
+      get_property(values GLOBAL PROPERTY POS_AREA_${name}_${key})
+      pos_json_list(json ${values})
+      string(TOLOWER ${key} field)
+      list(APPEND fields "\"${field}\": ${json}")
+    endforeach()
+    list(JOIN fields ", " joined)
+    list(APPEND entries "  {${joined}}")
+  endforeach()
+  list(JOIN entries ",\n" body)
+  file(CONFIGURE OUTPUT ${file} CONTENT "[\n${body}\n]\n")
+endfunction()
+
+# pos_test(<name> LABEL <label> DIR <folder> [NO_QT] [LIBS ...]): one GoogleTest binary of every
+# .cpp below <folder>, registered with CTest under <label>.
 function(pos_test name)
-  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp ${T_DIR}/*.h)
+  cmake_parse_arguments(T "NO_QT" "LABEL;DIR" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp ${T_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60
+  if(T_NO_QT)
+    pos_precompile(${name} TEST)
+  else()
+    pos_precompile(${name} QT TEST)
+  endif()
+  # Tests wait for events, never for time; the timeout only ends a test that hangs.
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300 DISCOVERY_TIMEOUT 60
                        DISCOVERY_MODE PRE_TEST)
 endfunction()

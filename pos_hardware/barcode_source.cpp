@@ -1,7 +1,7 @@
 // A scan's check that it holds a code.
 #include "pos_hardware/barcode_source.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::hw {
 

@@ -1,7 +1,7 @@
 // Checks and holds the bytes of a printer job.
 #include "pos_hardware/encoded_document.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <algorithm>
 #include <string>

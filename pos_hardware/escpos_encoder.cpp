@@ -3,7 +3,7 @@
 
 #include "pos_hardware/printer_characters.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <algorithm>
 #include <string>

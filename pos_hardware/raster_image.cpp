@@ -1,7 +1,7 @@
 // Checks the shape of a raster image.
 #include "pos_hardware/raster_image.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::hw {
 

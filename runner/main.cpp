@@ -2,9 +2,9 @@
 // already do on their own: find the data folder, log the start, open (create or migrate) the
 // encrypted database with its key in the OS secure store, and report where everything is.
 
-#include "pos_app/data/app_log.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/state/pos_services.h"
 

@@ -12,6 +12,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace pos::app {
@@ -144,9 +146,9 @@ bool meantEmpty(const QNetworkReply* reply, int status)
 
 // Without a body limit the whole body is read, however long.
 QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit,
-                             std::optional<qint64> bodyLimit, Call call)
+                             std::optional<qint64> bodyLimit, Timers& timers, Call call)
 {
-    const auto outcome = co_await ReplyWait(reply, limit, bodyLimit);
+    const auto outcome = co_await ReplyWait(reply, limit, bodyLimit, timers);
     if (outcome == ReplyWait::Outcome::destroyed)
         throw failure(call, ApiErrorKind::network);
     if (outcome == ReplyWait::Outcome::timedOut) {
@@ -258,8 +260,9 @@ QHttpMultiPart* multipartForm(const QByteArray& bytes, const QString& fileField,
 } // namespace
 
 ApiClient::ApiClient(const QUrl& baseUrl, QNetworkAccessManager& http, TokenGetter token,
-                     std::chrono::milliseconds timeLimit)
-    : m_root(apiRootOf(baseUrl)), m_http(&http), m_token(std::move(token)), m_timeLimit(timeLimit)
+                     std::chrono::milliseconds timeLimit, Timers& timers)
+    : m_root(apiRootOf(baseUrl)), m_http(&http), m_token(std::move(token)), m_timeLimit(timeLimit),
+      m_timers(&timers)
 {
 }
 
@@ -291,6 +294,11 @@ QCoro::Task<Json> ApiClient::get(QString path, ApiTexts headers,
                                  std::optional<ApiTexts> query) const
 {
     return send("GET", std::move(path), std::move(headers), std::nullopt, std::move(query));
+}
+
+QCoro::Task<Json> ApiClient::post(QString path) const
+{
+    return send("POST", std::move(path), {}, std::nullopt, std::nullopt);
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, ApiTexts headers) const
@@ -329,7 +337,8 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
     } else {
         reply = m_http->sendCustomRequest(request(url, std::move(headers)), method);
     }
-    const Answer answer = co_await exchange(reply, m_timeLimit, maxJsonAnswerBytes, call);
+    const Answer answer =
+        co_await exchange(reply, m_timeLimit, maxJsonAnswerBytes, *m_timers, call);
     co_return jsonCallResult(answer, call);
 }
 
@@ -342,7 +351,8 @@ QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString file
     QNetworkReply* reply = m_http->post(
         request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
     form->setParent(reply);
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), maxJsonAnswerBytes, call);
+    const Answer answer =
+        co_await exchange(reply, transferTimeLimit(), maxJsonAnswerBytes, *m_timers, call);
     co_return uploadResult(answer, call);
 }
 
@@ -352,7 +362,8 @@ QCoro::Task<DownloadedFile> ApiClient::download(QString path, std::optional<ApiT
     const Call call{"GET", url.path(QUrl::FullyEncoded).toStdString()};
     QNetworkReply* reply =
         m_http->get(request(url, {{QStringLiteral("Accept"), QStringLiteral("*/*")}}));
-    const Answer answer = co_await exchange(reply, transferTimeLimit(), std::nullopt, call);
+    const Answer answer =
+        co_await exchange(reply, transferTimeLimit(), std::nullopt, *m_timers, call);
     co_return downloadResult(answer, call);
 }
 

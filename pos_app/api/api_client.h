@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pos_app/platform/timers.h"
+#include "pos_core/json.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -17,8 +19,6 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 
 namespace pos::app {
-
-using Json = nlohmann::ordered_json;
 
 // Name and value pairs: request headers, query parameters, form fields.
 using ApiTexts = QList<std::pair<QString, QString>>;
@@ -40,9 +40,11 @@ class ApiClient {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{20'000};
 
-    // Throws ServerAddressError ("baseUrl") for an address the till must not talk to.
+    // Throws ServerAddressError ("baseUrl") for an address the till must not talk to. The time
+    // limits run on timers, which must outlive the calls.
     ApiClient(const QUrl& baseUrl, QNetworkAccessManager& http, TokenGetter token = {},
-              std::chrono::milliseconds timeLimit = defaultTimeLimit);
+              std::chrono::milliseconds timeLimit = defaultTimeLimit,
+              Timers& timers = systemTimers());
 
     const QUrl& apiRoot() const { return m_root; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
@@ -55,8 +57,10 @@ public:
 
     QCoro::Task<Json> get(QString path, ApiTexts headers = {},
                           std::optional<ApiTexts> query = std::nullopt) const;
-    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
-                           ApiTexts headers = {}) const;
+    // A POST without a body. (An overload, not a default argument: the default would need
+    // the whole JSON type in this header.)
+    QCoro::Task<Json> post(QString path) const;
+    QCoro::Task<Json> post(QString path, std::optional<Json> body, ApiTexts headers = {}) const;
     QCoro::Task<Json> put(QString path, Json body) const;
     QCoro::Task<Json> patch(QString path, Json body) const;
     QCoro::Task<Json> deleteResource(QString path, ApiTexts headers = {}) const;
@@ -79,6 +83,7 @@ private:
     QNetworkAccessManager* m_http;
     TokenGetter m_token;
     std::chrono::milliseconds m_timeLimit;
+    Timers* m_timers;
 };
 
 } // namespace pos::app

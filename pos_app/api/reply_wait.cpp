@@ -1,19 +1,22 @@
+// Waiting for a network reply within a time limit.
 #include "pos_app/api/reply_wait.h"
 
 #include <QList>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 
 namespace pos::app {
 
 struct ReplyWait::State {
     QPointer<QNetworkReply> reply;
     std::optional<qint64> bodyLimit;
-    QTimer timer;
+    Timers* timers = nullptr;
+    std::chrono::milliseconds limit{};
+    std::unique_ptr<Timer> timer;
     QList<QMetaObject::Connection> connections;
     std::coroutine_handle<> waiting;
     Outcome outcome = Outcome::finished;
+    bool settled = false;
 
     // Declared longer than the limit, or already holding more: checked as the headers and
     // each piece of the body arrive, so an endless body is never read to its end.
@@ -28,8 +31,10 @@ struct ReplyWait::State {
 
     void settle(Outcome result)
     {
+        if (settled)
+            return;
+        settled = true;
         disconnectAll();
-        timer.stop();
         outcome = result;
         waiting.resume();
     }
@@ -45,15 +50,13 @@ struct ReplyWait::State {
 };
 
 ReplyWait::ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit,
-                     std::optional<qint64> bodyLimit)
+                     std::optional<qint64> bodyLimit, Timers& timers)
     : m_state(std::make_unique<State>())
 {
     m_state->reply = reply;
     m_state->bodyLimit = bodyLimit;
-    m_state->timer.setSingleShot(true);
-    // A coarse timer may fire a little early; a time limit must never cut an answer short.
-    m_state->timer.setTimerType(Qt::PreciseTimer);
-    m_state->timer.setInterval(limit);
+    m_state->timers = &timers;
+    m_state->limit = limit;
     if (!reply)
         m_state->outcome = Outcome::destroyed;
 }
@@ -88,10 +91,9 @@ void ReplyWait::await_suspend(std::coroutine_handle<> waiting)
                          [state] { state->settle(Outcome::finished); }),
         QObject::connect(reply, &QObject::destroyed,
                          [state] { state->settle(Outcome::destroyed); }),
-        QObject::connect(&state->timer, &QTimer::timeout,
-                         [state] { state->settle(Outcome::timedOut); }),
     };
-    state->timer.start();
+    state->timer =
+        state->timers->oneShot(state->limit, [state] { state->settle(Outcome::timedOut); });
 }
 
 ReplyWait::Outcome ReplyWait::await_resume() const noexcept

@@ -1,4 +1,7 @@
+// Waiting for a network reply within a time limit.
 #pragma once
+
+#include "pos_app/platform/timers.h"
 
 #include <QtGlobal>
 
@@ -15,12 +18,13 @@ namespace pos::app {
 // reply is destroyed (its HTTP client was closed), whichever comes first. Never cancels it.
 // With a body limit it also stops waiting as soon as the body is declared or found to be longer
 // than that; the caller then decides what becomes of the reply.
+// The limit runs on timers, which must outlive the wait.
 class ReplyWait {
 public:
     enum class Outcome { finished, timedOut, destroyed, tooLarge };
 
     ReplyWait(QNetworkReply* reply, std::chrono::milliseconds limit,
-              std::optional<qint64> bodyLimit = std::nullopt);
+              std::optional<qint64> bodyLimit = std::nullopt, Timers& timers = systemTimers());
     ReplyWait(ReplyWait&&) noexcept;
     ~ReplyWait();
 

@@ -1,9 +1,11 @@
 #include "pos_app/api/response_body.h"
 
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 
 #include <QList>
 #include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
@@ -58,7 +60,7 @@ QString decodeBodyText(const QByteArray& body, const QByteArray& contentType)
     return text;
 }
 
-std::optional<nlohmann::ordered_json> jsonObjectOf(const QString& text)
+std::optional<Json> jsonObjectOf(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     try {
@@ -72,7 +74,7 @@ std::optional<nlohmann::ordered_json> jsonObjectOf(const QString& text)
     }
 }
 
-std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object)
+std::optional<std::string> errorCodeOf(const Json& object)
 {
     const auto code = object.find("code");
     if (code == object.end() || !code->is_string())
@@ -80,7 +82,7 @@ std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object)
     return code->get<std::string>();
 }
 
-FieldErrors fieldErrorsOf(const nlohmann::ordered_json& object)
+FieldErrors fieldErrorsOf(const Json& object)
 {
     FieldErrors result;
     const auto errors = object.find("errors");

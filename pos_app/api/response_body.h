@@ -2,10 +2,10 @@
 
 #include "pos_app/api/api_exception.h"
 
+#include "pos_core/json.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <stdexcept>
@@ -31,12 +31,12 @@ QString decodeBodyText(const QByteArray& body, const QByteArray& contentType);
 
 // The text parsed as JSON when it is a JSON object; nothing for any other JSON, for non-JSON and
 // for JSON beyond the bounds of a JSON answer (nesting, maxJsonAnswerBytes).
-std::optional<nlohmann::ordered_json> jsonObjectOf(const QString& text);
+std::optional<Json> jsonObjectOf(const QString& text);
 
 // The object's "code" when it is a text.
-std::optional<std::string> errorCodeOf(const nlohmann::ordered_json& object);
+std::optional<std::string> errorCodeOf(const Json& object);
 
 // The object's "errors" reduced to the text members of each list-valued entry.
-FieldErrors fieldErrorsOf(const nlohmann::ordered_json& object);
+FieldErrors fieldErrorsOf(const Json& object);
 
 } // namespace pos::app

@@ -1,5 +1,7 @@
+// The database's worker, its jobs and its change notices.
 #include "pos_app/data/database.h"
 
+#include "pos_app/data/database_jobs.h"
 #include "pos_app/data/database_worker.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -7,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <coroutine>
 #include <map>
 
 namespace pos::app {
@@ -158,10 +161,10 @@ AppDatabase::~AppDatabase()
     impl->worker.post([impl] { impl->connection.reset(); });
 }
 
-void AppDatabase::submit(std::function<void(SqliteConnection&, UiCallbacks&)> work,
-                         std::function<void(std::exception_ptr)> done)
+void DatabaseJobs::submit(AppDatabase& database, Work work,
+                          std::function<void(std::exception_ptr)> done)
 {
-    Impl* impl = m_impl.get();
+    AppDatabase::Impl* impl = database.m_impl.get();
     QPointer<QObject> context = impl->context.get();
     auto listeners = impl->listeners;
     impl->worker.post([impl, context, listeners, work = std::move(work), done = std::move(done)] {
@@ -184,6 +187,49 @@ void AppDatabase::submit(std::function<void(SqliteConnection&, UiCallbacks&)> wo
             },
             Qt::QueuedConnection);
     });
+}
+
+namespace {
+
+// Submits the job when the caller suspends; the caller resumes on the owning thread.
+struct JobAwaiter {
+    JobAwaiter(AppDatabase& target, DatabaseJobs::Work job) : database(target), work(std::move(job))
+    {
+    }
+
+    AppDatabase& database;
+    DatabaseJobs::Work work;
+    std::exception_ptr error;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        DatabaseJobs::submit(database, std::move(work), [this, handle](std::exception_ptr e) {
+            error = e;
+            handle.resume();
+        });
+    }
+    void await_resume() const
+    {
+        if (error)
+            std::rethrow_exception(error);
+    }
+};
+
+} // namespace
+
+QCoro::Task<> AppDatabase::runJob(std::function<void(SqliteConnection&)> work)
+{
+    co_await JobAwaiter{*this,
+                        [&work](SqliteConnection& c, DatabaseJobs::UiCallbacks&) { work(c); }};
+}
+
+QCoro::Task<> AppDatabase::runTransactionJob(std::function<void(Transaction&)> body)
+{
+    co_await JobAwaiter{*this,
+                        [&body](SqliteConnection& c, DatabaseJobs::UiCallbacks& uiCallbacks) {
+                            DatabaseJobs::runTransaction(c, uiCallbacks, body);
+                        }};
 }
 
 QCoro::Task<> AppDatabase::close()
@@ -221,8 +267,8 @@ Subscription AppDatabase::onTablesChanged(std::function<void(const TableSet&)> l
     });
 }
 
-void AppDatabase::runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
-                                 const std::function<void(Transaction&)>& body)
+void DatabaseJobs::runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
+                                  const std::function<void(Transaction&)>& body)
 {
     Transaction transaction(connection);
     connection.exec("BEGIN IMMEDIATE");

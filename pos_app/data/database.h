@@ -6,8 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <coroutine>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,7 +47,7 @@ public:
     }
 
 private:
-    friend class AppDatabase;
+    friend class DatabaseJobs;
     SqliteConnection& m_connection;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_afterRollback;
@@ -102,56 +100,27 @@ public:
     // Called on the owning thread after each COMMIT with the tables it changed.
     [[nodiscard]] Subscription onTablesChanged(std::function<void(const TableSet&)> listener);
 
-    // The job machinery under run() and transaction(). work runs on the worker with the open
-    // connection and may fill uiCallbacks; then, on the owning thread, the callbacks run, the
-    // change listeners hear of what was committed, and done gets the error (or null).
-    using UiCallbacks = std::vector<std::function<void()>>;
-    void submit(std::function<void(SqliteConnection&, UiCallbacks& uiCallbacks)> work,
-                std::function<void(std::exception_ptr)> done);
-
 private:
+    friend class DatabaseJobs;
     struct Impl;
 
-    struct Awaiter;
-
-    static void runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
-                               const std::function<void(Transaction&)>& body);
+    // Run on the worker with the open connection; the caller resumes on the owning thread with
+    // the job's exception, if any, rethrown.
+    QCoro::Task<> runJob(std::function<void(SqliteConnection&)> work);
+    QCoro::Task<> runTransactionJob(std::function<void(Transaction&)> body);
 
     std::unique_ptr<Impl> m_impl;
-};
-
-// Submits the job when the caller suspends; the caller resumes on the owning thread.
-struct AppDatabase::Awaiter {
-    AppDatabase* database;
-    std::function<void(SqliteConnection&, UiCallbacks&)> work;
-    std::exception_ptr* error;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        database->submit(std::move(work), [handle, error = error](std::exception_ptr e) {
-            *error = e;
-            handle.resume();
-        });
-    }
-    void await_resume() const noexcept {}
 };
 
 template <class F>
 auto AppDatabase::run(F fn) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnection&>>
 {
     using R = std::invoke_result_t<F&, SqliteConnection&>;
-    std::exception_ptr error;
     if constexpr (std::is_void_v<R>) {
-        co_await Awaiter{this, [&fn](SqliteConnection& c, UiCallbacks&) { fn(c); }, &error};
-        if (error)
-            std::rethrow_exception(error);
+        co_await runJob([&fn](SqliteConnection& c) { fn(c); });
     } else {
         std::optional<R> result;
-        co_await Awaiter{this, [&](SqliteConnection& c, UiCallbacks&) { result.emplace(fn(c)); },
-                         &error};
-        if (error)
-            std::rethrow_exception(error);
+        co_await runJob([&](SqliteConnection& c) { result.emplace(fn(c)); });
         co_return std::move(*result);
     }
 }
@@ -162,20 +131,14 @@ auto AppDatabase::transaction(F fn)
     constexpr bool takesTransaction = std::is_invocable_v<F&, Transaction&>;
     using Arg = std::conditional_t<takesTransaction, Transaction&, SqliteConnection&>;
     using R = std::invoke_result_t<F&, Arg>;
-    return [](AppDatabase* self, F fn) -> QCoro::Task<R> {
-        std::exception_ptr error;
+    return [](AppDatabase* self, F body) -> QCoro::Task<R> {
         std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> result{};
-        auto work = [&](SqliteConnection& c, UiCallbacks& ui) {
-            runTransaction(c, ui, [&](Transaction& tx) {
-                if constexpr (std::is_void_v<R>)
-                    fn(tx);
-                else
-                    result.emplace(fn(tx));
-            });
-        };
-        co_await Awaiter{self, work, &error};
-        if (error)
-            std::rethrow_exception(error);
+        co_await self->runTransactionJob([&](Transaction& tx) {
+            if constexpr (std::is_void_v<R>)
+                body(tx);
+            else
+                result.emplace(body(tx));
+        });
         if constexpr (!std::is_void_v<R>)
             co_return std::move(*result);
     }(this, std::move(fn));

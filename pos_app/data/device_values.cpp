@@ -2,8 +2,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,15 +28,14 @@ std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection
     return row->value();
 }
 
-std::optional<nlohmann::ordered_json> DeviceValueAccess::jsonValue(SqliteConnection& connection,
-                                                                   std::string_view key)
+std::optional<Json> DeviceValueAccess::jsonValue(SqliteConnection& connection, std::string_view key)
 {
     const std::optional<std::string> text = value(connection, key);
     if (!text)
         return std::nullopt;
     // Stored values are the till's own writes, so their size is not bounded here; their depth
     // is, by setJson.
-    nlohmann::ordered_json decoded = core::parseJson(*text);
+    Json decoded = core::parseJson(*text);
     if (decoded.is_null())
         return std::nullopt;
     return decoded;
@@ -50,7 +49,7 @@ void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view 
 }
 
 void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,
-                                const nlohmann::ordered_json& value)
+                                const Json& value)
 {
     if (!core::withinJsonDepth(value))
         throw core::ArgumentError("The value of " + std::string(key) + " nests deeper than " +
@@ -70,8 +69,8 @@ QCoro::Task<std::optional<std::string>> DeviceValueAccess::value(AppDatabase& da
     co_return co_await database.run([&](SqliteConnection& c) { return value(c, key); });
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>>
-DeviceValueAccess::jsonValue(AppDatabase& database, std::string key)
+QCoro::Task<std::optional<Json>> DeviceValueAccess::jsonValue(AppDatabase& database,
+                                                              std::string key)
 {
     co_return co_await database.run([&](SqliteConnection& c) { return jsonValue(c, key); });
 }
@@ -81,8 +80,7 @@ QCoro::Task<> DeviceValueAccess::setValue(AppDatabase& database, std::string key
     co_await database.run([&](SqliteConnection& c) { setValue(c, key, text); });
 }
 
-QCoro::Task<> DeviceValueAccess::setJson(AppDatabase& database, std::string key,
-                                         nlohmann::ordered_json value)
+QCoro::Task<> DeviceValueAccess::setJson(AppDatabase& database, std::string key, Json value)
 {
     co_await database.run([&](SqliteConnection& c) { setJson(c, key, value); });
 }

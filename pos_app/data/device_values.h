@@ -1,6 +1,7 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pos_core/json.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -21,24 +22,20 @@ struct DeviceValueAccess {
     // The stored text decoded as JSON; none without a row or when the stored JSON is null (so
     // readers have one test for "not set"). Text that is not JSON, or nests deeper than
     // core::maxJsonDepth, throws core::JsonTextError.
-    static std::optional<nlohmann::ordered_json> jsonValue(SqliteConnection& connection,
-                                                           std::string_view key);
+    static std::optional<Json> jsonValue(SqliteConnection& connection, std::string_view key);
     // Inserts the row, or replaces the text of the row that has the key.
     static void setValue(SqliteConnection& connection, std::string_view key, std::string_view text);
     // Stores the JSON text of the value; a null value is stored as "null". A value nested deeper
     // than core::maxJsonDepth is refused with core::ArgumentError and nothing is stored.
-    static void setJson(SqliteConnection& connection, std::string_view key,
-                        const nlohmann::ordered_json& value);
+    static void setJson(SqliteConnection& connection, std::string_view key, const Json& value);
     // Deletes the row; an absent key is no error.
     static void removeValue(SqliteConnection& connection, std::string_view key);
 
     // The same, each as its own statement on the database's worker.
     static QCoro::Task<std::optional<std::string>> value(AppDatabase& database, std::string key);
-    static QCoro::Task<std::optional<nlohmann::ordered_json>> jsonValue(AppDatabase& database,
-                                                                        std::string key);
+    static QCoro::Task<std::optional<Json>> jsonValue(AppDatabase& database, std::string key);
     static QCoro::Task<> setValue(AppDatabase& database, std::string key, std::string text);
-    static QCoro::Task<> setJson(AppDatabase& database, std::string key,
-                                 nlohmann::ordered_json value);
+    static QCoro::Task<> setJson(AppDatabase& database, std::string key, Json value);
     static QCoro::Task<> removeValue(AppDatabase& database, std::string key);
 };
 

@@ -1,4 +1,7 @@
+// Live queries: re-run when a commit touched what they read.
 #include "pos_app/data/live_query.h"
+
+#include "pos_app/data/database_jobs.h"
 
 #include <algorithm>
 
@@ -39,6 +42,15 @@ void LiveQueryBase::runNow()
     m_running = true;
     m_stale = false;
     submitRun();
+}
+
+void LiveQueryBase::submit(std::function<void(SqliteConnection&)> query,
+                           std::function<void(std::exception_ptr)> done)
+{
+    DatabaseJobs::submit(
+        m_database,
+        [query = std::move(query)](SqliteConnection& c, DatabaseJobs::UiCallbacks&) { query(c); },
+        std::move(done));
 }
 
 void LiveQueryBase::finished()

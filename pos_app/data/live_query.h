@@ -30,6 +30,9 @@ protected:
     void start();
     // Submits one run; finished() must be called on the owning thread when it is done.
     virtual void submitRun() = 0;
+    // Runs query on the worker, then done on the owning thread with its error (or null).
+    void submit(std::function<void(SqliteConnection&)> query,
+                std::function<void(std::exception_ptr)> done);
     void finished();
 
     AppDatabase& m_database;
@@ -64,24 +67,21 @@ private:
     void submitRun() override
     {
         auto result = std::make_shared<std::optional<R>>();
-        m_database.submit(
-            [query = m_query, result](SqliteConnection& c, AppDatabase::UiCallbacks&) {
-                result->emplace((*query)(c));
-            },
-            [this, alive = m_alive, result](std::exception_ptr error) {
-                if (!*alive)
-                    return;
-                // Copies: the consumer may destroy this live query from inside its callback.
-                if (error) {
-                    if (auto onError = m_onError)
-                        onError(error);
-                } else {
-                    auto onResult = m_onResult;
-                    onResult(**result);
-                }
-                if (*alive)
-                    finished();
-            });
+        submit([query = m_query, result](SqliteConnection& c) { result->emplace((*query)(c)); },
+               [this, alive = m_alive, result](std::exception_ptr error) {
+                   if (!*alive)
+                       return;
+                   // Copies: the consumer may destroy this live query from inside its callback.
+                   if (error) {
+                       if (auto onError = m_onError)
+                           onError(error);
+                   } else {
+                       auto onResult = m_onResult;
+                       onResult(**result);
+                   }
+                   if (*alive)
+                       finished();
+               });
     }
 
     std::shared_ptr<Query> m_query;

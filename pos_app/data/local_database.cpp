@@ -2,11 +2,11 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
-#include "pos_app/data/database_key_store.h"
 #include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/durable_file.h"
 #include "pos_app/platform/random_source.h"
+#include "pos_app/platform/secure_store.h"
 
 #include <algorithm>
 #include <array>
@@ -65,16 +65,16 @@ std::string newKey()
 
 // The stored key, or a new one stored before anything else happens. A file
 // without its key is refused before anything near it is touched.
-QCoro::Task<std::string> keyFor(const DatabaseFile& database, DatabaseKeyStore& keys)
+QCoro::Task<std::string> keyFor(const DatabaseFile& database, SecureStore& secrets)
 {
-    if (std::optional<std::string> stored = co_await keys.read()) {
+    if (std::optional<std::string> stored = co_await secrets.read(databaseKeySecret)) {
         requireWellFormedKey(*stored);
         co_return *stored;
     }
     if (std::filesystem::exists(database.path()))
         throw DatabaseOpenException(DatabaseOpenFailure::keyMissing);
     std::string key = newKey();
-    co_await keys.write(key);
+    co_await secrets.write(databaseKeySecret, key);
     co_return key;
 }
 
@@ -224,10 +224,10 @@ void LocalDatabase::configure(SqliteConnection& connection, const std::string& k
 }
 
 QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::path file,
-                                                              DatabaseKeyStore& keys, Log log)
+                                                              SecureStore& secrets, Log log)
 {
     const DatabaseFile database(std::move(file));
-    const std::string key = co_await keyFor(database, keys);
+    const std::string key = co_await keyFor(database, secrets);
     std::filesystem::create_directories(database.folder());
     undoInterruptedMigration(database, log);
     const std::optional<std::filesystem::path> backup = backUpBeforeMigration(database, key, log);

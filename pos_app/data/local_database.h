@@ -13,7 +13,7 @@
 namespace pos::app {
 
 class AppDatabase;
-class DatabaseKeyStore;
+class SecureStore;
 class SqliteConnection;
 
 // Why the till's database was not opened, in this declared order.
@@ -46,10 +46,10 @@ public:
     using Log = std::function<void(std::string_view line)>;
 
     // The open database, or DatabaseOpenException; other errors (secure store, file system,
-    // the first statement of a file that needed no backup) are passed on unchanged. keys must
-    // outlive the returned task.
+    // the first statement of a file that needed no backup) are passed on unchanged. The key is
+    // the secret databaseKeySecret; secrets must outlive the returned task.
     static QCoro::Task<std::unique_ptr<AppDatabase>> open(std::filesystem::path file,
-                                                          DatabaseKeyStore& keys, Log log);
+                                                          SecureStore& secrets, Log log);
 
     // The statements every connection to the database starts with: the key first, then the
     // journal, sync and busy settings. Refuses (unreadable) a key that is not 64 lower-case

@@ -1,6 +1,6 @@
 #include "pos_app/data/sql_value.h"
 
-#include "pos_app/data/utc_text.h"
+#include "pos_app/platform/utc_text.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_app/platform/date_time.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -10,9 +12,6 @@ namespace pos::app {
 
 // A value as SQLite stores it in our schema: NULL, INTEGER or TEXT (no column is floating-point).
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
-
-// A point in time with millisecond precision; stored as whole seconds since the epoch.
-using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 inline bool isNull(const SqlValue& value)
 {
@@ -55,6 +54,7 @@ struct SqlTraits<bool> {
     static std::string text(bool value) { return value ? "true" : "false"; }
 };
 
+// A DateTime is stored as whole seconds since the epoch.
 template <>
 struct SqlTraits<DateTime> {
     // Whole seconds: the milliseconds divided by 1000, the remainder dropped.

@@ -6,7 +6,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
-#include "pos_app/data/utc_text.h"
+#include "pos_app/platform/utc_text.h"
 #include "pos_app/device/bootstrap_store.h"
 #include "pos_app/device/catalog_streams.h"
 #include "pos_app/device/document_copies.h"
@@ -15,8 +15,8 @@
 #include "pos_app/device/pull_page.h"
 #include "pos_app/device/text_form.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/money.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
 
 namespace pos::app {
 

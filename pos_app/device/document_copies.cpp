@@ -4,7 +4,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
 #include "pos_app/pos/outbox_events.h"
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 
 #include <set>
 

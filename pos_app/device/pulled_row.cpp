@@ -95,8 +95,11 @@ std::string idForLog(const Json& row, std::string_view key)
     if (value.is_null())
         return "without " + std::string(key);
     std::string quoted = value.dump(-1, ' ', true, Json::error_handler_t::replace);
-    if (quoted.size() > longest)
-        quoted = quoted.substr(0, longest) + "...";
+    if (quoted.size() > longest) {
+        // Cut in place: GCC 12 warns falsely (array-bounds) on substr(...) + "...".
+        quoted.resize(longest);
+        quoted += "...";
+    }
     return quoted;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/data/sql_value.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 

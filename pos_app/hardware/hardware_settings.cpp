@@ -1,7 +1,7 @@
 // The hardware settings record and its JSON form.
 #include "pos_app/hardware/hardware_settings.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "pos_hardware/enum_text.h"
 
 #include <nlohmann/json.hpp>

@@ -26,21 +26,22 @@ std::string toString(ScannerSuffix suffix);         // "ScannerSuffix.tab"
 struct HardwareSettings;
 
 // The fields to change in copyWith; the ones left out keep their value.
+// Every member defaults to "unchanged", so a change names only what it changes.
 struct HardwareSettingsChanges {
-    std::optional<PrinterConnection> connection;
-    std::optional<std::string> printerName;
-    std::optional<std::string> printerAddress;
-    std::optional<std::string> host;
-    std::optional<std::int64_t> port;
-    std::optional<hw::PaperWidth> paper;
-    std::optional<bool> autoPrint;
-    std::optional<bool> drawer;
-    std::optional<std::string> scannerPrefix;
-    std::optional<ScannerSuffix> scannerSuffix;
-    std::optional<std::int64_t> scannerMaxGapMs;
-    std::optional<std::int64_t> scannerMinLength;
-    std::optional<bool> touchMode;
-    std::optional<bool> customerDisplay;
+    std::optional<PrinterConnection> connection{};
+    std::optional<std::string> printerName{};
+    std::optional<std::string> printerAddress{};
+    std::optional<std::string> host{};
+    std::optional<std::int64_t> port{};
+    std::optional<hw::PaperWidth> paper{};
+    std::optional<bool> autoPrint{};
+    std::optional<bool> drawer{};
+    std::optional<std::string> scannerPrefix{};
+    std::optional<ScannerSuffix> scannerSuffix{};
+    std::optional<std::int64_t> scannerMaxGapMs{};
+    std::optional<std::int64_t> scannerMinLength{};
+    std::optional<bool> touchMode{};
+    std::optional<bool> customerDisplay{};
 };
 
 // Values are not range-limited here: the settings screens clamp what they save.

@@ -48,8 +48,8 @@ private:
 
 // One argument as the formatter reads it.
 struct MessageArg {
-    MessageArg(QStringView text) : text(text) {}
-    MessageArg(std::int64_t number) : number(number), isNumber(true) {}
+    MessageArg(QStringView argText) : text(argText) {}
+    MessageArg(std::int64_t argNumber) : number(argNumber), isNumber(true) {}
     MessageArg(TextArg arg) : text(arg.view()) {}
     MessageArg(CountArg arg) : number(arg.value()), isNumber(true) {}
 

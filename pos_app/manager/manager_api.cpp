@@ -6,9 +6,11 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/manager/server_object.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <QUrl>
+
+#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
@@ -152,6 +154,11 @@ QString ManagerApi::resourcePath(const QString& prefix, const std::string& id,
 QCoro::Task<Json> ManagerApi::getJson(QString path, std::optional<ApiTexts> query) const
 {
     return watched(m_client.get(std::move(path), {}, std::move(query)), expiryHandler());
+}
+
+QCoro::Task<Json> ManagerApi::postJson(QString path) const
+{
+    return postJson(std::move(path), std::nullopt);
 }
 
 QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body) const

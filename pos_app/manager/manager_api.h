@@ -54,7 +54,8 @@ public:
     const ApiClient& client() const { return m_client; }
 
     QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
-    QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt) const;
+    QCoro::Task<Json> postJson(QString path) const;
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body) const;
     QCoro::Task<Json> putJson(QString path, Json body) const;
     QCoro::Task<Json> patchJson(QString path, Json body) const;
     QCoro::Task<Json> deleteJson(QString path) const;

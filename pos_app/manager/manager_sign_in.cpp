@@ -7,7 +7,9 @@
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/utf16_cut.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {

@@ -1,7 +1,7 @@
 // The business's sales figures for today and yesterday; money in integer minor units.
 #pragma once
 
-#include "pos_core/src/decimal.h"
+#include "pos_core/decimal.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -2,7 +2,7 @@
 #include "pos_app/platform/customer_display_window.h"
 
 #include "pos_app/platform/secondary_windows.h"
-#include "pos_core/src/customer_display.h"
+#include "pos_core/customer_display.h"
 #include "pos_hardware/hardware_exception.h"
 
 #include <QFuture>

@@ -4,7 +4,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/json_number.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pos_core/src/cart.h"
-#include "pos_core/src/decimal.h"
+#include "pos_core/cart.h"
+#include "pos_core/decimal.h"
 
 #include <cstdint>
 #include <optional>

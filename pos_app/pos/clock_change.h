@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos_app/data/sql_value.h"
+#include "pos_app/platform/date_time.h"
 
 #include <cstdint>
 #include <string>

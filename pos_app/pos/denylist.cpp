@@ -12,7 +12,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 using pharmacy_text::member;
 

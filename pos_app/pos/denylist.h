@@ -1,8 +1,7 @@
 #pragma once
 
-#include "pos_app/data/sql_value.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pos_app/platform/date_time.h"
+#include "pos_core/json.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,9 +24,9 @@ struct Denylist {
 
     // None unless every field is well formed and the validity spans no more than the
     // server's maximum age.
-    static std::optional<Denylist> parse(const nlohmann::ordered_json& data, DateTime fetchedAt);
+    static std::optional<Denylist> parse(const Json& data, DateTime fetchedAt);
     // From the stored {"fetched_at", "data"}.
-    static std::optional<Denylist> fromStored(const nlohmann::ordered_json& stored);
+    static std::optional<Denylist> fromStored(const Json& stored);
 
     // Not fetched more than a minute in the future, not older than the maximum age, and
     // still valid at that time.

@@ -6,7 +6,7 @@
 
 namespace pos::app {
 
-std::optional<std::int64_t> truncatedInt(const nlohmann::ordered_json& value)
+std::optional<std::int64_t> truncatedInt(const Json& value)
 {
     constexpr double limit = 9'223'372'036'854'775'808.0; // 2^63
     if (value.is_number_unsigned()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "pos_core/json.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,6 @@ namespace pos::app {
 // A JSON number as a 64-bit integer, a fraction cut toward zero; none for anything else and
 // for a number that no 64-bit integer holds (never wrapped, never converted with undefined
 // behaviour).
-std::optional<std::int64_t> truncatedInt(const nlohmann::ordered_json& value);
+std::optional<std::int64_t> truncatedInt(const Json& value);
 
 } // namespace pos::app

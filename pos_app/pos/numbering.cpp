@@ -75,7 +75,7 @@ std::string overflowNumber(SqliteConnection& connection, std::string_view series
         throw std::runtime_error("No device record to number documents with");
     // The server sends the prefix with every device record; without it the number starts
     // with the series letter.
-    const auto prefix = device->value("receipt_prefix", nlohmann::ordered_json());
+    const auto prefix = device->value("receipt_prefix", Json());
     const std::string receiptPrefix = prefix.is_string() ? prefix.get<std::string>() : "";
 
     const std::string key = DeviceKeys::overflow(series);

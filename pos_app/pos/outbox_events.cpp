@@ -1,7 +1,7 @@
 // Payload builders of the outbox events.
 #include "pos_app/pos/outbox_events.h"
 
-#include "pos_core/src/discount.h"
+#include "pos_core/discount.h"
 
 #include <nlohmann/json.hpp>
 

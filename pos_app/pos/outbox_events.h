@@ -3,10 +3,10 @@
 
 #include "pos_app/data/sql_value.h"
 #include "pos_app/pos/clock_change.h"
-#include "pos_core/src/calendar_date.h"
-#include "pos_core/src/cart.h"
-#include "pos_core/src/payments.h"
-#include "pos_core/src/shifts.h"
+#include "pos_core/calendar_date.h"
+#include "pos_core/cart.h"
+#include "pos_core/payments.h"
+#include "pos_core/shifts.h"
 
 #include <nlohmann/json_fwd.hpp>
 

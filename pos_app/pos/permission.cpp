@@ -1,7 +1,7 @@
 // Reading a staff member's stored permission list.
 #include "pos_app/pos/permission.h"
 
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -12,7 +12,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace pharmacy_text;
 
 bool matches(const Json& value, const std::regex& pattern)

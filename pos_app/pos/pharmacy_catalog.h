@@ -1,9 +1,8 @@
 #pragma once
 
-#include "pos_core/src/calendar_date.h"
-#include "pos_core/src/decimal.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "pos_core/calendar_date.h"
+#include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <map>
 #include <optional>
@@ -41,7 +40,7 @@ struct PharmacyCatalog {
 
     // None unless the data is for this location and every entry is well formed: one bad
     // medicine or batch rejects the whole catalogue.
-    static std::optional<PharmacyCatalog> parse(const nlohmann::ordered_json& data,
+    static std::optional<PharmacyCatalog> parse(const Json& data,
                                                 const std::optional<std::string>& locationId);
 
     const MedicineProfile* profile(std::string_view variantId) const; // any case

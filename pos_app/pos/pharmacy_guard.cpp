@@ -5,7 +5,7 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/pharmacy_text.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 namespace code = core::rule_code;
 
 constexpr const char* lotField = "lot_id";

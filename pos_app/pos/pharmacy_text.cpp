@@ -11,14 +11,14 @@
 
 namespace pos::app::pharmacy_text {
 
-const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, const char* key)
+const Json& member(const Json& object, const char* key)
 {
-    static const nlohmann::ordered_json null;
+    static const Json null;
     const auto found = object.find(key);
     return found == object.end() ? null : *found;
 }
 
-bool isId(const nlohmann::ordered_json& value)
+bool isId(const Json& value)
 {
     if (!value.is_string())
         return false;
@@ -35,7 +35,7 @@ std::string lowerCase(std::string_view text)
     return lower;
 }
 
-bool isTextOfLength(const nlohmann::ordered_json& value, std::size_t first, std::size_t last)
+bool isTextOfLength(const Json& value, std::size_t first, std::size_t last)
 {
     if (!value.is_string())
         return false;
@@ -43,7 +43,7 @@ bool isTextOfLength(const nlohmann::ordered_json& value, std::size_t first, std:
     return length >= first && length <= last;
 }
 
-std::optional<DateTime> zonedTime(const nlohmann::ordered_json& value)
+std::optional<DateTime> zonedTime(const Json& value)
 {
     if (!value.is_string())
         return std::nullopt;

@@ -14,9 +14,9 @@
 #include "pos_app/pos/till_status.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
+#include "pos_core/rule_violation.h"
 
 #include <nlohmann/json.hpp>
 

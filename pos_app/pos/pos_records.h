@@ -7,11 +7,11 @@
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/clock_change.h"
 #include "pos_app/pos/store_documents.h"
-#include "pos_core/src/cart.h"
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/payments.h"
-#include "pos_core/src/pricing.h"
-#include "pos_core/src/shifts.h"
+#include "pos_core/cart.h"
+#include "pos_core/decimal.h"
+#include "pos_core/payments.h"
+#include "pos_core/pricing.h"
+#include "pos_core/shifts.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>

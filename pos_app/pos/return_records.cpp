@@ -10,7 +10,7 @@
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/pos/text_trim.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos_core/src/line_lot.h"
+#include "pos_core/line_lot.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -8,11 +8,12 @@
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/permission.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
 #include <array>
@@ -183,7 +184,7 @@ QCoro::Task<StaffSession> StaffAuth::signInOffline(const StaffMember& member, st
         failure = StaffSignInFailure::wrongPin;
     } else {
         const auto trusted = co_await m_trustedClock.now();
-        const std::int64_t nowMs = trusted ? unixMs(*trusted) : m_wallClock();
+        const std::int64_t nowMs = trusted ? unixMs(*trusted) : unixMs(m_wallClock());
         change.failedPins = 0;
         change.lockedUntil = std::optional(DateTime(std::chrono::milliseconds(nowMs)) +
                                            std::chrono::seconds(lockSeconds));
@@ -203,7 +204,7 @@ QCoro::Task<bool> StaffAuth::lockHolds(const std::optional<std::int64_t>& locked
 {
     if (!lockedUntilMs)
         co_return false;
-    if (*lockedUntilMs > m_wallClock())
+    if (*lockedUntilMs > unixMs(m_wallClock()))
         co_return true;
     const auto trusted = co_await m_trustedClock.now();
     co_return trusted&&* lockedUntilMs > unixMs(*trusted);

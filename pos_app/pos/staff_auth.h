@@ -2,7 +2,7 @@
 // manager's approval of a cashier's action.
 #pragma once
 
-#include "pos_app/pos/time_sources.h"
+#include "pos_app/platform/clocks.h"
 #include "pos_app/platform/random_source.h"
 
 #include <QByteArray>

@@ -8,9 +8,9 @@
 #include "pos_app/pos/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/pos/text_trim.h"
-#include "pos_core/src/calendar_date.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
+#include "pos_core/calendar_date.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 
 #include <algorithm>
 #include <set>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "pos_app/data/sql_value.h"
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/line_lot.h"
-#include "pos_core/src/payments.h"
-#include "pos_core/src/returns.h"
+#include "pos_core/decimal.h"
+#include "pos_core/line_lot.h"
+#include "pos_core/payments.h"
+#include "pos_core/returns.h"
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>

@@ -4,7 +4,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ std::chrono::milliseconds limitOf(const std::optional<std::string>& stored)
     return std::chrono::hours(std::clamp(*hours, -maxLimitHours, maxLimitHours));
 }
 
-std::optional<std::string> blockedCodeOf(const std::optional<nlohmann::ordered_json>& blocked)
+std::optional<std::string> blockedCodeOf(const std::optional<Json>& blocked)
 {
     if (!blocked || !blocked->is_object())
         return std::nullopt;

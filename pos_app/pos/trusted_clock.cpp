@@ -4,7 +4,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/json_number.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,6 @@ namespace {
 
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
-using Json = nlohmann::ordered_json;
 
 // Unix milliseconds from 1970 to the end of the year 9999, the times that UTC text writes with
 // a four-digit year. Server times and stored times and durations outside it are refused, so
@@ -57,9 +56,9 @@ std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const ch
     return ms && isPlausibleMs(*ms) ? ms : std::nullopt;
 }
 
-DateTime atMs(std::int64_t unixMs)
+DateTime atMs(std::int64_t ms)
 {
-    return DateTime(milliseconds(unixMs));
+    return DateTime(milliseconds(ms));
 }
 
 ClockChange change(std::string_view kind, std::int64_t beforeMs, std::int64_t afterMs)
@@ -94,7 +93,7 @@ std::chrono::milliseconds TrustedClock::offlineAt(std::chrono::microseconds read
 
 DateTime TrustedClock::deviceNow() const
 {
-    return atMs(m_wallClock());
+    return atMs(unixMs(m_wallClock()));
 }
 
 QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
@@ -111,7 +110,7 @@ void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
                                   std::to_string(serverMs));
     // Runs on the database's worker: only the clock sources are read here; the members change
     // on the owning thread once the transaction has committed.
-    const std::int64_t nowMs = m_wallClock();
+    const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
     DeviceValueAccess::setJson(transaction, DeviceKeys::timeAnchor,
                                Json{{"server_ms", serverMs}, {"device_ms", nowMs}});
@@ -152,7 +151,7 @@ void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock,
 {
     m_loaded = true;
     m_anchorDeviceMs = storedMs(anchor, "device_ms");
-    const std::int64_t nowMs = m_wallClock();
+    const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
     const std::int64_t lastWall =
         storedMs(offlineClock, "wall_ms").value_or(storedMs(anchor, "device_ms").value_or(nowMs));
@@ -194,7 +193,7 @@ QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
     if (!anchor)
         co_return std::nullopt;
     co_await load();
-    const std::int64_t nowMs = m_wallClock();
+    const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
     std::optional<ClockChange> result = std::exchange(m_pendingChange, std::nullopt);
     const std::int64_t drift = (nowMs - m_lastCheckpointWallMs) -
@@ -211,7 +210,7 @@ QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
 
 QCoro::Task<> TrustedClock::persist()
 {
-    const Json value = offlineClockValue(offlineAt(stopwatch()), m_wallClock());
+    const Json value = offlineClockValue(offlineAt(stopwatch()), unixMs(m_wallClock()));
     // An anchor committed after this value was computed has stored its own, newer one.
     co_await m_database.run(
         [&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {

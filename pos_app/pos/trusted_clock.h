@@ -1,10 +1,10 @@
 #pragma once
 
-#include "pos_app/data/sql_value.h"
+#include "pos_app/platform/clocks.h"
+#include "pos_app/platform/date_time.h"
 #include "pos_app/pos/clock_change.h"
-#include "pos_app/pos/time_sources.h"
+#include "pos_core/json.h"
 
-#include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -50,10 +50,9 @@ public:
 private:
     std::chrono::microseconds stopwatch() const;
     std::chrono::milliseconds offlineAt(std::chrono::microseconds reading) const;
-    QCoro::Task<std::optional<nlohmann::ordered_json>> readAnchor();
+    QCoro::Task<std::optional<Json>> readAnchor();
     QCoro::Task<> load();
-    void applyLoaded(const std::optional<nlohmann::ordered_json>& offlineClock,
-                     const std::optional<nlohmann::ordered_json>& anchor);
+    void applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor);
     QCoro::Task<> persist();
 
     AppDatabase& m_database;

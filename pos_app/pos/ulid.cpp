@@ -16,7 +16,7 @@ std::string newUlid(const WallClock& wallClock, const RandomSource& random)
 {
     std::string id(timeLength + randomLength, '0');
     // The low 50 bits, five at a time from the least significant end.
-    auto time = static_cast<std::uint64_t>(wallClock());
+    auto time = static_cast<std::uint64_t>(unixMs(wallClock()));
     for (std::size_t i = timeLength; i-- > 0;) {
         id[i] = alphabet[time & 31];
         time >>= 5;

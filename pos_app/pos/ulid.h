@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pos_app/platform/random_source.h"
-#include "pos_app/pos/time_sources.h"
+#include "pos_app/platform/clocks.h"
 
 #include <cstdint>
 #include <string>

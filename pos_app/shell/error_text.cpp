@@ -5,7 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
 #include "pos_app/sync/sync_reasons.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 namespace pos::app {
 namespace {

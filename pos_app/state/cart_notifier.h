@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
-#include "pos_core/src/cart.h"
+#include "pos_core/cart.h"
 
 #include <cstddef>
 

@@ -2,9 +2,9 @@
 // clock, the monotonic clock, the timers and the retry jitter.
 #pragma once
 
-#include "pos_app/pos/time_sources.h"
+#include "pos_app/platform/clocks.h"
+#include "pos_app/platform/timers.h"
 #include "pos_app/state/providers.h"
-#include "pos_app/state/timers.h"
 #include "pos_app/sync/backoff.h"
 
 #include <memory>
@@ -15,7 +15,10 @@ inline const Provider<WallClock> wallClockProvider([](Ref) { return systemWallCl
 inline const Provider<MonotonicClock> monotonicClockProvider([](Ref) {
     return systemMonotonicClock();
 });
-inline const Provider<std::shared_ptr<Timers>> timersProvider([](Ref) { return qtTimers(); });
+// The process's own timers, not owned by the provider.
+inline const Provider<std::shared_ptr<Timers>> timersProvider([](Ref) {
+    return std::shared_ptr<Timers>(std::shared_ptr<Timers>(), &systemTimers());
+});
 inline const Provider<Backoff> backoffProvider([](Ref) { return Backoff(); });
 
 } // namespace pos::app

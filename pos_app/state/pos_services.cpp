@@ -1,14 +1,14 @@
 // The composition root of the till.
 #include "pos_app/state/pos_services.h"
 
-#include "pos_app/data/app_log.h"
 #include "pos_app/data/database_file.h"
-#include "pos_app/data/database_key_store.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/local_database.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
-#include "pos_core/src/money.h"
+#include "pos_app/platform/keychain_secure_store.h"
+#include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +16,11 @@ namespace pos::app {
 
 PosServices::PosServices(std::unique_ptr<AppDatabase> database,
                          std::unique_ptr<QNetworkAccessManager> http,
-                         std::shared_ptr<DeviceTokenStore> tokens, Clocks clocks,
+                         std::shared_ptr<SecureStore> secrets, Clocks clocks,
                          std::function<void(std::string_view)> log)
-    : m_database(std::move(database)), m_http(std::move(http)), m_tokens(std::move(tokens)),
+    : m_database(std::move(database)), m_http(std::move(http)), m_secrets(std::move(secrets)),
       m_clocks(std::move(clocks)), m_clock(*m_database, m_clocks.wall, m_clocks.monotonic),
-      m_device(*m_database, *m_tokens, *m_http, m_clock, std::move(log)),
+      m_device(*m_database, m_tokens, *m_http, m_clock, std::move(log)),
       m_pharmacy(*m_database, m_clock), m_records(*m_database, m_clock, m_pharmacy),
       m_pusher(*m_database, m_clocks.wall)
 {
@@ -33,9 +33,9 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
     std::filesystem::create_directories(localDataDirectory());
     auto log = std::make_shared<AppLog>(localDataDirectory());
     std::unique_ptr<AppDatabase> database;
-    SecureDatabaseKeyStore keys;
+    auto secrets = std::make_shared<KeychainSecureStore>();
     try {
-        database = co_await LocalDatabase::open(localDatabaseFile(), keys,
+        database = co_await LocalDatabase::open(localDatabaseFile(), *secrets,
                                                 [log](std::string_view line) { log->write(line); });
     } catch (const DatabaseOpenException& error) {
         log->write(std::string("database: not opened: ") + error.what());
@@ -44,16 +44,15 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
     core::MoneyFormat::apply(
         (co_await DeviceValueAccess::jsonValue(*database, std::string(DeviceKeys::currency)))
             .value_or(nlohmann::ordered_json()));
-    co_return std::make_shared<PosServices>(std::move(database),
-                                            std::make_unique<QNetworkAccessManager>(),
-                                            std::make_shared<SecureDeviceTokenStore>(), Clocks{},
-                                            [log](std::string_view line) { log->write(line); });
+    co_return std::make_shared<PosServices>(
+        std::move(database), std::make_unique<QNetworkAccessManager>(), std::move(secrets),
+        Clocks{}, [log](std::string_view line) { log->write(line); });
 }
 
 QCoro::Task<std::optional<ApiClient>> PosServices::client()
 {
     const auto server = co_await m_device.server();
-    const auto token = co_await m_tokens->read();
+    const auto token = co_await m_tokens.read();
     if (!server || !token)
         co_return std::nullopt;
     co_return ApiClient(*server, *m_http,

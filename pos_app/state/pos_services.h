@@ -6,9 +6,9 @@
 #include "pos_app/data/database.h"
 #include "pos_app/device/device_service.h"
 #include "pos_app/device/device_token_store.h"
+#include "pos_app/platform/clocks.h"
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
-#include "pos_app/pos/time_sources.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/sync/sync_pusher.h"
@@ -36,19 +36,19 @@ public:
     // Composes the services; no I/O. The members below are built in declaration order, each
     // exactly once, and every service shares the one database and the one clock.
     PosServices(std::unique_ptr<AppDatabase> database, std::unique_ptr<QNetworkAccessManager> http,
-                std::shared_ptr<DeviceTokenStore> tokens, Clocks clocks = {},
+                std::shared_ptr<SecureStore> secrets, Clocks clocks = {},
                 std::function<void(std::string_view)> log = {});
     PosServices(const PosServices&) = delete;
     PosServices& operator=(const PosServices&) = delete;
     ~PosServices();
 
-    // Opens the app log, the keyed database (logging "database: not opened: …" once when it
-    // cannot), applies the stored currency to money formatting and makes the token store and
-    // the HTTP client.
+    // Opens the app log, the keyed database with its key in the OS secure store (logging
+    // "database: not opened: …" once when it cannot), applies the stored currency to money
+    // formatting and makes the HTTP client; the device token is kept in the same secure store.
     static QCoro::Task<std::shared_ptr<PosServices>> open();
 
     AppDatabase& database() { return *m_database; }
-    DeviceTokenStore& tokens() { return *m_tokens; }
+    DeviceTokenStore& tokens() { return m_tokens; }
     QNetworkAccessManager& http() { return *m_http; }
     const Clocks& clocks() const { return m_clocks; }
     TrustedClock& clock() { return m_clock; }
@@ -66,7 +66,8 @@ public:
 private:
     std::unique_ptr<AppDatabase> m_database;
     std::unique_ptr<QNetworkAccessManager> m_http;
-    std::shared_ptr<DeviceTokenStore> m_tokens;
+    std::shared_ptr<SecureStore> m_secrets;
+    DeviceTokenStore m_tokens{*m_secrets, deviceTokenSecret};
     Clocks m_clocks;
     // The services, in the order they must be built: each may use the ones above it.
     TrustedClock m_clock;

@@ -7,7 +7,7 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/query_stream.h"
 #include "pos_app/state/sync_controller.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 namespace pos::app {
 namespace {

@@ -136,10 +136,10 @@ void ProviderElement::dispose()
     if (!asyncSteps.empty() || m_closing) {
         // Chained after an earlier close still running, so closes never overlap.
         m_closing = [](std::optional<QCoro::Task<>> earlier,
-                       std::vector<std::function<QCoro::Task<>()>> steps) -> QCoro::Task<> {
+                       std::vector<std::function<QCoro::Task<>()>> pending) -> QCoro::Task<> {
             if (earlier)
                 co_await std::move(*earlier);
-            for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            for (auto step = pending.rbegin(); step != pending.rend(); ++step)
                 co_await (*step)();
         }(std::exchange(m_closing, std::nullopt), std::move(asyncSteps));
     }

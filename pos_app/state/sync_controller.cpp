@@ -28,9 +28,9 @@ constexpr const char* revoked = "device_revoked";
 // Runs a task nobody awaits; its unexpected failure goes to the log of unhandled errors.
 void detach(QCoro::Task<> task)
 {
-    [](QCoro::Task<> task) -> QCoro::Task<> {
+    [](QCoro::Task<> running) -> QCoro::Task<> {
         try {
-            co_await std::move(task);
+            co_await std::move(running);
         } catch (const ProviderDisposed&) {
         } catch (const std::exception& error) {
             qWarning() << "sync: unhandled error:" << error.what();
@@ -228,7 +228,7 @@ std::optional<milliseconds> SyncController::untilNextAttempt() const
 
 DateTime SyncController::deviceNow() const
 {
-    return DateTime(milliseconds(m_wall()));
+    return std::chrono::floor<milliseconds>(m_wall());
 }
 
 void SyncController::failed(const ApiException& error)

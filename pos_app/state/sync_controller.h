@@ -4,10 +4,10 @@
 #pragma once
 
 #include "pos_app/api/api_exception.h"
-#include "pos_app/pos/time_sources.h"
+#include "pos_app/platform/clocks.h"
+#include "pos_app/platform/timers.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/state/sync_status.h"
-#include "pos_app/state/timers.h"
 #include "pos_app/sync/backoff.h"
 
 #include <qcoro/qcorotask.h>

@@ -6,8 +6,8 @@
 #include "pos_app/data/query.h"
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/ulid.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
 
 #include <algorithm>
 #include <map>
@@ -168,7 +168,7 @@ SyncPusher::SyncPusher(AppDatabase& database, WallClock clock, Backoff backoff)
 
 DateTime SyncPusher::now() const
 {
-    return DateTime(std::chrono::milliseconds(m_clock()));
+    return DateTime(std::chrono::milliseconds(unixMs(m_clock())));
 }
 
 Json SyncPusher::envelope(const OutboxData& record)

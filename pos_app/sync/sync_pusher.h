@@ -3,7 +3,7 @@
 
 #include "pos_app/api/api_exception.h"
 #include "pos_app/data/sql_value.h"
-#include "pos_app/pos/time_sources.h"
+#include "pos_app/platform/clocks.h"
 #include "pos_app/sync/backoff.h"
 
 #include <nlohmann/json.hpp>

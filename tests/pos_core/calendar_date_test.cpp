@@ -1,5 +1,5 @@
-#include "pos_core/src/calendar_date.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/calendar_date.h"
+#include "pos_core/errors.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(CalendarDateText, RefusesOtherForms)
                              "2024/02/03", "2024-02-3x", "20240203",    "+024-02-03"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        const auto error = testing::caught<FormatError>([&] { CalendarDate::parse(text); });
+        const auto error = test::caught<FormatError>([&] { CalendarDate::parse(text); });
         ASSERT_TRUE(error);
         EXPECT_STREQ(error->what(), "Not a YYYY-MM-DD date");
         EXPECT_EQ(error->source(), text);
@@ -49,7 +49,7 @@ TEST(CalendarDateText, RefusesNumbersThatAreNoDay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const auto error =
-            testing::caught<ArgumentError>([&] { CalendarDate(c.year, c.month, c.day); });
+            test::caught<ArgumentError>([&] { CalendarDate(c.year, c.month, c.day); });
         ASSERT_TRUE(error);
         EXPECT_STREQ(error->what(), c.message);
     }

@@ -1,5 +1,5 @@
-#include "pos_core/src/cart.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/cart.h"
+#include "pos_core/errors.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,7 @@
 namespace pos::core {
 namespace {
 
-using Json = nlohmann::ordered_json;
-using testing::dec;
+using test::dec;
 
 CartItem::Fields aspirin()
 {

@@ -1,4 +1,4 @@
-#include "pos_core/src/customer_display.h"
+#include "pos_core/customer_display.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace pos::core {
 namespace {
 
-using testing::dec;
+using test::dec;
 
 CartItem item(const char* name, const char* quantity, std::int64_t unitPrice)
 {

@@ -1,5 +1,5 @@
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/decimal.h"
+#include "pos_core/errors.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gmpxx.h>
@@ -11,7 +11,7 @@
 namespace pos::core {
 namespace {
 
-using testing::dec;
+using test::dec;
 
 TEST(DecimalText, ParsesAndPrintsWithItsScale)
 {
@@ -49,7 +49,7 @@ TEST(DecimalText, RefusesAnythingButPlainDigits)
                              "",   "-",  "-.5", "1\n", "\xd9\xa1", "0x10", "--1", "1.-5"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        const auto error = testing::caught<FormatError>([&] { Decimal::parse(text); });
+        const auto error = test::caught<FormatError>([&] { Decimal::parse(text); });
         ASSERT_TRUE(error);
         EXPECT_STREQ(error->what(), "Not a decimal number");
         EXPECT_EQ(error->source(), text);
@@ -145,7 +145,7 @@ TEST(DecimalArithmetic, TruncatesTowardZeroAtTheNamedScale)
 
 TEST(DecimalArithmetic, DivisionByZeroIsRefused)
 {
-    const auto error = testing::caught<ArgumentError>([] { dec("2").divide(dec("0.000"), 3); });
+    const auto error = test::caught<ArgumentError>([] { dec("2").divide(dec("0.000"), 3); });
     ASSERT_TRUE(error);
     EXPECT_STREQ(error->what(), "Division by zero");
     EXPECT_EQ(error->name(), "other");
@@ -183,7 +183,7 @@ TEST(DecimalConversion, ToIntKeepsTheIntegerPartWithin64Bits)
         SCOPED_TRACE(text);
         EXPECT_THROW(dec(text).roundToInt(), StateError);
         if (message) {
-            const auto error = testing::caught<StateError>([&] { dec(text).toInt(); });
+            const auto error = test::caught<StateError>([&] { dec(text).toInt(); });
             ASSERT_TRUE(error);
             EXPECT_STREQ(error->what(), message);
         }

@@ -1,18 +1,19 @@
+// Helpers shared by the selling-rule tests.
 #pragma once
 
-#include "pos_core/src/decimal.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/decimal.h"
+#include "pos_core/rule_violation.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace pos::core::testing {
+namespace pos::test {
 
-inline Decimal dec(const char* text)
+inline core::Decimal dec(const char* text)
 {
-    return Decimal::parse(text);
+    return core::Decimal::parse(text);
 }
 
 // The error of type Error that `action` throws, or none when it throws nothing.
@@ -32,10 +33,10 @@ template <typename Action>
 void expectViolation(Action&& action, const std::string& code,
                      const std::optional<std::string>& field)
 {
-    const auto violation = caught<RuleViolation>(action);
+    const auto violation = caught<core::RuleViolation>(action);
     ASSERT_TRUE(violation) << "expected RuleViolation(" << code << ")";
     EXPECT_EQ(violation->code(), code);
     EXPECT_EQ(violation->field(), field);
 }
 
-} // namespace pos::core::testing
+} // namespace pos::test

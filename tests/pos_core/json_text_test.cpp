@@ -1,5 +1,5 @@
 // The one JSON reader: the library's reading of every text, within a bound on depth and size.
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "pos_core/src/errors.h"
-#include "pos_core/src/money.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,7 +93,6 @@ TEST(MoneyText, ReadsWhatPeopleType)
 
 TEST(MoneyCurrency, TakesDigitsFromTheCurrencyObject)
 {
-    using Json = nlohmann::ordered_json;
     const MoneyFormat before{3, ',', '.'};
     struct Case {
         const char* currency;

@@ -1,4 +1,4 @@
-#include "pos_core/src/payments.h"
+#include "pos_core/payments.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace pos::core {
 namespace {
 
-using testing::expectViolation;
+using test::expectViolation;
 
 TEST(Settlement, SettlesTendersAndChange)
 {

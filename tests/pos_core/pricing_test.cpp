@@ -1,5 +1,5 @@
-#include "pos_core/src/errors.h"
-#include "pos_core/src/pricing.h"
+#include "pos_core/errors.h"
+#include "pos_core/pricing.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 namespace pos::core {
 namespace {
 
-using testing::dec;
-using testing::expectViolation;
+using test::dec;
+using test::expectViolation;
 
 CartLine line(std::int64_t unitPrice, const char* quantity = "1")
 {

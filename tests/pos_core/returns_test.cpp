@@ -1,4 +1,4 @@
-#include "pos_core/src/returns.h"
+#include "pos_core/returns.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 namespace pos::core {
 namespace {
 
-using testing::dec;
-using testing::expectViolation;
+using test::dec;
+using test::expectViolation;
 
 struct Refunded {
     std::int64_t amount;

@@ -1,4 +1,4 @@
-#include "pos_core/src/shifts.h"
+#include "pos_core/shifts.h"
 #include "tests/pos_core/expectations.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace pos::core {
 namespace {
 
-using testing::expectViolation;
+using test::expectViolation;
 
 // Float 5000; sale A 1200 cash with 1500 handed over; sale B 800 by card; sale C 600 cash,
 // voided; a return of 200 refunded in cash; 1000 in, 250 out.

@@ -1,7 +1,7 @@
 // Text and raster encodings byte for byte, and which documents text mode may print.
 #include "pos_hardware/escpos_encoder.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "pos_hardware/receipt_document.h"
 #include "pos_hardware/receipt_printer.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <gtest/gtest.h>
 

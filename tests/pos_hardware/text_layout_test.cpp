@@ -1,7 +1,7 @@
 // Word wrap and the label-and-value line of text mode.
 #include "pos_hardware/escpos_encoder.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <gtest/gtest.h>
 

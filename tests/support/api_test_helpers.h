@@ -9,10 +9,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QObject>
 
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -30,16 +30,22 @@ app::ApiException failureOf(QCoro::Task<T>&& call)
     throw std::logic_error("the call succeeded");
 }
 
-// Lets the event loop run (deferred deletions included) until `done` holds or `limit` passes.
-inline bool processEventsUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds limit = std::chrono::seconds(10))
+// Runs the event loop (deferred deletions included) until `done` holds. It sets no time limit of
+// its own: a state that never comes is a hang, which the test's CTest timeout ends.
+inline void processEventsUntil(const std::function<bool()>& done)
 {
-    const QDeadlineTimer deadline(limit);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return done();
+}
+
+// Runs the event loop (deferred deletions included) until the object is destroyed.
+inline void waitUntilDestroyed(QObject* object)
+{
+    QEventLoop loop;
+    QObject::connect(object, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace pos::test

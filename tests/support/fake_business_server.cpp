@@ -6,8 +6,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
                                       "brands",     "products", "variants",
                                       "pack_sizes", "barcodes", "stock_levels"};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/fake_http_server.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,6 @@ namespace pos::test {
 // What the fake server knows of one business, as its device endpoints see it. Tests set it up
 // before the calls and read it afterwards.
 struct FakeBusiness {
-    using Json = nlohmann::ordered_json;
 
     std::string deviceToken = "device-token";
     bool deviceAssigned = true; // false: taking an activation fails with device_not_associated
@@ -54,7 +54,6 @@ struct FakeBusiness {
 // request recorded, and switches to make any path fail. Never linked into the program.
 class FakeBusinessServer {
 public:
-    using Json = nlohmann::ordered_json;
     using Route = std::function<FakeAnswer(const RecordedRequest&)>;
 
     // The server address carries `serverPath`, so the API root is <serverPath>/api/v1/.

@@ -1,9 +1,10 @@
+// The fake HTTP server: requests recorded, answers sent, held or dropped as the test says.
 #include "tests/support/fake_http_server.h"
 
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
+#include <QEventLoop>
 #include <QUrlQuery>
 
 #include <stdexcept>
@@ -145,12 +146,6 @@ FakeAnswer& FakeAnswer::withHeader(QByteArray name, QByteArray value)
     return *this;
 }
 
-FakeAnswer& FakeAnswer::delayedBy(std::chrono::milliseconds delay)
-{
-    m_delay = delay;
-    return *this;
-}
-
 FakeAnswer& FakeAnswer::held()
 {
     m_held = true;
@@ -192,6 +187,18 @@ int FakeHttpServer::releaseHeld()
     return static_cast<int>(held.size());
 }
 
+void FakeHttpServer::waitForHeld(int count)
+{
+    QEventLoop loop;
+    m_heldChanged = [this, count, &loop] {
+        if (heldCount() >= count)
+            loop.quit();
+    };
+    if (heldCount() < count)
+        loop.exec();
+    m_heldChanged = nullptr;
+}
+
 void FakeHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -222,9 +229,8 @@ void FakeHttpServer::answer(QTcpSocket* socket, const FakeAnswer& answer)
             if (target)
                 send(target, answer);
         });
-    } else if (answer.delay().count() > 0) {
-        QTimer::singleShot(answer.delay(), socket,
-                           [this, socket, answer] { send(socket, answer); });
+        if (m_heldChanged)
+            m_heldChanged();
     } else {
         send(socket, answer);
     }

@@ -1,4 +1,7 @@
+// A small HTTP/1.1 server on loopback whose answers the test decides.
 #pragma once
+
+#include "pos_core/json.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -54,14 +56,12 @@ public:
     static FakeAnswer silent();
 
     FakeAnswer& withHeader(QByteArray name, QByteArray value);
-    // Sent after this time instead of at once.
-    FakeAnswer& delayedBy(std::chrono::milliseconds delay);
-    // Parked until FakeHttpServer::releaseHeld().
+    // Parked until FakeHttpServer::releaseHeld(): an answer that comes later, without a test
+    // waiting for real time.
     FakeAnswer& held();
 
     Mode mode() const { return m_mode; }
     QByteArray wireBytes() const;
-    std::chrono::milliseconds delay() const { return m_delay; }
     bool isHeld() const { return m_held; }
 
 private:
@@ -71,12 +71,11 @@ private:
     int m_status = 200;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     QByteArray m_body;
-    std::chrono::milliseconds m_delay{0};
     bool m_held = false;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 at a random port, for tests only. Every request is
-// recorded and answered by the handler; answers can be delayed, held, dropped or raw bytes.
+// recorded and answered by the handler; answers can be held, dropped or raw bytes.
 class FakeHttpServer : public QObject {
 public:
     using Handler = std::function<FakeAnswer(const RecordedRequest&)>;
@@ -90,6 +89,8 @@ public:
     // Sends every held answer now. Returns how many there were.
     int releaseHeld();
     int heldCount() const { return static_cast<int>(m_held.size()); }
+    // Runs the event loop until `count` answers are held (the requests have arrived).
+    void waitForHeld(int count);
 
 private:
     void accept();
@@ -102,6 +103,7 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
     QList<std::function<void()>> m_held;
+    std::function<void()> m_heldChanged;
 };
 
 } // namespace pos::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_core/json.h"
+
 // A seeding kit for tests and benchmarks: writes the rows and device values that the server
 // pulls write, from objects shaped as the server sends them, the way the device service stores
 // them. Every function runs on an open connection (inside AppDatabase::run or ::transaction),
@@ -17,7 +19,6 @@ class SqliteConnection;
 
 namespace pos::test {
 
-using Json = nlohmann::ordered_json;
 using pos::app::SqliteConnection;
 
 // One page of a catalogue stream ("taxes", "units", "categories", "brands", "products",

@@ -2,7 +2,7 @@
 // with staff, a receipt block, a small catalogue with stock and medicine batches, and a shift.
 #pragma once
 
-#include "pos_core/src/cart.h"
+#include "pos_core/cart.h"
 #include "tests/support/seed_pull.h"
 
 #include <cstdint>

@@ -4,8 +4,6 @@ namespace pos::test {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 Json orNull(const std::optional<std::string>& value)
 {
     return value ? Json(*value) : Json();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_core/json.h"
+
 // Catalogue rows in the shape the server's pull pages send them, for seeding tests and
 // benchmarks through writeCatalogRows. Defaults describe an ordinary sellable item.
 

@@ -23,7 +23,7 @@
 #include "pos_app/ui/va_stat_card.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tile_grid.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
 
 #include <QComboBox>

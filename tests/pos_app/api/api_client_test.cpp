@@ -3,13 +3,13 @@
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
 #include "pos_app/api/server_address.h"
-#include "pos_core/src/json_text.h"
+#include "pos_core/json_text.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/manual_timers.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
@@ -20,9 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using test::awaitTask;
 using test::failureOf;
-using test::processEventsUntil;
 using test::FakeAnswer;
 using test::FakeHttpServer;
+using test::ManualTimers;
 using test::RecordedRequest;
 
 QList<QByteArray> valuesOf(const RecordedRequest& request, const QByteArray& name)
@@ -52,11 +52,12 @@ protected:
     ApiClient client(TokenGetter token = {},
                      std::chrono::milliseconds limit = ApiClient::defaultTimeLimit)
     {
-        return ApiClient(serverAddress(), http, std::move(token), limit);
+        return ApiClient(serverAddress(), http, std::move(token), limit, timers);
     }
 
     const RecordedRequest& lastRequest() const { return server.requests().last(); }
 
+    ManualTimers timers; // first: outlives the calls of the clients below
     QNetworkAccessManager http;
     FakeAnswer answer = FakeAnswer::json(200, {{"ok", true}});
     FakeHttpServer server{[this](const RecordedRequest&) { return answer; }};
@@ -348,7 +349,8 @@ TEST_F(ApiClientTest, RefusedConnectionIsNetwork)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QUrl address(QStringLiteral("http://127.0.0.1:%1/rovalen").arg(closed.serverPort()));
     closed.close();
-    const auto error = failureOf(ApiClient(address, http).get(QStringLiteral("device/activation")));
+    const auto error = failureOf(ApiClient(address, http, {}, ApiClient::defaultTimeLimit, timers)
+                                     .get(QStringLiteral("device/activation")));
     EXPECT_EQ(error.kind(), ApiErrorKind::network);
     EXPECT_STREQ(error.what(), "ApiException(network: GET /rovalen/api/v1/device/activation)");
 }
@@ -525,27 +527,31 @@ TEST_F(ApiClientTest, StopsWaitingAtTheTimeLimit)
     EXPECT_EQ(api.transferTimeLimit(), 300ms);
     struct Case {
         const char* name;
-        std::function<ApiException()> call;
+        std::function<QCoro::Task<>()> call;
         std::chrono::milliseconds limit;
     };
     const Case cases[] = {
         {"post",
-         [&] { return failureOf(api.post(QStringLiteral("device/sync/push"), Json::object())); },
+         [&]() -> QCoro::Task<> {
+             co_await api.post(QStringLiteral("device/sync/push"), Json::object());
+         },
          100ms},
         {"upload",
-         [&] {
-             return failureOf(api.upload(QStringLiteral("i"), "x", QStringLiteral("f"), {},
-                                         QStringLiteral("n")));
+         [&]() -> QCoro::Task<> {
+             co_await api.upload(QStringLiteral("i"), "x", QStringLiteral("f"), {},
+                                 QStringLiteral("n"));
          },
          300ms},
-        {"download", [&] { return failureOf(api.download(QStringLiteral("d"))); }, 300ms},
+        {"download", [&]() -> QCoro::Task<> { co_await api.download(QStringLiteral("d")); }, 300ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const auto error = c.call();
-        EXPECT_GE(elapsed.elapsed(), c.limit.count());
+        auto call = c.call();
+        EXPECT_EQ(timers.pending(), std::vector{c.limit});
+        timers.advance(c.limit - 1ms);
+        EXPECT_FALSE(call.isReady()) << "stopped waiting before the limit";
+        timers.advance(1ms);
+        const auto error = failureOf(std::move(call));
         EXPECT_EQ(error.kind(), ApiErrorKind::timeout);
         EXPECT_EQ(error.status(), std::nullopt);
     }
@@ -554,14 +560,15 @@ TEST_F(ApiClientTest, StopsWaitingAtTheTimeLimit)
 TEST_F(ApiClientTest, TimedOutRequestRunsOnAndIsCleanedUpWhenItEnds)
 {
     answer = FakeAnswer::json(200, {{"late", true}}).held();
-    EXPECT_EQ(
-        failureOf(client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object())).kind(),
-        ApiErrorKind::timeout);
-    EXPECT_EQ(http.findChildren<QNetworkReply*>().size(), 1);
-    // On a busy machine the request may reach the server only after its time ran out.
-    ASSERT_TRUE(processEventsUntil([&] { return server.heldCount() == 1; }));
+    auto call = client({}, 50ms).post(QStringLiteral("device/sync/push"), Json::object());
+    timers.advance(50ms);
+    EXPECT_EQ(failureOf(std::move(call)).kind(), ApiErrorKind::timeout);
+    const auto replies = http.findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    server.waitForHeld(1);
     EXPECT_EQ(server.releaseHeld(), 1);
-    EXPECT_TRUE(processEventsUntil([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }));
+    test::waitUntilDestroyed(replies.first());
+    EXPECT_TRUE(http.findChildren<QNetworkReply*>().isEmpty());
 }
 
 TEST_F(ApiClientTest, CallsInFlightDoNotAffectEachOther)
@@ -569,19 +576,22 @@ TEST_F(ApiClientTest, CallsInFlightDoNotAffectEachOther)
     answer = FakeAnswer::json(200, {{"n", 1}}).held();
     auto first = client().get(QStringLiteral("a"));
     auto second = client({}, 50ms).get(QStringLiteral("b"));
+    timers.advance(50ms);
     EXPECT_EQ(failureOf(std::move(second)).kind(), ApiErrorKind::timeout);
-    // Both requests run on: the first answer is released only once both have arrived.
-    ASSERT_TRUE(processEventsUntil([&] { return server.heldCount() == 2; }));
-    server.releaseHeld();
+    EXPECT_FALSE(first.isReady());
+    server.waitForHeld(2);
+    EXPECT_EQ(server.releaseHeld(), 2);
     EXPECT_EQ(awaitTask(std::move(first)), (Json{{"n", 1}}));
 }
 
 TEST_F(ApiClientTest, CallOutlivesTheClientThatStartedIt)
 {
-    answer = FakeAnswer::json(200, {{"n", 2}}).delayedBy(20ms);
+    answer = FakeAnswer::json(200, {{"n", 2}}).held();
     auto api = std::make_unique<ApiClient>(client());
     auto call = api->get(QStringLiteral("a"));
     api.reset();
+    server.waitForHeld(1);
+    EXPECT_EQ(server.releaseHeld(), 1);
     EXPECT_EQ(awaitTask(std::move(call)), (Json{{"n", 2}}));
 }
 
@@ -589,7 +599,8 @@ TEST_F(ApiClientTest, ClosingTheHttpClientEndsItsCallsAsNetwork)
 {
     answer = FakeAnswer::silent();
     auto closing = std::make_unique<QNetworkAccessManager>();
-    auto call = ApiClient(serverAddress(), *closing).get(QStringLiteral("device/activation"));
+    auto call = ApiClient(serverAddress(), *closing, {}, ApiClient::defaultTimeLimit, timers)
+                    .get(QStringLiteral("device/activation"));
     closing.reset();
     EXPECT_EQ(failureOf(std::move(call)).kind(), ApiErrorKind::network);
 }

@@ -11,7 +11,6 @@ namespace {
 
 using test::awaitTask;
 using test::failureOf;
-using test::processEventsUntil;
 using test::FakeAnswer;
 using test::FakeBusinessServer;
 

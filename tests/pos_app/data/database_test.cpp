@@ -1,7 +1,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/live_query.h"
 #include "pos_app/data/query.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 namespace pos::app {
 namespace {
 
-using namespace pos::app::testing;
+using namespace pos::test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -32,15 +32,15 @@ int openHandlesOn(const std::filesystem::path& file)
 }
 
 struct Refused : std::exception {
-    explicit Refused(int code) : code(code) {}
+    explicit Refused(int refusedCode) : code(refusedCode) {}
     int code;
 };
 
-class Database : public ::testing::Test {
+class Database : public DatabaseTest {
 protected:
     std::int64_t deviceValueCount()
     {
-        return await(db->run([](SqliteConnection& c) {
+        return awaitTask(db().run([](SqliteConnection& c) {
             return c.firstInt64("SELECT count(*) FROM device_values");
         }));
     }
@@ -53,26 +53,24 @@ protected:
     // results and change notices have been delivered.
     void drain()
     {
-        await(db->run([](SqliteConnection&) {}));
+        awaitTask(db().run([](SqliteConnection&) {}));
     }
 
-    DatabaseFolder folder;
-    std::unique_ptr<AppDatabase> db = folder.open();
-    const AppDatabase& d = *db;
+    const AppDatabase& d = db();
 };
 
 TEST_F(Database, ResultsAndExceptionsReachTheCallerUnchanged)
 {
-    EXPECT_EQ(await(db->run([](SqliteConnection& c) { return c.firstText("SELECT 'done'"); })),
+    EXPECT_EQ(awaitTask(db().run([](SqliteConnection& c) { return c.firstText("SELECT 'done'"); })),
               "done");
     try {
-        await(db->run([](SqliteConnection&) -> int { throw Refused(42); }));
+        awaitTask(db().run([](SqliteConnection&) -> int { throw Refused(42); }));
         FAIL();
     } catch (const Refused& refused) {
         EXPECT_EQ(refused.code, 42);
     }
     try {
-        await(db->run([](SqliteConnection& c) { c.exec("SELECT * FROM nowhere"); }));
+        awaitTask(db().run([](SqliteConnection& c) { c.exec("SELECT * FROM nowhere"); }));
         FAIL();
     } catch (const SqliteError& error) {
         EXPECT_STREQ(error.what(), "no such table: nowhere");
@@ -89,7 +87,7 @@ TEST_F(Database, TransactionCommitsOrRollsBackWhole)
             calls.push_back(what);
         };
     };
-    const auto seen = await(db->transaction([&](Transaction& tx) {
+    const auto seen = awaitTask(db().transaction([&](Transaction& tx) {
         setValue(tx, d, "language", "fr");
         tx.afterCommit(record("committed"));
         tx.afterRollback(record("rolled back"));
@@ -98,7 +96,7 @@ TEST_F(Database, TransactionCommitsOrRollsBackWhole)
     EXPECT_EQ(seen, 1);
     calls.push_back("caller resumed");
     try {
-        await(db->transaction([&](Transaction& tx) {
+        awaitTask(db().transaction([&](Transaction& tx) {
             setValue(tx, d, "server_url", "https://example.test");
             tx.afterCommit(record("committed twice"));
             tx.afterRollback(record("rolled back"));
@@ -115,7 +113,7 @@ TEST_F(Database, TransactionCommitsOrRollsBackWhole)
 TEST_F(Database, ConstraintFailureRollsBackWithSqlitesMessage)
 {
     try {
-        await(db->transaction([&](SqliteConnection& c) {
+        awaitTask(db().transaction([&](SqliteConnection& c) {
             setValue(c, d, "language", "fr");
             insert(c, d.cashMovements(),
                    CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in", 100,
@@ -133,9 +131,9 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     std::vector<std::vector<std::string>> results;
     std::vector<TableSet> notices;
     auto subscription =
-        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
     auto live = watch(
-        *db, readsTables(d.deviceValues()),
+        db(), readsTables(d.deviceValues()),
         [&d = d](SqliteConnection& c) {
             std::vector<std::string> keys;
             for (const auto& row :
@@ -147,7 +145,7 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     drain();
     ASSERT_THAT(results, ElementsAre(ElementsAre()));
 
-    await(db->transaction([&](SqliteConnection& c) {
+    awaitTask(db().transaction([&](SqliteConnection& c) {
         setValue(c, d, "language", "fr");
         setValue(c, d, "hardware", "{}");
     }));
@@ -155,12 +153,12 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     EXPECT_THAT(results, ElementsAre(ElementsAre(), ElementsAre("hardware", "language")));
     EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}));
 
-    EXPECT_THROW(await(db->transaction([&](SqliteConnection& c) {
+    EXPECT_THROW(awaitTask(db().transaction([&](SqliteConnection& c) {
                      setValue(c, d, "blocked", "{}");
                      throw Refused(1);
                  })),
                  Refused);
-    await(db->run([&](SqliteConnection& c) {
+    awaitTask(db().run([&](SqliteConnection& c) {
         insert(c, d.taxes(),
                TaxesCompanion::insert("t1", "VAT", "16")); // a table the query does not read
     }));
@@ -169,7 +167,7 @@ TEST_F(Database, LiveQueryRunsAgainAfterCommitAndNotAfterRollback)
     EXPECT_THAT(notices, ElementsAre(TableSet{"device_values"}, TableSet{"taxes"}));
 
     live.reset();
-    await(db->run([&](SqliteConnection& c) { setValue(c, d, "language", "de"); }));
+    awaitTask(db().run([&](SqliteConnection& c) { setValue(c, d, "language", "de"); }));
     drain();
     EXPECT_EQ(results.size(), 2u);
 }
@@ -180,14 +178,14 @@ TEST_F(Database, LiveQueryMayBeDroppedByItsOwnResult)
     int results = 0;
     std::unique_ptr<LiveQueryBase> live;
     live = watch(
-        *db, readsTables(d.deviceValues()),
+        db(), readsTables(d.deviceValues()),
         [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM device_values"); },
         [&](std::int64_t) {
             ++results;
             live.reset();
         });
     drain();
-    await(db->run([&](SqliteConnection& c) { setValue(c, d, "language", "fr"); }));
+    awaitTask(db().run([&](SqliteConnection& c) { setValue(c, d, "language", "fr"); }));
     drain();
     EXPECT_EQ(live, nullptr);
     EXPECT_EQ(results, 1);
@@ -195,7 +193,7 @@ TEST_F(Database, LiveQueryMayBeDroppedByItsOwnResult)
 
 TEST_F(Database, DeletingEveryRowIsNoticed)
 {
-    await(db->run([&](SqliteConnection& c) {
+    awaitTask(db().run([&](SqliteConnection& c) {
         insert(c, d.storeSales(),
                StoreSalesCompanion{.id = "s1",
                                    .number = "R-1",
@@ -207,9 +205,10 @@ TEST_F(Database, DeletingEveryRowIsNoticed)
     }));
     std::vector<TableSet> notices;
     auto subscription =
-        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
-    EXPECT_EQ(
-        await(db->run([&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })), 1);
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_EQ(awaitTask(db().run(
+                  [&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })),
+              1);
     EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
 }
 
@@ -218,15 +217,15 @@ TEST_F(Database, CommittedWriteIsNoticedThoughALaterStatementRollsBack)
 {
     std::vector<TableSet> notices;
     auto subscription =
-        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
-    EXPECT_THROW(await(db->run([&](SqliteConnection& c) {
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    EXPECT_THROW(awaitTask(db().run([&](SqliteConnection& c) {
                      setValue(c, d, "language", "fr");
                      insert(c, d.cashMovements(),
                             CashMovementsCompanion::insert("m1", "no-such-shift", "s1", "cash_in",
                                                            100, "float", DateTime{}));
                  })),
                  SqliteError);
-    await(db->run([&](SqliteConnection& c) {
+    awaitTask(db().run([&](SqliteConnection& c) {
         setValue(c, d, "hardware", "{}");
         c.exec("BEGIN IMMEDIATE");
         setValue(c, d, "blocked", "{}");
@@ -238,7 +237,7 @@ TEST_F(Database, CommittedWriteIsNoticedThoughALaterStatementRollsBack)
 
 TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
 {
-    await(db->run([&](SqliteConnection& c) {
+    awaitTask(db().run([&](SqliteConnection& c) {
         insert(c, d.stockLevels(), StockLevelsCompanion::insert("v1", "0"));
     }));
     std::atomic<int> inside = 0;
@@ -251,12 +250,12 @@ TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
                 StockLevelsCompanion{.quantity = std::to_string(std::stoi(level.quantity()) + 1)});
         --inside;
     };
-    auto first = db->transaction(addOne);
-    auto second = db->transaction(addOne);
-    await(std::move(first));
-    await(std::move(second));
+    auto first = db().transaction(addOne);
+    auto second = db().transaction(addOne);
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
     EXPECT_FALSE(overlapped);
-    EXPECT_EQ(await(db->run([&](SqliteConnection& c) {
+    EXPECT_EQ(awaitTask(db().run([&](SqliteConnection& c) {
                   return select(c, d.stockLevels()).getSingle().quantity();
               })),
               "2");
@@ -265,9 +264,9 @@ TEST_F(Database, TwoWritesStartedTogetherRunOneAfterTheOther)
 TEST_F(Database, CloseReleasesTheFileAndLaterJobsFail)
 {
     drain();
-    EXPECT_GT(openHandlesOn(folder.file()), 0);
-    await(db->close());
-    EXPECT_EQ(openHandlesOn(folder.file()), 0);
+    EXPECT_GT(openHandlesOn(folder().file()), 0);
+    awaitTask(db().close());
+    EXPECT_EQ(openHandlesOn(folder().file()), 0);
     EXPECT_THROW(drain(), SqliteError);
 }
 
@@ -280,13 +279,13 @@ TEST(DatabaseOpen, FailedFirstOpenReportsSqlitesMessageAndLeavesNoHandle)
         c.exec("PRAGMA journal_mode = WAL");
     });
     try {
-        await(db.run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
+        awaitTask(db.run([](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }));
         FAIL();
     } catch (const SqliteError& error) {
         EXPECT_STREQ(error.what(), "file is not a database");
     }
     EXPECT_EQ(openHandlesOn(folder.file()), 0);
-    await(db.close());
+    awaitTask(db.close());
 }
 
 TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
@@ -296,11 +295,12 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
                                    if (statement.find("CREATE TRIGGER") == 0)
                                        throw std::runtime_error("stopped in the create step");
                                }});
-    EXPECT_THROW(await(failing->run([](SqliteConnection&) {})), std::runtime_error);
-    await(failing->close());
+    EXPECT_THROW(awaitTask(failing->run([](SqliteConnection&) {})), std::runtime_error);
+    awaitTask(failing->close());
     auto db = folder.open();
     EXPECT_EQ(
-        await(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })), 5);
+        awaitTask(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
+        5);
 }
 
 } // namespace

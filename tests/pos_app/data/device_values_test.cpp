@@ -2,17 +2,15 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/query.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
-#include "tests/pos_app/data/test_database.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
+#include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 TEST(DeviceKeys, ComposedKeysAppendTheirPart)
 {
@@ -21,37 +19,31 @@ TEST(DeviceKeys, ComposedKeysAppendTheirPart)
               "rv.sale_lots.01hv3k9x4m2n8p5q7r6s0t1v2w");
 }
 
-class DeviceValuesTest : public ::testing::Test {
+class DeviceValuesTest : public test::DatabaseTest {
 protected:
-    ~DeviceValuesTest() override { QCoro::waitFor(m_database->close()); }
-
     std::int64_t rowsWithKey(std::string key)
     {
-        return testing::await(m_database->run([&](SqliteConnection& c) {
+        return test::awaitTask(db().run([&](SqliteConnection& c) {
             return static_cast<std::int64_t>(
                 customSelect(c, "SELECT key FROM device_values WHERE key = ?", {key}).size());
         }));
     }
     std::optional<std::string> storedText(std::string key)
     {
-        return testing::await(DeviceValueAccess::value(*m_database, key));
+        return test::awaitTask(DeviceValueAccess::value(db(), key));
     }
-
-    testing::DatabaseFolder m_folder;
-    std::unique_ptr<AppDatabase> m_database = m_folder.open();
 };
 
 TEST_F(DeviceValuesTest, MissingKeyReadsAsNone)
 {
     EXPECT_EQ(storedText("language"), std::nullopt);
-    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "activation")),
-              std::nullopt);
+    EXPECT_EQ(test::awaitTask(DeviceValueAccess::jsonValue(db(), "activation")), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
 {
-    testing::await(DeviceValueAccess::setValue(*m_database, "language", "fr"));
-    testing::await(DeviceValueAccess::setValue(*m_database, "language", "tr"));
+    test::awaitTask(DeviceValueAccess::setValue(db(), "language", "fr"));
+    test::awaitTask(DeviceValueAccess::setValue(db(), "language", "tr"));
 
     EXPECT_EQ(storedText("language"), "tr");
     EXPECT_EQ(rowsWithKey("language"), 1);
@@ -60,21 +52,21 @@ TEST_F(DeviceValuesTest, SetValueTwiceLeavesOneRowWithTheSecondText)
 TEST_F(DeviceValuesTest, JsonObjectComesBackWithItsKeyOrder)
 {
     const Json activation = {{"id", "act-1"}, {"epoch", 3}, {"after", {{"z", 1}, {"a", 2}}}};
-    testing::await(
-        DeviceValueAccess::setJson(*m_database, std::string(DeviceKeys::activation), activation));
+    test::awaitTask(
+        DeviceValueAccess::setJson(db(), std::string(DeviceKeys::activation), activation));
 
-    const std::optional<Json> read = testing::await(
-        DeviceValueAccess::jsonValue(*m_database, std::string(DeviceKeys::activation)));
+    const std::optional<Json> read =
+        test::awaitTask(DeviceValueAccess::jsonValue(db(), std::string(DeviceKeys::activation)));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->dump(), activation.dump());
 }
 
 TEST_F(DeviceValuesTest, NullJsonIsStoredAsTextAndReadsAsNotSet)
 {
-    testing::await(DeviceValueAccess::setJson(*m_database, "device", Json()));
+    test::awaitTask(DeviceValueAccess::setJson(db(), "device", Json()));
 
     EXPECT_EQ(storedText("device"), "null");
-    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "device")), std::nullopt);
+    EXPECT_EQ(test::awaitTask(DeviceValueAccess::jsonValue(db(), "device")), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, TextThatIsNotJsonOrNestsTooDeepFailsToDecode)
@@ -83,8 +75,8 @@ TEST_F(DeviceValuesTest, TextThatIsNotJsonOrNestsTooDeepFailsToDecode)
                                  std::string(100'000, '[') + std::string(100'000, ']')};
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 10));
-        testing::await(DeviceValueAccess::setValue(*m_database, "receipt", text));
-        EXPECT_THROW(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")),
+        test::awaitTask(DeviceValueAccess::setValue(db(), "receipt", text));
+        EXPECT_THROW(test::awaitTask(DeviceValueAccess::jsonValue(db(), "receipt")),
                      core::JsonTextError);
     }
 }
@@ -95,30 +87,29 @@ TEST_F(DeviceValuesTest, ValueNestedBeyondTheBoundIsNotStored)
     Json deep = Json::object();
     for (int level = 1; level < core::maxJsonDepth; ++level)
         deep = Json{{"a", std::move(deep)}};
-    testing::await(DeviceValueAccess::setJson(*m_database, "receipt", deep));
-    EXPECT_EQ(testing::await(DeviceValueAccess::jsonValue(*m_database, "receipt")), deep);
+    test::awaitTask(DeviceValueAccess::setJson(db(), "receipt", deep));
+    EXPECT_EQ(test::awaitTask(DeviceValueAccess::jsonValue(db(), "receipt")), deep);
 
-    EXPECT_THROW(
-        testing::await(DeviceValueAccess::setJson(*m_database, "hardware", Json::array({deep}))),
-        core::ArgumentError);
+    EXPECT_THROW(test::awaitTask(DeviceValueAccess::setJson(db(), "hardware", Json::array({deep}))),
+                 core::ArgumentError);
     EXPECT_EQ(storedText("hardware"), std::nullopt);
 }
 
 TEST_F(DeviceValuesTest, RemoveDeletesTheRowAndIgnoresAnAbsentKey)
 {
-    testing::await(DeviceValueAccess::setValue(*m_database, "clock_suspect", "backwards"));
-    testing::await(DeviceValueAccess::removeValue(*m_database, "clock_suspect"));
-    EXPECT_NO_THROW(testing::await(DeviceValueAccess::removeValue(*m_database, "clock_suspect")));
+    test::awaitTask(DeviceValueAccess::setValue(db(), "clock_suspect", "backwards"));
+    test::awaitTask(DeviceValueAccess::removeValue(db(), "clock_suspect"));
+    EXPECT_NO_THROW(test::awaitTask(DeviceValueAccess::removeValue(db(), "clock_suspect")));
     EXPECT_EQ(storedText("clock_suspect"), std::nullopt);
 }
 
 // A write made inside the caller's transaction is undone with it.
 TEST_F(DeviceValuesTest, WritesJoinTheCallersTransaction)
 {
-    testing::await(DeviceValueAccess::setValue(*m_database, "overflow.receipt", "7"));
+    test::awaitTask(DeviceValueAccess::setValue(db(), "overflow.receipt", "7"));
     const std::string lots = DeviceKeys::rvSaleLots("sale-1");
 
-    EXPECT_THROW(testing::await(m_database->transaction([&](SqliteConnection& c) {
+    EXPECT_THROW(test::awaitTask(db().transaction([&](SqliteConnection& c) {
                      DeviceValueAccess::setJson(c, lots, Json{{"lines", Json::array()}});
                      DeviceValueAccess::setValue(c, "overflow.receipt", "8");
                      DeviceValueAccess::removeValue(c, "overflow.receipt");

@@ -1,12 +1,11 @@
 #include "pos_app/data/local_database.h"
 
 #include "pos_app/data/database.h"
-#include "pos_app/data/memory_key_store.h"
 #include "pos_app/data/sqlite_connection.h"
-#include "pos_app/platform/durable_file.h"
 #include "tests/pos_app/data/old_schemas.h"
-#include "tests/pos_app/data/test_database.h"
 #include "tests/support/child_process.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/memory_secure_store.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +22,7 @@
 namespace pos::app {
 namespace {
 
+using test::MemorySecureStore;
 using test::TempDataFolder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -70,20 +70,20 @@ protected:
     std::filesystem::path dataFile(std::string_view name) const { return m_folder.file(name); }
     std::filesystem::path folder() const { return m_folder.path(); }
 
-    std::unique_ptr<AppDatabase> open(DatabaseKeyStore& keys)
+    std::unique_ptr<AppDatabase> open(SecureStore& keys)
     {
-        return testing::await(LocalDatabase::open(
+        return test::awaitTask(LocalDatabase::open(
             dbFile(), keys, [this](std::string_view line) { m_log.emplace_back(line); }));
     }
 
     // Opens and closes again, leaving the file behind.
-    void openAndClose(DatabaseKeyStore& keys)
+    void openAndClose(SecureStore& keys)
     {
         auto database = open(keys);
-        QCoro::waitFor(database->close());
+        test::awaitTask(database->close());
     }
 
-    DatabaseOpenException refusal(DatabaseKeyStore& keys)
+    DatabaseOpenException refusal(SecureStore& keys)
     {
         try {
             open(keys);
@@ -97,7 +97,7 @@ protected:
     // A schema-5 file with one device value in it, made by the app itself.
     void makeCurrentFile(const std::string& key)
     {
-        MemoryKeyStore keys(key);
+        MemorySecureStore keys(databaseKeySecret, key);
         openAndClose(keys);
         keyedConnection(dbFile(), key)
             .exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original')");
@@ -109,8 +109,8 @@ protected:
     // TABLE fails.
     void makeSchemaThreeFile(const std::string& key, bool withQuotationId = false)
     {
-        std::vector<std::string> statements = testing::schemaVersion1();
-        const std::vector<std::string> later = testing::schemaVersion4Additions();
+        std::vector<std::string> statements = test::schemaVersion1();
+        const std::vector<std::string> later = test::schemaVersion4Additions();
         // held_sales, outbox.next_attempt_at, store_sales and open_quotations came with 2 and 3.
         const std::size_t upToSchemaThree = withQuotationId ? 5 : 4;
         statements.insert(statements.end(), later.begin(), later.begin() + upToSchemaThree);
@@ -135,13 +135,13 @@ private:
 
 TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
 {
-    MemoryKeyStore keys;
+    MemorySecureStore keys;
     openAndClose(keys);
 
-    ASSERT_TRUE(keys.value());
-    EXPECT_THAT(*keys.value(), ::testing::MatchesRegex("[0-9a-f]{64}"));
+    ASSERT_TRUE(keys.value(databaseKeySecret));
+    EXPECT_THAT(*keys.value(databaseKeySecret), ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(keys.writes(), 1);
-    EXPECT_EQ(userVersion(dbFile(), *keys.value()), 5);
+    EXPECT_EQ(userVersion(dbFile(), *keys.value(databaseKeySecret)), 5);
     EXPECT_THAT(m_log, IsEmpty());
     for (const auto& [name, bytes] : snapshot(folder()))
         EXPECT_THAT(name, ::testing::AnyOf("vantaro.db", "vantaro.db-wal", "vantaro.db-shm"));
@@ -155,18 +155,18 @@ TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
 
 TEST_F(LocalDatabaseTest, NewKeysDiffer)
 {
-    MemoryKeyStore first;
-    MemoryKeyStore second;
+    MemorySecureStore first;
+    MemorySecureStore second;
     openAndClose(first);
     std::filesystem::remove(dbFile());
     openAndClose(second);
-    EXPECT_NE(first.value(), second.value());
+    EXPECT_NE(first.value(databaseKeySecret), second.value(databaseKeySecret));
 }
 
 TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
 {
     makeCurrentFile(keyA);
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
     std::filesystem::remove(dbFile());
 
     openAndClose(keys);
@@ -179,7 +179,7 @@ TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
 TEST_F(LocalDatabaseTest, SchemaFiveFileOpensWithoutBackupOrLogLine)
 {
     makeCurrentFile(keyA);
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
     const FolderSnapshot before = snapshot(folder());
 
     openAndClose(keys);
@@ -192,7 +192,7 @@ TEST_F(LocalDatabaseTest, SchemaFiveFileOpensWithoutBackupOrLogLine)
 TEST_F(LocalDatabaseTest, EmptyFileGetsTheSchemaWithoutBackup)
 {
     TempDataFolder::writeBytes(dbFile(), "");
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     openAndClose(keys);
 
@@ -209,7 +209,7 @@ TEST_F(LocalDatabaseTest, FileWithoutItsKeyIsRefusedAndLeftUntouched)
     TempDataFolder::writeBytes(dataFile("vantaro.db-wal"), "side");
     TempDataFolder::writeBytes(dataFile("vantaro.db-shm"), "side");
     const FolderSnapshot before = snapshot(folder());
-    MemoryKeyStore keys;
+    MemorySecureStore keys;
 
     const DatabaseOpenException refused = refusal(keys);
 
@@ -217,7 +217,7 @@ TEST_F(LocalDatabaseTest, FileWithoutItsKeyIsRefusedAndLeftUntouched)
     EXPECT_EQ(refused.detail(), std::nullopt);
     EXPECT_STREQ(refused.what(), "DatabaseOpenException(keyMissing)");
     EXPECT_EQ(snapshot(folder()), before);
-    EXPECT_EQ(keys.value(), std::nullopt);
+    EXPECT_EQ(keys.value(databaseKeySecret), std::nullopt);
     EXPECT_THAT(m_log, IsEmpty());
 }
 
@@ -225,7 +225,7 @@ TEST_F(LocalDatabaseTest, AnotherTillsFileIsUnreadableAndLeftUntouched)
 {
     makeCurrentFile(keyA);
     const FolderSnapshot before = snapshot(folder());
-    MemoryKeyStore keys(keyB);
+    MemorySecureStore keys(databaseKeySecret, keyB);
 
     const DatabaseOpenException refused = refusal(keys);
 
@@ -239,7 +239,7 @@ TEST_F(LocalDatabaseTest, NewerSchemaIsRefusedAndLeftUntouched)
     makeCurrentFile(keyA);
     keyedConnection(dbFile(), keyA).exec("PRAGMA user_version = 6");
     const FolderSnapshot before = snapshot(folder());
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     const DatabaseOpenException refused = refusal(keys);
 
@@ -269,7 +269,7 @@ TEST_F(LocalDatabaseTest, MalformedKeyIsUnreadableAndNeverShown)
             if (fileExists)
                 TempDataFolder::writeBytes(dbFile(), "some database");
             const FolderSnapshot before = snapshot(folder());
-            MemoryKeyStore keys(key);
+            MemorySecureStore keys(databaseKeySecret, key);
 
             const DatabaseOpenException refused = refusal(keys);
 
@@ -304,7 +304,7 @@ TEST_F(LocalDatabaseTest, DamagedFileIsCorruptWithTheFirstLineOfTheReport)
         bytes[page * 4096 + i] ^= 0x5a;
     TempDataFolder::writeBytes(dbFile(), bytes);
     const FolderSnapshot before = snapshot(folder());
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     const DatabaseOpenException refused = refusal(keys);
 
@@ -318,10 +318,10 @@ TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
 {
     makeSchemaThreeFile(keyA);
     const std::string original = TempDataFolder::readBytes(dbFile());
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     auto database = open(keys);
-    QCoro::waitFor(database->close());
+    test::awaitTask(database->close());
 
     EXPECT_THAT(m_log,
                 ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
@@ -338,7 +338,7 @@ TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
 {
     makeSchemaThreeFile(keyA, /*withQuotationId=*/true);
     const std::string original = TempDataFolder::readBytes(dbFile());
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     const DatabaseOpenException refused = refusal(keys);
 
@@ -359,7 +359,7 @@ TEST_F(LocalDatabaseTest, MarkerNamingAMissingBackupIsDeleted)
 {
     makeCurrentFile(keyA);
     TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), "vantaro.db.v3.bak");
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
 
     openAndClose(keys);
 
@@ -385,7 +385,7 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     for (const std::string& marker : markers) {
         SCOPED_TRACE(marker);
         TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), marker);
-        MemoryKeyStore keys(keyA);
+        MemorySecureStore keys(databaseKeySecret, keyA);
 
         openAndClose(keys);
 
@@ -408,7 +408,7 @@ TEST_F(LocalDatabaseTest, MarkerThatIsAFolderIsDeletedAndNothingCopied)
         if (withContent)
             TempDataFolder::writeBytes(dataFile("vantaro.db.migrating") / "vantaro.db.v3.bak",
                                        "vantaro.db.v3.bak");
-        MemoryKeyStore keys(keyA);
+        MemorySecureStore keys(databaseKeySecret, keyA);
 
         openAndClose(keys);
 
@@ -423,7 +423,7 @@ TEST_F(LocalDatabaseTest, MarkerThatIsAFolderIsDeletedAndNothingCopied)
 // place. The open runs synchronously up to there.
 [[noreturn]] void migrateUntilKilled(const std::string& folder)
 {
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
     auto opening = LocalDatabase::open(
         std::filesystem::path(folder) / "vantaro.db", keys, [](std::string_view line) {
             if (line.find("migrating schema") != std::string_view::npos)
@@ -454,7 +454,7 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
         .exec("ALTER TABLE sales ADD COLUMN half_done TEXT;"
               "PRAGMA user_version = 4");
 
-    MemoryKeyStore keys(keyA);
+    MemorySecureStore keys(databaseKeySecret, keyA);
     openAndClose(keys);
 
     EXPECT_THAT(m_log,
@@ -466,28 +466,6 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
     EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
     EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
-}
-
-// Backups and restores go through these; a copy longer than the buffer and a longer file in
-// the way are the cases that could leave the wrong bytes behind.
-TEST(DurableFile, CopyAndWriteReplaceTheWholeTarget)
-{
-    TempDataFolder folder;
-    std::string source;
-    for (int i = 0; source.size() < 2'621'440; ++i)
-        source += std::to_string(i) + ",";
-    TempDataFolder::writeBytes(folder.file("source"), source);
-    TempDataFolder::writeBytes(folder.file("target"), std::string(3 * 1024 * 1024, 'x'));
-
-    durableCopy(folder.file("source"), folder.file("target"));
-    writeDurably(folder.file("marker"), "a longer text than the next");
-    writeDurably(folder.file("marker"), "short");
-
-    EXPECT_EQ(TempDataFolder::readBytes(folder.file("target")), source);
-    EXPECT_EQ(TempDataFolder::readBytes(folder.file("marker")), "short");
-    EXPECT_THROW(durableCopy(folder.file("missing"), folder.file("copy")),
-                 std::filesystem::filesystem_error);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("copy")));
 }
 
 TEST(DatabaseOpenException, TextFormNamesFailureAndDetail)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pos::app::testing {
+namespace pos::test {
 
 // Schema 1: the catalogue, staff, numbering, shifts, sales and the outbox.
 inline std::vector<std::string> schemaVersion1()
@@ -111,4 +111,4 @@ inline std::vector<std::string> schemaVersion4Additions()
     };
 }
 
-} // namespace pos::app::testing
+} // namespace pos::test

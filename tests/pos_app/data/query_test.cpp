@@ -1,6 +1,6 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,20 +8,14 @@
 namespace pos::app {
 namespace {
 
-using namespace pos::app::testing;
+using namespace pos::test;
 using ::testing::ElementsAre;
 
-class Queries : public ::testing::Test {
+class Queries : public DatabaseTest {
 protected:
-    template <class F>
-    auto onWorker(F fn)
-    {
-        return await(db->run(std::move(fn)));
-    }
-
     void SetUp() override
     {
-        onWorker([this](SqliteConnection& c) {
+        read([this](SqliteConnection& c) {
             for (auto [id, product, name, price] : {std::tuple("v1", "p1", "Small", 100),
                                                     {"v2", "p1", "Large", 300},
                                                     {"v3", "p2", "Bar", 90},
@@ -43,15 +37,13 @@ protected:
         return result;
     }
 
-    DatabaseFolder folder;
-    std::unique_ptr<AppDatabase> db = folder.open();
-    const AppDatabase& d = *db;
+    const AppDatabase& d = db();
 };
 
 TEST_F(Queries, SelectFiltersOrdersAndLimits)
 {
     const auto& v = d.variants();
-    onWorker([&](SqliteConnection& c) {
+    read([&](SqliteConnection& c) {
         EXPECT_THAT(ids(select(c, v).where(v.productId() == "p1").orderBy(desc(v.price())).get()),
                     ElementsAre("v2", "v1"));
         EXPECT_THAT(
@@ -76,7 +68,7 @@ TEST_F(Queries, ValuesAreBoundNeverSpliced)
 {
     const std::string hostile = "x' OR '1'='1'; DROP TABLE variants; --";
     const auto& v = d.variants();
-    onWorker([&](SqliteConnection& c) {
+    read([&](SqliteConnection& c) {
         EXPECT_TRUE(select(c, v).where(v.id() == hostile).get().empty());
         insert(c, v, VariantsCompanion::insert(hostile, "p1", 1, true));
         EXPECT_EQ(select(c, v).where(v.id() == hostile).getSingle().id(), hostile);
@@ -97,7 +89,7 @@ TEST_F(Queries, UpsertInsertsThenUpdatesTheRowOfTheKey)
                                      .endValue = end,
                                      .nextValue = next};
     };
-    const auto stored = onWorker([&](SqliteConnection& c) {
+    const auto stored = read([&](SqliteConnection& c) {
         upsert(c, blocks, block(100, 1));
         upsert(c, blocks, block(100, 7));
         EXPECT_EQ(select(c, blocks).getSingle().nextValue(), 7);
@@ -113,7 +105,7 @@ TEST_F(Queries, UpsertInsertsThenUpdatesTheRowOfTheKey)
 TEST_F(Queries, UpdateAndDeleteTouchOnlyMatchingRowsAndCountThem)
 {
     const auto& v = d.variants();
-    onWorker([&](SqliteConnection& c) {
+    read([&](SqliteConnection& c) {
         EXPECT_EQ(
             update(c, v).where(v.productId() == "p1").write(VariantsCompanion{.isActive = false}),
             2);
@@ -129,7 +121,7 @@ TEST_F(Queries, JoinsReadEachTableByItsAlias)
 {
     const auto v = d.variants().createAlias("v");
     const auto p = d.products().createAlias("p");
-    const auto rows = onWorker([&](SqliteConnection& c) {
+    const auto rows = read([&](SqliteConnection& c) {
         return select(c, v).leftJoin(p, p.id() == v.productId()).orderBy(v.id()).get();
     });
     ASSERT_EQ(rows.size(), 4u);
@@ -137,7 +129,7 @@ TEST_F(Queries, JoinsReadEachTableByItsAlias)
     EXPECT_EQ(rows[1].read(p).name(), "Paracetamol");
     EXPECT_EQ(rows[3].readOrNull(p), std::nullopt);
 
-    const auto inner = onWorker([&](SqliteConnection& c) {
+    const auto inner = read([&](SqliteConnection& c) {
         return select(c, v).join(p, p.id() == v.productId()).where(p.taxInclusive() == false).get();
     });
     ASSERT_EQ(inner.size(), 1u);

@@ -5,8 +5,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/schema.h"
-#include "tests/pos_app/data/test_database.h"
 #include "tests/support/child_process.h"
+#include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace pos::app {
 namespace {
 
-using namespace pos::app::testing;
+using namespace pos::test;
 
 constexpr const char* marker = "inside the create step";
 
@@ -63,7 +63,7 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 
         auto db = folder.open();
-        const auto [version, tables, triggers] = await(db->run([](SqliteConnection& c) {
+        const auto [version, tables, triggers] = awaitTask(db->run([](SqliteConnection& c) {
             return std::tuple(
                 c.firstInt64("PRAGMA user_version"),
                 c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'table' "

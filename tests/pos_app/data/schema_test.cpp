@@ -1,7 +1,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
 #include "tests/pos_app/data/old_schemas.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace pos::app {
 namespace {
 
-using namespace pos::app::testing;
+using namespace pos::test;
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 using ::testing::Pair;
@@ -82,7 +82,7 @@ void writeOldFile(const std::filesystem::path& file, int version)
 template <class F>
 auto onWorker(AppDatabase& db, F fn)
 {
-    return await(db.run(std::move(fn)));
+    return awaitTask(db.run(std::move(fn)));
 }
 
 std::set<std::string> allTableNames()
@@ -174,33 +174,30 @@ TEST(Schema, FailedUpgradeLeavesTheFileUntouched)
     auto db = folder.open("vantaro.db", {failOnReturns});
     EXPECT_THROW(onWorker(*db, [](SqliteConnection& c) { return c.firstInt64("SELECT 1"); }),
                  std::runtime_error);
-    await(db->close());
+    awaitTask(db->close());
     auto c = openRaw(folder.file());
     EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 1);
     EXPECT_EQ(schemaNames(c, "table").count("held_sales"), 0u);
     EXPECT_EQ(columnsOf(c, "outbox").size(), 13u);
 }
 
-class SearchNames : public ::testing::Test {
+class SearchNames : public DatabaseTest {
 protected:
     void SetUp() override
     {
-        onWorker(*db, [](SqliteConnection& c) {
+        read([](SqliteConnection& c) {
             for (const auto& s : catalogueRows)
                 c.exec(s);
         });
     }
     SearchRows search()
     {
-        return onWorker(*db, [](SqliteConnection& c) { return searchRows(c); });
+        return read([](SqliteConnection& c) { return searchRows(c); });
     }
     void exec(std::string sql)
     {
-        onWorker(*db, [&](SqliteConnection& c) { c.exec(sql); });
+        read([&](SqliteConnection& c) { c.exec(sql); });
     }
-
-    DatabaseFolder folder;
-    std::unique_ptr<AppDatabase> db = folder.open();
 };
 
 TEST_F(SearchNames, VariantWithoutNameOrSkuTakesTheProductNameAndATrailingBlank)
@@ -219,7 +216,7 @@ TEST_F(SearchNames, ChangesToTheSearchAreNoticedUnderItsOwnName)
 {
     std::vector<TableSet> notices;
     auto subscription =
-        db->onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
     exec("UPDATE products SET name = 'Panadol' WHERE id = 'p1'");
     EXPECT_THAT(notices, ElementsAre(TableSet{"catalog_search", "products"}));
 }
@@ -239,16 +236,14 @@ TEST_F(SearchNames, VariantWaitsForItsProductAndLeavesWithIt)
     exec("DELETE FROM products WHERE id = 'p1'");
     EXPECT_EQ(search(), (SearchRows{{"Late Orphan", "ORPH"}, {"Soap Bar", ""}}));
     EXPECT_EQ(
-        onWorker(*db,
-                 [](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }),
-        4);
+        read([](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }), 4);
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)
 {
-    const auto v = db->variants().createAlias("v");
+    const auto v = db().variants().createAlias("v");
     auto find = [&](std::string text) {
-        return onWorker(*db, [&](SqliteConnection& c) {
+        return read([&](SqliteConnection& c) {
             std::vector<std::string> ids;
             const auto matching = customExpr("\"v\".rowid IN (SELECT rowid FROM catalog_search "
                                              "WHERE catalog_search MATCH ?)",

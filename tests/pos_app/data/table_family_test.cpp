@@ -1,6 +1,6 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
-#include "tests/pos_app/data/test_database.h"
+#include "tests/support/database_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace pos::app {
 namespace {
 
-using namespace pos::app::testing;
+using namespace pos::test;
 using namespace std::chrono;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -18,17 +18,7 @@ using ::testing::HasSubstr;
 const DateTime noonAndABit = DateTime(milliseconds(1772366400900));
 const DateTime noon = DateTime(seconds(1772366400));
 
-class TableFamily : public ::testing::Test {
-protected:
-    template <class F>
-    auto onWorker(F fn)
-    {
-        return await(db->run(std::move(fn)));
-    }
-
-    DatabaseFolder folder;
-    std::unique_ptr<AppDatabase> db = folder.open();
-};
+class TableFamily : public DatabaseTest {};
 
 std::vector<std::string> invalidFieldNames(const std::function<void()>& write)
 {
@@ -50,7 +40,7 @@ TEST_F(TableFamily, InsertWithoutRequiredValuesIsRefusedByFieldNameBeforeAnySql)
         std::function<void(SqliteConnection&)> write;
         std::vector<std::string> fields;
     };
-    const AppDatabase& d = *db;
+    const AppDatabase& d = db();
     const std::vector<Case> cases = {
         {"outbox without values",
          [&](SqliteConnection& c) { insert(c, d.outbox(), OutboxCompanion{}); },
@@ -83,13 +73,13 @@ TEST_F(TableFamily, InsertWithoutRequiredValuesIsRefusedByFieldNameBeforeAnySql)
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        EXPECT_EQ(onWorker([&](SqliteConnection& c) {
+        EXPECT_EQ(read([&](SqliteConnection& c) {
                       return invalidFieldNames([&] { testCase.write(c); });
                   }),
                   testCase.fields);
     }
     EXPECT_EQ(
-        onWorker([](SqliteConnection& c) {
+        read([](SqliteConnection& c) {
             return c.firstInt64(
                 "SELECT (SELECT count(*) FROM outbox) + (SELECT count(*) FROM number_blocks)"
                 " + (SELECT count(*) FROM quotations) + (SELECT count(*) FROM staff_members)");
@@ -112,8 +102,8 @@ TEST(Validation, NullForANotNullColumnIsRefusedAndTheMessageNamesTheField)
 
 TEST_F(TableFamily, AbsentValuesTakeTheSqlDefaults)
 {
-    const AppDatabase& d = *db;
-    onWorker([&](SqliteConnection& c) {
+    const AppDatabase& d = db();
+    read([&](SqliteConnection& c) {
         insert(c, d.outbox(),
                OutboxCompanion::insert("r1", "sale.completed", "a1", 3, noon, noon, "{}"));
         const auto outbox = select(c, d.outbox()).getSingle();
@@ -151,8 +141,8 @@ TEST_F(TableFamily, AbsentValuesTakeTheSqlDefaults)
 
 TEST_F(TableFamily, DateTimesKeepWholeSecondsOnly)
 {
-    const AppDatabase& d = *db;
-    const auto shift = onWorker([&](SqliteConnection& c) {
+    const AppDatabase& d = db();
+    const auto shift = read([&](SqliteConnection& c) {
         insert(c, d.shifts(), ShiftsCompanion::insert("sh1", "a1", 3, "s1", 1000, noonAndABit));
         return select(c, d.shifts()).getSingle();
     });
@@ -163,8 +153,8 @@ TEST_F(TableFamily, DateTimesKeepWholeSecondsOnly)
 
 TEST_F(TableFamily, BooleansAreCheckedAndReadAsZeroOrNot)
 {
-    const AppDatabase& d = *db;
-    onWorker([&](SqliteConnection& c) {
+    const AppDatabase& d = db();
+    read([&](SqliteConnection& c) {
         EXPECT_THROW(c.exec("INSERT INTO units (id, name, allows_decimal) VALUES ('u2', 'Box', 2)"),
                      SqliteError);
         c.exec("INSERT INTO units (id, name, allows_decimal) VALUES ('u1', 'Kg', 1), ('u0', "
@@ -180,8 +170,8 @@ TEST_F(TableFamily, BooleansAreCheckedAndReadAsZeroOrNot)
 
 TEST_F(TableFamily, RowsOfTheSameTableRowAreEqualWithTheSameHash)
 {
-    const AppDatabase& d = *db;
-    const auto [first, second, other] = onWorker([&](SqliteConnection& c) {
+    const AppDatabase& d = db();
+    const auto [first, second, other] = read([&](SqliteConnection& c) {
         insert(c, d.variants(),
                VariantsCompanion::insert("v1", "p1", 250, true, std::string("500mg")));
         insert(c, d.variants(),
@@ -212,8 +202,8 @@ TEST(RowText, RowsAndCompanionsDescribeEveryField)
 
 TEST_F(TableFamily, MappingANullIntoANotNullColumnFails)
 {
-    const AppDatabase& d = *db;
-    onWorker([&](SqliteConnection& c) {
+    const AppDatabase& d = db();
+    read([&](SqliteConnection& c) {
         const auto rows = customSelect(c, "SELECT NULL AS id, 'VAT' AS name, '16' AS rate");
         EXPECT_THROW(d.taxes().map(rows.at(0)), std::runtime_error);
         const auto prefixed =

@@ -1,6 +1,6 @@
 // The hardware settings record: reading what is stored, however it was stored, and writing it back.
 #include "pos_app/hardware/hardware_settings.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/api/server_address.h"
 #include "pos_app/data/device_values.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
 #include "tests/support/api_test_helpers.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/money.h"
 
 #include <gmock/gmock.h>
 
@@ -27,13 +27,13 @@ Json staffMember(const std::string& id, std::int64_t pinVersion)
 
 TEST_F(DeviceTest, AdoptStoresThePairingAndRefusesAPlainHttpRemoteAddress)
 {
-    EXPECT_THROW(await(device.adopt(business().device, QUrl("http://shop.example/"), "t")),
+    EXPECT_THROW(awaitTask(device.adopt(business().device, QUrl("http://shop.example/"), "t")),
                  app::ServerAddressError);
-    EXPECT_EQ(tokens.value(), std::nullopt);
-    EXPECT_EQ(await(device.server()), std::nullopt);
+    EXPECT_EQ(secrets.value(app::deviceTokenSecret), std::nullopt);
+    EXPECT_EQ(awaitTask(device.server()), std::nullopt);
     // Without an address no request is even tried.
     try {
-        await(device.activate());
+        awaitTask(device.activate());
         FAIL() << "activated without a server";
     } catch (const core::StateError& error) {
         EXPECT_STREQ(error.what(), "This device is not registered with a server.");
@@ -41,8 +41,8 @@ TEST_F(DeviceTest, AdoptStoresThePairingAndRefusesAPlainHttpRemoteAddress)
     EXPECT_TRUE(server.requests().isEmpty());
 
     pair();
-    EXPECT_EQ(tokens.value(), "device-token");
-    EXPECT_EQ(await(device.server()), server.address());
+    EXPECT_EQ(secrets.value(app::deviceTokenSecret), "device-token");
+    EXPECT_EQ(awaitTask(device.server()), server.address());
     EXPECT_EQ(storedJson("device"), business().device);
 }
 
@@ -74,7 +74,7 @@ TEST_F(DeviceTest, ActivationReusesALiveOneAndTakesANewOneOtherwise)
         business().deviceAssigned = c.assigned;
         const auto postsBefore = server.requestsTo("device/activation").size();
         if (c.storedId) {
-            await(device.activate());
+            awaitTask(device.activate());
             EXPECT_EQ(storedJson("activation")["id"], *c.storedId);
         } else {
             const ApiException error = failureOf(device.activate());
@@ -97,7 +97,7 @@ TEST_F(DeviceTest, BootstrapStoresTheDocumentAndAnchorsTheClock)
     business().currency = {{"code", "JOD"}, {"digits", 3}};
     business().offlineLimitHours = 12.0;
     pair();
-    await(device.activate());
+    awaitTask(device.activate());
     exec("INSERT INTO staff_members (id, name, role, permissions, discount_limit_percent, "
          "pin_version, pin_verifier, pin_verifier_version, failed_pins, locked_until) VALUES "
          "('u1', 'A', 'cashier', '[]', '0', 2, 'kept', 2, 3, 99), "
@@ -105,7 +105,7 @@ TEST_F(DeviceTest, BootstrapStoresTheDocumentAndAnchorsTheClock)
          "('gone', 'C', 'owner', '[]', '0', 1, NULL, NULL, 0, NULL)");
     const auto restore = core::MoneyFormat::current();
 
-    await(device.bootstrap());
+    awaitTask(device.bootstrap());
 
     EXPECT_EQ(server.requestsTo("device/bootstrap").back().header("X-Activation-Epoch"), "1");
     EXPECT_EQ(storedJson("register"), business().registerInfo);
@@ -123,7 +123,7 @@ TEST_F(DeviceTest, BootstrapStoresTheDocumentAndAnchorsTheClock)
                      "NULL AND pin_verifier_version IS NULL AND failed_pins = 1"),
               1);
     EXPECT_EQ(number("SELECT count(*) FROM staff_members"), 2);
-    EXPECT_EQ(await(clock.now()),
+    EXPECT_EQ(awaitTask(clock.now()),
               app::DateTime(std::chrono::milliseconds(business().serverTimeMs)));
     EXPECT_EQ(core::MoneyFormat::current().digits, 3);
     core::MoneyFormat::replaceCurrent(restore);
@@ -144,7 +144,7 @@ TEST_F(DeviceTest, BootstrapWithoutSupportOrPharmacyTurnsBothOff)
                                    {"number_blocks", Json::array()},
                                    {"server_time", {{"unix_ms", 1}}}}}});
     });
-    await(device.bootstrap());
+    awaitTask(device.bootstrap());
     EXPECT_EQ(storedJson("support"), (Json{{"off", true}}));
     for (const char* key : {"rv.pharmacy", "rv.catalog", "rv.denylist"})
         EXPECT_EQ(storedText(key), std::nullopt) << key;
@@ -156,7 +156,7 @@ TEST_F(DeviceTest, AMalformedBootstrapIsRolledBackWhole)
 {
     business().staff = Json::array({staffMember("u1", 1)});
     setUpTill();
-    const auto anchored = await(clock.now());
+    const auto anchored = awaitTask(clock.now());
     const std::vector<std::pair<const char*, std::function<void(Json&)>>> faults = {
         {"staff member without a name",
          [](Json& d) {
@@ -190,18 +190,18 @@ TEST_F(DeviceTest, AMalformedBootstrapIsRolledBackWhole)
             spoil(document);
             return FakeAnswer::json(200, {{"data", document}});
         });
-        EXPECT_THROW(await(device.bootstrap()), core::TypeError);
+        EXPECT_THROW(awaitTask(device.bootstrap()), core::TypeError);
         EXPECT_EQ(storedText("staff_version"), "1");
         EXPECT_EQ(storedJson("device"), business().device);
         EXPECT_EQ(number("SELECT count(*) FROM staff_members"), 1);
-        EXPECT_EQ(await(clock.now()), anchored);
+        EXPECT_EQ(awaitTask(clock.now()), anchored);
     }
 }
 
 TEST_F(DeviceTest, NumberBlocksAreAskedForBelowTwentyAndNeverMoveBack)
 {
     // Without an activation nothing is asked, and no server is needed.
-    await(device.ensureNumberBlocks());
+    awaitTask(device.ensureNumberBlocks());
     EXPECT_TRUE(server.requests().isEmpty());
 
     setUpTill();
@@ -214,7 +214,7 @@ TEST_F(DeviceTest, NumberBlocksAreAskedForBelowTwentyAndNeverMoveBack)
          "('z2', 'act-1', 1, 'zreport', 'Z', 11, 30, 11), "
          "('q', 'act-0', 1, 'quotation', 'Q', 1, 1000, 1)");
     const auto before = server.requestsTo("device/number-blocks").size();
-    await(device.ensureNumberBlocks());
+    awaitTask(device.ensureNumberBlocks());
     std::vector<std::string> asked;
     for (const auto& request : server.requestsTo("device/number-blocks").mid(before)) {
         asked.push_back(request.jsonBody()["series"]);
@@ -225,7 +225,7 @@ TEST_F(DeviceTest, NumberBlocksAreAskedForBelowTwentyAndNeverMoveBack)
 
     // The server sends a block again after numbers were taken from it: they stay taken.
     exec("UPDATE number_blocks SET next_value = start_value + 7");
-    await(device.bootstrap());
+    awaitTask(device.bootstrap());
     EXPECT_EQ(number("SELECT count(*) FROM number_blocks WHERE next_value <> start_value + 7"), 0);
 }
 

@@ -1,11 +1,13 @@
 // A device service on a real database file, talking to the fake business server on loopback.
 #pragma once
 
-#include "pos_app/data/memory_key_store.h"
 #include "pos_app/device/device_service.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/memory_secure_store.h"
+#include "tests/support/seed_pull.h"
 
 #include <QNetworkAccessManager>
 
@@ -14,21 +16,21 @@
 
 namespace pos::test {
 
-using app::testing::await;
+using test::awaitTask;
 
-class DeviceTest : public app::testing::PosDatabaseTest {
+class DeviceTest : public test::DatabaseTest {
 protected:
     // Paired with the fake server under its device token; no activation yet.
     void pair()
     {
-        await(device.adopt(business().device, server.address(), business().deviceToken));
+        awaitTask(device.adopt(business().device, server.address(), business().deviceToken));
     }
     // Paired, activated and bootstrapped.
     void setUpTill()
     {
         pair();
-        await(device.activate());
-        await(device.bootstrap());
+        awaitTask(device.activate());
+        awaitTask(device.bootstrap());
     }
 
     FakeBusiness& business() { return server.business(); }
@@ -55,8 +57,9 @@ protected:
 
     FakeBusinessServer server;
     QNetworkAccessManager http;
-    app::MemoryKeyStore tokens;
-    app::testing::FakeClocks clocks;
+    MemorySecureStore secrets;
+    app::SecretEntry tokens{secrets, app::deviceTokenSecret};
+    test::FakeClocks clocks;
     app::TrustedClock clock{db(), clocks.wall(), clocks.stopwatch()};
     std::vector<std::string> logLines;
     app::DeviceService device{db(), tokens, http, clock,

@@ -4,7 +4,7 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/device/text_form.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/support/server_rows.h"
 
 #include <gmock/gmock.h>
@@ -45,7 +45,7 @@ TEST_F(DeviceTest, CatalogueComesInPagesAndResumesFromTheStoredCursor)
     business().pageSize = 2;
     business().streams["products"] = products(3);
     setUpTill();
-    await(device.pullCatalog());
+    awaitTask(device.pullCatalog());
 
     const auto pages = server.requestsTo("device/pull/products");
     ASSERT_EQ(pages.size(), 2);
@@ -62,7 +62,7 @@ TEST_F(DeviceTest, CatalogueComesInPagesAndResumesFromTheStoredCursor)
     business().streams["products"].push_back(products(3, 4)[0]);
     business().streams["products"].push_back(products(3, 4)[1]);
     business().streams["products"].push_back(products(3, 4)[2]);
-    await(device.pullCatalog());
+    awaitTask(device.pullCatalog());
     const auto again = server.requestsTo("device/pull/products").mid(2);
     ASSERT_EQ(again.size(), 2);
     EXPECT_EQ(again[0].query, "cursor=3");
@@ -89,7 +89,7 @@ TEST_F(DeviceTest, CatalogueRowsKeepTheServersValues)
     business().streams["stock_levels"] = Json::array(
         {Json{{"variant_id", "v0"}, {"quantity", "2.500"}, {"deleted_at", "2026-01-01"}}});
     setUpTill();
-    await(device.pullCatalog());
+    awaitTask(device.pullCatalog());
 
     for (std::size_t i = 0; i < flags.size(); ++i)
         EXPECT_EQ(number("SELECT is_active FROM variants WHERE id = 'v" + std::to_string(i) + "'"),
@@ -103,7 +103,7 @@ TEST_F(DeviceTest, CatalogueRowsKeepTheServersValues)
     // A deletion removes the row; a deletion of an unknown id changes nothing.
     business().streams["variants"].push_back(deletedRow("v1"));
     business().streams["variants"].push_back(deletedRow("nope"));
-    await(device.pullCatalog());
+    awaitTask(device.pullCatalog());
     EXPECT_EQ(number("SELECT count(*) FROM variants"), static_cast<std::int64_t>(flags.size() - 1));
 }
 
@@ -127,7 +127,7 @@ TEST_F(DeviceTest, ARowThatCannotBeStoredIsSkippedAndTheCursorMovesOn)
         Json::array({variant("v1"), priceAsText, hugePrice, noId, "not an object", evilId,
                      variant("v5"), hugeId, variant(nulId)});
     setUpTill();
-    await(device.pullCatalog());
+    awaitTask(device.pullCatalog());
 
     EXPECT_EQ(number("SELECT count(*) FROM variants WHERE id IN ('v1', 'v5')"), 2);
     EXPECT_EQ(number("SELECT count(*) FROM variants WHERE length(CAST(id AS BLOB)) = 4"), 1);
@@ -161,7 +161,7 @@ TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
         SCOPED_TRACE(envelope.dump());
         server.fault(FakeAnswer::json(200, {{"data", envelope}}), "device/pull/units", 1);
         exec("DELETE FROM sync_cursors; DELETE FROM taxes");
-        EXPECT_THROW(await(device.pullCatalog()), core::TypeError);
+        EXPECT_THROW(awaitTask(device.pullCatalog()), core::TypeError);
         EXPECT_EQ(number("SELECT count(*) FROM taxes"), 1); // the earlier stream's page stays
         EXPECT_EQ(number("SELECT count(*) FROM sync_cursors WHERE stream = 'units'"), 0);
         EXPECT_EQ(number("SELECT count(*) FROM units"), 0);
@@ -171,13 +171,13 @@ TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
 TEST_F(DeviceTest, PharmacyListsFollowTheSwitchTheServerAndTrustedTime)
 {
     pair();
-    await(device.activate());
+    awaitTask(device.activate());
     business().pharmacyEnabled = true;
     business().pharmacyData = {{"medicines", Json::array()}};
     business().denylistData = Json::array({"batch-1"});
 
     // Switched off: no request.
-    await(device.pullPharmacy());
+    awaitTask(device.pullPharmacy());
     EXPECT_TRUE(server.requestsTo("rv/device/pharmacy").isEmpty());
 
     // No trusted time yet: the catalogue is kept, the denylist is not.
@@ -185,23 +185,23 @@ TEST_F(DeviceTest, PharmacyListsFollowTheSwitchTheServerAndTrustedTime)
         app::DeviceValueAccess::setJson(c, "rv.pharmacy", Json{{"enabled", true}});
         app::DeviceValueAccess::setJson(c, "rv.denylist", Json{{"old", true}});
     });
-    await(device.pullPharmacy());
+    awaitTask(device.pullPharmacy());
     EXPECT_EQ(storedJson("rv.catalog"), (Json{{"data", business().pharmacyData}}));
     EXPECT_EQ(storedText("rv.denylist"), std::nullopt);
 
     // With trusted time the denylist is stored with it.
     business().pharmacyEnabled = true;
-    await(device.bootstrap());
+    awaitTask(device.bootstrap());
     write([](app::SqliteConnection& c) {
         app::DeviceValueAccess::setJson(c, "rv.pharmacy", Json{{"enabled", true}});
     });
-    await(device.pullPharmacy());
+    awaitTask(device.pullPharmacy());
     EXPECT_EQ(storedJson("rv.denylist"),
               (Json{{"fetched_at", "2023-11-14T22:13:20.000Z"}, {"data", {"batch-1"}}}));
 
     // The server has no pharmacy for this till: all three values go, and the pull succeeds.
     business().pharmacyEnabled = false;
-    await(device.pullPharmacy());
+    awaitTask(device.pullPharmacy());
     for (const char* key : {"rv.pharmacy", "rv.catalog", "rv.denylist"})
         EXPECT_EQ(storedText(key), std::nullopt) << key;
 
@@ -211,7 +211,7 @@ TEST_F(DeviceTest, PharmacyListsFollowTheSwitchTheServerAndTrustedTime)
         app::DeviceValueAccess::setJson(c, "rv.pharmacy", Json{{"enabled", true}});
     });
     server.fault(FakeAnswer::error(500, "server_error"), "rv/device/denylist", 1);
-    EXPECT_THROW(await(device.pullPharmacy()), app::ApiException);
+    EXPECT_THROW(awaitTask(device.pullPharmacy()), app::ApiException);
     EXPECT_EQ(storedJson("rv.pharmacy"), (Json{{"enabled", true}}));
 }
 
@@ -268,7 +268,7 @@ TEST_F(PullMergeTest, HeldSalesKeepTheTillsUndeliveredChanges)
     business().streams["held_sales"] =
         Json::array({heldSale("h1", "server"), heldSale("h2", "server"), heldSale("h3", "first"),
                      heldSale("h6", "server"), noCart, heldSale("h3", "second"), noUser});
-    await(device.pullHeldSales());
+    awaitTask(device.pullHeldSales());
 
     // h1 and h2 wait for their records, listed or not (h5); h4 is gone from the server; h7 is
     // listed but unreadable, so the local copy stays.
@@ -285,7 +285,7 @@ TEST_F(PullMergeTest, HeldSalesKeepTheTillsUndeliveredChanges)
     // A failing page writes nothing.
     server.fault(FakeAnswer::error(500, "server_error"), "device/pull/held_sales", 1);
     business().streams["held_sales"] = Json::array();
-    EXPECT_THROW(await(device.pullHeldSales()), app::ApiException);
+    EXPECT_THROW(awaitTask(device.pullHeldSales()), app::ApiException);
     EXPECT_THAT(labels(), HasSubstr("h3:second"));
 }
 
@@ -318,7 +318,7 @@ TEST_F(PullMergeTest, DocumentsReplaceTheCopiesAndMarkDeliveredReturns)
         {storeSale("s1", 100), noRegister, storeSale("s1", 250, true), storeSale("s3", "x")});
     business().streams["quotations"] = Json::array(
         {Json{{"id", "q1"}, {"number", "Q-1"}, {"valid_until", "2026-04-01"}, {"total", 70}}});
-    await(device.pullDocuments());
+    awaitTask(device.pullDocuments());
 
     EXPECT_EQ(text("SELECT group_concat(id || reflected) FROM (SELECT * FROM returns ORDER BY id)"),
               "r11,r20");
@@ -336,9 +336,9 @@ TEST_F(PullMergeTest, DocumentsReplaceTheCopiesAndMarkDeliveredReturns)
     server.fault(FakeAnswer::error(503, "unavailable"), "device/pull/quotations", 1);
     business().streams["sales"] = Json::array();
     business().streams["quotations"] = Json::array();
-    EXPECT_THROW(await(device.pullDocuments()), app::ApiException);
+    EXPECT_THROW(awaitTask(device.pullDocuments()), app::ApiException);
     EXPECT_EQ(number("SELECT count(*) FROM store_sales"), 2);
-    await(device.pullDocuments());
+    awaitTask(device.pullDocuments());
     EXPECT_EQ(number("SELECT count(*) FROM store_sales") +
                   number("SELECT count(*) FROM open_quotations"),
               0);

@@ -1,7 +1,8 @@
 // The hardware key, and setting a till up again on real files with the real secure store.
 #include "pos_app/device/device_identity.h"
 #include "pos_app/device/till_restart.h"
-#include "tests/pos_app/data/test_database.h"
+#include "pos_app/platform/keychain_secure_store.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::DeviceIdentity;
-using app::testing::await;
+using test::awaitTask;
 
 TEST(DeviceIdentity, HashOfGivesOneKeyPerMachineAndUser)
 {
@@ -77,13 +78,14 @@ QString secretServiceLookup(const char* entry)
 // of the real store does.
 TEST(SecureDeviceTokenStore, KeepsTheTokenInItsOwnEntry)
 {
-    app::SecureDeviceTokenStore tokens;
-    await(tokens.write("token-1"));
+    app::KeychainSecureStore store;
+    app::SecretEntry tokens{store, app::deviceTokenSecret};
+    awaitTask(tokens.write("token-1"));
     EXPECT_EQ(secretServiceLookup("vantaro.device_token"), "token-1");
-    EXPECT_EQ(await(app::SecureDeviceTokenStore().read()), "token-1");
-    await(tokens.remove());
-    EXPECT_EQ(await(tokens.read()), std::nullopt);
-    await(tokens.remove()); // removing an absent token is no error
+    EXPECT_EQ(awaitTask(app::KeychainSecureStore().read(app::deviceTokenSecret)), "token-1");
+    awaitTask(tokens.remove());
+    EXPECT_EQ(awaitTask(tokens.read()), std::nullopt);
+    awaitTask(tokens.remove()); // removing an absent token is no error
 }
 
 // Entries of their own per test process: tests run in parallel against one Secret Service.
@@ -96,8 +98,8 @@ class SetUpAgain : public ::testing::Test {
 protected:
     SetUpAgain()
     {
-        await(databaseKey.write(std::string(64, 'a')));
-        await(tokens.write("device-token"));
+        awaitTask(databaseKey.write(std::string(64, 'a')));
+        awaitTask(tokens.write("device-token"));
         for (const char* name : {"vantaro.db.v4.bak", "vantaro.db.migrating", "vantaro.db-extra",
                                  "vantaro.dbx", "instance.lock"})
             TempDataFolder::writeBytes(folder.file(name), name);
@@ -110,37 +112,38 @@ protected:
     ~SetUpAgain() override
     {
         if (database)
-            QCoro::waitFor(database->close());
-        await(tokens.remove());
-        await(databaseKey.remove());
+            test::awaitTask(database->close());
+        awaitTask(tokens.remove());
+        awaitTask(databaseKey.remove());
     }
     void write(const std::string& sql)
     {
-        await(database->run([sql](app::SqliteConnection& c) { c.exec(sql); }));
+        awaitTask(database->run([sql](app::SqliteConnection& c) { c.exec(sql); }));
     }
 
     TempDataFolder folder;
-    std::unique_ptr<app::AppDatabase> database = std::make_unique<app::AppDatabase>(
-        folder.file("vantaro.db"), app::testing::configureWithTestKey);
-    app::SecureDatabaseKeyStore databaseKey{entryOfThisTest("database_key")};
-    app::SecureDatabaseKeyStore tokens{entryOfThisTest("device_token")};
+    std::unique_ptr<app::AppDatabase> database =
+        std::make_unique<app::AppDatabase>(folder.file("vantaro.db"), test::configureWithTestKey);
+    app::KeychainSecureStore store;
+    app::SecretEntry databaseKey{store, {entryOfThisTest("database_key")}};
+    app::SecretEntry tokens{store, {entryOfThisTest("device_token")}};
     const QDateTime stamp{QDate(2026, 3, 7), QTime(9, 5, 2)};
 };
 
 TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
 {
     try {
-        await(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
         FAIL() << "set up again with an unsent record";
     } catch (const app::TillHasUnsentRecords& refusal) {
         EXPECT_EQ(refusal.count(), 1);
     }
-    EXPECT_EQ(await(tokens.read()), "device-token");
+    EXPECT_EQ(awaitTask(tokens.read()), "device-token");
 
     write("UPDATE outbox SET state = 'synced' WHERE record_id = 'r1'");
     const auto before = namesIn(folder.path());
     const fs::path moved =
-        await(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
     database.reset();
 
     EXPECT_EQ(moved, folder.file("previous-20260307-090502"));
@@ -151,10 +154,10 @@ TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
               (std::set<std::string>{"instance.lock", "logs", "previous-20260307-090502",
                                      "vantaro.db.d", "vantaro.dbx"}));
     EXPECT_TRUE(before.contains("vantaro.db"));
-    EXPECT_EQ(await(tokens.read()), std::nullopt);
-    EXPECT_EQ(await(databaseKey.read()), std::string(64, 'a'));
+    EXPECT_EQ(awaitTask(tokens.read()), std::nullopt);
+    EXPECT_EQ(awaitTask(databaseKey.read()), std::string(64, 'a'));
     // The log was folded in before the move: the moved file alone holds every record.
-    auto reopened = app::testing::openRaw(moved / "vantaro.db");
+    auto reopened = test::openRaw(moved / "vantaro.db");
     EXPECT_EQ(reopened.firstInt64("SELECT count(*) FROM outbox"), 2);
 }
 
@@ -169,12 +172,13 @@ TEST_F(SetUpAgain, AFailedMovePutsTheFilesBackAndKeepsTheToken)
     before.erase("vantaro.db-wal");
     before.erase("vantaro.db-shm");
 
-    EXPECT_THROW(await(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp)),
-                 fs::filesystem_error);
+    EXPECT_THROW(
+        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp)),
+        fs::filesystem_error);
     database.reset();
     EXPECT_EQ(namesIn(folder.path()), before);
     EXPECT_EQ(namesIn(target), (std::set<std::string>{"vantaro.db.migrating"}));
-    EXPECT_EQ(await(tokens.read()), "device-token");
+    EXPECT_EQ(awaitTask(tokens.read()), "device-token");
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "pos_app/pos/staff_auth.h"
 #include "pos_app/shell/error_text.h"
 #include "pos_app/sync/sync_reasons.h"
-#include "pos_core/src/rule_violation.h"
+#include "pos_core/rule_violation.h"
 
 #include <gtest/gtest.h>
 

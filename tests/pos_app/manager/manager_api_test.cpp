@@ -1,7 +1,7 @@
 // The back-office client against the fake server on loopback: watching, paging, files, the
 // typed operations and the paths they reach.
 #include "pos_app/manager/manager_api.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_back_office.h"
 

@@ -3,7 +3,7 @@
 #include "pos_app/manager/team_records.h"
 #include "pos_app/manager/till_device.h"
 #include "pos_app/manager/today_report.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,11 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/manager/manager_sign_in.h"
 #include "pos_app/manager/utf16_cut.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/support/api_test_helpers.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/fake_back_office.h"
+#include "tests/support/fake_clocks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ using app::DeviceKeys;
 using app::DeviceValueAccess;
 using app::ManagerCredentials;
 using app::ManagerSignIn;
-using app::testing::await;
+using test::awaitTask;
 using Json = nlohmann::ordered_json;
 
-class ManagerSignInTest : public app::testing::PosDatabaseTest {
+class ManagerSignInTest : public DatabaseTest {
 protected:
     ManagerSignInTest()
     {
@@ -32,12 +33,12 @@ protected:
 
     void setValue(std::string_view key, std::string text)
     {
-        await(DeviceValueAccess::setValue(db(), std::string(key), std::move(text)));
+        awaitTask(DeviceValueAccess::setValue(db(), std::string(key), std::move(text)));
     }
 
     app::ManagerSession signIn(ManagerCredentials credentials)
     {
-        return await(ManagerSignIn::signIn(db(), http, std::move(credentials)));
+        return awaitTask(ManagerSignIn::signIn(db(), http, std::move(credentials)));
     }
 
     template <class Error>
@@ -72,8 +73,8 @@ TEST_F(ManagerSignInTest, SignsInAndRemembersTheTrimmedBusinessAndEmail)
     EXPECT_FALSE(server.requestsTo(QStringLiteral("auth/token")).back().header("Authorization"));
     EXPECT_EQ(lastBody()["device_name"], "Rovalen+ POS: till");
 
-    await(ManagerSignIn::forgetLastSignIn(db()));
-    EXPECT_FALSE(await(ManagerSignIn::lastSignIn(db())));
+    awaitTask(ManagerSignIn::forgetLastSignIn(db()));
+    EXPECT_FALSE(awaitTask(ManagerSignIn::lastSignIn(db())));
 }
 
 TEST_F(ManagerSignInTest, RefusalsAreToldApart)
@@ -123,28 +124,28 @@ TEST(Utf16Cut, NeverSplitsASurrogatePair)
 
 TEST_F(ManagerSignInTest, WithoutAServerAddressNothingIsSent)
 {
-    await(DeviceValueAccess::removeValue(db(), std::string(DeviceKeys::serverUrl)));
+    awaitTask(DeviceValueAccess::removeValue(db(), std::string(DeviceKeys::serverUrl)));
     try {
         signIn({"corner", std::nullopt, "ann@corner.test", "secret-1"});
         FAIL() << "signed in without a server";
     } catch (const core::StateError& error) {
         EXPECT_STREQ(error.what(), "This till is not registered with a server.");
     }
-    await(ManagerSignIn::signOut(db(), http, "old")); // swallowed
+    awaitTask(ManagerSignIn::signOut(db(), http, "old")); // swallowed
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(ManagerSignInTest, SignOutSendsTheOldTokenAndSwallowsFailures)
 {
     const auto session = signIn({"corner", std::nullopt, "ann@corner.test", "secret-1"});
-    await(ManagerSignIn::signOut(db(), http, session.token));
+    awaitTask(ManagerSignIn::signOut(db(), http, session.token));
     EXPECT_FALSE(backOffice.tokens.contains(session.token));
     EXPECT_EQ(server.requestsTo(QStringLiteral("auth/token")).back().header("Authorization"),
               "Bearer " + QByteArray::fromStdString(session.token));
 
     server.fault(FakeAnswer::drop(), QStringLiteral("auth/token"), 1);
-    await(ManagerSignIn::signOut(db(), http, session.token));
-    await(ManagerSignIn::signOut(db(), http, session.token)); // 401 now
+    awaitTask(ManagerSignIn::signOut(db(), http, session.token));
+    awaitTask(ManagerSignIn::signOut(db(), http, session.token)); // 401 now
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pos_app/pos/catalog.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/seed_pull.h"
 #include "tests/support/server_rows.h"
 
 #include <gmock/gmock.h>
@@ -8,7 +9,6 @@ namespace pos::app {
 namespace {
 
 using core::Decimal;
-using pos::test::Json;
 using ::testing::ElementsAreArray;
 namespace t = pos::test;
 
@@ -18,7 +18,7 @@ Json page(const Rows&... rows)
     return Json::array({rows.toJson()...});
 }
 
-class CatalogTest : public testing::PosDatabaseTest {
+class CatalogTest : public test::DatabaseTest {
 protected:
     CatalogTest()
     {
@@ -88,7 +88,7 @@ protected:
     {
         std::vector<std::string> ids;
         for (const auto& item :
-             testing::await(catalog.items(std::move(search), std::move(category))))
+             test::awaitTask(catalog.items(std::move(search), std::move(category))))
             ids.push_back(item.variantId);
         return ids;
     }
@@ -151,7 +151,7 @@ TEST_F(CatalogTest, SearchIgnoresControlCharacters)
 
 TEST_F(CatalogTest, ItemFields)
 {
-    const auto items = testing::await(catalog.items(""));
+    const auto items = test::awaitTask(catalog.items(""));
     const auto item = [&](std::string_view id) {
         return *std::find_if(items.begin(), items.end(),
                              [&](const CatalogItem& i) { return i.variantId == id; });
@@ -191,7 +191,7 @@ TEST_F(CatalogTest, AtMost200)
 
 TEST_F(CatalogTest, ByBarcode)
 {
-    const auto unit = testing::await(catalog.byBarcode(" 5000112637922\t"));
+    const auto unit = test::awaitTask(catalog.byBarcode(" 5000112637922\t"));
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->variantId(), "v-330");
     EXPECT_EQ(unit->packSizeId(), std::nullopt);
@@ -200,7 +200,7 @@ TEST_F(CatalogTest, ByBarcode)
     EXPECT_EQ(unit->unitPrice(), 120);
     EXPECT_EQ(unit->packFactor(), std::nullopt);
 
-    const auto pack = testing::await(catalog.byBarcode("15000112637929"));
+    const auto pack = test::awaitTask(catalog.byBarcode("15000112637929"));
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->packSizeId(), "pk-6");
     EXPECT_EQ(pack->productName(), "Coca-Cola 330ml (Pack of 6)");
@@ -209,20 +209,20 @@ TEST_F(CatalogTest, ByBarcode)
     EXPECT_EQ(pack->quantity(), Decimal::fromInt(1));
     EXPECT_FALSE(pack->taxInclusive());
 
-    EXPECT_EQ(testing::await(catalog.byBarcode("5000112637923")), std::nullopt);
-    EXPECT_THROW(testing::await(catalog.byBarcode("dup")), std::runtime_error);
+    EXPECT_EQ(test::awaitTask(catalog.byBarcode("5000112637923")), std::nullopt);
+    EXPECT_THROW(test::awaitTask(catalog.byBarcode("dup")), std::runtime_error);
 }
 
 TEST_F(CatalogTest, CartItemFor)
 {
     const auto quantity = Decimal::parse("2.5");
-    const auto loose = testing::await(catalog.cartItemFor("v-para", std::nullopt, quantity));
+    const auto loose = test::awaitTask(catalog.cartItemFor("v-para", std::nullopt, quantity));
     ASSERT_TRUE(loose);
     EXPECT_EQ(loose->quantity(), quantity);
     EXPECT_EQ(loose->taxId(), "vat");
     EXPECT_EQ(loose->taxRate(), Decimal::parse("16"));
 
-    const auto crates = testing::await(catalog.cartItemFor("v-15", "pk-15", Decimal::fromInt(3)));
+    const auto crates = test::awaitTask(catalog.cartItemFor("v-15", "pk-15", Decimal::fromInt(3)));
     ASSERT_TRUE(crates);
     EXPECT_EQ(crates->productName(), "Coca-Cola 1.5L (Crate)");
     EXPECT_EQ(crates->quantity(), Decimal::fromInt(3));
@@ -239,13 +239,13 @@ TEST_F(CatalogTest, CartItemFor)
     };
     for (const auto& c : nothing) {
         SCOPED_TRACE(std::string(c.variant) + " / " + c.pack.value_or("-"));
-        EXPECT_EQ(testing::await(catalog.cartItemFor(c.variant, c.pack)), std::nullopt);
+        EXPECT_EQ(test::awaitTask(catalog.cartItemFor(c.variant, c.pack)), std::nullopt);
     }
 }
 
 TEST_F(CatalogTest, CategoriesByName)
 {
-    const auto categories = testing::await(catalog.categories());
+    const auto categories = test::awaitTask(catalog.categories());
     std::vector<std::string> names;
     for (const auto& category : categories)
         names.push_back(category.name());

@@ -34,51 +34,51 @@ TEST_F(HeldSalesTest, HoldKeepsLinesAndCartDiscountAsTheRecordDoes)
     const core::Cart discounted{{soapLine("2"), riceBagLine("1")},
                                 Discount{DiscountType::percent, Decimal::parse("5")}};
     auto withDiscount = hold(discounted, "table 4");
-    await(records.holdCart(std::move(withDiscount)));
+    awaitTask(records.holdCart(std::move(withDiscount)));
     auto plain = hold(core::Cart{{medicineLine("1")}});
-    await(records.holdCart(std::move(plain)));
+    awaitTask(records.holdCart(std::move(plain)));
 
     const auto rows = heldSales();
-    const auto records = outbox();
+    const auto outboxRecords = outbox();
     ASSERT_EQ(rows.size(), 2u);
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(outboxRecords.size(), 2u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        const Json payload = payloadOf(records[i]);
-        EXPECT_EQ(records[i].type(), "held_sale.created");
-        EXPECT_EQ(records[i].staffId(), till::cashierId);
+        const Json payload = payloadOf(outboxRecords[i]);
+        EXPECT_EQ(outboxRecords[i].type(), "held_sale.created");
+        EXPECT_EQ(outboxRecords[i].staffId(), till::cashierId);
         EXPECT_EQ(payload["held_sale_id"], rows[i].id());
         EXPECT_EQ(payload["shift_id"], till::shiftId);
         EXPECT_EQ(Json::parse(rows[i].lines()), payload["lines"]);
         EXPECT_EQ(rows[i].state(), "open");
-        EXPECT_EQ(rows[i].createdAt(), records[i].occurredAt());
+        EXPECT_EQ(rows[i].createdAt(), outboxRecords[i].occurredAt());
         EXPECT_EQ(rows[i].staffName(), "Staff u-cashier");
     }
     EXPECT_EQ(rows[0].label(), "table 4");
     EXPECT_EQ(Json::parse(*rows[0].cartDiscount()),
               (Json{{"type", "percent"}, {"value", "5.000"}}));
-    EXPECT_EQ(payloadOf(records[0])["cart_discount"], Json::parse(*rows[0].cartDiscount()));
+    EXPECT_EQ(payloadOf(outboxRecords[0])["cart_discount"], Json::parse(*rows[0].cartDiscount()));
     EXPECT_EQ(rows[1].label(), std::nullopt);
     EXPECT_EQ(rows[1].cartDiscount(), std::nullopt);
-    EXPECT_EQ(payloadOf(records[1])["cart_discount"], nullptr);
-    EXPECT_EQ(payloadOf(records[1])["lines"][0]["lot_id"], till::lotA);
+    EXPECT_EQ(payloadOf(outboxRecords[1])["cart_discount"], nullptr);
+    EXPECT_EQ(payloadOf(outboxRecords[1])["lines"][0]["lot_id"], till::lotA);
 }
 
 TEST_F(HeldSalesTest, TakingRecordsResumedOrDiscardedEvenWhenAlreadyTaken)
 {
     for (int i = 0; i < 2; ++i) {
         auto request = hold(core::Cart{{soapLine("1")}});
-        await(records.holdCart(std::move(request)));
+        awaitTask(records.holdCart(std::move(request)));
     }
     const auto held = heldSales();
-    await(records.takeHeld(held[0], true, till::cashierId));
-    await(records.takeHeld(held[1], false, till::managerId));
-    await(records.takeHeld(held[1], true, till::cashierId));
+    awaitTask(records.takeHeld(held[0], true, till::cashierId));
+    awaitTask(records.takeHeld(held[1], false, till::managerId));
+    awaitTask(records.takeHeld(held[1], true, till::cashierId));
 
     for (const auto& row : heldSales())
         EXPECT_EQ(row.state(), "taken");
-    const auto records = outbox();
-    ASSERT_EQ(records.size(), 5u);
+    const auto outboxRecords = outbox();
+    ASSERT_EQ(outboxRecords.size(), 5u);
     const std::vector<std::tuple<std::string, std::string, std::string>> taken{
         {"held_sale.resumed", held[0].id(), till::cashierId},
         {"held_sale.discarded", held[1].id(), till::managerId},
@@ -86,9 +86,9 @@ TEST_F(HeldSalesTest, TakingRecordsResumedOrDiscardedEvenWhenAlreadyTaken)
     };
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const auto& [type, id, staff] = taken[i];
-        EXPECT_EQ(records[i + 2].type(), type);
-        EXPECT_EQ(payloadOf(records[i + 2]), (Json{{"held_sale_id", id}}));
-        EXPECT_EQ(records[i + 2].staffId(), staff);
+        EXPECT_EQ(outboxRecords[i + 2].type(), type);
+        EXPECT_EQ(payloadOf(outboxRecords[i + 2]), (Json{{"held_sale_id", id}}));
+        EXPECT_EQ(outboxRecords[i + 2].staffId(), staff);
     }
 }
 

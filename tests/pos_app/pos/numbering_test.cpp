@@ -1,14 +1,13 @@
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/numbering.h"
-#include "pos_core/src/errors.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_core/errors.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
 namespace pos::app {
 namespace {
-
-using pos::test::Json;
 
 Json block(std::string id, std::string series, std::string prefix, std::int64_t start,
            std::int64_t end, std::string activation = "act-1")
@@ -22,7 +21,7 @@ Json block(std::string id, std::string series, std::string prefix, std::int64_t 
                 {"end_value", end}};
 }
 
-class Numbering : public testing::PosDatabaseTest {
+class Numbering : public test::DatabaseTest {
 protected:
     Numbering()
     {
@@ -120,7 +119,7 @@ TEST_F(Numbering, OverflowFailures)
     EXPECT_EQ(storedText("overflow.return"), std::nullopt);
 }
 
-class Activation : public testing::PosDatabaseTest {};
+class Activation : public test::DatabaseTest {};
 
 TEST_F(Activation, ReadsIdAndEpochFresh)
 {
@@ -130,9 +129,9 @@ TEST_F(Activation, ReadsIdAndEpochFresh)
         });
     };
     store(Json{{"id", "act-1"}, {"epoch", 4}, {"ended_at", nullptr}});
-    EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
+    EXPECT_EQ(test::awaitTask(ActivationContext::of(db())), (ActivationContext{"act-1", 4}));
     store(Json{{"id", "act-2"}, {"epoch", 5.9}});
-    EXPECT_EQ(testing::await(ActivationContext::of(db())), (ActivationContext{"act-2", 5}));
+    EXPECT_EQ(test::awaitTask(ActivationContext::of(db())), (ActivationContext{"act-2", 5}));
     // no epoch, or one that is no 64-bit integer even when cut to a whole number
     for (const Json& epoch :
          {Json(), Json(1e300), Json(-1e19), Json(18'446'744'073'709'551'615u)}) {
@@ -141,7 +140,7 @@ TEST_F(Activation, ReadsIdAndEpochFresh)
         if (!epoch.is_null())
             activation["epoch"] = epoch;
         store(activation);
-        EXPECT_THROW(testing::await(ActivationContext::of(db())), std::runtime_error);
+        EXPECT_THROW(test::awaitTask(ActivationContext::of(db())), std::runtime_error);
     }
 }
 
@@ -153,7 +152,7 @@ TEST_F(Activation, NoRegisterIsAStateError)
             write(
                 [](SqliteConnection& c) { pos::test::storeDeviceJson(c, "activation", nullptr); });
         try {
-            testing::await(ActivationContext::of(db()));
+            test::awaitTask(ActivationContext::of(db()));
             ADD_FAILURE() << "no error";
         } catch (const core::StateError& error) {
             EXPECT_STREQ(error.what(), "This device does not hold a register.");

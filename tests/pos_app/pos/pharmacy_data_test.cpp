@@ -10,7 +10,6 @@
 namespace pos::app {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 std::string uid(const std::string& tail)
@@ -57,6 +56,15 @@ TEST(PharmacyCatalogParse, KeepsEntriesWithLowerCaseIds)
                          core::Decimal::parse("12.500")}));
 }
 
+// count sevens followed by tail. (Appended rather than joined with +: GCC 12 warns falsely,
+// array-bounds, on std::string(n, c) + "text".)
+std::string sevens(std::size_t count, std::string_view tail)
+{
+    std::string text(count, '7');
+    text += tail;
+    return text;
+}
+
 TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
 {
     const struct {
@@ -67,7 +75,7 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
         {"lots not a list", [](Json& d) { d["lots"] = Json::object(); }},
         {"four decimals", [](Json& d) { d["lots"][0]["available"] = "1.2345"; }},
         {"four decimals after many digits",
-         [](Json& d) { d["lots"][0]["available"] = std::string(300'000, '7') + ".1234"; }},
+         [](Json& d) { d["lots"][0]["available"] = sevens(300'000, ".1234"); }},
         {"a sign", [](Json& d) { d["lots"][0]["available"] = "-1"; }},
         {"no digit after the point", [](Json& d) { d["lots"][0]["available"] = "1."; }},
         {"a number", [](Json& d) { d["lots"][0]["available"] = 3; }},
@@ -93,7 +101,7 @@ TEST(PharmacyCatalogParse, OneBadEntryRejectsTheWhole)
 
     // A long quantity is checked character by character, without exhausting the stack.
     Json data = catalogData();
-    const std::string many = std::string(300'000, '7') + ".25";
+    const std::string many = sevens(300'000, ".25");
     data["lots"][0]["available"] = many;
     const auto catalog = PharmacyCatalog::parse(data, "loc-1");
     ASSERT_TRUE(catalog);

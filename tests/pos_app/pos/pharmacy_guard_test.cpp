@@ -1,9 +1,11 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/json_text.h"
-#include "pos_core/src/rule_violation.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_core/json_text.h"
+#include "pos_core/rule_violation.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
@@ -13,7 +15,6 @@ namespace pos::app {
 namespace {
 
 using core::Decimal;
-using pos::test::Json;
 using namespace std::chrono_literals;
 
 constexpr std::int64_t serverNow = 1'773'144'000'000; // 2026-03-10T12:00:00Z
@@ -80,12 +81,12 @@ PharmacyLine line(const std::string& variant, const char* quantity = "1",
     return PharmacyLine{Decimal::parse(quantity), std::move(lotId), variant};
 }
 
-class PharmacyGuardTest : public testing::PosDatabaseTest {
+class PharmacyGuardTest : public test::DatabaseTest {
 protected:
     PharmacyGuardTest()
     {
         clocks.wallMs = serverNow - 3'600'000; // the device's own clock is an hour off
-        testing::await(clock.anchor(serverNow));
+        test::awaitTask(clock.anchor(serverNow));
         write([](SqliteConnection& c) {
             pos::test::storeDeviceJson(c, "location",
                                        Json{{"id", "loc-1"}, {"name", "Main street"}});
@@ -101,7 +102,7 @@ protected:
                         std::optional<std::string>* field = nullptr)
     {
         try {
-            testing::await(guard.assertCart(std::move(lines)));
+            test::awaitTask(guard.assertCart(std::move(lines)));
             return "";
         } catch (const core::RuleViolation& violation) {
             if (field)
@@ -113,14 +114,14 @@ protected:
     std::string refusalOf(QCoro::Task<T>&& task)
     {
         try {
-            testing::await(std::move(task));
+            test::awaitTask(std::move(task));
             return "";
         } catch (const core::RuleViolation& violation) {
             return violation.code();
         }
     }
 
-    testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     TrustedClock clock{db(), clocks.wall(), clocks.stopwatch()};
     PharmacyGuard guard{db(), clock};
 };
@@ -221,39 +222,40 @@ TEST_F(PharmacyGuardTest, CartReasons)
             EXPECT_EQ(field, "lot_id");
         }
         // back to the fixture's values
-        change([](SqliteConnection& c) {
-            pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
-            pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
-            pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
-            pos::test::removeDeviceValue(c, "clock_suspect");
+        change([](SqliteConnection& connection) {
+            pos::test::storeDeviceJson(connection, "location", Json{{"id", "loc-1"}});
+            pos::test::storeDeviceJson(connection, "rv.pharmacy", Json{{"enabled", true}});
+            pos::test::storePharmacy(connection, catalogData(), denylistData(),
+                                     "2026-03-10T12:00:00Z");
+            pos::test::removeDeviceValue(connection, "clock_suspect");
         });
     }
 }
 
 TEST(PharmacyGuardClock, NeverAnchoredMeansUntrustedTime)
 {
-    testing::DatabaseFolder folder;
+    test::DatabaseFolder folder;
     auto db = folder.open();
-    testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     TrustedClock clock(*db, clocks.wall(), clocks.stopwatch());
     PharmacyGuard guard(*db, clock);
-    testing::await(db->transaction([](SqliteConnection& c) {
+    test::awaitTask(db->transaction([](SqliteConnection& c) {
         pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
         pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
         pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
     }));
     try {
-        testing::await(guard.assertCart({line(uid("PARA"))}));
+        test::awaitTask(guard.assertCart({line(uid("PARA"))}));
         ADD_FAILURE() << "sold without trusted time";
     } catch (const core::RuleViolation& violation) {
         EXPECT_EQ(violation.code(), "pharmacy_clock_untrusted");
     }
-    testing::await(db->close());
+    test::awaitTask(db->close());
 }
 
 TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
 {
-    const auto choice = testing::await(guard.choiceFor(uid("Amox")));
+    const auto choice = test::awaitTask(guard.choiceFor(uid("Amox")));
     ASSERT_TRUE(choice.profile);
     EXPECT_EQ(choice.profile->productClass, "pom");
     std::vector<std::string> numbers;
@@ -262,14 +264,14 @@ TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
     // today's, recalled, listed-expired and empty batches are left out
     EXPECT_THAT(numbers, ::testing::ElementsAre("Z9", "A9", "B2"));
 
-    EXPECT_EQ(testing::await(guard.choiceFor(uid("para"))),
-              (LotChoice{*testing::await(guard.catalog())->profile(uid("para")), {}}));
-    EXPECT_EQ(testing::await(guard.choiceFor("not-a-medicine")), LotChoice{});
+    EXPECT_EQ(test::awaitTask(guard.choiceFor(uid("para"))),
+              (LotChoice{*test::awaitTask(guard.catalog())->profile(uid("para")), {}}));
+    EXPECT_EQ(test::awaitTask(guard.choiceFor("not-a-medicine")), LotChoice{});
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("clav"))), "pharmacy_no_eligible_lot");
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("morph"))), "class_not_sellable");
 
     change([](SqliteConnection& c) { pos::test::removeDeviceValue(c, "rv.pharmacy"); });
-    EXPECT_EQ(testing::await(guard.choiceFor(uid("clav"))), LotChoice{});
+    EXPECT_EQ(test::awaitTask(guard.choiceFor(uid("clav"))), LotChoice{});
 }
 
 TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
@@ -287,7 +289,7 @@ TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
     EXPECT_EQ(refusalOf(guard.assertLotsChosen({})), "pharmacy_data_missing");
     EXPECT_EQ(refusalOf(guard.assertQuotable({})), "pharmacy_data_missing");
     EXPECT_EQ(refusalOf(guard.choiceFor(uid("para"))), "pharmacy_data_missing");
-    EXPECT_EQ(testing::await(guard.storedLot(uid("amox"), uid("lota"))), std::nullopt);
+    EXPECT_EQ(test::awaitTask(guard.storedLot(uid("amox"), uid("lota"))), std::nullopt);
 
     change([](SqliteConnection& c) {
         pos::test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
@@ -295,10 +297,10 @@ TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
     });
     EXPECT_EQ(refusalOf(guard.assertQuotable({uid("clav")})), "");
     // a held line's batch is found whatever the switch says
-    const auto stored = testing::await(guard.storedLot(uid("AMOX"), uid("LOTD")));
+    const auto stored = test::awaitTask(guard.storedLot(uid("AMOX"), uid("LOTD")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->lotNumber, "D1");
-    EXPECT_EQ(testing::await(guard.storedLot(uid("clav"), uid("lotd"))), std::nullopt);
+    EXPECT_EQ(test::awaitTask(guard.storedLot(uid("clav"), uid("lotd"))), std::nullopt);
 }
 
 TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
@@ -346,7 +348,7 @@ TEST_F(PharmacyGuardTest, StoredCatalogNestedTooDeepFailsToRead)
         pos::test::storeDeviceText(c, "rv.catalog",
                                    R"({"data":{"location_id":"loc-1","lots":)" + deep + "}}");
     });
-    EXPECT_THROW(testing::await(guard.assertCart({line(uid("PARA"))})), core::JsonTextError);
+    EXPECT_THROW(test::awaitTask(guard.assertCart({line(uid("PARA"))})), core::JsonTextError);
 }
 
 TEST_F(PharmacyGuardTest, SaleLotsSkipMalformedLines)
@@ -372,11 +374,11 @@ TEST_F(PharmacyGuardTest, SaleLotsSkipMalformedLines)
                        {"expires_on", "2026-08-01"}},
                   })}});
     });
-    const auto lots = testing::await(saleLots(db(), "sale-1"));
+    const auto lots = test::awaitTask(saleLots(db(), "sale-1"));
     EXPECT_EQ(lots,
               (std::map<std::int64_t, core::LineLot>{{1, {"a", "B2", "2026-06-01"}},
                                                      {4, {"d", "D1", "2026-08-01"}}}));
-    EXPECT_TRUE(testing::await(saleLots(db(), "sale-2")).empty());
+    EXPECT_TRUE(test::awaitTask(saleLots(db(), "sale-2")).empty());
 }
 
 } // namespace

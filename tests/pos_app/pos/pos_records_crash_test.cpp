@@ -5,7 +5,9 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 #include "tests/support/child_process.h"
 #include "tests/support/seeded_till.h"
 
@@ -21,9 +23,9 @@ namespace {
 
 using app::AppDatabase;
 using app::SqliteConnection;
-using app::testing::await;
-using app::testing::FakeClocks;
 using core::Decimal;
+using test::awaitTask;
+using test::FakeClocks;
 
 constexpr const char* childMode = "sell-until-killed";
 constexpr std::int64_t receiptBlockEnd = 1'000'000;
@@ -55,12 +57,12 @@ core::Cart cartNumber(int i)
 
 int sellUntilKilled(const std::vector<std::string>& arguments)
 {
-    AppDatabase database(arguments.at(0), app::testing::configureWithTestKey);
+    AppDatabase database(arguments.at(0), test::configureWithTestKey);
     FakeClocks clocks = seededClocks();
     app::TrustedClock clock(database, clocks.wall(), clocks.stopwatch());
     app::PharmacyGuard guard(database, clock);
     app::PosRecords records(database, clock, guard);
-    const app::Shift shift = await(database.run([&database](SqliteConnection& c) {
+    const app::Shift shift = awaitTask(database.run([&database](SqliteConnection& c) {
         return app::select(c, database.shifts()).getSingle();
     }));
     std::printf("open\n");
@@ -68,11 +70,12 @@ int sellUntilKilled(const std::vector<std::string>& arguments)
     for (int i = 0;; ++i) {
         core::Cart cart = cartNumber(i);
         const std::int64_t total = cart.price(Decimal::parse("100")).total;
-        const auto sale = await(records.completeSale({.cart = std::move(cart),
-                                                      .maxDiscountPercent = Decimal::parse("100"),
-                                                      .payments = {{"cash", total}},
-                                                      .shift = shift,
-                                                      .staffId = till::managerId}));
+        const auto sale =
+            awaitTask(records.completeSale({.cart = std::move(cart),
+                                            .maxDiscountPercent = Decimal::parse("100"),
+                                            .payments = {{"cash", total}},
+                                            .shift = shift,
+                                            .staffId = till::managerId}));
         std::printf("%s\n", sale.saleId.c_str());
         std::fflush(stdout);
     }
@@ -99,17 +102,17 @@ std::string receiptNumber(std::int64_t value)
 
 TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
 {
-    app::testing::DatabaseFolder folder;
+    test::DatabaseFolder folder;
     {
         auto database = folder.open();
         FakeClocks clocks = seededClocks();
         app::TrustedClock clock(*database, clocks.wall(), clocks.stopwatch());
-        await(database->transaction([&clock](app::Transaction& tx) {
+        awaitTask(database->transaction([&clock](app::Transaction& tx) {
             seedTill(tx, receiptBlockEnd);
             clock.anchor(tx, till::serverMs);
             openSeededShift(tx, till::serverMs / 1000);
         }));
-        await(database->close());
+        awaitTask(database->close());
     }
 
     // The kill comes after the child has opened the till and reported 0 to 2 sales, a random
@@ -137,7 +140,7 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
     ASSERT_GE(reported.size(), 200u);
 
     auto database = folder.open();
-    const auto check = await(database->run([&](SqliteConnection& c) {
+    const auto check = awaitTask(database->run([&](SqliteConnection& c) {
         struct {
             std::string integrity;
             std::vector<std::string> missing;
@@ -178,7 +181,7 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
             found.stock[stock.text(0)] = stock.text(1);
         return found;
     }));
-    await(database->close());
+    awaitTask(database->close());
 
     EXPECT_EQ(check.integrity, "ok");
     EXPECT_THAT(check.missing, ::testing::IsEmpty());

@@ -2,7 +2,7 @@
 // transaction, and everything that refuses or rolls back a sale.
 #include "pos_app/data/device_keys.h"
 #include "pos_app/pos/pos_records.h"
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/pos/seeded_till_fixture.h"
 
 #include <gmock/gmock.h>
@@ -103,7 +103,7 @@ TEST_F(PosRecordsTest, SeededSaleWritesItsRowsStockBatchesNumberAndOneOutboxReco
     ASSERT_EQ(priced.total, 6602);
 
     const auto result =
-        await(records.completeSale(sale(cart, {Payment{"cash", 6602}}, 7000, till::managerId)));
+        awaitTask(records.completeSale(sale(cart, {Payment{"cash", 6602}}, 7000, till::managerId)));
 
     const std::string& id = result.saleId;
     EXPECT_EQ(id.size(), 26u);
@@ -158,9 +158,9 @@ TEST_F(PosRecordsTest, SeededSaleWritesItsRowsStockBatchesNumberAndOneOutboxReco
     EXPECT_EQ(lots[0]["available"], "7.000");
     EXPECT_EQ(lots[1]["available"], "20");
 
-    const auto records = outbox();
-    ASSERT_EQ(records.size(), 1u);
-    const app::OutboxData& record = records[0];
+    const auto written = outbox();
+    ASSERT_EQ(written.size(), 1u);
+    const app::OutboxData& record = written[0];
     EXPECT_EQ(record.type(), "sale.completed");
     EXPECT_EQ(record.recordId().size(), 26u);
     EXPECT_NE(record.recordId(), id);
@@ -181,17 +181,17 @@ TEST_F(PosRecordsTest, CardOnlySaleKeepsNoTenderedAndDropsAnApproverItDidNotNeed
 {
     auto request = soapByCard();
     request.approverId = "u-somebody"; // never checked: the cart needs no approval
-    const auto result = await(records.completeSale(std::move(request)));
+    const auto result = awaitTask(records.completeSale(std::move(request)));
 
     EXPECT_EQ(number("SELECT count(*) FROM sales WHERE approver_id IS NULL AND tendered IS NULL "
                      "AND change_given = 0"),
               1);
     EXPECT_EQ(number("SELECT count(*) FROM sale_payments WHERE tendered IS NULL"), 1);
     EXPECT_EQ(number("SELECT count(*) FROM device_values WHERE key LIKE 'rv.sale_lots.%'"), 0);
-    const auto records = outbox();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].approverId(), std::nullopt);
-    const Json payload = Json::parse(records[0].payload());
+    const auto written = outbox();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].approverId(), std::nullopt);
+    const Json payload = Json::parse(written[0].payload());
     EXPECT_EQ(payload["tendered"], nullptr);
     EXPECT_EQ(payload["change_given"], 0);
     EXPECT_EQ(payload["payments"], (Json{{{"method", "card"}, {"amount", 250}}}));
@@ -226,7 +226,7 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
         const core::PricedCart priced = c.cart.price(Decimal::parse("5"));
         auto request = sale(c.cart, {Payment{"card", priced.total}});
         if (c.code.empty()) {
-            EXPECT_THROW(await(records.completeSale(std::move(request))), core::FormatError);
+            EXPECT_THROW(awaitTask(records.completeSale(std::move(request))), core::FormatError);
         } else {
             EXPECT_EQ(refusal(records.completeSale(std::move(request))), c.code);
         }
@@ -237,7 +237,7 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
 TEST_F(PosRecordsTest, ClockChangeNoticedAtASaleIsRecordedFirstAndKeptWhenTheSaleFails)
 {
     clocks.wallMs += 600'000; // somebody sets the device clock ten minutes ahead
-    await(records.completeSale(soapByCard()));
+    awaitTask(records.completeSale(soapByCard()));
 
     auto records1 = outbox();
     ASSERT_EQ(records1.size(), 2u);
@@ -272,12 +272,12 @@ TEST_F(PosRecordsTest, ClockChangeWithoutARegisterIsMarkedButNotQueued)
 {
     write([](SqliteConnection& c) { removeDeviceValue(c, "activation"); });
     clocks.wallMs -= 301'000;
-    const auto change = await(records.checkClock());
+    const auto change = awaitTask(records.checkClock());
     ASSERT_TRUE(change);
     EXPECT_EQ(change->kind, "backwards");
     EXPECT_EQ(storedText("clock_suspect"), "backwards");
     EXPECT_TRUE(outbox().empty());
-    EXPECT_EQ(await(records.checkClock()), std::nullopt); // reported once
+    EXPECT_EQ(awaitTask(records.checkClock()), std::nullopt); // reported once
 }
 
 struct TillState {
@@ -299,7 +299,7 @@ TEST_P(TillStateTest, DecidesWhetherTheTillMayRecord)
 
     std::string refusal;
     try {
-        await(records.completeSale(soapByCard()));
+        awaitTask(records.completeSale(soapByCard()));
     } catch (const core::RuleViolation& violation) {
         refusal = violation.code();
         EXPECT_EQ(violation.field(), std::nullopt);
@@ -331,7 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "This device has never synced, so it has no trusted time."},
         TillState{"no_register", [](SqliteConnection& c) { removeDeviceValue(c, "activation"); },
                   0ms, "This device does not hold a register."}),
-    [](const ::testing::TestParamInfo<TillState>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<TillState>& tested) {
+        return std::string(tested.param.what);
+    });
 
 struct SaleRefusal {
     const char* what;
@@ -363,7 +365,7 @@ TEST_P(SaleRefusalTest, RefusesTheSaleAndWritesNothing)
     const std::string before = writtenState();
 
     try {
-        await(records.completeSale(std::move(request)));
+        awaitTask(records.completeSale(std::move(request)));
         ADD_FAILURE() << "the sale was recorded";
     } catch (const core::RuleViolation& violation) {
         EXPECT_EQ(violation.code(), c.code);
@@ -416,19 +418,22 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "payment_mismatch",
                     "payments"}),
-    [](const ::testing::TestParamInfo<SaleRefusal>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<SaleRefusal>& tested) {
+        return std::string(tested.param.what);
+    });
 
 TEST_F(PosRecordsTest, PermissionsOfAStaffMember)
 {
-    EXPECT_EQ(await(records.permissionsOf(till::managerId)),
+    EXPECT_EQ(awaitTask(records.permissionsOf(till::managerId)),
               (std::set<std::string>{"discounts.override", "returns.approve", "sales.void"}));
-    EXPECT_EQ(await(records.permissionsOf(till::nullPermissionsId)), std::set<std::string>{});
-    EXPECT_EQ(await(records.permissionsOf("u-nobody")), std::set<std::string>{});
+    EXPECT_EQ(awaitTask(records.permissionsOf(till::nullPermissionsId)), std::set<std::string>{});
+    EXPECT_EQ(awaitTask(records.permissionsOf("u-nobody")), std::set<std::string>{});
     write([](SqliteConnection& c) {
         c.exec("UPDATE staff_members SET permissions = '[\"sales.void\", 7, null]' "
                "WHERE id = 'u-cashier'");
     });
-    EXPECT_EQ(await(records.permissionsOf(till::cashierId)), std::set<std::string>{"sales.void"});
+    EXPECT_EQ(awaitTask(records.permissionsOf(till::cashierId)),
+              std::set<std::string>{"sales.void"});
 }
 
 } // namespace

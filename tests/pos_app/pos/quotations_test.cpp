@@ -39,7 +39,7 @@ protected:
     app::QuotationView create(core::Cart cart, std::optional<std::string> approver = {})
     {
         auto request = quote(std::move(cart), std::move(approver));
-        return await(records.createQuotation(std::move(request)));
+        return awaitTask(records.createQuotation(std::move(request)));
     }
     void setPosSettings(const Json& settings)
     {
@@ -51,7 +51,7 @@ protected:
     void passDays(int days)
     {
         clocks.pass(std::chrono::milliseconds(days * dayMs));
-        await(clock.anchor(till::serverMs + days * dayMs));
+        awaitTask(clock.anchor(till::serverMs + days * dayMs));
     }
 };
 
@@ -81,14 +81,14 @@ TEST_F(QuotationsTest, DocumentRowAndRecordOfANewQuotation)
     EXPECT_EQ(row.state(), "open");
     EXPECT_EQ(Json::parse(row.document()), document);
     EXPECT_EQ(row.total(), document["total"].get<std::int64_t>());
-    const auto records = outbox();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].type(), "quotation.created");
-    const Json payload = Json::parse(records[0].payload());
+    const auto outboxRecords = outbox();
+    ASSERT_EQ(outboxRecords.size(), 1u);
+    EXPECT_EQ(outboxRecords[0].type(), "quotation.created");
+    const Json payload = Json::parse(outboxRecords[0].payload());
     EXPECT_EQ(payload["quotation_id"], document["id"]);
     EXPECT_EQ(payload["number"], document["number"]);
     EXPECT_EQ(payload["total"], document["total"]);
-    EXPECT_EQ(records[0].approverId(), std::nullopt);
+    EXPECT_EQ(outboxRecords[0].approverId(), std::nullopt);
 }
 
 TEST_F(QuotationsTest, ValidityDaysFromTheStoreSettings)
@@ -125,7 +125,7 @@ TEST_F(QuotationsTest, CancelOnceEvenWhenExpired)
     const auto view = create(core::Cart{{soapLine("1")}});
     const std::string id = view.id();
     passDays(40);
-    await(records.cancelQuotation(id, till::cashierId));
+    awaitTask(records.cancelQuotation(id, till::cashierId));
     EXPECT_EQ(text("SELECT state FROM quotations"), "cancelled");
     EXPECT_EQ(Json::parse(*text("SELECT document FROM quotations"))["status"], "cancelled");
     const auto records2 = outbox();
@@ -165,7 +165,7 @@ TEST_F(ConvertQuotationTest, SellsTheQuotedFiguresUntilTheLastValidDay)
         number("SELECT CAST(quantity AS INTEGER) FROM stock_levels WHERE variant_id = 'v-soap'");
 
     passDays(30);
-    const auto sale = await(convert(approved.id(), total));
+    const auto sale = awaitTask(convert(approved.id(), total));
     EXPECT_EQ(number("SELECT count(*) FROM sales"), 1);
     EXPECT_EQ(text("SELECT quotation_id FROM sales"), approved.id());
     EXPECT_EQ(text("SELECT approver_id FROM sales"), till::managerId);
@@ -221,12 +221,12 @@ TEST_F(ConvertQuotationTest, PulledQuotationIsConvertedLocallyAndHidden)
                                         {"line_total", 500}}})}};
     write([&](app::Transaction& tx) { storeDocuments(tx, Json::array(), Json::array({pulled})); });
 
-    await(convert("q-other", 500));
+    awaitTask(convert("q-other", 500));
     EXPECT_EQ(text("SELECT name FROM sale_lines"), "Soap \u00B7 Lemon \u00B7 Bar");
     EXPECT_EQ(text("SELECT quantity FROM sale_lines"), "2.000");
     EXPECT_EQ(text("SELECT state FROM quotations WHERE id = 'q-other'"), "converted");
-    EXPECT_TRUE(await(app::StoreDocuments(db()).openQuotations()).empty());
-    EXPECT_EQ(await(app::StoreDocuments(db()).quotation("q-other"))->status, "converted");
+    EXPECT_TRUE(awaitTask(app::StoreDocuments(db()).openQuotations()).empty());
+    EXPECT_EQ(awaitTask(app::StoreDocuments(db()).quotation("q-other"))->status, "converted");
 }
 
 TEST_F(ConvertQuotationTest, LinesThatDoNotAddUpAreRefused)
@@ -239,7 +239,7 @@ TEST_F(ConvertQuotationTest, LinesThatDoNotAddUpAreRefused)
     });
     const std::int64_t receipt = nextReceiptValue();
     try {
-        await(convert(view.id(), view.total()));
+        awaitTask(convert(view.id(), view.total()));
         ADD_FAILURE() << "converted";
     } catch (const core::RuleViolation& violation) {
         EXPECT_EQ(violation.code(), "validation_failed");

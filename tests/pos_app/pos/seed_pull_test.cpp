@@ -1,4 +1,5 @@
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/seed_pull.h"
 #include "tests/support/server_rows.h"
 
 #include <gmock/gmock.h>
@@ -6,7 +7,6 @@
 namespace pos::app {
 namespace {
 
-using pos::test::Json;
 namespace t = pos::test;
 
 Json staffMember(const std::string& id, std::int64_t pinVersion)
@@ -53,7 +53,7 @@ Json block(const std::string& id, const std::string& activation)
                 {"end_value", 20}};
 }
 
-class SeedPull : public testing::PosDatabaseTest {
+class SeedPull : public test::DatabaseTest {
 protected:
     std::int64_t number(const char* sql)
     {

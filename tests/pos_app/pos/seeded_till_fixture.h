@@ -6,17 +6,19 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/rule_violation.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_core/rule_violation.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 #include "tests/support/seeded_till.h"
 
 #include <string>
 
 namespace pos::test {
 
-using app::testing::await;
+using test::awaitTask;
 
-class SeededTillTest : public app::testing::PosDatabaseTest {
+class SeededTillTest : public test::DatabaseTest {
 protected:
     SeededTillTest()
     {
@@ -64,14 +66,14 @@ protected:
     static std::string refusal(QCoro::Task<T>&& task)
     {
         try {
-            await(std::move(task));
+            awaitTask(std::move(task));
             return "";
         } catch (const core::RuleViolation& violation) {
             return violation.code();
         }
     }
 
-    app::testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     app::TrustedClock clock{db(), clocks.wall(), clocks.stopwatch()};
     app::PharmacyGuard guard{db(), clock};
     app::PosRecords records{db(), clock, guard};

@@ -42,7 +42,7 @@ protected:
                                     .shift = shift(),
                                     .staffId = till::cashierId,
                                     .tendered = tendered};
-        return await(records.completeSale(std::move(request))).saleId;
+        return awaitTask(records.completeSale(std::move(request))).saleId;
     }
     CompleteReturnRequest returnOf(std::string saleId, const char* quantity,
                                    std::optional<std::string> approverId = std::nullopt,
@@ -84,8 +84,8 @@ protected:
 TEST_F(ShiftRecordsTest, AShiftFromOpenToZReport)
 {
     noSeededShift();
-    const app::Shift opened = await(records.startShift(5000, till::cashierId));
-    EXPECT_EQ(await(records.openShift())->id(), opened.id());
+    const app::Shift opened = awaitTask(records.startShift(5000, till::cashierId));
+    EXPECT_EQ(awaitTask(records.openShift())->id(), opened.id());
     write([&](SqliteConnection& c) {
         c.exec("UPDATE shifts SET id = '" + std::string(till::shiftId) + "'"); // for shift()
     });
@@ -97,24 +97,24 @@ TEST_F(ShiftRecordsTest, AShiftFromOpenToZReport)
     // 2 of the bag's 5 units back, above the threshold of 100: the manager approves.
     EXPECT_EQ(refusal(records.completeReturn(returnOf(cardSale, "0.4"))), "approval_required");
     const auto returned =
-        await(records.completeReturn(returnOf(cardSale, "0.4", std::string(till::managerId))));
+        awaitTask(records.completeReturn(returnOf(cardSale, "0.4", std::string(till::managerId))));
     EXPECT_EQ(returned.total, 2320);
     EXPECT_EQ(returned.method, "cash");
     EXPECT_EQ(text("SELECT approver_id || reason || quantity || base_quantity FROM returns "
                    "JOIN return_lines ON return_id = id"),
               std::string("u-managerdamaged0.4002.000"));
 
-    await(records.voidSale(" wrong item ", voidedSale, till::managerId));
-    await(records.moveCash(1000, "float", shift(), till::cashierId, CashMovementType::cashIn));
-    await(records.moveCash(250, "bank", shift(), till::cashierId, CashMovementType::cashOut));
+    awaitTask(records.voidSale(" wrong item ", voidedSale, till::managerId));
+    awaitTask(records.moveCash(1000, "float", shift(), till::cashierId, CashMovementType::cashIn));
+    awaitTask(records.moveCash(250, "bank", shift(), till::cashierId, CashMovementType::cashOut));
     EXPECT_EQ(text("SELECT group_concat(variant_id || '=' || quantity, ' ') FROM "
                    "(SELECT * FROM stock_levels ORDER BY variant_id)"),
               std::string("0000000000000000000000amox=30.000 v-rice=47.000 v-soap=98.000"));
 
-    const auto live = await(records.summary(shift()));
+    const auto live = awaitTask(records.summary(shift()));
     EXPECT_EQ(live.expectedCash, 1250 + 5000 + 1000 - 500 - 2320 - 250 - 250);
 
-    const auto closed = await(records.closeShift(
+    const auto closed = awaitTask(records.closeShift(
         shift(), {{1000, 3}, {50, 0}, {500, 1}, {200, 2}, {10, 3}}, std::nullopt, till::managerId));
     const core::ShiftSummary& z = closed.report.summary;
     EXPECT_EQ(closed.number, "T1Z000001"); // no Z block: the overflow series
@@ -145,20 +145,20 @@ TEST_F(ShiftRecordsTest, AShiftFromOpenToZReport)
                   "\"sale_count\":3,\"net\":6550,\"return_count\":1,\"void_count\":1}");
     EXPECT_EQ(text("SELECT staff_id FROM outbox WHERE type = 'shift.closed'"),
               std::string(till::managerId));
-    EXPECT_EQ(await(records.openShift()), std::nullopt);
+    EXPECT_EQ(awaitTask(records.openShift()), std::nullopt);
 }
 
 TEST_F(ShiftRecordsTest, DoubleOpenAndDoubleCloseLeaveOneShiftOneZAndOneRecord)
 {
     EXPECT_EQ(refusal(records.startShift(0, till::cashierId)), "shift_open");
     const app::Shift open = shift();
-    await(records.closeShift(open, {}, "end", till::cashierId));
+    awaitTask(records.closeShift(open, {}, "end", till::cashierId));
     EXPECT_EQ(refusal(records.closeShift(open, {}, "again", till::cashierId)), "shift_closed");
     EXPECT_EQ(number("SELECT count(*) FROM shifts WHERE closed_at IS NULL"), 0);
     EXPECT_EQ(text("SELECT note || denominations FROM shifts"), std::string("end[]"));
     EXPECT_THAT(outboxTypes(), ElementsAre("shift.closed"));
 
-    await(records.startShift(0, till::cashierId));
+    awaitTask(records.startShift(0, till::cashierId));
     EXPECT_EQ(refusal(records.startShift(0, till::cashierId)), "shift_open");
     EXPECT_EQ(number("SELECT count(*) FROM shifts WHERE closed_at IS NULL"), 1);
 }
@@ -183,9 +183,9 @@ TEST_F(ShiftRecordsTest, ASaleStartedWithTheCloseIsInTheZReportOrRefused)
         std::optional<app::ClosedShift> closed;
         if (order == 0) {
             refused = refusal(std::move(sale));
-            closed = await(std::move(close));
+            closed = awaitTask(std::move(close));
         } else {
-            closed = await(std::move(close));
+            closed = awaitTask(std::move(close));
             refused = refusal(std::move(sale));
         }
         const std::int64_t sold = number("SELECT count(*) FROM sales");
@@ -235,7 +235,7 @@ TEST_F(ShiftRecordsTest, OfflineLimitAndClockChange)
     clocks.pass(72h);
     EXPECT_EQ(refusal(records.moveCash(5, "x", shift(), till::cashierId, CashMovementType::cashIn)),
               "offline_limit_reached");
-    await(records.closeShift(shift(), {}, std::nullopt, till::cashierId));
+    awaitTask(records.closeShift(shift(), {}, std::nullopt, till::cashierId));
     EXPECT_EQ(refusal(records.startShift(0, till::cashierId)), "offline_limit_reached");
 
     // Synced again: a fresh anchor ends the offline time.
@@ -247,7 +247,7 @@ TEST_F(ShiftRecordsTest, OfflineLimitAndClockChange)
     });
     EXPECT_EQ(refusal(records.moveCash(5, "x", shift(), till::cashierId, CashMovementType::cashIn)),
               "");
-    await(records.closeShift(shift(), {}, std::nullopt, till::cashierId));
+    awaitTask(records.closeShift(shift(), {}, std::nullopt, till::cashierId));
     EXPECT_EQ(refusal(records.startShift(0, till::cashierId)), "clock_suspect");
 }
 
@@ -276,8 +276,9 @@ TEST_F(ShiftRecordsTest, RefundApprovalAtTheThreshold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (step++ == 1)
-            write([](SqliteConnection& c) {
-                storeDeviceJson(c, "pos_settings", Json{{"refund_approval_threshold", 249}});
+            write([](SqliteConnection& connection) {
+                storeDeviceJson(connection, "pos_settings",
+                                Json{{"refund_approval_threshold", 249}});
             });
         EXPECT_EQ(refusal(records.completeReturn(returnOf(sale, "1", c.approver, c.staffId))),
                   c.refusal);
@@ -306,11 +307,11 @@ TEST_F(ShiftRecordsTest, AReturnOfAPulledSaleCountsOnceBeforeAndAfterTheServerHa
     write([&](SqliteConnection& c) { storeDocuments(c, Json::array({sale}), Json::array()); });
     app::StoreDocuments documents(db());
     const auto returnedOf = [&] {
-        const auto line = await(documents.sale("s-front"))->lines.at(0);
+        const auto line = awaitTask(documents.sale("s-front"))->lines.at(0);
         return line.returnedBaseQuantity.toString() + "/" + std::to_string(line.refunded);
     };
 
-    await(records.completeReturn(returnOf("s-front", "1", std::string(till::managerId))));
+    awaitTask(records.completeReturn(returnOf("s-front", "1", std::string(till::managerId))));
     EXPECT_EQ(returnedOf(), "1.000/250");
     EXPECT_EQ(text("SELECT sale_number FROM returns"), std::string("F-1"));
 
@@ -344,7 +345,7 @@ TEST_F(ShiftRecordsTest, VoidAndReturnRefusals)
                                     .payments = {Payment{"card", 250 * std::stoll(quantity)}},
                                     .shift = later(),
                                     .staffId = till::cashierId};
-        return await(records.completeSale(std::move(request))).saleId;
+        return awaitTask(records.completeSale(std::move(request))).saleId;
     };
     const auto returnLater = [&](std::string sale, const char* quantity) {
         auto request = returnOf(std::move(sale), quantity, std::string(till::managerId));

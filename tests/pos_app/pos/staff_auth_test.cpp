@@ -53,7 +53,7 @@ protected:
     std::string outcome(QCoro::Task<StaffSession>&& task, StaffSession* session = nullptr)
     {
         try {
-            const StaffSession made = await(std::move(task));
+            const StaffSession made = awaitTask(std::move(task));
             if (session)
                 *session = made;
             return "ok";
@@ -85,7 +85,7 @@ protected:
     std::int64_t trustedSeconds()
     {
         return std::chrono::duration_cast<std::chrono::seconds>(
-                   await(clock.now())->time_since_epoch())
+                   awaitTask(clock.now())->time_since_epoch())
             .count();
     }
     void setVerifier(const std::string& sql)
@@ -226,15 +226,15 @@ TEST_F(StaffAuthTest, UnusableVerifierNeedsOnlineSignIn)
 TEST_F(StaffAuthTest, StoredIterationCountIsUsedAndMalformedVerifierCountsNothing)
 {
     StaffAuth quick{db(), clock, clocks.wall(), 1};
-    await(quick.rememberPin(member(till::cashierId), cashierPin));
+    awaitTask(quick.rememberPin(member(till::cashierId), cashierPin));
     EXPECT_EQ(offline(cashierPin), "ok");
 
     setVerifier("UPDATE staff_members SET pin_verifier = 'pbkdf2-sha256$60000$abc'");
-    EXPECT_THROW(await(auth.signIn(member(till::cashierId), cashierPin, nullptr)),
+    EXPECT_THROW(awaitTask(auth.signIn(member(till::cashierId), cashierPin, nullptr)),
                  std::runtime_error);
     setVerifier("UPDATE staff_members SET pin_verifier = 'pbkdf2-sha256$60000$!!$AAAA'");
     try {
-        await(auth.signIn(member(till::cashierId), cashierPin, nullptr));
+        awaitTask(auth.signIn(member(till::cashierId), cashierPin, nullptr));
         ADD_FAILURE() << "signed in";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()).find("!!"), std::string::npos);
@@ -246,7 +246,7 @@ TEST_F(StaffAuthTest, VerifierHasItsLengthAndAFreshSalt)
 {
     std::set<std::string> salts;
     for (int i = 0; i < 2; ++i) {
-        await(auth.rememberPin(member(till::cashierId), cashierPin));
+        awaitTask(auth.rememberPin(member(till::cashierId), cashierPin));
         const std::string verifier = *member(till::cashierId).pinVerifier();
         EXPECT_EQ(verifier.size(), 89u);
         EXPECT_TRUE(verifier.starts_with("pbkdf2-sha256$60000$"));
@@ -268,7 +268,7 @@ TEST_F(StaffAuthTest, ApprovalChecksPermissionFirstAndEndsTheSession)
     EXPECT_TRUE(server.requests().isEmpty());
 
     const StaffSession session =
-        await(auth.approve(member(till::managerId), managerPin, &device, "sales.void"));
+        awaitTask(auth.approve(member(till::managerId), managerPin, &device, "sales.void"));
     EXPECT_EQ(session.userId, till::managerId);
     const auto ended = server.requestsTo(QStringLiteral("device/staff-session"));
     ASSERT_EQ(ended.size(), 1);
@@ -277,7 +277,7 @@ TEST_F(StaffAuthTest, ApprovalChecksPermissionFirstAndEndsTheSession)
 
     server.fault(FakeAnswer::error(500, "server_error"), QStringLiteral("device/staff-session"));
     EXPECT_EQ(
-        await(auth.approve(member(till::managerId), managerPin, &device, "sales.void")).userId,
+        awaitTask(auth.approve(member(till::managerId), managerPin, &device, "sales.void")).userId,
         till::managerId);
 }
 

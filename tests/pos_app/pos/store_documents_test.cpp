@@ -1,7 +1,7 @@
 // The read side over the till's own records and the store's pulled documents.
 #include "pos_app/pos/store_documents.h"
 
-#include "pos_core/src/errors.h"
+#include "pos_core/errors.h"
 #include "tests/pos_app/pos/seeded_till_fixture.h"
 
 #include <gmock/gmock.h>
@@ -42,13 +42,13 @@ class StoreDocumentsTest : public SeededTillTest {
 protected:
     StoreDocumentsTest()
     {
-        localSaleId = await(records.completeSale(app::CompleteSaleRequest{
-                                .cart = core::Cart{{soapLine("2")}},
-                                .maxDiscountPercent = Decimal::parse("5"),
-                                .payments = {core::Payment{"card", 500}},
-                                .shift = shift(),
-                                .staffId = till::cashierId,
-                            }))
+        localSaleId = awaitTask(records.completeSale(app::CompleteSaleRequest{
+                                    .cart = core::Cart{{soapLine("2")}},
+                                    .maxDiscountPercent = Decimal::parse("5"),
+                                    .payments = {core::Payment{"card", 500}},
+                                    .shift = shift(),
+                                    .staffId = till::cashierId,
+                                }))
                           .saleId;
         Json other =
             storeSale("s-other", "R-001", "2026-03-09T10:00:00Z",
@@ -86,14 +86,14 @@ protected:
     std::vector<std::string> numbersFound(const char* search)
     {
         std::vector<std::string> numbers;
-        for (const auto& summary : await(documents.recentSales(search)))
+        for (const auto& summary : awaitTask(documents.recentSales(search)))
             numbers.push_back(summary.number + "@" + summary.registerName +
                               (summary.voided ? " voided" : ""));
         return numbers;
     }
     app::StoreSaleView view(const std::string& id)
     {
-        const auto found = await(documents.sale(id));
+        const auto found = awaitTask(documents.sale(id));
         EXPECT_TRUE(found);
         return found.value_or(app::StoreSaleView{});
     }
@@ -150,16 +150,16 @@ TEST_F(StoreDocumentsTest, MergesTheTillsRecordsWithTheStoresDocuments)
              }
          }},
         {"a sale with no lines", [&] { EXPECT_FALSE(view("s-q").hasReturns()); }},
-        {"an unknown sale", [&] { EXPECT_EQ(await(documents.sale("nope")), std::nullopt); }},
+        {"an unknown sale", [&] { EXPECT_EQ(awaitTask(documents.sale("nope")), std::nullopt); }},
         {"quotations: a local converted one hides the store's copy",
          [&] {
              std::vector<std::string> ids;
-             for (const auto& q : await(documents.openQuotations()))
+             for (const auto& q : awaitTask(documents.openQuotations()))
                  ids.push_back(q.id() + ":" + q.status);
              EXPECT_THAT(ids, ElementsAre("q-local:open", "q-store:open"));
-             EXPECT_EQ(await(documents.quotation("q-converted"))->status, "converted");
-             EXPECT_EQ(await(documents.quotation("q-store"))->total(), 70);
-             EXPECT_EQ(await(documents.quotation("q-none")), std::nullopt);
+             EXPECT_EQ(awaitTask(documents.quotation("q-converted"))->status, "converted");
+             EXPECT_EQ(awaitTask(documents.quotation("q-store"))->total(), 70);
+             EXPECT_EQ(awaitTask(documents.quotation("q-none")), std::nullopt);
          }},
     };
     for (const auto& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(StoreDocumentsTest, ADocumentOfTheWrongFormFailsTheRead)
                        Json::array());
     });
     ASSERT_EQ(number("SELECT count(*) FROM store_sales"), 1);
-    EXPECT_THROW(await(documents.sale("s-bad")), core::TypeError); // no "variant_id"
+    EXPECT_THROW(awaitTask(documents.sale("s-bad")), core::TypeError); // no "variant_id"
 }
 
 } // namespace

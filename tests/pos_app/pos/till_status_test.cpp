@@ -1,7 +1,9 @@
 #include "pos_app/pos/till_status.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "pos_core/src/errors.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_core/errors.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
@@ -9,11 +11,10 @@ namespace pos::app {
 namespace {
 
 using namespace std::chrono_literals;
-using pos::test::Json;
 
-class TillStatusTest : public testing::PosDatabaseTest {
+class TillStatusTest : public test::DatabaseTest {
 protected:
-    TillStatus status() { return testing::await(TillStatus::of(db(), clock)); }
+    TillStatus status() { return test::awaitTask(TillStatus::of(db(), clock)); }
     void store(std::string_view key, std::optional<std::string> text)
     {
         write([key, text](SqliteConnection& c) {
@@ -24,7 +25,7 @@ protected:
         });
     }
 
-    testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     TrustedClock clock{db(), clocks.wall(), clocks.stopwatch()};
 };
 
@@ -44,7 +45,7 @@ TEST_F(TillStatusTest, OfflineLimit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("absent") + " after " + std::to_string(c.offline.count()) +
                      " ms");
-        testing::await(clock.anchor(1'790'000'000'000));
+        test::awaitTask(clock.anchor(1'790'000'000'000));
         clocks.pass(c.offline);
         store("offline_limit_hours", c.stored);
         const auto s = status();

@@ -1,7 +1,9 @@
-#include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/till_status.h"
-#include "pos_core/src/errors.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_core/errors.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
@@ -18,7 +20,7 @@ DateTime at(std::int64_t ms)
     return DateTime(milliseconds(ms));
 }
 
-class TrustedClockTest : public testing::PosDatabaseTest {
+class TrustedClockTest : public test::DatabaseTest {
 protected:
     std::unique_ptr<TrustedClock> makeClock()
     {
@@ -31,12 +33,12 @@ protected:
         reopen();
         clock = makeClock();
     }
-    void anchor(std::int64_t ms) { testing::await(clock->anchor(ms)); }
-    std::optional<DateTime> now() { return testing::await(clock->now()); }
-    std::optional<milliseconds> offline() { return testing::await(clock->offlineFor()); }
-    std::optional<ClockChange> checkpoint() { return testing::await(clock->checkpoint()); }
+    void anchor(std::int64_t ms) { test::awaitTask(clock->anchor(ms)); }
+    std::optional<DateTime> now() { return test::awaitTask(clock->now()); }
+    std::optional<milliseconds> offline() { return test::awaitTask(clock->offlineFor()); }
+    std::optional<ClockChange> checkpoint() { return test::awaitTask(clock->checkpoint()); }
 
-    testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     std::unique_ptr<TrustedClock> clock = makeClock();
 };
 
@@ -47,16 +49,15 @@ TEST_F(TrustedClockTest, NeverAnchoredGivesNothingAndStoresNothing)
     EXPECT_EQ(offline(), std::nullopt);
     EXPECT_EQ(checkpoint(), std::nullopt);
     EXPECT_EQ(storedText("offline_clock"), std::nullopt);
-    EXPECT_FALSE(testing::await(TillStatus::of(db(), *clock)).overLimit());
+    EXPECT_FALSE(test::awaitTask(TillStatus::of(db(), *clock)).overLimit());
 }
 
 TEST_F(TrustedClockTest, AnchoredTimeRunsWithTheStopwatchNotTheWallClock)
 {
     anchor(serverMs);
     EXPECT_EQ(storedJson("time_anchor"),
-              (pos::test::Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
-    EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+              (Json{{"server_ms", serverMs}, {"device_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"), (Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     EXPECT_EQ(offline(), 0ms);
 
     clocks.pass(1500ms);
@@ -107,7 +108,7 @@ TEST_F(TrustedClockTest, ClockSetBackTenMinutesBetweenCheckpoints)
     EXPECT_EQ(change->changeSeconds(), -570);
     EXPECT_EQ(now(), at(serverMs + 60'000));
     EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
+              (Json{{"elapsed_ms", 60'000}, {"wall_ms", clocks.wallMs}}));
 }
 
 TEST_F(TrustedClockTest, OfflineTimeIsCarriedAcrossARestart)
@@ -161,7 +162,7 @@ TEST_F(TrustedClockTest, ServerTimeOutsideThePlausibleRangeIsRefused)
 // counts as absent, and no sum wraps round.
 TEST_F(TrustedClockTest, StoredTimesOutsideThePlausibleRangeCountAsAbsent)
 {
-    const auto store = [this](std::string_view key, pos::test::Json value) {
+    const auto store = [this](std::string_view key, Json value) {
         write([&](SqliteConnection& c) { pos::test::storeDeviceJson(c, key, value); });
     };
     store("time_anchor", {{"server_ms", serverMs}, {"device_ms", clocks.wallMs}});
@@ -178,11 +179,13 @@ TEST_F(TrustedClockTest, StoredTimesOutsideThePlausibleRangeCountAsAbsent)
     restart();
     EXPECT_THROW(now(), std::runtime_error);
 
-    // A wall clock far off fails the call instead of wrapping round.
+    // A wall clock set back as far as it reads (a microsecond clock stops short of the 64-bit
+    // limit in milliseconds) is a clock set back: no sum wraps round, no offline time is added.
     store("time_anchor", {{"server_ms", serverMs}, {"device_ms", clocks.wallMs}});
+    store("offline_clock", {{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}});
+    clocks.wallMs = INT64_MIN / 1000;
     restart();
-    clocks.wallMs = INT64_MIN + 5;
-    EXPECT_THROW(offline(), core::StateError);
+    EXPECT_EQ(offline(), 0ms);
 }
 
 // The anchor is stored by the transaction of the pull page that carried the server time; the
@@ -208,8 +211,7 @@ TEST_F(TrustedClockTest, AnchorMovesTheClockOnlyWhenItsTransactionCommits)
     write([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
     EXPECT_EQ(offline(), 0ms);
     EXPECT_EQ(now(), at(serverMs + 99'000'000));
-    EXPECT_EQ(storedJson("offline_clock"),
-              (pos::test::Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
+    EXPECT_EQ(storedJson("offline_clock"), (Json{{"elapsed_ms", 0}, {"wall_ms", clocks.wallMs}}));
     restart();
     EXPECT_EQ(offline(), 0ms); // what was stored with the anchor already held the reset
 }
@@ -223,8 +225,8 @@ TEST_F(TrustedClockTest, CheckpointDoesNotOverwriteANewerAnchor)
     auto checkpointing = clock->checkpoint(); // reads the anchor, then persists
     auto anchoring =
         db().transaction([this](Transaction& tx) { clock->anchor(tx, serverMs + 99'000'000); });
-    testing::await(std::move(checkpointing));
-    testing::await(std::move(anchoring));
+    test::awaitTask(std::move(checkpointing));
+    test::awaitTask(std::move(anchoring));
     EXPECT_EQ(storedJson("offline_clock")["elapsed_ms"], 0);
     restart();
     EXPECT_EQ(offline(), 0ms);

@@ -13,7 +13,7 @@ constexpr std::string_view alphabet = "0123456789abcdefghjkmnpqrstvwxyz";
 
 WallClock at(std::int64_t ms)
 {
-    return [ms] { return ms; };
+    return [ms] { return WallTime(std::chrono::milliseconds(ms)); };
 }
 
 // Hands out the given bytes in order, over and over.

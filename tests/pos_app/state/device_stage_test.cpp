@@ -29,7 +29,7 @@ TEST_F(DeviceStageTest, BuildTestsTokenAndAddressThenBlockThenActivation)
 {
     setJson(DeviceKeys::blocked, {{"code", "device_inactive"}});
     EXPECT_EQ(stage(), DeviceStage::unpaired); // a block without a token
-    awaitTask(tokens->write("device-token"));
+    awaitTask(tokens.write("device-token"));
     EXPECT_EQ(recomputed(), DeviceStage::unpaired); // a token without an address
     awaitTask(app::DeviceValueAccess::removeValue(db(), std::string(DeviceKeys::blocked)));
     pair(false);
@@ -38,7 +38,7 @@ TEST_F(DeviceStageTest, BuildTestsTokenAndAddressThenBlockThenActivation)
     EXPECT_EQ(recomputed(), DeviceStage::ready);
     setJson(DeviceKeys::blocked, {{"code", "device_inactive"}});
     EXPECT_EQ(recomputed(), DeviceStage::blocked); // blocked although activated
-    awaitTask(tokens->remove());
+    awaitTask(tokens.remove());
     EXPECT_EQ(recomputed(), DeviceStage::unpaired);
 }
 
@@ -89,7 +89,7 @@ TEST_F(DeviceStageTest, SetUpAgainClosesTheOldDatabaseBeforeFreshServicesOpenUnp
     EXPECT_EQ(stage(), DeviceStage::unpaired);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(closedAtOpen, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(awaitTask(tokens->read()));
+    EXPECT_FALSE(awaitTask(tokens.read()));
     EXPECT_FALSE(deviceJson(DeviceKeys::activation)); // a fresh database
 }
 

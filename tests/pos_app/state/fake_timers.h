@@ -2,8 +2,8 @@
 // order, with the clocks at its moment.
 #pragma once
 
-#include "pos_app/state/timers.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_app/platform/timers.h"
+#include "tests/support/fake_clocks.h"
 
 #include <map>
 #include <memory>
@@ -12,7 +12,7 @@ namespace pos::test {
 
 class FakeTimers : public app::Timers {
 public:
-    explicit FakeTimers(app::testing::FakeClocks& clocks) : m_clocks(clocks) {}
+    explicit FakeTimers(FakeClocks& clocks) : m_clocks(clocks) {}
 
     std::unique_ptr<app::Timer> oneShot(std::chrono::milliseconds delay,
                                         std::function<void()> fire) override;
@@ -39,7 +39,7 @@ private:
                                     std::chrono::milliseconds interval, std::function<void()> fire);
     void fire(int id);
 
-    app::testing::FakeClocks& m_clocks;
+    FakeClocks& m_clocks;
     std::map<int, Armed> m_armed;
     int m_nextId = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

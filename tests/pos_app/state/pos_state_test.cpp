@@ -21,10 +21,12 @@ protected:
     template <class P, class Done>
     bool waitFor(const P& provider, Done done)
     {
-        return processEventsUntil([&] {
+        const auto reached = [&] {
             const auto* data = providers.read(provider).dataOrNull();
             return data && done(*data);
-        });
+        };
+        processEventsUntil(reached);
+        return reached();
     }
     std::string activationId()
     {
@@ -96,12 +98,12 @@ TEST_F(PosStateTest, DeviceInfoNamesAMissingServerAddressAsNull)
 TEST_F(PosStateTest, ClientNeedsBothAddressAndToken)
 {
     EXPECT_FALSE(awaitTask(services().client()));
-    awaitTask(tokens->write("device-token"));
+    awaitTask(tokens.write("device-token"));
     EXPECT_FALSE(awaitTask(services().client())); // a token, no address
     pair(false);
-    awaitTask(tokens->remove());
+    awaitTask(tokens.remove());
     EXPECT_FALSE(awaitTask(services().client())); // an address, no token
-    awaitTask(tokens->write("device-token"));
+    awaitTask(tokens.write("device-token"));
     const auto client = awaitTask(services().client());
     ASSERT_TRUE(client);
     EXPECT_EQ(client->apiRoot().toString(), server.address().toString() + "/api/v1/");

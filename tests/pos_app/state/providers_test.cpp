@@ -3,10 +3,11 @@
 #include "pos_app/data/query.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/state/query_stream.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
 #include "tests/pos_app/state/fake_timers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
 
 #include <gmock/gmock.h>
 
@@ -223,7 +224,7 @@ TEST(Providers, AsyncNotifierBuildsFromItsInputsAndCanBeSetOrRebuilt)
     EXPECT_EQ(providers.read(stageProvider).value(), "7");
 }
 
-class StreamTest : public app::testing::PosDatabaseTest {};
+class StreamTest : public DatabaseTest {};
 
 app::AppDatabase* g_database = nullptr;
 const StreamProvider<std::int64_t>
@@ -255,11 +256,11 @@ TEST_F(StreamTest, LiveQueryStreamEmitsOnCommitsUntilDisposed)
             if (const auto* count = providers.read(outboxCountProvider).dataOrNull())
                 seen.push_back(*count);
         });
-        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 1; }));
+        processEventsUntil([&] { return seen.size() == 1; });
         insert("r1");
-        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 2; }));
+        processEventsUntil([&] { return seen.size() == 2; });
         insert("r2");
-        ASSERT_TRUE(processEventsUntil([&] { return seen.size() == 3; }));
+        processEventsUntil([&] { return seen.size() == 3; });
     }
     insert("r3"); // the container is gone, and with it the live query
     spin();
@@ -268,7 +269,7 @@ TEST_F(StreamTest, LiveQueryStreamEmitsOnCommitsUntilDisposed)
 
 TEST(FakeTimers, FireInOrderWithTheClocksAtTheirMoment)
 {
-    app::testing::FakeClocks clocks;
+    FakeClocks clocks;
     FakeTimers timers(clocks);
     const auto start = clocks.monotonic;
     std::vector<std::pair<std::string, std::chrono::microseconds>> fired;

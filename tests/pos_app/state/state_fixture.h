@@ -4,16 +4,16 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
-#include "pos_app/data/memory_key_store.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/sync_controller.h"
-#include "tests/pos_app/data/test_database.h"
 #include "tests/pos_app/state/fake_timers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/memory_secure_store.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
                 ++opened;
                 closedAtOpen.push_back(closed);
                 auto services = std::make_shared<app::PosServices>(
-                    folder.open(), std::make_unique<QNetworkAccessManager>(), tokens,
+                    folder.open(), std::make_unique<QNetworkAccessManager>(), secrets,
                     app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
                 ref.onDisposeAsync([this, services]() -> QCoro::Task<> {
                     co_await services->close();
@@ -113,11 +113,12 @@ protected:
         m_records += count;
     }
 
-    app::testing::FakeClocks clocks;
+    FakeClocks clocks;
     FakeTimers timers{clocks};
     FakeBusinessServer server;
-    app::testing::DatabaseFolder folder;
-    std::shared_ptr<app::MemoryKeyStore> tokens = std::make_shared<app::MemoryKeyStore>();
+    DatabaseFolder folder;
+    std::shared_ptr<MemorySecureStore> secrets = std::make_shared<MemorySecureStore>();
+    app::DeviceTokenStore tokens{*secrets, app::deviceTokenSecret};
     int opened = 0;
     int closed = 0;
     std::vector<int> closedAtOpen; // how many services had closed when each one opened

@@ -195,12 +195,12 @@ TEST_F(SyncControllerTest, WithoutAddressTokenOrActivationARunEndsCleanWithoutRe
         std::function<void()> setUp; // each on top of the one before
     };
     const std::vector<Case> cases = {
-        {"no address", [&] { awaitTask(tokens->write("device-token")); }},
+        {"no address", [&] { awaitTask(tokens.write("device-token")); }},
         {"no activation", [&] { pair(false); }},
         {"no token",
          [&] {
              awaitTask(services().device().activate());
-             awaitTask(tokens->remove());
+             awaitTask(tokens.remove());
          }},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,12 @@
 // The outbox pusher against the fake server on loopback, and the retry delays.
 #include "pos_app/api/api_client.h"
 #include "pos_app/sync/sync_pusher.h"
-#include "pos_core/src/errors.h"
-#include "pos_core/src/json_text.h"
-#include "tests/pos_app/pos/pos_test_fixture.h"
+#include "pos_core/errors.h"
+#include "pos_core/json_text.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
 
@@ -18,13 +20,13 @@ namespace {
 
 using app::Backoff;
 using app::PushOutcome;
-using app::testing::await;
 using std::chrono::milliseconds;
+using test::awaitTask;
 
 TEST(Backoff, DoublesFromFiveSecondsToFiveMinutesWithJitterInTheUpperHalf)
 {
     const Backoff least([](std::int64_t) { return 0; });
-    const Backoff most([](std::int64_t most) { return most; });
+    const Backoff most([](std::int64_t largest) { return largest; });
     const std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> cases = {
         {-5, 2'500, 5'000},     {0, 2'500, 5'000},        {1, 2'500, 5'000},
         {2, 5'000, 10'000},     {6, 80'000, 160'000},     {7, 150'000, 300'000},
@@ -43,7 +45,7 @@ TEST(Backoff, DoublesFromFiveSecondsToFiveMinutesWithJitterInTheUpperHalf)
     }
 }
 
-class PusherTest : public app::testing::PosDatabaseTest {
+class PusherTest : public test::DatabaseTest {
 protected:
     // Records "r0001" onwards, in seq order.
     void enqueue(int count, const std::string& type = "sale.completed",
@@ -84,7 +86,10 @@ protected:
             return c.firstInt64(sql);
         });
     }
-    PushOutcome push() { return await(pusher.push(client, QStringLiteral("device/sync/push"))); }
+    PushOutcome push()
+    {
+        return awaitTask(pusher.push(client, QStringLiteral("device/sync/push")));
+    }
     std::vector<std::string> ids(const Json& batch)
     {
         std::vector<std::string> sent;
@@ -98,7 +103,7 @@ protected:
     QNetworkAccessManager http;
     app::ApiClient client{server.address(), http,
                           [] { return std::optional<QString>(QStringLiteral("device-token")); }};
-    app::testing::FakeClocks clocks;
+    test::FakeClocks clocks;
     app::SyncPusher pusher{db(), clocks.wall(), Backoff([](std::int64_t most) { return most; })};
     std::vector<Json>& batches = server.business().pushedBatches;
 
@@ -174,7 +179,7 @@ TEST_F(PusherTest, WithoutNetworkTheFirstBatchFailsAndWaitsForItsRetryTime)
     EXPECT_FALSE(push().error);
     EXPECT_EQ(batches.size(), 1u);
     EXPECT_EQ(ids(batches[0]).front(), "r0101");
-    await(pusher.dueNow());
+    awaitTask(pusher.dueNow());
     EXPECT_FALSE(push().error);
     EXPECT_EQ(count("state = 'synced'"), 150);
     EXPECT_EQ(count("state = 'synced' AND attempts = 2"), 100);
@@ -188,7 +193,7 @@ TEST_F(PusherTest, AShiftCloseWaitsBehindAnEarlierRetryButNotBehindAHeldRecord)
     EXPECT_TRUE(batches.empty());
     EXPECT_EQ(count("type = 'shift.closed' AND state = 'pending'"), 1);
 
-    await(pusher.dueNow());
+    awaitTask(pusher.dueNow());
     push();
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_THAT(ids(batches[0]), ::testing::ElementsAre("r0001", "r0002"));
@@ -232,7 +237,7 @@ TEST_F(PusherTest, EachRecordTakesItsOwnResult)
 
     // Held records are asked about again, keeping their count and code.
     write([](app::SqliteConnection& c) { c.exec("UPDATE outbox SET attempts = 3 WHERE seq = 2"); });
-    await(pusher.checkAgain());
+    awaitTask(pusher.checkAgain());
     EXPECT_EQ(states(),
               "synced1:- pending3:staff_suspended pending1:sale_voided failed1:busy "
               "failed1:-");

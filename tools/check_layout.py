@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Holds every source file to the area declarations of the build (pos_area in CMake).
+
+Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp below an area:
+  - an include of "pos_.../..." or "runner/..." names its own area or one the area uses; a
+    header may include only what the area uses publicly (USES), a .cpp also USES_PRIVATE;
+  - product code includes nothing from tests/, and writes its includes from the repository root;
+  - the area's rules: no_qt, no_qt_gui, no_qt_widgets, feature_folders;
+  - no area uses one it forbids, and every source file lies in a declared area.
+With --docs it also checks the table of areas in that Markdown file (between the two marker
+comments); --write-docs rewrites the table instead. Prints one line per problem and exits 1 when
+there is any. Python standard library only.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+TABLE_BEGIN = "<!-- areas: begin (generated from the pos_area declarations by tools/check_layout.py) -->"
+TABLE_END = "<!-- areas: end -->"
+
+WIDGET_MODULES = {"QtWidgets", "QtOpenGLWidgets", "QtPrintSupport", "QtSvgWidgets"}
+GUI_MODULES = WIDGET_MODULES | {"QtGui", "QtOpenGL", "QtSvg"}
+QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
+RULE_TEXT = {
+    "no_qt": "no Qt",
+    "no_qt_gui": "no Qt Gui",
+    "no_qt_widgets": "no Qt Widgets",
+    "feature_folders": "one folder per feature",
+}
+
+
+class QtHeaders:
+    """Which Qt module a header name belongs to, from the installed Qt headers."""
+
+    def __init__(self, root):
+        self.modules = set()
+        self.by_name = {}
+        if root and os.path.isdir(root):
+            for module in sorted(os.listdir(root)):
+                folder = os.path.join(root, module)
+                if not (module.startswith("Qt") and os.path.isdir(folder)):
+                    continue
+                self.modules.add(module)
+                for name in os.listdir(folder):
+                    self.by_name.setdefault(name, set()).add(module)
+
+    def modules_of(self, include):
+        """The Qt modules an angle-bracket include may come from; empty when it is not Qt's."""
+        first = include.split("/", 1)[0]
+        if "/" in include:
+            return {first} if first in self.modules else set()
+        if include in self.by_name:
+            return self.by_name[include]
+        if not self.modules and re.match(r"^(Q[A-Z]\w*|Qt[A-Z]\w*|q\w+\.h)$", include):
+            return {"Qt"}  # no Qt headers to ask: any Qt-shaped name
+        return set()
+
+
+def load_areas(path):
+    with open(path, encoding="utf-8") as f:
+        areas = json.load(f)
+    return {area["name"]: area for area in areas}, [area["name"] for area in areas]
+
+
+def area_of(path, areas):
+    """The area whose folder holds path (the deepest one), or None."""
+    best = None
+    for area in areas.values():
+        folder = area["dir"].rstrip("/") + "/"
+        if path.startswith(folder) and (best is None or len(folder) > len(best["dir"]) + 1):
+            best = area
+    return best
+
+
+def source_files(root, areas):
+    """Every source file below an area's folder or a top-level pos_* folder, relative to root."""
+    tops = {area["dir"].split("/", 1)[0] for area in areas.values()}
+    tops |= {name for name in os.listdir(root) if name.startswith("pos_")}
+    for top in sorted(tops):
+        for folder, subfolders, files in os.walk(os.path.join(root, top)):
+            subfolders.sort()
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def check_declarations(areas, order):
+    problems = []
+    for name in order:
+        area = areas[name]
+        for used in area["uses"] + area["uses_private"]:
+            if used not in areas:
+                problems.append(f"areas: {name} uses {used}, which is not declared")
+            elif order.index(used) > order.index(name):
+                problems.append(f"areas: {name} uses {used}, which is declared after it")
+            if used in area["forbids"]:
+                problems.append(f"areas: {name} uses {used}, which it forbids")
+    return problems
+
+
+def check_include(path, line_number, quote, include, area, areas, qt):
+    where = f"{path}:{line_number}"
+    rules = area["rules"]
+    if quote == "<":
+        modules = qt.modules_of(include)
+        if "no_qt" in rules and (modules or include.startswith(QT_BASED_PREFIXES)):
+            return [f"{where}: {area['name']} uses no Qt, but includes <{include}>"]
+        if "no_qt_gui" in rules and modules & (GUI_MODULES | {"Qt"}):
+            return [f"{where}: {area['name']} uses no Qt Gui, but includes <{include}>"]
+        if "no_qt_widgets" in rules and modules & (WIDGET_MODULES | {"Qt"}):
+            return [f"{where}: {area['name']} uses no Qt Widgets, but includes <{include}>"]
+        return []
+    if include.endswith(".moc") or re.match(r"^moc_\w+\.cpp$", include):
+        return []
+    if include.startswith("tests/"):
+        return [f'{where}: product code includes test code "{include}"']
+    if "/" not in include:
+        return [f'{where}: "{include}" is not written from the repository root']
+    target = area_of(include, areas)
+    if target is None:
+        if include.startswith("pos_") or include.startswith("runner/"):
+            return [f'{where}: "{include}" lies in no declared area']
+        return []
+    if target["name"] == area["name"]:
+        return []
+    name, used = area["name"], target["name"]
+    if used in area["forbids"]:
+        return [f'{where}: {name} must not use {used} ("{include}")']
+    if path.endswith((".h", ".hpp")) and used in area["uses_private"]:
+        return [f'{where}: a header of {name} includes "{include}", but {name} uses {used} '
+                f"only privately (USES_PRIVATE); make it USES or move the include to a .cpp"]
+    if used not in area["uses"] and used not in area["uses_private"]:
+        return [f'{where}: {name} includes "{include}", but does not declare that it uses {used}']
+    return []
+
+
+def check_file(root, path, areas, qt):
+    area = area_of(path, areas)
+    if area is None:
+        return [f"{path}: lies in no declared area (declare one with pos_area)"]
+    problems = []
+    if "feature_folders" in area["rules"] and os.path.dirname(path) == area["dir"].rstrip("/"):
+        problems.append(f"{path}: {area['name']} keeps its sources in one folder per feature")
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for line_number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if match:
+                problems += check_include(path, line_number, match.group(1), match.group(2),
+                                          area, areas, qt)
+    return problems
+
+
+def names(values, suffix=""):
+    return ", ".join(f"`{value}`{suffix}" for value in values)
+
+
+def areas_table(areas, order):
+    lines = [
+        "| Area | Folder | Builds | May use | Rules |",
+        "|---|---|---|---|---|",
+    ]
+    for name in order:
+        area = areas[name]
+        builds = f"`{area['library']}`" if area["library"] else f"program `{area['program']}`"
+        uses = ", ".join(x for x in (names(area["uses"]), names(area["uses_private"], " (in .cpp)"))
+                         if x)
+        rules = [RULE_TEXT[rule] for rule in area["rules"]]
+        if area["forbids"]:
+            rules.append("never " + names(area["forbids"]))
+        lines.append(f"| `{name}` | `{area['dir']}/` | {builds} | {uses or '—'} | "
+                     f"{'; '.join(rules) or '—'} |")
+    return "\n".join(lines) + "\n"
+
+
+def check_docs(docs, areas, order, write):
+    with open(docs, encoding="utf-8") as f:
+        text = f.read()
+    begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
+    if begin < 0 or end < begin:
+        return [f"{docs}: has no table of areas (the marker comments {TABLE_BEGIN} ... "
+                f"{TABLE_END})"]
+    table = areas_table(areas, order)
+    start = begin + len(TABLE_BEGIN) + 1
+    if text[start:end] == table:
+        return []
+    if write:
+        with open(docs, "w", encoding="utf-8") as f:
+            f.write(text[:start] + table + text[end:])
+        return []
+    return [f"{docs}: the table of areas differs from the build's declarations; rewrite it with "
+            f"`cmake --build build --target areas-table`. It should read:\n{table}"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--areas", required=True, help="areas.json written by the build")
+    parser.add_argument("--root", required=True, help="the repository root")
+    parser.add_argument("--qt-headers", help="the folder holding QtCore/, QtGui/, QtWidgets/ ...")
+    parser.add_argument("--docs", help="Markdown file that carries the table of areas")
+    parser.add_argument("--write-docs", action="store_true", help="rewrite the table instead")
+    args = parser.parse_args()
+
+    areas, order = load_areas(args.areas)
+    qt = QtHeaders(args.qt_headers)
+    problems = check_declarations(areas, order)
+    for path in source_files(args.root, areas):
+        problems += check_file(args.root, path, areas, qt)
+    if args.docs:
+        problems += check_docs(args.docs, areas, order, args.write_docs)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
