@@ -2,7 +2,7 @@
 #include "pos_app/shell/support_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/shell/sidebar_collapsed.h"
+#include "pos_app/shell/sidebar_state.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/app_theme.h"

@@ -243,6 +243,17 @@ private:
         rule(QStringLiteral("QListView[variant=\"navigation-rail\"]::item:selected"),
              QStringLiteral("background: %1; color: %2; %3")
                  .arg(css(c.primaryContainer), css(c.primary), font(t.text[TextRole::labelLarge])));
+        // The workspace rail scrolls behind a slim bar that leaves its narrow rows their width.
+        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar:vertical"),
+             QStringLiteral("background: transparent; width: 6px; margin: 0;"));
+        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::handle:vertical"),
+             QStringLiteral("background: %1; border-radius: 3px; min-height: 32px;")
+                 .arg(css(c.outlineVariant)));
+        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-line, "
+                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-line, "
+                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-page, "
+                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-page"),
+             QStringLiteral("background: none; height: 0;"));
         rule(QStringLiteral("QFrame[variant=\"navigation-bar\"]"),
              QStringLiteral("background: %1; border: none; min-height: %2; max-height: %2;")
                  .arg(css(d.navigationBackground), px(d.navigationBarHeight)));

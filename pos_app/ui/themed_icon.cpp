@@ -68,6 +68,21 @@ void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& rect, c
     painter.drawPixmap(rect.topLeft(), shape);
 }
 
+QIcon tintedIcon(const QIcon& icon, int size, const QColor& color)
+{
+    QIcon result;
+    for (const double ratio : {1.0, 2.0}) {
+        QPixmap pixmap(int(size * ratio), int(size * ratio));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintTintedIcon(painter, icon, QRectF(0, 0, size, size), color);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
+}
+
 QIcon strokedIcon(const QPainterPath& lines, double strokeWidth)
 {
     return QIcon(new StrokedIconEngine(lines, strokeWidth));

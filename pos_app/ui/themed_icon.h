@@ -14,6 +14,10 @@ namespace pos::app {
 // Draws `icon` into `rect` filled with `color`: icons of the set are single-colour shapes.
 void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& rect, const QColor& color);
 
+// `icon` filled with `color` as a fixed picture of `size` logical pixels, for places that draw
+// icons themselves (menus, line edit actions).
+QIcon tintedIcon(const QIcon& icon, int size, const QColor& color);
+
 // An icon made of stroked lines on a 24 x 24 design grid, sharp at every size.
 QIcon strokedIcon(const QPainterPath& lines, double strokeWidth = 2.0);
 

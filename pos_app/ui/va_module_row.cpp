@@ -3,32 +3,13 @@
 
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/count_badge.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
 
 namespace pos::app {
-namespace {
-
-constexpr std::uint32_t badgeText = 0xFF182B3A;
-
-QWidget* makeBadge(const QString& count)
-{
-    auto* badge = new RoundedBox(ColorRef::role(&ColorScheme::tertiary), -1);
-    auto* inBadge = new QHBoxLayout(badge);
-    inBadge->setContentsMargins(6, 0, 6, 0);
-    auto* text = new ThemedText(count, TextLook(TextRole::labelSmall).withWeight(700),
-                                ColorRef::fixed(badgeText));
-    text->setAlignment(Qt::AlignHCenter);
-    inBadge->addWidget(text);
-    badge->setMinimumWidth(20);
-    badge->setFixedHeight(20);
-    return badge;
-}
-
-} // namespace
 
 VaModuleRow::VaModuleRow(const QIcon& icon, const QString& title, std::optional<int> badge,
                          std::function<void()> onTap, QWidget* parent)
@@ -47,7 +28,7 @@ VaModuleRow::VaModuleRow(const QIcon& icon, const QString& title, std::optional<
     if (badge && *badge > 0) {
         m_badgeText = QString::number(*badge);
         row->addSpacing(8);
-        row->addWidget(makeBadge(m_badgeText), 0, Qt::AlignVCenter);
+        row->addWidget(makeCountBadge(m_badgeText), 0, Qt::AlignVCenter);
         row->addSpacing(4);
     }
     m_chevron = new DirectionalChevron(18, muted);

@@ -10,6 +10,7 @@
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/status_blocks.h"
+#include "tools/ui_gallery/shell_blocks.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
         QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
-        for (const GalleryBlock& block : galleryBlocks() + statusBlocks()) {
+        for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =

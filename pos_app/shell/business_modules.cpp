@@ -1,0 +1,225 @@
+// The module catalogue and its role rules.
+#include "pos_app/shell/business_modules.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/manager/manager_session.h"
+#include "pos_app/shell/module_screens.h"
+
+namespace pos::app {
+namespace {
+
+struct GroupLook {
+    QString (AppLocalizations::*label)() const;
+    QString (AppLocalizations::*shortLabel)() const;
+    const char* name;
+    Glyph glyph;
+};
+
+const GroupLook& lookOf(BusinessGroup group)
+{
+    using L = AppLocalizations;
+    static const GroupLook looks[] = {
+        {&L::grpOverview, &L::grpShortOverview, "overview", Glyph::dashboard},
+        {&L::grpSales, &L::grpShortSales, "sales", Glyph::cart},
+        {&L::grpProducts, &L::grpShortProducts, "products", Glyph::box},
+        {&L::grpInventory, &L::grpShortInventory, "inventory", Glyph::warehouse},
+        {&L::grpPurchasing, &L::grpShortPurchasing, "purchasing", Glyph::truck},
+        {&L::grpCustomers, &L::grpShortCustomers, "customers", Glyph::twoPeople},
+        {&L::grpOnline, &L::grpShortOnline, "online", Glyph::globe},
+        {&L::grpAccounting, &L::grpShortAccounting, "accounting", Glyph::wallet},
+        {&L::grpReports, &L::grpShortReports, "reports", Glyph::barChart},
+        {&L::grpTeam, &L::grpShortTeam, "team", Glyph::groupPeople},
+        {&L::grpSettings, &L::grpShortSettings, "settings", Glyph::gear},
+    };
+    return looks[static_cast<int>(group)];
+}
+
+// Who may see a module beyond its block's own condition.
+enum class Extra { none, manages, owner };
+
+struct ModuleRow {
+    const char* id;
+    BusinessGroup group;
+    Glyph glyph;
+    QString (AppLocalizations::*title)() const;
+    QString (AppLocalizations::*help)() const;
+    Extra extra = Extra::none;
+};
+
+using L = AppLocalizations;
+using G = BusinessGroup;
+
+// The stock clerk's block: products, inventory and purchasing.
+const ModuleRow stockRows[] = {
+    {"products", G::products, Glyph::box, &L::productsTitle, &L::productsHelp},
+    {"add-product", G::products, Glyph::boxPlus, &L::addProductTitle, &L::addProductTileHelp},
+    {"catalog-lists", G::products, Glyph::categoryShapes, &L::catLists, nullptr},
+    {"pending", G::products, Glyph::clipboardClock, &L::catPendingProducts, nullptr,
+     Extra::manages},
+    {"import", G::products, Glyph::twoWayArrows, &L::catImportExport, nullptr},
+    {"stock", G::inventory, Glyph::warehouse, &L::invStockLevels, nullptr},
+    {"low-stock", G::inventory, Glyph::warningTriangle, &L::invLowStock, nullptr},
+    {"movements", G::inventory, Glyph::historyClock, &L::invMovements, nullptr},
+    {"adjust", G::inventory, Glyph::sliders, &L::opsAdjustStock, &L::opsAdjustHelp, Extra::manages},
+    {"counts", G::inventory, Glyph::checklist, &L::invCounts, nullptr, Extra::manages},
+    {"transfers", G::inventory, Glyph::swapArrows, &L::transfersTitle, &L::transfersHelp},
+    {"suppliers", G::purchasing, Glyph::truck, &L::purSuppliers, nullptr},
+    {"purchase-orders", G::purchasing, Glyph::clipboard, &L::purOrders, nullptr},
+    {"receive", G::purchasing, Glyph::inboxArrow, &L::receiveTitle, &L::receiveHelp},
+    {"supplier-returns", G::purchasing, Glyph::clipboardReturn, &L::purReturnGoods, nullptr},
+    {"payables", G::purchasing, Glyph::billPage, &L::opsPayables, &L::opsPayablesHelp,
+     Extra::owner},
+};
+
+// The managing block: customers, online, accounting, reports and team (team's help by role).
+const ModuleRow managingRows[] = {
+    {"customers", G::customers, Glyph::twoPeople, &L::accCustomers, &L::accCustomersHelp},
+    {"online-orders", G::online, Glyph::shoppingBag, &L::opsOnlineOrders, &L::opsOnlineOrdersHelp},
+    {"online-catalog", G::online, Glyph::storefront, &L::osCatalog, nullptr},
+    {"online-settings", G::online, Glyph::gearInFrame, &L::osSettings, nullptr, Extra::owner},
+    {"expenses", G::accounting, Glyph::receipt, &L::accExpenses, &L::accExpensesHelp},
+    {"accounting", G::accounting, Glyph::bank, &L::accTitle, &L::accHelp},
+    {"reports", G::reports, Glyph::insights, &L::bizSalesReports, nullptr},
+    {"team", G::team, Glyph::groupPeople, &L::teamTitle, nullptr},
+};
+
+const ModuleRow todayRow{"today", G::overview, Glyph::calendarDay, &L::todayTitle, &L::todayHelp};
+const ModuleRow passwordRow{"password", G::team, Glyph::passwordDots, &L::myPassword,
+                            &L::myPasswordHelp};
+
+const ModuleRow settingsRows[] = {
+    {"stores", G::settings, Glyph::shopFront, &L::storesTitle, &L::storesHelp},
+    {"devices", G::settings, Glyph::devices, &L::devicesTitle, &L::devicesHelp},
+    {"registers", G::settings, Glyph::posTerminal, &L::bizRegisters, nullptr},
+    {"pos-settings", G::settings, Glyph::ruleList, &L::bizPosSettings, nullptr, Extra::owner},
+    {"receipts", G::settings, Glyph::longReceipt, &L::bizReceipts, nullptr, Extra::owner},
+    {"business", G::settings, Glyph::officeBuilding, &L::bizSettings, nullptr, Extra::owner},
+};
+
+bool passes(Extra extra, const BusinessAccess& access)
+{
+    switch (extra) {
+    case Extra::none:
+        return true;
+    case Extra::manages:
+        return access.manages();
+    case Extra::owner:
+        return access.owner();
+    }
+    return false;
+}
+
+BusinessModule screenModule(const ModuleRow& row, const AppLocalizations& l)
+{
+    const QString id = QString::fromLatin1(row.id);
+    BusinessModule module;
+    module.id = id;
+    module.group = row.group;
+    module.icon = glyphIcon(row.glyph);
+    module.title = (l.*row.title)();
+    module.screen = moduleScreen(id);
+    if (row.help)
+        module.help = (l.*row.help)();
+    return module;
+}
+
+template <std::size_t N>
+void appendBlock(std::vector<BusinessModule>& modules, const ModuleRow (&rows)[N],
+                 const BusinessAccess& access, const AppLocalizations& l)
+{
+    for (const ModuleRow& row : rows)
+        if (passes(row.extra, access))
+            modules.push_back(screenModule(row, l));
+}
+
+BusinessModule routeModule(const RouteRecord& record)
+{
+    QString id = QStringLiteral("route") + record.path;
+    id.replace(QLatin1Char('/'), QLatin1Char('-'));
+    BusinessModule module;
+    module.id = id;
+    module.group = record.group;
+    module.icon = record.icon;
+    module.title = record.title;
+    module.routePath = record.path;
+    return module;
+}
+
+} // namespace
+
+QString groupLabel(BusinessGroup group, const AppLocalizations& l)
+{
+    return (l.*lookOf(group).label)();
+}
+
+QString groupShortLabel(BusinessGroup group, const AppLocalizations& l)
+{
+    return (l.*lookOf(group).shortLabel)();
+}
+
+QString groupName(BusinessGroup group)
+{
+    return QString::fromLatin1(lookOf(group).name);
+}
+
+QIcon groupIcon(BusinessGroup group, bool active)
+{
+    return glyphIcon(lookOf(group).glyph, active ? GlyphWeight::bold : GlyphWeight::regular);
+}
+
+QString BusinessModule::path() const
+{
+    return routePath ? *routePath : QStringLiteral("/business/") + id;
+}
+
+std::vector<BusinessModule> businessModules(const AppLocalizations& l,
+                                            std::optional<int> pendingOrders,
+                                            const std::string& role,
+                                            const std::vector<RouteRecord>& routeRecords)
+{
+    const BusinessAccess access(role);
+    std::vector<BusinessModule> modules;
+    if (access.manages())
+        modules.push_back(screenModule(todayRow, l));
+    for (const RouteRecord& record : routeRecords)
+        modules.push_back(routeModule(record));
+    if (access.stock())
+        appendBlock(modules, stockRows, access, l);
+    if (access.manages()) {
+        appendBlock(modules, managingRows, access, l);
+        for (BusinessModule& module : modules) {
+            if (module.id == QLatin1String("online-orders"))
+                module.badge = pendingOrders;
+            if (module.id == QLatin1String("team"))
+                module.help = access.owner() ? l.teamHelpOwner() : l.teamHelpManager();
+        }
+    }
+    modules.push_back(screenModule(passwordRow, l));
+    if (access.manages())
+        appendBlock(modules, settingsRows, access, l);
+    return modules;
+}
+
+std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules)
+{
+    std::vector<ModuleGroup> groups;
+    for (BusinessGroup group : allBusinessGroups) {
+        std::vector<BusinessModule> members;
+        for (const BusinessModule& module : modules)
+            if (module.group == group)
+                members.push_back(module);
+        if (!members.empty())
+            groups.emplace_back(group, std::move(members));
+    }
+    return groups;
+}
+
+std::optional<std::string> businessRole(const std::optional<ManagerSession>& session)
+{
+    if (!session)
+        return std::nullopt;
+    const auto& roles = session->user.roles;
+    return roles.empty() ? std::string() : roles.front();
+}
+
+} // namespace pos::app

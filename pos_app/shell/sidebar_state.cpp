@@ -1,0 +1,19 @@
+// The sidebar's remembered state.
+#include "pos_app/shell/sidebar_state.h"
+
+namespace pos::app {
+
+std::map<BusinessGroup, bool> SidebarGroupsNotifier::toggle(BusinessGroup group, bool current)
+{
+    auto groups = state();
+    groups[group] = !current;
+    setState(groups);
+    return groups;
+}
+
+bool sidebarCollapsed(const std::optional<bool>& stored, int windowWidth)
+{
+    return stored.value_or(windowWidth < sidebarExpandedFromWidth);
+}
+
+} // namespace pos::app

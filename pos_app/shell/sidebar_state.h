@@ -1,0 +1,37 @@
+// What the workspace sidebar remembers while the program runs: whether the rail is collapsed and
+// which groups are open. Neither is written anywhere; both last until the process ends.
+#pragma once
+
+#include "pos_app/shell/business_modules.h"
+#include "pos_app/state/providers.h"
+
+#include <map>
+#include <optional>
+
+namespace pos::app {
+
+// No value until the rail's toggle is first used: the window's width decides until then.
+class SidebarCollapsedNotifier : public Notifier<std::optional<bool>> {
+public:
+    std::optional<bool> build() override { return std::nullopt; }
+    void set(bool collapsed) { setState(collapsed); }
+};
+
+// A group without an entry is open exactly when it holds the current module.
+class SidebarGroupsNotifier : public Notifier<std::map<BusinessGroup, bool>> {
+public:
+    std::map<BusinessGroup, bool> build() override { return {}; }
+    // `current` is the group's open state as shown; the group turns to the other one.
+    std::map<BusinessGroup, bool> toggle(BusinessGroup group, bool current);
+};
+
+inline const NotifierProvider<SidebarCollapsedNotifier> sidebarCollapsedProvider;
+inline const NotifierProvider<SidebarGroupsNotifier> sidebarGroupsProvider;
+
+// Windows narrower than this start with the rail collapsed.
+inline constexpr int sidebarExpandedFromWidth = 1280;
+
+// The rail's collapsed state: the stored choice, else whether the window is narrow.
+bool sidebarCollapsed(const std::optional<bool>& stored, int windowWidth);
+
+} // namespace pos::app

@@ -1,0 +1,63 @@
+// The app's icon set: line glyphs on the kit's 24 x 24 grid, drawn in whatever colour the widget
+// tints them with. The bold weight marks the selected or active form of the same glyph.
+#pragma once
+
+#include <QIcon>
+
+namespace pos::app {
+
+enum class Glyph {
+    // Places and groups of the back office
+    dashboard,
+    cart,
+    box,
+    warehouse,
+    truck,
+    twoPeople,
+    globe,
+    wallet,
+    barChart,
+    groupPeople,
+    gear,
+    // Back-office functions
+    calendarDay,
+    boxPlus,
+    categoryShapes,
+    clipboardClock,
+    twoWayArrows,
+    warningTriangle,
+    historyClock,
+    sliders,
+    checklist,
+    swapArrows,
+    clipboard,
+    inboxArrow,
+    clipboardReturn,
+    billPage,
+    shoppingBag,
+    storefront,
+    gearInFrame,
+    receipt,
+    bank,
+    insights,
+    passwordDots,
+    shopFront,
+    devices,
+    posTerminal,
+    ruleList,
+    longReceipt,
+    officeBuilding,
+    // Controls
+    search,
+    doubleArrowEnd,
+    doubleArrowStart,
+    expandMore,
+};
+
+enum class GlyphWeight { regular, bold };
+
+// Arrows that name a side (start, end) point the right way in `direction`.
+QIcon glyphIcon(Glyph glyph, GlyphWeight weight = GlyphWeight::regular,
+                Qt::LayoutDirection direction = Qt::LeftToRight);
+
+} // namespace pos::app

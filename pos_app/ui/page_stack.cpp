@@ -1,0 +1,96 @@
+// The page stack and its back requests.
+#include "pos_app/ui/page_stack.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedLayout>
+
+namespace pos::app {
+
+PageStack::PageStack(QWidget* root, QWidget* parent)
+    : QWidget(parent), m_layout(new QStackedLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    push(root);
+    qApp->installEventFilter(this);
+}
+
+PageStack* PageStack::of(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* stack = qobject_cast<PageStack*>(w))
+            return stack;
+    return nullptr;
+}
+
+void PageStack::push(QWidget* page)
+{
+    m_layout->addWidget(page);
+    m_layout->setCurrentWidget(page);
+}
+
+void PageStack::pop()
+{
+    QWidget* page = top();
+    if (!page)
+        return;
+    m_layout->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    if (QWidget* below = top())
+        m_layout->setCurrentWidget(below);
+    else
+        emit rootPopped();
+}
+
+bool PageStack::back()
+{
+    if (depth() <= 1)
+        return false;
+    pop();
+    return true;
+}
+
+int PageStack::depth() const
+{
+    return m_layout->count();
+}
+
+QWidget* PageStack::top() const
+{
+    return depth() == 0 ? nullptr : m_layout->widget(depth() - 1);
+}
+
+namespace {
+
+bool isBackRequest(const QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::BackButton;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_Back ||
+        (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier);
+}
+
+} // namespace
+
+bool PageStack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType() || !isBackRequest(event))
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    // Only the stack nearest to the target answers; when it has nothing to pop, the stacks
+    // around it get their turn, innermost first.
+    if (target != this && of(target) != this)
+        return false;
+    for (PageStack* stack = this; stack; stack = of(stack))
+        if (stack->back())
+            return true;
+    return false;
+}
+
+} // namespace pos::app

@@ -1,0 +1,41 @@
+// A stack of pages inside one area of the window: the area's first page at the bottom, the pages
+// it opens (details, forms) pushed on top. Screens find the stack they live in with `of`.
+#pragma once
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace pos::app {
+
+class PageStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget* root, QWidget* parent = nullptr);
+
+    // The nearest stack that holds `widget`, or null.
+    static PageStack* of(const QWidget* widget);
+
+    void push(QWidget* page);
+    // Removes the top page. Removing the first page leaves the stack empty and emits rootPopped:
+    // the area itself is done, and whoever placed it decides where to go.
+    void pop();
+    // The platform's back request: pops a pushed page, never the first one. True when it did.
+    bool back();
+
+    int depth() const;
+    QWidget* top() const;
+
+signals:
+    void rootPopped();
+
+protected:
+    // Back requests inside the stack: Qt::Key_Back, Alt+Left and the mouse's back button. Seen
+    // before the page does, since fields take mouse presses of every button for themselves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStackedLayout* m_layout;
+};
+
+} // namespace pos::app
