@@ -4,13 +4,14 @@
 #                  its own build folder ($(ASAN_BUILD)), without precompiled headers; warnings
 #                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
 #                  under the sanitizers)
+# make fake-server — a business server on this computer, to pair a till by hand
 # CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test test-asan bench format-check clean
+.PHONY: deps configure build run test test-asan bench format-check clean fake-server
 
 deps:
 	@bash scripts/install-deps
@@ -31,6 +32,10 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fake-server: configure
+	@cmake --build $(BUILD) --target fake-business-server -j $(JOBS)
+	$(BUILD)/tests/fake-business-server
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true

@@ -47,14 +47,14 @@ struct HardwareSettingsChanges {
 // Values are not range-limited here: the settings screens clamp what they save.
 struct HardwareSettings {
     PrinterConnection connection = PrinterConnection::none;
-    std::string printerName;
-    std::string printerAddress; // Bluetooth address or USB device id
-    std::string host;
+    std::string printerName{};
+    std::string printerAddress{}; // Bluetooth address or USB device id
+    std::string host{};
     std::int64_t port = 9100;
     hw::PaperWidth paper = hw::PaperWidth::mm80;
     bool autoPrint = false;
     bool drawer = false;
-    std::string scannerPrefix;
+    std::string scannerPrefix{};
     ScannerSuffix scannerSuffix = ScannerSuffix::enter;
     std::int64_t scannerMaxGapMs = 50;
     std::int64_t scannerMinLength = 4; // counted after the prefix

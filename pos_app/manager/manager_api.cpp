@@ -6,6 +6,7 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/manager/server_object.h"
+#include "pos_app/manager/typed_text.h"
 #include "pos_core/errors.h"
 
 #include <QUrl>
@@ -35,11 +36,6 @@ QCoro::Task<Json> watched(QCoro::Task<Json> call, ExpiryHandler expired)
         expired(error.code() == "account_suspended");
         throw;
     }
-}
-
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
 }
 
 // A page's "data" as rows; absent or null adds none.
@@ -78,24 +74,24 @@ ApiTexts pageQuery(int page)
 
 Json signInBody(const ManagerSignInRequest& request)
 {
-    Json body = {{"business", trimmed(request.business)},
-                 {"email", trimmed(request.email)},
+    Json body = {{"business", trimmedText(request.business)},
+                 {"email", trimmedText(request.email)},
                  {"password", request.password},
                  {"device_name", request.deviceName}};
-    if (request.code && !trimmed(*request.code).empty())
-        body["code"] = trimmed(*request.code);
+    if (!isBlank(request.code))
+        body["code"] = trimmedText(*request.code);
     return body;
 }
 
 Json newMemberBody(const NewTeamMember& member)
 {
-    Json body = {{"name", trimmed(member.name)},
-                 {"email", trimmed(member.email)},
+    Json body = {{"name", trimmedText(member.name)},
+                 {"email", trimmedText(member.email)},
                  {"password", member.password},
                  {"role", member.role},
                  {"location_ids", member.locationIds}};
-    if (!trimmed(member.pin).empty())
-        body["pin"] = trimmed(member.pin);
+    if (!trimmedText(member.pin).empty())
+        body["pin"] = trimmedText(member.pin);
     return body;
 }
 

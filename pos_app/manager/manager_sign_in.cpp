@@ -6,6 +6,7 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_app/manager/typed_text.h"
 #include "pos_app/manager/utf16_cut.h"
 #include "pos_core/errors.h"
 
@@ -13,16 +14,6 @@
 
 namespace pos::app {
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
-bool blank(const std::optional<std::string>& text)
-{
-    return !text || trimmed(*text).empty();
-}
 
 // The server's refusal as the sign-in screens tell it apart; the code comes first because a
 // body naming both fields is asking for the code. Other failures are left to the caller.
@@ -40,7 +31,7 @@ void throwIfRefused(const ApiException& error, bool codeWasGiven)
 // coroutine frame.
 nlohmann::ordered_json remembered(const std::string& business, const std::string& email)
 {
-    return {{"business", business}, {"email", trimmed(email)}};
+    return {{"business", business}, {"email", trimmedText(email)}};
 }
 
 } // namespace
@@ -82,10 +73,10 @@ QCoro::Task<ManagerSession> ManagerSignIn::signIn(AppDatabase& database,
     try {
         signedIn = co_await api.signIn(std::move(request));
     } catch (const ApiException& error) {
-        throwIfRefused(error, !blank(credentials.code));
+        throwIfRefused(error, !isBlank(credentials.code));
         throw;
     }
-    const std::string business = trimmed(credentials.business);
+    const std::string business = trimmedText(credentials.business);
     co_await DeviceValueAccess::setJson(database, std::string(DeviceKeys::managerSignIn),
                                         remembered(business, credentials.email));
     co_return ManagerSession{std::move(signedIn->token), std::move(signedIn->user), business};

@@ -2,13 +2,17 @@
 #include "pos_app/shell/on_screen_keyboard.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/shell/glyph_key.h"
+#include "pos_app/shell/shell_glyphs.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 
@@ -17,6 +21,8 @@ namespace pos::app {
 namespace {
 
 constexpr int keyHeight = 56;
+constexpr int keyMargin = 2;
+constexpr int inset = 4 + keyMargin;
 
 // The editable text field that `widget` is, or lies inside; none when it is read-only or hidden.
 QWidget* editableField(QWidget* widget)
@@ -45,14 +51,30 @@ qsizetype previousGrapheme(const QString& text, qsizetype position)
     return start < 0 ? 0 : start;
 }
 
+QWidget* emptySlot(QWidget* parent)
+{
+    auto* slot = new QWidget(parent);
+    slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return slot;
+}
+
 } // namespace
 
-OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent), m_rows(new QVBoxLayout(this))
+OnScreenKeyboard::OnScreenKeyboard(QWidget* parent)
+    : QWidget(parent), m_panel(new QWidget(this)), m_rows(new QVBoxLayout(m_panel))
 {
     setObjectName(QStringLiteral("on-screen-keyboard"));
     setFocusPolicy(Qt::NoFocus);
-    m_rows->setContentsMargins(4, 4, 4, 4);
-    m_rows->setSpacing(0);
+    // The panel is centred on a band across the whole width.
+    auto* band = new QHBoxLayout(this);
+    band->setContentsMargins(inset, inset, inset, inset);
+    band->addStretch(1);
+    band->addWidget(m_panel, 1000);
+    band->addStretch(1);
+    // The keys are a Latin keyboard and a number pad: left to right in every language.
+    m_panel->setLayoutDirection(Qt::LeftToRight);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(2 * keyMargin);
     connect(qApp, &QApplication::focusChanged, this, [this] { followFocus(); });
     followFocus();
 }
@@ -71,6 +93,11 @@ void OnScreenKeyboard::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         rebuild();
+}
+
+void OnScreenKeyboard::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), themeOf(this).color(&ColorScheme::surfaceContainerHighest));
 }
 
 void OnScreenKeyboard::hideForCurrentField()
@@ -138,31 +165,35 @@ void OnScreenKeyboard::enter()
     replaceSelection(QStringLiteral("\n"));
 }
 
-QWidget* OnScreenKeyboard::key(const QString& label, const QString& accessibleName, int flex,
-                               std::function<void()> action, bool highlighted)
+QWidget* OnScreenKeyboard::key(const QString& label, const QIcon& glyph,
+                               const QString& accessibleName, std::function<void()> action,
+                               bool highlighted)
 {
-    auto* button = new QPushButton(label, this);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAccessibleName(accessibleName);
+    const GlyphKey::Look look = highlighted
+        ? GlyphKey::Look{.fill = ColorRef::role(&ColorScheme::primaryContainer),
+                         .ink = ColorRef::role(&ColorScheme::onPrimaryContainer)}
+        : GlyphKey::Look{.fill = ColorRef::role(&ColorScheme::surface),
+                         .ink = ColorRef::role(&ColorScheme::onSurface)};
+    auto* button = new GlyphKey(label, glyph, accessibleName, look, std::move(action), m_panel);
     button->setObjectName(QStringLiteral("key-") + accessibleName);
-    button->setMinimumHeight(keyHeight);
     button->setCheckable(highlighted);
     button->setChecked(highlighted);
-    button->setProperty("flex", flex);
-    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    button->setFixedHeight(keyHeight);
+    // Widths follow the flex weights alone.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return button;
 }
 
 QWidget* OnScreenKeyboard::characterKey(QChar character)
 {
     const QString text(character);
-    return key(m_shift ? text.toUpper() : text, text, 1, [this, text] { type(text); });
+    return key(m_shift ? text.toUpper() : text, {}, text, [this, text] { type(text); });
 }
 
 void OnScreenKeyboard::addRow(const QList<QWidget*>& keys, const QList<int>& flex)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(4);
+    row->setSpacing(2 * keyMargin);
     for (qsizetype i = 0; i < keys.size(); ++i)
         row->addWidget(keys[i], flex[i]);
     m_rows->addLayout(row);
@@ -198,26 +229,26 @@ void OnScreenKeyboard::rebuild()
         addRow(keys, flex);
     };
     QWidget* backspace =
-        key(QStringLiteral("⌫"), l.keyboardBackspace(), 1, [this] { replaceSelection({}, true); });
+        key({}, glyphs::backspace(), l.keyboardBackspace(), [this] { replaceSelection({}, true); });
     QWidget* hide =
-        key(QStringLiteral("⌨"), l.keyboardHide(), 1, [this] { hideForCurrentField(); });
-    QWidget* enterKey = key(QStringLiteral("⏎"), l.keyboardEnter(), 2, [this] { enter(); });
+        key({}, glyphs::hideKeyboard(), l.keyboardHide(), [this] { hideForCurrentField(); });
+    QWidget* enterKey = key({}, glyphs::enter(), l.keyboardEnter(), [this] { enter(); });
 
     Qt::InputMethodHints hints = m_target->inputMethodHints();
     m_numberPad =
         hints & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhDialableCharactersOnly);
     if (m_numberPad) {
-        setMaximumWidth(360);
+        m_panel->setMaximumWidth(360 + 2 * keyMargin);
         for (const char* row : {"789", "456", "123"})
             addCharacters(QString::fromLatin1(row));
         QWidget* point = hints & Qt::ImhFormattedNumbersOnly
             ? characterKey(u'.')
-            : new QWidget(this); // an empty slot keeps "0" in its column
+            : emptySlot(m_panel); // keeps "0" in its column
         addRow({point, characterKey(u'0'), backspace}, {1, 1, 1});
         addRow({hide, enterKey}, {1, 2});
         return;
     }
-    setMaximumWidth(960);
+    m_panel->setMaximumWidth(960 + 2 * keyMargin);
     for (const char* row : {"1234567890", "qwertyuiop", "asdfghjkl-"})
         addCharacters(QString::fromLatin1(row));
     auto [last, lastFlex] = characters(QStringLiteral("zxcvbnm.@"));
@@ -225,9 +256,9 @@ void OnScreenKeyboard::rebuild()
     lastFlex.append(1);
     addRow(last, lastFlex);
     QWidget* shiftKey = key(
-        m_shift ? QStringLiteral("⇪") : QStringLiteral("↑"), l.keyboardShift(), 1,
+        {}, m_shift ? glyphs::capsLock() : glyphs::shift(), l.keyboardShift(),
         [this] { toggleShift(); }, m_shift);
-    QWidget* space = key(QString(), l.keyboardSpace(), 5, [this] { type(QStringLiteral(" ")); });
+    QWidget* space = key({}, {}, l.keyboardSpace(), [this] { type(QStringLiteral(" ")); });
     addRow({shiftKey, hide, space, enterKey}, {1, 1, 5, 2});
 }
 

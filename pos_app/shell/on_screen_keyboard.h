@@ -2,6 +2,7 @@
 // types into the focused text field as a hardware keyboard would.
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,19 +29,21 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void followFocus();
     void rebuild();
     void addRow(const QList<QWidget*>& keys, const QList<int>& flex);
     QWidget* characterKey(QChar character);
-    QWidget* key(const QString& label, const QString& accessibleName, int flex,
+    QWidget* key(const QString& label, const QIcon& glyph, const QString& accessibleName,
                  std::function<void()> action, bool highlighted = false);
 
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_hiddenFor;
     bool m_shift = false;
     bool m_numberPad = false;
+    QWidget* m_panel;
     QVBoxLayout* m_rows;
 };
 

@@ -7,6 +7,13 @@ namespace pos::app {
 
 QUrl defaultServerAddress()
 {
+    // A local server for the start-up tests, or a person pairing a till by hand.
+    const QString replaced = qEnvironmentVariable(defaultServerVariable);
+    if (!replaced.isEmpty()) {
+        const QUrl address(replaced, QUrl::StrictMode);
+        requireServerAddress(address, defaultServerVariable);
+        return address;
+    }
     const QUrl address(QStringLiteral(POS_DEFAULT_SERVER_URL));
     requireServerAddress(address, "POS_DEFAULT_SERVER_URL");
     return address;

@@ -12,8 +12,11 @@
 
 namespace pos::app {
 
-// The build's default server address (the POS_DEFAULT_SERVER_URL setting), checked like
-// every address that enters the till.
+// Replaces the build's default server address when set and not empty.
+inline constexpr const char* defaultServerVariable = "ROVALEN_DEFAULT_SERVER";
+
+// The build's default server address (the POS_DEFAULT_SERVER_URL setting) or the one in
+// ROVALEN_DEFAULT_SERVER, checked like every address that enters the till.
 QUrl defaultServerAddress();
 
 // Owned by the provider and closed when it is disposed.

@@ -265,6 +265,8 @@ private:
                  .arg(css(d.snackBarBackground), px(d.snackBarRadius)));
         rule(QStringLiteral("QFrame[variant=\"snack-bar\"] QLabel"),
              QStringLiteral("color: %1;").arg(css(c.inverseOnSurface)));
+        rule(QStringLiteral("QFrame[variant=\"snack-bar\"] QPushButton"),
+             QStringLiteral("color: %1; background: transparent;").arg(css(c.inversePrimary)));
     }
 
     static TextStyle withWeight(TextStyle style, int weight)

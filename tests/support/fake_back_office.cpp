@@ -4,7 +4,6 @@
 #include <algorithm>
 
 namespace pos::test {
-namespace {
 
 using Json = nlohmann::ordered_json;
 
@@ -21,8 +20,6 @@ std::string textOf(const Json& body, const char* key)
     const auto found = body.find(key);
     return found != body.end() && found->is_string() ? found->get<std::string>() : "";
 }
-
-} // namespace
 
 FakeAnswer fieldError(const std::string& field, const std::string& message)
 {
@@ -116,11 +113,17 @@ FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
         if (manager.twoFactorCode && textOf(body, "code") != *manager.twoFactorCode)
             return fieldError("code",
                               body.contains("code") ? "The code is wrong." : "A code is required.");
-        const std::string token = "manager-token-" + std::to_string(++m_issued);
-        tokens[token] = i;
-        return FakeAnswer::json(200, {{"data", {{"token", token}, {"user", manager.user}}}});
+        return FakeAnswer::json(200,
+                                {{"data", {{"token", issueToken(i)}, {"user", manager.user}}}});
     }
     return fieldError("email", "These credentials do not match our records.");
+}
+
+std::string FakeBackOffice::issueToken(std::size_t index)
+{
+    const std::string token = "manager-token-" + std::to_string(++m_issued);
+    tokens[token] = index;
+    return token;
 }
 
 FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
@@ -141,6 +144,8 @@ FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
     if (textOf(body, "password") != textOf(body, "password_confirmation"))
         return fieldError("password", "The passwords differ.");
     manager->password = textOf(body, "password");
+    if (onPasswordChanged)
+        onPasswordChanged(static_cast<std::size_t>(manager - managers.data()));
     return FakeAnswer::json(200, {{"data", Json::object()}});
 }
 

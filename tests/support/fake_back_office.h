@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
     Json accessHistory = Json::array();
     Json today;
     std::size_t pageSize = 20;
+    // Told the index into `managers` of whoever changed their own password.
+    std::function<void(std::size_t)> onPasswordChanged;
+    // A new live token for managers[index].
+    std::string issueToken(std::size_t index);
 
 private:
     void addRoutes(FakeBusinessServer& server);
@@ -51,6 +56,11 @@ private:
 
     int m_issued = 0;
 };
+
+// The request's bearer token; empty without one.
+std::string bearerOf(const RecordedRequest& request);
+// The body's text under `key`; empty when absent or not text.
+std::string textOf(const nlohmann::ordered_json& body, const char* key);
 
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);

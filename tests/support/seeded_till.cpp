@@ -95,8 +95,12 @@ Json lot(const char* id, const char* number, const char* expires, const char* av
                 {"available", available}};
 }
 
-void seedPharmacy(SqliteConnection& connection)
+void seedPharmacy(SqliteConnection& connection, const Json& extraLots = Json::array())
 {
+    Json lots = Json::array(
+        {lot(till::lotA, "A-17", "2026-09-01", "10"), lot(till::lotB, "B-02", "2026-12-01", "20")});
+    for (const Json& extra : extraLots)
+        lots.push_back(extra);
     const Json catalog = {{"location_id", "loc-1"},
                           {"medicines",
                            Json::array({Json{{"variant_id", till::medicine},
@@ -104,9 +108,7 @@ void seedPharmacy(SqliteConnection& connection)
                                              {"lot_tracked", true},
                                              {"counter_sellable", true},
                                              {"offline_sellable", true}}})},
-                          {"lots",
-                           Json::array({lot(till::lotA, "A-17", "2026-09-01", "10"),
-                                        lot(till::lotB, "B-02", "2026-12-01", "20")})}};
+                          {"lots", lots}};
     const Json denylist = {{"generated_at", "2026-03-10T11:55:00Z"},
                            {"valid_until", "2026-03-10T12:25:00Z"},
                            {"max_age_minutes", 30},
@@ -123,6 +125,11 @@ void seedTill(SqliteConnection& connection, std::int64_t receiptBlockEnd)
     storeBootstrap(connection, bootstrap(receiptBlockEnd));
     seedCatalog(connection);
     seedPharmacy(connection);
+}
+
+void addExpiredLot(SqliteConnection& connection)
+{
+    seedPharmacy(connection, Json::array({lot(till::lotExpired, "C-09", "2026-02-01", "5")}));
 }
 
 void openSeededShift(SqliteConnection& connection, std::int64_t openedAtSeconds)

@@ -34,6 +34,7 @@ inline constexpr const char* carrierBag = "v-bag";
 inline constexpr const char* vat = "t-vat";
 inline constexpr const char* lotA = "0000000000000000000000lota";
 inline constexpr const char* lotB = "0000000000000000000000lotb";
+inline constexpr const char* lotExpired = "0000000000000000000000lotc"; // only with addExpiredLot
 
 inline constexpr const char* shiftId = "01jshift000000000000000000";
 
@@ -46,6 +47,9 @@ namespace pos::test {
 // The clock anchor is the caller's, in the same transaction: TrustedClock::anchor(tx,
 // till::serverMs).
 void seedTill(SqliteConnection& connection, std::int64_t receiptBlockEnd = 999);
+
+// Lists a third batch of the medicine, C-09, expired before the seeded server time.
+void addExpiredLot(SqliteConnection& connection);
 
 // An open shift of the seeded activation, owned by the cashier.
 void openSeededShift(SqliteConnection& connection, std::int64_t openedAtSeconds);

@@ -1,9 +1,10 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
@@ -25,6 +26,7 @@
 #include "pos_app/ui/va_tile_grid.h"
 #include "pos_core/rule_violation.h"
 #include "tools/ui_gallery/sample_icons.h"
+#include "tools/ui_gallery/touch_blocks.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -436,7 +438,7 @@ QWidget* controls(Language language)
 
 QList<GalleryBlock> galleryBlocks()
 {
-    return {
+    QList<GalleryBlock> blocks{
         {QStringLiteral("page"), QSize(900, 560), page},
         {QStringLiteral("section-header"), QSize(480, 150), sectionHeaders},
         {QStringLiteral("notice"), QSize(520, 440), notices},
@@ -461,6 +463,9 @@ QList<GalleryBlock> galleryBlocks()
         {QStringLiteral("error-text"), QSize(480, 280), errorTexts},
         {QStringLiteral("controls"), QSize(680, 460), controls},
     };
+    blocks.append(touchBlocks());
+    blocks.append(tillBlocks());
+    return blocks;
 }
 
 } // namespace pos::gallery

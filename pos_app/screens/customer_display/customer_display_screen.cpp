@@ -57,17 +57,6 @@ bool isCustomerDisplayWindow(const QString& argument)
     return role != value.end() && *role == "customer_display";
 }
 
-QString customerDisplayLanguage(const QStringList& systemLanguages)
-{
-    return resolveUiLanguage(std::nullopt, systemLanguages);
-}
-
-QString customerDisplayTitle(const QStringList& systemLanguages)
-{
-    return lookupAppLocalizations(QLocale(customerDisplayLanguage(systemLanguages)))
-        .customerDisplayTitle();
-}
-
 bool runCustomerDisplayIfAsked(SecondaryWindow& window)
 {
     if (!isCustomerDisplayWindow(window.argument()))

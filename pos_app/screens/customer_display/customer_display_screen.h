@@ -1,6 +1,7 @@
 // The customer display window's own screen: the cart as the customer sees it, or a welcome.
 #pragma once
 
+#include "pos_app/l10n/customer_display_language.h"
 #include "pos_app/platform/method_channel.h"
 #include "pos_app/theme/branding.h"
 
@@ -19,12 +20,6 @@ class SecondaryWindow;
 
 // Whether a window argument text marks the customer display window.
 bool isCustomerDisplayWindow(const QString& argument);
-
-// The display's language: the first of the system's preferred languages that has a catalogue,
-// else English. The display has no chosen language of its own.
-QString customerDisplayLanguage(const QStringList& systemLanguages);
-// "Customer display" in that language, the display window's title.
-QString customerDisplayTitle(const QStringList& systemLanguages);
 
 // Starts CustomerDisplayApp in the window when its argument asks for it; false otherwise.
 bool runCustomerDisplayIfAsked(SecondaryWindow& window);

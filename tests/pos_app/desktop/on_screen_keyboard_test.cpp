@@ -6,7 +6,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -40,14 +40,14 @@ protected:
 
     void tap(const QString& key)
     {
-        auto* button = m_keyboard->findChild<QPushButton*>("key-" + key);
+        auto* button = m_keyboard->findChild<QAbstractButton*>("key-" + key);
         ASSERT_NE(button, nullptr) << key.toStdString();
         button->click();
     }
 
     bool hasKey(const QString& key) const
     {
-        return m_keyboard->findChild<QPushButton*>("key-" + key) != nullptr;
+        return m_keyboard->findChild<QAbstractButton*>("key-" + key) != nullptr;
     }
 
     QWidget m_window;
@@ -81,7 +81,7 @@ TEST_F(OnScreenKeyboardTest, FollowsEditableFieldsAndPicksTheLayout)
     focus(m_note);
     EXPECT_FALSE(m_keyboard->isNumberPad());
     EXPECT_TRUE(hasKey("q"));
-    EXPECT_EQ(m_keyboard->findChild<QPushButton*>("key-q")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(m_keyboard->findChild<QAbstractButton*>("key-q")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(OnScreenKeyboardTest, ShiftActsForOneKeyAndTypingLandsAtTheEnd)

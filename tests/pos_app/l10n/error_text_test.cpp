@@ -5,7 +5,7 @@
 #include "pos_app/l10n/app_localizations_en.h"
 #include "pos_app/l10n/message_table.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/sync/sync_reasons.h"
 #include "pos_core/rule_violation.h"
 

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QScopeGuard>
+
 namespace pos::test {
 namespace {
 
@@ -13,6 +15,23 @@ TEST(ApiProviders, DefaultAddressIsAnAcceptedHttpsAddressUnderRovalen)
     EXPECT_TRUE(app::isAcceptableServerAddress(address));
     EXPECT_EQ(address.scheme(), "https");
     EXPECT_EQ(address.path(), "/rovalen");
+}
+
+TEST(ApiProviders, TheEnvironmentReplacesTheDefaultOnlyWithAnAcceptableAddress)
+{
+    const auto restore = qScopeGuard([] { qunsetenv(app::defaultServerVariable); });
+    qputenv(app::defaultServerVariable, "http://127.0.0.1:8123/local");
+    EXPECT_EQ(app::defaultServerAddress(), QUrl("http://127.0.0.1:8123/local"));
+    app::Providers providers;
+    EXPECT_EQ(providers.read(app::apiBaseUrlProvider), QUrl("http://127.0.0.1:8123/local"));
+
+    for (const char* refused :
+         {"http://shop.example/local", "ftp://127.0.0.1/", "not an address"}) {
+        qputenv(app::defaultServerVariable, refused);
+        EXPECT_THROW(app::defaultServerAddress(), app::ServerAddressError) << refused;
+    }
+    qputenv(app::defaultServerVariable, "");
+    EXPECT_EQ(app::defaultServerAddress().path(), "/rovalen");
 }
 
 TEST(ApiProviders, ClientFollowsItsSources)

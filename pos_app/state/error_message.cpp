@@ -1,4 +1,5 @@
-#include "pos_app/shell/error_text.h"
+// Error texts by the kind of failure.
+#include "pos_app/state/error_message.h"
 
 #include "pos_app/api/api_error_messages.h"
 #include "pos_app/api/api_exception.h"
@@ -67,6 +68,11 @@ QString errorMessage(const AppLocalizations& l, std::exception_ptr error)
     } catch (...) {
         return l.unexpectedError();
     }
+}
+
+QString pharmacyMessage(const AppLocalizations& l, const std::string& code)
+{
+    return pharmacyReasonMessage(l, code).value_or(l.rvErrorLotMismatch());
 }
 
 } // namespace pos::app

@@ -1,0 +1,32 @@
+// The veil over the window a till dialog belongs to: while the dialog is open the window's own
+// controls take no press and no key, and a press on the veil counts as cancelling the dialog.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace pos::app {
+
+class TillDialog;
+
+class DialogBarrier : public QWidget {
+    Q_OBJECT
+public:
+    // Covers `window` until `dialog` closes or goes; takes the window's focus meanwhile and
+    // gives it back afterwards.
+    DialogBarrier(QWidget* window, TillDialog* dialog);
+    ~DialogBarrier() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointer<TillDialog> m_dialog;
+    QPointer<QWidget> m_focusBefore;
+};
+
+} // namespace pos::app

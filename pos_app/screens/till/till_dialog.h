@@ -1,0 +1,105 @@
+// The base of every till dialog: modal over the shell's window, a title, content and a row of
+// actions, a busy state that holds the dialog open, and a result that is awaited.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace pos::app {
+
+class ThemedText;
+
+// Resumes its awaiter once the dialog has closed or been destroyed, never inside the close.
+class DialogClosed {
+public:
+    explicit DialogClosed(QDialog* dialog) : m_dialog(dialog) {}
+    bool await_ready() const noexcept { return !m_dialog; }
+    void await_suspend(std::coroutine_handle<> awaiter);
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+class TillDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Modal over `owner`'s window once shown; `contentWidth` is the width of the content in
+    // logical pixels.
+    TillDialog(QWidget* owner, const QString& title, int contentWidth);
+
+    bool busy() const { return m_busy; }
+    // While busy the dialog refuses every close, its actions are disabled and Enter does
+    // nothing.
+    void setBusy(bool busy);
+
+    // Escape and the window's close count as cancelling.
+    void reject() override;
+    // A press outside the dialog, on the window it covers: cancelling, unless busy or a dialog
+    // opened from this one is up.
+    void dismissFromOutside();
+
+protected:
+    QVBoxLayout* content() const { return m_content; }
+    // A button of the action row, in the order added; `filled` for the main one.
+    QPushButton* addAction(const QString& text, const char* key, bool filled,
+                           std::function<void()> onClick);
+    // Enter in `field` runs `onEnter`, unless the dialog is busy.
+    void onEnter(QLineEdit* field, std::function<void()> onEnter);
+    // Shows the dialog and waits for it to close; it deletes itself afterwards.
+    DialogClosed shownUntilClosed();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ThemedText* m_title;
+    QVBoxLayout* m_content;
+    QBoxLayout* m_actions;
+    QList<QPushButton*> m_actionButtons;
+    bool m_busy = false;
+};
+
+// A till dialog that closes with a value of T, or with none when cancelled or dismissed.
+template <class T>
+class ResultDialog : public TillDialog {
+public:
+    using TillDialog::TillDialog;
+
+    QCoro::Task<std::optional<T>> run()
+    {
+        // The dialog may be gone when this resumes: only the shared result is read.
+        const auto result = m_result;
+        co_await shownUntilClosed();
+        co_return std::move(*result);
+    }
+
+protected:
+    void finish(T value)
+    {
+        *m_result = std::move(value);
+        accept();
+    }
+
+private:
+    std::shared_ptr<std::optional<T>> m_result = std::make_shared<std::optional<T>>();
+};
+
+// Starts a road that nobody waits for. An error escaping it is logged and shown in the snack
+// bar of `owner`'s window (while `owner` exists); it never reaches Qt's event loop.
+class Providers;
+void startRoad(QWidget* owner, Providers& providers, QCoro::Task<> road);
+
+} // namespace pos::app

@@ -1,0 +1,59 @@
+// Quantity, method, discount and typed-money texts of the till screens.
+#include "pos_app/screens/till/till_text.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_core/decimal.h"
+#include "pos_core/discount.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
+
+namespace pos::app {
+
+QString formatQuantity(const core::Decimal& quantity)
+{
+    std::string text = quantity.truncate(3).toString();
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        const auto lastKept = text.find_last_not_of('0');
+        text.erase(lastKept == point ? point : lastKept + 1);
+    }
+    return QString::fromStdString(text);
+}
+
+MethodNames methodNames(const AppLocalizations& l)
+{
+    return {{"cash", l.methodCash()},
+            {"card", l.methodCard()},
+            {"mobile_money", l.methodMobileMoney()}};
+}
+
+QString methodName(const MethodNames& names, const std::string& method)
+{
+    for (const auto& [wire, label] : names) {
+        if (wire == method)
+            return label;
+    }
+    return QString::fromStdString(method);
+}
+
+QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
+{
+    if (discount.type == core::DiscountType::percent)
+        return l.percentOff(formatQuantity(discount.value));
+    return l.amountOff(QString::fromStdString(core::formatMoney(discount.value.toInt())));
+}
+
+QString ltrIsolated(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE
+}
+
+std::optional<std::int64_t> typedMoney(const QString& text)
+{
+    try {
+        return core::parseMoney(text.toStdString());
+    } catch (const core::StateError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace pos::app

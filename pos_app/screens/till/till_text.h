@@ -1,0 +1,43 @@
+// How the till writes quantities, payment methods and discounts, and reads typed money, the same
+// way on every till screen.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pos::core {
+class Decimal;
+struct Discount;
+} // namespace pos::core
+
+namespace pos::app {
+
+class AppLocalizations;
+
+// At most three decimals, cut (never rounded), trailing zeros dropped, always "." and never
+// grouped: 2.500 → "2.5", 100.000 → "100", 0.0009 → "0".
+QString formatQuantity(const core::Decimal& quantity);
+
+// The payment methods the till knows, by wire name, in the order every screen lists them.
+using MethodNames = std::vector<std::pair<std::string, QString>>;
+MethodNames methodNames(const AppLocalizations& l);
+// The label of a method; a wire name from another system is shown as it is.
+QString methodName(const MethodNames& names, const std::string& method);
+
+// "12.5% off" or "1,250.00 off".
+QString discountLabel(const AppLocalizations& l, const core::Discount& discount);
+
+// The text kept left to right as one piece inside any sentence: a date, a batch number or an
+// amount stays readable, its minus in front, in a right-to-left language.
+QString ltrIsolated(const QString& text);
+
+// Money typed by a person, in minor units; none for text that is no amount, including amounts
+// beyond 64 bits, so a long row of nines is a wrong entry like any other.
+std::optional<std::int64_t> typedMoney(const QString& text);
+
+} // namespace pos::app

@@ -1,0 +1,64 @@
+// Total and figure rows.
+#include "pos_app/screens/till/till_widgets.h"
+
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+
+#include <QHBoxLayout>
+
+namespace pos::app {
+
+ThemedText* numberText(const QString& text, TextRole role)
+{
+    return new ThemedText(ltrIsolated(text), role);
+}
+
+TotalRow::TotalRow(const QString& label, std::int64_t amount, bool bold, QWidget* parent)
+    : QWidget(parent), m_amountText(QString::fromStdString(core::formatMoney(amount)))
+{
+    const TextRole role = bold ? TextRole::titleLarge : TextRole::bodyMedium;
+    m_label = new ThemedText(label, role);
+    m_amount = numberText(m_amountText, role);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->addWidget(m_label, 1);
+    row->addWidget(m_amount, 0, Qt::AlignTrailing);
+}
+
+QString TotalRow::labelText() const
+{
+    return m_label->text();
+}
+
+QString TotalRow::amountText() const
+{
+    return m_amountText;
+}
+
+Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,
+               QWidget* parent)
+    : QWidget(parent), m_valueText(value)
+{
+    m_label = new ThemedText(label, TextRole::bodyMedium);
+    m_value = numberText(value, TextRole::titleMedium);
+    if (emphasis)
+        m_value->setColor(ColorRef::role(&ColorScheme::error));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->addWidget(m_label, labelShare);
+    row->addWidget(m_value, 2, Qt::AlignTrailing | Qt::AlignVCenter);
+}
+
+QString Figure::labelText() const
+{
+    return m_label->text();
+}
+
+QString Figure::valueText() const
+{
+    return m_valueText;
+}
+
+} // namespace pos::app

@@ -1,0 +1,52 @@
+// The label-and-amount rows of the till: totals, and the figures of the shift, the Z report and
+// the settings hub.
+#pragma once
+
+#include "pos_app/theme/type_scale.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace pos::app {
+
+class ThemedText;
+
+// The label at the start, the amount as money text at the end, both in one style: large title
+// for a grand total, medium body otherwise.
+class TotalRow : public QWidget {
+    Q_OBJECT
+public:
+    TotalRow(const QString& label, std::int64_t amount, bool bold, QWidget* parent = nullptr);
+
+    QString labelText() const;
+    QString amountText() const;
+
+private:
+    QString m_amountText;
+    ThemedText* m_label;
+    ThemedText* m_amount;
+};
+
+// The label takes `labelShare` parts of the width against 2 for the value, which sits at the end
+// in the medium title style, in the error colour when emphasised.
+class Figure : public QWidget {
+    Q_OBJECT
+public:
+    Figure(const QString& label, const QString& value, bool emphasis = false, int labelShare = 1,
+           QWidget* parent = nullptr);
+
+    QString labelText() const;
+    QString valueText() const;
+
+private:
+    QString m_valueText;
+    ThemedText* m_label;
+    ThemedText* m_value;
+};
+
+// Figures and amounts are written left to right in every language, so a minus stays in front;
+// the widget itself follows the page's direction, so it still sits at the row's end.
+ThemedText* numberText(const QString& text, TextRole role);
+
+} // namespace pos::app

@@ -1,0 +1,96 @@
+// Shows, places and hides the snack bar.
+#include "pos_app/ui/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace pos::app {
+
+namespace {
+
+constexpr int margin = 16;
+constexpr int maxWidth = 560;
+constexpr int shownMs = 4000;
+
+} // namespace
+
+SnackBar::SnackBar(QWidget* host)
+    : QFrame(host), m_text(new QLabel), m_action(new QPushButton), m_hide(new QTimer(this))
+{
+    setObjectName(QStringLiteral("snack-bar"));
+    setProperty("variant", QStringLiteral("snack-bar"));
+    m_text->setObjectName(QStringLiteral("snack-bar-text"));
+    m_text->setTextFormat(Qt::PlainText); // messages may carry names from the catalogue
+    m_text->setWordWrap(true);
+    m_action->setObjectName(QStringLiteral("snack-bar-action"));
+    m_action->setProperty("variant", QStringLiteral("text"));
+    m_action->hide();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 8, 10);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_action);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        auto action = std::move(m_onAction);
+        dismiss();
+        if (action)
+            action();
+    });
+    m_hide->setSingleShot(true);
+    connect(m_hide, &QTimer::timeout, this, &SnackBar::dismiss);
+    host->installEventFilter(this);
+    hide();
+}
+
+SnackBar* SnackBar::of(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (auto* found = window->findChild<SnackBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new SnackBar(window);
+}
+
+void SnackBar::showMessage(const QString& message, const QString& actionLabel,
+                           std::function<void()> action)
+{
+    m_text->setText(message);
+    m_onAction = std::move(action);
+    m_action->setText(actionLabel);
+    m_action->setVisible(!actionLabel.isEmpty());
+    place();
+    show();
+    raise();
+    m_hide->start(shownMs);
+}
+
+void SnackBar::dismiss()
+{
+    m_hide->stop();
+    m_onAction = {};
+    m_text->clear();
+    hide();
+}
+
+QString SnackBar::message() const
+{
+    return isHidden() ? QString() : m_text->text();
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void SnackBar::place()
+{
+    const QWidget* host = parentWidget();
+    const int width = std::min(maxWidth, host->width() - 2 * margin);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((host->width() - width) / 2, host->height() - height - margin, width, height);
+}
+
+} // namespace pos::app
