@@ -1,5 +1,6 @@
-// The till searches its catalogue on every keystroke and every scan. Catalog::items against the
-// same SQL run directly on a connection, over 100,000 variants with pharmacy-like names.
+// The till searches its catalogue on every keystroke and every scan. Catalog::items and its
+// planned statements against the listing's plainest statement, over 100,000 variants with
+// pharmacy-like names.
 #include "pos_app/data/database.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/catalog_query.h"
@@ -8,6 +9,7 @@
 #include "tests/support/server_rows.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <array>
 #include <memory>
@@ -20,6 +22,7 @@ using pos::Json;
 using pos::app::AppDatabase;
 using pos::app::Catalog;
 using pos::app::SqliteConnection;
+using Category = std::optional<std::string>;
 namespace t = pos::test;
 
 constexpr int productCount = 25'000;
@@ -117,11 +120,15 @@ struct Fixture {
     pos::test::DatabaseFolder folder;
     std::unique_ptr<AppDatabase> db = folder.open();
     std::unique_ptr<SqliteConnection> direct;
+    std::int64_t appCacheSetting = 0; // the app's own PRAGMA cache_size, given to both
 
     Fixture()
     {
         seed(*db);
         direct = std::make_unique<SqliteConnection>(pos::test::openRaw(folder.file()));
+        appCacheSetting = pos::test::awaitTask(
+            db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA cache_size"); }));
+        direct->exec("PRAGMA cache_size = " + std::to_string(appCacheSetting));
     }
 };
 
@@ -139,79 +146,95 @@ pos::app::Statement prepared(SqliteConnection& connection, const pos::app::Catal
     return statement;
 }
 
-// Every match, not only the 200 listed.
-std::int64_t totalMatches(const std::string& search)
+std::size_t stepAll(pos::app::Statement& statement)
 {
-    auto query = pos::app::catalogItemsStatement(search, std::nullopt);
+    std::size_t rows = 0;
+    while (statement.step()) {
+        for (int column = 0; column < statement.columnCount(); ++column)
+            benchmark::DoNotOptimize(statement.value(column));
+        ++rows;
+    }
+    return rows;
+}
+
+// Every match, not only the 200 listed.
+std::int64_t totalMatches(const std::string& search, const Category& category)
+{
+    auto query = pos::app::catalogItemsStatement(search, category);
     query.sql = "SELECT COUNT(*) FROM (" + query.sql.substr(0, query.sql.find(" ORDER BY")) + ")";
     auto statement = prepared(*fixture().direct, query);
     statement.step();
     return statement.int64(0);
 }
 
-// What a search costs without its sort: the same statement without ORDER BY stops after 200
-// rows; the full-text match alone only counts its rows.
-enum class Part { whole, unsorted, fullTextOnly };
-
-pos::app::CatalogStatement statementFor(const std::string& search, Part part)
+// Both connections keep this many pages (or KiB, when negative) of decrypted pages.
+void useCache(std::int64_t setting)
 {
-    auto query = pos::app::catalogItemsStatement(search, std::nullopt);
-    if (part == Part::unsorted)
-        query.sql = query.sql.substr(0, query.sql.find(" ORDER BY")) + " LIMIT 200";
-    if (part == Part::fullTextOnly)
-        query = {"SELECT count(*) FROM catalog_search WHERE catalog_search MATCH ?",
-                 {query.args.front()}};
-    return query;
+    const std::string pragma = "PRAGMA cache_size = " + std::to_string(setting);
+    fixture().direct->exec(pragma);
+    pos::test::awaitTask(
+        fixture().db->run([&pragma](SqliteConnection& connection) { connection.exec(pragma); }));
 }
 
-// The same statement stepped on a connection of our own, reading each column once.
-void directSql(benchmark::State& state, const std::string& search, Part part = Part::whole)
+double cacheUsedMiB(SqliteConnection& connection)
+{
+    int used = 0, highwater = 0;
+    sqlite3_db_status(connection.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+    return used / 1048576.0;
+}
+
+void count(benchmark::State& state, std::size_t listed, const std::string& search,
+           const Category& category)
+{
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["matches"] = static_cast<double>(totalMatches(search, category));
+}
+
+// The listing's plainest statement, the one the planned listing must equal, stepped on a
+// connection of its own.
+void plainStatement(benchmark::State& state, const std::string& search, const Category& category)
 {
     auto& connection = *fixture().direct;
-    const auto query = statementFor(search, part);
+    const auto query = pos::app::catalogItemsStatement(search, category);
     std::size_t rows = 0;
     for (auto _ : state) {
         auto statement = prepared(connection, query);
-        rows = 0;
-        while (statement.step()) {
-            for (int column = 0; column < statement.columnCount(); ++column)
-                benchmark::DoNotOptimize(statement.value(column));
-            ++rows;
-        }
+        rows = stepAll(statement);
     }
-    state.counters["listed"] = static_cast<double>(rows);
-    state.counters["matches"] = static_cast<double>(totalMatches(search));
+    count(state, rows, search, category);
 }
 
-// The same again on the database's own connection, through its worker.
-void workerSql(benchmark::State& state, const std::string& search)
+// The planned listing on the same connection: the plan's probe, then its statement.
+void plannedStatement(benchmark::State& state, const std::string& search, const Category& category)
 {
-    const auto query = pos::app::catalogItemsStatement(search, std::nullopt);
+    auto& connection = *fixture().direct;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = pos::test::awaitTask(fixture().db->run([&query](SqliteConnection& connection) {
-            auto statement = prepared(connection, query);
-            std::size_t count = 0;
-            while (statement.step()) {
-                for (int column = 0; column < statement.columnCount(); ++column)
-                    benchmark::DoNotOptimize(statement.value(column));
-                ++count;
-            }
-            return count;
-        }));
+        const auto plan = pos::app::chooseCatalogPlan(connection, search);
+        auto statement =
+            prepared(connection, pos::app::plannedItemsStatement(search, category, plan));
+        rows = stepAll(statement);
     }
-    state.counters["listed"] = static_cast<double>(rows);
-    state.counters["matches"] = static_cast<double>(totalMatches(search));
+    count(state, rows, search, category);
 }
 
-void catalogItems(benchmark::State& state, const std::string& search)
+// What the sell screen waits for: Catalog::items on the database's worker.
+void catalogItems(benchmark::State& state, const std::string& search, const Category& category)
 {
     Catalog catalog(*fixture().db);
     std::size_t rows = 0;
     for (auto _ : state)
-        rows = pos::test::awaitTask(catalog.items(search)).size();
-    state.counters["listed"] = static_cast<double>(rows);
-    state.counters["matches"] = static_cast<double>(totalMatches(search));
+        rows = pos::test::awaitTask(catalog.items(search, category)).size();
+    count(state, rows, search, category);
+}
+
+// Catalog::items with the cache of the argument (MiB), cold at first: what memory buys.
+void catalogItemsWithCache(benchmark::State& state, const std::string& search)
+{
+    useCache(-state.range(0) * 1024);
+    catalogItems(state, search, std::nullopt);
+    state.counters["cacheUsedMiB"] = pos::test::awaitTask(fixture().db->run(cacheUsedMiB));
+    useCache(fixture().appCacheSetting);
 }
 
 void catalogByBarcode(benchmark::State& state)
@@ -222,51 +245,50 @@ void catalogByBarcode(benchmark::State& state)
         benchmark::DoNotOptimize(pos::test::awaitTask(catalog.byBarcode(code)));
 }
 
-// Three characters, a stem shared by a few thousand names; six characters naming one brand;
-// a common word; an exact barcode.
-const std::string threeCharacters = "ibu";
-const std::string sixCharacters = "Zenmi "; // one of 400 brands, with its blank
-const std::string commonStem = "Tablet";
-const std::string barcode = barcodeOf(12'345, 2);
+const Category any;
+const Category syrups = "Syrup";
 
-BENCHMARK_CAPTURE(directSql, three_chars, threeCharacters)
+// Every shape: no text, one and two characters (the LIKE form; "qx" is in no name, so every
+// row is read), three characters, a common stem, a brand with its blank, an exact barcode,
+// and a category with and without text.
+#define CATALOG_QUERY(name, search, category)                                                      \
+    BENCHMARK_CAPTURE(plainStatement, name, search, category)                                      \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(plannedStatement, name, search, category)                                    \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(catalogItems, name, search, category)                                        \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()
+
+CATALOG_QUERY(empty, std::string(), any);
+CATALOG_QUERY(one_char, std::string("a"), any);
+CATALOG_QUERY(two_chars, std::string("ib"), any);
+CATALOG_QUERY(two_chars_in_no_name, std::string("qx"), any);
+CATALOG_QUERY(three_chars, std::string("ibu"), any);
+CATALOG_QUERY(common_stem, std::string("Tablet"), any);
+CATALOG_QUERY(six_chars, std::string("Zenmi "), any);
+CATALOG_QUERY(barcode, barcodeOf(12'345, 2), any);
+CATALOG_QUERY(category, std::string(), syrups);
+CATALOG_QUERY(category_three_chars, std::string("ibu"), syrups);
+
+BENCHMARK_CAPTURE(catalogItemsWithCache, common_stem, std::string("Tablet"))
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, three_chars, threeCharacters)
+BENCHMARK_CAPTURE(catalogItemsWithCache, two_chars_in_no_name, std::string("qx"))
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, three_chars, threeCharacters)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, six_chars, sixCharacters)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, six_chars, sixCharacters)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, six_chars, sixCharacters)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, common_stem, commonStem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, common_stem, commonStem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, common_stem, commonStem)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, common_stem_unsorted, commonStem, Part::unsorted)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, common_stem_match_only, commonStem, Part::fullTextOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, three_chars_unsorted, threeCharacters, Part::unsorted)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, three_chars_match_only, threeCharacters, Part::fullTextOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(directSql, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(workerSql, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItems, barcode, barcode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(catalogByBarcode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

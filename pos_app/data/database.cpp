@@ -90,6 +90,10 @@ std::string readerTableName(std::string_view table)
     return std::string(table);
 }
 
+// Decrypted pages the connection keeps, in KiB: enough for the catalogue's search indexes
+// and the rows a listing reads, so a keystroke search seldom decrypts a page again.
+constexpr int pageCacheKiB = 32 * 1024;
+
 SqliteError closedError()
 {
     return SqliteError(SQLITE_MISUSE, "The database is closed.");
@@ -107,8 +111,10 @@ SqliteConnection& AppDatabase::Impl::open()
     if (setup)
         setup(opened);
     migrateSchema(opened, hooks);
+    addReadIndexes(opened);
     // Only outside a transaction does this take effect, so after the schema's COMMIT.
     opened.exec("PRAGMA foreign_keys = ON");
+    opened.exec("PRAGMA cache_size = -" + std::to_string(pageCacheKiB));
     watchWrites(opened);
     connection = std::make_unique<SqliteConnection>(std::move(opened));
     return *connection;

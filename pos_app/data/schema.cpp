@@ -68,6 +68,37 @@ std::vector<std::string> catalogSearchStatements()
     };
 }
 
+std::vector<std::string> readIndexStatements()
+{
+    // The catalogue listing walks the sellable products in name order (or a category's in
+    // name order) and their active variants, reading every column it lists from these
+    // indexes alone, so it can stop after the first 200 rows without touching the tables.
+    constexpr const char* sellableProduct = " WHERE is_active = 1 AND approval_status = 'approved'";
+    return {
+        std::string("CREATE INDEX IF NOT EXISTS products_sellable_by_name ON products "
+                    "(name, id, category_id, tax_id, tax_inclusive, is_active, approval_status)") +
+            sellableProduct,
+        std::string("CREATE INDEX IF NOT EXISTS products_sellable_by_category ON products "
+                    "(category_id, name, id, tax_id, tax_inclusive, is_active, approval_status)") +
+            sellableProduct,
+        "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
+        "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
+    };
+}
+
+void addReadIndexes(SqliteConnection& connection)
+{
+    connection.exec("BEGIN IMMEDIATE");
+    try {
+        for (const auto& statement : readIndexStatements())
+            connection.exec(statement);
+        connection.exec("COMMIT");
+    } catch (...) {
+        connection.rollbackQuietly();
+        throw;
+    }
+}
+
 std::vector<std::string> createStatements()
 {
     std::vector<std::string> statements;

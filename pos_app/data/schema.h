@@ -27,4 +27,10 @@ std::vector<std::string> createStatements();
 std::vector<std::string> upgradeStatements(int fromVersion);
 std::vector<std::string> catalogSearchStatements();
 
+// Indexes that only make reads faster, made at every open when missing, after the schema
+// step and in one transaction. They are not part of the versioned schema: a file with or
+// without them holds the same data for every reader.
+std::vector<std::string> readIndexStatements();
+void addReadIndexes(SqliteConnection& connection);
+
 } // namespace pos::app

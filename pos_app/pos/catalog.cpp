@@ -79,9 +79,11 @@ std::optional<core::CartItem> cartItemOn(SqliteConnection& connection,
 QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
                                                      std::optional<std::string> categoryId)
 {
-    const auto query = catalogItemsStatement(searchText(search), categoryId);
-    co_return co_await m_database.run(
-        [&query](SqliteConnection& connection) { return readItems(connection, query); });
+    const std::string text = searchText(search);
+    co_return co_await m_database.run([&text, &categoryId](SqliteConnection& connection) {
+        const CatalogPlan plan = chooseCatalogPlan(connection, text);
+        return readItems(connection, plannedItemsStatement(text, categoryId, plan));
+    });
 }
 
 QCoro::Task<std::vector<Category>> Catalog::categories()

@@ -13,7 +13,8 @@ constexpr std::string_view columns =
 constexpr std::string_view variantsFirst =
     "FROM variants v JOIN products p ON p.id = v.product_id ";
 // SQLite keeps the written order of a CROSS JOIN: products are the outer loop, read in name
-// order through their index, so a listing without search text stops after 200 rows.
+// order through their index, so the listing stops after 200 rows; only variants of products
+// of one name are sorted among themselves.
 constexpr std::string_view productsFirst =
     "FROM products p CROSS JOIN variants v ON v.product_id = p.id ";
 constexpr std::string_view joins =
@@ -22,13 +23,27 @@ constexpr std::string_view sellable =
     "WHERE v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 constexpr std::string_view inCategory = " AND p.category_id = ?";
 constexpr std::string_view shortSearch =
-    " AND (p.name LIKE ? OR v.name LIKE ? OR v.sku LIKE ? OR "
+    " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR "
     "EXISTS (SELECT 1 FROM barcodes b WHERE b.variant_id = v.id AND b.code = ?))";
+// The same condition with the barcode looked up once for the statement, not once per variant
+// it passes: a short search with few matches passes them all.
+constexpr std::string_view plannedShortSearch =
+    " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR "
+    "v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?))";
 constexpr std::string_view fullTextSearch =
     " AND v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
     "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
     "?)";
+// The same condition as a test of each variant the walk reaches: without the unary plus SQLite
+// would seek every match in every product's variants.
+constexpr std::string_view walkedFullTextSearch =
+    " AND +v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
+    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
+    "?)";
 constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
+// Counts full-text matches only up to the limit: the answer is wanted only when it is small.
+constexpr std::string_view fullTextMatchCount =
+    "SELECT count(*) FROM (SELECT 1 FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?)";
 
 enum Column {
     variantId,
@@ -63,6 +78,44 @@ std::string quotedPhrase(std::string_view text)
     return phrase;
 }
 
+// The text matched as itself inside a LIKE pattern: "1%" finds "1%", not every name with a 1.
+std::string likeLiteral(std::string_view text)
+{
+    std::string literal;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    return literal;
+}
+
+// The listing statement from its parts: the source fixes which table leads, the short search
+// condition and the order are the ones of the caller's form.
+CatalogStatement listing(std::string_view search, const std::optional<std::string>& categoryId,
+                         std::string_view source, std::string_view shortCondition,
+                         std::string_view fullTextCondition, std::string_view ordering)
+{
+    CatalogStatement statement{base(source), {}};
+    if (categoryId) {
+        statement.sql.append(inCategory);
+        statement.args.emplace_back(*categoryId);
+    }
+    const std::string text(search);
+    if (search.empty()) {
+        // every sellable variant
+    } else if (characterCount(search) <= 2) {
+        statement.sql.append(shortCondition);
+        const std::string pattern = "%" + likeLiteral(search) + "%";
+        statement.args.insert(statement.args.end(), {pattern, pattern, pattern, text});
+    } else {
+        statement.sql.append(fullTextCondition);
+        statement.args.insert(statement.args.end(), {quotedPhrase(search), text});
+    }
+    statement.sql.append(ordering);
+    return statement;
+}
+
 } // namespace
 
 std::size_t characterCount(std::string_view text)
@@ -76,24 +129,29 @@ std::size_t characterCount(std::string_view text)
 CatalogStatement catalogItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId)
 {
-    CatalogStatement statement{base(search.empty() ? productsFirst : variantsFirst), {}};
-    if (categoryId) {
-        statement.sql.append(inCategory);
-        statement.args.emplace_back(*categoryId);
-    }
-    const std::string text(search);
-    if (search.empty()) {
-        // every sellable variant
-    } else if (characterCount(search) <= 2) {
-        statement.sql.append(shortSearch);
-        const std::string pattern = "%" + text + "%";
-        statement.args.insert(statement.args.end(), {pattern, pattern, pattern, text});
-    } else {
-        statement.sql.append(fullTextSearch);
-        statement.args.insert(statement.args.end(), {quotedPhrase(search), text});
-    }
-    statement.sql.append(order);
-    return statement;
+    return listing(search, categoryId, search.empty() ? productsFirst : variantsFirst, shortSearch,
+                   fullTextSearch, order);
+}
+
+CatalogStatement plannedItemsStatement(std::string_view search,
+                                       const std::optional<std::string>& categoryId,
+                                       CatalogPlan plan)
+{
+    const bool walk = plan == CatalogPlan::inNameOrder;
+    return listing(search, categoryId, walk ? productsFirst : variantsFirst, plannedShortSearch,
+                   walk ? walkedFullTextSearch : fullTextSearch, order);
+}
+
+CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search)
+{
+    if (characterCount(search) <= 2)
+        return CatalogPlan::inNameOrder;
+    auto statement = connection.prepare(fullTextMatchCount);
+    statement.bindValue(1, quotedPhrase(search));
+    statement.bindValue(2, static_cast<std::int64_t>(fewMatches + 1));
+    statement.step();
+    return statement.int64(0) <= static_cast<std::int64_t>(fewMatches) ? CatalogPlan::matchesFirst
+                                                                       : CatalogPlan::inNameOrder;
 }
 
 CatalogStatement catalogVariantStatement(const std::string& variantId)

@@ -2,6 +2,7 @@
 
 #include "pos_app/data/sql_value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 namespace pos::app {
 
+class SqliteConnection;
 class Statement;
 struct CatalogItem;
 
@@ -22,8 +24,30 @@ struct CatalogStatement {
 // without text; name, variant name or SKU containing the text (LIKE) or a barcode equal to
 // it for one or two characters; the trigram index as one quoted phrase, or an equal barcode,
 // for three characters or more. At most 200, by product name and variant name.
+// This is the listing in its plainest form, the one the planned statements below must equal;
+// it sorts every match before the first 200 are known.
 CatalogStatement catalogItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId);
+
+// Two ways to the same 200 rows. matchesFirst finds every match and sorts them: cheap while
+// the matches are few. inNameOrder walks the sellable products in name order and keeps the
+// variants that match, so it stops after the first 200: cheap while the matches are many.
+enum class CatalogPlan { matchesFirst, inNameOrder };
+
+// Up to this many full-text matches the matches are sorted rather than walked in name order.
+constexpr std::size_t fewMatches = 3000;
+
+// The listing of catalogItemsStatement by the given plan. Rows of equal product and variant
+// names may come in another order (a further sort key would stop SQLite's walk from ending
+// at 200).
+CatalogStatement plannedItemsStatement(std::string_view search,
+                                       const std::optional<std::string>& categoryId,
+                                       CatalogPlan plan);
+
+// The cheaper plan for the search: a short or empty search walks in name order (its LIKE
+// can only be tested row by row anyway); a longer one counts its full-text matches, at most
+// fewMatches + 1 of them, and sorts them when they are few.
+CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search);
 
 // The one sellable variant with the id (no row when it is not sellable).
 CatalogStatement catalogVariantStatement(const std::string& variantId);
