@@ -73,14 +73,15 @@ std::vector<std::string> readIndexStatements()
     // The catalogue listing walks the sellable products in name order (or a category's in
     // name order) and their active variants, reading every column it lists from these
     // indexes alone, so it can stop after the first 200 rows without touching the tables.
-    constexpr const char* sellableProduct = " WHERE is_active = 1 AND approval_status = 'approved'";
+    // Written out whole: GCC 12 reports a false array-bounds error for `std::string + char*`
+    // inside a braced list.
     return {
-        std::string("CREATE INDEX IF NOT EXISTS products_sellable_by_name ON products "
-                    "(name, id, category_id, tax_id, tax_inclusive, is_active, approval_status)") +
-            sellableProduct,
-        std::string("CREATE INDEX IF NOT EXISTS products_sellable_by_category ON products "
-                    "(category_id, name, id, tax_id, tax_inclusive, is_active, approval_status)") +
-            sellableProduct,
+        "CREATE INDEX IF NOT EXISTS products_sellable_by_name ON products "
+        "(name, id, category_id, tax_id, tax_inclusive, is_active, approval_status) "
+        "WHERE is_active = 1 AND approval_status = 'approved'",
+        "CREATE INDEX IF NOT EXISTS products_sellable_by_category ON products "
+        "(category_id, name, id, tax_id, tax_inclusive, is_active, approval_status) "
+        "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
     };

@@ -89,8 +89,10 @@ SyncStatus SyncController::build()
         m_checkTimer.reset();
     });
     detach([](SyncController& self) -> QCoro::Task<> {
+        const auto alive = self.m_alive;
         auto services = co_await self.services();
-        co_await self.refreshCounts(*services);
+        if (*alive)
+            co_await self.refreshCounts(*services);
     }(*this));
     detach(checkTill());
     return {};
@@ -103,7 +105,10 @@ QCoro::Task<std::shared_ptr<PosServices>> SyncController::services()
 
 QCoro::Task<> SyncController::syncNow(bool manual)
 {
+    const auto alive = m_alive;
     const auto services = co_await this->services();
+    if (!*alive)
+        co_return;
     if (m_running)
         co_return;
     if (!manual && untilNextAttempt())
@@ -124,10 +129,14 @@ QCoro::Task<> SyncController::syncNow(bool manual)
         unexpected = std::current_exception();
     }
 
+    if (!*alive)
+        co_return;
     m_running = false;
     schedule(untilNextAttempt().value_or(rhythm));
     co_await refreshCounts(*services);
     co_await checkTill();
+    if (!*alive)
+        co_return;
     setState(state().copyWith({.syncing = false}));
     if (unexpected)
         std::rethrow_exception(unexpected);
@@ -258,6 +267,8 @@ QCoro::Task<> SyncController::refreshCounts(PosServices& services)
         std::int64_t held = 0;
         std::optional<std::string> lastSync;
     };
+    // The controller may be disposed while the query runs; its state is gone with it then.
+    const auto alive = m_alive;
     const auto counts = co_await services.database().run([](SqliteConnection& c) {
         auto statement =
             c.prepare("SELECT ifnull(sum(state IN ('pending', 'syncing', 'failed')), 0), "
@@ -266,6 +277,8 @@ QCoro::Task<> SyncController::refreshCounts(PosServices& services)
         return Counts{statement.int64(0), statement.int64(1),
                       DeviceValueAccess::value(c, DeviceKeys::lastSync)};
     });
+    if (!*alive)
+        co_return;
     SyncStatus::Change change{.pending = counts.pending, .held = counts.held};
     if (counts.lastSync)
         change.lastSync = parseIsoTime(*counts.lastSync);
@@ -274,9 +287,12 @@ QCoro::Task<> SyncController::refreshCounts(PosServices& services)
 
 QCoro::Task<> SyncController::checkTill()
 {
+    const auto alive = m_alive;
     const auto services = co_await this->services();
     co_await services->records().checkClock();
     auto till = co_await TillStatus::of(services->database(), services->clock());
+    if (!*alive)
+        co_return;
     setState(state().copyWith({.till = std::move(till)}));
 }
 

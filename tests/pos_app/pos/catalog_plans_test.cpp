@@ -201,7 +201,7 @@ protected:
 
 TEST_F(CatalogPlans, BothPlansListWhatThePlainStatementLists)
 {
-    for (const std::optional<std::string> category :
+    for (const std::optional<std::string>& category :
          {std::optional<std::string>(), std::optional<std::string>("tabs")}) {
         for (const auto& search : searches) {
             SCOPED_TRACE("\"" + search.substr(0, 40) + "\" in " + category.value_or("any"));

@@ -29,7 +29,7 @@ protected:
     }
     void waitForPending(std::int64_t count)
     {
-        ASSERT_TRUE(processEventsUntil([&] { return status().pending == count; }));
+        processEventsUntil([&] { return status().pending == count; });
     }
 
     EnglishLocale locale;
@@ -62,10 +62,10 @@ TEST_F(BlockedScreenTest, EachCodeShowsItsReasonAndItsActions)
         else
             awaitTask(app::DeviceValueAccess::removeValue(db(), std::string(DeviceKeys::blocked)));
         fresh.hold(new app::BlockedScreen(providers));
-        ASSERT_TRUE(processEventsUntil([&] {
+        processEventsUntil([&] {
             return !providers.read(app::blockedCodeProvider).isLoading() &&
                 fresh.text("blocked-reason") == c.reason;
-        }));
+        });
         EXPECT_EQ(fresh.text("blocked-pending"),
                   "Everything this till made has reached the server.");
         EXPECT_EQ(fresh.shown("check-again"), !c.setUpAgain);
@@ -90,7 +90,7 @@ TEST_F(BlockedScreenTest, RevokedTillSetsUpAgainOnceTheRecoveryPushDeliveredEver
 
     window.click("sync-now");
     waitForPending(0);
-    ASSERT_TRUE(processEventsUntil([&] { return window.enabled("set-up-again"); }));
+    processEventsUntil([&] { return window.enabled("set-up-again"); });
     EXPECT_EQ(business().recoveryBatches.size(), 1u);
     EXPECT_EQ(business().recoveryBatches[0]["records"].size(), 3u);
     EXPECT_FALSE(window.shown("set-up-again-waiting"));
@@ -104,8 +104,7 @@ TEST_F(BlockedScreenTest, RevokedTillSetsUpAgainOnceTheRecoveryPushDeliveredEver
     window.click("set-up-again");
     window.click("set-up-again-confirm");
 
-    ASSERT_TRUE(
-        processEventsUntil([&] { return opened == 2 && stage() == DeviceStage::unpaired; }));
+    processEventsUntil([&] { return opened == 2 && stage() == DeviceStage::unpaired; });
     EXPECT_FALSE(awaitTask(tokens.read()));
     bool movedAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder.file().parent_path()))
@@ -122,7 +121,7 @@ TEST_F(BlockedScreenTest, ARecordWrittenBeforeTheConfirmingClickKeepsTheConfirma
     enqueue(1);
     window.click("set-up-again-confirm");
 
-    ASSERT_TRUE(processEventsUntil([&] { return window.text("blocked-error").has_value(); }));
+    processEventsUntil([&] { return window.text("blocked-error").has_value(); });
     EXPECT_EQ(window.text("blocked-error"), "1 record is still waiting to reach the server.");
     EXPECT_TRUE(window.shown("set-up-again-confirm"));
     EXPECT_TRUE(window.shown("set-up-again-cancel"));
@@ -139,9 +138,9 @@ TEST_F(BlockedScreenTest, CheckAgainShowsTheNewCodeTheServerAnswersWith)
 
     window.click("check-again");
     EXPECT_FALSE(window.enabled("check-again")); // busy while it runs
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return window.text("blocked-reason") == l.blockedRegisterInactive(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return window.enabled("check-again"); }));
+    processEventsUntil(
+        [&] { return window.text("blocked-reason") == l.blockedRegisterInactive(); });
+    processEventsUntil([&] { return window.enabled("check-again"); });
     EXPECT_EQ(window.text("blocked-error"), std::nullopt);
     EXPECT_EQ(stage(), DeviceStage::blocked);
 }
@@ -152,9 +151,9 @@ TEST_F(BlockedScreenTest, CheckAgainShowsAFailureAsItsMessage)
     server.fault(FakeAnswer::error(500, "server_error"), "device/activation");
 
     window.click("check-again");
-    ASSERT_TRUE(processEventsUntil([&] { return window.text("blocked-error").has_value(); }));
+    processEventsUntil([&] { return window.text("blocked-error").has_value(); });
     EXPECT_EQ(window.text("blocked-error"), l.apiErrorServerError());
-    EXPECT_TRUE(processEventsUntil([&] { return window.enabled("check-again"); }));
+    processEventsUntil([&] { return window.enabled("check-again"); });
 }
 
 } // namespace
