@@ -1,11 +1,10 @@
 // Printers and the print service made from the stored hardware settings.
 #include "pos_app/state/print_state.h"
 
-#include "pos_app/data/device_keys.h"
-#include "pos_app/data/device_values.h"
 #include "pos_app/platform/network_printer.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/clock_providers.h"
+#include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_services.h"
 
 #include <nlohmann/json.hpp>
@@ -32,13 +31,6 @@ std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& sett
     return nullptr;
 }
 
-const FutureProvider<HardwareSettings>
-    printSettingsProvider([](Ref ref) -> QCoro::Task<HardwareSettings> {
-        const auto services = co_await ref.future(posServicesProvider);
-        co_return HardwareSettings::fromJson(co_await DeviceValueAccess::jsonValue(
-            services->database(), std::string(DeviceKeys::hardware)));
-    });
-
 const Provider<PrinterFactory> printerFactoryProvider([](Ref ref) -> PrinterFactory {
     return [timers = ref.watch(timersProvider)](const HardwareSettings& settings) {
         return platformPrinter(settings, timers);
@@ -47,7 +39,7 @@ const Provider<PrinterFactory> printerFactoryProvider([](Ref ref) -> PrinterFact
 
 const FutureProvider<PrintService> printServiceProvider([](Ref ref) -> QCoro::Task<PrintService> {
     PrinterFactory printerFor = ref.watch(printerFactoryProvider);
-    HardwareSettings settings = co_await ref.future(printSettingsProvider);
+    HardwareSettings settings = co_await ref.future(hardwareSettingsProvider);
     co_return PrintService(std::move(settings), std::move(printerFor), rasterizeReceipt);
 });
 

@@ -15,8 +15,6 @@ namespace pos::app {
 std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
                                                     std::shared_ptr<Timers> timers);
 
-// The hardware settings the print service follows.
-extern const FutureProvider<HardwareSettings> printSettingsProvider;
 // platformPrinter on the timers of the state layer.
 extern const Provider<PrinterFactory> printerFactoryProvider;
 // A new service for every change of the settings or the factory; a failed read of the settings

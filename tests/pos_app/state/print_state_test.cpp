@@ -1,6 +1,7 @@
 // The printer factory and the print service as app-wide state over a real database.
 #include "pos_app/data/device_keys.h"
 #include "pos_app/platform/network_printer.h"
+#include "pos_app/state/hardware_state.h"
 #include "pos_app/state/print_state.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/manual_timers.h"
@@ -56,8 +57,7 @@ TEST_F(PrintStateTest, PrintServiceFollowsTheStoredSettings)
     saved.host = "10.0.0.9";
     saved.paper = hw::PaperWidth::mm58;
     saved.drawer = true;
-    store(saved.toJson().dump());
-    providers.invalidate(app::printSettingsProvider);
+    awaitTask(providers.notifier(app::hardwareSettingsProvider).save(saved));
     EXPECT_EQ(settled(app::printServiceProvider).settings(), saved);
 }
 
@@ -67,7 +67,7 @@ TEST_F(PrintStateTest, UnreadableSettingsAreThePrintServicesFailure)
                                       std::string(100000, '[')}) {
         SCOPED_TRACE(stored.substr(0, 20));
         store(stored);
-        providers.invalidate(app::printSettingsProvider);
+        providers.invalidate(app::hardwareSettingsProvider);
         EXPECT_ANY_THROW(settled(app::printServiceProvider));
     }
 }
