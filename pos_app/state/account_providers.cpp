@@ -5,8 +5,8 @@
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/staff_session.h"
 #include "pos_app/state/router_provider.h"
-#include "pos_core/errors.h"
 
 namespace pos::app {
 namespace {
@@ -61,10 +61,10 @@ private:
 const NotifierProvider<NoTillReasonNotifier> noTillReasonProvider;
 const NotifierProvider<TillRequestedNotifier> tillRequestedProvider;
 
-const Provider<StaffAccountSignIn> staffAccountSignInProvider([](Ref) -> StaffAccountSignIn {
-    return [](std::string, ManagerUser, std::string) -> QCoro::Task<> {
-        throw core::StateError("Signing staff in with an account is not available.");
-        co_return;
+const Provider<StaffAccountSignIn> staffAccountSignInProvider([](Ref ref) -> StaffAccountSignIn {
+    return [ref](std::string accountToken, ManagerUser user, std::string home) {
+        return ref.notifier(staffSessionProvider)
+            .signInWithAccount(std::move(accountToken), std::move(user), std::move(home));
     };
 });
 
