@@ -3,6 +3,7 @@
 // server still checks every call a module makes.
 #pragma once
 
+#include "pos_app/shell/screen_factory.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QIcon>
@@ -50,9 +51,6 @@ QString groupShortLabel(BusinessGroup group, const AppLocalizations& l);
 QString groupName(BusinessGroup group);
 // The active icon is shown while the group holds the current module.
 QIcon groupIcon(BusinessGroup group, bool active = false);
-
-// Makes a module's screen; it takes nothing, the screen learns the rest from the shared state.
-using ScreenFactory = std::function<QWidget*()>;
 
 struct BusinessModule {
     QString id;
