@@ -134,6 +134,8 @@ void appendBlock(std::vector<BusinessModule>& modules, const ModuleRow (&rows)[N
             modules.push_back(screenModule(row, l));
 }
 
+} // namespace
+
 BusinessModule routeModule(const RouteRecord& record)
 {
     QString id = QStringLiteral("route") + record.path;
@@ -146,8 +148,6 @@ BusinessModule routeModule(const RouteRecord& record)
     module.routePath = record.path;
     return module;
 }
-
-} // namespace
 
 QString groupLabel(BusinessGroup group, const AppLocalizations& l)
 {

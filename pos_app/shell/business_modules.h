@@ -94,6 +94,9 @@ std::vector<BusinessModule> businessModules(const AppLocalizations& l,
                                             const std::string& role,
                                             const std::vector<RouteRecord>& routeRecords);
 
+// The module that stands for a till location: id "route" and the path with "-" for "/".
+BusinessModule routeModule(const RouteRecord& record);
+
 using ModuleGroup = std::pair<BusinessGroup, std::vector<BusinessModule>>;
 
 // The modules by group in group order, each group's in their given order; empty groups left out.

@@ -207,6 +207,8 @@ QPainterPath glyphOutline(Glyph glyph)
         return outline("M6 6L12 12L6 18 M12 6L18 12L12 18");
     case Glyph::expandMore:
         return outline("M6 9L12 15L18 9");
+    case Glyph::moreHorizontal:
+        return outline("O5.5 12 0.9 O12 12 0.9 O18.5 12 0.9");
     }
     return {};
 }
