@@ -18,6 +18,7 @@
 #include "pos_core/money.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -69,29 +70,31 @@ void VantaroApp::followLanguage()
 
 void VantaroApp::applyTheme(bool dark)
 {
-    m_applyingTheme = true;
     const Branding& branding = brandingProvider();
     applyApplicationTheme(dark ? AppTheme::dark(branding) : AppTheme::light(branding));
-    m_applyingTheme = false;
     m_dark = dark;
-    m_themeApplied = true;
+    m_ownPalette = QGuiApplication::palette();
 }
 
 void VantaroApp::followSystemTheme()
 {
-    m_applyingTheme = true;
     reconsiderPlatformAppearance();
-    m_applyingTheme = false;
     if (systemPrefersDark() != m_dark)
         applyTheme(!m_dark);
 }
 
 bool VantaroApp::event(QEvent* event)
 {
-    const bool systemChange =
-        event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange;
-    if (systemChange && m_themeApplied && !m_applyingTheme)
+    // The palette changes that applying a theme or reading the platform's cause end with the
+    // application's own palette in place; those are not the system's.
+    const bool systemChange = event->type() == QEvent::ThemeChange ||
+        (event->type() == QEvent::ApplicationPaletteChange &&
+         QGuiApplication::palette() != m_ownPalette);
+    if (systemChange && !m_followingTheme) {
+        m_followingTheme = true;
         followSystemTheme();
+        m_followingTheme = false;
+    }
     return QWidget::event(event);
 }
 

@@ -6,6 +6,7 @@
 #include "pos_app/l10n/ui_language.h"
 #include "pos_app/shell/view_watch.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,8 +45,8 @@ private:
     UiLanguage m_language;
     ViewWatch m_watch;
     bool m_dark = false;
-    bool m_themeApplied = false;
-    bool m_applyingTheme = false;
+    QPalette m_ownPalette;
+    bool m_followingTheme = false;
     PosGate* m_gate = nullptr;
     DesktopFeatures* m_features = nullptr;
     QPointer<SupportButton> m_support;
