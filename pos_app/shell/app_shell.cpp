@@ -134,6 +134,10 @@ int AppShell::windowWidth() const
 
 void AppShell::refresh()
 {
+    // Until it is shown the shell may not be in its window yet, and a navigation built for the
+    // wrong width would be rebuilt, the sidebar animating to its width, once it is.
+    if (!isVisible())
+        return;
     m_watch.restart();
     const auto& staff = m_watch.watch(staffSessionProvider);
     const auto& manager = m_watch.watch(managerSessionProvider);
