@@ -1,13 +1,16 @@
 // Printing a receipt must not stall the till: the text encoding and the raster picture of a
 // long receipt, with the picture's first call (fonts loading) timed on its own, and a whole
-// print to a receipt printer on loopback.
+// print to a receipt printer on loopback, directly and through a CUPS queue.
 #include "pos_app/printing/receipt_raster.h"
 
+#include "pos_app/platform/linux/cups_print_spooler.h"
 #include "pos_app/platform/network_printer.h"
+#include "pos_app/platform/windows_printer.h"
 #include "pos_app/printing/print_service.h"
 #include "pos_hardware/escpos_encoder.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
+#include "tests/support/cups_queue.h"
 #include "tests/support/fake_receipt_printer.h"
 
 #include <benchmark/benchmark.h>
@@ -83,24 +86,10 @@ void encodeRasterOfFiftyLineArabic(benchmark::State& state)
 BENCHMARK(encodeRasterOfFiftyLineArabic)->Unit(benchmark::kMicrosecond);
 
 // From the call until the printer has the document's last byte and the connection is closed.
-void printFiftyLineToLoopback(benchmark::State& state, const Wording& words)
+void timePrints(benchmark::State& state, const pos::app::PrintService& service,
+                const ReceiptDocument& document, const pos::test::FakeReceiptPrinter& printer,
+                qsizetype bytes)
 {
-    pos::test::FakeReceiptPrinter printer;
-    // The process's own timers, not owned here.
-    const std::shared_ptr<pos::app::Timers> timers(std::shared_ptr<pos::app::Timers>(),
-                                                   &pos::app::systemTimers());
-    pos::app::HardwareSettings settings;
-    settings.connection = pos::app::PrinterConnection::network;
-    const pos::app::PrintService service(
-        settings,
-        [&](const pos::app::HardwareSettings&) {
-            return std::make_unique<pos::app::NetworkPrinter>(
-                printer.host(), printer.port(), std::chrono::seconds(4),
-                std::chrono::milliseconds(1500), timers);
-        },
-        pos::app::rasterizeReceipt);
-    const ReceiptDocument document = fiftyLineReceipt(words);
-    const qsizetype bytes = 3 + pos::test::awaitTask(service.encode(document)).bytes().size();
     for (auto _ : state) {
         const std::size_t before = printer.connections().size();
         pos::test::awaitTask(service.print(document));
@@ -111,8 +100,55 @@ void printFiftyLineToLoopback(benchmark::State& state, const Wording& words)
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+pos::app::PrintService serviceFor(pos::app::PrinterConnection connection,
+                                  pos::app::PrinterFactory printers)
+{
+    pos::app::HardwareSettings settings;
+    settings.connection = connection;
+    return pos::app::PrintService(settings, std::move(printers), pos::app::rasterizeReceipt);
+}
+
+void printFiftyLineToLoopback(benchmark::State& state, const Wording& words)
+{
+    pos::test::FakeReceiptPrinter printer;
+    // The process's own timers, not owned here.
+    const std::shared_ptr<pos::app::Timers> timers(std::shared_ptr<pos::app::Timers>(),
+                                                   &pos::app::systemTimers());
+    const pos::app::PrintService service =
+        serviceFor(pos::app::PrinterConnection::network, [&](const pos::app::HardwareSettings&) {
+            return std::make_unique<pos::app::NetworkPrinter>(
+                printer.host(), printer.port(), std::chrono::seconds(4),
+                std::chrono::milliseconds(1500), timers);
+        });
+    const ReceiptDocument document = fiftyLineReceipt(words);
+    // The status request comes before the document.
+    const qsizetype bytes = 3 + pos::test::awaitTask(service.encode(document)).bytes().size();
+    timePrints(state, service, document, printer, bytes);
+}
 BENCHMARK_CAPTURE(printFiftyLineToLoopback, english, english)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printFiftyLineToLoopback, arabic, arabic)->Unit(benchmark::kMillisecond);
+
+// The same through a raw CUPS queue in front of the loopback printer: the server takes the job
+// and starts a backend for it, which connects and sends the document.
+void printFiftyLineThroughCupsQueue(benchmark::State& state)
+{
+    if (const auto why = pos::test::CupsQueue::unavailable()) {
+        state.SkipWithError(why->toStdString().c_str());
+        return;
+    }
+    pos::test::FakeReceiptPrinter printer;
+    const pos::test::CupsQueue queue(printer.port());
+    const auto spooler = std::make_shared<pos::app::CupsPrintSpooler>();
+    const pos::app::PrintService service =
+        serviceFor(pos::app::PrinterConnection::windows, [&](const pos::app::HardwareSettings&) {
+            return std::make_unique<pos::app::WindowsPrinter>(queue.name(), spooler);
+        });
+    const ReceiptDocument document = fiftyLineReceipt(english);
+    timePrints(state, service, document, printer,
+               pos::test::awaitTask(service.encode(document)).bytes().size());
+}
+BENCHMARK(printFiftyLineThroughCupsQueue)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

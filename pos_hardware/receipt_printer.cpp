@@ -2,6 +2,7 @@
 #include "pos_hardware/receipt_printer.h"
 
 #include "pos_hardware/enum_text.h"
+#include "pos_hardware/hardware_exception.h"
 
 #include <array>
 
@@ -17,6 +18,19 @@ std::string_view statusName(PrinterStatus status)
 std::string toString(PrinterStatus status)
 {
     return enumText("PrinterStatus", statusName(status));
+}
+
+void requirePrintable(PrinterStatus status)
+{
+    switch (status) {
+    case PrinterStatus::paperOut:
+        throw HardwareException(HardwareFailure::paperOut);
+    case PrinterStatus::offline:
+        throw HardwareException(HardwareFailure::offline);
+    case PrinterStatus::ready:
+    case PrinterStatus::unknown:
+        break;
+    }
 }
 
 } // namespace pos::hw

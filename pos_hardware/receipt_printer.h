@@ -15,6 +15,9 @@ enum class PrinterStatus { ready, paperOut, offline, unknown };
 
 std::string_view statusName(PrinterStatus status);
 std::string toString(PrinterStatus status); // "PrinterStatus.paperOut"
+// The check before a document: a HardwareException paperOut or offline (no message) for those
+// statuses; ready and unknown go on.
+void requirePrintable(PrinterStatus status);
 
 // Used as connect, then any number of status and printDocument calls, then disconnect, which
 // also runs when a call after a successful connect fails. Failures are HardwareExceptions unless

@@ -145,15 +145,7 @@ QCoro::Task<> NetworkPrinter::printDocument(hw::EncodedDocument document)
 {
     if (!m_socket)
         throw HardwareException(HardwareFailure::notConnected);
-    switch (co_await status()) {
-    case PrinterStatus::paperOut:
-        throw HardwareException(HardwareFailure::paperOut);
-    case PrinterStatus::offline:
-        throw HardwareException(HardwareFailure::offline);
-    case PrinterStatus::ready:
-    case PrinterStatus::unknown:
-        break;
-    }
+    hw::requirePrintable(co_await status());
     if (!m_socket) // closed by the printer after it answered
         throw HardwareException(HardwareFailure::offline,
                                 QStringLiteral("The printer closed the connection"));

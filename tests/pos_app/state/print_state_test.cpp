@@ -1,9 +1,11 @@
 // The printer factory and the print service as app-wide state over a real database.
 #include "pos_app/data/device_keys.h"
 #include "pos_app/platform/network_printer.h"
+#include "pos_app/platform/windows_printer.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/print_state.h"
 #include "tests/pos_app/state/state_fixture.h"
+#include "tests/support/fake_print_spooler.h"
 #include "tests/support/manual_timers.h"
 
 #include <gmock/gmock.h>
@@ -18,18 +20,27 @@ using namespace std::chrono_literals;
 TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
 {
     const auto timers = std::make_shared<ManualTimers>();
-    for (const auto connection : {PrinterConnection::none, PrinterConnection::windows,
-                                  PrinterConnection::bluetooth, PrinterConnection::usb}) {
+    const auto spooler = std::make_shared<FakePrintSpooler>();
+    for (const auto connection :
+         {PrinterConnection::none, PrinterConnection::bluetooth, PrinterConnection::usb}) {
         SCOPED_TRACE(app::toString(connection));
         HardwareSettings settings;
         settings.connection = connection;
-        EXPECT_EQ(app::platformPrinter(settings, timers), nullptr);
+        EXPECT_EQ(app::platformPrinter(settings, timers, spooler), nullptr);
     }
+    HardwareSettings queue;
+    queue.connection = PrinterConnection::windows;
+    queue.printerName = "Receipt";
+    const auto spooled = app::platformPrinter(queue, timers, spooler);
+    const auto* windowsPrinter = dynamic_cast<const app::WindowsPrinter*>(spooled.get());
+    ASSERT_NE(windowsPrinter, nullptr);
+    EXPECT_EQ(windowsPrinter->printerName(), "Receipt");
+
     HardwareSettings network;
     network.connection = PrinterConnection::network;
     network.host = "printer.lan";
-    const auto first = app::platformPrinter(network, timers);
-    const auto second = app::platformPrinter(network, timers);
+    const auto first = app::platformPrinter(network, timers, spooler);
+    const auto second = app::platformPrinter(network, timers, spooler);
     const auto* printer = dynamic_cast<const app::NetworkPrinter*>(first.get());
     ASSERT_NE(printer, nullptr);
     EXPECT_NE(first.get(), second.get());
