@@ -172,6 +172,20 @@ std::optional<quint32> XDisplay::activeWindow() const
     return window;
 }
 
+quint32 XDisplay::pixel(quint32 window, QPoint at) const
+{
+    auto image =
+        owned(xcb_get_image_reply(m_connection,
+                                  xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                                int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+                                  nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) < 4)
+        return 0;
+    quint32 value = 0;
+    std::memcpy(&value, xcb_get_image_data(image.get()), sizeof value);
+    return value & 0xffffff;
+}
+
 void XDisplay::close(quint32 window) const
 {
     sendToRootOrWindow(m_connection, window, window, atom(m_connection, "WM_PROTOCOLS"),

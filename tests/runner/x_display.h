@@ -30,6 +30,8 @@ public:
     QRect geometry(quint32 window) const; // client area, in root coordinates
     QRect screen() const;
     std::optional<quint32> activeWindow() const;
+    // The pixel's value inside the window; 0 (black) until the program has painted there.
+    quint32 pixel(quint32 window, QPoint at) const;
 
     // What the user does through the window manager: close politely (WM_DELETE_WINDOW) and
     // minimise (WM_CHANGE_STATE to iconic).
