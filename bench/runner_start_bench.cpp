@@ -1,11 +1,11 @@
 // Start of the real program under a private X server until its first painted frame, seen from
 // outside the process: from the launch until the middle of its window is no longer black.
+#include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
 
@@ -20,16 +20,8 @@ using pos::test::XDisplay;
 
 std::unique_ptr<QProcess> launch(const XDisplay& display, const TempDataFolder& home)
 {
-    auto environment = QProcessEnvironment::systemEnvironment();
-    const QString folder = QString::fromStdString(home.path().string());
-    environment.insert(QStringLiteral("HOME"), folder);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment);
+    process->setProcessEnvironment(pos::test::tillEnvironment(home.path(), &display));
     process->start(QStringLiteral(POS_RUNNER), {});
     return process;
 }

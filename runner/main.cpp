@@ -58,15 +58,14 @@ int main(int argc, char** argv)
     // The window class that another copy of the program looks for.
     QCoreApplication::setApplicationName(QStringLiteral("RovalenPOS"));
     QCoreApplication::setApplicationVersion(POS_APP_VERSION);
+    // Before the toolkit starts: a second copy ends without ever connecting as a window program.
+    if (const auto exitCode = startTill())
+        return *exitCode;
     if (!hasDisplay()) {
         QCoreApplication app(argc, argv);
         std::cout << "Rovalen+ POS " << POS_APP_VERSION << std::endl;
-        if (const auto exitCode = startTill())
-            return *exitCode;
         return QCoro::waitFor(consoleStart());
     }
     QApplication app(argc, argv);
-    if (const auto exitCode = startTill())
-        return *exitCode;
     return runMainWindow(makeRootView);
 }

@@ -1,7 +1,9 @@
 // The real program under a private X server: its window, one copy per data folder, and the
 // placement it keeps between runs.
+#include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
 
+#include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -33,20 +35,13 @@ protected:
     }
 
     std::unique_ptr<QProcess> start(const XDisplay* display,
-                                    const QString& program = QStringLiteral(POS_RUNNER)) const
+                                    const QString& program = QStringLiteral(POS_RUNNER),
+                                    const QString& displayName = {}) const
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        const auto home = QString::fromStdString(m_home.path().string());
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        if (display) {
-            environment.insert(QStringLiteral("DISPLAY"), display->name());
+        auto environment = test::tillEnvironment(m_home.path(), display);
+        if (!displayName.isEmpty()) {
+            environment.insert(QStringLiteral("DISPLAY"), displayName);
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        } else {
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
@@ -139,6 +134,39 @@ TEST_F(RunnerProcess, SecondStartRaisesTheFirstCopysWindowAndEnds)
 
     display.close(window);
     EXPECT_EQ(exitCode(*first), 0);
+}
+
+// Without a window manager the second copy maps and raises the window itself.
+TEST_F(RunnerProcess, SecondStartMapsTheFirstCopysWindowWithoutAWindowManager)
+{
+    const XDisplay display(false);
+    auto first = start(&display);
+    const quint32 window = mappedWindow(display);
+    display.unmap(window);
+    ASSERT_TRUE(eventually([&] { return !display.viewable(window); }));
+
+    auto second = start(&display);
+    EXPECT_EQ(exitCode(*second), 0);
+    EXPECT_TRUE(eventually([&] { return display.viewable(window); }));
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("(found)")));
+
+    display.close(window);
+    EXPECT_EQ(exitCode(*first), 0);
+}
+
+// A search that cannot even reach the display still ends the second copy.
+TEST_F(RunnerProcess, SearchThatFailsCountsAsNotFound)
+{
+    const auto lock = InstanceLock::acquire(dataFolder());
+    ASSERT_TRUE(lock);
+    auto second = start(nullptr, QStringLiteral(POS_RUNNER), QStringLiteral(":59999"));
+    EXPECT_EQ(exitCode(*second), 0);
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(
+        QStringLiteral("start: the running copy's window could not be searched: ")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("already running; showing it (not found)")));
 }
 
 TEST_F(RunnerProcess, LockThatCannotBeOpenedEndsTheStartWithItsReason)

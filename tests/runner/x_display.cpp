@@ -200,6 +200,12 @@ void XDisplay::minimize(quint32 window) const
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
 }
 
+void XDisplay::unmap(quint32 window) const
+{
+    xcb_unmap_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
 void XDisplay::place(quint32 window, const QRect& rect) const
 {
     const uint32_t values[] = {uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()),

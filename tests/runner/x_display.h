@@ -37,6 +37,8 @@ public:
     // minimise (WM_CHANGE_STATE to iconic).
     void close(quint32 window) const;
     void minimize(quint32 window) const;
+    // Without a window manager: unmaps the window, as a manager does when it iconifies one.
+    void unmap(quint32 window) const;
     // Without a window manager: moves and sizes the window as a manager would.
     void place(quint32 window, const QRect& rect) const;
 
