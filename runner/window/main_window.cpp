@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -59,6 +60,12 @@ void MainWindow::restorePlacement()
     }
 }
 
+void MainWindow::followScreen(QScreen* screen)
+{
+    if (screen)
+        setMinimumSize(smallWorkArea.boundedTo(screen->availableGeometry().size()));
+}
+
 void MainWindow::showPlaced()
 {
     if (m_fullScreen)
@@ -67,6 +74,7 @@ void MainWindow::showPlaced()
         showMaximized();
     else
         show();
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
 }
 
 // A window that was never shown normal has no normal geometry of its own yet.

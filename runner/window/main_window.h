@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QScreen;
+
 namespace pos::app {
 
 class PlacementStore;
@@ -53,6 +55,8 @@ protected:
 
 private:
     WindowPlacement currentPlacement() const;
+    // Never more than the work area of the screen the window is on.
+    void followScreen(QScreen* screen);
 
     PlacementStore* m_store;
     DisplayWindow m_displayWindow;
