@@ -1,37 +1,41 @@
-// The till's executable. Until the window and screens exist it does what the lower layers can
-// already do on their own: find the data folder, log the start, open (create or migrate) the
-// encrypted database with its key in the OS secure store, and report where everything is.
+// The till's executable: one copy per data folder; the main window around the application's
+// root view when there is a display, else a console start that prepares the database and
+// reports where everything is.
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/state/pos_services.h"
+#include "runner/window/till_start.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <qcoro/qcorotask.h>
 
 #include <iostream>
-#include <string>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
 using namespace pos::app;
 
-QCoro::Task<int> runTill()
+// The application's root view.
+std::unique_ptr<QWidget> makeRootView(Providers&)
+{
+    return std::make_unique<QWidget>();
+}
+
+QCoro::Task<int> consoleStart()
 {
     try {
         const auto folder = localDataDirectory();
-        std::filesystem::create_directories(folder);
-        const AppLog log(folder);
-        log.write("start: " POS_APP_VERSION " (pid " + std::to_string(getpid()) + ")");
-
         const auto services = co_await PosServices::open();
         std::cout << "Data folder: " << folder.string() << "\n"
                   << "Database: " << localDatabaseFile().string() << " (schema "
                   << AppDatabase::schemaVersion << ", encrypted)\n"
-                  << "Log: " << log.file().string() << "\n";
+                  << "Log: " << AppLog(folder).file().string() << "\n";
         co_await services->close();
         co_return 0;
     } catch (const std::exception& error) {
@@ -40,13 +44,28 @@ QCoro::Task<int> runTill()
     }
 }
 
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Rovalen+ POS");
+    // The window class that another copy of the program looks for.
+    QCoreApplication::setApplicationName(QStringLiteral("RovalenPOS"));
     QCoreApplication::setApplicationVersion(POS_APP_VERSION);
-    std::cout << "Rovalen+ POS " << POS_APP_VERSION << std::endl;
-    return QCoro::waitFor(runTill());
+    // Before the toolkit starts: a second copy ends without ever connecting as a window program.
+    if (const auto exitCode = startTill())
+        return *exitCode;
+    if (!hasDisplay()) {
+        QCoreApplication app(argc, argv);
+        std::cout << "Rovalen+ POS " << POS_APP_VERSION << std::endl;
+        return QCoro::waitFor(consoleStart());
+    }
+    QApplication app(argc, argv);
+    return runMainWindow(makeRootView);
 }

@@ -65,4 +65,9 @@ SecondaryWindow* SecondaryWindows::find(int id) const
     return found == m_windows.end() ? nullptr : found->second.get();
 }
 
+SecondaryWindow* SecondaryWindows::first() const
+{
+    return m_windows.empty() ? nullptr : m_windows.begin()->second.get();
+}
+
 } // namespace pos::app

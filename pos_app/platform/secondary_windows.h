@@ -50,6 +50,8 @@ public:
     QCoro::Task<ChannelValue> invoke(int id, QString method, ChannelValue argument = nullptr);
     void hide(int id);
     SecondaryWindow* find(int id) const;
+    // The one opened first; none before any is opened.
+    SecondaryWindow* first() const;
 
 private:
     MethodChannels* m_channels;

@@ -1,0 +1,107 @@
+// The start-up steps and the main window's run.
+#include "runner/window/till_start.h"
+
+#include "pos_app/api/request_globals.h"
+#include "pos_app/device/device_identity.h"
+#include "pos_app/platform/app_log.h"
+#include "pos_app/platform/data_folder.h"
+#include "pos_app/platform/installer_presence.h"
+#include "pos_app/platform/instance_lock.h"
+#include "pos_app/platform/placement_store.h"
+#include "pos_app/platform/running_instance.h"
+#include "pos_app/state/hardware_state.h"
+#include "pos_app/state/providers.h"
+#include "runner/window/main_window.h"
+#include "runner/window/window_channel.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace pos::app {
+namespace {
+
+// "start: <version><rest>", the app log's line for a start.
+std::string startLine(const std::string& rest)
+{
+    std::ostringstream line;
+    line << "start: " << releaseVersion << rest;
+    return line.str();
+}
+
+int cannotStart(const std::string& reason)
+{
+    std::cerr << "Rovalen+ POS could not start: " << reason << "\n";
+    return 1;
+}
+
+// A search that fails counts as not found: this copy still has to end.
+bool raiseRunningCopy(const AppLog& log)
+{
+    try {
+        return showRunningInstance();
+    } catch (const std::exception& error) {
+        std::ostringstream line;
+        line << "start: the running copy's window could not be searched: " << error.what();
+        log.write(line.str());
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<int> startTill()
+{
+    std::filesystem::path folder;
+    std::optional<InstanceLock> lock;
+    try {
+        folder = localDataDirectory();
+        lock = InstanceLock::acquire(folder);
+    } catch (const std::exception& error) {
+        return cannotStart(error.what());
+    }
+    const AppLog log(folder);
+    if (!lock) {
+        const bool found = raiseRunningCopy(log);
+        log.write(startLine(found ? " already running; showing it (found)"
+                                  : " already running; showing it (not found)"));
+        return 0;
+    }
+    announceRunningToInstaller();
+    log.write(startLine(" (pid " + std::to_string(::getpid()) + ")"));
+    setAppVersion(QString::fromLatin1(releaseVersion));
+    // Reads a local file only, so it is done before the first frame rather than raced with it.
+    DeviceIdentity::load();
+    return std::nullopt;
+}
+
+int runMainWindow(const RootViewFactory& makeRootView)
+{
+    Providers providers;
+    PlacementStore store;
+    MainWindow window(store, [&providers]() -> QWidget* {
+        SecondaryWindow* display = providers.read(secondaryWindowsProvider)->first();
+        return display ? &display->widget() : nullptr;
+    });
+    const WindowChannel channel(*providers.read(methodChannelsProvider), window);
+    std::unique_ptr<QWidget> view;
+    try {
+        view = makeRootView(providers);
+    } catch (const std::exception& error) {
+        std::ostringstream reason;
+        reason << "the main view could not be made: " << error.what();
+        return cannotStart(reason.str());
+    }
+    if (!view)
+        return cannotStart("the main view could not be made");
+    window.setView(std::move(view));
+    window.restorePlacement();
+    QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    window.showPlaced();
+    return QApplication::exec();
+}
+
+} // namespace pos::app
