@@ -134,6 +134,8 @@ QCoro::Task<> SyncController::syncNow(bool manual)
     m_running = false;
     schedule(untilNextAttempt().value_or(rhythm));
     co_await refreshCounts(*services);
+    if (!*alive) // disposed while the counts were read
+        co_return;
     co_await checkTill();
     if (!*alive)
         co_return;
@@ -153,8 +155,11 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
     const auto blocked = blockedCode(
         co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)));
 
+    const auto alive = m_alive;
     auto outcome = co_await services.pusher().push(
         *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
+    if (!*alive) // disposed meanwhile: its services may be closing, so nothing more is sent
+        co_return End::clean;
     if (outcome.error) {
         const auto code = blockFor(*outcome.error);
         if (code)
@@ -178,6 +183,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 
 QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
 {
+    const auto alive = m_alive;
     auto& device = services.device();
     const std::array<std::pair<QCoro::Task<> (DeviceService::*)(), bool>, 6> steps = {{
         {&DeviceService::bootstrap, false},
@@ -189,6 +195,8 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
     }};
     for (const auto& [step, ignorable] : steps) {
         std::optional<std::string> code;
+        if (!*alive) // disposed meanwhile: its services may be closing, so nothing more is sent
+            co_return End::clean;
         try {
             co_await (device.*step)();
             continue;
