@@ -17,6 +17,33 @@ bool sameLine(const core::CartItem& line, const core::CartItem& item)
 
 } // namespace
 
+void CartNotifier::setState(core::Cart cart)
+{
+    if (cart.items.empty())
+        cart.cartDiscount.reset();
+    Notifier::setState(std::move(cart));
+}
+
+void CartNotifier::addWhenFree(const core::CartItem& item)
+{
+    if (writeHeld())
+        m_waiting.push_back(item);
+    else
+        add(item);
+}
+
+void CartNotifier::release()
+{
+    if (--m_holds > 0)
+        return;
+    // An addition may itself be held off again by a road that starts on its publication.
+    while (!m_waiting.empty() && !writeHeld()) {
+        const core::CartItem next = m_waiting.front();
+        m_waiting.erase(m_waiting.begin());
+        add(next);
+    }
+}
+
 void CartNotifier::add(const core::CartItem& item)
 {
     const auto& items = state().items;
@@ -46,8 +73,6 @@ void CartNotifier::remove(std::size_t index)
     auto next = state();
     next.items.at(index); // the range check
     next.items.erase(next.items.begin() + static_cast<std::ptrdiff_t>(index));
-    if (next.items.empty())
-        next.cartDiscount.reset();
     setState(std::move(next));
 }
 

@@ -4,12 +4,18 @@
 #include "pos_app/data/database.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/approval_dialog.h"
+#include "pos_app/screens/till/checkout_dialog.h"
 #include "pos_app/screens/till/discount_dialog.h"
+#include "pos_app/screens/till/held_sales_dialog.h"
+#include "pos_app/screens/till/hold_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
+#include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/screens/till/save_quotation_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/state/sale_receipt.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/decimal.h"
@@ -18,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
 
 namespace pos::gallery {
@@ -155,6 +162,140 @@ QWidget* saveQuotation(Language language)
     return embedded(dialog, language);
 }
 
+// The gallery records nothing: a completion that is never pressed.
+QCoro::Task<CompletedSale> noSale(std::vector<core::Payment>, std::optional<std::int64_t>)
+{
+    co_return CompletedSale{};
+}
+
+QWidget* checkoutDialog(Language language)
+{
+    auto* dialog = new CheckoutDialog(owner(language), 355000, noSale,
+                                      text(language, "Amina Odhiambo", "أمينة عبد الله"));
+    // Part by mobile money, the rest in cash with a larger note.
+    dialog->findChild<QLineEdit*>(QStringLiteral("amount-mobile_money"))
+        ->setText(QStringLiteral("1550.00"));
+    dialog->findChild<QPushButton*>(QStringLiteral("rest-cash"))->click();
+    auto* tendered = dialog->findChild<QLineEdit*>(QStringLiteral("tendered"));
+    tendered->setText(QStringLiteral("2500"));
+    emit tendered->textEdited(tendered->text());
+    return embedded(dialog, language);
+}
+
+QWidget* checkoutShort(Language language)
+{
+    auto* dialog = new CheckoutDialog(owner(language), 125050, noSale);
+    auto* tendered = dialog->findChild<QLineEdit*>(QStringLiteral("tendered"));
+    tendered->setText(QStringLiteral("1000"));
+    emit tendered->textEdited(tendered->text());
+    press(dialog, "checkout-complete");
+    return embedded(dialog, language);
+}
+
+QWidget* holdDialog(Language language)
+{
+    auto* dialog = new HoldDialog(owner(language));
+    dialog->findChild<QLineEdit*>(QStringLiteral("hold-label"))
+        ->setText(text(language, "Mrs Otieno, back after the bank", "السيدة عطية، تعود بعد البنك"));
+    return embedded(dialog, language);
+}
+
+DateTime sampleTime(int hour, int minute)
+{
+    const QDateTime local(QDate(2026, 3, 10), QTime(hour, minute));
+    return DateTime(std::chrono::milliseconds(local.toMSecsSinceEpoch()));
+}
+
+// A container whose held sales are the sample's.
+Providers& sampleHeld(Language language)
+{
+    static std::map<Language, std::unique_ptr<Providers>> containers;
+    auto& made = containers[language];
+    if (!made) {
+        made = std::make_unique<Providers>();
+        const std::string cashier = text(language, "Grace Wanjiru", "غادة وهبي").toStdString();
+        const std::string twoLines = R"([{"variant_id":"v-1","quantity":"1"},)"
+                                     R"({"variant_id":"v-2","quantity":"2"}])";
+        const std::vector<HeldSale> rows = {
+            HeldSale("01jheld0000000000000000003",
+                     text(language, "Mrs Otieno", "السيدة عطية").toStdString(), cashier, twoLines,
+                     std::nullopt, sampleTime(14, 5), "open"),
+            HeldSale("01jheld0000000000000000002", std::nullopt, cashier,
+                     R"([{"variant_id":"v-1","quantity":"1"}])", std::nullopt, sampleTime(9, 40),
+                     "open"),
+        };
+        made->overrideWith(
+            heldSalesProvider,
+            StreamProvider<std::vector<HeldSale>>(
+                [rows](Ref, StreamSink<std::vector<HeldSale>> sink) -> QCoro::Task<> {
+                    sink.add(rows);
+                    co_return;
+                }));
+    }
+    return *made;
+}
+
+QWidget* heldSalesDialog(Language language)
+{
+    Providers& providers = sampleHeld(language);
+    auto* dialog = new HeldSalesDialog(owner(language), providers);
+    // The refusal shown while the cart still has lines.
+    providers.notifier(cartProvider)
+        .setState(core::Cart{.items = {core::CartItem({.variantId = "v-9",
+                                                       .productName = "Soap",
+                                                       .quantity = core::Decimal::fromInt(1)})}});
+    press(dialog, "held-resume-01jheld0000000000000000002");
+    return embedded(dialog, language);
+}
+
+QCoro::Task<SaleReceiptRecord> sampleReceipt(Providers&, std::string)
+{
+    const std::string id = "s-1";
+    const auto line = [&id](std::int64_t no, const char* name, const char* quantity,
+                            std::int64_t price, std::int64_t off, std::int64_t total) {
+        return SaleLine(id, no, "v", std::nullopt, name, quantity, quantity, price, std::nullopt,
+                        std::nullopt, std::nullopt, "0", false, total + off, off, 0, 0, total);
+    };
+    co_return SaleReceiptRecord{
+        .sale =
+            Sale(id, "R1-000123", "sh", "u", "u-1", sampleTime(14, 5), sampleTime(14, 5),
+                 std::nullopt, std::nullopt, 12250, 1250, 1690, 11000, 20000, 9000, std::nullopt),
+        .lines = {line(1, "Amoxicillin 250 mg", "2.000", 450, 0, 900),
+                  line(2, "Rice (5 kg bag)", "1.000", 5800, 0, 5800),
+                  line(3, "Soap", "2.000", 2775, 1250, 4300)},
+        .payments = {SalePayment(id, 0, "cash", 8000, 20000),
+                     SalePayment(id, 1, "mobile_money", 3000, std::nullopt)},
+        .approverName = "Amina Odhiambo",
+        .receiptSettings =
+            nlohmann::ordered_json{{"business", {{"name", "Corner Pharmacy"}}},
+                                   {"templates",
+                                    {{"80",
+                                      {{"header", "Main street 4\nTel. 0700 000 001"},
+                                       {"footer", "Thank you for your visit"}}}}}},
+        .registerValue = nlohmann::ordered_json{{"name", "Till 1"}},
+        .location = nlohmann::ordered_json{{"name", "Westlands"}},
+        .lots = {{1, core::LineLot{"lot-a", "A-17", "2026-09-01"}}},
+    };
+}
+
+Providers& sampleReceipts()
+{
+    static Providers providers;
+    static const bool overridden = [] {
+        providers.overrideWith(saleReceiptLoaderProvider, Provider<SaleReceiptLoader>([](Ref) {
+                                   return SaleReceiptLoader{&sampleReceipt};
+                               }));
+        return true;
+    }();
+    (void)overridden;
+    return providers;
+}
+
+QWidget* receiptDialog(Language language)
+{
+    return embedded(new ReceiptDialog(owner(language), sampleReceipts(), "s-1", false), language);
+}
+
 QWidget* tillRows(Language language)
 {
     const AppLocalizations l = AppLocalizations::of(owner(language));
@@ -196,6 +337,11 @@ QList<GalleryBlock> tillBlocks()
         {QStringLiteral("till-approval-none"), QSize(480, 340), approvalNobody},
         {QStringLiteral("till-approval-pin"), QSize(480, 360), approvalChosen},
         {QStringLiteral("till-save-quotation"), QSize(480, 400), saveQuotation},
+        {QStringLiteral("till-checkout"), QSize(480, 640), checkoutDialog},
+        {QStringLiteral("till-checkout-short"), QSize(480, 600), checkoutShort},
+        {QStringLiteral("till-receipt"), QSize(440, 720), receiptDialog},
+        {QStringLiteral("till-hold"), QSize(420, 300), holdDialog},
+        {QStringLiteral("till-held-sales"), QSize(500, 360), heldSalesDialog},
         {QStringLiteral("till-rows"), QSize(420, 280), tillRows},
         {QStringLiteral("till-snack-bar"), QSize(620, 160), snackBar},
     };

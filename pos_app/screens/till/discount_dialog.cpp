@@ -49,8 +49,7 @@ QString discountStartText(const std::optional<core::Discount>& discount)
         return {};
     if (discount->type == core::DiscountType::percent)
         return formatQuantity(discount->value);
-    QString money = QString::fromStdString(core::formatMoney(discount->value.toInt()));
-    return money.remove(QChar::fromLatin1(core::MoneyFormat::current().group));
+    return plainAmountText(discount->value.toInt());
 }
 
 DiscountDialog::DiscountDialog(QWidget* owner, const QString& title,

@@ -174,13 +174,13 @@ QCoro::Task<std::optional<QString>> addToCart(QWidget* owner, Providers& provide
     if (!shown)
         co_return std::nullopt;
     if (!isLotTracked(*found.choice)) {
-        providers.notifier(cartProvider).add(item);
+        providers.notifier(cartProvider).addWhenFree(item);
         co_return std::nullopt;
     }
     const auto lot =
         co_await chooseLot(shown, QString::fromStdString(item.productName()), found.choice->lots);
     if (lot && shown)
-        providers.notifier(cartProvider).add(item.withLot(asLineLot(*lot)));
+        providers.notifier(cartProvider).addWhenFree(item.withLot(asLineLot(*lot)));
     co_return std::nullopt;
 }
 

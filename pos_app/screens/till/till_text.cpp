@@ -47,6 +47,12 @@ QString ltrIsolated(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE
 }
 
+QString plainAmountText(std::int64_t amount)
+{
+    QString money = QString::fromStdString(core::formatMoney(amount));
+    return money.remove(QChar::fromLatin1(core::MoneyFormat::current().group));
+}
+
 std::optional<std::int64_t> typedMoney(const QString& text)
 {
     try {

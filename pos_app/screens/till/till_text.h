@@ -36,6 +36,10 @@ QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
 // amount stays readable, its minus in front, in a right-to-left language.
 QString ltrIsolated(const QString& text);
 
+// An amount as a person would type it: money text without grouping, so typedMoney reads it back
+// as the same amount in the current locale (2500.75, or 2500,75 where "," is the decimal sign).
+QString plainAmountText(std::int64_t amount);
+
 // Money typed by a person, in minor units; none for text that is no amount, including amounts
 // beyond 64 bits, so a long row of nines is a wrong entry like any other.
 std::optional<std::int64_t> typedMoney(const QString& text);

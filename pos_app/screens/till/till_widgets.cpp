@@ -37,6 +37,12 @@ QString TotalRow::amountText() const
     return m_amountText;
 }
 
+void TotalRow::setAmount(std::int64_t amount)
+{
+    m_amountText = QString::fromStdString(core::formatMoney(amount));
+    m_amount->setText(ltrIsolated(m_amountText));
+}
+
 Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,
                QWidget* parent)
     : QWidget(parent), m_valueText(value)

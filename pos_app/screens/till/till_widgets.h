@@ -21,6 +21,7 @@ public:
 
     QString labelText() const;
     QString amountText() const;
+    void setAmount(std::int64_t amount);
 
 private:
     QString m_amountText;

@@ -1,5 +1,6 @@
 // The cart's merge rule and operations, as one table of operation sequences.
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/cart_write_guard.h"
 
 #include <gmock/gmock.h>
 
@@ -119,12 +120,25 @@ TEST(CartNotifier, MergeRuleAndOperations)
              cart.remove(0);
          },
          "v2/-/-:1 +discount"},
-        {"a discount set on an empty cart stays when an item is added",
+        {"a discount set on an empty cart is not kept for the next item",
          [](CartNotifier& cart) {
              cart.setCartDiscount(tenPercent);
              cart.add(item("v1", "1"));
          },
-         "v1/-/-:1 +discount"},
+         "v1/-/-:1 "},
+        {"a quantity of 0 on the last line drops the cart discount",
+         [](CartNotifier& cart) {
+             cart.add(item("v1", "1"));
+             cart.setCartDiscount(tenPercent);
+             cart.setQuantity(0, Decimal::parse("0"));
+         },
+         ""},
+        {"a whole cart without lines keeps no discount",
+         [](CartNotifier& cart) {
+             cart.setState(core::Cart{.items = {}, .cartDiscount = tenPercent});
+             cart.add(item("v1", "1"));
+         },
+         "v1/-/-:1 "},
         {"setLot never merges",
          [](CartNotifier& cart) {
              cart.add(item("v1", "1", std::nullopt, "A"));
@@ -165,6 +179,27 @@ TEST(CartNotifier, EveryChangeReplacesTheCartAndAnIndexOutsideIsARangeError)
     held.items.push_back(item("v9", "2"));
     cart.setState(held);
     EXPECT_EQ(describe(providers.read(app::cartProvider)), "v9/-/-:2 ");
+}
+
+TEST(CartNotifier, ScansWaitWhileARoadHoldsTheCartAndFollowInOrder)
+{
+    app::Providers providers;
+    auto& cart = providers.notifier(app::cartProvider);
+    cart.addWhenFree(item("v1", "1"));
+    {
+        app::CartWriteGuard outer(cart);
+        {
+            app::CartWriteGuard inner(providers);
+            cart.addWhenFree(item("v2", "1"));
+            cart.clear(); // the road's own write goes through
+            EXPECT_EQ(describe(providers.read(app::cartProvider)), "");
+        }
+        cart.addWhenFree(item("v3", "1"));
+        EXPECT_TRUE(cart.writeHeld());
+        EXPECT_EQ(describe(providers.read(app::cartProvider)), "");
+    }
+    EXPECT_FALSE(cart.writeHeld());
+    EXPECT_EQ(describe(providers.read(app::cartProvider)), "v2/-/-:1 v3/-/-:1 ");
 }
 
 } // namespace

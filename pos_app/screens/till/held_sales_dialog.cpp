@@ -1,0 +1,175 @@
+// Held-sales dialog and the take of one held sale.
+#include "pos_app/screens/till/held_sales_dialog.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/state/cart_write_guard.h"
+#include "pos_app/state/error_message.h"
+#include "pos_app/state/held_cart.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/state/till_context.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+
+namespace {
+
+constexpr int contentWidth = 420;
+
+// How many line objects the stored lines hold; text that is no list counts none.
+int lineCount(const HeldSale& held)
+{
+    const auto lines = nlohmann::ordered_json::parse(held.lines(), nullptr, false);
+    return lines.is_array() ? static_cast<int>(lines.size()) : 0;
+}
+
+QPushButton* button(const QString& text, const QString& key, bool filled)
+{
+    auto* made = new QPushButton(text);
+    made->setObjectName(key);
+    made->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("text"));
+    made->setAutoDefault(false);
+    return made;
+}
+
+} // namespace
+
+HeldSalesDialog::HeldSalesDialog(QWidget* owner, Providers& providers)
+    : TillDialog(owner, AppLocalizations::of(owner).heldSalesTitle(), contentWidth),
+      m_providers(providers), m_rows(new QVBoxLayout), m_message(new ErrorText)
+{
+    const AppLocalizations l = AppLocalizations::of(owner);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(8);
+    content()->addLayout(m_rows);
+    m_message->setObjectName(QStringLiteral("held-message"));
+    content()->addWidget(m_message);
+    addAction(l.back(), "held-back", false, [this] { accept(); });
+    m_subscription = providers.listen(heldSalesProvider, [this] { showList(); });
+    showList();
+}
+
+void HeldSalesDialog::showList()
+{
+    // While the list is read again the rows shown stay.
+    if (m_providers.read(heldSalesProvider).isLoading() && m_rows->count() > 0)
+        return;
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide(); // a button of it may be the one whose click is running
+            row->deleteLater();
+        }
+        delete item;
+    }
+    const auto* held = m_providers.read(heldSalesProvider).dataOrNull();
+    if (!held || held->empty()) {
+        auto* none = new ThemedText(AppLocalizations::of(this).noHeldSales(), TextRole::bodyMedium,
+                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
+        none->setObjectName(QStringLiteral("held-none"));
+        m_rows->addWidget(none);
+        return;
+    }
+    for (const HeldSale& sale : *held)
+        m_rows->addWidget(entry(sale));
+}
+
+QWidget* HeldSalesDialog::entry(const HeldSale& held)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const QString id = QString::fromStdString(held.id());
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("held-") + id);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QTime created =
+        QDateTime::fromMSecsSinceEpoch(held.createdAt().time_since_epoch().count())
+            .toLocalTime()
+            .time();
+    auto* title = new ThemedText(held.label() ? QString::fromStdString(*held.label())
+                                              : locale().toString(created, QLocale::ShortFormat),
+                                 TextRole::titleMedium);
+    title->setObjectName(QStringLiteral("held-title-") + id);
+    title->setMaxLines(1);
+    texts->addWidget(title);
+    texts->addWidget(
+        new ThemedText(l.heldSaleSubtitle({.cashier = QString::fromStdString(held.staffName()),
+                                           .count = lineCount(held)}),
+                       TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    layout->addLayout(texts, 1);
+    auto* discard = button(l.discard(), QStringLiteral("held-discard-") + id, false);
+    auto* resume = button(l.resume(), QStringLiteral("held-resume-") + id, true);
+    connect(discard, &QPushButton::clicked, this, [this, held] { take(held, false); });
+    connect(resume, &QPushButton::clicked, this, [this, held] { take(held, true); });
+    layout->addWidget(discard, 0, Qt::AlignVCenter);
+    layout->addWidget(resume, 0, Qt::AlignVCenter);
+    return row;
+}
+
+void HeldSalesDialog::take(const HeldSale& held, bool resume)
+{
+    if (busy())
+        return;
+    if (resume && !m_providers.read(cartProvider).items.empty()) {
+        setMessage(AppLocalizations::of(this).cartNotEmpty());
+        return;
+    }
+    setBusy(true);
+    runTake(this, m_providers, held, resume);
+}
+
+QCoro::Task<> HeldSalesDialog::runTake(QPointer<HeldSalesDialog> dialog, Providers& providers,
+                                       HeldSale held, bool resume)
+{
+    // While the held cart is rebuilt, a scan waits and then joins the resumed cart.
+    std::optional<CartWriteGuard> guard;
+    if (resume)
+        guard.emplace(providers);
+    std::optional<QString> message;
+    bool done = false;
+    try {
+        const TillContext till = co_await tillContext(providers);
+        ResumedCart resumed;
+        if (resume) {
+            resumed = co_await resumedCart(*till.services, held);
+            // Another road may have filled the cart meanwhile; this sale must not replace it.
+            if (!providers.read(cartProvider).items.empty())
+                message = dialog ? AppLocalizations::of(dialog).cartNotEmpty() : QString();
+        }
+        if (!message) {
+            co_await till.services->records().takeHeld(held, resume, till.staff.userId);
+            if (resume)
+                providers.notifier(cartProvider).setState(resumed.cart);
+            requestSync(providers);
+            done = true;
+            if (resumed.dropped > 0 && dialog)
+                message = AppLocalizations::of(dialog).heldItemsDropped(resumed.dropped);
+        }
+    } catch (...) {
+        if (dialog)
+            message = errorMessage(AppLocalizations::of(dialog), std::current_exception());
+    }
+    if (!dialog)
+        co_return;
+    dialog->setBusy(false);
+    if (message)
+        dialog->setMessage(message);
+    else if (done && resume)
+        dialog->accept();
+}
+
+void HeldSalesDialog::setMessage(const std::optional<QString>& message)
+{
+    m_message->setText(message);
+}
+
+} // namespace pos::app

@@ -1,0 +1,71 @@
+// Rebuilding a held sale's cart.
+#include "pos_app/state/held_cart.h"
+
+#include "pos_app/pos/catalog.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_core/decimal.h"
+#include "pos_core/discount.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A quantity is stored as decimal text; a number is read through its text.
+core::Decimal heldQuantity(const Json& value)
+{
+    return core::Decimal::parse(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+std::optional<std::string> optionalText(const Json& line, const char* key)
+{
+    const auto found = line.find(key);
+    if (found == line.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+core::LineLot heldLot(const std::string& lotId, const std::optional<LotOption>& stored)
+{
+    if (!stored)
+        return core::LineLot{.lotId = lotId};
+    return core::LineLot{
+        .lotId = lotId, .lotNumber = stored->lotNumber, .expiresOn = stored->expiresOn.toString()};
+}
+
+} // namespace
+
+QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
+{
+    const Json lines = Json::parse(held.lines());
+    ResumedCart resumed;
+    Catalog catalog(services.database());
+    for (const Json& line : lines) {
+        const std::string variantId = line.at("variant_id").get<std::string>();
+        const core::Decimal quantity = heldQuantity(line.at("quantity"));
+        std::optional<std::string> packSizeId = optionalText(line, "pack_size_id");
+        auto item = co_await catalog.cartItemFor(variantId, std::move(packSizeId), quantity);
+        if (!item) {
+            ++resumed.dropped;
+            continue;
+        }
+        if (const auto lotId = optionalText(line, "lot_id")) {
+            const auto stored = co_await services.pharmacy().storedLot(variantId, *lotId);
+            item = item->withLot(heldLot(*lotId, stored));
+        }
+        const auto discount = line.find("line_discount");
+        if (discount != line.end())
+            item = item->withLineDiscount(core::discountFromJson(*discount));
+        resumed.cart.items.push_back(std::move(*item));
+    }
+    if (held.cartDiscount()) {
+        const Json discount = Json::parse(*held.cartDiscount(), nullptr, false);
+        resumed.cart.cartDiscount = core::discountFromJson(discount);
+    }
+    co_return resumed;
+}
+
+} // namespace pos::app

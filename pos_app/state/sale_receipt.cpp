@@ -1,0 +1,54 @@
+// Reading a recorded sale back for its receipt.
+#include "pos_app/state/sale_receipt.h"
+
+#include "pos_app/data/device_values.h"
+#include "pos_app/data/query.h"
+#include "pos_app/data/sqlite_connection.h"
+#include "pos_app/pos/sale_lots.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_app/state/settled_value.h"
+
+namespace pos::app {
+
+QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string saleId)
+{
+    const std::shared_ptr<PosServices> services =
+        co_await settledValue(providers, posServicesProvider);
+    AppDatabase& database = services->database();
+    co_return co_await database.run([&database, saleId](SqliteConnection& connection) {
+        const auto& sales = database.sales();
+        Sale sale = select(connection, sales).where(sales.id() == saleId).getSingle();
+        std::optional<std::string> approverName;
+        if (sale.approverId()) {
+            const auto& staff = database.staffMembers();
+            if (const auto approver = select(connection, staff)
+                                          .where(staff.id() == *sale.approverId())
+                                          .getSingleOrNull())
+                approverName = approver->name();
+        }
+        const auto& lines = database.saleLines();
+        const auto& payments = database.salePayments();
+        return SaleReceiptRecord{
+            .sale = std::move(sale),
+            .lines = select(connection, lines)
+                         .where(lines.saleId() == saleId)
+                         .orderBy(lines.lineNo())
+                         .get(),
+            .payments = select(connection, payments)
+                            .where(payments.saleId() == saleId)
+                            .orderBy(payments.position())
+                            .get(),
+            .approverName = std::move(approverName),
+            .receiptSettings = DeviceValueAccess::jsonValue(connection, "receipt"),
+            .registerValue = DeviceValueAccess::jsonValue(connection, "register"),
+            .location = DeviceValueAccess::jsonValue(connection, "location"),
+            .lots = saleLots(connection, saleId),
+        };
+    });
+}
+
+const Provider<SaleReceiptLoader> saleReceiptLoaderProvider([](Ref) -> SaleReceiptLoader {
+    return SaleReceiptLoader{&loadSaleReceipt};
+});
+
+} // namespace pos::app

@@ -1,0 +1,41 @@
+// A sale this till recorded, read back as its receipt shows it: exactly what was stored, however
+// the cart or the catalogue look by now.
+#pragma once
+
+#include "pos_app/data/generated_tables.h"
+#include "pos_app/state/providers.h"
+#include "pos_core/cart.h"
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+struct SaleReceiptRecord {
+    Sale sale;
+    std::vector<SaleLine> lines;       // by line number
+    std::vector<SalePayment> payments; // in the order they were taken
+    std::optional<std::string> approverName;
+    // The device values "receipt", "register" and "location", each none when absent.
+    std::optional<nlohmann::ordered_json> receiptSettings;
+    std::optional<nlohmann::ordered_json> registerValue;
+    std::optional<nlohmann::ordered_json> location;
+    std::map<std::int64_t, core::LineLot> lots; // by line number
+};
+
+// One job on the database; a sale this till did not record fails the read.
+QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string saleId);
+
+// How the receipt dialog reads its sale: loadSaleReceipt, unless a sample is shown instead.
+struct SaleReceiptLoader {
+    QCoro::Task<SaleReceiptRecord> (*load)(Providers& providers, std::string saleId);
+};
+extern const Provider<SaleReceiptLoader> saleReceiptLoaderProvider;
+
+} // namespace pos::app
