@@ -124,7 +124,8 @@ QCoro::Task<> SyncController::syncNow(bool manual)
             setState(state().copyWith({.nextAttempt = std::optional<DateTime>()}));
         }
     } catch (const ApiException& error) {
-        failed(error);
+        if (*alive)
+            failed(error);
     } catch (...) {
         unexpected = std::current_exception();
     }
@@ -144,6 +145,9 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 
 QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 {
+    // The services outlive the controller while a run holds them: after each wait, a controller
+    // disposed meanwhile is left alone.
+    const auto alive = m_alive;
     auto& database = services.database();
     const auto client = co_await services.client();
     if (!client)
@@ -155,6 +159,8 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 
     auto outcome = co_await services.pusher().push(
         *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
+    if (!*alive)
+        co_return End::failed;
     if (outcome.error) {
         const auto code = blockFor(*outcome.error);
         if (code)
@@ -164,6 +170,8 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
             co_await services.pusher().dueNow();
             outcome = co_await services.pusher().push(*client, "device/sync/recovery");
         }
+        if (!*alive)
+            co_return End::failed;
         if (outcome.error) {
             failed(*outcome.error);
             co_return End::failed;
@@ -178,6 +186,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 
 QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
 {
+    const auto alive = m_alive;
     auto& device = services.device();
     const std::array<std::pair<QCoro::Task<> (DeviceService::*)(), bool>, 6> steps = {{
         {&DeviceService::bootstrap, false},
@@ -197,6 +206,8 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
             if (!code && !ignorable)
                 throw;
         }
+        if (!*alive)
+            co_return End::failed;
         if (code) {
             co_await block(services, *code);
             co_return End::clean;
@@ -204,6 +215,8 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
     }
     co_await DeviceValueAccess::removeValue(services.database(),
                                             std::string(DeviceKeys::clockSuspect));
+    if (!*alive)
+        co_return End::failed;
     setState(state().copyWith({.lastSync = deviceNow(), .offline = false}));
     co_return End::clean;
 }
@@ -254,10 +267,12 @@ void SyncController::failed(const ApiException& error)
 
 QCoro::Task<> SyncController::block(PosServices& services, const std::string& code)
 {
+    const auto alive = m_alive;
     const nlohmann::ordered_json value = {{"code", code}};
     co_await DeviceValueAccess::setJson(services.database(), std::string(DeviceKeys::blocked),
                                         value);
-    ref().invalidate(deviceStageProvider);
+    if (*alive)
+        ref().invalidate(deviceStageProvider);
 }
 
 QCoro::Task<> SyncController::refreshCounts(PosServices& services)

@@ -38,12 +38,19 @@ public:
 
     QString labelText() const;
     QString valueText() const;
+    bool emphasised() const { return m_emphasis; }
+    // The label in another style than the body text, as for a row that stands out.
+    void setLabelRole(TextRole role);
 
 private:
     QString m_valueText;
+    bool m_emphasis;
     ThemedText* m_label;
     ThemedText* m_value;
 };
+
+// `field` under its caption in the label style, as one widget.
+QWidget* captioned(const QString& caption, QWidget* field);
 
 // Figures and amounts are written left to right in every language, so a minus stays in front;
 // the widget itself follows the page's direction, so it still sits at the row's end.
