@@ -175,7 +175,7 @@ QWidget* zSummary(Language language)
     summary.returnCount = 0;
     summary.returnTotal = 0;
     return sample->hold(new ZReportSummary(
-        sample->providers(), ClosedShift{"Z1-000042", summary.close({{1000, 29}, {50, 3}})}));
+        sample->providers(), ClosedShift{"Z1-000042", summary.close({{100000, 29}, {5000, 3}})}));
 }
 
 QWidget* settingsScreen(Language language)
@@ -218,7 +218,7 @@ QList<GalleryBlock> shiftBlocks()
         {QStringLiteral("shift-desktop"), QSize(1180, 800), shiftScreen},
         {QStringLiteral("shift-tablet"), QSize(720, 1500), shiftScreen},
         {QStringLiteral("shift-phone"), QSize(400, 1500), shiftScreen},
-        {QStringLiteral("shift-cash-dialog"), QSize(460, 380), cashDialog},
+        {QStringLiteral("shift-cash-dialog"), QSize(460, 420), cashDialog},
         {QStringLiteral("shift-z-summary-desktop"), QSize(1000, 420), zSummary},
         {QStringLiteral("shift-z-summary-phone"), QSize(400, 640), zSummary},
         {QStringLiteral("settings-desktop"), QSize(1180, 760), settingsScreen},

@@ -24,7 +24,9 @@ SettingsEntry::SettingsEntry(const QIcon& icon, const QString& title, const QStr
     row->setContentsMargins(16, 8, 12, 8);
     row->setSpacing(16);
     row->addWidget(new ThemedIcon(icon, 24, muted), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
+    auto* textBox = new QWidget;
+    auto* texts = new QVBoxLayout(textBox);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     auto* heading = new ThemedText(title, TextRole::bodyLarge);
     heading->setMaxLines(2);
@@ -34,7 +36,7 @@ SettingsEntry::SettingsEntry(const QIcon& icon, const QString& title, const QStr
         under->setMaxLines(0);
         texts->addWidget(under);
     }
-    row->addLayout(texts, 1);
+    row->addWidget(textBox, 1, Qt::AlignVCenter);
     if (chevron)
         row->addWidget(new DirectionalChevron(20, muted), 0, Qt::AlignVCenter);
     contentAdded(minimumHeight);

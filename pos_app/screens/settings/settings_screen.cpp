@@ -286,11 +286,22 @@ void SettingsScreen::refreshTillFacts()
     const AppLocalizations l = AppLocalizations::of(this);
     const TillFacts facts = tillFacts(info.value());
     const int share = tillLayout().layout == SellLayout::desktop ? 3 : 1;
-    for (const auto& [label, value] :
-         {std::pair{l.settingsDevice(), facts.device}, std::pair{l.settingsRegister(), facts.reg},
-          std::pair{l.settingsStore(), facts.store}, std::pair{l.settingsServer(), facts.server},
-          std::pair{l.settingsVersion(), buildVersion()}})
-        m_tillGroup->add(new Figure(label, value, false, share));
+    // Names read in the page's direction; the server address and the version stay figures.
+    const struct {
+        QString label;
+        QString value;
+        bool words;
+    } rows[] = {
+        {l.settingsDevice(), facts.device, true},     {l.settingsRegister(), facts.reg, true},
+        {l.settingsStore(), facts.store, true},       {l.settingsServer(), facts.server, false},
+        {l.settingsVersion(), buildVersion(), false},
+    };
+    for (const auto& fact : rows) {
+        auto* row = new Figure(fact.label, fact.value, false, share);
+        if (fact.words)
+            row->setWordsValue();
+        m_tillGroup->add(row);
+    }
 }
 
 void SettingsScreen::refreshSync()

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/titled_group.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/themed_text.h"
@@ -52,6 +53,7 @@ void ZReportSummary::arrange(const TillLayout& till)
 
     auto* print = new QPushButton(l.printReceipt());
     print->setObjectName(QStringLiteral("z-print"));
+    setButtonGlyph(print, TillGlyph::printer);
     const bool desktop = till.layout == SellLayout::desktop;
     print->setProperty("variant", desktop ? QStringLiteral("text") : QStringLiteral("outlined"));
     if (!desktop)
@@ -74,6 +76,7 @@ void ZReportSummary::arrange(const TillLayout& till)
         column->addWidget(cash);
     }
     column->addWidget(print, 0, desktop ? Qt::AlignLeading : Qt::Alignment());
+    column->addStretch(1);
     m_content->show();
 }
 

@@ -79,4 +79,9 @@ void Figure::setLabelRole(TextRole role)
     m_label->setLook(role);
 }
 
+void Figure::setWordsValue()
+{
+    m_value->setText(m_valueText);
+}
+
 } // namespace pos::app

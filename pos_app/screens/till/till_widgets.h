@@ -41,6 +41,9 @@ public:
     bool emphasised() const { return m_emphasis; }
     // The label in another style than the body text, as for a row that stands out.
     void setLabelRole(TextRole role);
+    // The value is words (a name, an address), set in the page's direction rather than kept
+    // left to right as a figure.
+    void setWordsValue();
 
 private:
     QString m_valueText;
