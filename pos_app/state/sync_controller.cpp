@@ -58,6 +58,14 @@ std::optional<DateTime> parseIsoTime(const std::string& text)
     return DateTime(milliseconds(time.toMSecsSinceEpoch()));
 }
 
+// Called after each wait of the controller's work: the controller may have been disposed
+// meanwhile, and the work then ends there, before it touches the controller again.
+void stopIfGone(const std::shared_ptr<bool>& alive)
+{
+    if (!*alive)
+        throw ProviderDisposed();
+}
+
 } // namespace
 
 std::optional<std::string> blockFor(const ApiException& error)
@@ -118,14 +126,15 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 
     std::exception_ptr unexpected;
     try {
-        if (co_await run(*services) == End::clean) {
+        const auto end = co_await run(*services);
+        stopIfGone(alive);
+        if (end == End::clean) {
             m_failures = 0;
             m_nextAttempt.reset();
             setState(state().copyWith({.nextAttempt = std::optional<DateTime>()}));
         }
     } catch (const ApiException& error) {
-        if (*alive)
-            failed(error);
+        failed(error);
     } catch (...) {
         unexpected = std::current_exception();
     }
@@ -135,9 +144,9 @@ QCoro::Task<> SyncController::syncNow(bool manual)
     m_running = false;
     schedule(untilNextAttempt().value_or(rhythm));
     co_await refreshCounts(*services);
+    stopIfGone(alive);
     co_await checkTill();
-    if (!*alive)
-        co_return;
+    stopIfGone(alive);
     setState(state().copyWith({.syncing = false}));
     if (unexpected)
         std::rethrow_exception(unexpected);
@@ -145,8 +154,6 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 
 QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 {
-    // The services outlive the controller while a run holds them: after each wait, a controller
-    // disposed meanwhile is left alone.
     const auto alive = m_alive;
     auto& database = services.database();
     const auto client = co_await services.client();
@@ -159,8 +166,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 
     auto outcome = co_await services.pusher().push(
         *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
-    if (!*alive)
-        co_return End::failed;
+    stopIfGone(alive);
     if (outcome.error) {
         const auto code = blockFor(*outcome.error);
         if (code)
@@ -170,8 +176,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
             co_await services.pusher().dueNow();
             outcome = co_await services.pusher().push(*client, "device/sync/recovery");
         }
-        if (!*alive)
-            co_return End::failed;
+        stopIfGone(alive);
         if (outcome.error) {
             failed(*outcome.error);
             co_return End::failed;
@@ -181,6 +186,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
         co_return End::clean;
     if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
         co_return End::clean; // a blocked till only pushes
+    stopIfGone(alive);
     co_return co_await pull(services);
 }
 
@@ -206,8 +212,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
             if (!code && !ignorable)
                 throw;
         }
-        if (!*alive)
-            co_return End::failed;
+        stopIfGone(alive);
         if (code) {
             co_await block(services, *code);
             co_return End::clean;
@@ -215,8 +220,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
     }
     co_await DeviceValueAccess::removeValue(services.database(),
                                             std::string(DeviceKeys::clockSuspect));
-    if (!*alive)
-        co_return End::failed;
+    stopIfGone(alive);
     setState(state().copyWith({.lastSync = deviceNow(), .offline = false}));
     co_return End::clean;
 }
@@ -267,12 +271,11 @@ void SyncController::failed(const ApiException& error)
 
 QCoro::Task<> SyncController::block(PosServices& services, const std::string& code)
 {
-    const auto alive = m_alive;
     const nlohmann::ordered_json value = {{"code", code}};
+    const Ref ref = this->ref(); // a copy outlives the controller and knows it is gone
     co_await DeviceValueAccess::setJson(services.database(), std::string(DeviceKeys::blocked),
                                         value);
-    if (*alive)
-        ref().invalidate(deviceStageProvider);
+    ref.invalidate(deviceStageProvider);
 }
 
 QCoro::Task<> SyncController::refreshCounts(PosServices& services)
@@ -304,6 +307,7 @@ QCoro::Task<> SyncController::checkTill()
 {
     const auto alive = m_alive;
     const auto services = co_await this->services();
+    stopIfGone(alive);
     co_await services->records().checkClock();
     auto till = co_await TillStatus::of(services->database(), services->clock());
     if (!*alive)
