@@ -4,6 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/cash_dialog.h"
 #include "pos_app/screens/shift/shift_views.h"
+#include "pos_app/screens/shift/z_report_summary.h"
+#include "pos_app/screens/till/print_road.h"
 #include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
@@ -79,6 +81,11 @@ const Shift* openShiftOf(Providers& providers)
     const auto& value = providers.read(openShiftProvider);
     const auto* shift = value.dataOrNull();
     return shift && *shift ? &**shift : nullptr;
+}
+
+QCoro::Task<> openDrawer(QWidget* host, Providers& providers)
+{
+    co_await afterCashDocument(host, providers, true);
 }
 
 } // namespace
@@ -445,14 +452,13 @@ void ShiftScreen::showError(const std::optional<QString>& error)
 QCoro::Task<> ShiftScreen::moveCash(core::CashMovementType type)
 {
     Providers& providers = this->providers();
-    QPointer<ShiftScreen> self(this);
+    QPointer<QWidget> host(window());
     const auto recorded = co_await (new CashDialog(this, providers, type))->run();
     if (!recorded || !*recorded)
         co_return;
-    startRoad(window(), providers, providers.notifier(syncControllerProvider).syncNow());
-    if (!self)
-        co_return;
-    // The drawer opens for the cash, through the print road.
+    // The cash has moved: the sync and the drawer follow even if this page has gone meanwhile.
+    startRoad(host, providers, providers.notifier(syncControllerProvider).syncNow());
+    startRoad(host, providers, openDrawer(host, providers));
 }
 
 QCoro::Task<> ShiftScreen::close()
@@ -494,6 +500,7 @@ QCoro::Task<> ShiftScreen::close()
     // though the gate is about to replace this page.
     providers.notifier(lastClosedShiftProvider).setState(*closed);
     startRoad(host, providers, providers.notifier(syncControllerProvider).syncNow());
+    startRoad(host, providers, printZReport(host, providers, *closed, true));
     if (self)
         self->setBusy(false);
 }

@@ -3,6 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
+#include "pos_app/screens/till/print_road.h"
+#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/titled_group.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -80,8 +82,19 @@ void ZReportSummary::arrange(const TillLayout& till)
     m_content->show();
 }
 
+QCoro::Task<> printZReport(QWidget* owner, Providers& providers, ClosedShift shift, bool automatic)
+{
+    // Awaited from a named request: an aggregate built inside co_await is miscompiled by GCC 12.
+    const PrintRequest request = ZReportDocument{std::move(shift)};
+    if (automatic)
+        co_await afterCashDocument(owner, providers, false, request);
+    else
+        co_await printDocument(owner, providers, request);
+}
+
 void ZReportSummary::print()
 {
+    startRoad(this, providers(), printZReport(this, providers(), m_shift, false));
 }
 
 } // namespace pos::app

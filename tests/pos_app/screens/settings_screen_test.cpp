@@ -11,6 +11,7 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_app/ui/snack_bar.h"
 #include "tests/support/till_fixture.h"
 
 #include <QPushButton>
@@ -230,6 +231,18 @@ TEST_F(SettingsScreenTest, TheZSummaryMarksAnyDifference)
                                l.shiftVoids(0) + QStringLiteral("=0.00")}));
         delete summary;
     }
+}
+
+TEST_F(SettingsScreenTest, TheZSummaryWithoutAPrinterSaysSo)
+{
+    window->resize(1024, 700);
+    auto* summary = new app::ZReportSummary(providers, closedWith(0));
+    window->layout()->addWidget(summary);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("z-print")); }));
+    press(QStringLiteral("z-print"));
+    EXPECT_TRUE(
+        waitFor([this] { return app::SnackBar::of(window.get())->message() == l.noPrinter(); }));
+    EXPECT_TRUE(findOrNull(QStringLiteral("z-print")));
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
-#include "tests/support/till_fixture.h"
+#include "pos_app/screens/shift/z_report_summary.h"
+#include "pos_core/rule_violation.h"
+#include "pos_hardware/hardware_exception.h"
+#include "tests/pos_app/screens/printing_till.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ShiftScreenTest : public TillTest {
+class ShiftScreenTest : public PrintingTillTest {
 protected:
     ShiftScreenTest() : l(app::AppLocalizations::of(window.get()))
     {
@@ -243,6 +246,70 @@ TEST_F(ShiftScreenTest, AShiftClosesOverTheOfflineLimit)
     EXPECT_EQ(text("SELECT denominations FROM shifts"), "[]");
 }
 
+// Closes with the count typed so far; the page goes the moment the last closed shift is set, as
+// the gate replaces it.
+void closeAndLosePage(app::Providers& providers, app::ShiftScreen* screen)
+{
+    QPointer<app::ShiftScreen> page(screen);
+    auto gate = providers.listen(app::lastClosedShiftProvider, [page] { delete page.data(); });
+    page->findChild<QPushButton*>(QStringLiteral("close-shift"))->click();
+    processEventsUntil([&] { return providers.read(app::lastClosedShiftProvider).has_value(); });
+}
+
+TEST_F(ShiftScreenTest, TheZReportPrintsByItselfThoughThePageIsGone)
+{
+    useHardware(true, true);
+    auto* screen = show();
+    typeLine(0, QStringLiteral("20"), QStringLiteral("2"));
+    closeAndLosePage(providers, screen);
+    ASSERT_TRUE(waitFor([this] { return recorder->prints.size() == 1; }));
+    const auto* printed = std::get_if<app::ZReportDocument>(&recorder->prints[0].request);
+    ASSERT_NE(printed, nullptr);
+    EXPECT_EQ(printed->shift.number, providers.read(app::lastClosedShiftProvider)->number);
+    EXPECT_FALSE(recorder->prints[0].kickDrawer);
+    EXPECT_EQ(recorder->drawerOpenings, 0);
+    EXPECT_EQ(snack(), QString()); // quiet: no "Printed."
+}
+
+TEST_F(ShiftScreenTest, APrintFailureAfterTheCloseIsToldAndTheCloseStands)
+{
+    useHardware(true, false);
+    recorder->printFailure = std::make_exception_ptr(std::runtime_error("spooler gone"));
+    const int runsBefore = syncRuns();
+    closeAndLosePage(providers, show());
+    ASSERT_TRUE(waitFor([this] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), l.unexpectedError());
+    EXPECT_EQ(number("SELECT count(*) FROM shifts WHERE closed_at IS NULL"), 0);
+    EXPECT_TRUE(waitFor([&] { return syncRuns() == runsBefore + 1; }));
+}
+
+TEST_F(ShiftScreenTest, WithoutAutomaticPrintingTheClosePrintsNothing)
+{
+    useHardware(false, true);
+    closeAndLosePage(providers, show());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder->prints.empty());
+    EXPECT_EQ(recorder->drawerOpenings, 0);
+}
+
+TEST_F(ShiftScreenTest, TheSummaryPrintsAgainOnRequest)
+{
+    useHardware(false, false);
+    window->resize(400, 700);
+    core::ShiftSummary summary;
+    summary.expectedCash = 5000;
+    auto* view = new app::ZReportSummary(providers, {"Z1-000009", summary.close({{5000, 1}})});
+    window->layout()->addWidget(view);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("z-print")); }));
+    press(QStringLiteral("z-print"));
+    press(QStringLiteral("z-print"));
+    ASSERT_TRUE(waitFor([this] { return recorder->prints.size() == 2; }));
+    EXPECT_EQ(std::get<app::ZReportDocument>(recorder->prints[1].request).shift.number,
+              "Z1-000009");
+    EXPECT_TRUE(waitFor([this] { return snack() == l.printed(); }));
+    EXPECT_FALSE(find<app::Figure>(QStringLiteral("z-difference"))->emphasised());
+}
+
 class CashDialogTest : public ShiftScreenTest {
 protected:
     void openCashIn()
@@ -277,6 +344,7 @@ TEST_F(CashDialogTest, RefusesAnAmountFirstThenABlankReason)
 
 TEST_F(CashDialogTest, EnterSavesOnceAndTheMovementIsListedFirst)
 {
+    useHardware(false, true);
     openCashIn();
     const int runsBefore = syncRuns();
     typeInto(QStringLiteral("cash-amount"), QStringLiteral("20"));
@@ -293,6 +361,7 @@ TEST_F(CashDialogTest, EnterSavesOnceAndTheMovementIsListedFirst)
             QStringLiteral("-70.00");
     }));
     EXPECT_TRUE(waitFor([&] { return syncRuns() == runsBefore + 1; }));
+    EXPECT_TRUE(waitFor([this] { return recorder->drawerOpenings == 1; }));
 
     // A later movement comes first in the list.
     clocks.pass(1min);
@@ -351,6 +420,7 @@ TEST_F(CashDialogTest, RefusalsKeepTheDialogOpenWithItsTexts)
 
 TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)
 {
+    useHardware(false, true);
     openCashIn();
     const int runsBefore = syncRuns();
     typeInto(QStringLiteral("cash-amount"), QStringLiteral("20"));
@@ -364,6 +434,7 @@ TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(movements(), 0);
     EXPECT_EQ(syncRuns(), runsBefore);
+    EXPECT_EQ(recorder->drawerOpenings, 0);
 }
 
 } // namespace
