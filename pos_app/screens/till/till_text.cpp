@@ -62,4 +62,14 @@ std::optional<std::int64_t> typedMoney(const QString& text)
     }
 }
 
+QDateTime localTime(DateTime time)
+{
+    return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime();
+}
+
+QString timeOfDay(const AppLocalizations& l, DateTime time)
+{
+    return QLocale(l.localeName()).toString(localTime(time).time(), QLocale::ShortFormat);
+}
+
 } // namespace pos::app

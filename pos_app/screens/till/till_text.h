@@ -2,6 +2,9 @@
 // way on every till screen.
 #pragma once
 
+#include "pos_app/platform/date_time.h"
+
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -43,5 +46,10 @@ QString plainAmountText(std::int64_t amount);
 // Money typed by a person, in minor units; none for text that is no amount, including amounts
 // beyond 64 bits, so a long row of nines is a wrong entry like any other.
 std::optional<std::int64_t> typedMoney(const QString& text);
+
+// A stored time in the device's local time zone.
+QDateTime localTime(DateTime time);
+// The time of day in the catalogue's language: "14:05", "2:05 PM".
+QString timeOfDay(const AppLocalizations& l, DateTime time);
 
 } // namespace pos::app

@@ -7,12 +7,25 @@
 #include "pos_core/money.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace pos::app {
 
 ThemedText* numberText(const QString& text, TextRole role)
 {
     return new ThemedText(ltrIsolated(text), role);
+}
+
+QWidget* captioned(const QString& caption, QWidget* field)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new ThemedText(caption, TextRole::labelMedium,
+                                     ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    column->addWidget(field);
+    return box;
 }
 
 TotalRow::TotalRow(const QString& label, std::int64_t amount, bool bold, QWidget* parent)
@@ -45,7 +58,7 @@ void TotalRow::setAmount(std::int64_t amount)
 
 Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,
                QWidget* parent)
-    : QWidget(parent), m_valueText(value)
+    : QWidget(parent), m_valueText(value), m_emphasis(emphasis)
 {
     m_label = new ThemedText(label, TextRole::bodyMedium);
     m_value = numberText(value, TextRole::titleMedium);
@@ -65,6 +78,16 @@ QString Figure::labelText() const
 QString Figure::valueText() const
 {
     return m_valueText;
+}
+
+void Figure::setLabelRole(TextRole role)
+{
+    m_label->setLook(role);
+}
+
+void Figure::setWordsValue()
+{
+    m_value->setText(m_valueText);
 }
 
 } // namespace pos::app

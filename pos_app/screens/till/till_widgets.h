@@ -39,12 +39,22 @@ public:
 
     QString labelText() const;
     QString valueText() const;
+    bool emphasised() const { return m_emphasis; }
+    // The label in another style than the body text, as for a row that stands out.
+    void setLabelRole(TextRole role);
+    // The value is words (a name, an address), set in the page's direction rather than kept
+    // left to right as a figure.
+    void setWordsValue();
 
 private:
     QString m_valueText;
+    bool m_emphasis;
     ThemedText* m_label;
     ThemedText* m_value;
 };
+
+// `field` under its caption in the label style, as one widget.
+QWidget* captioned(const QString& caption, QWidget* field);
 
 // Figures and amounts are written left to right in every language, so a minus stays in front;
 // the widget itself follows the page's direction, so it still sits at the row's end.

@@ -1,0 +1,63 @@
+// Settings facts.
+#include "pos_app/screens/settings/settings_facts.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/till_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLocale>
+
+namespace pos::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString textAt(const Json& info, const char* value, const char* key)
+{
+    if (!info.is_object() || !info.contains(value))
+        return {};
+    const Json& object = info[value];
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
+        return {};
+    return QString::fromStdString(object[key].get<std::string>());
+}
+
+QString withPrefix(const Json& info, const char* value)
+{
+    return textAt(info, value, "name") + QStringLiteral(" (") +
+        textAt(info, value, "receipt_prefix") + QStringLiteral(")");
+}
+
+} // namespace
+
+TillFacts tillFacts(const Json& info)
+{
+    return {withPrefix(info, "device"), withPrefix(info, "register"),
+            textAt(info, "location", "name"), textAt(info, "server_url", "url")};
+}
+
+QString buildVersion()
+{
+    return QStringLiteral(POS_APP_VERSION);
+}
+
+QString lastSyncText(const AppLocalizations& l, const std::optional<DateTime>& lastSync,
+                     WallTime now)
+{
+    if (!lastSync)
+        return l.never();
+    const QDateTime synced = localTime(*lastSync);
+    const QDate today =
+        QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count())
+            .toLocalTime()
+            .date();
+    const QString time = timeOfDay(l, *lastSync);
+    if (synced.date() == today)
+        return time;
+    return QLocale(l.localeName()).toString(synced.date(), QLocale::ShortFormat) +
+        QLatin1Char(' ') + time;
+}
+
+} // namespace pos::app

@@ -1,0 +1,91 @@
+// Cash movement dialog.
+#include "pos_app/screens/shift/cash_dialog.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/counted_field.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/error_message.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/state/settled_value.h"
+#include "pos_app/state/staff_session.h"
+#include "pos_app/ui/error_text.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+namespace {
+
+QString titleOf(const AppLocalizations& l, core::CashMovementType type)
+{
+    return type == core::CashMovementType::cashIn ? l.cashInTitle() : l.cashOutTitle();
+}
+
+} // namespace
+
+CashDialog::CashDialog(QWidget* owner, Providers& providers, core::CashMovementType type)
+    : ResultDialog(owner, titleOf(AppLocalizations::of(owner), type), 340), m_providers(providers),
+      m_type(type), m_amount(new QLineEdit), m_error(new ErrorText)
+{
+    const AppLocalizations l = AppLocalizations::of(owner);
+    m_amount->setObjectName(QStringLiteral("cash-amount"));
+    m_amount->setAccessibleName(l.amountLabel());
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* reason = new CountedField(l.reasonLabel(), reasonLimit, "cash-reason");
+    m_reason = reason->field();
+    onEnter(m_reason, [this] { startRoad(this, m_providers, record()); });
+    m_error->setObjectName(QStringLiteral("cash-error"));
+    content()->addWidget(captioned(l.amountLabel(), m_amount));
+    content()->addWidget(reason);
+    content()->addWidget(m_error);
+    addAction(l.cancel(), "cash-cancel", false, [this] { finish(false); });
+    addAction(l.save(), "cash-save", true, [this] { startRoad(this, m_providers, record()); });
+    m_amount->setFocus();
+}
+
+QCoro::Task<> CashDialog::record()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    // The amount first, so an empty form asks for the amount.
+    const auto amount = typedMoney(m_amount->text());
+    if (!amount || *amount < 1) {
+        m_error->setText(l.amountInvalid());
+        co_return;
+    }
+    const std::string reason = m_reason->text().trimmed().toStdString();
+    if (reason.empty()) {
+        m_error->setText(l.reasonRequired());
+        co_return;
+    }
+    setBusy(true);
+    m_error->setText(std::nullopt);
+    QPointer<CashDialog> self(this);
+    Providers& providers = m_providers;
+    const core::CashMovementType type = m_type;
+    try {
+        const auto services = co_await settledValue(providers, posServicesProvider);
+        const auto shift = co_await settledValue(providers, openShiftProvider);
+        const auto& staff = providers.read(staffSessionProvider);
+        if (!shift || !staff)
+            throw core::StateError("No open shift or no cashier signed in.");
+        co_await services->records().moveCash(*amount, reason, *shift, staff->userId, type);
+    } catch (...) {
+        if (self)
+            self->failed(errorMessage(l, std::current_exception()));
+        co_return;
+    }
+    if (self)
+        self->finish(true);
+}
+
+void CashDialog::failed(const std::optional<QString>& message)
+{
+    setBusy(false);
+    m_error->setText(message);
+}
+
+} // namespace pos::app

@@ -1,0 +1,77 @@
+// Shift figures.
+#include "pos_app/screens/shift/shift_figures.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_core/money.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace pos::app {
+
+QString moneyText(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
+}
+
+Figure* shiftFigure(const AppLocalizations& l, ShiftFigure figure,
+                    const core::ShiftSummary& summary, int labelShare)
+{
+    const auto row = [labelShare](const QString& label, const QString& value) {
+        return new Figure(label, value, false, labelShare);
+    };
+    switch (figure) {
+    case ShiftFigure::openingCash:
+        return row(l.shiftOpeningCash(), moneyText(summary.openingCash));
+    case ShiftFigure::sales:
+        return row(l.shiftSales(), QString::number(summary.saleCount));
+    case ShiftFigure::netSales:
+        return row(l.shiftNetSales(), moneyText(summary.netSales));
+    case ShiftFigure::returns:
+        return row(l.shiftReturns(summary.returnCount), moneyText(-summary.returnTotal));
+    case ShiftFigure::voids:
+        return row(l.shiftVoids(summary.voidCount), moneyText(-summary.voidTotal));
+    case ShiftFigure::cashIn:
+        return row(l.shiftCashIn(), moneyText(summary.cashIn));
+    case ShiftFigure::cashOut:
+        return row(l.shiftCashOut(), moneyText(-summary.cashOut));
+    case ShiftFigure::expectedCash:
+        return row(l.shiftExpectedCash(), moneyText(summary.expectedCash));
+    }
+    return nullptr;
+}
+
+ShiftFigures::ShiftFigures(const AppLocalizations& l, const core::ShiftSummary& summary, bool wide,
+                           QWidget* parent)
+    : QWidget(parent)
+{
+    constexpr std::array all = {
+        ShiftFigure::openingCash, ShiftFigure::sales,        ShiftFigure::netSales,
+        ShiftFigure::returns,     ShiftFigure::voids,        ShiftFigure::cashIn,
+        ShiftFigure::cashOut,     ShiftFigure::expectedCash,
+    };
+    if (!wide) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (const ShiftFigure figure : all)
+            column->addWidget(shiftFigure(l, figure, summary));
+        return;
+    }
+    setObjectName(QStringLiteral("shift-figures-grid"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    // Read across, then down: the order stays the same as in one column.
+    for (std::size_t i = 0; i < all.size(); ++i)
+        grid->addWidget(shiftFigure(l, all[i], summary, 3), static_cast<int>(i / 2),
+                        static_cast<int>(i % 2));
+}
+
+} // namespace pos::app

@@ -1,0 +1,100 @@
+// Z report summary.
+#include "pos_app/screens/shift/z_report_summary.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/shift/shift_figures.h"
+#include "pos_app/screens/till/print_road.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/titled_group.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace pos::app {
+
+ZReportSummary::ZReportSummary(Providers& providers, ClosedShift shift, QWidget* parent)
+    : AdaptiveView(providers, parent), m_shift(std::move(shift))
+{
+    setObjectName(QStringLiteral("z-report-summary"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+}
+
+void ZReportSummary::arrange(const TillLayout& till)
+{
+    retire(m_content);
+    m_content = new QWidget;
+    layout()->addWidget(m_content);
+
+    const AppLocalizations l = AppLocalizations::of(this);
+    const core::ZReport& report = m_shift.report;
+    const bool phone = till.layout == SellLayout::phone;
+    const bool cards = till.layout == SellLayout::tablet;
+
+    auto* sales = new TitledGroup(l.navSales(), TextRole::labelLarge, cards);
+    sales->setObjectName(QStringLiteral("z-sales"));
+    for (const ShiftFigure figure :
+         {ShiftFigure::sales, ShiftFigure::netSales, ShiftFigure::returns, ShiftFigure::voids})
+        sales->add(shiftFigure(l, figure, report.summary));
+
+    auto* cash = new TitledGroup(l.methodCash(), TextRole::labelLarge, cards);
+    cash->setObjectName(QStringLiteral("z-cash"));
+    for (const ShiftFigure figure : {ShiftFigure::openingCash, ShiftFigure::cashIn,
+                                     ShiftFigure::cashOut, ShiftFigure::expectedCash})
+        cash->add(shiftFigure(l, figure, report.summary));
+    cash->add(new Figure(l.zCounted(), moneyText(report.countedCash)));
+    auto* difference =
+        new Figure(l.zDifference(), moneyText(report.variance), report.variance != 0);
+    difference->setObjectName(QStringLiteral("z-difference"));
+    if (phone)
+        difference->setLabelRole(TextRole::titleMedium);
+    cash->add(difference);
+
+    auto* print = new QPushButton(l.printReceipt());
+    print->setObjectName(QStringLiteral("z-print"));
+    setButtonGlyph(print, TillGlyph::printer);
+    const bool desktop = till.layout == SellLayout::desktop;
+    print->setProperty("variant", desktop ? QStringLiteral("text") : QStringLiteral("outlined"));
+    if (!desktop)
+        print->setMinimumHeight(48);
+    connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new ThemedText(l.zReportTitle(QString::fromStdString(m_shift.number)),
+                                     TextRole::titleMedium));
+    if (till.width == LayoutClass::expanded && !phone) {
+        auto* side = new QHBoxLayout;
+        side->setSpacing(16);
+        side->addWidget(sales, 1, Qt::AlignTop);
+        side->addWidget(cash, 1, Qt::AlignTop);
+        column->addLayout(side);
+    } else {
+        column->addWidget(sales);
+        column->addWidget(cash);
+    }
+    column->addWidget(print, 0, desktop ? Qt::AlignLeading : Qt::Alignment());
+    column->addStretch(1);
+    m_content->show();
+}
+
+QCoro::Task<> printZReport(QWidget* owner, Providers& providers, ClosedShift shift, bool automatic)
+{
+    // Awaited from a named request: an aggregate built inside co_await is miscompiled by GCC 12.
+    const PrintRequest request = ZReportDocument{std::move(shift)};
+    if (automatic)
+        co_await afterCashDocument(owner, providers, false, request);
+    else
+        co_await printDocument(owner, providers, request);
+}
+
+void ZReportSummary::print()
+{
+    startRoad(this, providers(), printZReport(this, providers(), m_shift, false));
+}
+
+} // namespace pos::app

@@ -1,0 +1,28 @@
+// Which arrangement a till screen takes: the window's width class, and from it, the pointer the
+// device offers and the touch mode, the phone, tablet or desktop layout.
+#pragma once
+
+#include "pos_app/state/providers.h"
+
+class QWidget;
+
+namespace pos::app {
+
+enum class LayoutClass { compact, medium, expanded };
+enum class SellLayout { phone, tablet, desktop };
+
+// Compact below 600 logical pixels, medium below 840, expanded from 840.
+LayoutClass layoutClassFor(int width);
+// Phone when compact; desktop when expanded with a mouse and touch mode off; tablet otherwise.
+SellLayout sellLayoutFor(int width, bool hasMouse, bool touchMode);
+
+// The layout of `widget`'s window as it stands. Settings still loading count as touch mode off.
+struct TillLayout {
+    LayoutClass width = LayoutClass::expanded;
+    SellLayout layout = SellLayout::desktop;
+
+    static TillLayout of(Providers& providers, const QWidget* widget);
+    bool operator==(const TillLayout&) const = default;
+};
+
+} // namespace pos::app

@@ -1,0 +1,29 @@
+// The screen parts the shell builds for the till pages below it.
+#include "pos_app/shell/screen_parts.h"
+
+#include "pos_app/shell/support_button.h"
+#include "pos_app/shell/till_status_screens.h"
+
+namespace pos::app {
+
+ScreenParts shellScreenParts()
+{
+    return ScreenParts{{
+        {screen_part::syncProblems,
+         [](Providers& providers, QWidget* parent) -> QWidget* {
+             return new SyncProblems(providers, parent);
+         }},
+        {screen_part::supportEntry,
+         [](Providers& providers, QWidget* parent) -> QWidget* {
+             return new SupportTile(providers, true, parent);
+         }},
+    }};
+}
+
+void installScreenParts(Providers& providers)
+{
+    providers.overrideWith(screenPartsProvider,
+                           Provider<ScreenParts>([](Ref) { return shellScreenParts(); }));
+}
+
+} // namespace pos::app
