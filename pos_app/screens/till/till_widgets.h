@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QPushButton;
+
 namespace pos::app {
 
 class ThemedText;
@@ -21,6 +23,7 @@ public:
 
     QString labelText() const;
     QString amountText() const;
+    void setAmount(std::int64_t amount);
 
 private:
     QString m_amountText;
@@ -44,6 +47,9 @@ private:
     ThemedText* m_label;
     ThemedText* m_value;
 };
+
+// One segment of a row of exclusive choices; the caller groups them.
+QPushButton* segmentButton(const QString& text, const QString& key);
 
 // Figures and amounts are written left to right in every language, so a minus stays in front;
 // the widget itself follows the page's direction, so it still sits at the row's end.
