@@ -70,9 +70,8 @@ void seed(AppDatabase& db)
             pulled.reset();
         }
         for (int i = 0; i < perSource; i += 41)
-            c.exec(
-                "INSERT INTO sale_voids VALUES ('v" + std::to_string(i) + "', 'l" + std::to_string(i) +
-                   "', 'u-manager', 'x', " + std::to_string(firstSecond) + ")");
+            c.exec("INSERT INTO sale_voids VALUES ('v" + std::to_string(i) + "', 'l" +
+                   std::to_string(i) + "', 'u-manager', 'x', " + std::to_string(firstSecond) + ")");
     }));
 }
 

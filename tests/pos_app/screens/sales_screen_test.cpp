@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-
 namespace pos::test {
 namespace {
 
