@@ -138,6 +138,9 @@ public:
 
     // Takes back part of a sale of any register of the store and refunds it by one method.
     QCoro::Task<CompletedReturn> completeReturn(CompleteReturnRequest request);
+    // The refund above which a return needs the approval of someone holding "returns.approve",
+    // in minor units, a fraction dropped; 0 when the store has not set one.
+    QCoro::Task<std::int64_t> refundApprovalThreshold();
     // Cancels a sale of this till's open shift; staffId holds "sales.void".
     QCoro::Task<> voidSale(std::string reason, std::string saleId, std::string staffId);
 

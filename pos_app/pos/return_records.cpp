@@ -48,6 +48,12 @@ struct ReturnedShare {
 
 } // namespace
 
+QCoro::Task<std::int64_t> PosRecords::refundApprovalThreshold()
+{
+    co_return refundThreshold(
+        co_await DeviceValueAccess::jsonValue(m_database, std::string(DeviceKeys::posSettings)));
+}
+
 QCoro::Task<CompletedReturn> PosRecords::completeReturn(CompleteReturnRequest request)
 {
     if (request.lines.empty())
@@ -67,8 +73,7 @@ QCoro::Task<CompletedReturn> PosRecords::completeReturn(CompleteReturnRequest re
     const auto permissions = co_await permissionsOf(request.staffId);
     if (!permissions.contains(std::string(permission::returnsProcess)))
         throw core::RuleViolation(code::roleNotAllowed);
-    const std::int64_t threshold = refundThreshold(
-        co_await DeviceValueAccess::jsonValue(m_database, std::string(DeviceKeys::posSettings)));
+    const std::int64_t threshold = co_await refundApprovalThreshold();
     const bool canApprove = permissions.contains(std::string(permission::returnsApprove));
 
     co_return co_await m_database.transaction([&](SqliteConnection& connection) {

@@ -188,35 +188,47 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
     // Bound as a value: a "%" or "_" typed in the search is a wildcard, never SQL.
     const std::string pattern = "%" + upperAscii(trimmed(search)) + "%";
     const std::string ownRegister = registerName(connection);
+    const auto& storeSales = m_database.storeSales();
+    const auto& sales = m_database.sales();
+    const auto limit = static_cast<std::int64_t>(recentLimit);
+    const Expr matches = customExpr("UPPER(number) LIKE ?", {pattern});
 
-    std::set<std::string> voided;
-    for (const SaleVoid& row : select(connection, m_database.saleVoids()).get())
-        voided.insert(row.saleId());
-
-    std::map<std::string, SaleSummary> byId;
-    for (const StoreSale& row : select(connection, m_database.storeSales())
-                                    .where(customExpr("UPPER(number) LIKE ?", {pattern}))
-                                    .get())
-        byId.insert_or_assign(row.id(),
-                              SaleSummary{row.id(), row.number(), row.registerName(),
-                                          row.occurredAt(), row.total(),
-                                          row.voided() || voided.contains(row.id())});
-    for (const Sale& row : select(connection, m_database.sales())
-                               .where(customExpr("UPPER(number) LIKE ?", {pattern}))
-                               .get())
-        byId.try_emplace(row.id(),
-                         SaleSummary{row.id(), row.number(), ownRegister, row.occurredAt(),
-                                     row.total(), voided.contains(row.id())});
-
+    // Each source gives only its newest matches, so a search over a long history reads a page
+    // of rows rather than all of them. A sale known both ways is listed as the store's document.
     std::vector<SaleSummary> summaries;
-    summaries.reserve(byId.size());
-    for (auto& [id, summary] : byId)
-        summaries.push_back(std::move(summary));
-    std::sort(summaries.begin(), summaries.end(), [](const SaleSummary& a, const SaleSummary& b) {
-        return a.occurredAt > b.occurredAt;
-    });
+    for (const StoreSale& row : select(connection, storeSales)
+                                    .where(matches)
+                                    .orderBy(desc(storeSales.occurredAt()))
+                                    .limit(limit)
+                                    .get())
+        summaries.push_back(SaleSummary{row.id(), row.number(), row.registerName(),
+                                        row.occurredAt(), row.total(), row.voided()});
+    const Expr notPulled =
+        customExpr("id NOT IN (SELECT id FROM store_sales WHERE UPPER(number) LIKE ?)", {pattern});
+    for (const Sale& row : select(connection, sales)
+                               .where(matches && notPulled)
+                               .orderBy(desc(sales.occurredAt()))
+                               .limit(limit)
+                               .get())
+        summaries.push_back(
+            SaleSummary{row.id(), row.number(), ownRegister, row.occurredAt(), row.total(), false});
+
+    std::stable_sort(
+        summaries.begin(), summaries.end(),
+        [](const SaleSummary& a, const SaleSummary& b) { return a.occurredAt > b.occurredAt; });
     if (summaries.size() > recentLimit)
         summaries.resize(recentLimit);
+
+    std::vector<std::string> ids;
+    ids.reserve(summaries.size());
+    for (const SaleSummary& summary : summaries)
+        ids.push_back(summary.id);
+    const auto& voids = m_database.saleVoids();
+    std::set<std::string> voided;
+    for (const SaleVoid& row : select(connection, voids).where(isIn(voids.saleId(), ids)).get())
+        voided.insert(row.saleId());
+    for (SaleSummary& summary : summaries)
+        summary.voided = summary.voided || voided.contains(summary.id);
     return summaries;
 }
 

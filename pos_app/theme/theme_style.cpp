@@ -116,6 +116,11 @@ private:
         rule(QStringLiteral("QPushButton[variant=\"filled\"]:pressed"),
              QStringLiteral("background: %1;").arg(css(mix(c.primary, c.onPrimary, 0.12))));
         rule(QStringLiteral("QPushButton[variant=\"filled\"]:disabled"), disabled);
+        // A destructive action: filled in the error colour.
+        rule(QStringLiteral("QPushButton[variant=\"danger\"]"),
+             QStringLiteral("background: %1; color: %2; border: none; %3 %4")
+                 .arg(css(c.error), css(c.onError), shape, size));
+        rule(QStringLiteral("QPushButton[variant=\"danger\"]:disabled"), disabled);
 
         rule(QStringLiteral("QPushButton[variant=\"outlined\"]"),
              QStringLiteral("background: %1; color: %2; border: 1px solid %3; %4 %5")

@@ -1,5 +1,6 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_sales.h"
 #include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -465,6 +466,7 @@ QList<GalleryBlock> galleryBlocks()
     };
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
+    blocks.append(salesBlocks());
     return blocks;
 }
 

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
@@ -31,16 +32,6 @@ bool isPercentText(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-QPushButton* segment(const QString& text, const char* key)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", QStringLiteral("segment"));
-    button->setCheckable(true);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 QString discountStartText(const std::optional<core::Discount>& discount)
@@ -58,8 +49,8 @@ DiscountDialog::DiscountDialog(QWidget* owner, const QString& title,
       m_type(current ? current->type : core::DiscountType::percent)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
-    m_percent = segment(l.discountPercent(), "discount-percent");
-    m_amount = segment(l.discountAmount(), "discount-amount");
+    m_percent = segmentButton(l.discountPercent(), QStringLiteral("discount-percent"));
+    m_amount = segmentButton(l.discountAmount(), QStringLiteral("discount-amount"));
     auto* types = new QButtonGroup(this);
     types->setExclusive(true);
     types->addButton(m_percent);

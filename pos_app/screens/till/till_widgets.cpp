@@ -7,6 +7,7 @@
 #include "pos_core/money.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -54,6 +55,16 @@ void TotalRow::setAmount(std::int64_t amount)
 {
     m_amountText = QString::fromStdString(core::formatMoney(amount));
     m_amount->setText(ltrIsolated(m_amountText));
+}
+
+QPushButton* segmentButton(const QString& text, const QString& key)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setProperty("variant", QStringLiteral("segment"));
+    button->setCheckable(true);
+    button->setAutoDefault(false);
+    return button;
 }
 
 Figure::Figure(const QString& label, const QString& value, bool emphasis, int labelShare,

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QPushButton;
+
 namespace pos::app {
 
 class ThemedText;
@@ -55,6 +57,8 @@ private:
 
 // `field` under its caption in the label style, as one widget.
 QWidget* captioned(const QString& caption, QWidget* field);
+// One segment of a row of exclusive choices; the caller groups them.
+QPushButton* segmentButton(const QString& text, const QString& key);
 
 // Figures and amounts are written left to right in every language, so a minus stays in front;
 // the widget itself follows the page's direction, so it still sits at the row's end.

@@ -1,0 +1,200 @@
+// Sale details, the actions a sale allows and the roads behind them.
+#include "pos_app/screens/sales/sale_details.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sales/return_dialog.h"
+#include "pos_app/screens/sales/void_dialog.h"
+#include "pos_app/screens/till/print_road.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+
+namespace {
+
+QDateTime localTime(DateTime when)
+{
+    return QDateTime::fromMSecsSinceEpoch(when.time_since_epoch().count()).toLocalTime();
+}
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setProperty("variant", QStringLiteral("divider"));
+    return line;
+}
+
+// What came back of the line, in the sale's units: what was sold less what is left.
+QString lineSubtitle(const AppLocalizations& l, const ReturnableLine& line)
+{
+    QString text = formatQuantity(line.quantity);
+    if (!line.returnedBaseQuantity.isZero()) {
+        const core::Decimal returned = line.quantity.subtractAtScale3(line.left());
+        text += QStringLiteral(" · ") + l.saleLineReturned(formatQuantity(returned));
+    }
+    if (line.lot)
+        text += QLatin1Char('\n') +
+            l.rvBatchLine({.number = ltrIsolated(QString::fromStdString(line.lot->lotNumber)),
+                           .date = ltrIsolated(QString::fromStdString(line.lot->expiresOn))});
+    return text;
+}
+
+QWidget* lineEntry(const AppLocalizations& l, const ReturnableLine& line)
+{
+    auto* entry = new QWidget;
+    entry->setObjectName(QStringLiteral("sale-line-%1").arg(line.lineNo));
+    auto* title = new ThemedText(QString::fromStdString(line.name), TextRole::bodyLarge);
+    title->setMaxLines(0);
+    auto* subtitle = new ThemedText(lineSubtitle(l, line), TextRole::bodyMedium,
+                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
+    subtitle->setObjectName(QStringLiteral("sale-line-subtitle"));
+    subtitle->setMaxLines(0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->addLayout(texts, 1);
+    row->addWidget(
+        numberText(QString::fromStdString(core::formatMoney(line.lineTotal)), TextRole::bodyMedium),
+        0, Qt::AlignTrailing | Qt::AlignVCenter);
+    return entry;
+}
+
+QCoro::Task<> reprint(QWidget* owner, Providers& providers, std::string saleId)
+{
+    PrintRequest receipt = SaleReceipt{.id = std::move(saleId), .reprint = true};
+    co_await printDocument(owner, providers, std::move(receipt));
+}
+
+QPushButton* actionButton(const QString& text, const char* key, const char* variant)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(key));
+    button->setProperty("variant", QString::fromLatin1(variant));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+QString saleDateText(const AppLocalizations& l, DateTime when)
+{
+    return QLocale(l.localeName()).toString(localTime(when).date(), QLocale::ShortFormat);
+}
+
+QString saleTimeText(const AppLocalizations& l, DateTime when)
+{
+    return QLocale(l.localeName()).toString(localTime(when).time(), QLocale::ShortFormat);
+}
+
+QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when)
+{
+    return l.saleSubtitle({.registerName = QString::fromStdString(registerName),
+                           .date = ltrIsolated(saleDateText(l, when)),
+                           .time = ltrIsolated(saleTimeText(l, when))});
+}
+
+SaleDetails::SaleDetails(const StoreSaleView& sale, QWidget* parent) : QWidget(parent)
+{
+    const AppLocalizations l = AppLocalizations::of(parent ? parent : this);
+    setObjectName(QStringLiteral("sale-details"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* subtitle =
+        new ThemedText(saleSubtitleText(l, sale.registerName, sale.occurredAt),
+                       TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
+    subtitle->setObjectName(QStringLiteral("sale-subtitle"));
+    column->addWidget(subtitle);
+    if (sale.voided) {
+        auto* voided = new ThemedText(l.saleVoided(), TextRole::labelLarge,
+                                      ColorRef::role(&ColorScheme::error));
+        voided->setObjectName(QStringLiteral("sale-voided"));
+        column->addWidget(voided);
+    }
+    column->addWidget(divider());
+    for (const ReturnableLine& line : sale.lines)
+        column->addWidget(lineEntry(l, line));
+    column->addWidget(divider());
+    auto* total = new TotalRow(l.total(), sale.total, true);
+    total->setObjectName(QStringLiteral("sale-total"));
+    column->addWidget(total);
+    const MethodNames names = methodNames(l);
+    for (const core::Payment& payment : sale.payments) {
+        auto* row = new TotalRow(methodName(names, payment.method), payment.amount, false);
+        row->setObjectName(QStringLiteral("sale-payment-") +
+                           QString::fromStdString(payment.method));
+        column->addWidget(row);
+    }
+}
+
+OfferedActions offeredActions(const StoreSaleView& sale, const std::optional<Shift>& openShift)
+{
+    const bool anythingLeft = std::ranges::any_of(
+        sale.lines, [](const ReturnableLine& line) { return !line.left().isZero(); });
+    return OfferedActions{
+        .voidSale = !sale.voided && !sale.hasReturns() && openShift && sale.shiftId &&
+            *sale.shiftId == openShift->id(),
+        .returnGoods = !sale.voided && anythingLeft,
+        .print = true,
+    };
+}
+
+SaleActions::SaleActions(Providers& providers, StoreSaleView sale, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_sale(std::move(sale))
+{
+    setObjectName(QStringLiteral("sale-actions"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_shiftChanges = m_providers.listen(openShiftProvider, [this] { rebuild(); });
+    rebuild();
+}
+
+void SaleActions::rebuild()
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    row->addStretch(1);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto& shift = m_providers.read(openShiftProvider);
+    const std::optional<Shift> open = shift.hasData() ? shift.value() : std::optional<Shift>();
+    const OfferedActions offered = offeredActions(m_sale, open);
+    if (offered.voidSale) {
+        auto* button = actionButton(l.voidButton(), "sale-void", "text");
+        connect(button, &QPushButton::clicked, this,
+                [this] { (new VoidDialog(this, m_providers, m_sale))->openModal(); });
+        row->addWidget(button);
+    }
+    if (offered.returnGoods) {
+        auto* button = actionButton(l.returnButton(), "sale-return", "outlined");
+        connect(button, &QPushButton::clicked, this,
+                [this] { (new ReturnDialog(this, m_providers, m_sale))->openModal(); });
+        row->addWidget(button);
+    }
+    auto* print = actionButton(l.printReceipt(), "sale-print", "text");
+    print->setIcon(glyphIcon(Glyph::receipt));
+    connect(print, &QPushButton::clicked, this,
+            [this] { startRoad(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
+    row->addWidget(print);
+}
+
+} // namespace pos::app

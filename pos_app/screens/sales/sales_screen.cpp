@@ -1,0 +1,593 @@
+// The sales history screen: filters, the table or the cards, the summary and the sale pane.
+#include "pos_app/screens/sales/sales_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sales/sale_details.h"
+#include "pos_app/screens/sales/sale_view.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/tappable.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+
+namespace {
+
+constexpr int numberWidth = 150;
+constexpr int dateWidth = 170;
+constexpr int statusWidth = 110;
+constexpr int totalWidth = 100;
+
+// One sale of the list: a table row on the desktop, a card on touch layouts.
+class SaleRow : public Tappable {
+public:
+    SaleRow(const SaleSummary& sale, bool card, std::function<void()> onTap)
+        : Tappable(std::move(onTap), card ? 12 : 0), m_card(card)
+    {
+        setObjectName(QStringLiteral("sale-") + QString::fromStdString(sale.id));
+    }
+
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        setProperty("selected", selected);
+        update();
+    }
+    bool isSelected() const { return m_selected; }
+    using Tappable::contentAdded;
+
+protected:
+    void paintSurface(QPainter& painter, const QRectF& box) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainterPath shape;
+        shape.addRoundedRect(box, m_card ? 12 : 0, m_card ? 12 : 0);
+        if (m_selected)
+            painter.fillPath(shape, theme.color(&ColorScheme::secondaryContainer));
+        else if (m_card)
+            painter.fillPath(shape, theme.color(&ColorScheme::surfaceContainerLow));
+        if (!m_card) {
+            painter.setPen(theme.color(&ColorScheme::outlineVariant));
+            painter.drawLine(box.bottomLeft(), box.bottomRight());
+        }
+    }
+    QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
+
+private:
+    bool m_card;
+    bool m_selected = false;
+};
+
+ThemedText* cell(const QString& text, TextRole role, int width = 0, ColorRef color = {})
+{
+    auto* shown = new ThemedText(text, role, color);
+    shown->setMaxLines(1);
+    if (width > 0)
+        shown->setFixedWidth(width);
+    return shown;
+}
+
+QString moneyText(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
+}
+
+QString statusText(const AppLocalizations& l, const SaleSummary& sale)
+{
+    return sale.voided ? l.saleVoided() : l.saleCompleted();
+}
+
+ColorRef statusColor(const SaleSummary& sale)
+{
+    return sale.voided ? ColorRef::role(&ColorScheme::error) : ColorRef{};
+}
+
+void fillTableRow(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(12);
+    layout->addWidget(cell(QString::fromStdString(sale.number), TextRole::titleSmall, numberWidth));
+    layout->addWidget(cell(QString::fromStdString(sale.registerName), TextRole::bodyMedium), 1);
+    auto* when = new QWidget;
+    when->setFixedWidth(dateWidth);
+    auto* whenRow = new QHBoxLayout(when);
+    whenRow->setContentsMargins(0, 0, 0, 0);
+    whenRow->setSpacing(8);
+    whenRow->addWidget(cell(ltrIsolated(saleDateText(l, sale.occurredAt)), TextRole::bodyMedium));
+    whenRow->addWidget(cell(ltrIsolated(saleTimeText(l, sale.occurredAt)), TextRole::bodyMedium));
+    whenRow->addStretch(1);
+    layout->addWidget(when);
+    layout->addWidget(
+        cell(statusText(l, sale), TextRole::bodyMedium, statusWidth, statusColor(sale)));
+    auto* total = numberText(moneyText(sale.total), TextRole::bodyMedium);
+    total->setFixedWidth(totalWidth);
+    total->setAlignment(Qt::AlignTrailing);
+    layout->addWidget(total);
+    row->contentAdded(44);
+}
+
+void fillCard(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale, bool tablet)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(12);
+    if (tablet)
+        layout->addWidget(new ThemedIcon(glyphIcon(Glyph::receipt), 24,
+                                         ColorRef::role(&ColorScheme::onSurfaceVariant)),
+                          0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(cell(QString::fromStdString(sale.number),
+                          tablet ? TextRole::titleMedium : TextRole::titleSmall));
+    texts->addWidget(cell(saleSubtitleText(l, sale.registerName, sale.occurredAt),
+                          TextRole::bodySmall, 0, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    layout->addLayout(texts, 1);
+    if (sale.voided) {
+        auto* chip = new QPushButton(l.saleVoided());
+        chip->setObjectName(QStringLiteral("sale-voided-chip"));
+        chip->setProperty("variant", QStringLiteral("chip"));
+        chip->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    layout->addWidget(numberText(moneyText(sale.total), TextRole::titleMedium), 0,
+                      Qt::AlignVCenter);
+    row->contentAdded(tablet ? 72 : 60);
+}
+
+QWidget* rowsHolder(QVBoxLayout*& column)
+{
+    auto* rows = new QWidget;
+    column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return rows;
+}
+
+void clearRows(QWidget* rows)
+{
+    auto* column = rows->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QScrollArea* verticalScroll(QWidget* inner)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(inner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+QFrame* divider(bool vertical)
+{
+    auto* line = new QFrame;
+    line->setProperty("variant", QStringLiteral("divider"));
+    if (vertical) {
+        line->setFixedWidth(1);
+        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: none;"));
+    }
+    return line;
+}
+
+} // namespace
+
+// The desktop table: its header, its rows, and the arrows while it has the focus.
+class SalesGrid : public QWidget {
+public:
+    SalesGrid(SalesScreen* screen, QWidget* rows) : m_screen(screen)
+    {
+        setObjectName(QStringLiteral("sales-table"));
+        setFocusPolicy(Qt::StrongFocus);
+        m_header = new QWidget;
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(m_header);
+        column->addWidget(divider(false));
+        m_scroll = verticalScroll(rows);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        column->addWidget(m_scroll, 1);
+    }
+
+    void setHeader(const AppLocalizations& l)
+    {
+        delete m_header->layout();
+        qDeleteAll(m_header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        auto* row = new QHBoxLayout(m_header);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->setSpacing(12);
+        const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
+        row->addWidget(cell(l.columnNumber(), TextRole::labelMedium, numberWidth, muted));
+        row->addWidget(cell(l.settingsRegister(), TextRole::labelMedium, 0, muted), 1);
+        row->addWidget(cell(l.columnDate(), TextRole::labelMedium, dateWidth, muted));
+        row->addWidget(cell(l.columnStatus(), TextRole::labelMedium, statusWidth, muted));
+        auto* total = cell(l.total(), TextRole::labelMedium, totalWidth, muted);
+        total->setAlignment(Qt::AlignTrailing);
+        row->addWidget(total);
+    }
+
+    void ensureVisible(QWidget* row) { m_scroll->ensureWidgetVisible(row, 0, 0); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (m_screen->stepTable(event->key())) {
+                event->accept();
+                return;
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    SalesScreen* m_screen;
+    QWidget* m_header;
+    QScrollArea* m_scroll;
+};
+
+TillLayout tillLayoutFor(int width)
+{
+    if (width < 600)
+        return TillLayout::phone;
+    if (width < SalesScreen::wideFrom)
+        return TillLayout::tablet;
+    return TillLayout::desktop;
+}
+
+SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("sales-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+
+    m_page = new QWidget;
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("sales-search"));
+    m_search->setPlaceholderText(l.salesSearchLabel());
+    m_search->setAccessibleName(l.salesSearchLabel());
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &SalesScreen::search);
+    connect(m_search, &QLineEdit::returnPressed, this, &SalesScreen::submitSearch);
+
+    m_statusChoice = new QWidget;
+    m_statusChoice->setObjectName(QStringLiteral("sale-status"));
+    auto* segments = new QHBoxLayout(m_statusChoice);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(m_statusChoice);
+    const std::pair<SaleStatus, const char*> statuses[] = {{SaleStatus::all, "all"},
+                                                           {SaleStatus::completed, "completed"},
+                                                           {SaleStatus::voided, "voided"}};
+    for (const auto& [status, key] : statuses) {
+        auto* segment =
+            segmentButton(QString(), QStringLiteral("sale-status-") + QLatin1String(key));
+        segment->setChecked(status == m_status);
+        connect(segment, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
+        group->addButton(segment);
+        segments->addWidget(segment);
+        m_statusSegments.push_back(segment);
+    }
+    m_registers = new QComboBox;
+    m_registers->setObjectName(QStringLiteral("sales-register"));
+    m_registers->hide();
+    connect(m_registers, &QComboBox::activated, this, &SalesScreen::chooseRegister);
+
+    m_summary = new ThemedText(QString(), TextRole::bodyMedium);
+    m_summary->setObjectName(QStringLiteral("sales-summary"));
+
+    m_body = new QStackedLayout;
+    auto* loading = new QProgressBar;
+    loading->setObjectName(QStringLiteral("sales-loading"));
+    loading->setRange(0, 0);
+    loading->setTextVisible(false);
+    loading->setFixedHeight(4);
+    m_loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addWidget(loading, 0, Qt::AlignTop);
+    m_empty = new ThemedText(QString(), TextRole::bodyLarge,
+                             ColorRef::role(&ColorScheme::onSurfaceVariant));
+    m_empty->setObjectName(QStringLiteral("sales-empty"));
+    m_empty->setAlignment(Qt::AlignHCenter);
+    auto* emptyBox = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(emptyBox);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(m_empty);
+    emptyColumn->addStretch(1);
+    QVBoxLayout* tableColumn = nullptr;
+    m_tableRows = rowsHolder(tableColumn);
+    tableColumn->addStretch(1);
+    m_table = new SalesGrid(this, m_tableRows);
+    QVBoxLayout* cardColumn = nullptr;
+    m_cardRows = rowsHolder(cardColumn);
+    m_cards = verticalScroll(m_cardRows);
+    m_cards->setObjectName(QStringLiteral("sales-cards"));
+    for (QWidget* part :
+         {m_loading, emptyBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_cards)})
+        m_body->addWidget(part);
+
+    auto* pageColumn = new QVBoxLayout(m_page);
+    pageColumn->setContentsMargins(16, 16, 16, 8);
+    pageColumn->setSpacing(12);
+    auto* filters = new QGridLayout;
+    filters->setSpacing(12);
+    pageColumn->addLayout(filters);
+    pageColumn->addWidget(m_summary);
+    pageColumn->addLayout(m_body, 1);
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), m_page);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+
+    m_divider = divider(true);
+    m_pane = new SalePane(m_providers);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_page, 1);
+    row->addWidget(m_divider);
+    row->addWidget(m_pane);
+
+    changeEvent(nullptr);
+    placeLayout();
+    search(QString());
+}
+
+SalesScreen::~SalesScreen() = default;
+
+void SalesScreen::changeEvent(QEvent* event)
+{
+    if (event)
+        QWidget::changeEvent(event);
+    if (event && event->type() != QEvent::LocaleChange && event->type() != QEvent::LanguageChange)
+        return;
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_search->setPlaceholderText(l.salesSearchLabel());
+    const QString labels[] = {l.filterAll(), l.saleCompleted(), l.saleVoided()};
+    for (std::size_t i = 0; i < m_statusSegments.size(); ++i)
+        m_statusSegments[i]->setText(labels[i]);
+    m_empty->setText(l.noSales());
+    m_table->setHeader(l);
+    if (event)
+        showList();
+}
+
+void SalesScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeLayout();
+}
+
+bool SalesScreen::wide() const
+{
+    return width() >= wideFrom;
+}
+
+void SalesScreen::placeLayout()
+{
+    const TillLayout layout = tillLayoutFor(width());
+    const bool changed = layout != m_layout || !m_page->property("placed").toBool();
+    m_layout = layout;
+    m_page->setProperty("placed", true);
+    m_divider->setVisible(wide());
+    m_pane->setVisible(wide());
+    if (!changed) {
+        showList();
+        return;
+    }
+    // The desktop puts the filters in one row; touch layouts put the search above the choices.
+    auto* filters = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout());
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_search), m_statusChoice, static_cast<QWidget*>(m_registers)})
+        filters->removeWidget(part);
+    const bool desktop = layout == TillLayout::desktop;
+    filters->addWidget(m_search, 0, 0, 1, desktop ? 1 : 3);
+    filters->addWidget(m_statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
+    filters->addWidget(m_registers, desktop ? 0 : 1, desktop ? 2 : 1, Qt::AlignLeading);
+    filters->setColumnStretch(0, desktop ? 1 : 0);
+    filters->setColumnStretch(2, desktop ? 0 : 1);
+    for (QPushButton* segment : m_statusSegments)
+        segment->setMinimumHeight(desktop ? 0 : 48);
+    showList();
+}
+
+void SalesScreen::search(const QString& text)
+{
+    // The list matches trimmed text regardless of case, so equal searches share one live list.
+    m_query = text.trimmed().toLower().toStdString();
+    const auto& provider = recentSalesProvider(m_query);
+    m_salesChanges = m_providers.listen(provider, [this] { salesChanged(); });
+    salesChanged();
+}
+
+void SalesScreen::salesChanged()
+{
+    const auto& value = m_providers.read(recentSalesProvider(m_query));
+    // While a new search loads, the rows of the last one stay rather than flash away.
+    if (const auto* sales = value.dataOrNull())
+        m_sales = *sales;
+    else if (value.hasError())
+        m_sales = std::vector<SaleSummary>{};
+    const std::vector<std::string> names =
+        m_sales ? registerNames(*m_sales) : std::vector<std::string>{};
+    // A register filter whose choice is gone would hide every sale with no way back.
+    if (m_register && (names.size() < 2 || std::ranges::find(names, *m_register) == names.end()))
+        m_register.reset();
+    showRegisters(names);
+    showList();
+}
+
+void SalesScreen::showRegisters(const std::vector<std::string>& names)
+{
+    m_registers->setVisible(names.size() >= 2);
+    const AppLocalizations l = AppLocalizations::of(this);
+    QStringList items{l.allRegisters()};
+    for (const std::string& name : names)
+        items.append(QString::fromStdString(name));
+    QStringList shown;
+    for (int i = 0; i < m_registers->count(); ++i)
+        shown.append(m_registers->itemText(i));
+    if (shown != items) {
+        m_registers->clear();
+        m_registers->addItems(items);
+    }
+    const auto at = m_register ? std::ranges::find(names, *m_register) : names.end();
+    m_registers->setCurrentIndex(at == names.end() ? 0 : static_cast<int>(at - names.begin()) + 1);
+}
+
+std::vector<SaleSummary> SalesScreen::listed() const
+{
+    if (!m_sales)
+        return {};
+    return filteredSales(*m_sales, SalesFilter{.status = m_status, .registerName = m_register});
+}
+
+void SalesScreen::showList()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const std::vector<SaleSummary> sales = listed();
+    m_summary->setVisible(m_sales && m_layout != TillLayout::phone);
+    m_summary->setText(salesSummaryText(l, sales));
+    const bool desktop = m_layout == TillLayout::desktop;
+    clearRows(m_tableRows);
+    clearRows(m_cardRows);
+    QWidget* rows = desktop ? m_tableRows : m_cardRows;
+    auto* column = static_cast<QVBoxLayout*>(rows->layout());
+    column->setSpacing(desktop ? 0 : (m_layout == TillLayout::tablet ? 12 : 8));
+    for (const SaleSummary& sale : sales) {
+        auto* row = new SaleRow(sale, !desktop, [this, id = sale.id] { open(id); });
+        if (desktop)
+            fillTableRow(row, l, sale);
+        else
+            fillCard(row, l, sale, m_layout == TillLayout::tablet);
+        // A card shows the selection only beside the pane that shows the sale.
+        row->setSelected(m_selectedId == sale.id && (desktop || wide()));
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    if (!m_sales)
+        m_body->setCurrentWidget(m_loading);
+    else if (sales.empty())
+        m_body->setCurrentIndex(1);
+    else
+        m_body->setCurrentWidget(desktop ? static_cast<QWidget*>(m_table) : m_cards);
+    const bool passes =
+        m_selectedId && std::ranges::find(sales, *m_selectedId, &SaleSummary::id) != sales.end();
+    if (wide())
+        m_pane->setSaleId(passes ? m_selectedId : std::nullopt);
+}
+
+void SalesScreen::chooseStatus(SaleStatus status)
+{
+    m_status = status;
+    showList();
+}
+
+void SalesScreen::chooseRegister(int index)
+{
+    const auto names = m_sales ? registerNames(*m_sales) : std::vector<std::string>{};
+    if (index <= 0 || static_cast<std::size_t>(index) > names.size())
+        m_register.reset();
+    else
+        m_register = names[static_cast<std::size_t>(index) - 1];
+    showList();
+}
+
+void SalesScreen::submitSearch()
+{
+    const auto sales = listed();
+    if (sales.empty())
+        return;
+    select(sales.front().id);
+    if (m_layout == TillLayout::desktop)
+        QTimer::singleShot(0, m_table,
+                           [table = m_table] { table->setFocus(Qt::OtherFocusReason); });
+}
+
+void SalesScreen::select(const std::optional<std::string>& saleId)
+{
+    m_selectedId = saleId;
+    const bool desktop = m_layout == TillLayout::desktop;
+    QWidget* rows = desktop ? m_tableRows : m_cardRows;
+    for (auto* row : rows->findChildren<SaleRow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool selected = saleId &&
+            row->objectName() == QStringLiteral("sale-") + QString::fromStdString(*saleId);
+        row->setSelected(selected && (desktop || wide()));
+        if (selected && desktop)
+            m_table->ensureVisible(row);
+    }
+    if (wide()) {
+        const auto sales = listed();
+        const bool passes =
+            saleId && std::ranges::find(sales, *saleId, &SaleSummary::id) != sales.end();
+        m_pane->setSaleId(passes ? saleId : std::nullopt);
+    }
+}
+
+void SalesScreen::open(const std::string& saleId)
+{
+    select(saleId);
+    if (!wide())
+        (new SaleDialog(this, m_providers, saleId))->openModal();
+}
+
+bool SalesScreen::stepTable(int key)
+{
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return false;
+    const auto sales = listed();
+    if (sales.empty())
+        return false;
+    select(
+        steppedSelection(sales, m_selectedId, key == Qt::Key_Down ? TableKey::down : TableKey::up));
+    return true;
+}
+
+} // namespace pos::app

@@ -1,0 +1,91 @@
+// The till's sales history at "/sales": the store's newest sales, found by number, filtered by
+// status and register, summed, and one opened beside the list or in a dialog.
+#pragma once
+
+#include "pos_app/screens/sales/sales_list.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace pos::app {
+
+class SalePane;
+class SalesGrid;
+class ThemedText;
+
+// How the till lays itself out: a phone below 600 logical pixels, a desktop from 840, a
+// tablet between.
+enum class TillLayout { phone, tablet, desktop };
+TillLayout tillLayoutFor(int width);
+
+class SalesScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int wideFrom = 840;
+
+    explicit SalesScreen(Providers& providers, QWidget* parent = nullptr);
+    ~SalesScreen() override;
+
+    const std::optional<std::string>& selectedId() const { return m_selectedId; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class SalesGrid;
+
+    void search(const QString& text);
+    void chooseStatus(SaleStatus status);
+    void chooseRegister(int index);
+    void submitSearch();
+    void open(const std::string& saleId);
+    void select(const std::optional<std::string>& saleId);
+    // The arrows of the table; false for any other key.
+    bool stepTable(int key);
+
+    void salesChanged();
+    void showList();
+    void showRegisters(const std::vector<std::string>& names);
+    void placeLayout();
+    std::vector<SaleSummary> listed() const;
+    bool wide() const;
+
+    Providers& m_providers;
+    std::string m_query;
+    SaleStatus m_status = SaleStatus::all;
+    std::optional<std::string> m_register;
+    std::optional<std::string> m_selectedId;
+    std::optional<std::vector<SaleSummary>> m_sales; // none while loading
+    Subscription m_salesChanges;
+    TillLayout m_layout = TillLayout::desktop;
+
+    QWidget* m_page;
+    QLineEdit* m_search;
+    QWidget* m_statusChoice;
+    std::vector<QPushButton*> m_statusSegments;
+    QComboBox* m_registers;
+    ThemedText* m_summary;
+    QStackedLayout* m_body;
+    QWidget* m_loading;
+    ThemedText* m_empty;
+    SalesGrid* m_table;
+    QWidget* m_tableRows;
+    QScrollArea* m_cards;
+    QWidget* m_cardRows;
+    QWidget* m_divider;
+    SalePane* m_pane;
+};
+
+} // namespace pos::app

@@ -1,0 +1,217 @@
+// The sales history: finding a sale, the newest hundred, the filters and their summary, the pane
+// or the dialog, the keys of the table, and a pane that follows a void made in it.
+#include "pos_app/screens/sales/sale_view.h"
+#include "pos_app/ui/themed_text.h"
+#include "tests/pos_app/screens/sales_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace pos::test {
+namespace {
+
+class SalesScreenTest : public SalesTest {
+protected:
+    QString summary() { return find<app::ThemedText>(QStringLiteral("sales-summary"))->text(); }
+    void chooseStatus(const char* status)
+    {
+        press(QStringLiteral("sale-status-") + QLatin1String(status));
+    }
+    // Waits until the rows shown are `ids`, top to bottom.
+    bool showsRows(const std::vector<std::string>& ids)
+    {
+        return waitFor([&] { return shownIds() == ids; });
+    }
+    bool showsNoSales()
+    {
+        return waitFor([this] {
+            auto* empty = findOrNull<app::ThemedText>(QStringLiteral("sales-empty"));
+            return empty && empty->text() == l().noSales();
+        });
+    }
+    void key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             bool repeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(target, &press);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SalesScreenTest, FindsBySpacedLowerCaseNumberPart)
+{
+    storeOtherSales(Json::array({otherSale("s-123", "R-000123", "2026-03-09T10:00:00Z", 700),
+                                 otherSale("s-9", "X-9", "2026-03-09T11:00:00Z", 300)}));
+    showScreen();
+    ASSERT_TRUE(showsRows({"s-9", "s-123"}));
+    typeInto(QStringLiteral("sales-search"), QStringLiteral(" r-0001 "));
+    EXPECT_TRUE(showsRows({"s-123"}));
+}
+
+TEST_F(SalesScreenTest, OnlyTheNewestHundredAreListedAndFiltered)
+{
+    Json sales = Json::array();
+    for (int i = 1; i <= 101; ++i) {
+        // The oldest and the newest are voided; only the newest is among the hundred.
+        const QString at = QStringLiteral("2026-03-0%1T%2:00:00Z")
+                               .arg(1 + i / 24)
+                               .arg(i % 24, 2, 10, QLatin1Char('0'));
+        const std::string id = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        sales.push_back(otherSale("s-" + id, "N-" + id, at.toStdString(), 100, i == 1 || i == 101));
+    }
+    storeOtherSales(sales);
+    showScreen();
+    ASSERT_TRUE(waitFor([this] { return shownIds().size() == 100; }));
+    EXPECT_EQ(row("s-001"), nullptr);
+    chooseStatus("voided");
+    EXPECT_TRUE(showsRows({"s-101"}));
+}
+
+TEST_F(SalesScreenTest, StatusFiltersAndTheirSummary)
+{
+    const std::string local = sell({soapLine("2")}, 500);
+    showScreen();
+    ASSERT_TRUE(showsRows({local}));
+    chooseStatus("voided");
+    EXPECT_TRUE(showsNoSales());
+    chooseStatus("all");
+
+    storeOtherSales(Json::array({otherSale("s-kept", "B-1", "2026-03-09T10:00:00Z", 2400),
+                                 otherSale("s-void", "B-2", "2026-03-09T09:00:00Z", 300, true)}));
+    ASSERT_TRUE(showsRows({local, "s-kept", "s-void"}));
+    EXPECT_EQ(summary(),
+              QStringLiteral("3 sales · \u2066"
+                             "29.00\u2069 · 1 voided"));
+    const struct {
+        const char* status;
+        std::vector<std::string> rows;
+        QString summary;
+    } cases[] = {
+        {"completed",
+         {local, "s-kept"},
+         QStringLiteral("2 sales · \u2066"
+                        "29.00\u2069")},
+        {"voided",
+         {"s-void"},
+         QStringLiteral("1 sale · \u2066"
+                        "0.00\u2069 · 1 voided")},
+        {"all",
+         {local, "s-kept", "s-void"},
+         QStringLiteral("3 sales · \u2066"
+                        "29.00\u2069 · 1 voided")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        chooseStatus(c.status);
+        EXPECT_TRUE(showsRows(c.rows));
+        EXPECT_EQ(summary(), c.summary);
+    }
+}
+
+TEST_F(SalesScreenTest, RegisterChoiceOnlyWithTwoRegistersAndResetWhenOneGoes)
+{
+    const std::string local = sell({soapLine("1")}, 250);
+    showScreen();
+    ASSERT_TRUE(showsRows({local}));
+    EXPECT_EQ(findOrNull(QStringLiteral("sales-register")), nullptr);
+
+    storeOtherSales(Json::array({otherSale("s-back", "B-1", "2026-03-09T10:00:00Z", 2400)}));
+    ASSERT_TRUE(showsRows({local, "s-back"}));
+    auto* registers = find<QComboBox>(QStringLiteral("sales-register"));
+    ASSERT_NE(registers, nullptr);
+    ASSERT_EQ(registers->count(), 3);
+    EXPECT_EQ(registers->itemText(0), l().allRegisters());
+    const int back = registers->findText(QStringLiteral("Back"));
+    ASSERT_GT(back, 0);
+    registers->setCurrentIndex(back);
+    emit registers->activated(back);
+    EXPECT_TRUE(showsRows({"s-back"}));
+
+    // The other register's sales leave the list: its filter goes with its choice.
+    storeOtherSales(Json::array());
+    EXPECT_TRUE(showsRows({local}));
+    EXPECT_EQ(findOrNull(QStringLiteral("sales-register")), nullptr);
+}
+
+TEST_F(SalesScreenTest, PaneWhenWideDialogOtherwiseAndNoSelectedCardOnAPhone)
+{
+    const std::string local = sell({soapLine("2")}, 500);
+    showScreen(1024);
+    ASSERT_TRUE(waitFor([&] { return row(local); }));
+    EXPECT_NE(findOrNull(QStringLiteral("choose-sale")), nullptr);
+    press(QStringLiteral("sale-") + QString::fromStdString(local));
+    EXPECT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-pane")); }));
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_TRUE(row(local)->property("selected").toBool());
+
+    window->resize(400, 700);
+    ASSERT_TRUE(waitFor([&] { return row(local) && !findOrNull(QStringLiteral("sale-pane")); }));
+    press(QStringLiteral("sale-") + QString::fromStdString(local));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-details")); }));
+    EXPECT_NE(qobject_cast<app::SaleDialog*>(topDialog()), nullptr);
+    EXPECT_FALSE(row(local)->property("selected").toBool());
+    press(QStringLiteral("sale-back"));
+    EXPECT_TRUE(waitFor([this] { return !topDialog(); }));
+}
+
+TEST_F(SalesScreenTest, KeysOfTheSearchAndTheTable)
+{
+    storeOtherSales(Json::array({otherSale("s-1", "B-1", "2026-03-09T08:00:00Z", 100),
+                                 otherSale("s-2", "B-2", "2026-03-09T09:00:00Z", 100),
+                                 otherSale("s-3", "B-3", "2026-03-09T10:00:00Z", 100)}));
+    showScreen();
+    ASSERT_TRUE(showsRows({"s-3", "s-2", "s-1"}));
+    auto* table = find(QStringLiteral("sales-table"));
+    auto* search = find<QLineEdit>(QStringLiteral("sales-search"));
+
+    // Arrow up without a selection takes the last; arrow down, repeated, stops at the last.
+    table->setFocus();
+    key(table, Qt::Key_Up);
+    EXPECT_EQ(screen->selectedId(), "s-1");
+    key(table, Qt::Key_Down, Qt::NoModifier, true);
+    EXPECT_EQ(screen->selectedId(), "s-1");
+    key(table, Qt::Key_Up, Qt::NoModifier, true);
+    EXPECT_EQ(screen->selectedId(), "s-2");
+
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return search->hasFocus(); }));
+
+    typeInto(QStringLiteral("sales-search"), QStringLiteral("nothing"));
+    ASSERT_TRUE(showsNoSales());
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(screen->selectedId(), "s-2");
+    EXPECT_TRUE(search->hasFocus());
+
+    typeInto(QStringLiteral("sales-search"), QStringLiteral("b-"));
+    ASSERT_TRUE(showsRows({"s-3", "s-2", "s-1"}));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(screen->selectedId(), "s-3");
+    EXPECT_TRUE(waitFor([&] { return table->hasFocus(); }));
+    key(table, Qt::Key_Down);
+    EXPECT_EQ(screen->selectedId(), "s-2");
+    EXPECT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-pane")); }));
+}
+
+TEST_F(SalesScreenTest, PaneFollowsAVoidMadeInIt)
+{
+    signIn(till::managerId);
+    const std::string local = sell({soapLine("2")}, 500);
+    showScreen();
+    ASSERT_TRUE(waitFor([&] { return row(local); }));
+    press(QStringLiteral("sale-") + QString::fromStdString(local));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-void")); }));
+    press(QStringLiteral("sale-void"));
+    typeInto(QStringLiteral("void-reason"), QStringLiteral("Wrong item"));
+    press(QStringLiteral("void-confirm"));
+    EXPECT_TRUE(waitFor([this] {
+        return findOrNull(QStringLiteral("sale-voided")) &&
+            !findOrNull(QStringLiteral("sale-void")) &&
+            !findOrNull(QStringLiteral("sale-return")) && findOrNull(QStringLiteral("sale-print"));
+    }));
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_TRUE(summary().endsWith(QStringLiteral("1 voided")));
+}
+
+} // namespace
+} // namespace pos::test
