@@ -339,7 +339,7 @@ std::int64_t denominationAmount(const core::Denomination& denomination)
 {
     std::int64_t amount = 0;
     if (__builtin_mul_overflow(denomination.value, denomination.count, &amount))
-        throw core::TypeError("A denomination's amount is beyond 64 bits.");
+        throw core::StateError("A denomination's amount is beyond 64 bits.");
     return amount;
 }
 

@@ -226,6 +226,8 @@ TEST_F(PrintDocumentsTest, AStoreSalePrintsFromItsDocument)
 
     const char* broken[] = {
         R"({"lines": [{"line_total": "8.90"}]})",
+        R"({"lines": [{"line_total": 18446744073709551616}]})",
+        R"({"lines": [], "payments": [{"method": 1}]})",
         R"({"lines": {}})",
         R"({"payments": []})",
         R"([])",
@@ -451,11 +453,13 @@ TEST_F(ZReportTest, TheShiftRowAddsThePeriodTheCountedNotesAndTheNote)
     build("z-report", [&](const app::PrintDocuments& d) { return d.zReport(closedShift()); });
 
     for (const char* broken : {R"([{"value": 5000}])", R"([{"count": 2}])", R"({"value": 1})",
-                               R"([{"value": 9223372036854775807, "count": 2}])"}) {
+                               R"([{"value": "50.00", "count": 2}])"}) {
         SCOPED_TRACE(broken);
         storeClosedRow(broken, nullptr);
         EXPECT_THROW(zLines(), core::TypeError);
     }
+    storeClosedRow(R"([{"value": 9223372036854775807, "count": 2}])", nullptr);
+    EXPECT_THROW(zLines(), core::StateError) << "beyond 64 bits, never wrapped";
 }
 
 TEST(ReceiptText, QuantitiesLoseTheirTrailingZerosOnly)
