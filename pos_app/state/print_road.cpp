@@ -4,6 +4,7 @@
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/service_print_road.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_hardware/hardware_exception.h"
 
@@ -21,9 +22,10 @@ QCoro::Task<bool> NoPrinterRoad::openDrawer()
     co_return false;
 }
 
-const Provider<std::shared_ptr<PrintRoad>> printRoadProvider([](Ref) -> std::shared_ptr<PrintRoad> {
-    return std::make_shared<NoPrinterRoad>();
-});
+const Provider<std::shared_ptr<PrintRoad>>
+    printRoadProvider([](Ref ref) -> std::shared_ptr<PrintRoad> {
+        return std::make_shared<ServicePrintRoad>(ref.container());
+    });
 
 AfterSalePrinting afterSalePrinting(const HardwareSettings& settings)
 {
@@ -37,6 +39,22 @@ QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers)
     co_return afterSalePrinting(settings);
 }
 
+QString hardwareMessage(const AppLocalizations& l, const hw::HardwareException& failure)
+{
+    switch (failure.failure()) {
+    case hw::HardwareFailure::unsupported:
+        return l.noPrinter();
+    case hw::HardwareFailure::permissionDenied:
+        return l.printerPermission();
+    case hw::HardwareFailure::paperOut:
+        return l.printerPaperOut();
+    case hw::HardwareFailure::offline:
+    case hw::HardwareFailure::notConnected:
+        return l.printerOffline();
+    }
+    return l.printerOffline();
+}
+
 std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exception_ptr error)
 {
     if (!error)
@@ -44,18 +62,7 @@ std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exc
     try {
         std::rethrow_exception(error);
     } catch (const hw::HardwareException& failure) {
-        switch (failure.failure()) {
-        case hw::HardwareFailure::unsupported:
-            return l.noPrinter();
-        case hw::HardwareFailure::permissionDenied:
-            return l.printerPermission();
-        case hw::HardwareFailure::paperOut:
-            return l.printerPaperOut();
-        case hw::HardwareFailure::offline:
-        case hw::HardwareFailure::notConnected:
-            return l.printerOffline();
-        }
-        return l.printerOffline();
+        return hardwareMessage(l, failure);
     } catch (...) {
         return std::nullopt;
     }

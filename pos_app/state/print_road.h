@@ -15,6 +15,10 @@
 #include <string>
 #include <variant>
 
+namespace pos::hw {
+class HardwareException;
+}
+
 namespace pos::app {
 
 class AppLocalizations;
@@ -58,7 +62,7 @@ public:
     virtual QCoro::Task<bool> openDrawer() = 0;
 };
 
-// Until a till has its printing, every print reports that no printer is set up and the drawer
+// A road without any printer: every print reports that no printer is set up and the drawer
 // stays shut.
 class NoPrinterRoad : public PrintRoad {
 public:
@@ -78,6 +82,9 @@ AfterSalePrinting afterSalePrinting(const HardwareSettings& settings);
 // The stored settings' choice; a failed read of the settings is thrown.
 QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers);
 
+// The cashier's sentence for a failed printer, by its kind of failure alone: the exception's own
+// message is for the log.
+QString hardwareMessage(const AppLocalizations& l, const hw::HardwareException& failure);
 // The sentence for a failed printer or drawer: none when the failure is not the hardware's.
 std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exception_ptr error);
 

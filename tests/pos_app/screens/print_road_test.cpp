@@ -5,6 +5,7 @@
 #include "pos_app/screens/till/print_road.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/screens/printing_till.h"
+#include "tests/support/receipt_sale.h"
 
 #include <stdexcept>
 
@@ -150,8 +151,11 @@ TEST_F(PrintRoadTest, AfterCashTellsOfAJammedDrawerAndOfSettingsItCannotRead)
 TEST_F(TillTest, WithoutPrintingATillSaysItHasNoPrinterAndKeepsItsDrawerShut)
 {
     const app::AppLocalizations l = app::AppLocalizations::of(window.get());
+    const auto shift = awaitTask(services().records().openShift());
+    const std::string saleId =
+        awaitTask(services().records().completeSale(receiptSale(*shift))).saleId;
     const auto printed = awaitTask(app::printDocument(
-        window.get(), providers, app::SaleReceipt{.id = "s-1"}, app::PrintOptions{}));
+        window.get(), providers, app::SaleReceipt{.id = saleId}, app::PrintOptions{}));
     EXPECT_FALSE(printed.printed);
     EXPECT_EQ(app::SnackBar::of(window.get())->message(), l.noPrinter());
     EXPECT_FALSE(awaitTask(providers.read(app::printRoadProvider)->openDrawer()));
