@@ -52,6 +52,10 @@ enum class Glyph {
     doubleArrowEnd,
     doubleArrowStart,
     expandMore,
+    eye,
+    eyeCrossed,
+    copy,
+    mail,
 };
 
 enum class GlyphWeight { regular, bold };
