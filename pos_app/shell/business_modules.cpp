@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/manager/manager_session.h"
-#include "pos_app/shell/module_screens.h"
+#include "pos_app/shell/screen_table.h"
 
 namespace pos::app {
 namespace {
@@ -117,7 +117,9 @@ BusinessModule screenModule(const ModuleRow& row, const AppLocalizations& l)
     module.group = row.group;
     module.icon = glyphIcon(row.glyph);
     module.title = (l.*row.title)();
-    module.screen = moduleScreen(id);
+    module.screen = [key = moduleScreenKey(id)](Providers& providers, QWidget* parent) {
+        return makeScreen(key, providers, parent);
+    };
     if (row.help)
         module.help = (l.*row.help)();
     return module;
@@ -132,6 +134,8 @@ void appendBlock(std::vector<BusinessModule>& modules, const ModuleRow (&rows)[N
             modules.push_back(screenModule(row, l));
 }
 
+} // namespace
+
 BusinessModule routeModule(const RouteRecord& record)
 {
     QString id = QStringLiteral("route") + record.path;
@@ -144,8 +148,6 @@ BusinessModule routeModule(const RouteRecord& record)
     module.routePath = record.path;
     return module;
 }
-
-} // namespace
 
 QString groupLabel(BusinessGroup group, const AppLocalizations& l)
 {

@@ -3,6 +3,7 @@
 // server still checks every call a module makes.
 #pragma once
 
+#include "pos_app/shell/screen_factory.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QIcon>
@@ -51,9 +52,6 @@ QString groupName(BusinessGroup group);
 // The active icon is shown while the group holds the current module.
 QIcon groupIcon(BusinessGroup group, bool active = false);
 
-// Makes a module's screen; it takes nothing, the screen learns the rest from the shared state.
-using ScreenFactory = std::function<QWidget*()>;
-
 struct BusinessModule {
     QString id;
     BusinessGroup group = BusinessGroup::overview;
@@ -95,6 +93,9 @@ std::vector<BusinessModule> businessModules(const AppLocalizations& l,
                                             std::optional<int> pendingOrders,
                                             const std::string& role,
                                             const std::vector<RouteRecord>& routeRecords);
+
+// The module that stands for a till location: id "route" and the path with "-" for "/".
+BusinessModule routeModule(const RouteRecord& record);
 
 using ModuleGroup = std::pair<BusinessGroup, std::vector<BusinessModule>>;
 

@@ -51,8 +51,9 @@ ThemedText* step(const QString& text, const char* key, TextLook look, ColorRef c
 
 } // namespace
 
-BusinessWorkspace::BusinessWorkspace(const BusinessModule& module, std::function<void()> onBack,
-                                     const QString& rootLabel, QWidget* parent)
+BusinessWorkspace::BusinessWorkspace(Providers& providers, const BusinessModule& module,
+                                     std::function<void()> onBack, const QString& rootLabel,
+                                     QWidget* parent)
     : QWidget(parent), m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("business-workspace-") + module.id);
@@ -65,7 +66,7 @@ BusinessWorkspace::BusinessWorkspace(const BusinessModule& module, std::function
     line->setFixedHeight(1);
     column->addWidget(line);
 
-    QWidget* screen = module.screen();
+    QWidget* screen = module.screen(providers, nullptr);
     m_pages = new PageStack(screen);
     column->addWidget(m_pages, 1);
     // The module closed its own page: leave after this event, not from inside the page's call.

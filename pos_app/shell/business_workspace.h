@@ -17,8 +17,9 @@ class BusinessWorkspace : public QWidget {
 public:
     // `onBack` runs when the breadcrumb's root is tapped, and after the event in which the
     // module's own page closed itself. `module` must have a screen.
-    BusinessWorkspace(const BusinessModule& module, std::function<void()> onBack,
-                      const QString& rootLabel, QWidget* parent = nullptr);
+    BusinessWorkspace(Providers& providers, const BusinessModule& module,
+                      std::function<void()> onBack, const QString& rootLabel,
+                      QWidget* parent = nullptr);
 
     PageStack* pages() const { return m_pages; }
 

@@ -2,10 +2,20 @@
 #include "pos_app/state/manager_session_notifier.h"
 
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/staff_session.h"
 
 namespace pos::app {
+
 std::optional<ManagerSession> ManagerSessionNotifier::build()
 {
+    auto& container = ref().container();
+    auto staffSignedIn = std::make_shared<bool>(container.read(staffSessionProvider).has_value());
+    auto following = std::make_shared<Subscription>(
+        container.listen(staffSessionProvider, [this, &container, staffSignedIn] {
+            const bool now = container.read(staffSessionProvider).has_value();
+            staffSessionChanged(std::exchange(*staffSignedIn, now), now);
+        }));
+    ref().onDispose([following] { *following = Subscription(); });
     return std::nullopt;
 }
 

@@ -58,6 +58,14 @@ std::optional<DateTime> parseIsoTime(const std::string& text)
     return DateTime(milliseconds(time.toMSecsSinceEpoch()));
 }
 
+// Called after each wait of the controller's work: the controller may have been disposed
+// meanwhile, and the work then ends there, before it touches the controller again.
+void stopIfGone(const std::shared_ptr<bool>& alive)
+{
+    if (!*alive)
+        throw ProviderDisposed();
+}
+
 } // namespace
 
 std::optional<std::string> blockFor(const ApiException& error)
@@ -118,7 +126,9 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 
     std::exception_ptr unexpected;
     try {
-        if (co_await run(*services) == End::clean) {
+        const auto end = co_await run(*services);
+        stopIfGone(alive);
+        if (end == End::clean) {
             m_failures = 0;
             m_nextAttempt.reset();
             setState(state().copyWith({.nextAttempt = std::optional<DateTime>()}));
@@ -134,9 +144,9 @@ QCoro::Task<> SyncController::syncNow(bool manual)
     m_running = false;
     schedule(untilNextAttempt().value_or(rhythm));
     co_await refreshCounts(*services);
+    stopIfGone(alive);
     co_await checkTill();
-    if (!*alive)
-        co_return;
+    stopIfGone(alive);
     setState(state().copyWith({.syncing = false}));
     if (unexpected)
         std::rethrow_exception(unexpected);
@@ -144,6 +154,7 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 
 QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 {
+    const auto alive = m_alive;
     auto& database = services.database();
     const auto client = co_await services.client();
     if (!client)
@@ -155,6 +166,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 
     auto outcome = co_await services.pusher().push(
         *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
+    stopIfGone(alive);
     if (outcome.error) {
         const auto code = blockFor(*outcome.error);
         if (code)
@@ -164,6 +176,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
             co_await services.pusher().dueNow();
             outcome = co_await services.pusher().push(*client, "device/sync/recovery");
         }
+        stopIfGone(alive);
         if (outcome.error) {
             failed(*outcome.error);
             co_return End::failed;
@@ -173,11 +186,13 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
         co_return End::clean;
     if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
         co_return End::clean; // a blocked till only pushes
+    stopIfGone(alive);
     co_return co_await pull(services);
 }
 
 QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
 {
+    const auto alive = m_alive;
     auto& device = services.device();
     const std::array<std::pair<QCoro::Task<> (DeviceService::*)(), bool>, 6> steps = {{
         {&DeviceService::bootstrap, false},
@@ -197,6 +212,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
             if (!code && !ignorable)
                 throw;
         }
+        stopIfGone(alive);
         if (code) {
             co_await block(services, *code);
             co_return End::clean;
@@ -204,6 +220,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
     }
     co_await DeviceValueAccess::removeValue(services.database(),
                                             std::string(DeviceKeys::clockSuspect));
+    stopIfGone(alive);
     setState(state().copyWith({.lastSync = deviceNow(), .offline = false}));
     co_return End::clean;
 }
@@ -255,9 +272,10 @@ void SyncController::failed(const ApiException& error)
 QCoro::Task<> SyncController::block(PosServices& services, const std::string& code)
 {
     const nlohmann::ordered_json value = {{"code", code}};
+    const Ref ref = this->ref(); // a copy outlives the controller and knows it is gone
     co_await DeviceValueAccess::setJson(services.database(), std::string(DeviceKeys::blocked),
                                         value);
-    ref().invalidate(deviceStageProvider);
+    ref.invalidate(deviceStageProvider);
 }
 
 QCoro::Task<> SyncController::refreshCounts(PosServices& services)
@@ -289,6 +307,7 @@ QCoro::Task<> SyncController::checkTill()
 {
     const auto alive = m_alive;
     const auto services = co_await this->services();
+    stopIfGone(alive);
     co_await services->records().checkClock();
     auto till = co_await TillStatus::of(services->database(), services->clock());
     if (!*alive)

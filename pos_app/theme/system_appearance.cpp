@@ -1,6 +1,7 @@
 // The platform's light or dark preference, read from its palette.
 #include "pos_app/theme/system_appearance.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -30,6 +31,21 @@ void rememberPlatformAppearance()
 {
     if (!remembered())
         remembered() = paletteIsDark();
+}
+
+void reconsiderPlatformAppearance()
+{
+    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette)) {
+        remembered() = paletteIsDark();
+        return;
+    }
+    const QPalette ours = QGuiApplication::palette();
+    QPalette platform = ours;
+    // A palette that sets no role is filled entirely from the platform's.
+    platform.setResolveMask(0);
+    QGuiApplication::setPalette(platform);
+    remembered() = paletteIsDark();
+    QGuiApplication::setPalette(ours);
 }
 
 bool systemPrefersDark()

@@ -15,4 +15,9 @@ void overrideSystemPrefersDark(std::optional<bool> prefersDark);
 // Remembers the platform palette before an application palette replaces it.
 void rememberPlatformAppearance();
 
+// Reads the platform palette again after the platform's theme changed. With an application
+// palette in place, it puts the platform's back for the moment of the reading, which sends the
+// windows two palette changes.
+void reconsiderPlatformAppearance();
+
 } // namespace pos::app

@@ -52,6 +52,7 @@ enum class Glyph {
     doubleArrowEnd,
     doubleArrowStart,
     expandMore,
+    moreHorizontal,
     eye,
     eyeCrossed,
     copy,

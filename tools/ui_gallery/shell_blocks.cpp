@@ -89,7 +89,7 @@ QWidget* workspaceBlock(Language language)
     for (const BusinessModule& module : ownerModules(l))
         if (module.id == QLatin1String("supplier-returns"))
             return new BusinessWorkspace(
-                module, [] {}, l.navBusiness());
+                galleryProviders(), module, [] {}, l.navBusiness());
     return nullptr;
 }
 

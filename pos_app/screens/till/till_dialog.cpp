@@ -64,6 +64,13 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
     column->addLayout(m_actions);
 }
 
+void TillDialog::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+}
+
 void TillDialog::setBusy(bool busy)
 {
     m_busy = busy;
@@ -153,9 +160,7 @@ void TillDialog::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-namespace {
-
-std::string describe(const std::exception_ptr& error)
+std::string describeFailure(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -166,6 +171,8 @@ std::string describe(const std::exception_ptr& error)
     }
 }
 
+namespace {
+
 QCoro::Task<> runRoad(QPointer<QWidget> owner, std::shared_ptr<const AppLog> log,
                       QCoro::Task<> road)
 {
@@ -173,7 +180,7 @@ QCoro::Task<> runRoad(QPointer<QWidget> owner, std::shared_ptr<const AppLog> log
         co_await std::move(road);
     } catch (...) {
         const auto error = std::current_exception();
-        log->write("till: action failed: " + describe(error));
+        log->write("till: action failed: " + describeFailure(error));
         if (owner)
             SnackBar::of(owner)->showMessage(errorMessage(AppLocalizations::of(owner), error));
     }

@@ -8,9 +8,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QBoxLayout;
 class QLineEdit;
@@ -39,6 +41,9 @@ public:
     // Modal over `owner`'s window once shown; `contentWidth` is the width of the content in
     // logical pixels.
     TillDialog(QWidget* owner, const QString& title, int contentWidth);
+
+    // An empty title takes no room, for a dialog that shows only a progress indicator at first.
+    void setTitle(const QString& title);
 
     bool busy() const { return m_busy; }
     // While busy the dialog refuses every close, its actions are disabled and Enter does
@@ -96,6 +101,9 @@ protected:
 private:
     std::shared_ptr<std::optional<T>> m_result = std::make_shared<std::optional<T>>();
 };
+
+// The failure's own text, for the log only: never shown to the cashier.
+std::string describeFailure(const std::exception_ptr& error);
 
 // Starts a road that nobody waits for. An error escaping it is logged and shown in the snack
 // bar of `owner`'s window (while `owner` exists); it never reaches Qt's event loop.

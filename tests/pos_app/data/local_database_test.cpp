@@ -375,13 +375,15 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
     TempDataFolder elsewhere;
     // Files that are valid databases of the same key, so a copy would open without error.
     std::filesystem::copy_file(dbFile(), elsewhere.file("vantaro.db.v3.bak"));
-    std::filesystem::copy_file(dbFile(), folder().parent_path() / "x");
+    // Beside the data folder, under a name of its own: the temporary folder is shared.
+    const std::string outside = folder().filename().string() + "-outside";
+    std::filesystem::copy_file(dbFile(), folder().parent_path() / outside);
     keyedConnection(elsewhere.file("vantaro.db.v3.bak"), keyA)
         .exec("UPDATE device_values SET value = 'copied' WHERE key = 'probe'");
-    keyedConnection(folder().parent_path() / "x", keyA)
+    keyedConnection(folder().parent_path() / outside, keyA)
         .exec("UPDATE device_values SET value = 'copied' WHERE key = 'probe'");
-    const std::string markers[] = {"../x", elsewhere.file("vantaro.db.v3.bak").string(),
-                                   "vantaro.db.v3.bak/../../x"};
+    const std::string markers[] = {"../" + outside, elsewhere.file("vantaro.db.v3.bak").string(),
+                                   "vantaro.db.v3.bak/../../" + outside};
     for (const std::string& marker : markers) {
         SCOPED_TRACE(marker);
         TempDataFolder::writeBytes(dataFile("vantaro.db.migrating"), marker);
@@ -393,7 +395,7 @@ TEST_F(LocalDatabaseTest, MarkerNamingAnythingElseIsDeletedAndNothingCopied)
         EXPECT_EQ(probe(keyA), "original");
         EXPECT_THAT(m_log, IsEmpty());
     }
-    std::filesystem::remove(folder().parent_path() / "x");
+    std::filesystem::remove(folder().parent_path() / outside);
 }
 
 TEST_F(LocalDatabaseTest, MarkerThatIsAFolderIsDeletedAndNothingCopied)

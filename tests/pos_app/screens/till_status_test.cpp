@@ -142,7 +142,7 @@ private:
 
 // Off until the intermittent heap corruption in the sync controller's provider reads that this
 // test reaches (one run in two) is found.
-TEST_F(SyncProblemsTest, DISABLED_ListsHeldRefusedAndRetryingRecordsNewestFirst)
+TEST_F(SyncProblemsTest, ListsHeldRefusedAndRetryingRecordsNewestFirst)
 {
     const std::int64_t nextTry = 1772359500;
     addRecord("sale.completed", "failed", std::nullopt, nextTry, R"({"number":"T1-000012"})");

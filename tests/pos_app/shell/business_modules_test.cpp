@@ -1,7 +1,8 @@
 // The module catalogue: what each role sees, in which order, where each module opens, the badge
 // and the grouping.
 #include "pos_app/manager/manager_session.h"
-#include "pos_app/shell/module_screens.h"
+#include "pos_app/shell/screen_table.h"
+#include "pos_app/state/providers.h"
 #include "tests/pos_app/shell/shell_fixture.h"
 
 #include <QWidget>
@@ -157,7 +158,8 @@ TEST(BusinessModulesTest, AModuleWithoutItsScreenYetOpensAnEmptyPageNamedAfterIt
 {
     const BusinessModule payables = moduleById(modulesFor("owner"), QStringLiteral("payables"));
     ASSERT_TRUE(payables.hasScreen());
-    const std::unique_ptr<QWidget> page(payables.screen());
+    Providers providers;
+    const std::unique_ptr<QWidget> page(payables.screen(providers, nullptr));
     EXPECT_EQ(page->objectName(), QStringLiteral("module-payables"));
     EXPECT_TRUE(page->children().isEmpty());
 }

@@ -1,5 +1,6 @@
 // The module workspace: its breadcrumb, and the module's own page stack with its back requests.
 #include "pos_app/shell/business_workspace.h"
+#include "pos_app/state/providers.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -20,13 +21,13 @@ protected:
     BusinessWorkspace& open(Qt::LayoutDirection direction = Qt::LeftToRight)
     {
         BusinessModule module = moduleById(modulesFor("owner"), QStringLiteral("receive"));
-        module.screen = [] {
-            auto* page = new QLineEdit;
+        module.screen = [](Providers&, QWidget* parent) {
+            auto* page = new QLineEdit(parent);
             page->setObjectName(QStringLiteral("receive-page"));
             return page;
         };
         m_workspace = new BusinessWorkspace(
-            module, [this] { ++m_backs; }, QStringLiteral("Business"));
+            m_providers, module, [this] { ++m_backs; }, QStringLiteral("Business"));
         show(m_workspace, {900, 600}, direction);
         return *m_workspace;
     }
@@ -41,6 +42,7 @@ protected:
         return m_workspace->findChild<ThemedText*>(QString::fromLatin1(key))->text();
     }
 
+    Providers m_providers;
     BusinessWorkspace* m_workspace = nullptr;
     int m_backs = 0;
 };

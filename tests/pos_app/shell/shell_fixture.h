@@ -77,6 +77,12 @@ protected:
         return *m_window;
     }
     QWidget& window() { return *m_window; }
+    // Before the providers the window's widgets follow go.
+    void closeWindow()
+    {
+        m_window.reset();
+        settle();
+    }
     // Runs what is posted, deletions included (the event loop's top level leaves those alone).
     static void settle()
     {

@@ -1,6 +1,7 @@
 // The back-office session in the app's providers, against the fake server on loopback.
 #include "pos_app/api/api_exception.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/staff_session.h"
 #include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/fake_back_office.h"
@@ -92,6 +93,19 @@ TEST_F(ManagerSessionNotifierTest, SignOutClearsBeforeTheDeleteAndSwallowsItsFai
     processEventsUntil([&] { return done; });
     ASSERT_EQ(signOuts().size(), 1);
     EXPECT_EQ(signOuts()[0].header("Authorization"), "Bearer " + QByteArray::fromStdString(token));
+}
+
+TEST_F(ManagerSessionNotifierTest, TheTillsStaffSignOutEndsTheSession)
+{
+    pair();
+    auto& staff = providers.notifier(app::staffSessionProvider);
+    awaitTask(
+        staff.signInWithAccount("account-token", {"mgr-1", "Ann", "ann@corner.test", {}}, "pos"));
+    signIn();
+    ASSERT_TRUE(session());
+    staff.signOut();
+    EXPECT_FALSE(session());
+    processEventsUntil([&] { return !signOuts().empty(); });
 }
 
 TEST_F(ManagerSessionNotifierTest, AStaffSignOutEndsTheSessionWithTheOldToken)

@@ -1,0 +1,33 @@
+// Schedules a view's next build after a change of what it watched.
+#include "pos_app/shell/view_watch.h"
+
+#include <QMetaObject>
+
+namespace pos::app {
+
+ViewWatch::ViewWatch(QObject* owner, Providers& providers, std::function<void()> rebuild)
+    : m_owner(owner), m_providers(providers), m_rebuild(std::move(rebuild))
+{
+}
+
+void ViewWatch::restart()
+{
+    m_subscriptions.clear();
+    m_watched.clear();
+}
+
+void ViewWatch::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(
+        m_owner,
+        [this] {
+            m_scheduled = false;
+            m_rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace pos::app

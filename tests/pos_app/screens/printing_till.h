@@ -1,0 +1,42 @@
+// The seeded till with a recording print road, stored hardware settings and the window's snack
+// bar: what the tests of printing roads share.
+#pragma once
+
+#include "pos_app/hardware/hardware_settings.h"
+#include "pos_app/platform/app_log.h"
+#include "pos_app/state/app_log_provider.h"
+#include "pos_app/state/hardware_state.h"
+#include "pos_app/ui/snack_bar.h"
+#include "tests/support/await_task.h"
+#include "tests/support/print_recorder.h"
+#include "tests/support/till_fixture.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace pos::test {
+
+class PrintingTillTest : public TillTest {
+protected:
+    // Stores the settings and waits until the till reads them.
+    void useHardware(bool autoPrint, bool drawer,
+                     app::PrinterConnection connection = app::PrinterConnection::network)
+    {
+        processEventsUntil(
+            [&] { return !providers.read(app::hardwareSettingsProvider).isLoading(); });
+        const app::HardwareSettings settings{
+            .connection = connection, .host = "10.0.0.9", .autoPrint = autoPrint, .drawer = drawer};
+        awaitTask(providers.notifier(app::hardwareSettingsProvider).save(settings));
+    }
+    QString snack() { return app::SnackBar::of(window.get())->message(); }
+    QByteArray logged()
+    {
+        QFile log(QString::fromStdString(providers.read(app::appLogProvider)->file().string()));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+    std::shared_ptr<PrintRecorder> recorder = PrintRecorder::installIn(providers);
+};
+
+} // namespace pos::test
