@@ -218,7 +218,6 @@ QPainterPath glyphOutline(Glyph glyph)
                        "4.4 3.5 5.5V13.5C3.5 14.6 4.4 15.5 5.5 15.5H8.5");
     case Glyph::mail:
         return outline("R3 5.5 18 13 2 M3.5 7L12 13L20.5 7");
-
     case Glyph::moreHorizontal:
         return outline("O5.5 12 0.9 O12 12 0.9 O18.5 12 0.9");
     }
