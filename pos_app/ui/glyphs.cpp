@@ -207,6 +207,17 @@ QPainterPath glyphOutline(Glyph glyph)
         return outline("M6 6L12 12L6 18 M12 6L18 12L12 18");
     case Glyph::expandMore:
         return outline("M6 9L12 15L18 9");
+    case Glyph::eye:
+        return outline("M2.5 12C5 7 8.5 5 12 5C15.5 5 19 7 21.5 12C19 17 15.5 19 12 19C8.5 19 5 17 "
+                       "2.5 12Z O12 12 3");
+    case Glyph::eyeCrossed:
+        return outline("M2.5 12C5 7 8.5 5 12 5C15.5 5 19 7 21.5 12C19 17 15.5 19 12 19C8.5 19 5 17 "
+                       "2.5 12Z O12 12 3 M4 4L20 20");
+    case Glyph::copy:
+        return outline("R8.5 8.5 12 12 2 M15.5 8.5V5.5C15.5 4.4 14.6 3.5 13.5 3.5H5.5C4.4 3.5 3.5 "
+                       "4.4 3.5 5.5V13.5C3.5 14.6 4.4 15.5 5.5 15.5H8.5");
+    case Glyph::mail:
+        return outline("R3 5.5 18 13 2 M3.5 7L12 13L20.5 7");
     case Glyph::moreHorizontal:
         return outline("O5.5 12 0.9 O12 12 0.9 O18.5 12 0.9");
     }

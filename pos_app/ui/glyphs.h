@@ -53,6 +53,10 @@ enum class Glyph {
     doubleArrowStart,
     expandMore,
     moreHorizontal,
+    eye,
+    eyeCrossed,
+    copy,
+    mail,
 };
 
 enum class GlyphWeight { regular, bold };

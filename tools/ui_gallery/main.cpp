@@ -8,6 +8,7 @@
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/motion.h"
+#include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/shift_blocks.h"
 #include "tools/ui_gallery/status_blocks.h"
@@ -110,8 +111,8 @@ int main(int argc, char** argv)
         QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
-        for (const GalleryBlock& block :
-             galleryBlocks() + statusBlocks() + shellBlocks() + shiftBlocks()) {
+        for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
+                 shiftBlocks() + accountBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =

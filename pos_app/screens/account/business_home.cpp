@@ -1,0 +1,64 @@
+// Builds the business home around the app's one stack of back-office pages.
+#include "pos_app/screens/account/business_home.h"
+
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/account/dashboard_page.h"
+#include "pos_app/theme/brand_title.h"
+#include "pos_app/ui/page_stack.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pos::app {
+namespace {
+
+// One stack for the life of the app: a business home that the gate shows again finds the pages
+// it left open.
+struct BusinessPages {
+    QPointer<PageStack> stack;
+    ~BusinessPages() { delete stack.data(); }
+};
+
+const Provider<std::shared_ptr<BusinessPages>> businessPagesProvider([](Ref) {
+    return std::make_shared<BusinessPages>();
+});
+
+QWidget* dashboardRoot(Providers& providers)
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("business-dashboard"));
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar(new BrandTitle(28)));
+    layout->addWidget(dashboardPage(providers), 1);
+    return root;
+}
+
+} // namespace
+
+BusinessHome::BusinessHome(Providers& providers, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("business-home"));
+    BusinessPages& shared = *providers.read(businessPagesProvider);
+    if (!shared.stack)
+        shared.stack = new PageStack(dashboardRoot(providers));
+    m_pages = shared.stack;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+    m_pages->show();
+}
+
+BusinessHome::~BusinessHome()
+{
+    // The stack outlives this home; it is only lent to it.
+    if (m_pages && m_pages->parent() == this) {
+        m_pages->hide();
+        m_pages->setParent(nullptr);
+    }
+}
+
+} // namespace pos::app

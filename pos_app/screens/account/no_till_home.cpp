@@ -1,0 +1,53 @@
+// Builds the no-till home.
+#include "pos_app/screens/account/no_till_home.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/account/dashboard_page.h"
+#include "pos_app/state/account_providers.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+NoTillHome::NoTillHome(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setObjectName(QStringLiteral("no-till-home"));
+    auto* banner = new QWidget;
+    banner->setObjectName(QStringLiteral("no-till-banner"));
+    banner->setProperty("variant", QStringLiteral("banner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    auto* text = paragraph(l.noTillRole());
+    m_signOut = actionButton(QStringLiteral("no-till-sign-out"), l.signOut(), "text");
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->addWidget(text, 1);
+    row->addWidget(m_signOut);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(banner);
+    layout->addWidget(dashboardPage(providers), 1);
+    connect(m_signOut, &QPushButton::clicked, this, [this] { startDetached(signOut()); });
+}
+
+QCoro::Task<> NoTillHome::signOut()
+{
+    QPointer<NoTillHome> self(this);
+    Providers& providers = m_providers;
+    m_signOut->setEnabled(false);
+    // The session ends first, so the gate never shows its steps beside a live session.
+    co_await providers.notifier(managerSessionProvider).signOut();
+    providers.notifier(noTillReasonProvider).set(std::nullopt);
+    if (self)
+        m_signOut->setEnabled(true);
+}
+
+} // namespace pos::app

@@ -1,0 +1,29 @@
+// Builds the welcome screen.
+#include "pos_app/screens/account/welcome_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/ui/step_card.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* create =
+        actionButton(QStringLiteral("welcome-create"), l.createAccountButton(), "filled");
+    auto* signIn =
+        actionButton(QStringLiteral("welcome-sign-in"), l.managerSignInButton(), "outlined");
+    connect(create, &QPushButton::clicked, this, &WelcomeScreen::createRequested);
+    connect(signIn, &QPushButton::clicked, this, &WelcomeScreen::signInRequested);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new StepCard(
+        l.welcomeTitle(),
+        {column({paragraph(l.welcomeSubtitle(), TextRole::titleMedium), create, signIn})}));
+}
+
+} // namespace pos::app

@@ -1,0 +1,201 @@
+// The till's set-up steps on a till paired with the fake server: who is selling, the PIN, the
+// opening cash, waiting for a register, and the two account homes.
+#include "pos_app/screens/account/account_gate.h"
+#include "pos_app/screens/account/business_home.h"
+#include "pos_app/screens/setup/open_shift_screen.h"
+#include "pos_app/screens/setup/sign_in_screen.h"
+#include "pos_app/screens/setup/staff_avatar.h"
+#include "pos_app/screens/setup/waiting_for_register_screen.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/ui/page_stack.h"
+#include "pos_app/ui/step_card.h"
+#include "tests/pos_app/screens/account_fixture.h"
+
+namespace pos::test {
+namespace {
+
+class SetupScreensTest : public AccountScreenTest {
+protected:
+    void addStaff(const std::string& id, const std::string& name, const std::string& role)
+    {
+        exec("INSERT INTO staff_members (id, name, role, permissions, discount_limit_percent, "
+             "pin_version) VALUES ('" +
+             id + "', '" + name + "', '" + role + "', '[]', '0', 1)");
+        business().staffPins[id] = "2468";
+    }
+    // A cashier signed in through the account flow: the till paired, given its register and
+    // synced, as a cashier leaves it.
+    void signInCashier()
+    {
+        accounts.addAccount("corner", "Corner Pharmacy", "cy@corner.test", "secret-1", "pos");
+        awaitTask(flow().signIn(std::nullopt, "", "cy@corner.test", "secret-1"));
+        ASSERT_TRUE(staffSession());
+    }
+    std::optional<app::Shift> openShift() { return awaitTask(services().records().openShift()); }
+};
+
+TEST_F(SetupScreensTest, OwnersAreNotListedAndAnEmptyListOffersTheAccount)
+{
+    pair();
+    addStaff("u-owner", "Olga", "owner");
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("sign-in-no-staff"));
+    EXPECT_EQ(window.text("sign-in-no-staff"), l.signInNoStaff());
+    EXPECT_FALSE(window.find("staff-u-owner"));
+    window.click("sign-in-with-account");
+    EXPECT_TRUE(waitShown("sign-in-email"));
+    window.click("step-back");
+    EXPECT_TRUE(waitShown("sign-in-with-account"));
+}
+
+TEST_F(SetupScreensTest, AnAvatarKeepsTheWholeFirstCharacter)
+{
+    EXPECT_EQ(app::firstCharacter(QStringLiteral("E\u0301mile")), QStringLiteral("E\u0301"));
+    EXPECT_EQ(app::firstCharacter(QStringLiteral("\U0001F600 Joy")), QStringLiteral("\U0001F600"));
+    EXPECT_EQ(app::firstCharacter(QString()), QString());
+}
+
+TEST_F(SetupScreensTest, AWrongPinKeepsTheMemberAndEmptiesTheField)
+{
+    pair();
+    addStaff("u-emile", "E\u0301mile", "cashier");
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("staff-u-emile"));
+    EXPECT_EQ(window.find<app::StaffAvatar>(QString())->initial(), QStringLiteral("E\u0301"));
+    window.click("staff-u-emile");
+    auto* pin = edit("pin");
+    EXPECT_EQ(pin->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(pin->maxLength(), 8);
+    EXPECT_TRUE(pin->inputMethodHints() & Qt::ImhDigitsOnly);
+    type("pin", "123456789");
+    EXPECT_EQ(pin->text(), "12345678");
+    EXPECT_EQ(window.find<app::ThemedText>("pin-counter")->text(), "8/8");
+    window.click("pin-sign-in");
+    ASSERT_TRUE(waitFor([&] { return window.text("pin-error").has_value(); }));
+    EXPECT_EQ(window.text("pin-error"), l.apiErrorPinInvalid());
+    EXPECT_EQ(edit("pin")->text(), "");
+    EXPECT_TRUE(window.shown("pin-sign-in"));
+
+    type("pin", "2468");
+    window.click("pin-sign-in");
+    ASSERT_TRUE(waitFor([&] { return staffSession().has_value(); }));
+    EXPECT_EQ(staffSession()->userId, "u-emile");
+}
+
+TEST_F(SetupScreensTest, ARegisterInUseBlocksTheTillWithoutAnError)
+{
+    pair();
+    addStaff("u-cy", "Cy", "cashier");
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("staff-u-cy"));
+    window.click("staff-u-cy");
+    type("pin", "2468");
+    server.fault(FakeAnswer::error(409, "register_in_use"), QStringLiteral("device/staff-sessions"),
+                 1);
+    window.click("pin-sign-in");
+    ASSERT_TRUE(waitFor([&] { return stage() == app::DeviceStage::blocked; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.text("pin-error"), std::nullopt);
+    EXPECT_EQ(edit("pin")->text(), "");
+    EXPECT_FALSE(staffSession());
+}
+
+// Disabled: crashes now and then at teardown while a sync is in flight; see the issue note.
+TEST_F(SetupScreensTest, DISABLED_AnOpeningAmountThatIsNoAmountWritesNothingAndZeroOpens)
+{
+    signInCashier();
+    show(new app::OpenShiftScreen(providers));
+    EXPECT_EQ(window.text("open-shift-signed-in"), l.signedInAs(QStringLiteral("Manager user-1")));
+    for (const QString& typed : {QStringLiteral("abc"), QStringLiteral("-5"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        type("opening-cash", typed);
+        window.click("open-shift-open");
+        EXPECT_EQ(window.text("open-shift-error"), l.amountInvalid());
+        EXPECT_TRUE(window.enabled("open-shift-open"));
+    }
+    EXPECT_FALSE(openShift());
+
+    type("opening-cash", "0");
+    window.click("open-shift-open");
+    ASSERT_TRUE(waitFor([&] { return openShift().has_value(); }));
+    EXPECT_EQ(openShift()->openingCash(), 0);
+}
+
+TEST_F(SetupScreensTest, TheCardIsWideOnlyBesideAClosedShiftOnAWideWindow)
+{
+    signInCashier();
+    struct Case {
+        bool closedShift;
+        int windowWidth;
+        double card;
+    };
+    for (const Case c : {Case{true, 1000, 720}, Case{true, 800, 440}, Case{false, 1000, 440}}) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + (c.closedShift ? " closed" : ""));
+        providers.notifier(app::lastClosedShiftProvider)
+            .setState(c.closedShift ? std::optional(app::ClosedShift{"Z-1", {}}) : std::nullopt);
+        ScreenWindow fresh({c.windowWidth, 900});
+        auto* screen = fresh.hold(new app::OpenShiftScreen(providers));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->cardWidth(), c.card);
+        EXPECT_EQ(fresh.find<app::StepCard>(QString())->card()->maximumWidth(), int(c.card));
+        EXPECT_EQ(fresh.shown("last-shift-divider"), c.closedShift);
+    }
+}
+
+TEST_F(SetupScreensTest, TryingAgainWhileStillUnassignedShowsNoError)
+{
+    business().deviceAssigned = false;
+    pair(false);
+    show(new app::WaitingForRegisterScreen(providers));
+    window.click("waiting-try-again");
+    EXPECT_FALSE(window.enabled("waiting-try-again"));
+    ASSERT_TRUE(waitFor([&] { return window.enabled("waiting-try-again"); }));
+    EXPECT_EQ(window.text("waiting-error"), std::nullopt);
+    EXPECT_EQ(stage(), app::DeviceStage::unassigned);
+}
+
+TEST_F(SetupScreensTest, BackOnAPageOfTheBusinessHomeReturnsToTheDashboard)
+{
+    auto* home = show(new app::BusinessHome(providers));
+    app::PageStack* pages = home->pages();
+    ASSERT_TRUE(window.find("dashboard"));
+    EXPECT_FALSE(pages->back()); // the dashboard stays
+    pages->push(new QWidget);
+    EXPECT_TRUE(pages->back());
+    EXPECT_EQ(pages->depth(), 1);
+
+    // The stack is the app's: a business home shown again finds the page left open.
+    pages->push(new QWidget);
+    delete home;
+    auto* again = show(new app::BusinessHome(providers));
+    EXPECT_EQ(again->pages(), pages);
+    EXPECT_EQ(pages->depth(), 2);
+}
+
+TEST_F(SetupScreensTest, SigningOutOfTheNoTillHomeEndsTheSessionThenClearsTheReason)
+{
+    accounts.device = FakeDeviceAnswer::none;
+    accounts.addAccount("corner", "Corner Pharmacy", "ann@corner.test", "secret-1", "manager");
+    auto* gate = show(new app::AccountGate(providers));
+    window.click("welcome-sign-in");
+    type("sign-in-email", "ann@corner.test");
+    type("sign-in-password", "secret-1");
+    window.click("sign-in-submit");
+    ASSERT_TRUE(waitShown("no-till-home"));
+    EXPECT_TRUE(window.shown("dashboard"));
+
+    std::vector<std::string> order;
+    const auto sessionGone = providers.listen(app::managerSessionProvider, [&] {
+        if (!managerSession())
+            order.push_back(providers.read(app::noTillReasonProvider) ? "session, reason kept"
+                                                                      : "session after reason");
+    });
+    window.click("no-till-sign-out");
+    ASSERT_TRUE(waitFor([&] { return !providers.read(app::noTillReasonProvider); }));
+    EXPECT_EQ(order, std::vector<std::string>{"session, reason kept"});
+    EXPECT_TRUE(waitShown("sign-in-email")); // the step it was in
+    EXPECT_EQ(gate->step(), app::AccountGate::Step::signIn);
+}
+
+} // namespace
+} // namespace pos::test

@@ -1,0 +1,258 @@
+// Sample state for the account and set-up screens, in English and in Arabic.
+#include "tools/ui_gallery/account_blocks.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_gate.h"
+#include "pos_app/screens/account/business_home.h"
+#include "pos_app/screens/account/create_account_form.h"
+#include "pos_app/screens/account/account_sign_in_form.h"
+#include "pos_app/screens/account/no_till_home.h"
+#include "pos_app/screens/account/password_change.h"
+#include "pos_app/screens/account/recover_account_view.h"
+#include "pos_app/screens/account/security_questions_view.h"
+#include "pos_app/screens/account/two_factor_setup_view.h"
+#include "pos_app/screens/setup/account_step_page.h"
+#include "pos_app/screens/setup/open_shift_screen.h"
+#include "pos_app/screens/setup/sign_in_screen.h"
+#include "pos_app/screens/setup/waiting_for_register_screen.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/state/staff_session.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pos::gallery {
+namespace {
+
+using namespace pos::app;
+using Json = nlohmann::ordered_json;
+
+// A widget that owns the provider container its screens read, with nothing stored: no address
+// remembered, no staff, nobody signed in.
+class AccountHost : public QWidget {
+public:
+    explicit AccountHost(Language language) : m_providers(std::make_unique<Providers>())
+    {
+        const QLocale locale(language == Language::english ? QStringLiteral("en")
+                                                           : QStringLiteral("ar"));
+        setLocale(locale);
+        QLocale::setDefault(locale);
+        m_providers->overrideWith(
+            lastManagerSignInProvider,
+            FutureProvider<std::optional<Json>>(
+                [](Ref) -> QCoro::Task<std::optional<Json>> { co_return {}; }));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    ~AccountHost() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+
+    Providers& providers() { return *m_providers; }
+    AccountHost* add(QWidget* widget)
+    {
+        layout()->addWidget(widget);
+        return this;
+    }
+    AccountHost* withStaff(std::vector<StaffMember> staff)
+    {
+        m_providers->overrideWith(
+            staffMembersProvider,
+            StreamProvider<std::vector<StaffMember>>(
+                [staff](Ref, StreamSink<std::vector<StaffMember>> sink) -> QCoro::Task<> {
+                    sink.add(staff);
+                    co_return;
+                }));
+        return this;
+    }
+    void signInStaff(const std::string& name)
+    {
+        m_providers->notifier(staffSessionProvider)
+            .setState(StaffSession{"u1", name, "cashier", {}});
+    }
+
+private:
+    std::unique_ptr<Providers> m_providers;
+};
+
+StaffMember member(const char* id, const char* name, const char* role)
+{
+    return StaffMember(id, name, role, "[]", "0", 1, std::nullopt, std::nullopt, 0, std::nullopt);
+}
+
+AccountSignedIn sampleOwner()
+{
+    AccountSignedIn signedIn;
+    signedIn.user = ManagerUser{"u1", "Amira", "amira@corner.test", {"owner"}};
+    signedIn.home = "owner";
+    signedIn.businessCode = "corner";
+    signedIn.businessName = "Corner Pharmacy";
+    return signedIn;
+}
+
+// An account form in its step card, as the account gate shows it.
+QWidget* stepPage(Language language, const std::function<QWidget*(AccountHost&)>& form,
+                  QString (AppLocalizations::*title)()
+                      const = &AppLocalizations::accountSignInTitle)
+{
+    auto* host = new AccountHost(language);
+    const AppLocalizations l = AppLocalizations::of(host);
+    return host->add(new AccountStepPage((l.*title)(), form(*host), [] {}));
+}
+
+void press(QWidget* root, const char* key)
+{
+    root->findChild<QAbstractButton*>(QString::fromLatin1(key))->click();
+}
+
+QWidget* welcome(Language language)
+{
+    auto* host = new AccountHost(language);
+    return host->add(new AccountGate(host->providers()));
+}
+
+QWidget* createForm(Language language)
+{
+    return stepPage(
+        language,
+        [](AccountHost& host) {
+            auto* form = new CreateAccountForm(host.providers());
+            form->findChild<QLineEdit*>(QStringLiteral("create-owner"))->setText("Amira Haddad");
+            form->findChild<QLineEdit*>(QStringLiteral("create-business"))->setText("C");
+            press(form, "create-submit"); // the checks' messages under their fields
+            return form;
+        },
+        &AppLocalizations::createAccountTitle);
+}
+
+QWidget* signInForm(Language language)
+{
+    return stepPage(language, [](AccountHost& host) {
+        auto* form = new AccountSignInForm(host.providers());
+        form->findChild<QLineEdit*>(QStringLiteral("sign-in-email"))->setText("amira@corner.test");
+        return form;
+    });
+}
+
+QWidget* twoFactor(Language language)
+{
+    return stepPage(language, [](AccountHost& host) {
+        return new TwoFactorSetupView(
+            host.providers(), {sampleOwner(), "setup"},
+            TwoFactorEnrolment{"JBSWY3DPEHPK3PXP",
+                               {"rc-1111-2222", "rc-3333-4444", "rc-5555-6666"}});
+    });
+}
+
+QWidget* recovery(Language language)
+{
+    return stepPage(language, [](AccountHost& host) {
+        return new RecoverAccountView(host.providers(), "amira@corner.test", [](bool) {});
+    });
+}
+
+QWidget* questions(Language language)
+{
+    return stepPage(language, [language](AccountHost& host) {
+        const bool english = language == Language::english;
+        return new SecurityQuestionsView(
+            host.providers(), {sampleOwner(), "token"},
+            {{"pet", english ? "Name of your first pet?" : "ما اسم أول حيوان أليف لديك؟"},
+             {"street", english ? "Street you grew up on?" : "الشارع الذي نشأت فيه؟"}});
+    });
+}
+
+QWidget* requiredPassword(Language language)
+{
+    return stepPage(language, [](AccountHost& host) {
+        return new RequiredPasswordChangeView(host.providers(), {sampleOwner(), "token"});
+    });
+}
+
+QWidget* myPassword(Language language)
+{
+    auto* host = new AccountHost(language);
+    return host->add(new MyPasswordScreen(host->providers()));
+}
+
+QWidget* businessHome(Language language)
+{
+    auto* host = new AccountHost(language);
+    return host->add(new BusinessHome(host->providers()));
+}
+
+QWidget* noTillHome(Language language)
+{
+    auto* host = new AccountHost(language);
+    return host->add(new NoTillHome(host->providers()));
+}
+
+QWidget* waiting(Language language)
+{
+    auto* host = new AccountHost(language);
+    return host->add(new WaitingForRegisterScreen(host->providers()));
+}
+
+QWidget* staffList(Language language)
+{
+    auto* host = new AccountHost(language);
+    host->withStaff({member("u1", "Émile Durand", "cashier"), member("u2", "سلمى", "manager"),
+                     member("u3", "Olga", "owner")});
+    return host->add(new SignInScreen(host->providers()));
+}
+
+QWidget* pinEntry(Language language)
+{
+    auto* host = new AccountHost(language);
+    host->withStaff({member("u1", "Émile Durand", "cashier")});
+    auto* screen = new SignInScreen(host->providers());
+    host->add(screen);
+    press(screen, "staff-u1");
+    screen->findChild<QLineEdit*>(QStringLiteral("pin"))->setText("1234");
+    return host;
+}
+
+QWidget* openShift(Language language, bool afterClosedShift)
+{
+    auto* host = new AccountHost(language);
+    host->signInStaff("Émile Durand");
+    if (afterClosedShift)
+        host->providers().notifier(lastClosedShiftProvider).setState(ClosedShift{"Z-12", {}});
+    auto* screen = new OpenShiftScreen(host->providers());
+    host->add(screen);
+    screen->findChild<QLineEdit*>(QStringLiteral("opening-cash"))->setText("abc");
+    press(screen, "open-shift-open"); // shows the amount's message
+    return host;
+}
+
+} // namespace
+
+QList<GalleryBlock> accountBlocks()
+{
+    return {
+        {QStringLiteral("account-welcome"), {640, 460}, welcome},
+        {QStringLiteral("account-create"), {640, 1240}, createForm},
+        {QStringLiteral("account-sign-in"), {640, 720}, signInForm},
+        {QStringLiteral("account-two-factor"), {640, 960}, twoFactor},
+        {QStringLiteral("account-recover"), {640, 820}, recovery},
+        {QStringLiteral("account-questions"), {640, 960}, questions},
+        {QStringLiteral("account-password-required"), {640, 760}, requiredPassword},
+        {QStringLiteral("account-my-password"), {720, 560}, myPassword},
+        {QStringLiteral("account-business-home"), {900, 360}, businessHome},
+        {QStringLiteral("account-no-till-home"), {900, 360}, noTillHome},
+        {QStringLiteral("setup-waiting"), {640, 440}, waiting},
+        {QStringLiteral("setup-staff"), {640, 620}, staffList},
+        {QStringLiteral("setup-pin"), {640, 560}, pinEntry},
+        {QStringLiteral("setup-open-shift"),
+         {640, 620},
+         [](Language language) { return openShift(language, false); }},
+        {QStringLiteral("setup-open-shift-wide"),
+         {1000, 620},
+         [](Language language) { return openShift(language, true); }},
+    };
+}
+
+} // namespace pos::gallery
