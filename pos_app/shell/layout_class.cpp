@@ -7,15 +7,6 @@
 
 namespace pos::app {
 
-LayoutClass layoutClassFor(int windowWidth)
-{
-    if (windowWidth < mediumFromWidth)
-        return LayoutClass::compact;
-    if (windowWidth < expandedFromWidth)
-        return LayoutClass::medium;
-    return LayoutClass::expanded;
-}
-
 LayoutClass layoutClassOf(const QWidget* widget)
 {
     return layoutClassFor(widget->window()->width());

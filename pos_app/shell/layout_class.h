@@ -2,6 +2,8 @@
 // current window; nothing is cached.
 #pragma once
 
+#include "pos_app/screens/till/till_layout.h"
+
 #include <QString>
 
 class QWidget;
@@ -10,18 +12,9 @@ namespace pos::app {
 
 class Providers;
 
-enum class LayoutClass { compact, medium, expanded };
-
-inline constexpr int mediumFromWidth = 600;
-inline constexpr int expandedFromWidth = 840;
-
-LayoutClass layoutClassFor(int windowWidth);
 // From the width of `widget`'s top-level window, not of the widget itself.
 LayoutClass layoutClassOf(const QWidget* widget);
 QString toString(LayoutClass layoutClass); // "LayoutClass.compact"
-
-// In this order: the till screens pick grid and column sizes by its position.
-enum class SellLayout { phone, tablet, desktop };
 
 // `touchMode` is false while the hardware settings load or failed to load.
 SellLayout sellLayoutFor(LayoutClass layoutClass, bool hasMouse, bool touchMode);

@@ -25,11 +25,6 @@ namespace pos::app {
 
 namespace {
 
-QDateTime localTime(DateTime when)
-{
-    return QDateTime::fromMSecsSinceEpoch(when.time_since_epoch().count()).toLocalTime();
-}
-
 QFrame* divider()
 {
     auto* line = new QFrame;

@@ -269,13 +269,13 @@ private:
     QScrollArea* m_scroll;
 };
 
-TillLayout tillLayoutFor(int width)
+SellLayout salesLayoutFor(int width)
 {
     if (width < 600)
-        return TillLayout::phone;
+        return SellLayout::phone;
     if (width < SalesScreen::wideFrom)
-        return TillLayout::tablet;
-    return TillLayout::desktop;
+        return SellLayout::tablet;
+    return SellLayout::desktop;
 }
 
 SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
@@ -412,7 +412,7 @@ bool SalesScreen::wide() const
 
 void SalesScreen::placeLayout()
 {
-    const TillLayout layout = tillLayoutFor(width());
+    const SellLayout layout = salesLayoutFor(width());
     const bool changed = layout != m_layout || !m_page->property("placed").toBool();
     m_layout = layout;
     m_page->setProperty("placed", true);
@@ -427,7 +427,7 @@ void SalesScreen::placeLayout()
     for (QWidget* part :
          {static_cast<QWidget*>(m_search), m_statusChoice, static_cast<QWidget*>(m_registers)})
         filters->removeWidget(part);
-    const bool desktop = layout == TillLayout::desktop;
+    const bool desktop = layout == SellLayout::desktop;
     filters->addWidget(m_search, 0, 0, 1, desktop ? 1 : 3);
     filters->addWidget(m_statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
     filters->addWidget(m_registers, desktop ? 0 : 1, desktop ? 2 : 1, Qt::AlignLeading);
@@ -493,20 +493,20 @@ void SalesScreen::showList()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const std::vector<SaleSummary> sales = listed();
-    m_summary->setVisible(m_sales && m_layout != TillLayout::phone);
+    m_summary->setVisible(m_sales && m_layout != SellLayout::phone);
     m_summary->setText(salesSummaryText(l, sales));
-    const bool desktop = m_layout == TillLayout::desktop;
+    const bool desktop = m_layout == SellLayout::desktop;
     clearRows(m_tableRows);
     clearRows(m_cardRows);
     QWidget* rows = desktop ? m_tableRows : m_cardRows;
     auto* column = static_cast<QVBoxLayout*>(rows->layout());
-    column->setSpacing(desktop ? 0 : (m_layout == TillLayout::tablet ? 12 : 8));
+    column->setSpacing(desktop ? 0 : (m_layout == SellLayout::tablet ? 12 : 8));
     for (const SaleSummary& sale : sales) {
         auto* row = new SaleRow(sale, !desktop, [this, id = sale.id] { open(id); });
         if (desktop)
             fillTableRow(row, l, sale);
         else
-            fillCard(row, l, sale, m_layout == TillLayout::tablet);
+            fillCard(row, l, sale, m_layout == SellLayout::tablet);
         // A card shows the selection only beside the pane that shows the sale.
         row->setSelected(m_selectedId == sale.id && (desktop || wide()));
         column->addWidget(row);
@@ -546,7 +546,7 @@ void SalesScreen::submitSearch()
     if (sales.empty())
         return;
     select(sales.front().id);
-    if (m_layout == TillLayout::desktop)
+    if (m_layout == SellLayout::desktop)
         QTimer::singleShot(0, m_table,
                            [table = m_table] { table->setFocus(Qt::OtherFocusReason); });
 }
@@ -554,7 +554,7 @@ void SalesScreen::submitSearch()
 void SalesScreen::select(const std::optional<std::string>& saleId)
 {
     m_selectedId = saleId;
-    const bool desktop = m_layout == TillLayout::desktop;
+    const bool desktop = m_layout == SellLayout::desktop;
     QWidget* rows = desktop ? m_tableRows : m_cardRows;
     for (auto* row : rows->findChildren<SaleRow*>(QString(), Qt::FindDirectChildrenOnly)) {
         const bool selected = saleId &&

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/sales/sales_list.h"
+#include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -26,8 +27,7 @@ class ThemedText;
 
 // How the till lays itself out: a phone below 600 logical pixels, a desktop from 840, a
 // tablet between.
-enum class TillLayout { phone, tablet, desktop };
-TillLayout tillLayoutFor(int width);
+SellLayout salesLayoutFor(int width);
 
 class SalesScreen : public QWidget {
     Q_OBJECT
@@ -69,7 +69,7 @@ private:
     std::optional<std::string> m_selectedId;
     std::optional<std::vector<SaleSummary>> m_sales; // none while loading
     Subscription m_salesChanges;
-    TillLayout m_layout = TillLayout::desktop;
+    SellLayout m_layout = SellLayout::desktop;
 
     QWidget* m_page;
     QLineEdit* m_search;

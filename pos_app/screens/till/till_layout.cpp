@@ -9,9 +9,9 @@ namespace pos::app {
 
 LayoutClass layoutClassFor(int width)
 {
-    if (width < 600)
+    if (width < mediumFromWidth)
         return LayoutClass::compact;
-    return width < 840 ? LayoutClass::medium : LayoutClass::expanded;
+    return width < expandedFromWidth ? LayoutClass::medium : LayoutClass::expanded;
 }
 
 SellLayout sellLayoutFor(int width, bool hasMouse, bool touchMode)

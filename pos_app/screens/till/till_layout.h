@@ -9,7 +9,11 @@ class QWidget;
 namespace pos::app {
 
 enum class LayoutClass { compact, medium, expanded };
+// In this order: the till screens pick grid and column sizes by its position.
 enum class SellLayout { phone, tablet, desktop };
+
+inline constexpr int mediumFromWidth = 600;
+inline constexpr int expandedFromWidth = 840;
 
 // Compact below 600 logical pixels, medium below 840, expanded from 840.
 LayoutClass layoutClassFor(int width);
