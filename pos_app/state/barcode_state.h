@@ -1,0 +1,14 @@
+// The till's scanned barcodes as app-wide state.
+#pragma once
+
+#include "pos_app/hardware/barcode_source.h"
+#include "pos_app/state/providers.h"
+
+#include <memory>
+
+namespace pos::app {
+
+// One source for the whole program: every scanner and the camera feed it, every screen listens.
+extern const Provider<std::shared_ptr<AppBarcodeSource>> barcodeSourceProvider;
+
+} // namespace pos::app
