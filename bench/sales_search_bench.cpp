@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -139,8 +140,9 @@ void BM_SearchKeystrokePainted(benchmark::State& state)
 {
     Fixture& f = fixture();
     Providers providers;
-    std::vector<std::string> keys = {"b", "b2"};
-    for (const std::string& key : keys) {
+    // The screen lists the empty search while it is built; then the keystrokes alternate.
+    const std::vector<std::string> keys = {"b", "b2"};
+    for (const std::string& key : {std::string(), keys[0], keys[1]}) {
         const auto listed = t::awaitTask(f.documents.recentSales(key));
         providers.overrideWith(
             recentSalesProvider(key),
@@ -152,8 +154,9 @@ void BM_SearchKeystrokePainted(benchmark::State& state)
     }
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.setLocale(QLocale(QStringLiteral("en")));
     applyTheme(AppTheme::light(brandingProvider()), window);
-    auto* screen = new SalesScreen(providers);
+    auto* screen = new SalesScreen(providers, &window);
     (new QVBoxLayout(&window))->addWidget(screen);
     window.resize(1280, 720);
     window.show();

@@ -15,7 +15,9 @@ QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string
     const std::shared_ptr<PosServices> services =
         co_await settledValue(providers, posServicesProvider);
     AppDatabase& database = services->database();
-    co_return co_await database.run([&database, saleId](SqliteConnection& connection) {
+    // A named job capturing by reference: GCC 12 destroys a lambda built inside a co_await twice,
+    // and with it anything the lambda holds by value.
+    const auto read = [&database, &saleId](SqliteConnection& connection) {
         const auto& sales = database.sales();
         Sale sale = select(connection, sales).where(sales.id() == saleId).getSingle();
         std::optional<std::string> approverName;
@@ -44,7 +46,8 @@ QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string
             .location = DeviceValueAccess::jsonValue(connection, "location"),
             .lots = saleLots(connection, saleId),
         };
-    });
+    };
+    co_return co_await database.run(read);
 }
 
 const Provider<SaleReceiptLoader> saleReceiptLoaderProvider([](Ref) -> SaleReceiptLoader {

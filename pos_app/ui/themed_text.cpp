@@ -65,14 +65,13 @@ struct ThemedText::Laid {
 ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidget* parent)
     : QWidget(parent), m_look(look), m_color(color)
 {
-    // Line breaks of the text are kept as line separators, which the layout honours.
-    m_text = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_text = text;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ThemedText::setText(const QString& text)
 {
-    m_text = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_text = text;
     m_font.reset();
     relayout();
 }
@@ -131,7 +130,9 @@ double ThemedText::lineBox() const
 
 ThemedText::Laid ThemedText::layoutFor(QTextLayout& layout, double width) const
 {
-    layout.setText(m_text);
+    // The text keeps its line breaks as given (text() returns them); the layout honours only
+    // line separators, one character for one, so positions in the layout are the text's.
+    layout.setText(QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator));
     layout.setFont(textFont());
     QTextOption option(QStyle::visualAlignment(layoutDirection(), m_alignment));
     option.setTextDirection(layoutDirection());
@@ -210,8 +211,9 @@ void ThemedText::paintEvent(QPaintEvent*)
         layout.lineAt(i).draw(&painter, QPointF(0, 0));
     if (laid.cut && laid.lines > 0) {
         const QTextLine last = layout.lineAt(laid.lines - 1);
-        const QString rest =
-            m_text.mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const QString rest = m_text.mid(last.textStart())
+                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                 .replace(QChar::LineSeparator, QLatin1Char(' '));
         const QString shown = QFontMetricsF(textFont()).elidedText(rest, Qt::ElideRight, width);
         const double box = lineBox();
         const auto align =

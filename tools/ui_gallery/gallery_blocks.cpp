@@ -466,7 +466,7 @@ QList<GalleryBlock> galleryBlocks()
     };
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
-    // The sales screens still crash in the gallery (an unset locale); they return with their fix.
+    blocks.append(salesBlocks());
     return blocks;
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <map>
@@ -147,11 +148,17 @@ QWidget* embedded(QDialog* dialog, Language language)
     return dialog;
 }
 
-// The screen with the second sale chosen; wide enough, it shows beside the list.
+// The screen with the second sale chosen; wide enough, it shows beside the list. It is made
+// inside a page of its language, as the router makes it inside the window: a screen reads its
+// texts while it is built.
 QWidget* salesScreen(Language language)
 {
-    auto* screen = new SalesScreen(sampleProviders(language));
-    screen->setLocale(localeOf(language));
+    auto* page = new QWidget;
+    page->setLocale(localeOf(language));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new SalesScreen(sampleProviders(language), page);
+    column->addWidget(screen);
     QMetaObject::invokeMethod(
         screen,
         [screen] {
@@ -160,7 +167,7 @@ QWidget* salesScreen(Language language)
                     row->click();
         },
         Qt::QueuedConnection);
-    return screen;
+    return page;
 }
 
 QWidget* saleDialog(Language language)

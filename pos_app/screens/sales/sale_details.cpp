@@ -173,23 +173,29 @@ void SaleActions::rebuild()
     const auto& shift = m_providers.read(openShiftProvider);
     const std::optional<Shift> open = shift.hasData() ? shift.value() : std::optional<Shift>();
     const OfferedActions offered = offeredActions(m_sale, open);
+    // Shown at once: a button added to a row already on screen would otherwise appear only on
+    // the next turn of the event loop, leaving a moment with no actions.
+    const auto add = [row](QPushButton* button) {
+        row->addWidget(button);
+        button->show();
+    };
     if (offered.voidSale) {
         auto* button = actionButton(l.voidButton(), "sale-void", "text");
         connect(button, &QPushButton::clicked, this,
                 [this] { (new VoidDialog(this, m_providers, m_sale))->openModal(); });
-        row->addWidget(button);
+        add(button);
     }
     if (offered.returnGoods) {
         auto* button = actionButton(l.returnButton(), "sale-return", "outlined");
         connect(button, &QPushButton::clicked, this,
                 [this] { (new ReturnDialog(this, m_providers, m_sale))->openModal(); });
-        row->addWidget(button);
+        add(button);
     }
     auto* print = actionButton(l.printReceipt(), "sale-print", "text");
     print->setIcon(glyphIcon(Glyph::receipt));
     connect(print, &QPushButton::clicked, this,
             [this] { startRoad(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
-    row->addWidget(print);
+    add(print);
 }
 
 } // namespace pos::app

@@ -74,11 +74,18 @@ void HeldSalesDialog::showList()
         auto* none = new ThemedText(AppLocalizations::of(this).noHeldSales(), TextRole::bodyMedium,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
         none->setObjectName(QStringLiteral("held-none"));
-        m_rows->addWidget(none);
+        addRow(none);
         return;
     }
     for (const HeldSale& sale : *held)
-        m_rows->addWidget(entry(sale));
+        addRow(entry(sale));
+}
+
+void HeldSalesDialog::addRow(QWidget* row)
+{
+    m_rows->addWidget(row);
+    // At once, not on the next turn of the event loop: the old rows are gone already.
+    row->show();
 }
 
 QWidget* HeldSalesDialog::entry(const HeldSale& held)

@@ -24,6 +24,7 @@ public:
 private:
     void showList();
     QWidget* entry(const HeldSale& held);
+    void addRow(QWidget* row);
     void take(const HeldSale& held, bool resume);
     void setMessage(const std::optional<QString>& message);
     static QCoro::Task<> runTake(QPointer<HeldSalesDialog> dialog, Providers& providers,

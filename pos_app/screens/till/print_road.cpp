@@ -8,6 +8,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/snack_bar.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,15 +20,20 @@ namespace pos::app {
 namespace {
 
 // Where a road tells the cashier how printing went: the owner's snack bar while the owner is
-// there, and the log for what is not the printer's.
+// there, and the log for what is not the printer's. A road outlives the screen that started it,
+// so the owner may be gone (null) from the start; the texts then speak the UI language.
 class PrintReport {
 public:
     PrintReport(QWidget* owner, Providers& providers)
-        : m_owner(owner), m_l(AppLocalizations::of(owner)), m_providers(providers)
+        : m_owner(owner),
+          m_l(owner ? AppLocalizations::of(owner) : lookupAppLocalizations(QLocale())),
+          m_providers(providers)
     {
     }
 
     const AppLocalizations& l() const { return m_l; }
+    // The owner now: null once it is gone.
+    QWidget* owner() const { return m_owner; }
 
     void show(const QString& message) const
     {
@@ -97,7 +103,8 @@ QCoro::Task<PrintOutcome> afterCashDocument(QWidget* owner, Providers& providers
     }
     if (printing.autoPrint && request) {
         const PrintOptions options{.kickDrawer = openDrawer, .quiet = true};
-        co_return co_await printDocument(owner, providers, std::move(*request), options);
+        // Not `owner`: it may have been deleted during the wait above.
+        co_return co_await printDocument(report.owner(), providers, std::move(*request), options);
     }
     if (!openDrawer || !printing.drawer)
         co_return PrintOutcome{};

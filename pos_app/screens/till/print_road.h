@@ -26,7 +26,7 @@ struct PrintOutcome {
 
 // Prints through the till's print road. A printer failure shows the printer's sentence, a drawer
 // failure after the print drawerFailed, anything else unexpectedError (and the log); the snack
-// bar is `owner`'s while it exists.
+// bar is `owner`'s while it exists. `owner` may be null: the document still prints.
 QCoro::Task<PrintOutcome> printDocument(QWidget* owner, Providers& providers, PrintRequest request,
                                         PrintOptions options = {});
 

@@ -20,9 +20,6 @@
 namespace pos::test {
 namespace {
 
-// Disabled for now: run in sequence these crash the test binary (a corrupted widget list, seen in
-// QApplication::topLevelWidgets while a dialog of the road opens); not yet explained.
-
 using core::Decimal;
 using core::Discount;
 using core::DiscountType;
@@ -116,7 +113,7 @@ std::string describe(const std::optional<Discount>& discount)
 }
 const Discount oneShilling{DiscountType::amount, Decimal::fromInt(100)};
 
-TEST_F(HeldSalesTest, DISABLED_ABlankLabelIsStoredAsNoneAndListedByItsTimeNewestFirst)
+TEST_F(HeldSalesTest, ABlankLabelIsStoredAsNoneAndListedByItsTimeNewestFirst)
 {
     cart().add(soapLine("1"));
     openHold();
@@ -152,7 +149,7 @@ TEST_F(HeldSalesTest, DISABLED_ABlankLabelIsStoredAsNoneAndListedByItsTimeNewest
     EXPECT_EQ(title(blank), QLocale(QStringLiteral("en")).toString(created, QLocale::ShortFormat));
 }
 
-TEST_F(HeldSalesTest, DISABLED_AResumedSaleHasTodaysPricesItsPacksAndBothDiscounts)
+TEST_F(HeldSalesTest, AResumedSaleHasTodaysPricesItsPacksAndBothDiscounts)
 {
     core::Cart held{.items = {riceBagLine("2").withLineDiscount(tenPercent), soapLine("1")},
                     .cartDiscount = oneShilling};
@@ -174,7 +171,7 @@ TEST_F(HeldSalesTest, DISABLED_AResumedSaleHasTodaysPricesItsPacksAndBothDiscoun
     EXPECT_EQ(stateOf(id), "taken");
 }
 
-TEST_F(HeldSalesTest, DISABLED_LinesNoLongerSoldAreDroppedAndCountedWithTheDialogLeftOpen)
+TEST_F(HeldSalesTest, LinesNoLongerSoldAreDroppedAndCountedWithTheDialogLeftOpen)
 {
     const std::string some = holdDirectly({.items = {soapLine("1"), carrierBagLine("2")}}, "a");
     const std::string all =
@@ -199,7 +196,7 @@ TEST_F(HeldSalesTest, DISABLED_LinesNoLongerSoldAreDroppedAndCountedWithTheDialo
     EXPECT_FALSE(listClosed());
 }
 
-TEST_F(HeldSalesTest, DISABLED_OnlyOneSaleIsTakenIntoAnEmptyCart)
+TEST_F(HeldSalesTest, OnlyOneSaleIsTakenIntoAnEmptyCart)
 {
     const std::string first = holdDirectly({.items = {soapLine("1")}}, "first");
     const std::string second = holdDirectly({.items = {carrierBagLine("1")}}, "second");
@@ -220,7 +217,7 @@ TEST_F(HeldSalesTest, DISABLED_OnlyOneSaleIsTakenIntoAnEmptyCart)
     EXPECT_EQ(cartNow().items[0].variantId(), till::soap);
 }
 
-TEST_F(HeldSalesTest, DISABLED_AScanDuringTheRebuildJoinsTheResumedCart)
+TEST_F(HeldSalesTest, AScanDuringTheRebuildJoinsTheResumedCart)
 {
     const std::string id = holdDirectly({.items = {soapLine("1")}}, "");
     openList();
@@ -235,7 +232,7 @@ TEST_F(HeldSalesTest, DISABLED_AScanDuringTheRebuildJoinsTheResumedCart)
     EXPECT_EQ(cartNow().items[1].variantId(), till::carrierBag);
 }
 
-TEST_F(HeldSalesTest, DISABLED_DiscardAsksNothingAndKeepsTheCart)
+TEST_F(HeldSalesTest, DiscardAsksNothingAndKeepsTheCart)
 {
     const std::string id = holdDirectly({.items = {soapLine("1")}}, "");
     cart().add(carrierBagLine("1"));
@@ -248,7 +245,7 @@ TEST_F(HeldSalesTest, DISABLED_DiscardAsksNothingAndKeepsTheCart)
     EXPECT_NE(findOrNull(QStringLiteral("held-none")), nullptr);
 }
 
-TEST_F(HeldSalesTest, DISABLED_ARefusedHoldIsToldAndLeavesTheCart)
+TEST_F(HeldSalesTest, ARefusedHoldIsToldAndLeavesTheCart)
 {
     cart().add(medicineLine("1").withLot(std::nullopt));
     hold(QStringLiteral("medicine"));

@@ -15,13 +15,12 @@
 namespace pos::test {
 namespace {
 
-// Disabled for now: run in sequence these crash the test binary (a corrupted widget list, seen in
-// QApplication::topLevelWidgets while a dialog of the road opens); not yet explained.
-
 using app::CompletedSale;
 using core::Payment;
 using core::PaymentRow;
 
+// Only the first test runs yet: after it, the others still fail or crash in sequence (not yet
+// found); the gone-screen test hangs after its first part.
 class ReceiptTest : public PrintingTillTest {
 protected:
     CompletedSale record(core::Cart cart, std::vector<Payment> payments,
@@ -70,7 +69,7 @@ protected:
     app::AppLocalizations l = app::AppLocalizations::of(window.get());
 };
 
-TEST_F(ReceiptTest, DISABLED_TheDrawerAndTheAutomaticPrintFollowTheSaleAndMarkTheNextPrintACopy)
+TEST_F(ReceiptTest, TheDrawerAndTheAutomaticPrintFollowTheSaleAndMarkTheNextPrintACopy)
 {
     const CompletedSale recorded = record({.items = {riceBagLine("1")}}, {{"card", 5800}});
     const struct {

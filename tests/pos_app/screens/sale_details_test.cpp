@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(SaleDetailsTest, DISABLED_ActionsFollowTheSaleAndTheShift)
+TEST_F(SaleDetailsTest, ActionsFollowTheSaleAndTheShift)
 {
     const app::ReturnableLine fresh = line(1, "2", "2", "0", 1000);
     const struct {
@@ -96,7 +96,7 @@ TEST_F(SaleDetailsTest, DISABLED_ActionsFollowTheSaleAndTheShift)
     EXPECT_EQ(actions(sale({fresh})), (std::vector<std::string>{"sale-return", "sale-print"}));
 }
 
-TEST_F(SaleDetailsTest, DISABLED_LinesShowWhatCameBackAndTheirBatch)
+TEST_F(SaleDetailsTest, LinesShowWhatCameBackAndTheirBatch)
 {
     app::ReturnableLine pack = line(1, "1", "10", "4", 1000);
     app::ReturnableLine batch = line(2, "3", "3", "3", 900);
