@@ -1,6 +1,9 @@
 // The screen parts the shell builds for the till pages below it.
 #include "pos_app/shell/screen_parts.h"
 
+#include "pos_app/camera/camera_scan_screen.h"
+#include "pos_app/screens/hardware/scanner_settings_screen.h"
+#include "pos_app/shell/screen_factory.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
 
@@ -17,6 +20,8 @@ ScreenParts shellScreenParts()
          [](Providers& providers, QWidget* parent) -> QWidget* {
              return new SupportTile(providers, true, parent);
          }},
+        {screen_part::scannerSettings, construct<ScannerSettingsScreen>},
+        {screen_part::cameraScan, construct<CameraScanScreen>},
     }};
 }
 

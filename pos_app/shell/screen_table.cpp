@@ -14,6 +14,10 @@
 // quotations
 // shift
 // settings
+// scanner-settings
+#include "pos_app/screens/hardware/scanner_settings_screen.h"
+// camera-scan
+#include "pos_app/camera/camera_scan_screen.h"
 // modules
 
 #include <QWidget>
@@ -37,6 +41,10 @@ ScreenTable registeredScreens()
         // quotations: the quotation list (QuotationsScreen)
         // shift: the open shift and its close (ShiftScreen)
         // settings: the till's settings hub (SettingsScreen)
+        // scanner-settings: the barcode scanner's settings (ScannerSettingsScreen)
+        {QStringLiteral("scanner-settings"), construct<ScannerSettingsScreen>},
+        // camera-scan: the camera as a barcode scanner (CameraScanScreen)
+        {QStringLiteral("camera-scan"), construct<CameraScanScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
     }};
