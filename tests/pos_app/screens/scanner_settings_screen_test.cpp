@@ -105,8 +105,9 @@ protected:
     {
         QStringList codes;
         auto* list = page->findChild<QWidget*>(QStringLiteral("scanner-last-scans"));
+        // Codes are shown as left-to-right isolates; the marks are not part of the code.
         for (auto* text : list->findChildren<app::ThemedText*>())
-            codes << text->text();
+            codes << text->text().remove(QChar(0x2066)).remove(QChar(0x2069));
         return codes;
     }
     // Keys through the window, as a wedge scanner types them.
