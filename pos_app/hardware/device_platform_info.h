@@ -5,14 +5,19 @@
 
 namespace pos::app {
 
-// Keyboard, mouse and touch, whatever is attached; never a camera.
+// Keyboard, mouse and touch, whatever is attached, and the camera when one was found.
 class DevicePlatformInfo : public hw::PlatformInfo {
 public:
-    std::set<hw::InputCapability> inputs() const override
-    {
-        return {hw::InputCapability::keyboard, hw::InputCapability::mouse,
-                hw::InputCapability::touch};
-    }
+    explicit DevicePlatformInfo(bool camera) : m_camera(camera) {}
+
+    std::set<hw::InputCapability> inputs() const override;
+
+private:
+    bool m_camera;
 };
+
+// Whether the system lists a video input. Windows tills scan with keyboard-wedge scanners only,
+// so there it is always false.
+bool videoInputPresent();
 
 } // namespace pos::app

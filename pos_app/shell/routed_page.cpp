@@ -5,6 +5,7 @@
 #include "pos_app/router/route_table.h"
 #include "pos_app/shell/app_shell.h"
 #include "pos_app/shell/business_workspace.h"
+#include "pos_app/shell/keyboard_scanner_listener.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_app/shell/shell_navigation.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -17,9 +18,9 @@
 
 namespace pos::app {
 
-QWidget* wrapRoutedPage(QWidget* page, Providers&)
+QWidget* wrapRoutedPage(QWidget* page, Providers& providers)
 {
-    return page;
+    return new KeyboardScannerListener(page, providers);
 }
 
 AppShell* buildRoutedShell(Providers& providers, const QString& location)

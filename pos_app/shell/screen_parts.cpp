@@ -1,11 +1,14 @@
 // The screen parts the shell builds for the till pages below it.
 #include "pos_app/shell/screen_parts.h"
 
+#include "pos_app/camera/camera_scan_screen.h"
+#include "pos_app/shell/screen_factory.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
 // Each settings screen's include and row go under the comment line naming its key.
 // printer-settings
 // scanner-settings
+#include "pos_app/screens/hardware/scanner_settings_screen.h"
 // language-settings
 // display-settings
 
@@ -24,6 +27,8 @@ ScreenParts shellScreenParts()
          }},
         // printer-settings
         // scanner-settings
+        {screen_part::scannerSettings, construct<ScannerSettingsScreen>},
+        {screen_part::cameraScan, construct<CameraScanScreen>},
         // language-settings
         // display-settings
     }};

@@ -22,6 +22,10 @@
 #include "pos_app/screens/shift/shift_screen.h"
 // settings
 #include "pos_app/screens/settings/settings_screen.h"
+// scanner-settings
+#include "pos_app/screens/hardware/scanner_settings_screen.h"
+// camera-scan
+#include "pos_app/camera/camera_scan_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
 
@@ -54,6 +58,10 @@ ScreenTable registeredScreens()
         {screen_key::shift, construct<ShiftScreen>},
         // settings: the till's settings hub (SettingsScreen)
         {screen_key::settings, construct<SettingsScreen>},
+        // scanner-settings: the barcode scanner's settings (ScannerSettingsScreen)
+        {QStringLiteral("scanner-settings"), construct<ScannerSettingsScreen>},
+        // camera-scan: the camera as a barcode scanner (CameraScanScreen)
+        {QStringLiteral("camera-scan"), construct<CameraScanScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},

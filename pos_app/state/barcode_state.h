@@ -9,6 +9,7 @@
 namespace pos::app {
 
 // One source for the whole program: every scanner and the camera feed it, every screen listens.
+// It reads the monotonic clock of the state layer, and is closed when the provider is disposed.
 extern const Provider<std::shared_ptr<AppBarcodeSource>> barcodeSourceProvider;
 
 } // namespace pos::app

@@ -116,7 +116,7 @@ const Provider<std::shared_ptr<hw::CustomerDisplay>> customerDisplayProvider([](
 });
 
 const Provider<std::shared_ptr<const hw::PlatformInfo>> platformInfoProvider([](Ref) {
-    return std::make_shared<const DevicePlatformInfo>();
+    return std::make_shared<const DevicePlatformInfo>(videoInputPresent());
 });
 
 } // namespace pos::app

@@ -30,6 +30,7 @@ inline constexpr char scannerSettings[] = "scanner-settings";
 inline constexpr char languageSettings[] = "language-settings";
 inline constexpr char displaySettings[] = "display-settings";
 inline constexpr char managerArea[] = "manager-area";
+inline constexpr char cameraScan[] = "camera-scan";
 } // namespace screen_part
 
 extern const Provider<ScreenParts> screenPartsProvider;
