@@ -10,6 +10,7 @@
 // open-shift
 // dashboard
 // sell
+#include "pos_app/screens/sell/sell_screen.h"
 // sales
 // quotations
 // shift
@@ -33,6 +34,7 @@ ScreenTable registeredScreens()
         // The till's destinations.
         // dashboard: the business dashboard (DashboardScreen)
         // sell: selling (SellScreen)
+        {screen_key::sell, construct<SellScreen>},
         // sales: the sales history (SalesScreen)
         // quotations: the quotation list (QuotationsScreen)
         // shift: the open shift and its close (ShiftScreen)

@@ -1,6 +1,7 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/gallery_sales.h"
+#include "tools/ui_gallery/gallery_sell.h"
 #include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -466,6 +467,7 @@ QList<GalleryBlock> galleryBlocks()
     };
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
+    blocks.append(sellBlocks());
     // The sales screens still crash in the gallery (an unset locale); they return with their fix.
     return blocks;
 }
