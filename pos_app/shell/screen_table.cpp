@@ -15,6 +15,7 @@
 #include "pos_app/screens/setup/open_shift_screen.h"
 // dashboard
 // sell
+#include "pos_app/screens/sell/sell_screen.h"
 // sales
 #include "pos_app/screens/sales/sales_screen.h"
 // quotations
@@ -51,6 +52,7 @@ ScreenTable registeredScreens()
         // The till's destinations.
         // dashboard: the business dashboard (DashboardScreen)
         // sell: selling (SellScreen)
+        {screen_key::sell, construct<SellScreen>},
         // sales: the sales history (SalesScreen)
         {screen_key::sales, construct<SalesScreen>},
         // quotations: the quotation list (QuotationsScreen)

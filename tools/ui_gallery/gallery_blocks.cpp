@@ -1,6 +1,7 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/gallery_sales.h"
+#include "tools/ui_gallery/gallery_sell.h"
 #include "tools/ui_gallery/gallery_till.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -467,6 +468,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
     blocks.append(salesBlocks());
+    blocks.append(sellBlocks());
     return blocks;
 }
 

@@ -6,6 +6,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,23 @@ void TotalRow::setAmount(std::int64_t amount)
 {
     m_amountText = QString::fromStdString(core::formatMoney(amount));
     m_amount->setText(ltrIsolated(m_amountText));
+}
+
+void TotalRow::showNoAmount()
+{
+    m_amountText = QStringLiteral("\u2014");
+    m_amount->setText(m_amountText);
+}
+
+QFrame* tillDivider(bool vertical)
+{
+    auto* line = new QFrame;
+    line->setProperty("variant", QStringLiteral("divider"));
+    if (vertical) {
+        line->setFixedWidth(1);
+        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: none;"));
+    }
+    return line;
 }
 
 QPushButton* segmentButton(const QString& text, const QString& key)

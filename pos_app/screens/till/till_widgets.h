@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QFrame;
 class QPushButton;
 
 namespace pos::app {
@@ -24,6 +25,8 @@ public:
     QString labelText() const;
     QString amountText() const;
     void setAmount(std::int64_t amount);
+    // A dash in place of the amount, for a total that cannot be worked out.
+    void showNoAmount();
 
 private:
     QString m_amountText;
@@ -57,6 +60,8 @@ private:
 
 // `field` under its caption in the label style, as one widget.
 QWidget* captioned(const QString& caption, QWidget* field);
+// A 1-pixel rule across the layout, or down it when vertical.
+QFrame* tillDivider(bool vertical = false);
 // One segment of a row of exclusive choices; the caller groups them.
 QPushButton* segmentButton(const QString& text, const QString& key);
 

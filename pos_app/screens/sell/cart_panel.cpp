@@ -1,0 +1,585 @@
+// The sell screen's cart panel and the till's keys.
+#include "pos_app/screens/sell/cart_panel.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sell/cart_lines.h"
+#include "pos_app/screens/sell/cart_roads.h"
+#include "pos_app/screens/sell/shortcut_help_dialog.h"
+#include "pos_app/screens/sell/till_keyboard.h"
+#include "pos_app/screens/till/adaptive_view.h"
+#include "pos_app/screens/till/discount_dialog.h"
+#include "pos_app/screens/till/held_sales_dialog.h"
+#include "pos_app/screens/till/hold_dialog.h"
+#include "pos_app/screens/till/lot_picker.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/router_provider.h"
+#include "pos_app/state/seller.h"
+#include "pos_app/state/staff_session.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/error_text.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+namespace {
+
+QString money(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
+}
+
+// A small outlined box with the key's name, after a desktop button's label.
+QLabel* keyCap(const QString& keyName)
+{
+    auto* cap = new QLabel(keyName);
+    cap->setObjectName(QStringLiteral("key-cap"));
+    cap->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 4px;"
+                                      " padding: 0 4px; font-size: 10px; }"));
+    cap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return cap;
+}
+
+QCoro::Task<> readLimit(QPointer<CartPanel> panel, Providers& providers,
+                        std::function<void(core::Decimal)> set)
+{
+    try {
+        const StaffMember seller = co_await currentSeller(providers);
+        const core::Decimal limit = core::Decimal::parse(seller.discountLimitPercent());
+        if (panel)
+            set(limit);
+    } catch (...) {
+        // Without the row the limit stays 0: every discount asks for approval.
+    }
+}
+
+} // namespace
+
+// Marks the panel's one road as under way until the road ends, however it ends.
+class RoadTicket {
+public:
+    explicit RoadTicket(CartPanel* panel) : m_panel(panel) { panel->m_roadOpen = true; }
+    RoadTicket(RoadTicket&& other) noexcept : m_panel(std::exchange(other.m_panel, nullptr)) {}
+    RoadTicket(const RoadTicket&) = delete;
+    RoadTicket& operator=(const RoadTicket&) = delete;
+    RoadTicket& operator=(RoadTicket&&) = delete;
+    ~RoadTicket()
+    {
+        if (m_panel)
+            m_panel->m_roadOpen = false;
+    }
+
+private:
+    QPointer<CartPanel> m_panel;
+};
+
+namespace {
+
+// The ticket lives in the coroutine's frame, so the road counts as open until it ends.
+QCoro::Task<> ticketed([[maybe_unused]] RoadTicket ticket, QCoro::Task<> road)
+{
+    co_await std::move(road);
+}
+
+} // namespace
+
+CartPanel::CartPanel(Providers& providers, std::function<bool()> isCurrent,
+                     std::function<void()> focusSearch, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_isCurrent(std::move(isCurrent)),
+      m_focusSearch(std::move(focusSearch))
+{
+    setObjectName(QStringLiteral("cart-panel"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_keyboard = new TillKeyboard(
+        this, [this] { return m_isCurrent(); },
+        [this](const QKeyEvent& event) { return handleKey(event); });
+    m_cart = providers.listen(cartProvider, [this] { rebuild(); });
+    startRoad(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
+                  m_limit = limit;
+                  rebuild();
+              }));
+    rebuild();
+}
+
+CartPanel::~CartPanel() = default;
+
+void CartPanel::setSellLayout(SellLayout layout, std::function<void()> back)
+{
+    m_layout = layout;
+    m_back = std::move(back);
+    rebuild();
+}
+
+void CartPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        rebuild();
+}
+
+std::optional<std::size_t> CartPanel::selectedLine() const
+{
+    const std::size_t lines = m_providers.read(cartProvider).items.size();
+    if (m_selection && *m_selection < lines)
+        return m_selection;
+    return std::nullopt;
+}
+
+void CartPanel::keepSelectionInCart()
+{
+    const std::size_t lines = m_providers.read(cartProvider).items.size();
+    if (lines == 0) {
+        m_selection.reset();
+        return;
+    }
+    m_selection = std::min(m_selection.value_or(0), lines - 1);
+}
+
+void CartPanel::rebuild()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const core::Cart& cart = m_providers.read(cartProvider);
+    const CartPricing pricing = priceOrNull(cart, m_limit);
+    const bool desktop = m_layout == SellLayout::desktop;
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    if (m_back) {
+        auto* back = new QPushButton(l.backToProducts());
+        back->setObjectName(QStringLiteral("cart-back"));
+        back->setProperty("variant", QStringLiteral("text"));
+        back->setMinimumHeight(48);
+        back->setAutoDefault(false);
+        connect(back, &QPushButton::clicked, this, [this] { m_back(); });
+        header->addWidget(back);
+    }
+    auto* title = new ThemedText(l.cartTitle(), TextRole::titleLarge);
+    title->setObjectName(QStringLiteral("cart-title"));
+    title->setMaxLines(1);
+    if (m_back)
+        title->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    header->addWidget(title, 1);
+    column->addLayout(header);
+
+    if (cart.items.empty()) {
+        auto* empty = new ThemedText(l.cartEmpty(), TextRole::bodyLarge,
+                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
+        empty->setObjectName(QStringLiteral("cart-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        column->addWidget(empty, 1);
+    } else {
+        const CartLineActions lineActions{
+            .tapped = [this](std::size_t i) { discount(i); },
+            .menu = [this](std::size_t i, QPoint at) { lineMenu(i, at); },
+            .longPressed = [this](std::size_t i) { changeBatch(i); },
+            .stepQuantity = [this](std::size_t i, int delta) { stepQuantity(i, delta); },
+        };
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("cart-lines"));
+        scroll->setWidget(
+            cartLinesView(l, cart, pricing.priced, selectedLine(), desktop, lineActions));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column->addWidget(scroll, 1);
+    }
+    column->addWidget(tillDivider());
+    column->addWidget(totals(pricing, cart));
+    column->addWidget(actions(pricing, !cart.items.empty()));
+
+    QWidget* old = m_content;
+    m_column->addWidget(content);
+    m_content = content;
+    retire(old);
+}
+
+QWidget* CartPanel::totals(const CartPricing& pricing, const core::Cart& cart)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto& priced = pricing.priced;
+    auto row = [&](const QString& key, const QString& label, std::int64_t amount, bool bold) {
+        auto* made = new TotalRow(label, amount, bold);
+        made->setObjectName(key);
+        if (!priced)
+            made->showNoAmount();
+        column->addWidget(made);
+    };
+    row(QStringLiteral("cart-subtotal"), l.subtotal(), priced ? priced->subtotal : 0, false);
+    if (priced && priced->discountTotal > 0)
+        row(QStringLiteral("cart-discount-total"), l.discount(), -priced->discountTotal, false);
+    row(QStringLiteral("cart-tax"), l.tax(), priced ? priced->taxTotal : 0, false);
+    row(QStringLiteral("cart-total"), l.total(), priced ? priced->total : 0, true);
+    if (cart.cartDiscount) {
+        auto* line = new ThemedText(l.cartDiscountTitle() + QStringLiteral(": ") +
+                                        discountLabel(l, *cart.cartDiscount),
+                                    TextRole::bodySmall);
+        line->setObjectName(QStringLiteral("cart-discount-line"));
+        line->setAlignment(Qt::AlignTrailing);
+        column->addWidget(line);
+    }
+    if (!priced && !cart.items.empty()) {
+        // A discount that no longer fits the lines (one fewer below an amount off): the cart
+        // cannot be paid until that discount goes.
+        auto* problem = new QHBoxLayout;
+        auto* error = new ErrorText(l.discountInvalid());
+        error->setObjectName(QStringLiteral("cart-discount-invalid"));
+        problem->addWidget(error, 1);
+        auto* fix = new QPushButton(l.removeDiscount());
+        fix->setObjectName(QStringLiteral("cart-fix-discount"));
+        fix->setProperty("variant", QStringLiteral("text"));
+        fix->setAutoDefault(false);
+        connect(fix, &QPushButton::clicked, this, [this] { mendDiscount(); });
+        problem->addWidget(fix);
+        column->addLayout(problem);
+    }
+    return box;
+}
+
+QPushButton* CartPanel::keyed(const QString& label, const QString& keyName, const char* objectName)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAccessibleName(label);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    if (m_layout != SellLayout::desktop || keyName.isEmpty()) {
+        button->setText(label);
+        return button;
+    }
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->setSpacing(8);
+    auto* text = new QLabel(label);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text, 1, Qt::AlignCenter);
+    row->addWidget(keyCap(keyName), 0, Qt::AlignVCenter);
+    button->setMinimumWidth(row->sizeHint().width());
+    button->setToolTip(label + QStringLiteral(" (") + keyName + QStringLiteral(")"));
+    return button;
+}
+
+QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool desktop = m_layout == SellLayout::desktop;
+    const int height = desktop ? 40 : 48;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    if (hasLines) {
+        auto* clear = keyed(l.clearCart(), QString(), "cart-clear");
+        clear->setProperty("variant", QStringLiteral("text"));
+        clear->setMinimumHeight(height);
+        connect(clear, &QPushButton::clicked, this,
+                [this] { m_providers.notifier(cartProvider).clear(); });
+        row->addWidget(clear);
+        const struct {
+            QString label;
+            QString key;
+            const char* name;
+            void (CartPanel::*road)();
+        } roads[] = {
+            {l.discountButton(), QStringLiteral("F7"), "cart-discount", nullptr},
+            {l.holdButton(), QStringLiteral("F4"), "cart-hold", &CartPanel::hold},
+            {l.saveQuotationButton(), QStringLiteral("F10"), "cart-quote", &CartPanel::quote},
+        };
+        for (const auto& road : roads) {
+            auto* button = keyed(road.label, road.key, road.name);
+            button->setProperty("variant", QStringLiteral("outlined"));
+            button->setMinimumHeight(height);
+            if (road.road)
+                connect(button, &QPushButton::clicked, this, road.road);
+            else
+                connect(button, &QPushButton::clicked, this, [this] { discount(std::nullopt); });
+            row->addWidget(button);
+        }
+    }
+    const QString total = pricing.priced ? money(pricing.priced->total) : QStringLiteral("\u2014");
+    auto* payButton = keyed(l.pay(ltrIsolated(total)), QStringLiteral("F8"), "cart-pay");
+    payButton->setProperty("variant", QStringLiteral("filled"));
+    payButton->setIcon(glyphIcon(Glyph::wallet));
+    payButton->setEnabled(hasLines && pricing.priced.has_value());
+    connect(payButton, &QPushButton::clicked, this, &CartPanel::pay);
+    if (desktop) {
+        auto* help = new QPushButton;
+        help->setObjectName(QStringLiteral("cart-keys"));
+        help->setProperty("variant", QStringLiteral("outlined"));
+        help->setIcon(glyphIcon(Glyph::devices));
+        help->setToolTip(l.keyHelpTitle());
+        help->setAccessibleName(l.keyHelpTitle());
+        help->setFixedSize(height, height);
+        help->setAutoDefault(false);
+        connect(help, &QPushButton::clicked, this, &CartPanel::showHelp);
+        row->addWidget(help);
+        payButton->setMinimumSize(std::max(160, payButton->minimumWidth()), 48);
+        row->addWidget(payButton);
+        column->addLayout(row);
+    } else {
+        column->addLayout(row);
+        payButton->setMinimumHeight(64);
+        QFont larger = payButton->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.25);
+        payButton->setFont(larger);
+        column->addWidget(payButton);
+    }
+    return box;
+}
+
+void CartPanel::stepQuantity(std::size_t index, int delta)
+{
+    auto& cart = m_providers.notifier(cartProvider);
+    const core::Cart& now = m_providers.read(cartProvider);
+    if (index >= now.items.size())
+        return;
+    const core::Decimal quantity =
+        now.items[index].quantity().add(core::Decimal::fromInt(delta), 3);
+    cart.setQuantity(index, quantity);
+    if (delta < 0)
+        keepSelectionInCart();
+    rebuild();
+}
+
+void CartPanel::removeLine(std::size_t index)
+{
+    if (index >= m_providers.read(cartProvider).items.size())
+        return;
+    m_providers.notifier(cartProvider).remove(index);
+    keepSelectionInCart();
+    rebuild();
+}
+
+void CartPanel::mendDiscount()
+{
+    const core::Cart& cart = m_providers.read(cartProvider);
+    const CartPricing pricing = priceOrNull(cart, m_limit);
+    if (pricing.priced)
+        return;
+    m_providers.notifier(cartProvider).setState(withoutRefusedDiscount(cart, pricing.refusedField));
+}
+
+void CartPanel::lineMenu(std::size_t index, const QPoint& at)
+{
+    m_selection = index;
+    rebuild();
+    const AppLocalizations l = AppLocalizations::of(this);
+    const core::Cart& cart = m_providers.read(cartProvider);
+    if (index >= cart.items.size())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("cart-line-menu"));
+    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; }"));
+    QAction* more = menu.addAction(l.lineOneMore());
+    QAction* less = menu.addAction(l.lineOneLess());
+    QAction* lineDiscount = menu.addAction(l.keyLineDiscount());
+    QAction* batch = cart.items[index].lot() ? menu.addAction(l.rvChangeBatch()) : nullptr;
+    QAction* remove = menu.addAction(l.keyRemoveLine());
+    const QPointer<CartPanel> self(this);
+    QAction* chosen = menu.exec(at);
+    if (!chosen || !self || index >= m_providers.read(cartProvider).items.size())
+        return;
+    if (chosen == more)
+        stepQuantity(index, +1);
+    else if (chosen == less)
+        stepQuantity(index, -1);
+    else if (chosen == lineDiscount)
+        discount(index);
+    else if (batch && chosen == batch)
+        changeBatch(index);
+    else if (chosen == remove)
+        removeLine(index);
+}
+
+void CartPanel::pay()
+{
+    const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
+    if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
+        return;
+    startRoad(this, m_providers,
+              ticketed(RoadTicket(this), payRoad(this, m_providers, *pricing.priced, m_limit)));
+}
+
+void CartPanel::quote()
+{
+    const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
+    if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
+        return;
+    startRoad(
+        this, m_providers,
+        ticketed(RoadTicket(this), quotationRoad(this, m_providers, *pricing.priced, m_limit)));
+}
+
+void CartPanel::hold()
+{
+    if (m_roadOpen || m_providers.read(cartProvider).items.empty())
+        return;
+    startRoad(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
+}
+
+void CartPanel::discount(std::optional<std::size_t> line)
+{
+    if (m_roadOpen)
+        return;
+    startRoad(this, m_providers,
+              ticketed(RoadTicket(this), applyDiscount(this, m_providers, m_limit, line)));
+}
+
+namespace {
+
+QCoro::Task<> heldSalesRoad(QWidget* owner, Providers& providers)
+{
+    co_await (new HeldSalesDialog(owner, providers))->run();
+}
+
+QCoro::Task<> helpRoad(QWidget* owner)
+{
+    co_await (new ShortcutHelpDialog(owner))->run();
+}
+
+QCoro::Task<> batchRoad(QWidget* owner, Providers& providers, std::size_t index)
+{
+    const QPointer<QWidget> shown(owner);
+    const std::optional<QString> refusal = co_await changeLot(owner, providers, index);
+    if (refusal && shown)
+        SnackBar::of(shown)->showMessage(*refusal);
+}
+
+} // namespace
+
+void CartPanel::heldSales()
+{
+    if (m_roadOpen)
+        return;
+    startRoad(this, m_providers, ticketed(RoadTicket(this), heldSalesRoad(this, m_providers)));
+}
+
+void CartPanel::showHelp()
+{
+    if (m_roadOpen)
+        return;
+    startRoad(this, m_providers, ticketed(RoadTicket(this), helpRoad(this)));
+}
+
+void CartPanel::changeBatch(std::size_t index)
+{
+    if (m_roadOpen)
+        return;
+    startRoad(this, m_providers, ticketed(RoadTicket(this), batchRoad(this, m_providers, index)));
+}
+
+bool CartPanel::handleKey(const QKeyEvent& event)
+{
+    const bool hasLines = !m_providers.read(cartProvider).items.empty();
+    const int key = event.key();
+    if (key == Qt::Key_L && (event.modifiers() & Qt::ControlModifier)) {
+        m_providers.notifier(staffSessionProvider).signOut();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F2:
+        m_focusSearch();
+        return true;
+    case Qt::Key_F4:
+        if (hasLines)
+            hold();
+        return true;
+    case Qt::Key_F5:
+        heldSales();
+        return true;
+    case Qt::Key_F6:
+        if (const auto line = selectedLine())
+            discount(*line);
+        return true;
+    case Qt::Key_F7:
+        if (hasLines)
+            discount(std::nullopt);
+        return true;
+    case Qt::Key_F8:
+        if (hasLines)
+            pay();
+        return true;
+    case Qt::Key_F9:
+        m_providers.read(routerProvider)->go(QStringLiteral("/sales"));
+        return true;
+    case Qt::Key_F10:
+        if (hasLines)
+            quote();
+        return true;
+    default:
+        break;
+    }
+    if (editsText(QApplication::focusWidget()))
+        return false;
+    const std::size_t lines = m_providers.read(cartProvider).items.size();
+    const auto line = selectedLine();
+    switch (key) {
+    case Qt::Key_Down:
+        if (lines == 0)
+            return false;
+        m_selection = line ? std::min(*line + 1, lines - 1) : 0;
+        rebuild();
+        return true;
+    case Qt::Key_Up:
+        if (lines == 0)
+            return false;
+        m_selection = line ? (*line == 0 ? 0 : *line - 1) : lines - 1;
+        rebuild();
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (line) {
+            stepQuantity(*line, +1);
+            return true;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (line) {
+            stepQuantity(*line, -1);
+            return true;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (line) {
+            removeLine(*line);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (event.text() == QStringLiteral("?")) {
+        showHelp();
+        return true;
+    }
+    return false;
+}
+
+} // namespace pos::app

@@ -1,0 +1,80 @@
+// The catalogue side of the sell screen: the search and scan field with its message, the camera
+// and held-sales buttons, the category chips and the grid of product tiles. It holds nothing of
+// its own: the screen hands it what to show and is told what the cashier did.
+#pragma once
+
+#include "pos_app/screens/till/till_layout.h"
+#include "pos_app/state/sell_catalog.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace pos::app {
+
+class ErrorText;
+class ThemedText;
+
+struct CatalogActions {
+    std::function<void(const QString&)> edited;    // a change the cashier typed
+    std::function<void(const QString&)> submitted; // Enter in the search field
+    std::function<void(const std::optional<std::string>&)> categoryChosen; // none: all
+    std::function<void(const CatalogItem&)> tapped;
+    std::function<void()> heldSales;
+    std::function<void()> cameraScan;
+};
+
+class CatalogPanel : public QWidget {
+    Q_OBJECT
+public:
+    CatalogPanel(CatalogActions actions, QWidget* parent = nullptr);
+
+    QLineEdit* searchField() const { return m_search; }
+
+    void setSellLayout(SellLayout layout);
+    void showCategories(const std::vector<Category>& categories,
+                        const std::optional<std::string>& selected);
+    void showItems(std::vector<CatalogItem> items);
+    void setMessage(const std::optional<QString>& message);
+    void setHeldCount(int count);
+    void setCameraOffered(bool offered);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void placeTiles();
+    int columnsFor(int width) const;
+
+    CatalogActions m_actions;
+    SellLayout m_layout = SellLayout::desktop;
+    std::vector<CatalogItem> m_items;
+    std::vector<Category> m_categories;
+    std::optional<std::string> m_selected;
+    int m_heldCount = 0;
+    int m_placedColumns = 0;
+
+    QLineEdit* m_search;
+    ErrorText* m_message;
+    QPushButton* m_camera;
+    QPushButton* m_held;
+    QWidget* m_chips;
+    QHBoxLayout* m_chipRow;
+    QScrollArea* m_grid;
+    QWidget* m_tiles;
+    QGridLayout* m_tileGrid;
+    ThemedText* m_noProducts;
+};
+
+} // namespace pos::app

@@ -1,0 +1,37 @@
+// The catalogue reads of the sell screen: categories, the product grid and barcode look-ups,
+// behind one provider so that a screen test can hold a read back or make it fail.
+#pragma once
+
+#include "pos_app/data/generated_tables.h"
+#include "pos_app/pos/catalog_item.h"
+#include "pos_app/state/providers.h"
+#include "pos_core/cart.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+class SellCatalog {
+public:
+    virtual ~SellCatalog() = default;
+
+    // Every category by name.
+    virtual QCoro::Task<std::vector<Category>> categories() = 0;
+    // At most 200 sellable variants matching the search, narrowed to the category when given.
+    virtual QCoro::Task<std::vector<CatalogItem>> items(std::string search,
+                                                        std::optional<std::string> categoryId) = 0;
+    // The ready cart line of the variant or pack that carries the code, or none.
+    virtual QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) = 0;
+};
+
+// Reads the local catalogue of the services' database.
+std::shared_ptr<SellCatalog> localCatalog(Providers& providers);
+
+extern const Provider<std::shared_ptr<SellCatalog>> sellCatalogProvider;
+
+} // namespace pos::app

@@ -1,0 +1,10 @@
+// The sell screen in the gallery: phone, tablet and desktop, each with a filled cart.
+#pragma once
+
+#include "tools/ui_gallery/gallery_blocks.h"
+
+namespace pos::gallery {
+
+QList<GalleryBlock> sellBlocks();
+
+} // namespace pos::gallery
