@@ -9,12 +9,17 @@
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
 #include "pos_app/platform/running_instance.h"
+#include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/providers.h"
 #include "runner/window/main_window.h"
 #include "runner/window/window_channel.h"
 
 #include <QApplication>
+
+#ifndef Q_OS_WIN
+#include "pos_app/platform/linux/usblp_channel.h"
+#endif
 
 #include <iostream>
 #include <sstream>
@@ -87,6 +92,11 @@ int runMainWindow(const RootViewFactory& makeRootView)
         return display ? &display->widget() : nullptr;
     });
     const WindowChannel channel(*providers.read(methodChannelsProvider), window);
+#ifndef Q_OS_WIN
+    // Windows has no native side for USB printers; here the kernel's printer driver is one.
+    const UsblpChannel usbPrinters(*providers.read(methodChannelsProvider),
+                                   providers.read(timersProvider));
+#endif
     std::unique_ptr<QWidget> view;
     try {
         view = makeRootView(providers);
