@@ -65,7 +65,8 @@ TEST_F(PrintQueueTest, ReceiptAndDrawerKickReachThePrinterUnchanged)
     const app::PrintService service(
         settings,
         [this](const HardwareSettings& s) {
-            return app::platformPrinter(s, {std::make_shared<ManualTimers>(), spooler});
+            return app::platformPrinter(
+                s, {std::make_shared<ManualTimers>(), spooler, nullptr, nullptr});
         },
         app::rasterizeReceipt);
     const QByteArray encoded = awaitTask(service.encode(receipt)).bytes();
