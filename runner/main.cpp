@@ -6,6 +6,7 @@
 #include "pos_app/data/database_file.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
+#include "pos_app/shell/vantaro_app.h"
 #include "pos_app/state/pos_services.h"
 #include "runner/window/till_start.h"
 
@@ -21,11 +22,9 @@ namespace {
 
 using namespace pos::app;
 
-// The application's root view.
-// An empty page for now: the app's root view still crashes when its window closes.
-std::unique_ptr<QWidget> makeRootView(Providers&)
+std::unique_ptr<QWidget> makeRootView(Providers& providers)
 {
-    return std::make_unique<QWidget>();
+    return std::make_unique<VantaroApp>(providers);
 }
 
 QCoro::Task<int> consoleStart()

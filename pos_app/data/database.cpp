@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <coroutine>
 #include <map>
 
@@ -153,9 +154,16 @@ TableSet AppDatabase::Impl::takeCommitted()
     return std::exchange(committed, {});
 }
 
+namespace {
+
+std::atomic<int> liveDatabases{0};
+
+} // namespace
+
 AppDatabase::AppDatabase(std::filesystem::path file, ConnectionSetup setup, SchemaHooks hooks)
     : GeneratedDatabase(this), m_impl(std::make_unique<Impl>())
 {
+    ++liveDatabases;
     m_impl->file = std::move(file);
     m_impl->setup = std::move(setup);
     m_impl->hooks = std::move(hooks);
@@ -165,6 +173,13 @@ AppDatabase::~AppDatabase()
 {
     Impl* impl = m_impl.get();
     impl->worker.post([impl] { impl->connection.reset(); });
+    // The worker is joined when m_impl goes, after this body.
+    --liveDatabases;
+}
+
+int AppDatabase::liveCount()
+{
+    return liveDatabases;
 }
 
 void DatabaseJobs::submit(AppDatabase& database, Work work,

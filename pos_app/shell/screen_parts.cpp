@@ -3,6 +3,11 @@
 
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
+// Each settings screen's include and row go under the comment line naming its key.
+// printer-settings
+// scanner-settings
+// language-settings
+// display-settings
 
 namespace pos::app {
 
@@ -17,6 +22,10 @@ ScreenParts shellScreenParts()
          [](Providers& providers, QWidget* parent) -> QWidget* {
              return new SupportTile(providers, true, parent);
          }},
+        // printer-settings
+        // scanner-settings
+        // language-settings
+        // display-settings
     }};
 }
 

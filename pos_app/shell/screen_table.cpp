@@ -4,17 +4,26 @@
 
 // The screens' headers, each under its key (empty until its screen exists).
 // account-gate
+#include "pos_app/screens/account/account_gate.h"
 // waiting-for-register
+#include "pos_app/screens/setup/waiting_for_register_screen.h"
 // sign-in
+#include "pos_app/screens/setup/sign_in_screen.h"
 // business-home
+#include "pos_app/screens/account/business_home.h"
 // open-shift
+#include "pos_app/screens/setup/open_shift_screen.h"
 // dashboard
 // sell
 // sales
+#include "pos_app/screens/sales/sales_screen.h"
 // quotations
 // shift
+#include "pos_app/screens/shift/shift_screen.h"
 // settings
+#include "pos_app/screens/settings/settings_screen.h"
 // modules
+#include "pos_app/screens/account/password_change.h"
 
 #include <QWidget>
 
@@ -26,19 +35,28 @@ ScreenTable registeredScreens()
     return {{
         // The gate's full screens.
         // account-gate: pairing the till with a business (AccountGate)
+        {screen_key::accountGate, construct<AccountGate>},
         // waiting-for-register: the till waits for a register (WaitingForRegisterScreen)
+        {screen_key::waitingForRegister, construct<WaitingForRegisterScreen>},
         // sign-in: staff PIN sign-in (SignInScreen)
+        {screen_key::signIn, construct<SignInScreen>},
         // business-home: a manager's home before a shift is open (BusinessHome)
+        {screen_key::businessHome, construct<BusinessHome>},
         // open-shift: opening a shift (OpenShiftScreen)
+        {screen_key::openShift, construct<OpenShiftScreen>},
         // The till's destinations.
         // dashboard: the business dashboard (DashboardScreen)
         // sell: selling (SellScreen)
         // sales: the sales history (SalesScreen)
+        {screen_key::sales, construct<SalesScreen>},
         // quotations: the quotation list (QuotationsScreen)
         // shift: the open shift and its close (ShiftScreen)
+        {screen_key::shift, construct<ShiftScreen>},
         // settings: the till's settings hub (SettingsScreen)
+        {screen_key::settings, construct<SettingsScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
+        {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
     }};
 }
 

@@ -8,6 +8,7 @@
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/routed_page.h"
+#include "pos_app/shell/screen_parts.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/language_provider.h"
@@ -40,6 +41,7 @@ VantaroApp::VantaroApp(Providers& providers, QWidget* parent)
     providers.overrideWith(secondaryWindowStartProvider, Provider<SecondaryWindows::Start>([](Ref) {
                                return SecondaryWindows::Start(startSecondaryWindow);
                            }));
+    installScreenParts(providers);
     setObjectName(QStringLiteral("vantaro-app"));
     setWindowTitle(QString::fromLatin1(title));
     applyTheme(systemPrefersDark());
@@ -56,6 +58,11 @@ VantaroApp::VantaroApp(Providers& providers, QWidget* parent)
 }
 
 VantaroApp::~VantaroApp() = default;
+
+SupportButton* VantaroApp::supportButton() const
+{
+    return m_support;
+}
 
 void VantaroApp::followLanguage()
 {

@@ -21,8 +21,8 @@ class VantaroApp : public QWidget {
 public:
     static constexpr const char* title = "Rovalen+";
 
-    // Puts the customer display's start in place first, so it must be made before anything
-    // reads the process's secondary windows.
+    // Puts the customer display's start and the shell's screen parts in place first, so it
+    // must be made before anything reads the process's secondary windows or a till page.
     explicit VantaroApp(Providers& providers, QWidget* parent = nullptr);
     ~VantaroApp() override;
 
@@ -31,7 +31,7 @@ public:
     bool darkTheme() const { return m_dark; }
     PosGate* gate() const { return m_gate; }
     DesktopFeatures* desktopFeatures() const { return m_features; }
-    SupportButton* supportButton() const { return m_support; }
+    SupportButton* supportButton() const;
 
 protected:
     bool event(QEvent* event) override;

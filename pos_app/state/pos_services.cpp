@@ -34,9 +34,12 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
     auto log = std::make_shared<AppLog>(localDataDirectory());
     std::unique_ptr<AppDatabase> database;
     auto secrets = std::make_shared<KeychainSecureStore>();
+    // Named, not a temporary in the awaited call: the compiler destroys such a temporary twice.
+    std::function<void(std::string_view)> writeLine = [log](std::string_view line) {
+        log->write(line);
+    };
     try {
-        database = co_await LocalDatabase::open(localDatabaseFile(), *secrets,
-                                                [log](std::string_view line) { log->write(line); });
+        database = co_await LocalDatabase::open(localDatabaseFile(), *secrets, writeLine);
     } catch (const DatabaseOpenException& error) {
         log->write(std::string("database: not opened: ") + error.what());
         throw;

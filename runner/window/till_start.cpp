@@ -2,6 +2,7 @@
 #include "runner/window/till_start.h"
 
 #include "pos_app/api/request_globals.h"
+#include "pos_app/data/database.h"
 #include "pos_app/device/device_identity.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
@@ -16,6 +17,8 @@
 #include "runner/window/window_channel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 #ifndef Q_OS_WIN
 #include "pos_app/platform/linux/usblp_channel.h"
@@ -83,9 +86,10 @@ std::optional<int> startTill()
     return std::nullopt;
 }
 
-int runMainWindow(const RootViewFactory& makeRootView)
+namespace {
+
+int showMainWindow(Providers& providers, const RootViewFactory& makeRootView)
 {
-    Providers providers;
     PlacementStore store;
     MainWindow window(store, [&providers]() -> QWidget* {
         SecondaryWindow* display = providers.read(secondaryWindowsProvider)->first();
@@ -112,6 +116,29 @@ int runMainWindow(const RootViewFactory& makeRootView)
     QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit);
     window.showPlaced();
     return QApplication::exec();
+}
+
+// The databases close (or finish opening, then close) through jobs that answer on this thread,
+// so the event loop keeps turning until they are gone; a close that hangs does not keep the
+// till from ending.
+void letDatabasesClose()
+{
+    const QDeadlineTimer limit(std::chrono::seconds(10));
+    QTimer tick;
+    tick.start(20);
+    while (AppDatabase::liveCount() > 0 && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+int runMainWindow(const RootViewFactory& makeRootView)
+{
+    auto providers = std::make_unique<Providers>();
+    const int code = showMainWindow(*providers, makeRootView);
+    providers.reset();
+    letDatabasesClose();
+    return code;
 }
 
 } // namespace pos::app

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
@@ -59,8 +60,8 @@ void OpenShiftScreen::rebuild()
     const std::optional<QString> error = m_error ? m_error->text() : std::nullopt;
     const auto& session = m_providers.read(staffSessionProvider);
     QList<QWidget*> parts;
-    if (m_providers.read(lastClosedShiftProvider)) {
-        // The previous shift's Z report goes above this line.
+    if (const auto& closed = m_providers.read(lastClosedShiftProvider)) {
+        parts << new ZReportSummary(m_providers, *closed);
         auto* divider = new QFrame;
         divider->setObjectName(QStringLiteral("last-shift-divider"));
         divider->setFrameShape(QFrame::HLine);

@@ -121,7 +121,7 @@ TEST_F(SetupScreensTest, DISABLED_AnOpeningAmountThatIsNoAmountWritesNothingAndZ
     EXPECT_EQ(openShift()->openingCash(), 0);
 }
 
-TEST_F(SetupScreensTest, TheCardIsWideOnlyBesideAClosedShiftOnAWideWindow)
+TEST_F(SetupScreensTest, TheLastZReportShowsAboveAndTheCardIsWideOnlyBesideItOnAWideWindow)
 {
     signInCashier();
     struct Case {
@@ -139,6 +139,7 @@ TEST_F(SetupScreensTest, TheCardIsWideOnlyBesideAClosedShiftOnAWideWindow)
         EXPECT_EQ(screen->cardWidth(), c.card);
         EXPECT_EQ(fresh.find<app::StepCard>(QString())->card()->maximumWidth(), int(c.card));
         EXPECT_EQ(fresh.shown("last-shift-divider"), c.closedShift);
+        EXPECT_EQ(fresh.shown("z-report-summary"), c.closedShift) << "the last Z report above";
     }
 }
 

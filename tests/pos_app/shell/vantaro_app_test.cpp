@@ -4,10 +4,12 @@
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/support_button.h"
+#include "pos_app/shell/till_status_screens.h"
 #include "pos_app/shell/vantaro_app.h"
 #include "pos_app/state/language_provider.h"
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/system_appearance.h"
+#include "pos_app/screens/till/screen_parts.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
@@ -129,6 +131,10 @@ TEST_F(VantaroAppTest, TheTreeIsTheFeaturesAroundTheGateWithSupportAbove)
     // Drawn above the gate: the later sibling.
     EXPECT_GT(root().children().indexOf(root().supportButton()),
               root().children().indexOf(root().desktopFeatures()));
+    // The till pages below it find the shell's parts.
+    std::unique_ptr<QWidget> part(
+        app::makeScreenPart(QString::fromLatin1(app::screen_part::syncProblems), providers));
+    EXPECT_NE(qobject_cast<app::SyncProblems*>(part.get()), nullptr);
 }
 
 TEST_F(VantaroAppTest, TheThemeFollowsTheSystem)
