@@ -5,6 +5,7 @@
 #include "pos_app/shell/till_status_screens.h"
 // Each settings screen's include and row go under the comment line naming its key.
 // printer-settings
+#include "pos_app/screens/hardware/printer_settings_screen.h"
 // scanner-settings
 // language-settings
 // display-settings
@@ -23,6 +24,10 @@ ScreenParts shellScreenParts()
              return new SupportTile(providers, true, parent);
          }},
         // printer-settings
+        {screen_part::printerSettings,
+         [](Providers& providers, QWidget* parent) -> QWidget* {
+             return new PrinterSettingsScreen(providers, parent);
+         }},
         // scanner-settings
         // language-settings
         // display-settings
