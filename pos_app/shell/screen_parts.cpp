@@ -7,6 +7,7 @@
 #include "pos_app/shell/till_status_screens.h"
 // Each settings screen's include and row go under the comment line naming its key.
 // printer-settings
+#include "pos_app/screens/hardware/printer_settings_screen.h"
 // scanner-settings
 #include "pos_app/screens/hardware/scanner_settings_screen.h"
 // language-settings
@@ -26,6 +27,10 @@ ScreenParts shellScreenParts()
              return new SupportTile(providers, true, parent);
          }},
         // printer-settings
+        {screen_part::printerSettings,
+         [](Providers& providers, QWidget* parent) -> QWidget* {
+             return new PrinterSettingsScreen(providers, parent);
+         }},
         // scanner-settings
         {screen_part::scannerSettings, construct<ScannerSettingsScreen>},
         {screen_part::cameraScan, construct<CameraScanScreen>},

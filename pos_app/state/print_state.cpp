@@ -1,8 +1,11 @@
 // Printers and the print service made from the stored hardware settings.
 #include "pos_app/state/print_state.h"
 
+#include "pos_app/platform/bluetooth_printer.h"
 #include "pos_app/platform/network_printer.h"
+#include "pos_app/platform/usb_printer.h"
 #include "pos_app/platform/windows_printer.h"
+#include "pos_app/printing/platform_printer_discovery.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
@@ -14,6 +17,7 @@
 #include "pos_app/platform/windows/winspool_print_spooler.h"
 #else
 #include "pos_app/platform/linux/cups_print_spooler.h"
+#include "pos_app/platform/linux/linux_bluetooth_plugin.h"
 #endif
 
 #include <chrono>
@@ -23,19 +27,24 @@ namespace pos::app {
 using namespace std::chrono_literals;
 
 std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
-                                                    std::shared_ptr<Timers> timers,
-                                                    std::shared_ptr<PrintSpooler> spooler)
+                                                    const PrinterPorts& ports)
 {
     switch (settings.connection) {
     case PrinterConnection::windows:
         return std::make_unique<WindowsPrinter>(QString::fromStdString(settings.printerName),
-                                                std::move(spooler));
+                                                ports.spooler);
     case PrinterConnection::network:
         return std::make_unique<NetworkPrinter>(QString::fromStdString(settings.host),
-                                                settings.port, 4s, 1500ms, std::move(timers));
-    case PrinterConnection::none:
-    case PrinterConnection::bluetooth:
+                                                settings.port, 4s, 1500ms, ports.timers);
     case PrinterConnection::usb:
+        return std::make_unique<UsbPrinter>(QString::fromStdString(settings.printerAddress),
+                                            ports.channels);
+    case PrinterConnection::bluetooth:
+        if (ports.bluetooth)
+            return std::make_unique<BluetoothPrinter>(
+                QString::fromStdString(settings.printerAddress), ports.bluetooth);
+        break;
+    case PrinterConnection::none:
         break;
     }
     return nullptr;
@@ -49,11 +58,29 @@ const Provider<std::shared_ptr<PrintSpooler>> printSpoolerProvider([](Ref) {
 #endif
 });
 
+const Provider<std::shared_ptr<BluetoothPlugin>> bluetoothPluginProvider([](Ref ref) {
+#ifdef Q_OS_WIN
+    (void)ref;
+    return std::shared_ptr<BluetoothPlugin>();
+#else
+    return std::shared_ptr<BluetoothPlugin>(
+        LinuxBluetoothPlugin::onSystemBus(ref.watch(timersProvider)));
+#endif
+});
+
 const Provider<PrinterFactory> printerFactoryProvider([](Ref ref) -> PrinterFactory {
-    return [timers = ref.watch(timersProvider),
-            spooler = ref.watch(printSpoolerProvider)](const HardwareSettings& settings) {
-        return platformPrinter(settings, timers, spooler);
-    };
+    return [ports = PrinterPorts{ref.watch(timersProvider), ref.watch(printSpoolerProvider),
+                                 ref.watch(methodChannelsProvider),
+                                 ref.watch(bluetoothPluginProvider)}](
+               const HardwareSettings& settings) { return platformPrinter(settings, ports); };
+});
+
+const Provider<std::shared_ptr<const PrinterDiscovery>> printerDiscoveryProvider([](Ref ref) {
+    const auto bluetooth = ref.watch(bluetoothPluginProvider);
+    return std::shared_ptr<const PrinterDiscovery>(std::make_shared<PlatformPrinterDiscovery>(
+        PlatformPrinterDiscovery::Sources{ref.watch(printSpoolerProvider), bluetooth,
+                                          std::make_shared<PluginBluetoothPort>(bluetooth),
+                                          ref.watch(methodChannelsProvider)}));
 });
 
 const FutureProvider<PrintService> printServiceProvider([](Ref ref) -> QCoro::Task<PrintService> {

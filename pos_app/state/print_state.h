@@ -2,25 +2,40 @@
 #pragma once
 
 #include "pos_app/hardware/hardware_settings.h"
-#include "pos_app/printing/print_service.h"
-#include "pos_app/state/providers.h"
+#include "pos_app/platform/bluetooth_plugin.h"
+#include "pos_app/platform/method_channel.h"
 #include "pos_app/platform/print_spooler.h"
 #include "pos_app/platform/timers.h"
+#include "pos_app/printing/print_service.h"
+#include "pos_app/printing/printer_discovery.h"
+#include "pos_app/state/providers.h"
 
 #include <memory>
 
 namespace pos::app {
 
-// A new printer object for the settings' connection on every call; nothing for `none`. Never
-// fails: a printer that cannot be reached fails when it is used.
+// What the printers of every connection are reached through.
+struct PrinterPorts {
+    std::shared_ptr<Timers> timers;
+    std::shared_ptr<PrintSpooler> spooler;
+    std::shared_ptr<MethodChannels> channels;   // the USB printer channel's
+    std::shared_ptr<BluetoothPlugin> bluetooth; // none where the platform has no Bluetooth link
+};
+
+// A new printer object for the settings' connection on every call; nothing for `none` (and for
+// `bluetooth` without a Bluetooth link). Never fails: a printer that cannot be reached fails
+// when it is used.
 std::unique_ptr<hw::ReceiptPrinter> platformPrinter(const HardwareSettings& settings,
-                                                    std::shared_ptr<Timers> timers,
-                                                    std::shared_ptr<PrintSpooler> spooler);
+                                                    const PrinterPorts& ports);
 
 // The system's print queues: the one place that chooses the spooler of the platform.
 extern const Provider<std::shared_ptr<PrintSpooler>> printSpoolerProvider;
-// platformPrinter on the timers and the spooler of the state layer.
+// The process's one Bluetooth link to printers.
+extern const Provider<std::shared_ptr<BluetoothPlugin>> bluetoothPluginProvider;
+// platformPrinter on the timers, spooler, channels and Bluetooth link of the state layer.
 extern const Provider<PrinterFactory> printerFactoryProvider;
+// The search for printers, over the same spooler, channels and Bluetooth link.
+extern const Provider<std::shared_ptr<const PrinterDiscovery>> printerDiscoveryProvider;
 // A new service for every change of the settings or the factory; a failed read of the settings
 // is its failure.
 extern const FutureProvider<PrintService> printServiceProvider;

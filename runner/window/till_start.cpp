@@ -10,6 +10,7 @@
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
 #include "pos_app/platform/running_instance.h"
+#include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/providers.h"
 #include "runner/window/main_window.h"
@@ -18,6 +19,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+
+#ifndef Q_OS_WIN
+#include "pos_app/platform/linux/usblp_channel.h"
+#endif
 
 #include <iostream>
 #include <sstream>
@@ -91,6 +96,11 @@ int showMainWindow(Providers& providers, const RootViewFactory& makeRootView)
         return display ? &display->widget() : nullptr;
     });
     const WindowChannel channel(*providers.read(methodChannelsProvider), window);
+#ifndef Q_OS_WIN
+    // Windows has no native side for USB printers; here the kernel's printer driver is one.
+    const UsblpChannel usbPrinters(*providers.read(methodChannelsProvider),
+                                   providers.read(timersProvider));
+#endif
     std::unique_ptr<QWidget> view;
     try {
         view = makeRootView(providers);

@@ -10,6 +10,7 @@
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
 #include "tools/ui_gallery/shift_blocks.h"
 #include "tools/ui_gallery/status_blocks.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
         for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
-                 shiftBlocks() + accountBlocks() + scannerBlocks()) {
+                 shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =

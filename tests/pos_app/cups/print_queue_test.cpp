@@ -2,6 +2,7 @@
 // printer, driven through the print service as the till drives it.
 #include "pos_app/platform/linux/cups_print_spooler.h"
 #include "pos_app/platform/windows_printer.h"
+#include "pos_app/printing/platform_printer_discovery.h"
 #include "pos_app/printing/print_service.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/print_state.h"
@@ -64,7 +65,8 @@ TEST_F(PrintQueueTest, ReceiptAndDrawerKickReachThePrinterUnchanged)
     const app::PrintService service(
         settings,
         [this](const HardwareSettings& s) {
-            return app::platformPrinter(s, std::make_shared<ManualTimers>(), spooler);
+            return app::platformPrinter(
+                s, {std::make_shared<ManualTimers>(), spooler, nullptr, nullptr});
         },
         app::rasterizeReceipt);
     const QByteArray encoded = awaitTask(service.encode(receipt)).bytes();
@@ -79,6 +81,9 @@ TEST_F(PrintQueueTest, ReceiptAndDrawerKickReachThePrinterUnchanged)
 TEST_F(PrintQueueTest, InstalledListsTheQueueAndAnUnknownNameFailsToConnect)
 {
     EXPECT_THAT(WindowsPrinter::installed(*spooler), testing::Contains(queue->name()));
+    const app::PlatformPrinterDiscovery discovery({spooler, nullptr, nullptr, nullptr});
+    EXPECT_THAT(awaitTask(discovery.find(PrinterConnection::windows)),
+                testing::Contains(app::FoundPrinter{queue->name(), queue->name()}));
 
     WindowsPrinter unknown(queue->name() + "-gone", spooler);
     const auto failure = hardwareFailureOf(unknown.connect());

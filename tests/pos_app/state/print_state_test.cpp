@@ -1,10 +1,13 @@
 // The printer factory and the print service as app-wide state over a real database.
 #include "pos_app/data/device_keys.h"
+#include "pos_app/platform/bluetooth_printer.h"
 #include "pos_app/platform/network_printer.h"
+#include "pos_app/platform/usb_printer.h"
 #include "pos_app/platform/windows_printer.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/print_state.h"
 #include "tests/pos_app/state/state_fixture.h"
+#include "tests/support/fake_bluetooth_plugin.h"
 #include "tests/support/fake_print_spooler.h"
 #include "tests/support/manual_timers.h"
 
@@ -21,17 +24,13 @@ TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
 {
     const auto timers = std::make_shared<ManualTimers>();
     const auto spooler = std::make_shared<FakePrintSpooler>();
-    for (const auto connection :
-         {PrinterConnection::none, PrinterConnection::bluetooth, PrinterConnection::usb}) {
-        SCOPED_TRACE(app::toString(connection));
-        HardwareSettings settings;
-        settings.connection = connection;
-        EXPECT_EQ(app::platformPrinter(settings, timers, spooler), nullptr);
-    }
+    const app::PrinterPorts ports{timers, spooler, std::make_shared<app::MethodChannels>(),
+                                  std::make_shared<FakeBluetoothPlugin>()};
+    EXPECT_EQ(app::platformPrinter(HardwareSettings{}, ports), nullptr);
     HardwareSettings queue;
     queue.connection = PrinterConnection::windows;
     queue.printerName = "Receipt";
-    const auto spooled = app::platformPrinter(queue, timers, spooler);
+    const auto spooled = app::platformPrinter(queue, ports);
     const auto* windowsPrinter = dynamic_cast<const app::WindowsPrinter*>(spooled.get());
     ASSERT_NE(windowsPrinter, nullptr);
     EXPECT_EQ(windowsPrinter->printerName(), "Receipt");
@@ -39,8 +38,8 @@ TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
     HardwareSettings network;
     network.connection = PrinterConnection::network;
     network.host = "printer.lan";
-    const auto first = app::platformPrinter(network, timers, spooler);
-    const auto second = app::platformPrinter(network, timers, spooler);
+    const auto first = app::platformPrinter(network, ports);
+    const auto second = app::platformPrinter(network, ports);
     const auto* printer = dynamic_cast<const app::NetworkPrinter*>(first.get());
     ASSERT_NE(printer, nullptr);
     EXPECT_NE(first.get(), second.get());
@@ -48,6 +47,23 @@ TEST(PlatformPrinter, MakesANewPrinterOfTheConnectionEveryCall)
     EXPECT_EQ(printer->port(), 9100);
     EXPECT_EQ(printer->connectTimeout(), 4s);
     EXPECT_EQ(printer->statusTimeout(), 1500ms);
+
+    HardwareSettings paired;
+    paired.printerName = "Counter";
+    paired.printerAddress = "00:11:22:33:44:AA";
+    paired.connection = PrinterConnection::bluetooth;
+    const auto bluetooth = app::platformPrinter(paired, ports);
+    const auto* bluetoothPrinter = dynamic_cast<const app::BluetoothPrinter*>(bluetooth.get());
+    ASSERT_NE(bluetoothPrinter, nullptr);
+    EXPECT_EQ(bluetoothPrinter->address(), "00:11:22:33:44:AA");
+    EXPECT_EQ(app::platformPrinter(paired, {timers, spooler, nullptr, nullptr}), nullptr);
+
+    paired.connection = PrinterConnection::usb;
+    paired.printerAddress = "0416:5011:A1";
+    const auto usb = app::platformPrinter(paired, ports);
+    const auto* usbPrinter = dynamic_cast<const app::UsbPrinter*>(usb.get());
+    ASSERT_NE(usbPrinter, nullptr);
+    EXPECT_EQ(usbPrinter->deviceId(), "0416:5011:A1");
 }
 
 class PrintStateTest : public StateTest {
