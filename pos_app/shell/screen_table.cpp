@@ -14,6 +14,10 @@
 // quotations
 // shift
 // settings
+// display-settings
+#include "pos_app/screens/hardware/display_settings_screen.h"
+// language-settings
+#include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 
 #include <QWidget>
@@ -37,6 +41,11 @@ ScreenTable registeredScreens()
         // quotations: the quotation list (QuotationsScreen)
         // shift: the open shift and its close (ShiftScreen)
         // settings: the till's settings hub (SettingsScreen)
+        // The settings hub's device pages.
+        // display-settings: screen and start-up (DisplaySettingsScreen)
+        {QStringLiteral("display-settings"), construct<DisplaySettingsScreen>},
+        // language-settings: the till's language (LanguageSettingsScreen)
+        {QStringLiteral("language-settings"), construct<LanguageSettingsScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
     }};

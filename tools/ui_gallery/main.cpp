@@ -10,6 +10,7 @@
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/settings_blocks.h"
 #include "tools/ui_gallery/shift_blocks.h"
 #include "tools/ui_gallery/status_blocks.h"
 #include "tools/ui_gallery/shell_blocks.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
         for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
-                 shiftBlocks() + accountBlocks()) {
+                 shiftBlocks() + accountBlocks() + settingsBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =
