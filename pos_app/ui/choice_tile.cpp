@@ -81,7 +81,8 @@ ChoiceTile::ChoiceTile(Mark mark, std::function<void()> onTap, QWidget* parent)
     m_title->setMaxLines(0);
     m_help->setMaxLines(0);
     m_help->hide();
-    auto* texts = new QVBoxLayout;
+    auto* textBox = new QWidget;
+    auto* texts = new QVBoxLayout(textBox);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     texts->addWidget(m_title);
@@ -94,7 +95,7 @@ ChoiceTile::ChoiceTile(Mark mark, std::function<void()> onTap, QWidget* parent)
     row->setSpacing(16);
     if (mark == Mark::radio)
         row->addWidget(markView, 0, Qt::AlignVCenter);
-    row->addLayout(texts, 1);
+    row->addWidget(textBox, 1, Qt::AlignVCenter);
     if (mark == Mark::toggle)
         row->addWidget(markView, 0, Qt::AlignVCenter);
     contentAdded(56);

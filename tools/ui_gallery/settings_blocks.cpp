@@ -1,6 +1,7 @@
 // Sample states of the device settings pages, in English and in Arabic.
 #include "tools/ui_gallery/settings_blocks.h"
 
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/hardware/display_settings_screen.h"
 #include "pos_app/screens/hardware/language_settings_screen.h"
 #include "pos_app/state/hardware_state.h"

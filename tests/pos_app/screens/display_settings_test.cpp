@@ -26,12 +26,13 @@ protected:
     DisplaySettingsTest()
     {
         environment.set("XDG_CONFIG_HOME", m_config.path().toUtf8().constData());
-        providers.overrideWith(
-            app::secondaryWindowStartProvider,
-            app::Provider<app::SecondaryWindows::Start>([](app::Ref) {
-                return app::SecondaryWindows::Start(
-                    [](app::SecondaryWindow& window) { app::runCustomerDisplayIfAsked(window); });
-            }));
+        providers.overrideWith(app::secondaryWindowStartProvider,
+                               app::Provider<app::SecondaryWindows::Start>([](app::Ref) {
+                                   return app::SecondaryWindows::Start(
+                                       [](app::SecondaryWindow& secondary) {
+                                           app::runCustomerDisplayIfAsked(secondary);
+                                       });
+                               }));
     }
 
     // The main window that answers the window channel, as the program runs it.
