@@ -88,7 +88,7 @@ QCoro::Task<int> WindowCustomerDisplay::openedAndPlaced()
 {
     const int id = co_await opened();
     if (!m_shown) {
-        co_await m_window.showCustomerDisplay(m_title);
+        m_placement = co_await m_window.showCustomerDisplay(m_title);
         m_shown = true;
     }
     co_return id;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace pos::app {
@@ -37,6 +38,8 @@ public:
     // Whether the display window answers; opens and places it when needed. Never marks the
     // display failed.
     QCoro::Task<bool> isAvailable();
+    // Where the runner last put the window; none before it first placed it.
+    std::optional<DisplayPlacement> placement() const { return m_placement; }
 
     QCoro::Task<> showCart(core::CustomerDisplayCart cart) override;
     QCoro::Task<> showIdle() override;
@@ -57,6 +60,7 @@ private:
     Delay m_delay;
     Log m_log;
     std::shared_ptr<Opening> m_opening;
+    std::optional<DisplayPlacement> m_placement;
     bool m_shown = false;
     bool m_failed = false;
 };

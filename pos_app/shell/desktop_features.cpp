@@ -127,8 +127,8 @@ void DesktopFeatures::switchTouchMode()
     const HardwareSettings* settings = m_providers.read(hardwareSettingsProvider).dataOrNull();
     if (!settings)
         return;
-    detach(m_providers.notifier(hardwareSettingsProvider)
-               .save(settings->copyWith({.touchMode = !settings->touchMode})));
+    detach(
+        m_providers.notifier(hardwareSettingsProvider).update({.touchMode = !settings->touchMode}));
 }
 
 void DesktopFeatures::followSettings()

@@ -11,7 +11,9 @@
 // scanner-settings
 #include "pos_app/screens/hardware/scanner_settings_screen.h"
 // language-settings
+#include "pos_app/screens/hardware/language_settings_screen.h"
 // display-settings
+#include "pos_app/screens/hardware/display_settings_screen.h"
 
 namespace pos::app {
 
@@ -35,7 +37,9 @@ ScreenParts shellScreenParts()
         {screen_part::scannerSettings, construct<ScannerSettingsScreen>},
         {screen_part::cameraScan, construct<CameraScanScreen>},
         // language-settings
+        {screen_part::languageSettings, construct<LanguageSettingsScreen>},
         // display-settings
+        {screen_part::displaySettings, construct<DisplaySettingsScreen>},
     }};
 }
 

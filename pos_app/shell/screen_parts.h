@@ -5,8 +5,8 @@
 
 namespace pos::app {
 
-// The sync problems list and the support entry; the device settings screens and the manager
-// area join as their screens are built.
+// The sync problems list, the support entry and the device settings screens (those the screen
+// table holds; the others stay empty); the manager area joins once its screen is built.
 ScreenParts shellScreenParts();
 
 // Makes `providers` give shellScreenParts(); before anything reads the table.

@@ -27,6 +27,10 @@
 #include "pos_app/screens/hardware/scanner_settings_screen.h"
 // camera-scan
 #include "pos_app/camera/camera_scan_screen.h"
+// display-settings
+#include "pos_app/screens/hardware/display_settings_screen.h"
+// language-settings
+#include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
 
@@ -64,6 +68,11 @@ ScreenTable registeredScreens()
         {QStringLiteral("scanner-settings"), construct<ScannerSettingsScreen>},
         // camera-scan: the camera as a barcode scanner (CameraScanScreen)
         {QStringLiteral("camera-scan"), construct<CameraScanScreen>},
+        // The settings hub's device pages.
+        // display-settings: screen and start-up (DisplaySettingsScreen)
+        {QStringLiteral("display-settings"), construct<DisplaySettingsScreen>},
+        // language-settings: the till's language (LanguageSettingsScreen)
+        {QStringLiteral("language-settings"), construct<LanguageSettingsScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},

@@ -33,7 +33,26 @@ QCoro::Task<> HardwareSettingsNotifier::save(HardwareSettings settings)
     const Ref self = ref();
     const TaskQueue::Turn turn = co_await m_saves.turn();
     const auto services = co_await self.readFuture(posServicesProvider);
-    co_await DeviceValueAccess::setJson(services->database(), std::string(DeviceKeys::hardware),
+    co_await store(self, services->database(), std::move(settings));
+}
+
+QCoro::Task<> HardwareSettingsNotifier::update(HardwareSettingsChanges change)
+{
+    const Ref self = ref();
+    const TaskQueue::Turn turn = co_await m_saves.turn();
+    const auto services = co_await self.readFuture(posServicesProvider);
+    // Every earlier turn wrote before it published, so the stored record is the newest one,
+    // also while the state is still loading.
+    const HardwareSettings newest =
+        HardwareSettings::fromJson(co_await DeviceValueAccess::jsonValue(
+            services->database(), std::string(DeviceKeys::hardware)));
+    co_await store(self, services->database(), newest.copyWith(change));
+}
+
+QCoro::Task<> HardwareSettingsNotifier::store(const Ref& self, AppDatabase& database,
+                                              HardwareSettings settings)
+{
+    co_await DeviceValueAccess::setJson(database, std::string(DeviceKeys::hardware),
                                         settings.toJson());
     self.element(); // a notifier disposed meanwhile publishes nothing
     setState(AsyncValue<HardwareSettings>::data(std::move(settings)));

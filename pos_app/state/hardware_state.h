@@ -17,6 +17,8 @@
 
 namespace pos::app {
 
+class AppDatabase;
+
 // Loads the settings from the device value "hardware" and saves them back.
 class HardwareSettingsNotifier : public AsyncNotifier<HardwareSettings> {
 public:
@@ -27,8 +29,15 @@ public:
     // another in call order, so the record called last is the one left stored and published.
     // A failed write reaches the caller and leaves the state as it was.
     QCoro::Task<> save(HardwareSettings settings);
+    // Applies `change` to the newest record, in turn with the saves: the record every save and
+    // update asked for before it has left stored. Two switches flipped one right after the other
+    // therefore both stay flipped, where saving the record each one saw would undo the first. A
+    // stored record that cannot be read fails the update and stays as it is.
+    QCoro::Task<> update(HardwareSettingsChanges change);
 
 private:
+    QCoro::Task<> store(const Ref& self, AppDatabase& database, HardwareSettings settings);
+
     TaskQueue m_saves;
 };
 

@@ -1,4 +1,4 @@
-// Reads the chosen UI language from the device values.
+// Reads and stores the chosen UI language in the device values.
 #include "pos_app/state/language_provider.h"
 
 #include "pos_app/data/device_keys.h"
@@ -22,9 +22,33 @@ QCoro::Task<std::optional<QString>> LanguageNotifier::build()
     } catch (...) {
         co_return std::nullopt;
     }
-    if (!stored || stored->empty())
+    if (!stored)
         co_return std::nullopt;
-    co_return QString::fromStdString(*stored);
+    co_return canonicalLanguageCode(QString::fromStdString(*stored));
+}
+
+QCoro::Task<> LanguageNotifier::choose(std::optional<QString> code)
+{
+    const Ref self = ref();
+    const std::optional<QString> canonical = code ? canonicalLanguageCode(*code) : std::nullopt;
+    const std::shared_ptr<PosServices> services = co_await self.readFuture(posServicesProvider);
+    const std::string key(DeviceKeys::language);
+    if (canonical)
+        co_await DeviceValueAccess::setValue(services->database(), key, canonical->toStdString());
+    else
+        co_await DeviceValueAccess::removeValue(services->database(), key);
+    self.element(); // a notifier disposed meanwhile publishes nothing
+    setState(AsyncValue<std::optional<QString>>::data(canonical));
+}
+
+std::optional<QString> canonicalLanguageCode(const QString& code)
+{
+    if (code.isEmpty())
+        return std::nullopt;
+    const QLocale::Language language = QLocale::codeToLanguage(code);
+    if (language == QLocale::AnyLanguage)
+        return code;
+    return QLocale::languageToCode(language);
 }
 
 const AsyncNotifierProvider<LanguageNotifier> languageProvider;

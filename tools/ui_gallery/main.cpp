@@ -12,6 +12,7 @@
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
+#include "tools/ui_gallery/settings_blocks.h"
 #include "tools/ui_gallery/shift_blocks.h"
 #include "tools/ui_gallery/status_blocks.h"
 #include "tools/ui_gallery/shell_blocks.h"
@@ -114,7 +115,8 @@ int main(int argc, char** argv)
                                              ? Qt::RightToLeft
                                              : Qt::LeftToRight);
         for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
-                 shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks()) {
+                 shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
+                 settingsBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =

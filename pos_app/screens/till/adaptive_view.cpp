@@ -41,6 +41,11 @@ bool AdaptiveView::event(QEvent* event)
         }
         follow();
         break;
+    case QEvent::LanguageChange:
+        // The content takes its texts when it is made.
+        if (m_arranged)
+            rearrange();
+        break;
     default:
         break;
     }

@@ -1,5 +1,5 @@
 // A till view that arranges itself for the phone, tablet or desktop layout of its window and
-// arranges itself again whenever the window crosses into another layout.
+// arranges itself again whenever the window crosses into another layout or the language changes.
 #pragma once
 
 #include "pos_app/screens/till/till_layout.h"
