@@ -12,6 +12,7 @@
 // sell
 // sales
 // quotations
+#include "pos_app/screens/quotations/quotations_screen.h"
 // shift
 // settings
 // modules
@@ -35,6 +36,7 @@ ScreenTable registeredScreens()
         // sell: selling (SellScreen)
         // sales: the sales history (SalesScreen)
         // quotations: the quotation list (QuotationsScreen)
+        {screen_key::quotations, construct<QuotationsScreen>},
         // shift: the open shift and its close (ShiftScreen)
         // settings: the till's settings hub (SettingsScreen)
         // The back-office modules, "module-" and the module id.

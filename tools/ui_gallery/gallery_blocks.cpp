@@ -1,5 +1,6 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_quotations.h"
 #include "tools/ui_gallery/gallery_sales.h"
 #include "tools/ui_gallery/gallery_till.h"
 
@@ -466,6 +467,7 @@ QList<GalleryBlock> galleryBlocks()
     };
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
+    blocks.append(quotationBlocks());
     // The sales screens still crash in the gallery (an unset locale); they return with their fix.
     return blocks;
 }
