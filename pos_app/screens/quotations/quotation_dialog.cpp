@@ -17,6 +17,7 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
@@ -89,14 +90,17 @@ QCoro::Task<> printQuotation(QWidget* owner, Providers& providers, QuotationView
     co_await printDocument(owner, providers, request);
 }
 
-QScrollArea* scrolled(QWidget* content, int margin)
+// The content scrolling on the surface it sits on.
+QScrollArea* scrolled(QWidget* content)
 {
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(margin, margin, margin, margin);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
     column->addStretch(1);
-    return verticalScroll(inner);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(page);
+    return scroll;
 }
 
 } // namespace
@@ -252,7 +256,7 @@ QuotationPane::QuotationPane(Providers& providers, QuotationView quotation,
         flow->addWidget(makeButton(l, key));
     column->addWidget(actions);
     column->addWidget(listDivider(false));
-    column->addWidget(scrolled(makeContent(l), 0), 1);
+    column->addWidget(scrolled(makeContent(l)), 1);
 }
 
 void QuotationPane::closeForm()
@@ -278,7 +282,7 @@ QuotationDialog::QuotationDialog(QWidget* owner, Providers& providers, Quotation
 
 void QuotationDialog::arrangeDialog(const AppLocalizations& l)
 {
-    auto* body = scrolled(makeContent(l), 0);
+    auto* body = scrolled(makeContent(l));
     body->setMinimumHeight(std::min(body->widget()->sizeHint().height(), 360));
     body->setMaximumHeight(440);
     content()->addWidget(body);
@@ -302,7 +306,7 @@ void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owne
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
     content()->addWidget(close, 0, Qt::AlignTrailing);
-    auto* body = scrolled(makeContent(l), 0);
+    auto* body = scrolled(makeContent(l));
     // The whole window but for the title, the buttons and the margins.
     body->setFixedHeight(std::max(160, owner->window()->height() - 300));
     content()->addWidget(body, 1);
