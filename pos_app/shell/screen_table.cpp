@@ -19,6 +19,7 @@
 // sales
 #include "pos_app/screens/sales/sales_screen.h"
 // quotations
+#include "pos_app/screens/quotations/quotations_screen.h"
 // shift
 #include "pos_app/screens/shift/shift_screen.h"
 // settings
@@ -60,6 +61,7 @@ ScreenTable registeredScreens()
         // sales: the sales history (SalesScreen)
         {screen_key::sales, construct<SalesScreen>},
         // quotations: the quotation list (QuotationsScreen)
+        {screen_key::quotations, construct<QuotationsScreen>},
         // shift: the open shift and its close (ShiftScreen)
         {screen_key::shift, construct<ShiftScreen>},
         // settings: the till's settings hub (SettingsScreen)

@@ -1,5 +1,6 @@
 // Sample data for every block of the gallery, in English and in Arabic.
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/gallery_quotations.h"
 #include "tools/ui_gallery/gallery_sales.h"
 #include "tools/ui_gallery/gallery_sell.h"
 #include "tools/ui_gallery/gallery_till.h"
@@ -469,6 +470,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(tillBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
+    blocks.append(quotationBlocks());
     return blocks;
 }
 

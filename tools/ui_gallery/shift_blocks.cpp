@@ -1,6 +1,8 @@
 // Sample shift, Z report and settings state, in English and in Arabic.
 #include "tools/ui_gallery/shift_blocks.h"
 
+#include "tools/ui_gallery/gallery_sample.h"
+
 #include "pos_app/screens/settings/settings_screen.h"
 #include "pos_app/screens/shift/cash_dialog.h"
 #include "pos_app/screens/shift/shift_screen.h"
@@ -38,11 +40,6 @@ DateTime at(int minutes)
     return DateTime(std::chrono::seconds(1772359200) + std::chrono::minutes(minutes));
 }
 
-class SampleSettings : public HardwareSettingsNotifier {
-public:
-    QCoro::Task<HardwareSettings> build() override { co_return HardwareSettings{}; }
-};
-
 class SampleSync : public SyncController {
 public:
     SyncStatus build() override
@@ -53,44 +50,6 @@ public:
         status.lastSync = at(-50);
         return status;
     }
-};
-
-template <class T>
-StreamProvider<T> fixed(T value)
-{
-    return StreamProvider<T>([value](Ref, StreamSink<T> sink) -> QCoro::Task<> {
-        sink.add(value);
-        co_return;
-    });
-}
-
-// The window-sized view over a container of its own, in the block's language; the container
-// lives as long as the view.
-class Sample : public QWidget {
-public:
-    explicit Sample(Language language) : m_providers(std::make_unique<Providers>())
-    {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
-        setLocale(locale);
-        QLocale::setDefault(locale);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        m_providers->overrideWith(hardwareSettingsProvider,
-                                  AsyncNotifierProvider<HardwareSettingsNotifier>(
-                                      [] { return std::make_unique<SampleSettings>(); }));
-    }
-    ~Sample() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
-
-    Providers& providers() { return *m_providers; }
-    QWidget* hold(QWidget* view)
-    {
-        layout()->addWidget(view);
-        return this;
-    }
-
-private:
-    std::unique_ptr<Providers> m_providers;
 };
 
 core::ShiftSummary sampleSummary()

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/sale_details.h"
+#include "pos_app/screens/till/list_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
@@ -38,16 +39,6 @@ QWidget* progress()
     return bar;
 }
 
-QScrollArea* scrolling(QWidget* inner)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return scroll;
-}
-
 // Swaps `shown` for `next` inside `layout`; the old one goes once its events are done, since a
 // press on one of its buttons may be what changed the sale.
 void replaceShown(QLayout* layout, QWidget*& shown, QWidget* next)
@@ -60,18 +51,6 @@ void replaceShown(QLayout* layout, QWidget*& shown, QWidget* next)
     shown = next;
     layout->addWidget(next);
 }
-
-class PaneSurface : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), themeOf(this).color(&ColorScheme::surfaceContainerLow));
-    }
-};
 
 } // namespace
 
@@ -121,7 +100,7 @@ void SalePane::rebuild()
             new ThemedText(l.saleTitle(QString::fromStdString(sale->number)), TextRole::titleLarge);
         title->setObjectName(QStringLiteral("sale-title"));
         column->addWidget(title);
-        column->addWidget(scrolling(new SaleDetails(*sale, this)), 1);
+        column->addWidget(verticalScroll(new SaleDetails(*sale, this)), 1);
         column->addWidget(new SaleActions(m_providers, *sale, this));
     }
     replaceShown(layout(), m_shown, surface);
@@ -150,7 +129,7 @@ void SaleDialog::rebuild()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* details = scrolling(new SaleDetails(*sale, this));
+    auto* details = verticalScroll(new SaleDetails(*sale, this));
     details->setMinimumHeight(std::min(details->widget()->sizeHint().height(), 360));
     details->setMaximumHeight(420);
     layout->addWidget(details);

@@ -2,6 +2,7 @@
 #include "pos_app/screens/sales/sales_list.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_core/money.h"
 
@@ -56,16 +57,16 @@ std::optional<std::string> steppedSelection(const std::vector<SaleSummary>& list
                                             const std::optional<std::string>& selected,
                                             TableKey key)
 {
-    if (listed.empty())
-        return std::nullopt;
     const auto at =
         selected ? std::ranges::find(listed, *selected, &SaleSummary::id) : listed.end();
-    if (at == listed.end())
-        return key == TableKey::down ? listed.front().id : listed.back().id;
-    const auto index = static_cast<std::size_t>(at - listed.begin());
-    if (key == TableKey::down)
-        return listed[std::min(index + 1, listed.size() - 1)].id;
-    return listed[index == 0 ? 0 : index - 1].id;
+    const auto row = steppedRow(listed.size(),
+                                at == listed.end()
+                                    ? std::nullopt
+                                    : std::optional(static_cast<std::size_t>(at - listed.begin())),
+                                key == TableKey::down);
+    if (!row)
+        return std::nullopt;
+    return listed[*row].id;
 }
 
 } // namespace pos::app

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/screens/sales/sale_view.h"
+#include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/pos_state.h"
@@ -44,57 +45,6 @@ constexpr int dateWidth = 170;
 constexpr int statusWidth = 110;
 constexpr int totalWidth = 100;
 
-// One sale of the list: a table row on the desktop, a card on touch layouts.
-class SaleRow : public Tappable {
-public:
-    SaleRow(const SaleSummary& sale, bool card, std::function<void()> onTap)
-        : Tappable(std::move(onTap), card ? 12 : 0), m_card(card)
-    {
-        setObjectName(QStringLiteral("sale-") + QString::fromStdString(sale.id));
-    }
-
-    void setSelected(bool selected)
-    {
-        if (selected == m_selected)
-            return;
-        m_selected = selected;
-        setProperty("selected", selected);
-        update();
-    }
-    bool isSelected() const { return m_selected; }
-    using Tappable::contentAdded;
-
-protected:
-    void paintSurface(QPainter& painter, const QRectF& box) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainterPath shape;
-        shape.addRoundedRect(box, m_card ? 12 : 0, m_card ? 12 : 0);
-        if (m_selected)
-            painter.fillPath(shape, theme.color(&ColorScheme::secondaryContainer));
-        else if (m_card)
-            painter.fillPath(shape, theme.color(&ColorScheme::surfaceContainerLow));
-        if (!m_card) {
-            painter.setPen(theme.color(&ColorScheme::outlineVariant));
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
-        }
-    }
-    QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
-
-private:
-    bool m_card;
-    bool m_selected = false;
-};
-
-ThemedText* cell(const QString& text, TextRole role, int width = 0, ColorRef color = {})
-{
-    auto* shown = new ThemedText(text, role, color);
-    shown->setMaxLines(1);
-    if (width > 0)
-        shown->setFixedWidth(width);
-    return shown;
-}
-
 QString moneyText(std::int64_t amount)
 {
     return QString::fromStdString(core::formatMoney(amount));
@@ -110,24 +60,27 @@ ColorRef statusColor(const SaleSummary& sale)
     return sale.voided ? ColorRef::role(&ColorScheme::error) : ColorRef{};
 }
 
-void fillTableRow(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale)
+void fillTableRow(ListRow* row, const AppLocalizations& l, const SaleSummary& sale)
 {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    layout->addWidget(cell(QString::fromStdString(sale.number), TextRole::titleSmall, numberWidth));
-    layout->addWidget(cell(QString::fromStdString(sale.registerName), TextRole::bodyMedium), 1);
+    layout->addWidget(
+        listCell(QString::fromStdString(sale.number), TextRole::titleSmall, numberWidth));
+    layout->addWidget(listCell(QString::fromStdString(sale.registerName), TextRole::bodyMedium), 1);
     auto* when = new QWidget;
     when->setFixedWidth(dateWidth);
     auto* whenRow = new QHBoxLayout(when);
     whenRow->setContentsMargins(0, 0, 0, 0);
     whenRow->setSpacing(8);
-    whenRow->addWidget(cell(ltrIsolated(saleDateText(l, sale.occurredAt)), TextRole::bodyMedium));
-    whenRow->addWidget(cell(ltrIsolated(saleTimeText(l, sale.occurredAt)), TextRole::bodyMedium));
+    whenRow->addWidget(
+        listCell(ltrIsolated(saleDateText(l, sale.occurredAt)), TextRole::bodyMedium));
+    whenRow->addWidget(
+        listCell(ltrIsolated(saleTimeText(l, sale.occurredAt)), TextRole::bodyMedium));
     whenRow->addStretch(1);
     layout->addWidget(when);
     layout->addWidget(
-        cell(statusText(l, sale), TextRole::bodyMedium, statusWidth, statusColor(sale)));
+        listCell(statusText(l, sale), TextRole::bodyMedium, statusWidth, statusColor(sale)));
     auto* total = numberText(moneyText(sale.total), TextRole::bodyMedium);
     total->setFixedWidth(totalWidth);
     total->setAlignment(Qt::AlignTrailing);
@@ -135,7 +88,7 @@ void fillTableRow(SaleRow* row, const AppLocalizations& l, const SaleSummary& sa
     row->contentAdded(44);
 }
 
-void fillCard(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale, bool tablet)
+void fillCard(ListRow* row, const AppLocalizations& l, const SaleSummary& sale, bool tablet)
 {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
@@ -146,10 +99,11 @@ void fillCard(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale, 
                           0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(cell(QString::fromStdString(sale.number),
-                          tablet ? TextRole::titleMedium : TextRole::titleSmall));
-    texts->addWidget(cell(saleSubtitleText(l, sale.registerName, sale.occurredAt),
-                          TextRole::bodySmall, 0, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    texts->addWidget(listCell(QString::fromStdString(sale.number),
+                              tablet ? TextRole::titleMedium : TextRole::titleSmall));
+    texts->addWidget(listCell(saleSubtitleText(l, sale.registerName, sale.occurredAt),
+                              TextRole::bodySmall, 0,
+                              ColorRef::role(&ColorScheme::onSurfaceVariant)));
     layout->addLayout(texts, 1);
     if (sale.voided) {
         auto* chip = new QPushButton(l.saleVoided());
@@ -163,111 +117,7 @@ void fillCard(SaleRow* row, const AppLocalizations& l, const SaleSummary& sale, 
     row->contentAdded(tablet ? 72 : 60);
 }
 
-QWidget* rowsHolder(QVBoxLayout*& column)
-{
-    auto* rows = new QWidget;
-    column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return rows;
-}
-
-void clearRows(QWidget* rows)
-{
-    auto* column = rows->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
-QScrollArea* verticalScroll(QWidget* inner)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return scroll;
-}
-
-QFrame* divider(bool vertical)
-{
-    auto* line = new QFrame;
-    line->setProperty("variant", QStringLiteral("divider"));
-    if (vertical) {
-        line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: none;"));
-    }
-    return line;
-}
-
 } // namespace
-
-// The desktop table: its header, its rows, and the arrows while it has the focus.
-class SalesGrid : public QWidget {
-public:
-    SalesGrid(SalesScreen* screen, QWidget* rows) : m_screen(screen)
-    {
-        setObjectName(QStringLiteral("sales-table"));
-        setFocusPolicy(Qt::StrongFocus);
-        m_header = new QWidget;
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(m_header);
-        column->addWidget(divider(false));
-        m_scroll = verticalScroll(rows);
-        m_scroll->setFocusPolicy(Qt::NoFocus);
-        column->addWidget(m_scroll, 1);
-    }
-
-    void setHeader(const AppLocalizations& l)
-    {
-        delete m_header->layout();
-        qDeleteAll(m_header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-        auto* row = new QHBoxLayout(m_header);
-        row->setContentsMargins(16, 8, 16, 8);
-        row->setSpacing(12);
-        const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-        row->addWidget(cell(l.columnNumber(), TextRole::labelMedium, numberWidth, muted));
-        row->addWidget(cell(l.settingsRegister(), TextRole::labelMedium, 0, muted), 1);
-        row->addWidget(cell(l.columnDate(), TextRole::labelMedium, dateWidth, muted));
-        row->addWidget(cell(l.columnStatus(), TextRole::labelMedium, statusWidth, muted));
-        auto* total = cell(l.total(), TextRole::labelMedium, totalWidth, muted);
-        total->setAlignment(Qt::AlignTrailing);
-        row->addWidget(total);
-    }
-
-    void ensureVisible(QWidget* row) { m_scroll->ensureWidgetVisible(row, 0, 0); }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            if (m_screen->stepTable(event->key())) {
-                event->accept();
-                return;
-            }
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-
-private:
-    SalesScreen* m_screen;
-    QWidget* m_header;
-    QScrollArea* m_scroll;
-};
 
 SellLayout salesLayoutFor(int width)
 {
@@ -285,33 +135,19 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(this);
 
     m_page = new QWidget;
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("sales-search"));
-    m_search->setPlaceholderText(l.salesSearchLabel());
-    m_search->setAccessibleName(l.salesSearchLabel());
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, &SalesScreen::search);
-    connect(m_search, &QLineEdit::returnPressed, this, &SalesScreen::submitSearch);
-
-    m_statusChoice = new QWidget;
-    m_statusChoice->setObjectName(QStringLiteral("sale-status"));
-    auto* segments = new QHBoxLayout(m_statusChoice);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    auto* group = new QButtonGroup(m_statusChoice);
-    const std::pair<SaleStatus, const char*> statuses[] = {{SaleStatus::all, "all"},
-                                                           {SaleStatus::completed, "completed"},
-                                                           {SaleStatus::voided, "voided"}};
-    for (const auto& [status, key] : statuses) {
-        auto* segment =
-            segmentButton(QString(), QStringLiteral("sale-status-") + QLatin1String(key));
-        segment->setChecked(status == m_status);
-        connect(segment, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
-        group->addButton(segment);
-        segments->addWidget(segment);
-        m_statusSegments.push_back(segment);
-    }
+    const ListPageKeys keys{
+        .search = QStringLiteral("sales-search"),
+        .status = QStringLiteral("sale-status"),
+        .segments = {QStringLiteral("all"), QStringLiteral("completed"), QStringLiteral("voided")},
+        .list = QStringLiteral("sales")};
+    m_list = makeListPage(
+        m_page, keys, static_cast<std::size_t>(m_status),
+        [this](std::size_t segment) { chooseStatus(static_cast<SaleStatus>(segment)); },
+        [this](int key) { return stepTable(key); });
+    m_list.search->setPlaceholderText(l.salesSearchLabel());
+    m_list.search->setAccessibleName(l.salesSearchLabel());
+    connect(m_list.search, &QLineEdit::textChanged, this, &SalesScreen::search);
+    connect(m_list.search, &QLineEdit::returnPressed, this, &SalesScreen::submitSearch);
     m_registers = new QComboBox;
     m_registers->setObjectName(QStringLiteral("sales-register"));
     m_registers->hide();
@@ -320,36 +156,6 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
     m_summary = new ThemedText(QString(), TextRole::bodyMedium);
     m_summary->setObjectName(QStringLiteral("sales-summary"));
 
-    m_body = new QStackedLayout;
-    auto* loading = new QProgressBar;
-    loading->setObjectName(QStringLiteral("sales-loading"));
-    loading->setRange(0, 0);
-    loading->setTextVisible(false);
-    loading->setFixedHeight(4);
-    m_loading = new QWidget;
-    auto* loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addWidget(loading, 0, Qt::AlignTop);
-    m_empty = new ThemedText(QString(), TextRole::bodyLarge,
-                             ColorRef::role(&ColorScheme::onSurfaceVariant));
-    m_empty->setObjectName(QStringLiteral("sales-empty"));
-    m_empty->setAlignment(Qt::AlignHCenter);
-    auto* emptyBox = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(emptyBox);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(m_empty);
-    emptyColumn->addStretch(1);
-    QVBoxLayout* tableColumn = nullptr;
-    m_tableRows = rowsHolder(tableColumn);
-    tableColumn->addStretch(1);
-    m_table = new SalesGrid(this, m_tableRows);
-    QVBoxLayout* cardColumn = nullptr;
-    m_cardRows = rowsHolder(cardColumn);
-    m_cards = verticalScroll(m_cardRows);
-    m_cards->setObjectName(QStringLiteral("sales-cards"));
-    for (QWidget* part :
-         {m_loading, emptyBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_cards)})
-        m_body->addWidget(part);
-
     auto* pageColumn = new QVBoxLayout(m_page);
     pageColumn->setContentsMargins(16, 16, 16, 8);
     pageColumn->setSpacing(12);
@@ -357,16 +163,9 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
     filters->setSpacing(12);
     pageColumn->addLayout(filters);
     pageColumn->addWidget(m_summary);
-    pageColumn->addLayout(m_body, 1);
+    pageColumn->addLayout(m_list.body, 1);
 
-    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), m_page);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        m_search->setFocus(Qt::ShortcutFocusReason);
-        m_search->selectAll();
-    });
-
-    m_divider = divider(true);
+    m_divider = listDivider(true);
     m_pane = new SalePane(m_providers);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -389,14 +188,27 @@ void SalesScreen::changeEvent(QEvent* event)
     if (event && event->type() != QEvent::LocaleChange && event->type() != QEvent::LanguageChange)
         return;
     const AppLocalizations l = AppLocalizations::of(this);
-    m_search->setPlaceholderText(l.salesSearchLabel());
+    m_list.search->setPlaceholderText(l.salesSearchLabel());
     const QString labels[] = {l.filterAll(), l.saleCompleted(), l.saleVoided()};
-    for (std::size_t i = 0; i < m_statusSegments.size(); ++i)
-        m_statusSegments[i]->setText(labels[i]);
-    m_empty->setText(l.noSales());
-    m_table->setHeader(l);
+    for (std::size_t i = 0; i < m_list.statusSegments.size(); ++i)
+        m_list.statusSegments[i]->setText(labels[i]);
+    m_list.empty->setText(l.noSales());
+    setTableHeader(l);
     if (event)
         showList();
+}
+
+void SalesScreen::setTableHeader(const AppLocalizations& l)
+{
+    QHBoxLayout* row = m_list.table->resetHeader();
+    const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
+    row->addWidget(listCell(l.columnNumber(), TextRole::labelMedium, numberWidth, muted));
+    row->addWidget(listCell(l.settingsRegister(), TextRole::labelMedium, 0, muted), 1);
+    row->addWidget(listCell(l.columnDate(), TextRole::labelMedium, dateWidth, muted));
+    row->addWidget(listCell(l.columnStatus(), TextRole::labelMedium, statusWidth, muted));
+    auto* total = listCell(l.total(), TextRole::labelMedium, totalWidth, muted);
+    total->setAlignment(Qt::AlignTrailing);
+    row->addWidget(total);
 }
 
 void SalesScreen::resizeEvent(QResizeEvent* event)
@@ -424,16 +236,16 @@ void SalesScreen::placeLayout()
     }
     // The desktop puts the filters in one row; touch layouts put the search above the choices.
     auto* filters = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout());
-    for (QWidget* part :
-         {static_cast<QWidget*>(m_search), m_statusChoice, static_cast<QWidget*>(m_registers)})
+    for (QWidget* part : {static_cast<QWidget*>(m_list.search), m_list.statusChoice,
+                          static_cast<QWidget*>(m_registers)})
         filters->removeWidget(part);
     const bool desktop = layout == SellLayout::desktop;
-    filters->addWidget(m_search, 0, 0, 1, desktop ? 1 : 3);
-    filters->addWidget(m_statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
+    filters->addWidget(m_list.search, 0, 0, 1, desktop ? 1 : 3);
+    filters->addWidget(m_list.statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
     filters->addWidget(m_registers, desktop ? 0 : 1, desktop ? 2 : 1, Qt::AlignLeading);
     filters->setColumnStretch(0, desktop ? 1 : 0);
     filters->setColumnStretch(2, desktop ? 0 : 1);
-    for (QPushButton* segment : m_statusSegments)
+    for (QPushButton* segment : m_list.statusSegments)
         segment->setMinimumHeight(desktop ? 0 : 48);
     showList();
 }
@@ -496,13 +308,14 @@ void SalesScreen::showList()
     m_summary->setVisible(m_sales && m_layout != SellLayout::phone);
     m_summary->setText(salesSummaryText(l, sales));
     const bool desktop = m_layout == SellLayout::desktop;
-    clearRows(m_tableRows);
-    clearRows(m_cardRows);
-    QWidget* rows = desktop ? m_tableRows : m_cardRows;
+    clearRows(m_list.tableRows);
+    clearRows(m_list.cardRows);
+    QWidget* rows = desktop ? m_list.tableRows : m_list.cardRows;
     auto* column = static_cast<QVBoxLayout*>(rows->layout());
     column->setSpacing(desktop ? 0 : (m_layout == SellLayout::tablet ? 12 : 8));
     for (const SaleSummary& sale : sales) {
-        auto* row = new SaleRow(sale, !desktop, [this, id = sale.id] { open(id); });
+        auto* row = new ListRow(QStringLiteral("sale-") + QString::fromStdString(sale.id), !desktop,
+                                [this, id = sale.id] { open(id); });
         if (desktop)
             fillTableRow(row, l, sale);
         else
@@ -513,11 +326,11 @@ void SalesScreen::showList()
     }
     column->addStretch(1);
     if (!m_sales)
-        m_body->setCurrentWidget(m_loading);
+        m_list.body->setCurrentWidget(m_list.loading);
     else if (sales.empty())
-        m_body->setCurrentIndex(1);
+        m_list.body->setCurrentIndex(1);
     else
-        m_body->setCurrentWidget(desktop ? static_cast<QWidget*>(m_table) : m_cards);
+        m_list.body->setCurrentWidget(desktop ? static_cast<QWidget*>(m_list.table) : m_list.cards);
     const bool passes =
         m_selectedId && std::ranges::find(sales, *m_selectedId, &SaleSummary::id) != sales.end();
     if (wide())
@@ -547,21 +360,21 @@ void SalesScreen::submitSearch()
         return;
     select(sales.front().id);
     if (m_layout == SellLayout::desktop)
-        QTimer::singleShot(0, m_table,
-                           [table = m_table] { table->setFocus(Qt::OtherFocusReason); });
+        QTimer::singleShot(0, m_list.table,
+                           [table = m_list.table] { table->setFocus(Qt::OtherFocusReason); });
 }
 
 void SalesScreen::select(const std::optional<std::string>& saleId)
 {
     m_selectedId = saleId;
     const bool desktop = m_layout == SellLayout::desktop;
-    QWidget* rows = desktop ? m_tableRows : m_cardRows;
-    for (auto* row : rows->findChildren<SaleRow*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QWidget* rows = desktop ? m_list.tableRows : m_list.cardRows;
+    for (auto* row : rows->findChildren<ListRow*>(QString(), Qt::FindDirectChildrenOnly)) {
         const bool selected = saleId &&
             row->objectName() == QStringLiteral("sale-") + QString::fromStdString(*saleId);
         row->setSelected(selected && (desktop || wide()));
         if (selected && desktop)
-            m_table->ensureVisible(row);
+            m_list.table->ensureVisible(row);
     }
     if (wide()) {
         const auto sales = listed();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/sales/sales_list.h"
+#include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/providers.h"
 
@@ -22,7 +23,8 @@ class QVBoxLayout;
 namespace pos::app {
 
 class SalePane;
-class SalesGrid;
+class ListTable;
+class AppLocalizations;
 class ThemedText;
 
 // How the till lays itself out: a phone below 600 logical pixels, a desktop from 840, a
@@ -44,8 +46,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    friend class SalesGrid;
-
     void search(const QString& text);
     void chooseStatus(SaleStatus status);
     void chooseRegister(int index);
@@ -55,6 +55,7 @@ private:
     // The arrows of the table; false for any other key.
     bool stepTable(int key);
 
+    void setTableHeader(const AppLocalizations& l);
     void salesChanged();
     void showList();
     void showRegisters(const std::vector<std::string>& names);
@@ -72,18 +73,9 @@ private:
     SellLayout m_layout = SellLayout::desktop;
 
     QWidget* m_page;
-    QLineEdit* m_search;
-    QWidget* m_statusChoice;
-    std::vector<QPushButton*> m_statusSegments;
+    ListPageParts m_list;
     QComboBox* m_registers;
     ThemedText* m_summary;
-    QStackedLayout* m_body;
-    QWidget* m_loading;
-    ThemedText* m_empty;
-    SalesGrid* m_table;
-    QWidget* m_tableRows;
-    QScrollArea* m_cards;
-    QWidget* m_cardRows;
     QWidget* m_divider;
     SalePane* m_pane;
 };

@@ -1,0 +1,44 @@
+// The gallery's sample container view.
+#include "tools/ui_gallery/gallery_sample.h"
+
+#include "pos_app/state/hardware_state.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace pos::gallery {
+
+namespace {
+
+class SampleSettings : public app::HardwareSettingsNotifier {
+public:
+    QCoro::Task<app::HardwareSettings> build() override { co_return app::HardwareSettings{}; }
+};
+
+} // namespace
+
+Sample::Sample(Language language) : m_providers(std::make_unique<app::Providers>())
+{
+    const QLocale locale(language == Language::english ? QStringLiteral("en")
+                                                       : QStringLiteral("ar"));
+    setLocale(locale);
+    QLocale::setDefault(locale);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_providers->overrideWith(app::hardwareSettingsProvider,
+                              app::AsyncNotifierProvider<app::HardwareSettingsNotifier>(
+                                  [] { return std::make_unique<SampleSettings>(); }));
+}
+
+Sample::~Sample()
+{
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+QWidget* Sample::hold(QWidget* view)
+{
+    layout()->addWidget(view);
+    return this;
+}
+
+} // namespace pos::gallery

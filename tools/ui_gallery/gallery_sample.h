@@ -1,0 +1,37 @@
+// A gallery view over a provider container of its own, in the block's language, and the
+// providers that give one fixed value.
+#pragma once
+
+#include "pos_app/state/providers.h"
+#include "tools/ui_gallery/gallery_blocks.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace pos::gallery {
+
+template <class T>
+app::StreamProvider<T> fixed(T value)
+{
+    return app::StreamProvider<T>([value](app::Ref, app::StreamSink<T> sink) -> QCoro::Task<> {
+        sink.add(value);
+        co_return;
+    });
+}
+
+// The window-sized view over a container of its own; the container lives as long as the view.
+// The hardware settings are the defaults, so the till layouts follow the width alone.
+class Sample : public QWidget {
+public:
+    explicit Sample(Language language);
+    ~Sample() override;
+
+    app::Providers& providers() { return *m_providers; }
+    QWidget* hold(QWidget* view);
+
+private:
+    std::unique_ptr<app::Providers> m_providers;
+};
+
+} // namespace pos::gallery
