@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -35,12 +36,14 @@ BENCHMARK(buildBothThemes)->Unit(benchmark::kMicrosecond);
 // restyled and laid out again, the visible part repainted.
 void applyThemeToGallery(benchmark::State& state)
 {
-    const AppTheme themes[] = {AppTheme::light(brandingProvider()), AppTheme::dark(brandingProvider())};
+    const AppTheme themes[] = {AppTheme::light(brandingProvider()),
+                               AppTheme::dark(brandingProvider())};
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     applyTheme(themes[0], window);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    QLocale::setDefault(QLocale(QStringLiteral("en"))); // widgets read their texts as they are made
     for (const pos::gallery::GalleryBlock& block : pos::gallery::galleryBlocks()) {
         QWidget* widget = block.make(pos::gallery::Language::english);
         widget->setFixedHeight(block.size.height());
@@ -72,7 +75,8 @@ void relayoutTileGrid(benchmark::State& state)
     applyTheme(AppTheme::light(brandingProvider()), window);
     QList<QWidget*> tiles;
     for (int i = 0; i < 32; ++i)
-        tiles.append(new VaModuleTile(QIcon(), QStringLiteral("Supplier payables %1").arg(i), {}, i == 0));
+        tiles.append(
+            new VaModuleTile(QIcon(), QStringLiteral("Supplier payables %1").arg(i), {}, i == 0));
     auto* grid = new VaTileGrid(tiles, 220);
     (new QVBoxLayout(&window))->addWidget(grid);
     window.resize(1000, 900);

@@ -17,7 +17,10 @@ QStringList readBarcodes(const QImage& image)
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(grey.bytesPerLine()));
     QStringList codes;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view)) {
+    // One symbol per frame: the reader's merging of several linear results aborts on an internal
+    // assertion in the packaged library, and a till scans one code at a time anyway.
+    const auto hints = ZXing::DecodeHints().setMaxNumberOfSymbols(1);
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
         if (!result.isValid())
             continue;
         const QString text = QString::fromStdString(result.text());

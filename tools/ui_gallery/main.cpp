@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -49,6 +50,10 @@ std::unique_ptr<QWidget> canvasFor(const GalleryBlock& block, const Pass& pass)
     applyTheme(pass.theme, *canvas);
     auto* layout = new QVBoxLayout(canvas.get());
     layout->setContentsMargins(16, 16, 16, 16);
+    // Widgets read their texts while they are made, before they have a window: as in the app,
+    // the language is in place first.
+    QLocale::setDefault(
+        QLocale(pass.language == Language::english ? QStringLiteral("en") : QStringLiteral("ar")));
     layout->addWidget(block.make(pass.language));
     canvas->setFixedSize(block.size);
     return canvas;

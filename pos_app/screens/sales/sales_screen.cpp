@@ -166,7 +166,9 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
     pageColumn->addLayout(m_list.body, 1);
 
     m_divider = listDivider(true);
-    m_pane = new SalePane(m_providers);
+    // A parent from the start: the pane reads its texts in the language of its window as it is
+    // built.
+    m_pane = new SalePane(m_providers, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
