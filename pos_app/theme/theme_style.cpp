@@ -116,6 +116,9 @@ private:
         rule(QStringLiteral("QPushButton[variant=\"filled\"]:pressed"),
              QStringLiteral("background: %1;").arg(css(mix(c.primary, c.onPrimary, 0.12))));
         rule(QStringLiteral("QPushButton[variant=\"filled\"]:disabled"), disabled);
+        // Labels laid inside a filled button (a label beside its key cap) take its text colour.
+        rule(QStringLiteral("QPushButton[variant=\"filled\"] QLabel"),
+             QStringLiteral("color: %1;").arg(css(c.onPrimary)));
         // A destructive action: filled in the error colour.
         rule(QStringLiteral("QPushButton[variant=\"danger\"]"),
              QStringLiteral("background: %1; color: %2; border: none; %3 %4")

@@ -339,10 +339,15 @@ QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
         help->setFixedSize(height, height);
         help->setAutoDefault(false);
         connect(help, &QPushButton::clicked, this, &CartPanel::showHelp);
-        row->addWidget(help);
-        payButton->setMinimumSize(std::max(160, payButton->minimumWidth()), 48);
-        row->addWidget(payButton);
+        // The pay button gets a row of its own: beside four keyed buttons in the cart's width
+        // its amount would be squeezed out of sight.
         column->addLayout(row);
+        auto* payRow = new QHBoxLayout;
+        payRow->setSpacing(8);
+        payRow->addWidget(help);
+        payButton->setMinimumHeight(48);
+        payRow->addWidget(payButton, 1);
+        column->addLayout(payRow);
     } else {
         column->addLayout(row);
         payButton->setMinimumHeight(64);
