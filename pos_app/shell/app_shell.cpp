@@ -54,6 +54,16 @@ QWidget* traversalGroup(QWidget* content, const QString& name)
     return group;
 }
 
+// The modules' badges as a key part: a new count rebuilds the navigation.
+QString badgesOf(const std::vector<BusinessModule>& modules)
+{
+    QStringList badges;
+    for (const BusinessModule& module : modules)
+        if (module.badge)
+            badges << module.id + QLatin1Char('=') + QString::number(*module.badge);
+    return badges.join(QLatin1Char(','));
+}
+
 } // namespace
 
 AppShell::AppShell(Providers& providers, Destination destination, QWidget* page,
@@ -149,6 +159,9 @@ void AppShell::refresh()
 
     const bool rail = m_layoutClass != LayoutClass::compact;
     const std::optional<std::string> role = businessRole(manager);
+    // Only the rail lists modules, so only it follows their badges.
+    m_modules =
+        rail ? shellModules(m_watch, AppLocalizations::of(this)) : std::vector<BusinessModule>{};
     const QString key =
         QStringList{
             rail ? (sidebarCollapsed(stored, width) ? QStringLiteral("narrow-rail")
@@ -157,6 +170,7 @@ void AppShell::refresh()
             staff ? QString::fromStdString(staff->role) : QStringLiteral("-"),
             role ? QString::fromStdString(*role) : QStringLiteral("-"),
             locale().name(),
+            badgesOf(m_modules),
         }
             .join(QLatin1Char('|'));
     if (key == m_navigationKey)
@@ -193,7 +207,7 @@ void AppShell::arrangeRail()
         std::find(visible.begin(), visible.end(), Destination::dashboard) != visible.end();
     SidebarInputs inputs{
         .dashboard = hasDashboard ? std::optional(dashboardLink(l)) : std::nullopt,
-        .modules = shellModules(m_providers, l),
+        .modules = m_modules,
         .footer = {settingsLink(l)},
         .currentPath = currentPath(),
         .collapsed = sidebarCollapsed(m_providers.read(sidebarCollapsedProvider), windowWidth()),
@@ -218,8 +232,7 @@ void AppShell::arrangeRail()
     across->addWidget(m_body, 1);
     m_rail = new ModuleSearchShortcut(
         [this] {
-            showModuleSearch(this, shellModules(m_providers, AppLocalizations::of(this)),
-                             [this](const QString& path) { navigate(path); });
+            showModuleSearch(this, m_modules, [this](const QString& path) { navigate(path); });
         },
         row);
     m_middle->layout()->addWidget(m_rail);

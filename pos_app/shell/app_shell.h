@@ -3,6 +3,7 @@
 // narrow windows and the workspace sidebar on wider ones.
 #pragma once
 
+#include "pos_app/shell/business_modules.h"
 #include "pos_app/shell/destination.h"
 #include "pos_app/shell/layout_class.h"
 #include "pos_app/shell/view_watch.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace pos::app {
 
@@ -68,6 +70,7 @@ private:
     LayoutClass m_layoutClass = LayoutClass::expanded;
     // What the navigation was last built from, so a resize that changes nothing keeps it.
     QString m_navigationKey;
+    std::vector<BusinessModule> m_modules; // of the last build, for the module search
 };
 
 } // namespace pos::app

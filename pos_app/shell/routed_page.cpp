@@ -68,11 +68,9 @@ BusinessModulePage::BusinessModulePage(Providers& providers, QString moduleId, Q
 void BusinessModulePage::refresh()
 {
     m_watch.restart();
-    m_watch.watch(staffSessionProvider);
-    m_watch.watch(managerSessionProvider);
     const AppLocalizations l = AppLocalizations::of(this);
     std::optional<BusinessModule> found;
-    for (BusinessModule& module : shellModules(m_providers, l))
+    for (BusinessModule& module : shellModules(m_watch, l))
         if (module.id == m_moduleId && module.hasScreen()) {
             found = std::move(module);
             break;

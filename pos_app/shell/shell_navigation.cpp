@@ -3,7 +3,9 @@
 
 #include "pos_app/manager/manager_session.h"
 #include "pos_app/pos/staff_auth.h"
+#include "pos_app/shell/view_watch.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/pending_orders.h"
 #include "pos_app/state/staff_session.h"
 
 #include <algorithm>
@@ -36,24 +38,29 @@ std::vector<Destination> visibleDestinations(Providers& providers)
                                providers.read(managerSessionProvider));
 }
 
-std::vector<BusinessModule> shellModules(Providers& providers, const AppLocalizations& l)
+std::vector<BusinessModule> shellModules(ViewWatch& watch, const AppLocalizations& l)
 {
-    const std::vector<Destination> visible = visibleDestinations(providers);
+    const auto& manager = watch.watch(managerSessionProvider);
+    const std::vector<Destination> visible =
+        visibleDestinations(watch.watch(staffSessionProvider), manager);
     std::vector<RouteRecord> routes;
     for (Destination destination :
          {Destination::sell, Destination::sales, Destination::quotations, Destination::shift})
         if (positionOf(visible, destination) >= 0)
             routes.push_back({BusinessGroup::sales, destinationIcon(destination),
                               destinationPath(destination), destinationLabel(destination, l)});
-    const std::optional<std::string> role = businessRole(providers.read(managerSessionProvider));
+    const std::optional<std::string> role = businessRole(manager);
     if (!role) {
         std::vector<BusinessModule> modules;
         for (const RouteRecord& record : routes)
             modules.push_back(routeModule(record));
         return modules;
     }
-    // The online orders' badge waits for the pending-orders count of the back office.
-    return businessModules(l, std::nullopt, *role, routes);
+    std::optional<int> badge;
+    if (BusinessAccess(*role).manages())
+        if (const auto& pending = watch.watch(pendingOrdersProvider); pending.hasData())
+            badge = pending.value();
+    return businessModules(l, badge, *role, routes);
 }
 
 BottomBar bottomBarFor(const std::vector<Destination>& visible, Destination current)

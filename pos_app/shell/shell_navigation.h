@@ -12,6 +12,7 @@ namespace pos::app {
 
 struct StaffSession;
 class Providers;
+class ViewWatch;
 
 // Every place in order, but the dashboard is left out for a signed-in staff member who neither
 // owns nor manages the business while no manager session exists.
@@ -22,8 +23,10 @@ std::vector<Destination> visibleDestinations(const std::optional<StaffSession>& 
 std::vector<Destination> visibleDestinations(Providers& providers);
 
 // The sidebar's modules for the current sessions, titled in `l`'s language: the visible till
-// places as route modules without a manager session, else the manager's catalogue.
-std::vector<BusinessModule> shellModules(Providers& providers, const AppLocalizations& l);
+// places as route modules without a manager session, else the manager's catalogue. Watches the
+// sessions and, for a role that manages, the pending online orders, whose count is the badge of
+// "online-orders".
+std::vector<BusinessModule> shellModules(ViewWatch& watch, const AppLocalizations& l);
 
 // The bottom bar of a narrow window for the shell of `current`.
 struct BottomBar {

@@ -12,8 +12,13 @@ ViewWatch::ViewWatch(QObject* owner, Providers& providers, std::function<void()>
 
 void ViewWatch::restart()
 {
+    // Let go of only after this build: a provider that runs only while watched, and that the
+    // new build watches again, keeps running instead of stopping and starting over.
+    auto previous = std::make_shared<std::vector<Subscription>>(std::move(m_subscriptions));
     m_subscriptions.clear();
     m_watched.clear();
+    QMetaObject::invokeMethod(
+        m_owner, [previous] { previous->clear(); }, Qt::QueuedConnection);
 }
 
 void ViewWatch::schedule()

@@ -80,8 +80,11 @@ Subscription ProviderElement::listen(std::function<void()> listener)
     const int id = m_nextListener++;
     m_listeners.emplace(id, std::move(listener));
     return Subscription([this, id, alive = m_alive] {
-        if (*alive)
-            m_listeners.erase(id);
+        if (!*alive)
+            return;
+        m_listeners.erase(id);
+        if (m_disposeWhenUnwatched && m_listeners.empty() && m_dependents.empty())
+            dispose();
     });
 }
 

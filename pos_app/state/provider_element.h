@@ -89,6 +89,9 @@ public:
     // The container's end: disposes without computing again and resumes every waiter.
     void shutDown();
     Subscription listen(std::function<void()> listener);
+    // From now on the value is disposed as soon as nobody listens to it or depends on it; the
+    // next read computes it afresh.
+    void disposeWhenUnwatched() { m_disposeWhenUnwatched = true; }
     void addDependent(ProviderElement& dependent);
     // Suspends until this element publishes its next value (or the waiter's own element is
     // disposed, which resumes it with ProviderDisposed).
@@ -120,6 +123,7 @@ private:
 
     Providers& m_container;
     bool m_built = false;
+    bool m_disposeWhenUnwatched = false;
     std::uint64_t m_generation = 0;
     std::set<ProviderElement*> m_dependencies;
     std::set<ProviderElement*> m_dependents;

@@ -234,6 +234,20 @@ private:
     Compute m_compute;
 };
 
+// A stream that runs only while watched: its value is disposed (closing what the computation
+// opened) when the last listener goes, and a later watcher starts it again from loading.
+template <class T>
+class AutoDisposeStreamProvider : public StreamProvider<T> {
+public:
+    using StreamProvider<T>::StreamProvider;
+    std::unique_ptr<ProviderElement> createElement(Providers& container) const override
+    {
+        auto element = StreamProvider<T>::createElement(container);
+        element->disposeWhenUnwatched();
+        return element;
+    }
+};
+
 // One value computed asynchronously.
 template <class T>
 class FutureProvider : public StreamProvider<T> {

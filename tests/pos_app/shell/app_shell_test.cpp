@@ -11,6 +11,7 @@
 #include "pos_app/shell/staff_chip.h"
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/pending_orders.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
 
 #include <QAbstractButton>
@@ -288,6 +289,55 @@ TEST_F(AppShellTest, TheSidebarStartsCollapsedBelow1280UntilToggled)
     ASSERT_NE(shell().bottomNavigation(), nullptr);
     EXPECT_EQ(shell().page(), page);
     EXPECT_TRUE(page->isVisible());
+}
+
+// The pending online orders are asked for only while a role that manages sees the modules.
+struct PendingOrdersStub {
+    int running = 0;
+    std::optional<app::StreamSink<int>> sink;
+};
+
+// The stub is shared: the container, and so the last disposal, outlives the test's body.
+QCoro::Task<> stubPendingOrders(std::shared_ptr<PendingOrdersStub> stub, app::Ref ref,
+                                app::StreamSink<int> sink)
+{
+    ++stub->running;
+    stub->sink = sink;
+    ref.onDispose([stub] { --stub->running; });
+    co_return;
+}
+
+TEST_F(AppShellTest, TheOnlineOrdersBadgeShowsThePendingCountOnlyToARoleThatManages)
+{
+    const auto shared = std::make_shared<PendingOrdersStub>();
+    const PendingOrdersStub& stub = *shared;
+    providers.overrideWith(app::pendingOrdersProvider,
+                           app::AutoDisposeStreamProvider<int>([shared](app::Ref ref, auto sink) {
+                               return stubPendingOrders(shared, std::move(ref), std::move(sink));
+                           }));
+    ownerSignedIn();
+    shellAt(QStringLiteral("/sell"));
+    EXPECT_EQ(stub.running, 1);
+    const auto onlineBadge = [this] {
+        return shell()
+            .sidebar()
+            ->findChild<app::GroupHeader*>(QStringLiteral("nav-group-online"))
+            ->badgeText();
+    };
+    EXPECT_EQ(onlineBadge(), QString()); // no count yet
+    stub.sink->add(4);
+    EXPECT_EQ(onlineBadge(), QStringLiteral("4"));
+    stub.sink->add(6);
+    EXPECT_EQ(onlineBadge(), QStringLiteral("6"));
+
+    setManager("stock_clerk");
+    settle(); // the shell is built again without the count
+    settle(); // and lets go of what the last build watched
+    EXPECT_EQ(stub.running, 0);
+    setManager("manager");
+    settle();
+    EXPECT_EQ(stub.running, 1);
+    EXPECT_EQ(onlineBadge(), QString()); // asked again from the start
 }
 
 TEST_F(AppShellTest, TheStaffChipShowsTheInitialAndFromMediumTheName)
