@@ -183,8 +183,6 @@ private:
         rule(QStringLiteral("QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], "
                             "QPlainTextEdit[error=\"true\"], QComboBox[error=\"true\"]"),
              QStringLiteral("border-color: %1;").arg(css(c.error)));
-        // The drop-down part sits inside the field's own border, without a frame of its own.
-        rule(QStringLiteral("QComboBox::drop-down"), QStringLiteral("border: none; width: 28px;"));
         rule(QStringLiteral("QLineEdit:disabled, QComboBox:disabled"),
              QStringLiteral("color: %1; border-color: %2;")
                  .arg(css(c.onSurface, 0.38), css(c.onSurface, 0.12)));
