@@ -2,6 +2,7 @@
 #include "tests/support/till_fixture.h"
 
 #include "pos_app/platform/app_log.h"
+#include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
@@ -82,6 +83,39 @@ void seedDeviceValues(app::SqliteConnection& connection)
         {{"refund_approval_threshold", 500000}, {"quotation_validity_days", 14}});
 }
 
+// The business as the server knows it, made the one the till was seeded with: every sync pulls
+// the bootstrap, which replaces the till's staff, settings and receipt texts with the server's.
+void mirrorOnServer(app::SqliteConnection& connection, FakeBusiness& business)
+{
+    using app::DeviceKeys;
+    using app::DeviceValueAccess;
+    const auto value = [&](std::string_view key) {
+        return DeviceValueAccess::jsonValue(connection, key).value_or(Json());
+    };
+    business.device = value(DeviceKeys::device);
+    business.registerInfo = value(DeviceKeys::cashRegister);
+    business.location = value(DeviceKeys::location);
+    business.posSettings = value(DeviceKeys::posSettings);
+    business.currency = value(DeviceKeys::currency);
+    business.receipt = value(DeviceKeys::receipt);
+    business.pharmacyEnabled =
+        DeviceValueAccess::jsonValue(connection, DeviceKeys::rvPharmacy).has_value();
+    business.pharmacyData = value(DeviceKeys::rvCatalog).value("data", Json::object());
+    business.serverTimeMs = till::serverMs;
+    business.staffVersion =
+        DeviceValueAccess::value(connection, DeviceKeys::staffVersion).value_or("");
+    business.staff = Json::array();
+    auto staff = connection.prepare("SELECT id, name, role, permissions, discount_limit_percent, "
+                                    "pin_version FROM staff_members ORDER BY id");
+    while (staff.step())
+        business.staff.push_back(Json{{"id", staff.text(0)},
+                                      {"name", staff.text(1)},
+                                      {"role", staff.text(2)},
+                                      {"permissions", Json::parse(staff.text(3))},
+                                      {"discount_limit_percent", staff.text(4)},
+                                      {"pin_version", std::stoll(staff.text(5))}});
+}
+
 } // namespace
 
 TillTest::TillTest()
@@ -145,6 +179,8 @@ void TillTest::seed()
         till.clock().anchor(tx, till::serverMs);
         openSeededShift(tx.connection(), till::serverMs / 1000 - 3600);
     }));
+    awaitTask(
+        till.database().run([this](app::SqliteConnection& c) { mirrorOnServer(c, business()); }));
     // Offline PIN verifiers (made quickly: the stored iteration count is the one checked), and
     // the same PINs on the server.
     app::StaffAuth quick(till.database(), till.clock(), clocks.wall(), 1000);

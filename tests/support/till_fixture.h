@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -79,9 +81,13 @@ protected:
     // The open dialog on top, or none.
     QDialog* topDialog();
     // Runs the event loop until `done` holds (the database and the fake server answer on it).
+    // A guard, not a wait: a condition that never comes fails the test instead of hanging it.
     bool waitFor(const std::function<bool()>& done)
     {
-        processEventsUntil(done);
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.start(std::chrono::seconds(30));
+        processEventsUntil([&] { return done() || !guard.isActive(); });
         return done();
     }
     // The sync runs the server has seen, each starting with a push or a pull.

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/approval_step.h"
 #include "pos_app/screens/sales/void_dialog.h"
+#include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/print_road.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -133,10 +134,7 @@ ReturnDialog::ReturnDialog(QWidget* owner, Providers& providers, StoreSaleView s
         if (!line.left().isZero())
             lineColumn->addWidget(lineRow(line));
     }
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(lines);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = verticalScroll(lines);
     scroll->setMaximumHeight(320);
     content()->addWidget(scroll);
 

@@ -50,6 +50,9 @@ void replaceShown(QLayout* layout, QWidget*& shown, QWidget* next)
     }
     shown = next;
     layout->addWidget(next);
+    // At once: added to a shown pane or dialog, it would otherwise appear one event-loop turn
+    // later, leaving a blank frame.
+    next->show();
 }
 
 } // namespace

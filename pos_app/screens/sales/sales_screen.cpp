@@ -165,6 +165,10 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
     pageColumn->addWidget(m_summary);
     pageColumn->addLayout(m_list.body, 1);
 
+    // The table's columns would otherwise hold the window wider than 1,000 pixels beside the
+    // pane: the window could neither fit a 1024-pixel display nor narrow to the touch layouts.
+    m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     m_divider = listDivider(true);
     // A parent from the start: the pane reads its texts in the language of its window as it is
     // built.

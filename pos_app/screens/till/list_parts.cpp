@@ -5,6 +5,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QButtonGroup>
@@ -89,11 +90,8 @@ void clearRows(QWidget* rows)
 
 QScrollArea* verticalScroll(QWidget* inner)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(inner);
     return scroll;
 }
 

@@ -52,6 +52,7 @@ ThemedText* listCell(const QString& text, TextRole role, int width = 0, ColorRef
 QWidget* rowsHolder(QVBoxLayout*& column);
 // Deletes every row (and stretch) of a rows holder.
 void clearRows(QWidget* rows);
+// A frameless vertical scroll on the surface it sits on.
 QScrollArea* verticalScroll(QWidget* inner);
 QFrame* listDivider(bool vertical);
 

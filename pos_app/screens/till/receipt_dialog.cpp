@@ -151,7 +151,9 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 8, 0);
+    // Room between the amounts and the scroll bar, which stands at the end of the lines.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    column->setContentsMargins(rightToLeft ? 8 : 0, 0, rightToLeft ? 0 : 8, 0);
     column->setSpacing(6);
     if (const auto name = textAt(receipt.receiptSettings, {"business", "name"}))
         column->addWidget(centred(*name, TextRole::titleLarge, "receipt-business"));
@@ -206,6 +208,8 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
     scroll->setMaximumHeight(bodyHeight);
     scroll->setMinimumHeight(std::min(bodyHeight, page->sizeHint().height()));
     content()->addWidget(scroll);
+    // At once: added to a shown dialog, it would otherwise appear one event-loop turn later.
+    scroll->show();
 
     m_print->show();
     m_newSale->show();

@@ -19,8 +19,6 @@ using app::CompletedSale;
 using core::Payment;
 using core::PaymentRow;
 
-// Only the first test runs yet: after it, the others still fail or crash in sequence (not yet
-// found); the gone-screen test hangs after its first part.
 class ReceiptTest : public PrintingTillTest {
 protected:
     CompletedSale record(core::Cart cart, std::vector<Payment> payments,
@@ -48,12 +46,13 @@ protected:
     }
     QString shown(const char* key)
     {
-        QString text = find<app::ThemedText>(QString::fromLatin1(key))->text();
-        return text.remove(QChar(0x2066)).remove(QChar(0x2069));
+        const auto* label = find<app::ThemedText>(QString::fromLatin1(key));
+        return label ? label->text().remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
     }
     QString amount(const char* key)
     {
-        return find<app::TotalRow>(QString::fromLatin1(key))->amountText();
+        const auto* row = find<app::TotalRow>(QString::fromLatin1(key));
+        return row ? row->amountText() : QString();
     }
     // The reprint marks of the dialog's next two prints.
     std::pair<bool, bool> twoPrints()
@@ -109,7 +108,7 @@ TEST_F(ReceiptTest, TheDrawerAndTheAutomaticPrintFollowTheSaleAndMarkTheNextPrin
     }
 }
 
-TEST_F(ReceiptTest, DISABLED_AFailingPrinterOrAScreenGoneStillLeavesTheSaleFinished)
+TEST_F(ReceiptTest, AFailingPrinterOrAScreenGoneStillLeavesTheSaleFinished)
 {
     useHardware(true, true);
     const CompletedSale sale = record({.items = {riceBagLine("1")}}, {{"cash", 5800}}, 6000);
@@ -120,19 +119,25 @@ TEST_F(ReceiptTest, DISABLED_AFailingPrinterOrAScreenGoneStillLeavesTheSaleFinis
     EXPECT_EQ(twoPrints(), std::make_pair(true, true));
     topDialog()->reject();
 
-    // The screen that recorded the sale is gone: the drawer and the print still follow.
+    // The screen that recorded the sale goes while the road reads the printer settings: the
+    // drawer and the print still follow, and no receipt opens.
     recorder->printFailure = nullptr;
     recorder->prints.clear();
+    providers.invalidate(app::hardwareSettingsProvider);
     auto screen = std::make_unique<QWidget>(window.get());
     auto road = app::showSaleReceipt(screen.get(), providers, sale);
     screen.reset();
+    if (QDialog* opened = topDialog()) {
+        ADD_FAILURE() << "the receipt opened before the screen went";
+        opened->reject();
+    }
     awaitTask(std::move(road));
     ASSERT_EQ(recorder->prints.size(), 1u);
     EXPECT_TRUE(recorder->prints[0].kickDrawer);
     EXPECT_EQ(topDialog(), nullptr);
 }
 
-TEST_F(ReceiptTest, DISABLED_ShowsTheStoredSaleWithItsDiscountBatchApproverAndCashReceived)
+TEST_F(ReceiptTest, ShowsTheStoredSaleWithItsDiscountBatchApproverAndCashReceived)
 {
     core::Cart cart{
         .items = {medicineLine("2").withLineDiscount(
@@ -148,8 +153,9 @@ TEST_F(ReceiptTest, DISABLED_ShowsTheStoredSaleWithItsDiscountBatchApproverAndCa
     EXPECT_EQ(shown("receipt-business"), QStringLiteral("Corner Pharmacy"));
     EXPECT_EQ(shown("receipt-header"), QStringLiteral("Corner Pharmacy\nMain street 4"));
     EXPECT_EQ(shown("receipt-footer"), QStringLiteral("Thank you for your visit"));
-    const QString medicine = findOrNull(QStringLiteral("receipt-line-1"))
-                                 ->findChildren<app::ThemedText*>()
+    QWidget* medicineRow = find(QStringLiteral("receipt-line-1"));
+    ASSERT_NE(medicineRow, nullptr);
+    const QString medicine = medicineRow->findChildren<app::ThemedText*>()
                                  .first()
                                  ->text()
                                  .remove(QChar(0x2066))
@@ -168,7 +174,7 @@ TEST_F(ReceiptTest, DISABLED_ShowsTheStoredSaleWithItsDiscountBatchApproverAndCa
               QString::fromStdString(core::formatMoney(10000 - (total - 1000))));
 }
 
-TEST_F(ReceiptTest, DISABLED_WithoutTemplatesApproverOrCashTheirRowsAreLeftOutAndChangeIsZero)
+TEST_F(ReceiptTest, WithoutTemplatesApproverOrCashTheirRowsAreLeftOutAndChangeIsZero)
 {
     awaitTask(app::DeviceValueAccess::setJson(db(), "receipt",
                                               {{"business", {{"name", "Corner Pharmacy"}}}}));
@@ -182,7 +188,7 @@ TEST_F(ReceiptTest, DISABLED_WithoutTemplatesApproverOrCashTheirRowsAreLeftOutAn
     EXPECT_NE(findOrNull(QStringLiteral("receipt-business")), nullptr);
 }
 
-TEST_F(ReceiptTest, DISABLED_AnUnknownSaleKeepsTheIndicatorAndCanOnlyBeDismissed)
+TEST_F(ReceiptTest, AnUnknownSaleKeepsTheIndicatorAndCanOnlyBeDismissed)
 {
     auto* dialog = new app::ReceiptDialog(window.get(), providers, "no-such-sale", false);
     dialog->run();

@@ -45,14 +45,10 @@ protected:
         });
     }
     std::int64_t returns() { return count("SELECT COUNT(*) FROM returns"); }
-    void threshold(std::int64_t minor)
-    {
-        exec("UPDATE device_values SET value = '{\"refund_approval_threshold\": " +
-             std::to_string(minor) + "}' WHERE key = 'pos_settings'");
-    }
+    void threshold(std::int64_t minor) { setPosSetting("refund_approval_threshold", minor); }
 };
 
-TEST_F(ReturnDialogTest, DISABLED_QuantityTexts)
+TEST_F(ReturnDialogTest, QuantityTexts)
 {
     app::ReturnableLine soap;
     soap.lineNo = 1;
@@ -103,7 +99,7 @@ TEST_F(ReturnDialogTest, DISABLED_QuantityTexts)
     EXPECT_EQ(app::previewReturn(l(), shown, over).message, l().apiErrorOverReturn());
 }
 
-TEST_F(ReturnDialogTest, DISABLED_FieldsTakeNoCommaAndAWholeUnitProductRefusesAFraction)
+TEST_F(ReturnDialogTest, FieldsTakeNoCommaAndAWholeUnitProductRefusesAFraction)
 {
     awaitTask(db().transaction([](app::SqliteConnection& c) {
         writeCatalogRows(c, "units",
@@ -121,7 +117,7 @@ TEST_F(ReturnDialogTest, DISABLED_FieldsTakeNoCommaAndAWholeUnitProductRefusesAF
     EXPECT_FALSE(dialog()->busy());
 }
 
-TEST_F(ReturnDialogTest, DISABLED_DISABLED_ApprovalAboveTheThresholdOnly)
+TEST_F(ReturnDialogTest, ApprovalAboveTheThresholdOnly)
 {
     storeOtherSales(Json::array({otherSale("s-free", "B-0", "2026-03-09T10:00:00Z", 0)}));
     const struct {
@@ -154,7 +150,7 @@ TEST_F(ReturnDialogTest, DISABLED_DISABLED_ApprovalAboveTheThresholdOnly)
     }
 }
 
-TEST_F(ReturnDialogTest, DISABLED_ACancelledApprovalRecordsNothingAndFreesTheDialog)
+TEST_F(ReturnDialogTest, ACancelledApprovalRecordsNothingAndFreesTheDialog)
 {
     threshold(0);
     const std::string sold = sell({soapLine("2")}, 500);
@@ -167,7 +163,7 @@ TEST_F(ReturnDialogTest, DISABLED_ACancelledApprovalRecordsNothingAndFreesTheDia
     EXPECT_EQ(error(), std::nullopt);
 }
 
-TEST_F(ReturnDialogTest, DISABLED_TheDrawerOpensOnlyForCashAboveZero)
+TEST_F(ReturnDialogTest, TheDrawerOpensOnlyForCashAboveZero)
 {
     useHardware(false, true);
     storeOtherSales(Json::array({otherSale("s-free", "B-0", "2026-03-09T10:00:00Z", 0)}));
@@ -194,7 +190,7 @@ TEST_F(ReturnDialogTest, DISABLED_TheDrawerOpensOnlyForCashAboveZero)
     }
 }
 
-TEST_F(ReturnDialogTest, DISABLED_ASaleVoidedMeanwhileIsRefused)
+TEST_F(ReturnDialogTest, ASaleVoidedMeanwhileIsRefused)
 {
     const std::string sold = sell({soapLine("2")}, 500);
     open(sold);
@@ -204,7 +200,7 @@ TEST_F(ReturnDialogTest, DISABLED_ASaleVoidedMeanwhileIsRefused)
     EXPECT_EQ(returns(), 0);
 }
 
-TEST_F(ReturnDialogTest, DISABLED_ARecordedReturnClosesAndConfirmsWhateverThePrinterDoes)
+TEST_F(ReturnDialogTest, ARecordedReturnClosesAndConfirmsWhateverThePrinterDoes)
 {
     useHardware(true, true);
     recorder->printFailure = std::make_exception_ptr(std::runtime_error("spooler gone"));
@@ -218,7 +214,7 @@ TEST_F(ReturnDialogTest, DISABLED_ARecordedReturnClosesAndConfirmsWhateverThePri
     EXPECT_EQ(returns(), 1);
 }
 
-TEST_F(ReturnDialogTest, DISABLED_ADoubleClickRecordsOneReturn)
+TEST_F(ReturnDialogTest, ADoubleClickRecordsOneReturn)
 {
     const std::string sold = sell({soapLine("2")}, 500);
     open(sold);

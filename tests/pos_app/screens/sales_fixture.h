@@ -2,11 +2,13 @@
 // another register's sales as the documents pull stores them, and the sales history on screen.
 #pragma once
 
+#include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/sales_screen.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/sync_controller.h"
 #include "tests/pos_app/screens/printing_till.h"
 #include "tests/support/seed_pull.h"
 
@@ -21,6 +23,13 @@ namespace pos::test {
 class SalesTest : public PrintingTillTest {
 protected:
     SalesTest() { signIn(till::cashierId); }
+    // The services close only once the sync a void or return started has ended (read only when
+    // one ran: reading the controller makes one).
+    ~SalesTest() override
+    {
+        if (syncRuns() > 0)
+            waitForSync();
+    }
 
     void signIn(const char* staffId)
     {
@@ -66,8 +75,12 @@ protected:
                        {"tax_amount", 0}}}},
                     {"payments", {{{"method", "cash"}, {"amount", total}}}}};
     }
+    // The other registers' sales, on the server and as the till's last documents pull stored
+    // them: every sync replaces the stored ones with the server's.
     void storeOtherSales(const Json& sales)
     {
+        waitForSync();
+        business().streams["sales"] = sales;
         awaitTask(db().transaction(
             [&](app::SqliteConnection& c) { storeDocuments(c, sales, Json::array()); }));
     }
@@ -78,6 +91,33 @@ protected:
     std::int64_t count(const std::string& sql)
     {
         return awaitTask(db().run([&](app::SqliteConnection& c) { return c.firstInt64(sql); }));
+    }
+    // Until no sync runs: one still running from an earlier step would store the bootstrap it
+    // pulled over what the test changes next.
+    void waitForSync()
+    {
+        waitFor([this] { return !providers.read(app::syncControllerProvider).syncing; });
+    }
+    // The member's permissions, on the till and on the server alike: every sync pulls the staff
+    // list from the server.
+    void setPermissions(const char* staffId, const Json& permissions)
+    {
+        waitForSync();
+        exec("UPDATE staff_members SET permissions = '" + permissions.dump() + "' WHERE id = '" +
+             staffId + "'");
+        for (Json& member : business().staff)
+            if (member["id"] == staffId)
+                member["permissions"] = permissions;
+    }
+    // One of the till's settings, on the till and on the server alike.
+    void setPosSetting(const char* name, const Json& value)
+    {
+        waitForSync();
+        business().posSettings[name] = value;
+        const std::string settings = business().posSettings.dump();
+        awaitTask(db().transaction([&settings](app::SqliteConnection& c) {
+            app::DeviceValueAccess::setJson(c, "pos_settings", Json::parse(settings));
+        }));
     }
     std::optional<std::string> text(const std::string& sql)
     {

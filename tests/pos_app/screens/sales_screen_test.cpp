@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SalesScreenTest, DISABLED_FindsBySpacedLowerCaseNumberPart)
+TEST_F(SalesScreenTest, FindsBySpacedLowerCaseNumberPart)
 {
     storeOtherSales(Json::array({otherSale("s-123", "R-000123", "2026-03-09T10:00:00Z", 700),
                                  otherSale("s-9", "X-9", "2026-03-09T11:00:00Z", 300)}));
@@ -49,7 +49,7 @@ TEST_F(SalesScreenTest, DISABLED_FindsBySpacedLowerCaseNumberPart)
     EXPECT_TRUE(showsRows({"s-123"}));
 }
 
-TEST_F(SalesScreenTest, DISABLED_OnlyTheNewestHundredAreListedAndFiltered)
+TEST_F(SalesScreenTest, OnlyTheNewestHundredAreListedAndFiltered)
 {
     Json sales = Json::array();
     for (int i = 1; i <= 101; ++i) {
@@ -68,7 +68,7 @@ TEST_F(SalesScreenTest, DISABLED_OnlyTheNewestHundredAreListedAndFiltered)
     EXPECT_TRUE(showsRows({"s-101"}));
 }
 
-TEST_F(SalesScreenTest, DISABLED_StatusFiltersAndTheirSummary)
+TEST_F(SalesScreenTest, StatusFiltersAndTheirSummary)
 {
     const std::string local = sell({soapLine("2")}, 500);
     showScreen();
@@ -109,7 +109,7 @@ TEST_F(SalesScreenTest, DISABLED_StatusFiltersAndTheirSummary)
     }
 }
 
-TEST_F(SalesScreenTest, DISABLED_RegisterChoiceOnlyWithTwoRegistersAndResetWhenOneGoes)
+TEST_F(SalesScreenTest, RegisterChoiceOnlyWithTwoRegistersAndResetWhenOneGoes)
 {
     const std::string local = sell({soapLine("1")}, 250);
     showScreen();
@@ -134,7 +134,7 @@ TEST_F(SalesScreenTest, DISABLED_RegisterChoiceOnlyWithTwoRegistersAndResetWhenO
     EXPECT_EQ(findOrNull(QStringLiteral("sales-register")), nullptr);
 }
 
-TEST_F(SalesScreenTest, DISABLED_DISABLED_PaneWhenWideDialogOtherwiseAndNoSelectedCardOnAPhone)
+TEST_F(SalesScreenTest, PaneWhenWideDialogOtherwiseAndNoSelectedCardOnAPhone)
 {
     const std::string local = sell({soapLine("2")}, 500);
     showScreen(1024);
@@ -145,7 +145,10 @@ TEST_F(SalesScreenTest, DISABLED_DISABLED_PaneWhenWideDialogOtherwiseAndNoSelect
     EXPECT_EQ(topDialog(), nullptr);
     EXPECT_TRUE(row(local)->property("selected").toBool());
 
+    // A phone's width: the table's columns do not hold the window wide (only the pane does,
+    // until it goes).
     window->resize(400, 700);
+    EXPECT_LT(screen->width(), 600);
     ASSERT_TRUE(waitFor([&] { return row(local) && !findOrNull(QStringLiteral("sale-pane")); }));
     press(QStringLiteral("sale-") + QString::fromStdString(local));
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-details")); }));
@@ -155,13 +158,16 @@ TEST_F(SalesScreenTest, DISABLED_DISABLED_PaneWhenWideDialogOtherwiseAndNoSelect
     EXPECT_TRUE(waitFor([this] { return !topDialog(); }));
 }
 
-TEST_F(SalesScreenTest, DISABLED_DISABLED_KeysOfTheSearchAndTheTable)
+TEST_F(SalesScreenTest, KeysOfTheSearchAndTheTable)
 {
     storeOtherSales(Json::array({otherSale("s-1", "B-1", "2026-03-09T08:00:00Z", 100),
                                  otherSale("s-2", "B-2", "2026-03-09T09:00:00Z", 100),
                                  otherSale("s-3", "B-3", "2026-03-09T10:00:00Z", 100)}));
     showScreen();
     ASSERT_TRUE(showsRows({"s-3", "s-2", "s-1"}));
+    // Keys reach shortcuts and focus moves only in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
     auto* table = find(QStringLiteral("sales-table"));
     auto* search = find<QLineEdit>(QStringLiteral("sales-search"));
 
@@ -193,7 +199,7 @@ TEST_F(SalesScreenTest, DISABLED_DISABLED_KeysOfTheSearchAndTheTable)
     EXPECT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sale-pane")); }));
 }
 
-TEST_F(SalesScreenTest, DISABLED_PaneFollowsAVoidMadeInIt)
+TEST_F(SalesScreenTest, PaneFollowsAVoidMadeInIt)
 {
     signIn(till::managerId);
     const std::string local = sell({soapLine("2")}, 500);

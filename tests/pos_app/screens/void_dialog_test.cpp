@@ -29,11 +29,13 @@ protected:
     }
 };
 
-TEST_F(VoidDialogTest, DISABLED_DISABLED_ABlankReasonIsRefusedBeforeAnyApproval)
+TEST_F(VoidDialogTest, ABlankReasonIsRefusedBeforeAnyApproval)
 {
     const std::string sold = sell({soapLine("2")}, 500);
     open(sold);
-    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("void-reason"))->hasFocus());
+    // The reason has the focus once the dialog's window is active.
+    EXPECT_TRUE(
+        waitFor([this] { return find<QLineEdit>(QStringLiteral("void-reason"))->hasFocus(); }));
     typeInto(QStringLiteral("void-reason"), QStringLiteral("   "));
     press(QStringLiteral("void-confirm"));
     EXPECT_EQ(error(), l().reasonRequired());
@@ -42,7 +44,7 @@ TEST_F(VoidDialogTest, DISABLED_DISABLED_ABlankReasonIsRefusedBeforeAnyApproval)
     EXPECT_EQ(voids(), 0);
 }
 
-TEST_F(VoidDialogTest, DISABLED_DISABLED_TheVoidCarriesTheNameOfWhoeverAllowedIt)
+TEST_F(VoidDialogTest, TheVoidCarriesTheNameOfWhoeverAllowedIt)
 {
     const struct {
         const char* name;
@@ -56,9 +58,9 @@ TEST_F(VoidDialogTest, DISABLED_DISABLED_TheVoidCarriesTheNameOfWhoeverAllowedIt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(std::string("UPDATE staff_members SET permissions = '") +
-             (c.mayVoid ? "[\"returns.process\",\"sales.void\"]" : "[\"returns.process\"]") +
-             "' WHERE id = 'u-cashier'");
+        setPermissions(till::cashierId,
+                       c.mayVoid ? Json::array({"returns.process", "sales.void"})
+                                 : Json::array({"returns.process"}));
         const std::string sold = sell({soapLine("2")}, 500);
         open(sold);
         typeInto(QStringLiteral("void-reason"), QStringLiteral("Wrong item"));
@@ -80,7 +82,7 @@ TEST_F(VoidDialogTest, DISABLED_DISABLED_TheVoidCarriesTheNameOfWhoeverAllowedIt
     }
 }
 
-TEST_F(VoidDialogTest, DISABLED_AShiftClosedSinceTheListWasDrawnIsRefused)
+TEST_F(VoidDialogTest, AShiftClosedSinceTheListWasDrawnIsRefused)
 {
     signIn(till::managerId);
     const std::string sold = sell({soapLine("2")}, 500);
@@ -94,7 +96,7 @@ TEST_F(VoidDialogTest, DISABLED_AShiftClosedSinceTheListWasDrawnIsRefused)
     EXPECT_EQ(voids(), 0);
 }
 
-TEST_F(VoidDialogTest, DISABLED_ADoubleEnterVoidsOnce)
+TEST_F(VoidDialogTest, ADoubleEnterVoidsOnce)
 {
     signIn(till::managerId);
     const std::string sold = sell({soapLine("2")}, 500);
