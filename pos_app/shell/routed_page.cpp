@@ -12,6 +12,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 
+#include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/swap_page.h"
 
 #include <QStackedLayout>
@@ -31,9 +32,10 @@ AppShell* buildRoutedShell(Providers& providers, const QString& location)
         return new AppShell(providers, destination,
                             new BusinessModulePage(providers, *route.moduleId),
                             QLatin1String(businessPrefix) + *route.moduleId);
-    // The screen table's keys of the six places are their names.
+    // The screen table's keys of the six places are their names. Each place has a page stack of
+    // its own, so that the pages it opens (the settings hub's device pages) stay in the shell.
     return new AppShell(providers, destination,
-                        makeScreen(destinationName(destination), providers));
+                        new PageStack(makeScreen(destinationName(destination), providers)));
 }
 
 RoutedPage::RoutedPage(Providers& providers, QWidget* parent)

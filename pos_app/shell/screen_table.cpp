@@ -14,6 +14,7 @@
 // open-shift
 #include "pos_app/screens/setup/open_shift_screen.h"
 // dashboard
+#include "pos_app/screens/back_office/dashboard_screen.h"
 // sell
 #include "pos_app/screens/sell/sell_screen.h"
 // sales
@@ -56,6 +57,7 @@ ScreenTable registeredScreens()
         {screen_key::openShift, construct<OpenShiftScreen>},
         // The till's destinations.
         // dashboard: the business dashboard (DashboardScreen)
+        {screen_key::dashboard, construct<DashboardScreen>},
         // sell: selling (SellScreen)
         {screen_key::sell, construct<SellScreen>},
         // sales: the sales history (SalesScreen)

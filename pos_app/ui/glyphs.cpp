@@ -205,6 +205,8 @@ QPainterPath glyphOutline(Glyph glyph)
     case Glyph::doubleArrowEnd:
     case Glyph::doubleArrowStart:
         return outline("M6 6L12 12L6 18 M12 6L18 12L12 18");
+    case Glyph::arrowStart:
+        return outline("M5 12H19 M13 6L19 12L13 18");
     case Glyph::expandMore:
         return outline("M6 9L12 15L18 9");
     case Glyph::eye:
@@ -226,12 +228,13 @@ QPainterPath glyphOutline(Glyph glyph)
 
 bool pointsToStart(Glyph glyph)
 {
-    return glyph == Glyph::doubleArrowStart;
+    return glyph == Glyph::doubleArrowStart || glyph == Glyph::arrowStart;
 }
 
 bool namesASide(Glyph glyph)
 {
-    return glyph == Glyph::doubleArrowStart || glyph == Glyph::doubleArrowEnd;
+    return glyph == Glyph::doubleArrowStart || glyph == Glyph::doubleArrowEnd ||
+        glyph == Glyph::arrowStart;
 }
 
 } // namespace

@@ -51,6 +51,7 @@ enum class Glyph {
     search,
     doubleArrowEnd,
     doubleArrowStart,
+    arrowStart,
     expandMore,
     moreHorizontal,
     eye,

@@ -1,6 +1,8 @@
 // The page stack and its back requests.
 #include "pos_app/ui/page_stack.h"
 
+#include "pos_app/ui/page_back_button.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,7 +29,20 @@ PageStack* PageStack::of(const QWidget* widget)
 void PageStack::push(QWidget* page)
 {
     m_layout->addWidget(page);
+    for (PageBackButton* back : page->findChildren<PageBackButton*>())
+        back->follow();
     m_layout->setCurrentWidget(page);
+}
+
+bool PageStack::isPushed(const QWidget* widget)
+{
+    const PageStack* stack = of(widget);
+    if (!stack)
+        return false;
+    const QWidget* page = widget;
+    while (page->parentWidget() != stack)
+        page = page->parentWidget();
+    return stack->m_layout->indexOf(page) > 0;
 }
 
 void PageStack::pop()

@@ -16,7 +16,10 @@ public:
     // The nearest stack that holds `widget`, or null.
     static PageStack* of(const QWidget* widget);
 
+    // Shows `page` on top; its back buttons (PageBackButton) show when there is a page below.
     void push(QWidget* page);
+    // Whether `widget` stands on a page that its nearest stack pushed over another.
+    static bool isPushed(const QWidget* widget);
     // Removes the top page. Removing the first page leaves the stack empty and emits rootPopped:
     // the area itself is done, and whoever placed it decides where to go.
     void pop();

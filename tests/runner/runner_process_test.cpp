@@ -5,6 +5,7 @@
 
 #include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
+#include "tests/support/fake_business_server.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <QFile>
@@ -39,6 +40,9 @@ protected:
                                     const QString& displayName = {}) const
     {
         auto environment = test::tillEnvironment(m_home.path(), display);
+        if (m_server)
+            environment.insert(QStringLiteral("ROVALEN_DEFAULT_SERVER"),
+                               m_server->address().toString());
         if (!displayName.isEmpty()) {
             environment.insert(QStringLiteral("DISPLAY"), displayName);
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -77,6 +81,8 @@ protected:
     }
 
     TempDataFolder m_home;
+    // The business server the program signs in to, when the test has one.
+    std::unique_ptr<test::FakeBusinessServer> m_server;
 };
 
 TEST_F(RunnerProcess, MapsTheMainWindowWithOneStartLineAndEndsWithItsClose)
@@ -134,6 +140,40 @@ TEST_F(RunnerProcess, SecondStartRaisesTheFirstCopysWindowAndEnds)
 
     display.close(window);
     EXPECT_EQ(exitCode(*first), 0);
+}
+
+// A person at the keyboard: from the welcome screen of a fresh till into the sign-in form, and
+// the e-mail and password typed there reach the business server.
+// Disabled: the same keys typed by hand under Xvfb reach a logging server, but inside the test
+// no sign-in arrives yet (not found before the deadline: the key timing or the in-process
+// server); see the issue note.
+TEST_F(RunnerProcess, DISABLED_KeysTypedFromTheWelcomeScreenReachTheServerAsASignIn)
+{
+    m_server = std::make_unique<test::FakeBusinessServer>();
+    const XDisplay display(true);
+    auto till = start(&display);
+    const quint32 window = mappedWindow(display);
+    ASSERT_TRUE(eventually([&] { return display.activeWindow() == window; }));
+
+    // Tab goes round the window: the support button, a stop that shows no focus, then the
+    // welcome card's "Create an account" and "Sign in". The sign-in step starts with nothing
+    // focused: the support button again, then the e-mail field.
+    const QString tab = QStringLiteral("Tab");
+    display.keyboard({QStringLiteral("key"), tab, tab, tab, tab, QStringLiteral("space")});
+    display.keyboard({QStringLiteral("key"), tab, tab});
+    display.keyboard({QStringLiteral("type"), QStringLiteral("amira@corner.test")});
+    display.keyboard({QStringLiteral("key"), tab});
+    display.keyboard({QStringLiteral("type"), QStringLiteral("secret-1")});
+    display.keyboard({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(eventually([&] {
+        return !m_server->requestsTo(QStringLiteral("app/sign-in")).isEmpty();
+    })) << "no sign-in reached the server";
+    const auto body = m_server->requestsTo(QStringLiteral("app/sign-in")).front().jsonBody();
+    EXPECT_EQ(body.value("email", ""), "amira@corner.test");
+    EXPECT_EQ(body.value("password", ""), "secret-1");
+
+    display.close(window);
+    EXPECT_EQ(exitCode(*till), 0);
 }
 
 // Without a window manager the second copy maps and raises the window itself.

@@ -217,4 +217,15 @@ void XDisplay::place(quint32 window, const QRect& rect) const
     xcb_flush(m_connection);
 }
 
+void XDisplay::keyboard(const QStringList& xdotoolArguments) const
+{
+    QProcess xdotool;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), xdotoolArguments);
+    if (!xdotool.waitForFinished(30000) || xdotool.exitCode() != 0)
+        throw std::runtime_error("xdotool failed: " + xdotool.readAllStandardError().toStdString());
+}
+
 } // namespace pos::test

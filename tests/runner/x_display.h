@@ -41,6 +41,9 @@ public:
     void unmap(quint32 window) const;
     // Without a window manager: moves and sizes the window as a manager would.
     void place(quint32 window, const QRect& rect) const;
+    // What a person types on the keyboard, through xdotool: "type" with text, or "key" with key
+    // names ("Tab", "Return"), into the window that has the focus.
+    void keyboard(const QStringList& xdotoolArguments) const;
 
 private:
     std::unique_ptr<QProcess> m_server;

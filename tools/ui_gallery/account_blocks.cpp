@@ -11,6 +11,7 @@
 #include "pos_app/screens/account/recover_account_view.h"
 #include "pos_app/screens/account/security_questions_view.h"
 #include "pos_app/screens/account/two_factor_setup_view.h"
+#include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/setup/account_step_page.h"
 #include "pos_app/screens/setup/open_shift_screen.h"
 #include "pos_app/screens/setup/sign_in_screen.h"
@@ -18,6 +19,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/ui/page_stack.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -172,10 +174,25 @@ QWidget* requiredPassword(Language language)
     });
 }
 
+// Opened from the dashboard, over it.
 QWidget* myPassword(Language language)
 {
     auto* host = new AccountHost(language);
-    return host->add(new MyPasswordScreen(host->providers()));
+    auto* pages = new PageStack(new QWidget);
+    pages->push(new MyPasswordScreen(host->providers()));
+    return host->add(pages);
+}
+
+// The owner signed in to the business account and at the till.
+QWidget* dashboard(Language language)
+{
+    auto* host = new AccountHost(language);
+    const AccountSignedIn owner = sampleOwner();
+    host->providers()
+        .notifier(managerSessionProvider)
+        .adopt(owner.businessCode, "token", owner.user);
+    host->signInStaff("Amira");
+    return host->add(new DashboardScreen(host->providers()));
 }
 
 QWidget* businessHome(Language language)
@@ -243,6 +260,8 @@ QList<GalleryBlock> accountBlocks()
         {QStringLiteral("account-my-password"), {720, 560}, myPassword},
         {QStringLiteral("account-business-home"), {900, 360}, businessHome},
         {QStringLiteral("account-no-till-home"), {900, 360}, noTillHome},
+        {QStringLiteral("account-dashboard"), {900, 760}, dashboard},
+        {QStringLiteral("account-dashboard-wide"), {1240, 560}, dashboard},
         {QStringLiteral("setup-waiting"), {640, 440}, waiting},
         {QStringLiteral("setup-staff"), {640, 620}, staffList},
         {QStringLiteral("setup-pin"), {640, 560}, pinEntry},

@@ -6,6 +6,7 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/language_provider.h"
+#include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAbstractButton>
@@ -64,8 +65,8 @@ private:
 };
 
 // Both switches on, the customer display's note under its switch, and the start-up switch
-// refused by an autostart entry that is a folder.
-QWidget* displaySettings(Language language)
+// refused by an autostart entry that is a folder. Pushed, as the hub opens it on a phone.
+QWidget* displaySettings(Language language, bool pushed)
 {
     auto* host = new SettingsHost(language);
     Providers& providers = host->providers();
@@ -82,7 +83,13 @@ QWidget* displaySettings(Language language)
                                    StartWithWindows::appName, QStringLiteral("/opt/rovalen/pos"));
                            }));
     auto* page = new DisplaySettingsScreen(providers);
-    host->hold(page);
+    if (pushed) {
+        auto* stack = new PageStack(new QWidget);
+        stack->push(page);
+        host->hold(stack);
+    } else {
+        host->hold(page);
+    }
     page->findChild<QAbstractButton*>(QStringLiteral("start-with-windows"))->click();
     qputenv("XDG_CONFIG_HOME", savedConfig);
     QCoreApplication::processEvents();
@@ -111,8 +118,10 @@ QWidget* languageSettings(Language language)
 QList<GalleryBlock> settingsBlocks()
 {
     return {
-        {QStringLiteral("display-settings"), QSize(760, 560), displaySettings},
-        {QStringLiteral("display-settings-phone"), QSize(400, 760), displaySettings},
+        {QStringLiteral("display-settings"), QSize(760, 560),
+         [](Language language) { return displaySettings(language, false); }},
+        {QStringLiteral("display-settings-phone"), QSize(400, 760),
+         [](Language language) { return displaySettings(language, true); }},
         {QStringLiteral("language-settings"), QSize(760, 960), languageSettings},
     };
 }

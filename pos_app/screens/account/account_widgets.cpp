@@ -1,6 +1,8 @@
 // Account screen pieces.
 #include "pos_app/screens/account/account_widgets.h"
 
+#include "pos_app/ui/page_back_button.h"
+
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,8 +51,7 @@ QWidget* appBar(QWidget* title)
     bar->setObjectName(QStringLiteral("app-bar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(title);
-    row->addStretch(1);
+    row->addWidget(titleRow(title), 1);
     return bar;
 }
 

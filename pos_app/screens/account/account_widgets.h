@@ -24,7 +24,8 @@ QWidget* column(const QList<QWidget*>& children, int spacing = 12);
 
 // The indicator of a view whose content is still on its way.
 QWidget* loadingBar(const char* key);
-// The bar at the top of a page, holding its title at the start.
+// The bar at the top of a page, holding its title at the start, after the back arrow that a
+// pushed page shows.
 QWidget* appBar(QWidget* title);
 
 // Shows one view at a time; showing another deletes the one before (later, since the change

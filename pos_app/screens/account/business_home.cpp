@@ -2,7 +2,7 @@
 #include "pos_app/screens/account/business_home.h"
 
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/account/dashboard_page.h"
+#include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
 
@@ -33,7 +33,7 @@ QWidget* dashboardRoot(Providers& providers)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(appBar(new BrandTitle(28)));
-    layout->addWidget(dashboardPage(providers), 1);
+    layout->addWidget(new DashboardScreen(providers), 1);
     return root;
 }
 

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/account/dashboard_page.h"
+#include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -34,7 +34,7 @@ NoTillHome::NoTillHome(Providers& providers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(banner);
-    layout->addWidget(dashboardPage(providers), 1);
+    layout->addWidget(new DashboardScreen(providers), 1);
     connect(m_signOut, &QPushButton::clicked, this, [this] { startDetached(signOut()); });
 }
 

@@ -10,6 +10,7 @@
 #include "pos_app/state/settled_value.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/tappable.h"
@@ -179,7 +180,7 @@ void PrinterSettingsScreen::build(const AppLocalizations& l)
     page->setSpacing(20);
     auto* title = new ThemedText(l.printerSettingsTitle(), TextRole::headlineSmall);
     title->setObjectName(QStringLiteral("printer-settings-title"));
-    page->addWidget(title);
+    page->addWidget(titleRow(title));
     page->addWidget(connectionPart(l));
     page->addWidget(addressPart(l));
     page->addWidget(printerListPart(l));

@@ -9,6 +9,7 @@
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/progress_spinner.h"
@@ -123,7 +124,7 @@ QWidget* ScannerSettingsScreen::form()
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(24, 24, 24, 24);
     list->setSpacing(16);
-    list->addWidget(heading(l.scannerSettingsTitle(), TextRole::titleLarge));
+    list->addWidget(titleRow(heading(l.scannerSettingsTitle(), TextRole::titleLarge)));
     auto* help = new ThemedText(l.scannerHelp(), TextRole::bodyMedium,
                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
     help->setMaxLines(0);

@@ -1,6 +1,7 @@
 // Builds the settings page frame.
 #include "pos_app/screens/hardware/settings_page.h"
 
+#include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -22,7 +23,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     auto* inner = new QVBoxLayout(column);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(16);
-    inner->addWidget(m_title);
+    inner->addWidget(titleRow(m_title));
     inner->addLayout(m_column);
     inner->addStretch(1);
 

@@ -26,12 +26,13 @@ protected:
     }
 };
 
-// Disabled: hangs waiting for the shift's push; see the issue note.
-TEST_F(AccountPairingTest, DISABLED_ACashierChangesThePasswordAndOpensTheShift)
+TEST_F(AccountPairingTest, ACashierChangesThePasswordAndOpensTheShift)
 {
     FakeAccount& cashier =
         accounts.addAccount("corner", "Corner Pharmacy", "cy@corner.test", "secret-1", "pos");
     cashier.passwordChangeRequired = true;
+    // Elsewhere than the till, so that the move there shows the sign-in's end.
+    providers.read(app::routerProvider)->go(QStringLiteral("/settings"));
     signInFromTheGate("cy@corner.test", "secret-1");
     ASSERT_TRUE(waitShown("password-change-required"));
     type("password-current", "secret-1");
@@ -39,7 +40,9 @@ TEST_F(AccountPairingTest, DISABLED_ACashierChangesThePasswordAndOpensTheShift)
     type("password-confirm", "my-own-secret");
     window.click("password-save");
 
-    ASSERT_TRUE(waitFor([&] { return staffSession().has_value(); }));
+    // The sign-in ends at the till; a sync still running then would swallow the shift's own.
+    ASSERT_TRUE(waitFor([&] { return location() == "/sell" && !status().syncing; }));
+    ASSERT_TRUE(staffSession());
     EXPECT_EQ(stage(), app::DeviceStage::ready);
     EXPECT_EQ(staffSession()->userId, "user-1");
     EXPECT_EQ(awaitTask(tokens.read()), business().deviceToken);
@@ -67,8 +70,7 @@ TEST_F(AccountPairingTest, DISABLED_ACashierChangesThePasswordAndOpensTheShift)
     EXPECT_EQ(location(), "/sell");
 }
 
-// Disabled: one check after the questions fails; see the issue note.
-TEST_F(AccountPairingTest, DISABLED_ANewOwnerEnrolsAnswersTheQuestionsAndReachesTheBusinessHome)
+TEST_F(AccountPairingTest, ANewOwnerEnrolsAnswersTheQuestionsAndReachesTheBusinessHome)
 {
     FakeAccount& owner =
         accounts.addAccount("corner", "Corner Pharmacy", "ann@corner.test", "secret-1", "owner");
@@ -87,8 +89,10 @@ TEST_F(AccountPairingTest, DISABLED_ANewOwnerEnrolsAnswersTheQuestionsAndReaches
     type("answer-second", "Elm");
     type("questions-password", "secret-1");
     window.click("questions-save");
-    ASSERT_TRUE(waitFor([&] { return managerSession() && staffSession(); }));
-    EXPECT_EQ(location(), "/dashboard");
+    // The router moves once the staff sign-in is done: that ends the account sign-in.
+    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard" && !status().syncing; }));
+    EXPECT_TRUE(managerSession());
+    EXPECT_FALSE(providers.read(app::tillRequestedProvider));
     EXPECT_EQ(staffSession()->userId, "user-1");
     EXPECT_EQ(owner.answers,
               (std::map<std::string, std::string>{{"pet", "Rex"}, {"street", "Elm"}}));
@@ -99,6 +103,7 @@ TEST_F(AccountPairingTest, DISABLED_ANewOwnerEnrolsAnswersTheQuestionsAndReaches
     ScreenWindow home;
     home.hold(new app::BusinessHome(providers));
     EXPECT_TRUE(home.shown("dashboard"));
+    EXPECT_TRUE(home.shown("dashboard-sell")) << "the way to the till";
 }
 
 TEST_F(AccountPairingTest, ARoleWithoutATillOnAnUnpairedDeviceGetsTheBusinessToolsOnly)

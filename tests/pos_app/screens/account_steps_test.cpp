@@ -195,7 +195,7 @@ TEST_F(AccountStepsTest, OneQuestionOnlyIsRefusedAndNoQuestionsShowAnError)
     EXPECT_FALSE(window.find("question-first"));
 }
 
-TEST_F(AccountStepsTest, DISABLED_ARequiredChangeIsCheckedBeforeSendingThenContinuesTheSignIn)
+TEST_F(AccountStepsTest, ARequiredChangeIsCheckedBeforeSendingThenContinuesTheSignIn)
 {
     FakeAccount& cashier =
         accounts.addAccount("corner", "Corner Pharmacy", "cy@corner.test", "secret-1", "manager");
@@ -227,7 +227,11 @@ TEST_F(AccountStepsTest, DISABLED_ARequiredChangeIsCheckedBeforeSendingThenConti
     type("password-new", "SECRET-1-long");
     type("password-confirm", "SECRET-1-long");
     window.click("password-save");
-    ASSERT_TRUE(waitFor([&] { return managerSession().has_value(); }));
+    // The sign-in goes on to its end: the manager's session, the till's staff member, the
+    // dashboard, and the till's first sync done.
+    ASSERT_TRUE(waitFor([&] { return location() == "/dashboard" && !status().syncing; }));
+    EXPECT_TRUE(managerSession());
+    EXPECT_TRUE(staffSession());
     EXPECT_EQ(accounts.managerOf(cashier).password, "SECRET-1-long");
 }
 

@@ -94,8 +94,7 @@ TEST_F(DisplaySettingsTest, TouchModeAndTheDisplaySwitchedTogetherBothStayOn)
     EXPECT_TRUE(noteBecomes(l.customerDisplaySameMonitor()));
 }
 
-// Hangs after switching the display off again; off until the wait it never ends on is found.
-TEST_F(DisplaySettingsTest, DISABLED_OnOneMonitorTheDisplayIsStoredOnWithTheSameMonitorNote)
+TEST_F(DisplaySettingsTest, OnOneMonitorTheDisplayIsStoredOnWithTheSameMonitorNote)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 1);
     placeRunner();

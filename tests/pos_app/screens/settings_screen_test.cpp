@@ -200,6 +200,38 @@ TEST_F(SettingsScreenTest, TheTabletOpensASectionAsAPageAndComesBack)
     EXPECT_EQ(stack->top()->objectName(), QStringLiteral("part-manager-area"));
 }
 
+// The hub's own device pages: pushed on a tablet they offer the way back; shown in place on the
+// desktop there is nothing to go back to.
+TEST_F(SettingsScreenTest, APagePushedFromTheHubHasABackArrowThatReturnsToTheHub)
+{
+    providers.overrideWith(app::screenPartsProvider, app::Provider<app::ScreenParts>([](app::Ref) {
+                               return app::shellScreenParts();
+                           }));
+    for (const char* section : {"display", "language"}) {
+        SCOPED_TRACE(section);
+        app::PageStack* stack = show(700);
+        const QString entry = QStringLiteral("settings-entry-") + QLatin1String(section);
+        ASSERT_TRUE(waitFor([&] { return findOrNull(entry); }));
+        press(entry);
+        ASSERT_EQ(stack->depth(), 2);
+        auto* back = stack->top()->findChild<QAbstractButton*>(QStringLiteral("page-back"));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(waitFor([&] { return back->isVisibleTo(window.get()); }));
+        back->click();
+        EXPECT_EQ(stack->depth(), 1);
+        delete stack;
+    }
+
+    app::PageStack* desktop = show(1280);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("settings-sidebar")); }));
+    press(QStringLiteral("settings-section-display"));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("display-settings")); }));
+    QCoreApplication::processEvents();
+    auto* back = desktop->findChild<QAbstractButton*>(QStringLiteral("page-back"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isVisibleTo(window.get()));
+}
+
 // The Z report of a shift with the given variance: 50.00 expected.
 app::ClosedShift closedWith(std::int64_t variance)
 {

@@ -30,6 +30,7 @@ protected:
         accounts.addAccount("corner", "Corner Pharmacy", "cy@corner.test", "secret-1", "pos");
         awaitTask(flow().signIn(std::nullopt, "", "cy@corner.test", "secret-1"));
         ASSERT_TRUE(staffSession());
+        ASSERT_TRUE(waitFor([&] { return !status().syncing; }));
     }
     std::optional<app::Shift> openShift() { return awaitTask(services().records().openShift()); }
 };
@@ -100,8 +101,7 @@ TEST_F(SetupScreensTest, ARegisterInUseBlocksTheTillWithoutAnError)
     EXPECT_FALSE(staffSession());
 }
 
-// Disabled: crashes now and then at teardown while a sync is in flight; see the issue note.
-TEST_F(SetupScreensTest, DISABLED_AnOpeningAmountThatIsNoAmountWritesNothingAndZeroOpens)
+TEST_F(SetupScreensTest, AnOpeningAmountThatIsNoAmountWritesNothingAndZeroOpens)
 {
     signInCashier();
     show(new app::OpenShiftScreen(providers));
@@ -115,10 +115,14 @@ TEST_F(SetupScreensTest, DISABLED_AnOpeningAmountThatIsNoAmountWritesNothingAndZ
     }
     EXPECT_FALSE(openShift());
 
+    const auto pushesBefore = requestsTo("device/sync/push");
     type("opening-cash", "0");
     window.click("open-shift-open");
     ASSERT_TRUE(waitFor([&] { return openShift().has_value(); }));
     EXPECT_EQ(openShift()->openingCash(), 0);
+    // The shift goes to the server in the sync the opening started.
+    EXPECT_TRUE(waitFor(
+        [&] { return requestsTo("device/sync/push") > pushesBefore && !status().syncing; }));
 }
 
 TEST_F(SetupScreensTest, TheLastZReportShowsAboveAndTheCardIsWideOnlyBesideItOnAWideWindow)

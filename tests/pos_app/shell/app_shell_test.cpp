@@ -12,6 +12,7 @@
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pending_orders.h"
+#include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
 
 #include <QAbstractButton>
@@ -133,7 +134,14 @@ protected:
                 rows.append(row->objectName());
         return rows;
     }
-    QString pageName() { return shell().page()->objectName(); }
+    // The place's screen, the first page of the place's page stack.
+    QString pageName()
+    {
+        QWidget* page = shell().page();
+        if (auto* stack = qobject_cast<app::PageStack*>(page))
+            page = stack->top();
+        return page->objectName();
+    }
     void ownerSignedIn()
     {
         signInStaff("Amira", "owner");
