@@ -12,7 +12,7 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/seeded_till.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -172,15 +172,3 @@ void BM_SearchKeystrokePainted(benchmark::State& state)
 BENCHMARK(BM_SearchKeystrokePainted)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

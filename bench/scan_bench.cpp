@@ -3,7 +3,7 @@
 #include "pos_app/hardware/scanners.h"
 #include "pos_app/camera/frame_decoder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -70,14 +70,3 @@ void keyEventThroughWindow(benchmark::State& state)
 BENCHMARK(keyEventThroughWindow)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

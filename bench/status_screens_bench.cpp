@@ -93,7 +93,8 @@ BENCHMARK(databaseProblemScreenFirstFrame)->Unit(benchmark::kMillisecond);
 void openSyncSheet(benchmark::State& state)
 {
     const auto window = tillWindow();
-    window->layout()->addWidget(statusBlock(QStringLiteral("sync-status-area")).make(Language::english));
+    window->layout()->addWidget(
+        statusBlock(QStringLiteral("sync-status-area")).make(Language::english));
     QCoreApplication::processEvents();
     auto* area = window->findChild<SyncStatusArea*>();
     for (auto _ : state) {

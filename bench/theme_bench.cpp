@@ -4,12 +4,11 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/motion.h"
 #include "pos_app/ui/va_module_tile.h"
 #include "pos_app/ui/va_tile_grid.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QLocale>
 #include <QScrollArea>
@@ -92,15 +91,3 @@ void relayoutTileGrid(benchmark::State& state)
 BENCHMARK(relayoutTileGrid)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setReducedMotion(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,7 +15,7 @@
 namespace pos::app {
 
 PosServices::PosServices(std::unique_ptr<AppDatabase> database,
-                         std::unique_ptr<QNetworkAccessManager> http,
+                         std::unique_ptr<ClosableNetworkAccess> http,
                          std::shared_ptr<SecureStore> secrets, Clocks clocks,
                          std::function<void(std::string_view)> log)
     : m_database(std::move(database)), m_http(std::move(http)), m_secrets(std::move(secrets)),
@@ -48,7 +48,7 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
         (co_await DeviceValueAccess::jsonValue(*database, std::string(DeviceKeys::currency)))
             .value_or(nlohmann::ordered_json()));
     co_return std::make_shared<PosServices>(
-        std::move(database), std::make_unique<QNetworkAccessManager>(), std::move(secrets),
+        std::move(database), std::make_unique<ClosableNetworkAccess>(), std::move(secrets),
         Clocks{}, [log](std::string_view line) { log->write(line); });
 }
 
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<ApiClient>> PosServices::client()
 
 QCoro::Task<> PosServices::close()
 {
-    m_http.reset();
+    m_http->shut();
     co_await m_database->close();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/api/closable_network_access.h"
 #include "pos_app/data/database.h"
 #include "pos_app/device/device_service.h"
 #include "pos_app/device/device_token_store.h"
@@ -15,7 +16,6 @@
 #include "pos_app/state/providers.h"
 #include "pos_app/sync/sync_pusher.h"
 
-#include <QNetworkAccessManager>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -37,7 +37,7 @@ public:
 
     // Composes the services; no I/O. The members below are built in declaration order, each
     // exactly once, and every service shares the one database and the one clock.
-    PosServices(std::unique_ptr<AppDatabase> database, std::unique_ptr<QNetworkAccessManager> http,
+    PosServices(std::unique_ptr<AppDatabase> database, std::unique_ptr<ClosableNetworkAccess> http,
                 std::shared_ptr<SecureStore> secrets, Clocks clocks = {},
                 std::function<void(std::string_view)> log = {});
     PosServices(const PosServices&) = delete;
@@ -64,12 +64,13 @@ public:
     // A client of the device's server with the device token read now, or none while the till
     // is not paired (no server address or no token). Both are always read.
     QCoro::Task<std::optional<ApiClient>> client();
-    // Closes the HTTP client, then the database; the services are unusable afterwards.
+    // Shuts the HTTP client (work still running sees its requests cancelled), then closes the
+    // database; the services are unusable afterwards but stay whole until destroyed.
     QCoro::Task<> close();
 
 private:
     std::unique_ptr<AppDatabase> m_database;
-    std::unique_ptr<QNetworkAccessManager> m_http;
+    std::unique_ptr<ClosableNetworkAccess> m_http;
     std::shared_ptr<SecureStore> m_secrets;
     DeviceTokenStore m_tokens{*m_secrets, deviceTokenSecret};
     Clocks m_clocks;

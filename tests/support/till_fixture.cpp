@@ -92,7 +92,7 @@ TillTest::TillTest()
         app::FutureProvider<Services>([this](app::Ref ref) -> QCoro::Task<Services> {
             ++m_opened;
             auto made = std::make_shared<app::PosServices>(
-                folder.open(), std::make_unique<QNetworkAccessManager>(),
+                folder.open(), std::make_unique<app::ClosableNetworkAccess>(),
                 std::make_shared<MemorySecureStore>(),
                 app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
             ref.onDisposeAsync([this, made]() -> QCoro::Task<> {

@@ -9,6 +9,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/account_blocks.h"
+#include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
                                              : Qt::LeftToRight);
         for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
                  shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
-                 settingsBlocks()) {
+                 settingsBlocks() + frameBlocks()) {
             if (!only.isEmpty() && !only.contains(block.name))
                 continue;
             const QString name =

@@ -1,4 +1,5 @@
 #include "pos_app/api/api_client.h"
+#include "pos_app/api/closable_network_access.h"
 
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
@@ -603,6 +604,20 @@ TEST_F(ApiClientTest, ClosingTheHttpClientEndsItsCallsAsNetwork)
                     .get(QStringLiteral("device/activation"));
     closing.reset();
     EXPECT_EQ(failureOf(std::move(call)).kind(), ApiErrorKind::network);
+}
+
+TEST_F(ApiClientTest, AShutClientEndsItsCallsAndSendsNoMoreButStaysUsable)
+{
+    answer = FakeAnswer::json(200, {{"late", true}}).held();
+    ClosableNetworkAccess closable;
+    const ApiClient api(serverAddress(), closable, {}, ApiClient::defaultTimeLimit, timers);
+    auto inFlight = api.get(QStringLiteral("device/activation"));
+    server.waitForHeld(1);
+    closable.shut();
+    EXPECT_EQ(failureOf(std::move(inFlight)).kind(), ApiErrorKind::network);
+    EXPECT_EQ(failureOf(api.post(QStringLiteral("device/sync/push"), Json::object())).kind(),
+              ApiErrorKind::network);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 } // namespace

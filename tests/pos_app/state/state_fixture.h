@@ -33,7 +33,7 @@ protected:
                 ++opened;
                 closedAtOpen.push_back(closed);
                 auto services = std::make_shared<app::PosServices>(
-                    folder.open(), std::make_unique<QNetworkAccessManager>(), secrets,
+                    folder.open(), std::make_unique<app::ClosableNetworkAccess>(), secrets,
                     app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
                 ref.onDisposeAsync([this, services]() -> QCoro::Task<> {
                     co_await services->close();

@@ -133,6 +133,21 @@ TEST(VaModuleRowBadge, ZeroOrNoBadgeShowsNoneAndTheChevronFollowsTheDirection)
     EXPECT_GE(ltrRow->height(), 48);
 }
 
+// The flag is not enough: the drawn tip must be on the side the chevron points to.
+TEST(DirectionalChevronDrawing, ItsTipIsDrawnOnTheSideItPointsTo)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        auto* chevron = new DirectionalChevron(24, ColorRef::fixed(0xff000000));
+        KitWindow window(chevron, {24, 24}, direction);
+        const QImage drawn = chevron->grab().toImage();
+        const auto inked = [&drawn](int x) { return qGray(drawn.pixel(x, 12)) < 128; };
+        const bool pointsLeft = direction == Qt::RightToLeft;
+        EXPECT_EQ(inked(9), pointsLeft);
+        EXPECT_EQ(inked(15), !pointsLeft);
+    }
+}
+
 TEST(VaStatCardLine, ChangePillAndCaptionOnlyWhenGiven)
 {
     struct Case {
