@@ -191,6 +191,8 @@ void PrinterSettingsScreen::build(const AppLocalizations& l)
     auto* scroll = new PageScrollArea;
     scroll->setPage(m_page);
     layout()->addWidget(scroll);
+    // Shown now: added to a page already on screen it would only appear a turn later.
+    scroll->show();
 }
 
 QWidget* PrinterSettingsScreen::connectionPart(const AppLocalizations& l)
@@ -419,7 +421,7 @@ QCoro::Task<> PrinterSettingsScreen::run(Action action)
             m_info = l.catSaved();
             refresh();
         }
-        QString result = co_await perform(action, stored, l);
+        QString result = co_await perform(providers, action, stored, l);
         if (self)
             m_info = std::move(result);
     } catch (const hw::HardwareException& failure) {
@@ -438,10 +440,9 @@ QCoro::Task<> PrinterSettingsScreen::run(Action action)
     }
 }
 
-QCoro::Task<QString> PrinterSettingsScreen::perform(Action action, HardwareSettings stored,
-                                                    AppLocalizations l)
+QCoro::Task<QString> PrinterSettingsScreen::perform(Providers& providers, Action action,
+                                                    HardwareSettings stored, AppLocalizations l)
 {
-    Providers& providers = m_providers;
     switch (action) {
     case Action::save:
         break;
@@ -512,6 +513,7 @@ void PrinterSettingsScreen::refreshPrinters()
         auto* row = new FoundPrinterRow(found, chosen, [this, found] { choosePrinter(found); });
         row->setObjectName(QStringLiteral("printer-found-%1").arg(i));
         rows->addWidget(row);
+        row->show();
     }
 }
 

@@ -52,7 +52,9 @@ private:
     QCoro::Task<> search();
     void start(Action action);
     QCoro::Task<> run(Action action);
-    QCoro::Task<QString> perform(Action action, HardwareSettings stored, AppLocalizations l);
+    // Static: it runs on after the store also when the page has gone meanwhile.
+    static QCoro::Task<QString> perform(Providers& providers, Action action,
+                                        HardwareSettings stored, AppLocalizations l);
     // Brings every part in line with the state.
     void refresh();
     void refreshPrinters();

@@ -97,6 +97,7 @@ protected:
     {
         screen = new app::PrinterSettingsScreen(providers, window.get());
         window->layout()->addWidget(screen);
+        screen->show();
         EXPECT_TRUE(waitFor([this] { return screen->workingCopy() && !searching(); }));
         return screen;
     }
