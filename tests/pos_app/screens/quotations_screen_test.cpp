@@ -8,6 +8,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/printing_till.h"
@@ -27,9 +28,6 @@
 
 namespace pos::test {
 namespace {
-
-// Not yet run to the end (the session ran out): the tests marked DISABLED_ were written but never
-// seen passing; the first of them waited forever for the table's focus.
 
 using std::chrono::hours;
 using testing::ElementsAre;
@@ -64,6 +62,8 @@ protected:
                                }));
         signIn(till::cashierId);
     }
+    // The services close only once the sync a convert or cancel started has ended.
+    ~QuotationsScreenTest() override { waitForSync(); }
 
     void signIn(const char* staffId)
     {
@@ -73,20 +73,33 @@ protected:
     }
     app::AppLocalizations l() { return app::AppLocalizations::of(window.get()); }
 
-    // Saved on this till by the cashier; valid for the store's 14 days from 2026-03-10.
+    // Saved on this till by the manager, who may make quotations; valid for the store's 14 days
+    // from 2026-03-10.
     app::QuotationView quote(std::vector<core::CartItem> lines,
                              std::optional<std::string> customer = std::nullopt)
     {
         app::CreateQuotationRequest request{.cart = core::Cart{std::move(lines)},
                                             .customerName = std::move(customer),
                                             .maxDiscountPercent = core::Decimal::parse("5"),
-                                            .staffId = till::cashierId};
+                                            .staffId = till::managerId};
         return awaitTask(services().records().createQuotation(std::move(request)));
     }
+    // The store's open quotations, on the server and as the till's last documents pull stored
+    // them: every sync replaces the stored ones with the server's.
     void store(const Json& quotations)
     {
+        waitForSync();
+        business().streams["quotations"] = quotations;
         awaitTask(db().transaction(
             [&](app::SqliteConnection& c) { storeDocuments(c, Json::array(), quotations); }));
+    }
+    // Until no sync runs: one still running would store the documents it pulled over what the
+    // test stores next. The controller is read only once a sync ran: reading it makes one, whose
+    // timers the tests that move the clocks would fire.
+    void waitForSync()
+    {
+        if (syncRuns() > 0)
+            waitFor([this] { return !providers.read(app::syncControllerProvider).syncing; });
     }
     std::int64_t count(const std::string& sql)
     {
@@ -111,12 +124,15 @@ protected:
             return !findOrNull(QStringLiteral("quotations-loading")) &&
                 !providers.read(app::quotationTodayProvider).isLoading();
         });
+        QCoreApplication::processEvents(); // rows added to a shown list show a turn later
         return screen;
     }
+    // The window's new width reaches the screen with the window system's resize event.
     void resize(int width)
     {
         window->resize(width, 700);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return screen->width() == width; }));
+        QCoreApplication::processEvents(); // rows added to a shown list show a turn later
     }
     // The quotation rows shown, top to bottom.
     std::vector<std::string> shownIds()
@@ -198,7 +214,7 @@ TEST_F(QuotationsScreenTest, ValidThroughItsDayOnTrustedTimeAndExpiredFromTheNex
 // A till that never synced has no trusted time: the device clock's UTC day counts.
 class QuotationTodayTest : public StateTest {};
 
-TEST_F(QuotationTodayTest, DISABLED_ATillThatNeverSyncedTakesTheDeviceClocksUtcDay)
+TEST_F(QuotationTodayTest, ATillThatNeverSyncedTakesTheDeviceClocksUtcDay)
 {
     clocks.wallMs = 1'773'185'400'000; // 2026-03-10T23:30:00Z, the next day east of UTC
     EXPECT_EQ(app::quotationToday(providers).toString(), "2026-03-10"); // before the provider
@@ -246,12 +262,15 @@ TEST_F(QuotationsScreenTest, SearchIgnoresCaseAndBlanksAndMatchesAnyPartOfNumber
     EXPECT_NE(findOrNull(QStringLiteral("quotations-empty")), nullptr);
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_EnterOpensTheFirstAndTheTableArrowsStepHeldAtTheEnds)
+TEST_F(QuotationsScreenTest, EnterOpensTheFirstAndTheTableArrowsStepHeldAtTheEnds)
 {
     store(Json::array({storedQuotation("q-1", "Q-1", "2026-03-20", "Ann"),
                        storedQuotation("q-2", "Q-2", "2026-03-21", "Ann"),
                        storedQuotation("q-3", "Q-3", "2026-03-22")}));
     showScreen();
+    // Keys reach shortcuts and focus moves only in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
     arrow(Qt::Key_Up);
     EXPECT_EQ(selectedId(), "q-3");
     arrow(Qt::Key_Down, true);
@@ -274,7 +293,7 @@ TEST_F(QuotationsScreenTest, DISABLED_EnterOpensTheFirstAndTheTableArrowsStepHel
     EXPECT_TRUE(find(QStringLiteral("quotations-search"))->hasFocus());
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_EachWidthOpensItsForm)
+TEST_F(QuotationsScreenTest, EachWidthOpensItsForm)
 {
     store(Json::array({storedQuotation("q-1", "Q-1", "2026-03-20", "Ann")}));
     showScreen(1024);
@@ -301,7 +320,7 @@ TEST_F(QuotationsScreenTest, DISABLED_EachWidthOpensItsForm)
     EXPECT_TRUE(waitFor([&] { return topDialog() == nullptr; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AQuotationShowsItsLinesAndTotals)
+TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
 {
     const Json lines = Json::array(
         {{{"product_name", "Rice"},
@@ -345,7 +364,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_ConvertSellsTheQuotedLinesAndShowsTheReceipt)
+TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
 {
     const app::QuotationView quoted = quote({soapLine("2"), riceBagLine("1")}, "Ann");
     showScreen();
@@ -377,7 +396,7 @@ TEST_F(QuotationsScreenTest, DISABLED_ConvertSellsTheQuotedLinesAndShowsTheRecei
     EXPECT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("choose-quotation")); }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AWindowNarrowedDuringTheCheckoutStillSyncsAndShowsTheReceipt)
+TEST_F(QuotationsScreenTest, AWindowNarrowedDuringTheCheckoutStillSyncsAndShowsTheReceipt)
 {
     const app::QuotationView quoted = quote({soapLine("1")});
     showScreen();
@@ -393,7 +412,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AWindowNarrowedDuringTheCheckoutStillSyncs
     EXPECT_TRUE(waitFor([&] { return syncRuns() > runsBefore; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrintsAndCancels)
+TEST_F(QuotationsScreenTest, AnExpiredQuotationCannotBeConvertedButPrintsAndCancels)
 {
     store(Json::array({storedQuotation("q-old", "Q-OLD", "2026-03-09", "Ann")}));
     showScreen();
@@ -408,6 +427,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrin
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(printed->quotation.id(), "q-old");
 
+    signIn(till::managerId); // who may cancel quotations
     press(QStringLiteral("quotation-cancel"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-cancel-confirm")); }));
     press(QStringLiteral("quotation-cancel-confirm"));
@@ -417,7 +437,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrin
     EXPECT_TRUE(waitFor([&] { return row("q-old") == nullptr; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_CancelWritesOnlyOnYesAndShowsARefusalUnderTheTotals)
+TEST_F(QuotationsScreenTest, CancelWritesOnlyOnYesAndShowsARefusalUnderTheTotals)
 {
     const app::QuotationView quoted = quote({soapLine("1")});
     const QString key = QStringLiteral("quotation-") + QString::fromStdString(quoted.id());
