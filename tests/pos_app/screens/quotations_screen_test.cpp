@@ -47,8 +47,7 @@ Json storedQuotation(const std::string& id, const std::string& number,
                   {"discount_total", discount},
                   {"tax_total", 0},
                   {"total", 2000}};
-    if (customer)
-        document["customer_name"] = *customer;
+    document["customer_name"] = customer ? Json(*customer) : Json(nullptr);
     return document;
 }
 
@@ -75,10 +74,13 @@ protected:
 
     // Saved on this till by the manager, who may make quotations; valid for the store's 14 days
     // from 2026-03-10.
+    // With `approver`, for discounts beyond the manager's own limit.
     app::QuotationView quote(std::vector<core::CartItem> lines,
-                             std::optional<std::string> customer = std::nullopt)
+                             std::optional<std::string> customer = std::nullopt,
+                             std::optional<std::string> approver = std::nullopt)
     {
-        app::CreateQuotationRequest request{.cart = core::Cart{std::move(lines)},
+        app::CreateQuotationRequest request{.approverId = std::move(approver),
+                                            .cart = core::Cart{std::move(lines)},
                                             .customerName = std::move(customer),
                                             .maxDiscountPercent = core::Decimal::parse("5"),
                                             .staffId = till::managerId};
@@ -100,6 +102,19 @@ protected:
     {
         if (syncRuns() > 0)
             waitFor([this] { return !providers.read(app::syncControllerProvider).syncing; });
+    }
+    // "variant quantity line_total" of each quoted line, joined by ", ".
+    static std::string quotedLines(const app::QuotationView& quotation)
+    {
+        std::string joined;
+        for (const Json& line : quotation.document["lines"]) {
+            if (!joined.empty())
+                joined += ", ";
+            joined += line["variant_id"].get<std::string>() + ' ' +
+                line["quantity"].get<std::string>() + ' ' +
+                std::to_string(line["line_total"].get<std::int64_t>());
+        }
+        return joined;
     }
     std::int64_t count(const std::string& sql)
     {
@@ -241,6 +256,7 @@ TEST_F(QuotationsScreenTest, SearchIgnoresCaseAndBlanksAndMatchesAnyPartOfNumber
         {"q-000", {"q-1", "q-2"}},
         {"kamau", {"q-3"}},
         {"000303 ", {"q-3"}},
+        {"null", {}}, // the name q-2 lacks is none, not a word
         {"no such", {}},
     };
     for (const auto& c : cases) {
@@ -366,7 +382,14 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
 
 TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
 {
-    const app::QuotationView quoted = quote({soapLine("2"), riceBagLine("1")}, "Ann");
+    // A tenth off the rice bag, beyond the 5 % the quote was made with: the quotation carries
+    // its approver.
+    const app::QuotationView quoted =
+        quote({soapLine("2"),
+               riceBagLine("1").withLineDiscount(
+                   core::Discount{core::DiscountType::percent, core::Decimal::parse("10")})},
+              "Ann", till::managerId);
+    ASSERT_EQ(quoted.approvedBy(), till::managerId);
     showScreen();
     press(QStringLiteral("quotation-") + QString::fromStdString(quoted.id()));
 
@@ -384,11 +407,18 @@ TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
     const int runsBefore = syncRuns();
     press(QStringLiteral("quotation-convert"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("checkout-complete")); }));
+    // The member who takes the money is the one signed in when it is taken.
+    signIn(till::secondCashierId);
     press(QStringLiteral("checkout-complete"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("receipt-new-sale")); }));
     EXPECT_EQ(text("SELECT quotation_id FROM sales"), quoted.id());
+    EXPECT_EQ(text("SELECT approver_id FROM sales"), till::managerId);
+    EXPECT_EQ(text("SELECT staff_id FROM sales"), till::secondCashierId);
     EXPECT_EQ(count("SELECT total FROM sales"), quoted.total());
-    EXPECT_EQ(count("SELECT count(*) FROM sale_lines"), 2);
+    // The quoted lines as they were priced, not priced again.
+    EXPECT_EQ(text("SELECT group_concat(variant_id || ' ' || quantity || ' ' || line_total, ', ') "
+                   "FROM (SELECT * FROM sale_lines ORDER BY line_no)"),
+              quotedLines(quoted));
     EXPECT_EQ(text("SELECT state FROM quotations"), "converted");
     EXPECT_TRUE(waitFor([&] { return syncRuns() > runsBefore; }));
     EXPECT_TRUE(waitFor([&] { return row(quoted.id()) == nullptr; }));
