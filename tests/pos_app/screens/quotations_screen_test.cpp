@@ -380,6 +380,27 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
+TEST_F(QuotationsScreenTest, ManyLinesScrollAndTheTotalStaysInSight)
+{
+    Json lines = Json::array();
+    for (int i = 0; i < 40; ++i)
+        lines.push_back({{"product_name", "Item " + std::to_string(i + 1)},
+                         {"quantity", "1"},
+                         {"unit_price", 50},
+                         {"line_total", 50}});
+    store(Json::array({storedQuotation("q-long", "Q-LONG", "2026-03-20", "Ann", lines)}));
+    showScreen(1024, 600);
+    press(QStringLiteral("quotation-q-long"));
+    QWidget* pane = find(QStringLiteral("quotation-pane"));
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::processEvents();
+    const auto inSight = [](QWidget* widget) {
+        return widget && !widget->visibleRegion().isEmpty();
+    };
+    EXPECT_TRUE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-total"))));
+    EXPECT_FALSE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-line-40"))));
+}
+
 TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
 {
     // A tenth off the rice bag, beyond the 5 % the quote was made with: the quotation carries
