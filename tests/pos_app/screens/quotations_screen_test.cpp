@@ -5,7 +5,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
+#include "pos_app/screens/sell/cart_roads.h"
+#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
@@ -399,6 +402,27 @@ TEST_F(QuotationsScreenTest, ManyLinesScrollAndTheTotalStaysInSight)
     };
     EXPECT_TRUE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-total"))));
     EXPECT_FALSE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-line-40"))));
+}
+
+TEST_F(QuotationsScreenTest, AQuotationSavedFromTheTillIsListedAtOnce)
+{
+    showScreen();
+    ASSERT_TRUE(shownIds().empty());
+    // The till's quotation road, as F10 starts it, by a member who may make quotations.
+    signIn(till::managerId);
+    const core::Cart cart{{soapLine("3")}};
+    providers.notifier(app::cartProvider).setState(cart);
+    const core::Decimal limit = core::Decimal::parse("5");
+    app::startRoad(screen, providers,
+                   app::quotationRoad(screen, providers, cart.price(limit), limit));
+    ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-save")); }));
+    typeInto(QStringLiteral("quotation-customer"), QStringLiteral("Joy Njeri"));
+    press(QStringLiteral("quotation-save"));
+    ASSERT_TRUE(waitFor([&] { return shownIds().size() == 1; }));
+    EXPECT_EQ(text("SELECT id FROM quotations"), shownIds()[0]);
+    typeInto(QStringLiteral("quotations-search"), QStringLiteral("njeri"));
+    EXPECT_EQ(shownIds().size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return syncRuns() > 0; })); // sent at once
 }
 
 TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
