@@ -52,7 +52,6 @@ public:
     }
 };
 
-// Off until they run: their first run crashed inside the page (not yet diagnosed).
 class PrinterSettingsTest : public TillTest {
 protected:
     PrinterSettingsTest()
@@ -146,7 +145,7 @@ protected:
     app::AppLocalizations l = app::AppLocalizations::of(window.get());
 };
 
-TEST_F(PrinterSettingsTest, DISABLED_OffersTheConnectionsOfThisDevice)
+TEST_F(PrinterSettingsTest, OffersTheConnectionsOfThisDevice)
 {
     const auto names = [this] {
         QStringList offered;
@@ -159,7 +158,7 @@ TEST_F(PrinterSettingsTest, DISABLED_OffersTheConnectionsOfThisDevice)
     EXPECT_EQ(names(), QStringList({"none", "windows", "network", "usb", "bluetooth"}));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_StoredQueueIsListedAtOnceByItsNameAlone)
+TEST_F(PrinterSettingsTest, StoredQueueIsListedAtOnceByItsNameAlone)
 {
     if (const auto why = CupsQueue::unavailable()) {
         if (qEnvironmentVariable("CI") == "true")
@@ -182,7 +181,7 @@ TEST_F(PrinterSettingsTest, DISABLED_StoredQueueIsListedAtOnceByItsNameAlone)
     EXPECT_EQ(find<app::ThemedText>("printer-troubleshooting")->text(), l.troubleWindows());
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_StoredConnectionThatIsNotOfferedStillShowsItsPage)
+TEST_F(PrinterSettingsTest, StoredConnectionThatIsNotOfferedStillShowsItsPage)
 {
     useFakeDiscovery();
     store({.connection = PrinterConnection::bluetooth,
@@ -208,7 +207,7 @@ TEST_F(PrinterSettingsTest, DISABLED_StoredConnectionThatIsNotOfferedStillShowsI
     EXPECT_EQ(info(), l.catSaved());
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_TappingAChipSearchesEvenWhenItIsTheChosenOne)
+TEST_F(PrinterSettingsTest, TappingAChipSearchesEvenWhenItIsTheChosenOne)
 {
     useFakeDiscovery();
     store({.connection = PrinterConnection::usb});
@@ -225,7 +224,7 @@ TEST_F(PrinterSettingsTest, DISABLED_TappingAChipSearchesEvenWhenItIsTheChosenOn
     EXPECT_EQ(discovery->searches, 3);
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_NoPrinterOffersOnlySave)
+TEST_F(PrinterSettingsTest, NoPrinterOffersOnlySave)
 {
     open();
     EXPECT_EQ(checkedChips(), QStringList({"printer-connection-none"}));
@@ -236,7 +235,7 @@ TEST_F(PrinterSettingsTest, DISABLED_NoPrinterOffersOnlySave)
         EXPECT_FALSE(shown(part)) << part;
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_FieldsKeepWhatWasTypedAndStoreItsSoundForm)
+TEST_F(PrinterSettingsTest, FieldsKeepWhatWasTypedAndStoreItsSoundForm)
 {
     store(networkPrinter());
     open();
@@ -260,7 +259,7 @@ TEST_F(PrinterSettingsTest, DISABLED_FieldsKeepWhatWasTypedAndStoreItsSoundForm)
     }
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_CheckTellsWhatThePrinterAnswers)
+TEST_F(PrinterSettingsTest, CheckTellsWhatThePrinterAnswers)
 {
     store(networkPrinter());
     open();
@@ -290,7 +289,7 @@ TEST_F(PrinterSettingsTest, DISABLED_CheckTellsWhatThePrinterAnswers)
     EXPECT_TRUE(waitFor([this] { return printer.openNow() == 0; }));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_FailedCheckStillStoresTheChangedPaper)
+TEST_F(PrinterSettingsTest, FailedCheckStillStoresTheChangedPaper)
 {
     quint16 closedPort = 0;
     {
@@ -307,7 +306,7 @@ TEST_F(PrinterSettingsTest, DISABLED_FailedCheckStillStoresTheChangedPaper)
     EXPECT_EQ(stored().paper, hw::PaperWidth::mm58);
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_TestPageIsPrintedForTheChosenPaper)
+TEST_F(PrinterSettingsTest, TestPageIsPrintedForTheChosenPaper)
 {
     store(networkPrinter());
     open();
@@ -326,7 +325,7 @@ TEST_F(PrinterSettingsTest, DISABLED_TestPageIsPrintedForTheChosenPaper)
     EXPECT_FALSE(printer.allReceived().contains(QByteArray("\x1B\x70\x00", 3))); // no kick
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_OnlyAManagerOpensTheDrawerFromHere)
+TEST_F(PrinterSettingsTest, OnlyAManagerOpensTheDrawerFromHere)
 {
     store(networkPrinter(true));
     open();
@@ -346,7 +345,7 @@ TEST_F(PrinterSettingsTest, DISABLED_OnlyAManagerOpensTheDrawerFromHere)
               QByteArray("\x1B\x70\x00\x19\xFA", 5));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_SearchThatFailsLeavesAnEmptyListAndAUsablePage)
+TEST_F(PrinterSettingsTest, SearchThatFailsLeavesAnEmptyListAndAUsablePage)
 {
     bluetooth->on = false; // the real search, on a Bluetooth link that is switched off
     store({.connection = PrinterConnection::bluetooth});
