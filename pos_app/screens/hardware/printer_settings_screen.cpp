@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -108,6 +109,23 @@ QPushButton* button(const QString& text, const QString& key, const char* variant
     made->setAutoDefault(false);
     made->setMinimumHeight(40);
     return made;
+}
+
+// `text` wrapped and indented to start where the check box's label starts, on the reading side.
+QWidget* underCheckBoxLabel(QCheckBox* box, ThemedText* text)
+{
+    text->setMaxLines(0);
+    QStyle* style = box->style();
+    const int indent = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+    auto* indented = new QWidget;
+    auto* row = new QHBoxLayout(indented);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // A spacing rather than a margin: the row's items swap sides in Arabic, its margins do not.
+    row->addSpacing(indent);
+    row->addWidget(text, 1);
+    return indented;
 }
 
 // One found printer: the radio mark, its name and, when it differs, its address.
@@ -300,10 +318,10 @@ QWidget* PrinterSettingsScreen::paperPart(const AppLocalizations& l)
         refresh();
     });
     list->addWidget(m_drawer);
-    auto* help = new ThemedText(l.drawerHelp(), TextRole::bodySmall,
-                                ColorRef::role(&ColorScheme::onSurfaceVariant));
-    help->setContentsMargins(28, 0, 0, 0);
-    list->addWidget(help);
+    list->addWidget(
+        underCheckBoxLabel(m_drawer,
+                           new ThemedText(l.drawerHelp(), TextRole::bodySmall,
+                                          ColorRef::role(&ColorScheme::onSurfaceVariant))));
     return m_paper;
 }
 
@@ -334,6 +352,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
     m_openDrawer = m_printerActions.back();
     list->addWidget(buttons);
     m_infoLine = new ThemedText({}, TextRole::bodyMedium);
+    m_infoLine->setMaxLines(0);
     m_infoLine->setObjectName(QStringLiteral("printer-info"));
     list->addWidget(m_infoLine);
     m_errorLine = new ErrorText;
@@ -353,6 +372,7 @@ QWidget* PrinterSettingsScreen::troubleshootingPart(const AppLocalizations& l)
     m_troubleText =
         new ThemedText({}, TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     m_troubleText->setObjectName(QStringLiteral("printer-troubleshooting"));
+    m_troubleText->setMaxLines(0);
     list->addWidget(m_troubleText);
     return m_troubleshooting;
 }
