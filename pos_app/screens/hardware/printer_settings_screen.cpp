@@ -393,12 +393,14 @@ void PrinterSettingsScreen::choosePrinter(const FoundPrinter& printer)
 
 QCoro::Task<> PrinterSettingsScreen::search()
 {
+    // Counted also when nothing is searched: a search of the connection chosen before must not
+    // bring its list or failure to this one.
+    const int search = ++m_search;
     if (!m_working || !searches(m_working->connection)) {
         m_found.reset();
         refresh();
         co_return;
     }
-    const int search = ++m_search;
     m_found.reset();
     m_error.reset();
     refresh();

@@ -20,8 +20,10 @@
 #include "tests/support/till_fixture.h"
 
 #include <gmock/gmock.h>
+#include <qcoro/qcorofuture.h>
 
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -38,16 +40,22 @@ using namespace std::chrono_literals;
 
 const QString counterPrinter = QStringLiteral("00:11:22:33:44:AA");
 
-// Printers found as the test lists them, each search counted.
+// Printers found as the test lists them, each search counted; a held search ends when the test
+// finishes `hold`, failing as a printer that cannot be reached.
 class FakeDiscovery : public app::PrinterDiscovery {
 public:
     std::vector<FoundPrinter> found{{"Counter", counterPrinter},
                                     {"Back office", "00:11:22:33:44:BB"}};
     mutable int searches = 0;
+    std::optional<QPromise<void>> hold;
 
     QCoro::Task<std::vector<FoundPrinter>> find(PrinterConnection) const override
     {
         ++searches;
+        if (hold) {
+            co_await hold->future();
+            throw hw::HardwareException(hw::HardwareFailure::offline);
+        }
         co_return found;
     }
 };
@@ -222,6 +230,22 @@ TEST_F(PrinterSettingsTest, TappingAChipSearchesEvenWhenItIsTheChosenOne)
     EXPECT_TRUE(shown("printer-host"));
     EXPECT_FALSE(shown("printer-found-0"));
     EXPECT_EQ(discovery->searches, 3);
+}
+
+TEST_F(PrinterSettingsTest, SearchThatEndsAfterAnotherChoiceChangesNothing)
+{
+    useFakeDiscovery();
+    store({.connection = PrinterConnection::usb});
+    open();
+    discovery->hold.emplace();
+    press("printer-connection-usb");
+    EXPECT_TRUE(searching());
+    press("printer-connection-network");
+    discovery->hold->finish();
+    EXPECT_TRUE(waitFor([this] { return discovery->hold->future().isFinished(); }));
+    turnEventLoop();
+    EXPECT_EQ(error(), std::nullopt);
+    EXPECT_TRUE(shown("printer-host"));
 }
 
 TEST_F(PrinterSettingsTest, NoPrinterOffersOnlySave)
