@@ -9,6 +9,7 @@
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/printing/printer_test_helpers.h"
@@ -328,6 +329,25 @@ TEST_F(PrinterSettingsTest, FailedCheckStillStoresTheChangedPaper)
     EXPECT_EQ(info(), l.catSaved());
     EXPECT_EQ(error(), l.printerOffline());
     EXPECT_EQ(stored().paper, hw::PaperWidth::mm58);
+}
+
+TEST_F(PrinterSettingsTest, FailureThatIsNotThePrintersEndsBusyAndIsReported)
+{
+    providers.overrideWith(
+        app::printerFactoryProvider,
+        app::Provider<app::PrinterFactory>([](app::Ref) -> app::PrinterFactory {
+            return [](const HardwareSettings&) -> std::unique_ptr<hw::ReceiptPrinter> {
+                throw std::runtime_error("no printer object");
+            };
+        }));
+    store(networkPrinter());
+    open();
+    act("printer-check");
+    EXPECT_EQ(info(), l.catSaved());
+    EXPECT_EQ(error(), std::nullopt);
+    EXPECT_TRUE(enabled("printer-check"));
+    EXPECT_TRUE(waitFor([this] { return !app::SnackBar::of(window.get())->message().isEmpty(); }));
+    EXPECT_EQ(app::SnackBar::of(window.get())->message(), l.unexpectedError());
 }
 
 TEST_F(PrinterSettingsTest, TestPageIsPrintedForTheChosenPaper)
