@@ -48,6 +48,7 @@ public:
     std::vector<FoundPrinter> found{{"Counter", counterPrinter},
                                     {"Back office", "00:11:22:33:44:BB"}};
     mutable int searches = 0;
+    mutable int heldEnded = 0;
     std::optional<QPromise<void>> hold;
 
     QCoro::Task<std::vector<FoundPrinter>> find(PrinterConnection) const override
@@ -55,6 +56,7 @@ public:
         ++searches;
         if (hold) {
             co_await hold->future();
+            ++heldEnded;
             throw hw::HardwareException(hw::HardwareFailure::offline);
         }
         co_return found;
@@ -243,8 +245,7 @@ TEST_F(PrinterSettingsTest, SearchThatEndsAfterAnotherChoiceChangesNothing)
     EXPECT_TRUE(searching());
     press("printer-connection-network");
     discovery->hold->finish();
-    EXPECT_TRUE(waitFor([this] { return discovery->hold->future().isFinished(); }));
-    turnEventLoop();
+    EXPECT_TRUE(waitFor([this] { return discovery->heldEnded == 1; }));
     EXPECT_EQ(error(), std::nullopt);
     EXPECT_TRUE(shown("printer-host"));
 }
