@@ -8,6 +8,7 @@
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
+#include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/page_back_button.h"
@@ -17,7 +18,6 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -109,23 +108,6 @@ QPushButton* button(const QString& text, const QString& key, const char* variant
     made->setAutoDefault(false);
     made->setMinimumHeight(40);
     return made;
-}
-
-// `text` wrapped and indented to start where the check box's label starts, on the reading side.
-QWidget* underCheckBoxLabel(QCheckBox* box, ThemedText* text)
-{
-    text->setMaxLines(0);
-    QStyle* style = box->style();
-    const int indent = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-    auto* indented = new QWidget;
-    auto* row = new QHBoxLayout(indented);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // A spacing rather than a margin: the row's items swap sides in Arabic, its margins do not.
-    row->addSpacing(indent);
-    row->addWidget(text, 1);
-    return indented;
 }
 
 // One found printer: the radio mark, its name and, when it differs, its address.
@@ -306,22 +288,21 @@ QWidget* PrinterSettingsScreen::paperPart(const AppLocalizations& l)
     segments->addStretch(1);
     list->addLayout(segments);
 
-    m_autoPrint = new QCheckBox(l.autoPrintLabel());
-    m_autoPrint->setObjectName(QStringLiteral("auto-print"));
-    connect(m_autoPrint, &QCheckBox::toggled, this,
-            [this](bool on) { m_working = m_working->copyWith({.autoPrint = on}); });
-    list->addWidget(m_autoPrint);
-    m_drawer = new QCheckBox(l.drawerLabel());
-    m_drawer->setObjectName(QStringLiteral("drawer"));
-    connect(m_drawer, &QCheckBox::toggled, this, [this](bool on) {
-        m_working = m_working->copyWith({.drawer = on});
+    // The tap reports; refresh shows the working copy's value.
+    m_autoPrint = new ChoiceTile(ChoiceTile::Mark::toggle, [this] {
+        m_working = m_working->copyWith({.autoPrint = !m_working->autoPrint});
         refresh();
     });
+    m_autoPrint->setObjectName(QStringLiteral("auto-print"));
+    m_autoPrint->setTexts(l.autoPrintLabel());
+    list->addWidget(m_autoPrint);
+    m_drawer = new ChoiceTile(ChoiceTile::Mark::toggle, [this] {
+        m_working = m_working->copyWith({.drawer = !m_working->drawer});
+        refresh();
+    });
+    m_drawer->setObjectName(QStringLiteral("drawer"));
+    m_drawer->setTexts(l.drawerLabel(), l.drawerHelp());
     list->addWidget(m_drawer);
-    list->addWidget(
-        underCheckBoxLabel(m_drawer,
-                           new ThemedText(l.drawerHelp(), TextRole::bodySmall,
-                                          ColorRef::role(&ColorScheme::onSurfaceVariant))));
     return m_paper;
 }
 
@@ -494,8 +475,6 @@ void PrinterSettingsScreen::refresh()
     m_paper->setVisible(printer);
     m_mm58->setChecked(working.paper == hw::PaperWidth::mm58);
     m_mm80->setChecked(working.paper == hw::PaperWidth::mm80);
-    const QSignalBlocker autoPrintQuiet(m_autoPrint);
-    const QSignalBlocker drawerQuiet(m_drawer);
     m_autoPrint->setChecked(working.autoPrint);
     m_drawer->setChecked(working.drawer);
     m_save->setEnabled(!m_busy);

@@ -212,9 +212,15 @@ TEST_F(PrinterSettingsTest, StoredConnectionThatIsNotOfferedStillShowsItsPage)
     EXPECT_EQ(find<app::ThemedText>("printer-troubleshooting")->text(), l.troubleBluetooth());
 
     press("printer-found-1");
+    press("auto-print");
+    press("drawer");
+    EXPECT_TRUE(shown("printer-open-drawer"));
     act("printer-save");
     EXPECT_EQ(stored().printerName, "Back office");
     EXPECT_EQ(stored().printerAddress, "00:11:22:33:44:BB");
+    EXPECT_TRUE(stored().autoPrint);
+    EXPECT_TRUE(stored().drawer);
+    EXPECT_TRUE(find<QAbstractButton>("drawer")->isChecked());
     EXPECT_EQ(info(), l.catSaved());
 }
 
