@@ -14,7 +14,6 @@
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
-#include "pos_app/ui/tappable.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 
@@ -22,10 +21,8 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -109,39 +106,6 @@ QPushButton* button(const QString& text, const QString& key, const char* variant
     made->setMinimumHeight(40);
     return made;
 }
-
-// One found printer: the radio mark, its name and, when it differs, its address.
-class FoundPrinterRow : public Tappable {
-public:
-    FoundPrinterRow(const FoundPrinter& printer, bool chosen, std::function<void()> onTap)
-        : Tappable(std::move(onTap), 12)
-    {
-        setAccessibleName(printer.name);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(8, 6, 12, 6);
-        row->setSpacing(12);
-        auto* mark = new QRadioButton;
-        mark->setChecked(chosen);
-        mark->setFocusPolicy(Qt::NoFocus);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(mark, 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(new ThemedText(printer.name, TextRole::bodyLarge));
-        if (printer.address != printer.name) {
-            auto* address = new ThemedText(printer.address, TextRole::bodyMedium,
-                                           ColorRef::role(&ColorScheme::onSurfaceVariant));
-            address->setObjectName(QStringLiteral("printer-address"));
-            texts->addWidget(address);
-        }
-        row->addLayout(texts, 1);
-        contentAdded(48);
-    }
-
-protected:
-    void paintSurface(QPainter&, const QRectF&) override {}
-    QColor stateLayerColor() const override { return palette().color(QPalette::WindowText); }
-};
 
 } // namespace
 
@@ -511,7 +475,11 @@ void PrinterSettingsScreen::refreshPrinters()
         const FoundPrinter& found = (*m_found)[i];
         const bool chosen = found.address.toStdString() == m_working->printerAddress &&
             found.name.toStdString() == m_working->printerName;
-        auto* row = new FoundPrinterRow(found, chosen, [this, found] { choosePrinter(found); });
+        // Its address under the name, unless that is the name again (a print queue).
+        auto* row =
+            new ChoiceTile(ChoiceTile::Mark::radio, [this, found] { choosePrinter(found); });
+        row->setTexts(found.name, found.address != found.name ? found.address : QString());
+        row->setChecked(chosen);
         row->setObjectName(QStringLiteral("printer-found-%1").arg(i));
         rows->addWidget(row);
         row->show();

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPromise>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QVBoxLayout>
@@ -138,6 +137,20 @@ protected:
                 checked << chip->objectName();
         return checked;
     }
+    bool foundChosen(int index)
+    {
+        return find<QAbstractButton>(QStringLiteral("printer-found-%1").arg(index))->isChecked();
+    }
+    // What the found printer's row shows: its name, then its address when that differs.
+    QStringList foundTexts(int index)
+    {
+        QWidget* row = find(QStringLiteral("printer-found-%1").arg(index));
+        QStringList texts;
+        for (auto* text : row->findChildren<app::ThemedText*>())
+            if (text->isVisibleTo(row))
+                texts << text->text();
+        return texts;
+    }
     QStringList foundNames()
     {
         QStringList names;
@@ -183,11 +196,10 @@ TEST_F(PrinterSettingsTest, StoredQueueIsListedAtOnceByItsNameAlone)
     open();
     EXPECT_EQ(checkedChips(), QStringList({"printer-connection-windows"}));
     EXPECT_THAT(foundNames(), testing::Contains(queue.name()));
-    for (int i = 0; i < foundNames().size(); ++i) {
-        auto* row = find(QStringLiteral("printer-found-%1").arg(i));
-        EXPECT_EQ(row->findChild<QRadioButton*>()->isChecked(),
-                  row->accessibleName() == queue.name());
-        EXPECT_EQ(row->findChild<app::ThemedText*>(QStringLiteral("printer-address")), nullptr);
+    const QStringList names = foundNames();
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(foundChosen(i), names[i] == queue.name()) << names[i].toStdString();
+        EXPECT_EQ(foundTexts(i), QStringList({names[i]}));
     }
     EXPECT_EQ(find<app::ThemedText>("printer-troubleshooting")->text(), l.troubleWindows());
 }
@@ -201,10 +213,9 @@ TEST_F(PrinterSettingsTest, StoredConnectionThatIsNotOfferedStillShowsItsPage)
     open();
     EXPECT_EQ(checkedChips(), QStringList());
     EXPECT_EQ(foundNames(), QStringList({"Counter", "Back office"}));
-    auto* chosen = find("printer-found-0");
-    EXPECT_TRUE(chosen->findChild<QRadioButton*>()->isChecked());
-    EXPECT_EQ(chosen->findChild<app::ThemedText*>(QStringLiteral("printer-address"))->text(),
-              counterPrinter);
+    EXPECT_TRUE(foundChosen(0));
+    EXPECT_FALSE(foundChosen(1));
+    EXPECT_EQ(foundTexts(0), QStringList({"Counter", counterPrinter}));
     for (const char* part : {"paper-mm58", "paper-mm80", "auto-print", "drawer", "printer-save",
                              "printer-check", "printer-test-page"})
         EXPECT_TRUE(shown(part)) << part;
