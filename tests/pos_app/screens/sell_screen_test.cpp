@@ -154,6 +154,13 @@ protected:
             return false;
         }
     };
+    // A click at `at` in the widget, as the pointer gives it: to whatever the window finds there.
+    void clickAt(QWidget* widget, QPoint at)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(window.get(), at));
+        QCoreApplication::processEvents();
+    }
     // Moves the focus off every text field.
     void focusOutsideText() { find(QStringLiteral("held-sales"))->setFocus(); }
 
@@ -543,6 +550,26 @@ TEST_F(SellScreenTest, ACartThatCannotBePricedCannotBePaidUntilItsDiscountGoes)
     settle();
     EXPECT_TRUE(cartNow().items.empty());
     EXPECT_FALSE(cartNow().cartDiscount.has_value());
+}
+
+TEST_F(SellScreenTest, ALinesStepButtonsTakeTheirClicksAndTheRestOfTheLineOpensItsDiscount)
+{
+    for (int width : {1024, 700}) { // the cart table, the touch list
+        SCOPED_TRACE(width);
+        open(width);
+        cart().setState(core::Cart{.items = {soapLine("2")}});
+        settle();
+        QWidget* more = find(QStringLiteral("cart-more-0"));
+        clickAt(more, more->rect().center());
+        EXPECT_EQ(cartNow().items[0].quantity(), Decimal::parse("3.000"));
+        EXPECT_EQ(topDialog(), nullptr);
+        QWidget* row = find(QStringLiteral("cart-row-0"));
+        clickAt(row, QPoint(24, row->height() / 2)); // on the name
+        ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("discount-cancel")); }));
+        press(QStringLiteral("discount-cancel"));
+        ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+        delete screen.data();
+    }
 }
 
 TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
