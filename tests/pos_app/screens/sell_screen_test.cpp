@@ -576,6 +576,7 @@ TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
 {
     open(480);
     EXPECT_FALSE(findOrNull(QStringLiteral("cart-summary")));
+    EXPECT_FALSE(findOrNull(QStringLiteral("cart-panel"))); // one view at a time
     press(QStringLiteral("product-") + till::candle);
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("cart-summary")); }));
     press(QStringLiteral("cart-summary"));
@@ -584,6 +585,7 @@ TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
     settle();
     EXPECT_FALSE(screen->cartViewShown());
     EXPECT_TRUE(findOrNull(QStringLiteral("sell-search")));
+    EXPECT_FALSE(findOrNull(QStringLiteral("cart-panel")));
 }
 
 TEST_F(SellScreenTest, TilesShowStockOnlyWhenKnownAndHeldSalesOpenAtZero)
