@@ -10,7 +10,9 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/tappable.h"
+#include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -61,8 +63,9 @@ public:
         setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
         setFixedHeight(height);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->setSpacing(4);
+        // Tight enough that two lines of name, the price and the stock fit the phone's 104.
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(2);
         auto* name = new ThemedText(QString::fromStdString(item.name), TextRole::titleSmall);
         name->setObjectName(QStringLiteral("product-name"));
         name->setMaxLines(2);
@@ -117,7 +120,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_search->setObjectName(QStringLiteral("sell-search"));
     m_search->setMinimumHeight(56);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
+    m_scanMark = m_search->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_actions.edited(text); });
     connect(m_search, &QLineEdit::returnPressed, this,
@@ -128,9 +131,9 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_camera = new QPushButton;
     m_camera->setObjectName(QStringLiteral("sell-camera"));
     m_camera->setProperty("variant", QStringLiteral("outlined"));
-    m_camera->setFixedSize(56, 56);
+    makeSquare(m_camera, 56);
     m_camera->setAutoDefault(false);
-    m_camera->setIcon(tillIcon(TillGlyph::scanner));
+    setButtonGlyph(m_camera, TillGlyph::scanner, 24);
     m_camera->hide();
     connect(m_camera, &QPushButton::clicked, this, [this] { m_actions.cameraScan(); });
 
@@ -139,7 +142,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_held->setProperty("variant", QStringLiteral("outlined"));
     m_held->setMinimumHeight(56);
     m_held->setAutoDefault(false);
-    m_held->setIcon(glyphIcon(Glyph::clipboardClock));
+    setButtonIcon(m_held, glyphIcon(Glyph::clipboardClock));
     connect(m_held, &QPushButton::clicked, this, [this] { m_actions.heldSales(); });
 
     auto* searchRow = new QHBoxLayout;
@@ -159,8 +162,11 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     auto* chipStrip = new QScrollArea;
     chipStrip->setObjectName(QStringLiteral("category-strip"));
     chipStrip->setWidget(m_chips);
+    // See-through, as the page scroll below: the window's background shows.
+    m_chips->setAutoFillBackground(false);
     chipStrip->setWidgetResizable(true);
     chipStrip->setFrameShape(QFrame::NoFrame);
+    chipStrip->viewport()->setAutoFillBackground(false);
     chipStrip->setFixedHeight(48);
     chipStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,12 +176,9 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_tileGrid->setContentsMargins(0, 0, 0, 0);
     m_tileGrid->setSpacing(spacing);
     m_tileGrid->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    m_grid = new QScrollArea;
+    m_grid = new PageScrollArea;
     m_grid->setObjectName(QStringLiteral("product-grid"));
-    m_grid->setWidget(m_tiles);
-    m_grid->setWidgetResizable(true);
-    m_grid->setFrameShape(QFrame::NoFrame);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setPage(m_tiles);
     m_noProducts = new ThemedText(QString(), TextRole::bodyLarge,
                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
     m_noProducts->setObjectName(QStringLiteral("no-products"));
@@ -298,12 +301,26 @@ void CatalogPanel::resizeEvent(QResizeEvent* event)
 void CatalogPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        tintScanMark();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
         retranslate();
         showCategories(m_categories, m_selected);
         m_placedColumns = 0;
         placeTiles();
     }
+}
+
+void CatalogPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    tintScanMark();
+}
+
+void CatalogPanel::tintScanMark()
+{
+    m_scanMark->setIcon(tintedIcon(tillIcon(TillGlyph::scanner), 20,
+                                   m_search->palette().color(QPalette::PlaceholderText)));
 }
 
 void CatalogPanel::retranslate()
