@@ -53,37 +53,53 @@ TileSize tileSize(SellLayout layout)
     return {176, 108};
 }
 
-// One product of the grid: its name, its price and, when known, its stock.
+} // namespace
+
+// One product of the grid: its name, its price and, when known, its stock. Tiles are kept and
+// refilled as the search changes: making and styling two hundred of them for every keystroke
+// held the UI thread for a fifth of a second.
 class ProductTile : public Tappable {
 public:
-    ProductTile(const CatalogItem& item, const AppLocalizations& l, int height,
-                std::function<void()> onTap)
-        : Tappable(std::move(onTap), 12)
+    explicit ProductTile(std::function<void(const CatalogItem&)> tapped)
+        : Tappable([this] { m_tapped(m_item); }, 12), m_tapped(std::move(tapped))
     {
-        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
-        setFixedHeight(height);
         auto* column = new QVBoxLayout(this);
         // Tight enough that two lines of name, the price and the stock fit the phone's 104.
         column->setContentsMargins(12, 8, 12, 8);
         column->setSpacing(2);
-        auto* name = new ThemedText(QString::fromStdString(item.name), TextRole::titleSmall);
-        name->setObjectName(QStringLiteral("product-name"));
-        name->setMaxLines(2);
-        column->addWidget(name);
+        m_name = new ThemedText(QString(), TextRole::titleSmall);
+        m_name->setObjectName(QStringLiteral("product-name"));
+        m_name->setMaxLines(2);
+        column->addWidget(m_name);
         column->addStretch(1);
-        auto* price = numberText(QString::fromStdString(core::formatMoney(item.price)),
-                                 TextRole::titleMedium);
-        price->setObjectName(QStringLiteral("product-price"));
-        column->addWidget(price);
-        if (item.stock) {
-            auto* stock =
-                new ThemedText(l.inStock(ltrIsolated(formatQuantity(*item.stock))),
-                               TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
-            stock->setObjectName(QStringLiteral("product-stock"));
-            stock->setMaxLines(1);
-            column->addWidget(stock);
-        }
-        contentAdded(height);
+        m_price = numberText(QString(), TextRole::titleMedium);
+        m_price->setObjectName(QStringLiteral("product-price"));
+        column->addWidget(m_price);
+        m_stock = new ThemedText(QString(), TextRole::bodySmall,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+        m_stock->setObjectName(QStringLiteral("product-stock"));
+        m_stock->setMaxLines(1);
+        column->addWidget(m_stock);
+        contentAdded(0);
+    }
+
+    void fill(const CatalogItem& item, const AppLocalizations& l, const TileSize& size)
+    {
+        m_item = item;
+        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
+        setFixedHeight(size.height);
+        setMaximumWidth(size.maxWidth);
+        m_name->setText(QString::fromStdString(item.name));
+        m_price->setText(QString::fromStdString(core::formatMoney(item.price)));
+        if (item.stock)
+            m_stock->setText(l.inStock(ltrIsolated(formatQuantity(*item.stock))));
+        m_stock->setVisible(item.stock.has_value());
+    }
+    // Out of the grid until it is needed again: hidden and nameless.
+    void empty()
+    {
+        setObjectName(QString());
+        hide();
     }
 
 protected:
@@ -97,7 +113,16 @@ protected:
         painter.drawPath(shape);
     }
     QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
+
+private:
+    std::function<void(const CatalogItem&)> m_tapped;
+    CatalogItem m_item;
+    ThemedText* m_name;
+    ThemedText* m_price;
+    ThemedText* m_stock;
 };
+
+namespace {
 
 QPushButton* chip(const QString& key)
 {
@@ -256,18 +281,23 @@ void CatalogPanel::placeTiles()
         return;
     m_placedColumns = columns;
     m_tiles->setUpdatesEnabled(false);
-    while (QLayoutItem* item = m_tileGrid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    while (QLayoutItem* item = m_tileGrid->takeAt(0))
+        delete item; // the tiles stay, to be placed again
     const AppLocalizations l = AppLocalizations::of(this);
     const TileSize size = tileSize(m_layout);
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-        const CatalogItem& item = m_items[static_cast<std::size_t>(i)];
-        auto* tile =
-            new ProductTile(item, l, size.height, [this, item] { m_actions.tapped(item); });
-        tile->setMaximumWidth(size.maxWidth);
-        m_tileGrid->addWidget(tile, i / columns, i % columns);
+    while (m_tilePool.size() < m_items.size())
+        m_tilePool.push_back(
+            new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); }));
+    for (std::size_t i = 0; i < m_tilePool.size(); ++i) {
+        ProductTile* tile = m_tilePool[i];
+        if (i >= m_items.size()) {
+            tile->empty();
+            continue;
+        }
+        tile->fill(m_items[i], l, size);
+        const int at = static_cast<int>(i);
+        m_tileGrid->addWidget(tile, at / columns, at % columns);
+        tile->show();
     }
     for (int c = 0; c < columns; ++c)
         m_tileGrid->setColumnStretch(c, 1);

@@ -23,6 +23,7 @@ namespace pos::app {
 
 class ErrorText;
 class PageScrollArea;
+class ProductTile;
 class ThemedText;
 
 struct CatalogActions {
@@ -79,6 +80,7 @@ private:
     PageScrollArea* m_grid;
     QWidget* m_tiles;
     QGridLayout* m_tileGrid;
+    std::vector<ProductTile*> m_tilePool; // children of m_tiles, shown or emptied
     ThemedText* m_noProducts;
 };
 

@@ -594,7 +594,8 @@ TEST_F(SellScreenTest, TilesShowStockOnlyWhenKnownAndHeldSalesOpenAtZero)
     auto* candle = find(QStringLiteral("product-") + till::candle);
     auto* bandage = find(QStringLiteral("product-") + till::bandage);
     ASSERT_TRUE(candle && bandage);
-    EXPECT_EQ(candle->findChild<QWidget*>(QStringLiteral("product-stock")), nullptr);
+    const auto* noStock = candle->findChild<QWidget*>(QStringLiteral("product-stock"));
+    EXPECT_TRUE(noStock == nullptr || !noStock->isVisibleTo(candle)) << "no stock line shown";
     auto* stock = bandage->findChild<app::ThemedText*>(QStringLiteral("product-stock"));
     ASSERT_NE(stock, nullptr);
     EXPECT_TRUE(stock->text().contains(QStringLiteral("0"))) << stock->text().toStdString();
