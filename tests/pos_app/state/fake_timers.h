@@ -5,8 +5,10 @@
 #include "pos_app/platform/timers.h"
 #include "tests/support/fake_clocks.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace pos::test {
 
