@@ -29,24 +29,6 @@ using Json = nlohmann::ordered_json;
 namespace t = pos::test;
 namespace till = pos::test::till;
 
-pos::core::Cart tenLines()
-{
-    pos::core::Cart cart;
-    for (int i = 0; i < 10; ++i) {
-        switch (i % 3) {
-        case 0:
-            cart.items.push_back(t::soapLine("2"));
-            break;
-        case 1:
-            cart.items.push_back(t::riceBagLine("1"));
-            break;
-        default:
-            cart.items.push_back(t::carrierBagLine("1"));
-        }
-    }
-    return cart;
-}
-
 // A seeded till with a receipt block that does not run out. Its clocks stand still, so the
 // till never goes over its offline limit.
 struct Till {
@@ -72,7 +54,7 @@ struct Till {
 void completeSale(benchmark::State& state)
 {
     Till till;
-    const pos::core::Cart cart = tenLines();
+    const pos::core::Cart cart = t::tenLineCart();
     const std::int64_t total = cart.price(Decimal::parse("100")).total;
     std::int64_t commits = 0;
     const auto counting = till.db->onTablesChanged([&commits](const auto&) { ++commits; });
@@ -93,7 +75,7 @@ void completeSale(benchmark::State& state)
 void sameRowsDirectly(benchmark::State& state)
 {
     Till till;
-    const pos::core::Cart cart = tenLines();
+    const pos::core::Cart cart = t::tenLineCart();
     const pos::core::PricedCart priced = cart.price(Decimal::parse("100"));
     const pos::core::SettledPayments settled{{{"cash", priced.total, priced.total}}, 0};
     const std::optional<pos::core::Discount> noDiscount;

@@ -25,19 +25,23 @@ constexpr std::array blockingCodes = {
 };
 constexpr const char* revoked = "device_revoked";
 
-// Runs a task nobody awaits; its unexpected failure goes to the log of unhandled errors.
-void detach(QCoro::Task<> task)
+// Runs a task nobody awaits; its unexpected failure goes to the log of unhandled errors. Once
+// the controller is gone its services close too, and what a closed database then answers is
+// the shutdown's echo, not an error.
+void detach(QCoro::Task<> task, std::shared_ptr<bool> alive)
 {
-    [](QCoro::Task<> running) -> QCoro::Task<> {
+    [](QCoro::Task<> running, std::shared_ptr<bool> alive) -> QCoro::Task<> {
         try {
             co_await std::move(running);
         } catch (const ProviderDisposed&) {
         } catch (const std::exception& error) {
-            qWarning() << "sync: unhandled error:" << error.what();
+            if (*alive)
+                qWarning() << "sync: unhandled error:" << error.what();
         } catch (...) {
-            qWarning() << "sync: unhandled error";
+            if (*alive)
+                qWarning() << "sync: unhandled error";
         }
-    }(std::move(task));
+    }(std::move(task), std::move(alive));
 }
 
 std::optional<std::string> blockedCode(const std::optional<nlohmann::ordered_json>& blocked)
@@ -91,18 +95,20 @@ SyncStatus SyncController::build()
     m_monotonic = ref().read(monotonicClockProvider);
     m_backoff.emplace(ref().read(backoffProvider));
     schedule(rhythm);
-    m_checkTimer = m_timers->periodic(checkInterval, [this] { detach(checkTill()); });
+    m_checkTimer = m_timers->periodic(checkInterval, [this] { detach(checkTill(), m_alive); });
     ref().onDispose([this] {
         m_runTimer.reset();
         m_checkTimer.reset();
     });
-    detach([](SyncController& self) -> QCoro::Task<> {
-        const auto alive = self.m_alive;
-        auto services = co_await self.services();
-        if (*alive)
-            co_await self.refreshCounts(*services);
-    }(*this));
-    detach(checkTill());
+    detach(
+        [](SyncController& self) -> QCoro::Task<> {
+            const auto alive = self.m_alive;
+            auto services = co_await self.services();
+            if (*alive)
+                co_await self.refreshCounts(*services);
+        }(*this),
+        m_alive);
+    detach(checkTill(), m_alive);
     return {};
 }
 
@@ -233,7 +239,7 @@ void SyncController::timerFired()
         schedule(*wait);
         return;
     }
-    detach(syncNow());
+    detach(syncNow(), m_alive);
 }
 
 void SyncController::schedule(milliseconds delay)

@@ -183,6 +183,16 @@ private:
         rule(QStringLiteral("QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], "
                             "QPlainTextEdit[error=\"true\"], QComboBox[error=\"true\"]"),
              QStringLiteral("border-color: %1;").arg(css(c.error)));
+        // The drop-down part sits inside the field's own border, without a frame of its own; a
+        // styled drop-down loses the platform's arrow, so it gets the theme's.
+        rule(QStringLiteral("QComboBox::drop-down"),
+             QStringLiteral("subcontrol-origin: padding; subcontrol-position: center right; "
+                            "border: none; width: 24px;"));
+        rule(QStringLiteral("QComboBox::down-arrow"),
+             QStringLiteral("image: url(:/assets/theme/combo_arrow_%1.png); width: 12px; "
+                            "height: 8px;")
+                 .arg(t.brightness == Brightness::dark ? QStringLiteral("dark")
+                                                       : QStringLiteral("light")));
         rule(QStringLiteral("QLineEdit:disabled, QComboBox:disabled"),
              QStringLiteral("color: %1; border-color: %2;")
                  .arg(css(c.onSurface, 0.38), css(c.onSurface, 0.12)));

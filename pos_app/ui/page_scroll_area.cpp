@@ -1,7 +1,17 @@
 // Sets up the page scroll area.
 #include "pos_app/ui/page_scroll_area.h"
 
+#include <QScrollBar>
+
 namespace pos::app {
+
+namespace {
+
+// Room between the page and its scroll bar while one shows: amounts stand at the page's end,
+// right beside it.
+constexpr int scrollBarGap = 8;
+
+} // namespace
 
 PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
 {
@@ -11,6 +21,13 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
     // A style sheet stops palette propagation, so a filled viewport would paint Qt's default
     // window colour instead of the theme's; nothing here fills, the window's background shows.
     viewport()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int gap = maximum > 0 ? scrollBarGap : 0;
+        if (layoutDirection() == Qt::RightToLeft)
+            setViewportMargins(gap, 0, 0, 0);
+        else
+            setViewportMargins(0, 0, gap, 0);
+    });
 }
 
 void PageScrollArea::setPage(QWidget* content)

@@ -184,4 +184,22 @@ core::CartItem carrierBagLine(const char* quantity)
                            .unitPrice = 20});
 }
 
+core::Cart tenLineCart()
+{
+    core::Cart cart;
+    for (int i = 0; i < 10; ++i) {
+        switch (i % 3) {
+        case 0:
+            cart.items.push_back(soapLine("2"));
+            break;
+        case 1:
+            cart.items.push_back(riceBagLine("1"));
+            break;
+        default:
+            cart.items.push_back(carrierBagLine("1"));
+        }
+    }
+    return cart;
+}
+
 } // namespace pos::test

@@ -59,5 +59,7 @@ core::CartItem soapLine(const char* quantity);
 core::CartItem riceBagLine(const char* quantity); // the 5-unit bag
 core::CartItem medicineLine(const char* quantity, const char* lotId = till::lotA);
 core::CartItem carrierBagLine(const char* quantity);
+// A cart of ten lines without discounts: soap, the rice bag and a carrier bag in turn.
+core::Cart tenLineCart();
 
 } // namespace pos::test

@@ -65,8 +65,7 @@ private:
 // The message catalogue of the gallery's language, for the texts the screens take from it.
 AppLocalizations catalogue(Language language)
 {
-    return lookupAppLocalizations(
-        QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar")));
+    return lookupAppLocalizations(localeOf(language));
 }
 
 QPushButton* button(const QString& text, const char* variant)
@@ -438,6 +437,16 @@ QWidget* controls(Language language)
 }
 
 } // namespace
+
+QLocale localeOf(Language language)
+{
+    return QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar"));
+}
+
+QString sampleText(Language language, const char* english, const char* arabic)
+{
+    return QString::fromUtf8(language == Language::english ? english : arabic);
+}
 
 QList<GalleryBlock> galleryBlocks()
 {

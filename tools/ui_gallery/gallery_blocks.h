@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
@@ -13,6 +14,11 @@ class QWidget;
 namespace pos::gallery {
 
 enum class Language { english, arabic };
+
+// "en" or "ar".
+QLocale localeOf(Language language);
+// Sample data written in the block's language.
+QString sampleText(Language language, const char* english, const char* arabic);
 
 struct GalleryBlock {
     QString name;

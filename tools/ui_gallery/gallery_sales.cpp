@@ -23,16 +23,6 @@ namespace {
 using namespace pos::app;
 using core::Decimal;
 
-QString text(Language language, const char* english, const char* arabic)
-{
-    return QString::fromUtf8(language == Language::english ? english : arabic);
-}
-
-QLocale localeOf(Language language)
-{
-    return QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar"));
-}
-
 DateTime at(int hour, int minute)
 {
     using namespace std::chrono;
@@ -41,8 +31,8 @@ DateTime at(int hour, int minute)
 
 std::string registerName(Language language, bool front)
 {
-    return (front ? text(language, "Front counter", "الصندوق الأمامي")
-                  : text(language, "Back counter", "الصندوق الخلفي"))
+    return (front ? sampleText(language, "Front counter", "الصندوق الأمامي")
+                  : sampleText(language, "Back counter", "الصندوق الخلفي"))
         .toStdString();
 }
 
@@ -72,9 +62,9 @@ ReturnableLine sampleLine(std::int64_t lineNo, const QString& name, const char* 
 
 StoreSaleView sampleSale(Language language)
 {
-    ReturnableLine medicine =
-        sampleLine(2, text(language, "Amoxicillin 250 mg capsules", "أموكسيسيلين 250 ملغ كبسولات"),
-                   "2", "2", "0", 9000);
+    ReturnableLine medicine = sampleLine(
+        2, sampleText(language, "Amoxicillin 250 mg capsules", "أموكسيسيلين 250 ملغ كبسولات"), "2",
+        "2", "0", 9000);
     medicine.lot = core::LineLot{"lot-a", "A-17", "2026-09-01"};
     return StoreSaleView{
         .saleId = "s-2",
@@ -84,11 +74,12 @@ StoreSaleView sampleSale(Language language)
         .total = 76000,
         .voided = false,
         .lines = {sampleLine(1,
-                             text(language, "Paracetamol 500 mg (pack of 10)",
-                                  "باراسيتامول 500 ملغ (علبة 10)"),
+                             sampleText(language, "Paracetamol 500 mg (pack of 10)",
+                                        "باراسيتامول 500 ملغ (علبة 10)"),
                              "1", "10", "4", 12000),
                   medicine,
-                  sampleLine(3, text(language, "Baby soap", "صابون أطفال"), "5", "5", "0", 55000)},
+                  sampleLine(3, sampleText(language, "Baby soap", "صابون أطفال"), "5", "5", "0",
+                             55000)},
         .payments = {core::Payment{"cash", 50000}, core::Payment{"mobile_money", 26000}},
         .shiftId = std::string("shift-1"),
     };
@@ -181,7 +172,7 @@ QWidget* returnDialog(Language language)
         new ReturnDialog(owner(language), sampleProviders(language), sampleSale(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-1"))->setText(QStringLiteral("0.5"));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-reason"))
-        ->setText(text(language, "Damaged box", "علبة تالفة"));
+        ->setText(sampleText(language, "Damaged box", "علبة تالفة"));
     return embedded(dialog, language);
 }
 

@@ -19,8 +19,7 @@ public:
 
 Sample::Sample(Language language) : m_providers(std::make_unique<app::Providers>())
 {
-    const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                       : QStringLiteral("ar"));
+    const QLocale locale = localeOf(language);
     setLocale(locale);
     QLocale::setDefault(locale);
     auto* column = new QVBoxLayout(this);

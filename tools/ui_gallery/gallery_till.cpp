@@ -32,16 +32,6 @@ namespace {
 
 using namespace pos::app;
 
-QString text(Language language, const char* english, const char* arabic)
-{
-    return QString::fromUtf8(language == Language::english ? english : arabic);
-}
-
-QLocale localeOf(Language language)
-{
-    return QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar"));
-}
-
 // The owner a dialog takes its language from; it lives as long as the gallery.
 QWidget* owner(Language language)
 {
@@ -82,11 +72,11 @@ Providers& sampleStaff(Language language)
     if (!made) {
         made = std::make_unique<Providers>();
         const std::vector<StaffMember> rows = {
-            staff("u-1", text(language, "Amina Odhiambo", "أمينة عبد الله"),
+            staff("u-1", sampleText(language, "Amina Odhiambo", "أمينة عبد الله"),
                   "[\"discounts.override\"]"),
-            staff("u-2", text(language, "\u00c9lodie Martin", "إلياس مراد"),
+            staff("u-2", sampleText(language, "\u00c9lodie Martin", "إلياس مراد"),
                   "[\"discounts.override\"]"),
-            staff("u-3", text(language, "Brian Kamau", "بشير كامل"), "[\"returns.process\"]"),
+            staff("u-3", sampleText(language, "Brian Kamau", "بشير كامل"), "[\"returns.process\"]"),
         };
         made->overrideWith(
             staffMembersProvider,
@@ -104,7 +94,7 @@ QWidget* discountDialog(Language language)
     const AppLocalizations l = AppLocalizations::of(owner(language));
     auto* dialog = new DiscountDialog(
         owner(language),
-        l.lineDiscountTitle(text(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")),
+        l.lineDiscountTitle(sampleText(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")),
         core::Discount{core::DiscountType::percent, core::Decimal::parse("12.500")});
     // The refusal of a percentage above 100, under the field.
     dialog->findChild<QLineEdit*>(QStringLiteral("discount-value"))->setText(QStringLiteral("150"));
@@ -124,10 +114,11 @@ QWidget* lotPicker(Language language)
         {"lot-b", "v-amox", "B-02", date("2026-12-01"), core::Decimal::parse("20.000")},
         {"lot-c", "v-amox", "C-311", date("2027-04-15"), core::Decimal::parse("2.500")},
     };
-    return embedded(new LotPickerDialog(owner(language),
-                                        text(language, "Amoxicillin 250 mg", "أموكسيسيلين 250 ملغ"),
-                                        lots, std::string("lot-b")),
-                    language);
+    return embedded(
+        new LotPickerDialog(owner(language),
+                            sampleText(language, "Amoxicillin 250 mg", "أموكسيسيلين 250 ملغ"), lots,
+                            std::string("lot-b")),
+        language);
 }
 
 QWidget* approvalCandidates(Language language)
@@ -156,7 +147,7 @@ QWidget* saveQuotation(Language language)
 {
     auto* dialog = new SaveQuotationDialog(owner(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("quotation-customer"))
-        ->setText(text(language, "Mary Atieno", "مريم عطية"));
+        ->setText(sampleText(language, "Mary Atieno", "مريم عطية"));
     dialog->findChild<QLineEdit*>(QStringLiteral("quotation-phone"))
         ->setText(QStringLiteral("+254 700 000 001"));
     return embedded(dialog, language);
@@ -171,7 +162,7 @@ QCoro::Task<CompletedSale> noSale(std::vector<core::Payment>, std::optional<std:
 QWidget* checkoutDialog(Language language)
 {
     auto* dialog = new CheckoutDialog(owner(language), 355000, noSale,
-                                      text(language, "Amina Odhiambo", "أمينة عبد الله"));
+                                      sampleText(language, "Amina Odhiambo", "أمينة عبد الله"));
     // Part by mobile money, the rest in cash with a larger note.
     dialog->findChild<QLineEdit*>(QStringLiteral("amount-mobile_money"))
         ->setText(QStringLiteral("1550.00"));
@@ -196,7 +187,8 @@ QWidget* holdDialog(Language language)
 {
     auto* dialog = new HoldDialog(owner(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("hold-label"))
-        ->setText(text(language, "Mrs Otieno, back after the bank", "السيدة عطية، تعود بعد البنك"));
+        ->setText(
+            sampleText(language, "Mrs Otieno, back after the bank", "السيدة عطية، تعود بعد البنك"));
     return embedded(dialog, language);
 }
 
@@ -213,13 +205,14 @@ Providers& sampleHeld(Language language)
     auto& made = containers[language];
     if (!made) {
         made = std::make_unique<Providers>();
-        const std::string cashier = text(language, "Grace Wanjiru", "غادة وهبي").toStdString();
+        const std::string cashier =
+            sampleText(language, "Grace Wanjiru", "غادة وهبي").toStdString();
         const std::string twoLines = R"([{"variant_id":"v-1","quantity":"1"},)"
                                      R"({"variant_id":"v-2","quantity":"2"}])";
         const std::vector<HeldSale> rows = {
             HeldSale("01jheld0000000000000000003",
-                     text(language, "Mrs Otieno", "السيدة عطية").toStdString(), cashier, twoLines,
-                     std::nullopt, sampleTime(14, 5), "open"),
+                     sampleText(language, "Mrs Otieno", "السيدة عطية").toStdString(), cashier,
+                     twoLines, std::nullopt, sampleTime(14, 5), "open"),
             HeldSale("01jheld0000000000000000002", std::nullopt, cashier,
                      R"([{"variant_id":"v-1","quantity":"1"}])", std::nullopt, sampleTime(9, 40),
                      "open"),
@@ -302,16 +295,17 @@ QWidget* tillRows(Language language)
     auto* box = new QWidget;
     box->setLocale(localeOf(language));
     auto* column = new QVBoxLayout(box);
-    column->addWidget(new TotalRow(text(language, "Subtotal", "المجموع الفرعي"), 480000, false));
+    column->addWidget(
+        new TotalRow(sampleText(language, "Subtotal", "المجموع الفرعي"), 480000, false));
     column->addWidget(new TotalRow(
         discountLabel(l,
                       core::Discount{core::DiscountType::amount, core::Decimal::fromInt(125000)}),
         -125000, false));
-    column->addWidget(new TotalRow(text(language, "Total", "الإجمالي"), 355000, true));
+    column->addWidget(new TotalRow(sampleText(language, "Total", "الإجمالي"), 355000, true));
     column->addSpacing(12);
     column->addWidget(new Figure(l.methodMobileMoney(), QStringLiteral("1,200.00")));
     column->addWidget(
-        new Figure(text(language, "Difference", "الفرق"), QStringLiteral("-50.00"), true, 3));
+        new Figure(sampleText(language, "Difference", "الفرق"), QStringLiteral("-50.00"), true, 3));
     column->addStretch(1);
     return box;
 }
@@ -322,7 +316,7 @@ QWidget* snackBar(Language language)
     host->setMinimumHeight(120);
     const AppLocalizations l = lookupAppLocalizations(localeOf(language));
     SnackBar* bar = new SnackBar(host);
-    bar->showMessage(l.discountInvalid(), text(language, "Undo", "تراجع"), [] {});
+    bar->showMessage(l.discountInvalid(), sampleText(language, "Undo", "تراجع"), [] {});
     return host;
 }
 

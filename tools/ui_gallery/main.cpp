@@ -53,8 +53,7 @@ std::unique_ptr<QWidget> canvasFor(const GalleryBlock& block, const Pass& pass)
     layout->setContentsMargins(16, 16, 16, 16);
     // Widgets read their texts while they are made, before they have a window: as in the app,
     // the language is in place first.
-    QLocale::setDefault(
-        QLocale(pass.language == Language::english ? QStringLiteral("en") : QStringLiteral("ar")));
+    QLocale::setDefault(localeOf(pass.language));
     layout->addWidget(block.make(pass.language));
     canvas->setFixedSize(block.size);
     return canvas;

@@ -1,6 +1,8 @@
 // Sample scanner settings and camera pages, in English and in Arabic.
 #include "tools/ui_gallery/scanner_blocks.h"
 
+#include "tools/ui_gallery/gallery_sample.h"
+
 #include "pos_app/camera/camera_scan_screen.h"
 #include "pos_app/screens/hardware/scanner_settings_screen.h"
 #include "pos_app/state/barcode_state.h"
@@ -33,40 +35,22 @@ public:
     }
 };
 
-// A page with its own providers, in the block's language.
-class ScannerSample : public QWidget {
-public:
-    explicit ScannerSample(Language language)
-    {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
-        setLocale(locale);
-        QLocale::setDefault(locale);
-        m_providers.overrideWith(hardwareSettingsProvider,
-                                 AsyncNotifierProvider<HardwareSettingsNotifier>(
-                                     [] { return std::make_unique<StoredScannerSettings>(); }));
-        m_providers.overrideWith(platformInfoProvider,
-                                 Provider<std::shared_ptr<const hw::PlatformInfo>>(
-                                     [](Ref) { return std::make_shared<WithCamera>(); }));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-    }
-    ~ScannerSample() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
-
-    Providers& providers() { return m_providers; }
-    QWidget* hold(QWidget* page)
-    {
-        layout()->addWidget(page);
-        return this;
-    }
-
-private:
-    Providers m_providers;
-};
+// A page with its own providers: stored scanner settings, on a device with a camera.
+Sample* scannerSample(Language language)
+{
+    auto* sample = new Sample(language);
+    sample->providers().overrideWith(hardwareSettingsProvider,
+                                     AsyncNotifierProvider<HardwareSettingsNotifier>(
+                                         [] { return std::make_unique<StoredScannerSettings>(); }));
+    sample->providers().overrideWith(platformInfoProvider,
+                                     Provider<std::shared_ptr<const hw::PlatformInfo>>(
+                                         [](Ref) { return std::make_shared<WithCamera>(); }));
+    return sample;
+}
 
 QWidget* scannerSettings(Language language)
 {
-    auto* sample = new ScannerSample(language);
+    auto* sample = scannerSample(language);
     auto* page = new ScannerSettingsScreen(sample->providers());
     QCoreApplication::processEvents(); // the stored settings load
     for (const char* code : {"4006381333931", "RV-2026-0042", "6001234500017"})
@@ -76,7 +60,7 @@ QWidget* scannerSettings(Language language)
 
 QWidget* cameraScan(Language language)
 {
-    auto* sample = new ScannerSample(language);
+    auto* sample = scannerSample(language);
     return sample->hold(new CameraScanScreen(sample->providers()));
 }
 

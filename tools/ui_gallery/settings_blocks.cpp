@@ -1,6 +1,8 @@
 // Sample states of the device settings pages, in English and in Arabic.
 #include "tools/ui_gallery/settings_blocks.h"
 
+#include "tools/ui_gallery/gallery_sample.h"
+
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/hardware/display_settings_screen.h"
 #include "pos_app/screens/hardware/language_settings_screen.h"
@@ -39,36 +41,11 @@ private:
     std::optional<QString> m_chosen;
 };
 
-// Owns the container its page reads; the page goes first.
-class SettingsHost : public QWidget {
-public:
-    explicit SettingsHost(Language language) : m_providers(std::make_unique<Providers>())
-    {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
-        setLocale(locale);
-        QLocale::setDefault(locale); // pages take the default locale's catalogue when made
-        new QVBoxLayout(this);
-        layout()->setContentsMargins(0, 0, 0, 0);
-    }
-    ~SettingsHost() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
-
-    Providers& providers() { return *m_providers; }
-    QWidget* hold(QWidget* page)
-    {
-        layout()->addWidget(page);
-        return this;
-    }
-
-private:
-    std::unique_ptr<Providers> m_providers;
-};
-
 // Both switches on, the customer display's note under its switch, and the start-up switch
 // refused by an autostart entry that is a folder. Pushed, as the hub opens it on a phone.
 QWidget* displaySettings(Language language, bool pushed)
 {
-    auto* host = new SettingsHost(language);
+    auto* host = new Sample(language);
     Providers& providers = host->providers();
     providers.overrideWith(hardwareSettingsProvider,
                            AsyncNotifierProvider<HardwareSettingsNotifier>(
@@ -103,7 +80,7 @@ QWidget* displaySettings(Language language, bool pushed)
 // English with no choice (the device's language marked), Arabic chosen in Arabic.
 QWidget* languageSettings(Language language)
 {
-    auto* host = new SettingsHost(language);
+    auto* host = new Sample(language);
     const std::optional<QString> chosen =
         language == Language::english ? std::nullopt : std::optional(QStringLiteral("ar"));
     host->providers().overrideWith(languageProvider,

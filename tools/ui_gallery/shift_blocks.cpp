@@ -30,11 +30,6 @@ using namespace pos::app;
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
-QString text(Language language, const char* english, const char* arabic)
-{
-    return QString::fromUtf8(language == Language::english ? english : arabic);
-}
-
 DateTime at(int minutes)
 {
     return DateTime(std::chrono::seconds(1772359200) + std::chrono::minutes(minutes));
@@ -83,9 +78,9 @@ Sample* shiftSample(Language language)
         cashMovementsProvider,
         fixed(std::vector<CashMovementRow>{
             {"m-2", "s-1", "u-1", "cash_out", 30000,
-             text(language, "Cleaning supplies", "مستلزمات التنظيف").toStdString(), at(-40)},
+             sampleText(language, "Cleaning supplies", "مستلزمات التنظيف").toStdString(), at(-40)},
             {"m-1", "s-1", "u-1", "cash_in", 100000,
-             text(language, "Change from the bank", "فكة من البنك").toStdString(), at(-200)},
+             sampleText(language, "Change from the bank", "فكة من البنك").toStdString(), at(-200)},
         }));
     return sample;
 }
@@ -119,7 +114,7 @@ QWidget* cashDialog(Language language)
     dialog->setWindowFlags(Qt::Widget);
     dialog->findChild<QLineEdit*>(QStringLiteral("cash-amount"))->setText(QStringLiteral("abc"));
     dialog->findChild<QLineEdit*>(QStringLiteral("cash-reason"))
-        ->setText(text(language, "Cleaning supplies", "مستلزمات التنظيف"));
+        ->setText(sampleText(language, "Cleaning supplies", "مستلزمات التنظيف"));
     dialog->findChild<QPushButton*>(QStringLiteral("cash-save"))->click();
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -148,11 +143,11 @@ QWidget* settingsScreen(Language language)
         deviceInfoProvider, FutureProvider<Json>([language](Ref) -> QCoro::Task<Json> {
             co_return Json{
                 {"device",
-                 {{"name", text(language, "Till 1", "الصندوق 1").toStdString()},
+                 {{"name", sampleText(language, "Till 1", "الصندوق 1").toStdString()},
                   {"receipt_prefix", "T1"}}},
-                {"register", {{"name", text(language, "Front", "الأمامي").toStdString()}}},
+                {"register", {{"name", sampleText(language, "Front", "الأمامي").toStdString()}}},
                 {"location",
-                 {{"name", text(language, "Main street", "الشارع الرئيسي").toStdString()}}},
+                 {{"name", sampleText(language, "Main street", "الشارع الرئيسي").toStdString()}}},
                 {"server_url", {{"url", "https://pos.example.com"}}}};
         }));
     providers.overrideWith(syncProblemsProvider,

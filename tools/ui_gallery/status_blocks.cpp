@@ -8,6 +8,7 @@
 #include "pos_app/state/support_settings.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/state/till_status_state.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -34,28 +35,16 @@ private:
     SyncStatus m_status;
 };
 
-// A widget that owns the provider container its screens read; they go before it does.
-class ProviderHost : public QWidget {
+// A sample view whose screens are stacked in a column, over a sync status of its choice.
+class ProviderHost : public Sample {
 public:
-    explicit ProviderHost(Language language) : m_providers(std::make_unique<Providers>())
-    {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
-        setLocale(locale);
-        // The screens take the catalogue of the default locale while they are built.
-        QLocale::setDefault(locale);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-    }
-    ~ProviderHost() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+    explicit ProviderHost(Language language) : Sample(language) { layout()->setSpacing(12); }
 
-    Providers& providers() { return *m_providers; }
     ProviderHost* withStatus(const SyncStatus& status)
     {
-        m_providers->overrideWith(
-            syncControllerProvider,
-            NotifierProvider<SyncController>([status] { return std::make_unique<SampleSync>(status); }));
+        providers().overrideWith(syncControllerProvider, NotifierProvider<SyncController>([status] {
+                                     return std::make_unique<SampleSync>(status);
+                                 }));
         return this;
     }
     ProviderHost* add(QWidget* widget, Qt::Alignment alignment = {})
@@ -68,9 +57,6 @@ public:
         static_cast<QVBoxLayout*>(layout())->addStretch(1);
         return this;
     }
-
-private:
-    std::unique_ptr<Providers> m_providers;
 };
 
 SyncStatus counts(std::int64_t pending, std::int64_t held, bool offline, bool syncing = false)
@@ -163,8 +149,9 @@ QWidget* syncIndicators(Language language)
     auto* row = new QVBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(6);
-    for (const SyncStatus& status : {counts(2, 4, false, true), counts(5, 2, true),
-                                     counts(7, 0, true), counts(0, 0, false), counts(12, 0, false)}) {
+    for (const SyncStatus& status :
+         {counts(2, 4, false, true), counts(5, 2, true), counts(7, 0, true), counts(0, 0, false),
+          counts(12, 0, false)}) {
         auto* host = new ProviderHost(language);
         host->withStatus(status);
         row->addWidget(host->add(new SyncStatusArea(host->providers()), Qt::AlignLeading));

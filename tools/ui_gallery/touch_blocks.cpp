@@ -16,11 +16,6 @@ namespace {
 
 using namespace pos::app;
 
-QLocale localeOf(Language language)
-{
-    return QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar"));
-}
-
 // A screen of touch mode: the bar, a field that has the focus, and the keyboard for it.
 QWidget* touchScreen(Language language, const QString& label, Qt::InputMethodHints hints,
                      bool shifted = false)

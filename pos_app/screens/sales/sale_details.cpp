@@ -136,6 +136,8 @@ SaleDetails::SaleDetails(const StoreSaleView& sale, QWidget* parent) : QWidget(p
                            QString::fromStdString(payment.method));
         column->addWidget(row);
     }
+    // A pane taller than the sale keeps its rows together at the top.
+    column->addStretch(1);
 }
 
 OfferedActions offeredActions(const StoreSaleView& sale, const std::optional<Shift>& openShift)

@@ -101,7 +101,9 @@ QFrame* listDivider(bool vertical)
     line->setProperty("variant", QStringLiteral("divider"));
     if (vertical) {
         line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: none;"));
+        // The divider rule holds dividers one pixel high; a vertical one takes its row's height.
+        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: 16777215px;"));
+        line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
     return line;
 }

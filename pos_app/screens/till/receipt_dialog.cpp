@@ -151,9 +151,7 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    // Room between the amounts and the scroll bar, which stands at the end of the lines.
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    column->setContentsMargins(rightToLeft ? 8 : 0, 0, rightToLeft ? 0 : 8, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (const auto name = textAt(receipt.receiptSettings, {"business", "name"}))
         column->addWidget(centred(*name, TextRole::titleLarge, "receipt-business"));

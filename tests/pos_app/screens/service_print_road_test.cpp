@@ -10,6 +10,7 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_hardware/escpos_encoder.h"
 #include "tests/support/await_task.h"
+#include "tests/support/cups_queue.h"
 #include "tests/support/escpos_reader.h"
 #include "tests/support/fake_receipt_printer.h"
 #include "tests/support/receipt_sale.h"
@@ -33,12 +34,15 @@ class ServicePrintRoadTest : public TillTest {
 protected:
     ServicePrintRoadTest() { qputenv("TZ", "UTC"); }
 
+    // The loopback printer, reached directly or (connection windows) through `queue`.
     void useHardware(bool autoPrint, bool drawer,
-                     PrinterConnection connection = PrinterConnection::network)
+                     PrinterConnection connection = PrinterConnection::network,
+                     const QString& queue = {})
     {
         processEventsUntil(
             [&] { return !providers.read(app::hardwareSettingsProvider).isLoading(); });
         const app::HardwareSettings settings{.connection = connection,
+                                             .printerName = queue.toStdString(),
                                              .host = printer.host().toStdString(),
                                              .port = printer.port(),
                                              .autoPrint = autoPrint,
@@ -178,6 +182,28 @@ TEST_F(ServicePrintRoadTest, ASaleRingsUpPrintsItsReceiptAndOpensTheDrawerOnOneJ
     EXPECT_EQ(printed(), statusRequest + receiptBytes(saleId) + statusRequest + kick());
     ASSERT_EQ(printer.connections().size(), 1u) << "the kick rides on the receipt's job";
     EXPECT_TRUE(receiptBytes(saleId).contains("Amoxicillin 250mg"));
+}
+
+// The same road through the system's print queue: a raw CUPS queue hands the printer the bytes
+// unchanged, the receipt and then the kick, without a status request of its own.
+TEST_F(ServicePrintRoadTest, ASaleRingsUpThroughThePrintQueue)
+{
+    if (const auto why = CupsQueue::unavailable()) {
+        if (qEnvironmentVariable("CI") == "true")
+            FAIL() << why->toStdString();
+        GTEST_SKIP() << why->toStdString();
+    }
+    const CupsQueue queue(printer.port());
+    useHardware(true, true, PrinterConnection::windows, queue.name());
+    const std::string saleId = sell();
+    const auto outcome = afterCash(window.get(), true, app::SaleReceipt{.id = saleId});
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_TRUE(outcome.drawerOpened);
+    const QByteArray expected = receiptBytes(saleId) + kick();
+    processEventsUntil(
+        [&] { return printer.allReceived().size() >= expected.size() && printer.openNow() == 0; });
+    EXPECT_EQ(printer.allReceived(), expected);
+    EXPECT_EQ(snack(), QString());
 }
 
 TEST_F(ServicePrintRoadTest, AnArabicScreenPrintsAPicture)
