@@ -30,15 +30,15 @@ constexpr const char* revoked = "device_revoked";
 // the shutdown's echo, not an error.
 void detach(QCoro::Task<> task, std::shared_ptr<bool> alive)
 {
-    [](QCoro::Task<> running, std::shared_ptr<bool> alive) -> QCoro::Task<> {
+    [](QCoro::Task<> running, std::shared_ptr<bool> controllerAlive) -> QCoro::Task<> {
         try {
             co_await std::move(running);
         } catch (const ProviderDisposed&) {
         } catch (const std::exception& error) {
-            if (*alive)
+            if (*controllerAlive)
                 qWarning() << "sync: unhandled error:" << error.what();
         } catch (...) {
-            if (*alive)
+            if (*controllerAlive)
                 qWarning() << "sync: unhandled error";
         }
     }(std::move(task), std::move(alive));
