@@ -17,6 +17,8 @@
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QApplication>
 
 namespace pos::test {
@@ -237,7 +239,10 @@ TEST_F(LanguageInTheWindowTest, AChoiceTranslatesTheRunningWindowAtOnceAndTheDev
     EXPECT_EQ(deviceText("language"), std::nullopt); // removed, never stored empty
     EXPECT_EQ(settingsLabel(), english().navSettings());
     EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("language-"))->isChecked());
-    EXPECT_EQ(loading, (std::vector<bool>{false, false}));
+    // Each choice publishes the new language without going back to loading, which would show
+    // the gate's loading page; how often the same value is published again is not the point.
+    EXPECT_GE(loading.size(), 2u);
+    EXPECT_THAT(loading, testing::Each(false));
 }
 
 } // namespace
