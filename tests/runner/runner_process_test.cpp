@@ -30,15 +30,18 @@ using test::XDisplay;
 
 constexpr auto title = "Rovalen+";
 
-// Whether the picture shows a filled button, painted in the brand's primary colour: the loading
-// page shows that colour only in its thin spinner.
+// Whether the picture shows a filled button, painted in the brand's primary colour of either
+// theme: the loading page shows that colour only in its thin spinner.
 bool showsFilledButton(const QImage& picture)
 {
-    const QRgb primary = AppTheme::light(brandingProvider()).color(&ColorScheme::primary).rgb();
+    const Branding& brand = brandingProvider();
+    const QRgb light = AppTheme::light(brand).color(&ColorScheme::primary).rgb();
+    const QRgb dark = AppTheme::dark(brand).color(&ColorScheme::primary).rgb();
     qsizetype painted = 0;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        painted += std::count(row, row + picture.width(), primary);
+        painted += std::count_if(row, row + picture.width(),
+                                 [&](QRgb pixel) { return pixel == light || pixel == dark; });
     }
     return painted > 4000;
 }
