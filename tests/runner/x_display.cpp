@@ -114,6 +114,20 @@ XDisplay::XDisplay(bool windowManager) : m_server(std::make_unique<QProcess>())
     if (!eventually(
             [&] { return !property(m_connection, root, check, XCB_ATOM_WINDOW).isEmpty(); }))
         throw std::runtime_error("openbox did not start");
+    // Openbox announces itself before its start-up is over, and a window mapped in between can be
+    // left unmapped for good: a probe window asks to be mapped until the manager does it.
+    const xcb_window_t probe = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const bool managed = eventually([&] {
+        xcb_map_window(m_connection, probe);
+        xcb_flush(m_connection);
+        return viewable(probe);
+    });
+    xcb_destroy_window(m_connection, probe);
+    xcb_flush(m_connection);
+    if (!managed)
+        throw std::runtime_error("openbox maps no window");
 }
 
 XDisplay::~XDisplay()
