@@ -1,119 +1,25 @@
 // The till searches its catalogue on every keystroke and every scan. Catalog::items and its
 // planned statements against the listing's plainest statement, over 100,000 variants with
 // pharmacy-like names.
+#include "bench/catalog_seed.h"
 #include "pos_app/data/database.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/catalog_query.h"
 #include "tests/support/database_fixture.h"
-#include "tests/support/seed_pull.h"
-#include "tests/support/server_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <array>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
-using pos::Json;
 using pos::app::AppDatabase;
 using pos::app::Catalog;
 using pos::app::SqliteConnection;
 using Category = std::optional<std::string>;
-namespace t = pos::test;
-
-constexpr int productCount = 25'000;
-constexpr int variantsPerProduct = 4;
-
-constexpr std::array ingredients = {
-    "Paracetamol",     "Ibuprofen",       "Amoxicillin",   "Cetirizine",
-    "Loratadine",      "Omeprazole",      "Metformin",     "Amlodipine",
-    "Atorvastatin",    "Losartan",        "Salbutamol",    "Diclofenac",
-    "Naproxen",        "Aspirin",         "Ciprofloxacin", "Doxycycline",
-    "Azithromycin",    "Fluconazole",     "Clotrimazole",  "Hydrocortisone",
-    "Ranitidine",      "Loperamide",      "Simvastatin",   "Lisinopril",
-    "Prednisolone",    "Vitamin C",       "Zinc",          "Folic Acid",
-    "Ferrous Sulfate", "Calcium",         "Multivitamin",  "Oral Rehydration Salts",
-    "Chlorhexidine",   "Povidone Iodine", "Mebendazole",   "Albendazole",
-    "Artemether",      "Metronidazole",   "Nystatin",      "Dextromethorphan"};
-constexpr std::array forms = {"Tablets", "Capsules", "Syrup", "Suspension",
-                              "Cream",   "Gel",      "Drops", "Sachets"};
-constexpr std::array strengths = {"100mg", "200mg",  "250mg", "400mg", "500mg",
-                                  "1g",    "5mg/ml", "1%",    "2%",    "10mg"};
-constexpr std::array variantNames = {"Pack of 10", "Pack of 20", "Pack of 30", "Hospital pack"};
-constexpr std::array syllables = {"ve",  "lo",  "ra",  "zen", "tor", "mi", "ca",
-                                  "nex", "pha", "dor", "sol", "ix",  "ma", "ku",
-                                  "bel", "tri", "on",  "fa",  "ge",  "quo"};
-
-std::string brand(int index)
-{
-    // 20 x 20 two-syllable names, capitalised: Velo, Vera, Vezen...
-    std::string name = std::string(syllables[index % 20]) + syllables[(index / 20) % 20];
-    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
-}
-
-std::string productId(int i)
-{
-    return "p" + std::to_string(i);
-}
-std::string variantId(int i, int v)
-{
-    return "v" + std::to_string(i) + "-" + std::to_string(v);
-}
-std::string barcodeOf(int i, int v)
-{
-    return std::to_string(6'000'000'000'000 + i * 10 + v);
-}
-
-void seed(AppDatabase& db)
-{
-    std::mt19937 random(20261217);
-    Json taxes = Json::array(
-        {t::TaxRow{"vat", "VAT", "16"}.toJson(), t::TaxRow{"zero", "Zero", "0"}.toJson()});
-    Json categories = Json::array();
-    for (const char* form : forms)
-        categories.push_back(t::CategoryRow{form, form}.toJson());
-    Json products = Json::array(), variants = Json::array(), barcodes = Json::array(),
-         stock = Json::array();
-    for (int i = 0; i < productCount; ++i) {
-        const char* form = forms[random() % forms.size()];
-        const std::string name = brand(static_cast<int>(random() % 400)) + " " +
-            ingredients[random() % ingredients.size()] + " " +
-            strengths[random() % strengths.size()] + " " + form;
-        products.push_back(t::ProductRow{.id = productId(i),
-                                         .name = name,
-                                         .categoryId = form,
-                                         .taxId = i % 3 ? "vat" : "zero",
-                                         .isActive = i % 50 != 0}
-                               .toJson());
-        for (int v = 0; v < variantsPerProduct; ++v) {
-            variants.push_back(
-                t::VariantRow{.id = variantId(i, v),
-                              .productId = productId(i),
-                              .name = variantNames[v],
-                              .sku = "SKU-" + std::to_string(i) + "-" + std::to_string(v),
-                              .price = 150 + static_cast<std::int64_t>(random() % 20'000)}
-                    .toJson());
-            barcodes.push_back(t::BarcodeRow{"b" + std::to_string(i) + "-" + std::to_string(v),
-                                             variantId(i, v), barcodeOf(i, v)}
-                                   .toJson());
-            stock.push_back(
-                t::StockRow{variantId(i, v), std::to_string(random() % 500) + ".000"}.toJson());
-        }
-    }
-    pos::test::awaitTask(db.transaction([&](SqliteConnection& c) {
-        t::writeCatalogRows(c, "taxes", taxes);
-        t::writeCatalogRows(c, "categories", categories);
-        t::writeCatalogRows(c, "products", products);
-        t::writeCatalogRows(c, "variants", variants);
-        t::writeCatalogRows(c, "barcodes", barcodes);
-        t::writeCatalogRows(c, "stock_levels", stock);
-    }));
-}
+using pos::bench::barcodeOf;
 
 // One seeded database for every benchmark, with a second raw connection to the same file.
 struct Fixture {
@@ -124,7 +30,7 @@ struct Fixture {
 
     Fixture()
     {
-        seed(*db);
+        pos::bench::seedLargeCatalog(*db);
         direct = std::make_unique<SqliteConnection>(pos::test::openRaw(folder.file()));
         appCacheSetting = pos::test::awaitTask(
             db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA cache_size"); }));

@@ -84,6 +84,10 @@ std::vector<std::string> readIndexStatements()
         "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
+        // The sales history lists each source's newest sales whose number matches: walked
+        // newest first, matched on the index's number, it stops after a page of rows.
+        "CREATE INDEX IF NOT EXISTS sales_newest ON sales (occurred_at, number, id)",
+        "CREATE INDEX IF NOT EXISTS store_sales_newest ON store_sales (occurred_at, number, id)",
     };
 }
 

@@ -119,13 +119,6 @@ std::string lineName(const Json& line)
     return name;
 }
 
-std::string upperAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : char(c); });
-    return text;
-}
-
 } // namespace
 
 core::LineReturns ReturnableLine::returns() const
@@ -185,13 +178,15 @@ std::string StoreDocuments::registerName(SqliteConnection& connection) const
 std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connection,
                                                      const std::string& search) const
 {
-    // Bound as a value: a "%" or "_" typed in the search is a wildcard, never SQL.
-    const std::string pattern = "%" + upperAscii(trimmed(search)) + "%";
+    // Bound as a value: a "%" or "_" typed in the search is a wildcard, never SQL. LIKE ignores
+    // the case of ASCII letters, as the search does, and the number is matched straight from
+    // the index, without a function called for every row.
+    const std::string pattern = "%" + trimmed(search) + "%";
     const std::string ownRegister = registerName(connection);
     const auto& storeSales = m_database.storeSales();
     const auto& sales = m_database.sales();
     const auto limit = static_cast<std::int64_t>(recentLimit);
-    const Expr matches = customExpr("UPPER(number) LIKE ?", {pattern});
+    const Expr matches = customExpr("number LIKE ?", {pattern});
 
     // Each source gives only its newest matches, so a search over a long history reads a page
     // of rows rather than all of them. A sale known both ways is listed as the store's document.
@@ -203,8 +198,11 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
                                     .get())
         summaries.push_back(SaleSummary{row.id(), row.number(), row.registerName(),
                                         row.occurredAt(), row.total(), row.voided()});
-    const Expr notPulled =
-        customExpr("id NOT IN (SELECT id FROM store_sales WHERE UPPER(number) LIKE ?)", {pattern});
+    // Asked of each local sale the walk reaches, through the store's key, rather than by
+    // gathering every matching store sale first.
+    const Expr notPulled = customExpr("NOT EXISTS (SELECT 1 FROM store_sales s WHERE s.id = "
+                                      "sales.id AND s.number LIKE ?)",
+                                      {pattern});
     for (const Sale& row : select(connection, sales)
                                .where(matches && notPulled)
                                .orderBy(desc(sales.occurredAt()))

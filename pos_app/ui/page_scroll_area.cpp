@@ -1,6 +1,7 @@
 // Sets up the page scroll area.
 #include "pos_app/ui/page_scroll_area.h"
 
+#include <QResizeEvent>
 #include <QScrollBar>
 
 namespace pos::app {
@@ -23,10 +24,14 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         const int gap = maximum > 0 ? scrollBarGap : 0;
-        if (layoutDirection() == Qt::RightToLeft)
-            setViewportMargins(gap, 0, 0, 0);
-        else
-            setViewportMargins(0, 0, gap, 0);
+        const QMargins margins =
+            layoutDirection() == Qt::RightToLeft ? QMargins(gap, 0, 0, 0) : QMargins(0, 0, gap, 0);
+        if (margins == viewportMargins())
+            return;
+        setViewportMargins(margins);
+        // The page follows the viewport only when the area itself is resized.
+        QResizeEvent resized(size(), size());
+        QScrollArea::resizeEvent(&resized);
     });
 }
 

@@ -127,7 +127,8 @@ QList<GalleryBlock> quotationBlocks()
          [](Language l) { return quotationForm(l, 1, false, QSize(560, 720)); }},
         {QStringLiteral("quotations-expired-dialog"), QSize(560, 720),
          [](Language l) { return quotationForm(l, 0, false, QSize(560, 720)); }},
-        {QStringLiteral("quotations-full-screen"), QSize(420, 780),
+        // The phone's whole window, inside the gallery's 16-pixel frame.
+        {QStringLiteral("quotations-full-screen"), QSize(452, 812),
          [](Language l) { return quotationForm(l, 1, true, QSize(420, 780)); }},
     };
 }

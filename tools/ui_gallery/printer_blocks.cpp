@@ -5,10 +5,9 @@
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/print_state.h"
 #include "pos_hardware/hardware_exception.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -43,40 +42,32 @@ private:
     bool m_fails;
 };
 
-class Sample : public QWidget {
-public:
-    Sample(Language language, HardwareSettings settings, bool searchFails)
-    {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
-        setLocale(locale);
-        QLocale::setDefault(locale);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        m_providers.overrideWith(hardwareSettingsProvider,
-                                 AsyncNotifierProvider<HardwareSettingsNotifier>([settings] {
-                                     return std::make_unique<StoredSettings>(settings);
-                                 }));
-        m_providers.overrideWith(
-            printerDiscoveryProvider,
-            Provider<std::shared_ptr<const PrinterDiscovery>>([searchFails](Ref) {
-                return std::shared_ptr<const PrinterDiscovery>(
-                    std::make_shared<SampleDiscovery>(searchFails));
-            }));
-        column->addWidget(new PrinterSettingsScreen(m_providers));
-        // The page loads and searches on the event loop; the picture shows it done.
-        for (int turn = 0; turn < 20; ++turn)
-            QCoreApplication::processEvents();
-    }
-    ~Sample() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
-
-private:
-    Providers m_providers;
-};
+// The page over the stored settings, once it has loaded and searched. No Bluetooth link: the
+// chips offered do not depend on the machine that draws the picture.
+QWidget* page(Language language, HardwareSettings settings, bool searchFails)
+{
+    auto* sample = new Sample(language);
+    Providers& providers = sample->providers();
+    providers.overrideWith(hardwareSettingsProvider,
+                           AsyncNotifierProvider<HardwareSettingsNotifier>(
+                               [settings] { return std::make_unique<StoredSettings>(settings); }));
+    providers.overrideWith(printerDiscoveryProvider,
+                           Provider<std::shared_ptr<const PrinterDiscovery>>([searchFails](Ref) {
+                               return std::shared_ptr<const PrinterDiscovery>(
+                                   std::make_shared<SampleDiscovery>(searchFails));
+                           }));
+    providers.overrideWith(bluetoothPluginProvider,
+                           Provider<std::shared_ptr<BluetoothPlugin>>(
+                               [](Ref) { return std::shared_ptr<BluetoothPlugin>(); }));
+    sample->hold(new PrinterSettingsScreen(providers));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    return sample;
+}
 
 QWidget* noPrinter(Language language)
 {
-    return new Sample(language, HardwareSettings{}, false);
+    return page(language, HardwareSettings{}, false);
 }
 
 QWidget* networkPrinter(Language language)
@@ -85,7 +76,7 @@ QWidget* networkPrinter(Language language)
     settings.paper = hw::PaperWidth::mm58;
     settings.autoPrint = true;
     settings.drawer = true;
-    return new Sample(language, settings, false);
+    return page(language, settings, false);
 }
 
 QWidget* printQueues(Language language)
@@ -93,12 +84,12 @@ QWidget* printQueues(Language language)
     HardwareSettings settings{.connection = PrinterConnection::windows,
                               .printerName = "Receipt-80",
                               .printerAddress = "Receipt-80"};
-    return new Sample(language, settings, false);
+    return page(language, settings, false);
 }
 
 QWidget* failedSearch(Language language)
 {
-    return new Sample(language, HardwareSettings{.connection = PrinterConnection::windows}, true);
+    return page(language, HardwareSettings{.connection = PrinterConnection::windows}, true);
 }
 
 } // namespace

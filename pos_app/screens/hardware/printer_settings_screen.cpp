@@ -8,24 +8,21 @@
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
+#include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
-#include "pos_app/ui/tappable.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -109,39 +106,6 @@ QPushButton* button(const QString& text, const QString& key, const char* variant
     made->setMinimumHeight(40);
     return made;
 }
-
-// One found printer: the radio mark, its name and, when it differs, its address.
-class FoundPrinterRow : public Tappable {
-public:
-    FoundPrinterRow(const FoundPrinter& printer, bool chosen, std::function<void()> onTap)
-        : Tappable(std::move(onTap), 12)
-    {
-        setAccessibleName(printer.name);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(8, 6, 12, 6);
-        row->setSpacing(12);
-        auto* mark = new QRadioButton;
-        mark->setChecked(chosen);
-        mark->setFocusPolicy(Qt::NoFocus);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(mark, 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(new ThemedText(printer.name, TextRole::bodyLarge));
-        if (printer.address != printer.name) {
-            auto* address = new ThemedText(printer.address, TextRole::bodyMedium,
-                                           ColorRef::role(&ColorScheme::onSurfaceVariant));
-            address->setObjectName(QStringLiteral("printer-address"));
-            texts->addWidget(address);
-        }
-        row->addLayout(texts, 1);
-        contentAdded(48);
-    }
-
-protected:
-    void paintSurface(QPainter&, const QRectF&) override {}
-    QColor stateLayerColor() const override { return palette().color(QPalette::WindowText); }
-};
 
 } // namespace
 
@@ -288,22 +252,21 @@ QWidget* PrinterSettingsScreen::paperPart(const AppLocalizations& l)
     segments->addStretch(1);
     list->addLayout(segments);
 
-    m_autoPrint = new QCheckBox(l.autoPrintLabel());
-    m_autoPrint->setObjectName(QStringLiteral("auto-print"));
-    connect(m_autoPrint, &QCheckBox::toggled, this,
-            [this](bool on) { m_working = m_working->copyWith({.autoPrint = on}); });
-    list->addWidget(m_autoPrint);
-    m_drawer = new QCheckBox(l.drawerLabel());
-    m_drawer->setObjectName(QStringLiteral("drawer"));
-    connect(m_drawer, &QCheckBox::toggled, this, [this](bool on) {
-        m_working = m_working->copyWith({.drawer = on});
+    // The tap reports; refresh shows the working copy's value.
+    m_autoPrint = new ChoiceTile(ChoiceTile::Mark::toggle, [this] {
+        m_working = m_working->copyWith({.autoPrint = !m_working->autoPrint});
         refresh();
     });
+    m_autoPrint->setObjectName(QStringLiteral("auto-print"));
+    m_autoPrint->setTexts(l.autoPrintLabel());
+    list->addWidget(m_autoPrint);
+    m_drawer = new ChoiceTile(ChoiceTile::Mark::toggle, [this] {
+        m_working = m_working->copyWith({.drawer = !m_working->drawer});
+        refresh();
+    });
+    m_drawer->setObjectName(QStringLiteral("drawer"));
+    m_drawer->setTexts(l.drawerLabel(), l.drawerHelp());
     list->addWidget(m_drawer);
-    auto* help = new ThemedText(l.drawerHelp(), TextRole::bodySmall,
-                                ColorRef::role(&ColorScheme::onSurfaceVariant));
-    help->setContentsMargins(28, 0, 0, 0);
-    list->addWidget(help);
     return m_paper;
 }
 
@@ -334,6 +297,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
     m_openDrawer = m_printerActions.back();
     list->addWidget(buttons);
     m_infoLine = new ThemedText({}, TextRole::bodyMedium);
+    m_infoLine->setMaxLines(0);
     m_infoLine->setObjectName(QStringLiteral("printer-info"));
     list->addWidget(m_infoLine);
     m_errorLine = new ErrorText;
@@ -353,6 +317,7 @@ QWidget* PrinterSettingsScreen::troubleshootingPart(const AppLocalizations& l)
     m_troubleText =
         new ThemedText({}, TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     m_troubleText->setObjectName(QStringLiteral("printer-troubleshooting"));
+    m_troubleText->setMaxLines(0);
     list->addWidget(m_troubleText);
     return m_troubleshooting;
 }
@@ -373,12 +338,14 @@ void PrinterSettingsScreen::choosePrinter(const FoundPrinter& printer)
 
 QCoro::Task<> PrinterSettingsScreen::search()
 {
+    // Counted also when nothing is searched: a search of the connection chosen before must not
+    // bring its list or failure to this one.
+    const int search = ++m_search;
     if (!m_working || !searches(m_working->connection)) {
         m_found.reset();
         refresh();
         co_return;
     }
-    const int search = ++m_search;
     m_found.reset();
     m_error.reset();
     refresh();
@@ -472,8 +439,6 @@ void PrinterSettingsScreen::refresh()
     m_paper->setVisible(printer);
     m_mm58->setChecked(working.paper == hw::PaperWidth::mm58);
     m_mm80->setChecked(working.paper == hw::PaperWidth::mm80);
-    const QSignalBlocker autoPrintQuiet(m_autoPrint);
-    const QSignalBlocker drawerQuiet(m_drawer);
     m_autoPrint->setChecked(working.autoPrint);
     m_drawer->setChecked(working.drawer);
     m_save->setEnabled(!m_busy);
@@ -510,7 +475,11 @@ void PrinterSettingsScreen::refreshPrinters()
         const FoundPrinter& found = (*m_found)[i];
         const bool chosen = found.address.toStdString() == m_working->printerAddress &&
             found.name.toStdString() == m_working->printerName;
-        auto* row = new FoundPrinterRow(found, chosen, [this, found] { choosePrinter(found); });
+        // Its address under the name, unless that is the name again (a print queue).
+        auto* row =
+            new ChoiceTile(ChoiceTile::Mark::radio, [this, found] { choosePrinter(found); });
+        row->setTexts(found.name, found.address != found.name ? found.address : QString());
+        row->setChecked(chosen);
         row->setObjectName(QStringLiteral("printer-found-%1").arg(i));
         rows->addWidget(row);
         row->show();

@@ -15,7 +15,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QCheckBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -24,6 +23,7 @@ class QVBoxLayout;
 namespace pos::app {
 
 class AppLocalizations;
+class ChoiceTile;
 class ErrorText;
 class ThemedText;
 
@@ -80,8 +80,8 @@ private:
     QWidget* m_paper = nullptr;
     QPushButton* m_mm58 = nullptr;
     QPushButton* m_mm80 = nullptr;
-    QCheckBox* m_autoPrint = nullptr;
-    QCheckBox* m_drawer = nullptr;
+    ChoiceTile* m_autoPrint = nullptr;
+    ChoiceTile* m_drawer = nullptr;
     std::vector<QPushButton*> m_printerActions; // check, test page, open the drawer
     QPushButton* m_save = nullptr;
     QPushButton* m_openDrawer = nullptr;

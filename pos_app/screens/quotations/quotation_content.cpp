@@ -1,4 +1,4 @@
-// The quotation's customer, validity, lines and totals.
+// The quotation's customer, validity and lines, and its totals apart from them.
 #include "pos_app/screens/quotations/quotation_content.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -136,16 +136,22 @@ QuotationContent::QuotationContent(const AppLocalizations& l, const QuotationVie
             if (line.is_object())
                 column->addWidget(lineRow(l, line, ++index));
     }
-    column->addWidget(listDivider(false));
+
+    m_totals = new QWidget(this);
+    m_totals->setObjectName(QStringLiteral("quotation-totals"));
+    auto* totals = new QVBoxLayout(m_totals);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->setSpacing(8);
+    totals->addWidget(listDivider(false));
     const Json& document = quotation.document;
-    column->addWidget(totalRow(l.subtotal(), amountAt(document, "subtotal"), "quotation-subtotal"));
+    totals->addWidget(totalRow(l.subtotal(), amountAt(document, "subtotal"), "quotation-subtotal"));
     if (const std::int64_t discount = amountAt(document, "discount_total"); discount > 0)
-        column->addWidget(totalRow(l.discount(), -discount, "quotation-discount"));
-    column->addWidget(totalRow(l.tax(), amountAt(document, "tax_total"), "quotation-tax"));
-    column->addWidget(totalRow(l.total(), amountAt(document, "total"), "quotation-total", true));
+        totals->addWidget(totalRow(l.discount(), -discount, "quotation-discount"));
+    totals->addWidget(totalRow(l.tax(), amountAt(document, "tax_total"), "quotation-tax"));
+    totals->addWidget(totalRow(l.total(), amountAt(document, "total"), "quotation-total", true));
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("quotation-error"));
-    column->addWidget(m_error);
+    totals->addWidget(m_error);
 }
 
 void QuotationContent::setError(const std::optional<QString>& text)

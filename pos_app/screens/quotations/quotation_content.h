@@ -23,15 +23,21 @@ QString quotedQuantity(const nlohmann::ordered_json& quantity);
 // The present ones of product, variant and pack name, joined by " · ".
 QString quotedLineTitle(const nlohmann::ordered_json& line);
 
+// The customer, validity and lines, which may scroll, and apart from them the totals with the
+// error under them, which the form keeps in sight below the lines: however many lines a
+// quotation has, the amount to pay and a refusal stay on screen.
 class QuotationContent : public QWidget {
     Q_OBJECT
 public:
     QuotationContent(const AppLocalizations& l, const QuotationView& quotation,
                      const core::CalendarDate& today, QWidget* parent = nullptr);
 
+    // A child of the content until the form places it in its own layout.
+    QWidget* totals() const { return m_totals; }
     void setError(const std::optional<QString>& text);
 
 private:
+    QWidget* m_totals;
     ErrorText* m_error;
 };
 

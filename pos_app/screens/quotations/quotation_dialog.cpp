@@ -257,6 +257,7 @@ QuotationPane::QuotationPane(Providers& providers, QuotationView quotation,
     column->addWidget(actions);
     column->addWidget(listDivider(false));
     column->addWidget(scrolled(makeContent(l)), 1);
+    column->addWidget(m_content->totals());
 }
 
 void QuotationPane::closeForm()
@@ -282,10 +283,12 @@ QuotationDialog::QuotationDialog(QWidget* owner, Providers& providers, Quotation
 
 void QuotationDialog::arrangeDialog(const AppLocalizations& l)
 {
-    auto* body = scrolled(makeContent(l));
-    body->setMinimumHeight(std::min(body->widget()->sizeHint().height(), 360));
-    body->setMaximumHeight(440);
+    QuotationContent* shown = makeContent(l);
+    auto* body = scrolled(shown);
+    body->setMinimumHeight(std::min(body->widget()->sizeHint().height(), 280));
+    body->setMaximumHeight(360);
     content()->addWidget(body);
+    content()->addWidget(shown->totals());
     // The row of the dialog form: cancel, print, back, convert.
     addAction(l.cancelQuotationButton(), "quotation-cancel", false, [this] { cancel(); });
     addAction(l.printReceipt(), "quotation-print", false, [this] { print(); });
@@ -299,17 +302,31 @@ void QuotationDialog::arrangeDialog(const AppLocalizations& l)
 
 void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owner)
 {
+    // The title shares its row with the close button.
+    const QString title = l.quotationTitle(numberOf(m_quotation));
+    setTitle(QString());
+    setWindowTitle(title);
+    auto* heading = new ThemedText(title, TextRole::headlineSmall);
+    heading->setObjectName(QStringLiteral("quotation-title"));
+    heading->setMaxLines(0);
     auto* close = new QPushButton(tillIcon(TillGlyph::cross), QString());
     close->setObjectName(QStringLiteral("quotation-close"));
     close->setAccessibleName(l.back());
     close->setProperty("variant", QStringLiteral("text"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
-    content()->addWidget(close, 0, Qt::AlignTrailing);
-    auto* body = scrolled(makeContent(l));
-    // The whole window but for the title, the buttons and the margins.
-    body->setFixedHeight(std::max(160, owner->window()->height() - 300));
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(close, 0, Qt::AlignTop);
+    content()->addLayout(top);
+    QuotationContent* shown = makeContent(l);
+    auto* body = scrolled(shown);
+    QWidget* totals = shown->totals();
+    // The whole window but for the title, the totals, the buttons and the margins.
+    body->setFixedHeight(
+        std::max(160, owner->window()->height() - 260 - totals->sizeHint().height()));
     content()->addWidget(body, 1);
+    content()->addWidget(totals);
     QPushButton* convertButton = makeButton(l, "quotation-convert");
     convertButton->setMinimumHeight(56);
     content()->addWidget(convertButton);

@@ -143,6 +143,9 @@ QuotationsScreen::QuotationsScreen(Providers& providers, QWidget* parent)
     pageColumn->setSpacing(12);
     pageColumn->addLayout(new QGridLayout);
     pageColumn->addLayout(m_list.body, 1);
+    // The table's columns would otherwise hold the window wider than 1,000 pixels beside the
+    // pane: the window could neither fit a 1024-pixel display nor narrow to the touch layouts.
+    m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_divider = listDivider(true);
     m_pane = new PaneSurface;

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/sale_details.h"
+#include "pos_app/screens/sales/sale_rows.h"
 #include "pos_app/screens/sales/sale_view.h"
 #include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_text.h"
@@ -38,87 +39,6 @@
 
 namespace pos::app {
 
-namespace {
-
-constexpr int numberWidth = 150;
-constexpr int dateWidth = 170;
-constexpr int statusWidth = 110;
-constexpr int totalWidth = 100;
-
-QString moneyText(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
-
-QString statusText(const AppLocalizations& l, const SaleSummary& sale)
-{
-    return sale.voided ? l.saleVoided() : l.saleCompleted();
-}
-
-ColorRef statusColor(const SaleSummary& sale)
-{
-    return sale.voided ? ColorRef::role(&ColorScheme::error) : ColorRef{};
-}
-
-void fillTableRow(ListRow* row, const AppLocalizations& l, const SaleSummary& sale)
-{
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
-    layout->addWidget(
-        listCell(QString::fromStdString(sale.number), TextRole::titleSmall, numberWidth));
-    layout->addWidget(listCell(QString::fromStdString(sale.registerName), TextRole::bodyMedium), 1);
-    auto* when = new QWidget;
-    when->setFixedWidth(dateWidth);
-    auto* whenRow = new QHBoxLayout(when);
-    whenRow->setContentsMargins(0, 0, 0, 0);
-    whenRow->setSpacing(8);
-    whenRow->addWidget(
-        listCell(ltrIsolated(saleDateText(l, sale.occurredAt)), TextRole::bodyMedium));
-    whenRow->addWidget(
-        listCell(ltrIsolated(saleTimeText(l, sale.occurredAt)), TextRole::bodyMedium));
-    whenRow->addStretch(1);
-    layout->addWidget(when);
-    layout->addWidget(
-        listCell(statusText(l, sale), TextRole::bodyMedium, statusWidth, statusColor(sale)));
-    auto* total = numberText(moneyText(sale.total), TextRole::bodyMedium);
-    total->setFixedWidth(totalWidth);
-    total->setAlignment(Qt::AlignTrailing);
-    layout->addWidget(total);
-    row->contentAdded(44);
-}
-
-void fillCard(ListRow* row, const AppLocalizations& l, const SaleSummary& sale, bool tablet)
-{
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
-    if (tablet)
-        layout->addWidget(new ThemedIcon(glyphIcon(Glyph::receipt), 24,
-                                         ColorRef::role(&ColorScheme::onSurfaceVariant)),
-                          0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(listCell(QString::fromStdString(sale.number),
-                              tablet ? TextRole::titleMedium : TextRole::titleSmall));
-    texts->addWidget(listCell(saleSubtitleText(l, sale.registerName, sale.occurredAt),
-                              TextRole::bodySmall, 0,
-                              ColorRef::role(&ColorScheme::onSurfaceVariant)));
-    layout->addLayout(texts, 1);
-    if (sale.voided) {
-        auto* chip = new QPushButton(l.saleVoided());
-        chip->setObjectName(QStringLiteral("sale-voided-chip"));
-        chip->setProperty("variant", QStringLiteral("chip"));
-        chip->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(chip, 0, Qt::AlignVCenter);
-    }
-    layout->addWidget(numberText(moneyText(sale.total), TextRole::titleMedium), 0,
-                      Qt::AlignVCenter);
-    row->contentAdded(tablet ? 72 : 60);
-}
-
-} // namespace
-
 SellLayout salesLayoutFor(int width)
 {
     if (width < 600)
@@ -144,6 +64,9 @@ SalesScreen::SalesScreen(Providers& providers, QWidget* parent)
         m_page, keys, static_cast<std::size_t>(m_status),
         [this](std::size_t segment) { chooseStatus(static_cast<SaleStatus>(segment)); },
         [this](int key) { return stepTable(key); });
+    const auto openSale = [this](const std::string& saleId) { open(saleId); };
+    m_tableRows = std::make_unique<SaleRows>(m_list.tableRows, openSale);
+    m_cards = std::make_unique<SaleRows>(m_list.cardRows, openSale);
     m_list.search->setPlaceholderText(l.salesSearchLabel());
     m_list.search->setAccessibleName(l.salesSearchLabel());
     connect(m_list.search, &QLineEdit::textChanged, this, &SalesScreen::search);
@@ -208,11 +131,11 @@ void SalesScreen::setTableHeader(const AppLocalizations& l)
 {
     QHBoxLayout* row = m_list.table->resetHeader();
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    row->addWidget(listCell(l.columnNumber(), TextRole::labelMedium, numberWidth, muted));
+    row->addWidget(listCell(l.columnNumber(), TextRole::labelMedium, saleNumberWidth, muted));
     row->addWidget(listCell(l.settingsRegister(), TextRole::labelMedium, 0, muted), 1);
-    row->addWidget(listCell(l.columnDate(), TextRole::labelMedium, dateWidth, muted));
-    row->addWidget(listCell(l.columnStatus(), TextRole::labelMedium, statusWidth, muted));
-    auto* total = listCell(l.total(), TextRole::labelMedium, totalWidth, muted);
+    row->addWidget(listCell(l.columnDate(), TextRole::labelMedium, saleDateWidth, muted));
+    row->addWidget(listCell(l.columnStatus(), TextRole::labelMedium, saleStatusWidth, muted));
+    auto* total = listCell(l.total(), TextRole::labelMedium, saleTotalWidth, muted);
     total->setAlignment(Qt::AlignTrailing);
     row->addWidget(total);
 }
@@ -314,23 +237,17 @@ void SalesScreen::showList()
     m_summary->setVisible(m_sales && m_layout != SellLayout::phone);
     m_summary->setText(salesSummaryText(l, sales));
     const bool desktop = m_layout == SellLayout::desktop;
-    clearRows(m_list.tableRows);
-    clearRows(m_list.cardRows);
-    QWidget* rows = desktop ? m_list.tableRows : m_list.cardRows;
-    auto* column = static_cast<QVBoxLayout*>(rows->layout());
-    column->setSpacing(desktop ? 0 : (m_layout == SellLayout::tablet ? 12 : 8));
-    for (const SaleSummary& sale : sales) {
-        auto* row = new ListRow(QStringLiteral("sale-") + QString::fromStdString(sale.id), !desktop,
-                                [this, id = sale.id] { open(id); });
-        if (desktop)
-            fillTableRow(row, l, sale);
-        else
-            fillCard(row, l, sale, m_layout == SellLayout::tablet);
-        // A card shows the selection only beside the pane that shows the sale.
-        row->setSelected(m_selectedId == sale.id && (desktop || wide()));
-        column->addWidget(row);
+    if (desktop) {
+        m_cards->hideAll();
+        m_tableRows->show(l, sales, SaleRowForm::table);
+    } else {
+        m_tableRows->hideAll();
+        m_cards->show(l, sales,
+                      m_layout == SellLayout::tablet ? SaleRowForm::tabletCard
+                                                     : SaleRowForm::phoneCard);
     }
-    column->addStretch(1);
+    // A card shows the selection only beside the pane that shows the sale.
+    (desktop ? m_tableRows : m_cards)->select(m_selectedId, desktop || wide());
     if (!m_sales)
         m_list.body->setCurrentWidget(m_list.loading);
     else if (sales.empty())
@@ -374,14 +291,9 @@ void SalesScreen::select(const std::optional<std::string>& saleId)
 {
     m_selectedId = saleId;
     const bool desktop = m_layout == SellLayout::desktop;
-    QWidget* rows = desktop ? m_list.tableRows : m_list.cardRows;
-    for (auto* row : rows->findChildren<ListRow*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool selected = saleId &&
-            row->objectName() == QStringLiteral("sale-") + QString::fromStdString(*saleId);
-        row->setSelected(selected && (desktop || wide()));
-        if (selected && desktop)
-            m_list.table->ensureVisible(row);
-    }
+    QWidget* row = (desktop ? m_tableRows : m_cards)->select(saleId, desktop || wide());
+    if (row && desktop)
+        m_list.table->ensureVisible(row);
     if (wide()) {
         const auto sales = listed();
         const bool passes =

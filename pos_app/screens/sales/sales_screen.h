@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class QVBoxLayout;
 namespace pos::app {
 
 class SalePane;
+class SaleRows;
 class ListTable;
 class AppLocalizations;
 class ThemedText;
@@ -74,6 +76,8 @@ private:
 
     QWidget* m_page;
     ListPageParts m_list;
+    std::unique_ptr<SaleRows> m_tableRows;
+    std::unique_ptr<SaleRows> m_cards;
     QComboBox* m_registers;
     ThemedText* m_summary;
     QWidget* m_divider;

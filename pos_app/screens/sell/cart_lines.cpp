@@ -46,7 +46,24 @@ public:
         setObjectName(QStringLiteral("cart-row-") + QString::number(index));
         setProperty("selected", selected);
     }
-    using Tappable::contentAdded;
+    // Once the layout holds the content. A tap on the row opens its discount, but the step
+    // buttons take their own clicks; and the row is never squeezed below its content's height,
+    // so a long cart scrolls instead of overlapping its lines.
+    void finish(int minimumHeight)
+    {
+        // The least height is the layout's, which adds the content's to it: an explicit minimum
+        // would replace the content's.
+        contentAdded(0);
+        const QMargins margins = layout()->contentsMargins();
+        static_cast<QBoxLayout*>(layout())->addStrut(minimumHeight - margins.top() -
+                                                     margins.bottom());
+        for (QToolButton* step : findChildren<QToolButton*>())
+            for (QWidget* at = step; at != this; at = at->parentWidget())
+                at->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        QSizePolicy policy = sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Minimum);
+        setSizePolicy(policy);
+    }
 
 protected:
     void paintSurface(QPainter& painter, const QRectF& box) override
@@ -80,8 +97,7 @@ QToolButton* stepButton(const QString& key, TillGlyph glyph, const QString& tip,
 {
     auto* button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(tillIcon(glyph));
-    button->setIconSize(QSize(size, size));
+    setButtonGlyph(button, glyph, size);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setAutoRaise(true);
@@ -165,7 +181,7 @@ QWidget* tableRow(const AppLocalizations& l, const core::CartItem& item, std::si
     price->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     layout->addWidget(price);
     layout->addWidget(lineTotal(priced, i, TextRole::titleSmall, tableTotalWidth));
-    row->contentAdded(44);
+    row->finish(44);
     return row;
 }
 
@@ -191,7 +207,7 @@ QWidget* listRow(const AppLocalizations& l, const core::CartItem& item, std::siz
     layout->addLayout(texts, 1);
     layout->addWidget(quantityCell(l, i, item, actions, false));
     layout->addWidget(lineTotal(priced, i, TextRole::titleSmall, listTotalWidth));
-    row->contentAdded(64);
+    row->finish(64);
     return row;
 }
 

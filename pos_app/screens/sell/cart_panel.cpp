@@ -22,18 +22,18 @@
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -51,7 +51,8 @@ QLabel* keyCap(const QString& keyName)
     auto* cap = new QLabel(keyName);
     cap->setObjectName(QStringLiteral("key-cap"));
     cap->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 4px;"
-                                      " padding: 0 4px; font-size: 10px; }"));
+                                      " padding: 0 4px; font-size: 10px; }"
+                                      " QLabel:disabled { color: palette(mid); }"));
     cap->setAttribute(Qt::WA_TransparentForMouseEvents);
     return cap;
 }
@@ -195,13 +196,10 @@ void CartPanel::rebuild()
             .longPressed = [this](std::size_t i) { changeBatch(i); },
             .stepQuantity = [this](std::size_t i, int delta) { stepQuantity(i, delta); },
         };
-        auto* scroll = new QScrollArea;
+        auto* scroll = new PageScrollArea;
         scroll->setObjectName(QStringLiteral("cart-lines"));
-        scroll->setWidget(
+        scroll->setPage(
             cartLinesView(l, cart, pricing.priced, selectedLine(), desktop, lineActions));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         column->addWidget(scroll, 1);
     }
     column->addWidget(tillDivider());
@@ -260,25 +258,37 @@ QWidget* CartPanel::totals(const CartPricing& pricing, const core::Cart& cart)
     return box;
 }
 
-QPushButton* CartPanel::keyed(const QString& label, const QString& keyName, const char* objectName)
+QPushButton* CartPanel::keyed(const QString& label, const QString& keyName, const char* objectName,
+                              const QIcon& icon)
 {
-    auto* button = new QPushButton;
+    auto* button = new QPushButton(label);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setAccessibleName(label);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
-    if (m_layout != SellLayout::desktop || keyName.isEmpty()) {
-        button->setText(label);
-        return button;
+    constexpr int iconSize = 20;
+    if (!icon.isNull()) {
+        setButtonIcon(button, icon, iconSize);
+        keepIconBesideText(button);
     }
+    if (m_layout != SellLayout::desktop || keyName.isEmpty())
+        return button;
+    // The key cap stands at the button's end while the style centres the label and its icon
+    // between paddings as wide as the cap's room, so the label never runs under the cap. Set
+    // in the button's own style sheet: the theme's least width would replace a plain minimum.
+    constexpr int margin = 10;
+    constexpr int gap = 8;
     auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(16, 0, 12, 0);
-    row->setSpacing(8);
-    auto* text = new QLabel(label);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(text, 1, Qt::AlignCenter);
-    row->addWidget(keyCap(keyName), 0, Qt::AlignVCenter);
-    button->setMinimumWidth(row->sizeHint().width());
+    row->setContentsMargins(margin, 0, margin, 0);
+    row->addStretch(1);
+    QLabel* cap = keyCap(keyName);
+    row->addWidget(cap, 0, Qt::AlignVCenter);
+    const int side = margin + cap->sizeHint().width() + gap;
+    const int content =
+        button->fontMetrics().horizontalAdvance(label) + (icon.isNull() ? 0 : iconSize + gap);
+    button->setStyleSheet(button->styleSheet() +
+                          QStringLiteral(" QPushButton { padding: 0 %1px; min-width: %2px; }")
+                              .arg(side)
+                              .arg(content));
     button->setToolTip(label + QStringLiteral(" (") + keyName + QStringLiteral(")"));
     return button;
 }
@@ -292,64 +302,66 @@ QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addStretch(1);
     if (hasLines) {
         auto* clear = keyed(l.clearCart(), QString(), "cart-clear");
         clear->setProperty("variant", QStringLiteral("text"));
-        clear->setMinimumHeight(height);
         connect(clear, &QPushButton::clicked, this,
                 [this] { m_providers.notifier(cartProvider).clear(); });
-        row->addWidget(clear);
         const struct {
             QString label;
             QString key;
             const char* name;
             void (CartPanel::*road)();
         } roads[] = {
-            {l.discountButton(), QStringLiteral("F7"), "cart-discount", nullptr},
+            {l.discountButton(), QStringLiteral("F7"), "cart-discount", &CartPanel::discountCart},
             {l.holdButton(), QStringLiteral("F4"), "cart-hold", &CartPanel::hold},
             {l.saveQuotationButton(), QStringLiteral("F10"), "cart-quote", &CartPanel::quote},
         };
+        std::vector<QPushButton*> buttons{clear};
         for (const auto& road : roads) {
             auto* button = keyed(road.label, road.key, road.name);
             button->setProperty("variant", QStringLiteral("outlined"));
-            button->setMinimumHeight(height);
-            if (road.road)
-                connect(button, &QPushButton::clicked, this, road.road);
-            else
-                connect(button, &QPushButton::clicked, this, [this] { discount(std::nullopt); });
-            row->addWidget(button);
+            connect(button, &QPushButton::clicked, this, road.road);
+            buttons.push_back(button);
         }
+        // Two to a row: the cart's panel is too narrow for four labels (and their key caps)
+        // side by side in most languages.
+        auto* grid = new QGridLayout;
+        grid->setSpacing(8);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setMinimumHeight(height);
+            grid->addWidget(buttons[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        column->addLayout(grid);
     }
     const QString total = pricing.priced ? money(pricing.priced->total) : QStringLiteral("\u2014");
-    auto* payButton = keyed(l.pay(ltrIsolated(total)), QStringLiteral("F8"), "cart-pay");
+    auto* payButton = keyed(l.pay(ltrIsolated(total)), QStringLiteral("F8"), "cart-pay",
+                            glyphIcon(Glyph::wallet));
     payButton->setProperty("variant", QStringLiteral("filled"));
-    payButton->setIcon(glyphIcon(Glyph::wallet));
     payButton->setEnabled(hasLines && pricing.priced.has_value());
     connect(payButton, &QPushButton::clicked, this, &CartPanel::pay);
     if (desktop) {
+        constexpr int payHeight = 48;
         auto* help = new QPushButton;
         help->setObjectName(QStringLiteral("cart-keys"));
         help->setProperty("variant", QStringLiteral("outlined"));
-        help->setIcon(glyphIcon(Glyph::devices));
+        setButtonGlyph(help, TillGlyph::keyboard, 24);
         help->setToolTip(l.keyHelpTitle());
         help->setAccessibleName(l.keyHelpTitle());
-        help->setFixedSize(height, height);
+        makeSquare(help, payHeight);
         help->setAutoDefault(false);
         connect(help, &QPushButton::clicked, this, &CartPanel::showHelp);
-        // The pay button gets a row of its own: beside four keyed buttons in the cart's width
-        // its amount would be squeezed out of sight.
-        column->addLayout(row);
+        // The pay button has a row of its own, beside the help: with the other buttons its
+        // amount would be squeezed out of sight.
         auto* payRow = new QHBoxLayout;
         payRow->setSpacing(8);
         payRow->addWidget(help);
-        payButton->setMinimumHeight(48);
+        payButton->setMinimumHeight(payHeight);
         payRow->addWidget(payButton, 1);
         column->addLayout(payRow);
     } else {
-        column->addLayout(row);
         payButton->setMinimumHeight(64);
         QFont larger = payButton->font();
         larger.setPointSizeF(larger.pointSizeF() * 1.25);
@@ -447,6 +459,11 @@ void CartPanel::hold()
     if (m_roadOpen || m_providers.read(cartProvider).items.empty())
         return;
     startRoad(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
+}
+
+void CartPanel::discountCart()
+{
+    discount(std::nullopt);
 }
 
 void CartPanel::discount(std::optional<std::size_t> line)

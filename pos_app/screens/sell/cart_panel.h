@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
 class QKeyEvent;
 class QPushButton;
 class QVBoxLayout;
@@ -50,7 +51,9 @@ private:
     void rebuild();
     QWidget* totals(const CartPricing& pricing, const core::Cart& cart);
     QWidget* actions(const CartPricing& pricing, bool hasLines);
-    QPushButton* keyed(const QString& label, const QString& keyName, const char* objectName);
+    // A button of the cart's actions; on the desktop with its key's cap.
+    QPushButton* keyed(const QString& label, const QString& keyName, const char* objectName,
+                       const QIcon& icon = {});
     void keepSelectionInCart();
     // The selection when it designates a line of the current cart.
     std::optional<std::size_t> selectedLine() const;
@@ -63,6 +66,7 @@ private:
     void quote();
     void hold();
     void discount(std::optional<std::size_t> line);
+    void discountCart();
     void heldSales();
     void showHelp();
     void changeBatch(std::size_t index);

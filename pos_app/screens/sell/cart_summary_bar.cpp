@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_pricing.h"
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/ui/glyphs.h"
@@ -20,7 +21,8 @@ CartSummaryBar::CartSummaryBar(Providers& providers, std::function<void()> openC
     setProperty("variant", QStringLiteral("filled"));
     setMinimumHeight(56);
     setAutoDefault(false);
-    setIcon(glyphIcon(Glyph::shoppingBag));
+    setButtonIcon(this, glyphIcon(Glyph::shoppingBag), 20);
+    keepIconBesideText(this);
     connect(this, &QPushButton::clicked, this, [openCart = std::move(openCart)] { openCart(); });
     m_cart = providers.listen(cartProvider, [this] { refresh(); });
     refresh();

@@ -10,7 +10,9 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/tappable.h"
+#include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -51,36 +53,53 @@ TileSize tileSize(SellLayout layout)
     return {176, 108};
 }
 
-// One product of the grid: its name, its price and, when known, its stock.
+} // namespace
+
+// One product of the grid: its name, its price and, when known, its stock. Tiles are kept and
+// refilled as the search changes: making and styling two hundred of them for every keystroke
+// held the UI thread for a fifth of a second.
 class ProductTile : public Tappable {
 public:
-    ProductTile(const CatalogItem& item, const AppLocalizations& l, int height,
-                std::function<void()> onTap)
-        : Tappable(std::move(onTap), 12)
+    explicit ProductTile(std::function<void(const CatalogItem&)> tapped)
+        : Tappable([this] { m_tapped(m_item); }, 12), m_tapped(std::move(tapped))
     {
-        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
-        setFixedHeight(height);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->setSpacing(4);
-        auto* name = new ThemedText(QString::fromStdString(item.name), TextRole::titleSmall);
-        name->setObjectName(QStringLiteral("product-name"));
-        name->setMaxLines(2);
-        column->addWidget(name);
+        // Tight enough that two lines of name, the price and the stock fit the phone's 104.
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(2);
+        m_name = new ThemedText(QString(), TextRole::titleSmall);
+        m_name->setObjectName(QStringLiteral("product-name"));
+        m_name->setMaxLines(2);
+        column->addWidget(m_name);
         column->addStretch(1);
-        auto* price = numberText(QString::fromStdString(core::formatMoney(item.price)),
-                                 TextRole::titleMedium);
-        price->setObjectName(QStringLiteral("product-price"));
-        column->addWidget(price);
-        if (item.stock) {
-            auto* stock =
-                new ThemedText(l.inStock(ltrIsolated(formatQuantity(*item.stock))),
-                               TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
-            stock->setObjectName(QStringLiteral("product-stock"));
-            stock->setMaxLines(1);
-            column->addWidget(stock);
-        }
-        contentAdded(height);
+        m_price = numberText(QString(), TextRole::titleMedium);
+        m_price->setObjectName(QStringLiteral("product-price"));
+        column->addWidget(m_price);
+        m_stock = new ThemedText(QString(), TextRole::bodySmall,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+        m_stock->setObjectName(QStringLiteral("product-stock"));
+        m_stock->setMaxLines(1);
+        column->addWidget(m_stock);
+        contentAdded(0);
+    }
+
+    void fill(const CatalogItem& item, const AppLocalizations& l, const TileSize& size)
+    {
+        m_item = item;
+        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
+        setFixedHeight(size.height);
+        setMaximumWidth(size.maxWidth);
+        m_name->setText(QString::fromStdString(item.name));
+        m_price->setText(QString::fromStdString(core::formatMoney(item.price)));
+        if (item.stock)
+            m_stock->setText(l.inStock(ltrIsolated(formatQuantity(*item.stock))));
+        m_stock->setVisible(item.stock.has_value());
+    }
+    // Out of the grid until it is needed again: hidden and nameless.
+    void empty()
+    {
+        setObjectName(QString());
+        hide();
     }
 
 protected:
@@ -94,7 +113,16 @@ protected:
         painter.drawPath(shape);
     }
     QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
+
+private:
+    std::function<void(const CatalogItem&)> m_tapped;
+    CatalogItem m_item;
+    ThemedText* m_name;
+    ThemedText* m_price;
+    ThemedText* m_stock;
 };
+
+namespace {
 
 QPushButton* chip(const QString& key)
 {
@@ -117,7 +145,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_search->setObjectName(QStringLiteral("sell-search"));
     m_search->setMinimumHeight(56);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
+    m_scanMark = m_search->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_actions.edited(text); });
     connect(m_search, &QLineEdit::returnPressed, this,
@@ -128,9 +156,9 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_camera = new QPushButton;
     m_camera->setObjectName(QStringLiteral("sell-camera"));
     m_camera->setProperty("variant", QStringLiteral("outlined"));
-    m_camera->setFixedSize(56, 56);
+    makeSquare(m_camera, 56);
     m_camera->setAutoDefault(false);
-    m_camera->setIcon(tillIcon(TillGlyph::scanner));
+    setButtonGlyph(m_camera, TillGlyph::scanner, 24);
     m_camera->hide();
     connect(m_camera, &QPushButton::clicked, this, [this] { m_actions.cameraScan(); });
 
@@ -139,7 +167,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_held->setProperty("variant", QStringLiteral("outlined"));
     m_held->setMinimumHeight(56);
     m_held->setAutoDefault(false);
-    m_held->setIcon(glyphIcon(Glyph::clipboardClock));
+    setButtonIcon(m_held, glyphIcon(Glyph::clipboardClock));
     connect(m_held, &QPushButton::clicked, this, [this] { m_actions.heldSales(); });
 
     auto* searchRow = new QHBoxLayout;
@@ -159,8 +187,11 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     auto* chipStrip = new QScrollArea;
     chipStrip->setObjectName(QStringLiteral("category-strip"));
     chipStrip->setWidget(m_chips);
+    // See-through, as the page scroll below: the window's background shows.
+    m_chips->setAutoFillBackground(false);
     chipStrip->setWidgetResizable(true);
     chipStrip->setFrameShape(QFrame::NoFrame);
+    chipStrip->viewport()->setAutoFillBackground(false);
     chipStrip->setFixedHeight(48);
     chipStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,12 +201,9 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_tileGrid->setContentsMargins(0, 0, 0, 0);
     m_tileGrid->setSpacing(spacing);
     m_tileGrid->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    m_grid = new QScrollArea;
+    m_grid = new PageScrollArea;
     m_grid->setObjectName(QStringLiteral("product-grid"));
-    m_grid->setWidget(m_tiles);
-    m_grid->setWidgetResizable(true);
-    m_grid->setFrameShape(QFrame::NoFrame);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setPage(m_tiles);
     m_noProducts = new ThemedText(QString(), TextRole::bodyLarge,
                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
     m_noProducts->setObjectName(QStringLiteral("no-products"));
@@ -253,18 +281,23 @@ void CatalogPanel::placeTiles()
         return;
     m_placedColumns = columns;
     m_tiles->setUpdatesEnabled(false);
-    while (QLayoutItem* item = m_tileGrid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    while (QLayoutItem* item = m_tileGrid->takeAt(0))
+        delete item; // the tiles stay, to be placed again
     const AppLocalizations l = AppLocalizations::of(this);
     const TileSize size = tileSize(m_layout);
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
-        const CatalogItem& item = m_items[static_cast<std::size_t>(i)];
-        auto* tile =
-            new ProductTile(item, l, size.height, [this, item] { m_actions.tapped(item); });
-        tile->setMaximumWidth(size.maxWidth);
-        m_tileGrid->addWidget(tile, i / columns, i % columns);
+    while (m_tilePool.size() < m_items.size())
+        m_tilePool.push_back(
+            new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); }));
+    for (std::size_t i = 0; i < m_tilePool.size(); ++i) {
+        ProductTile* tile = m_tilePool[i];
+        if (i >= m_items.size()) {
+            tile->empty();
+            continue;
+        }
+        tile->fill(m_items[i], l, size);
+        const int at = static_cast<int>(i);
+        m_tileGrid->addWidget(tile, at / columns, at % columns);
+        tile->show();
     }
     for (int c = 0; c < columns; ++c)
         m_tileGrid->setColumnStretch(c, 1);
@@ -298,12 +331,26 @@ void CatalogPanel::resizeEvent(QResizeEvent* event)
 void CatalogPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        tintScanMark();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
         retranslate();
         showCategories(m_categories, m_selected);
         m_placedColumns = 0;
         placeTiles();
     }
+}
+
+void CatalogPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    tintScanMark();
+}
+
+void CatalogPanel::tintScanMark()
+{
+    m_scanMark->setIcon(tintedIcon(tillIcon(TillGlyph::scanner), 20,
+                                   m_search->palette().color(QPalette::PlaceholderText)));
 }
 
 void CatalogPanel::retranslate()

@@ -13,15 +13,17 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace pos::app {
 
 class ErrorText;
+class PageScrollArea;
+class ProductTile;
 class ThemedText;
 
 struct CatalogActions {
@@ -51,9 +53,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
+    // The search field's scanner mark, in the colour of its hint.
+    void tintScanMark();
     void placeTiles();
     int columnsFor(int width) const;
 
@@ -66,14 +71,16 @@ private:
     int m_placedColumns = 0;
 
     QLineEdit* m_search;
+    QAction* m_scanMark;
     ErrorText* m_message;
     QPushButton* m_camera;
     QPushButton* m_held;
     QWidget* m_chips;
     QHBoxLayout* m_chipRow;
-    QScrollArea* m_grid;
+    PageScrollArea* m_grid;
     QWidget* m_tiles;
     QGridLayout* m_tileGrid;
+    std::vector<ProductTile*> m_tilePool; // children of m_tiles, shown or emptied
     ThemedText* m_noProducts;
 };
 

@@ -174,10 +174,13 @@ void SellScreen::arrange(const TillLayout& layout)
     m_working->layout()->addWidget(arrangement);
     m_arrangement = arrangement;
     retire(old);
-    m_catalog->show();
-    m_cart->show();
-    if (phone)
+    if (phone) {
+        // The stack shows one of its views; showing both would lay the cart over the products.
         m_summary->setVisible(!providers().read(cartProvider).items.empty());
+    } else {
+        m_catalog->show();
+        m_cart->show();
+    }
     if (searchFocused || !m_focusedOnce)
         m_catalog->searchField()->setFocus();
 }

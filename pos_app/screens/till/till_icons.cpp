@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace pos::app {
 namespace {
@@ -92,6 +93,13 @@ QPainterPath pathOf(TillGlyph glyph)
                               {5, 6},
                               {12, 3}}),
                         line({{9, 12}, {11.2, 14.2}, {15.5, 9.8}})});
+    case TillGlyph::keyboard:
+        // Three rows of keys, the last the space bar.
+        return strokes({box(2.5, 6, 19, 12), line({{6, 9.5}, {6.5, 9.5}}),
+                        line({{9.5, 9.5}, {10, 9.5}}), line({{13.5, 9.5}, {14, 9.5}}),
+                        line({{17.5, 9.5}, {18, 9.5}}), line({{7.5, 12}, {8, 12}}),
+                        line({{11.5, 12}, {12, 12}}), line({{15.5, 12}, {16, 12}}),
+                        line({{8, 14.8}, {16, 14.8}})});
     }
     return {};
 }
@@ -109,8 +117,8 @@ namespace {
 // its window, and on every change of theme.
 class GlyphTint : public QObject {
 public:
-    GlyphTint(QAbstractButton* button, TillGlyph glyph, int size)
-        : QObject(button), m_button(button), m_glyph(glyph), m_size(size)
+    GlyphTint(QAbstractButton* button, QIcon icon, int size)
+        : QObject(button), m_button(button), m_icon(std::move(icon)), m_size(size)
     {
         button->installEventFilter(this);
         tint();
@@ -129,20 +137,32 @@ private:
     void tint()
     {
         m_button->setIcon(
-            tintedIcon(tillIcon(m_glyph), m_size, m_button->palette().color(QPalette::ButtonText)));
+            tintedIcon(m_icon, m_size, m_button->palette().color(QPalette::ButtonText)));
     }
 
     QAbstractButton* m_button;
-    TillGlyph m_glyph;
+    QIcon m_icon;
     int m_size;
 };
 
 } // namespace
 
-void setButtonGlyph(QAbstractButton* button, TillGlyph glyph, int size)
+void setButtonIcon(QAbstractButton* button, const QIcon& icon, int size)
 {
     button->setIconSize(QSize(size, size));
-    new GlyphTint(button, glyph, size);
+    new GlyphTint(button, icon, size);
+}
+
+void keepIconBesideText(QPushButton* button)
+{
+    // An explicit alignment takes the style sheet's own drawing of the label.
+    button->setStyleSheet(button->styleSheet() +
+                          QStringLiteral(" QPushButton { text-align: center; }"));
+}
+
+void setButtonGlyph(QAbstractButton* button, TillGlyph glyph, int size)
+{
+    setButtonIcon(button, tillIcon(glyph), size);
 }
 
 } // namespace pos::app

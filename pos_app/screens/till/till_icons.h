@@ -5,6 +5,7 @@
 #include <QIcon>
 
 class QAbstractButton;
+class QPushButton;
 
 namespace pos::app {
 
@@ -20,11 +21,17 @@ enum class TillGlyph {
     monitor,
     info,
     admin,
+    keyboard,
 };
 
 QIcon tillIcon(TillGlyph glyph);
 
-// Sets `glyph` on `button`, tinted with the colour of its text in its palette now.
+// Sets `icon` on `button`, tinted with the colour of its text, again whenever the theme changes:
+// the set's icons are drawn in black otherwise.
+void setButtonIcon(QAbstractButton* button, const QIcon& icon, int size = 18);
 void setButtonGlyph(QAbstractButton* button, TillGlyph glyph, int size = 18);
+// In a right-to-left layout the style draws the label of a button wider than its icon and text
+// at the wrong end, away from the icon; this keeps them together in the middle either way.
+void keepIconBesideText(QPushButton* button);
 
 } // namespace pos::app

@@ -70,9 +70,20 @@ QFrame* tillDivider(bool vertical)
     line->setProperty("variant", QStringLiteral("divider"));
     if (vertical) {
         line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: none;"));
+        // The theme's divider is a 1-pixel high rule; standing, it runs the whole height.
+        line->setStyleSheet(QStringLiteral("min-height: 0; max-height: 16777215px;"));
     }
     return line;
+}
+
+void makeSquare(QPushButton* button, int side)
+{
+    // The style sheet's sizes are those of the content, inside the outline's pixel.
+    const int content = side - 2;
+    button->setStyleSheet(button->styleSheet() +
+                          QStringLiteral(" QPushButton { padding: 0; margin: 0; min-width: %1px;"
+                                         " max-width: %1px; min-height: %1px; max-height: %1px; }")
+                              .arg(content));
 }
 
 QPushButton* segmentButton(const QString& text, const QString& key)

@@ -62,6 +62,9 @@ private:
 QWidget* captioned(const QString& caption, QWidget* field);
 // A 1-pixel rule across the layout, or down it when vertical.
 QFrame* tillDivider(bool vertical = false);
+// An outlined button of `side` by `side` that shows only its icon: the theme's padding and
+// least sizes, made for labels, would otherwise give it another shape than its layout's room.
+void makeSquare(QPushButton* button, int side);
 // One segment of a row of exclusive choices; the caller groups them.
 QPushButton* segmentButton(const QString& text, const QString& key);
 

@@ -9,6 +9,7 @@
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/printing/printer_test_helpers.h"
@@ -20,10 +21,11 @@
 #include "tests/support/till_fixture.h"
 
 #include <gmock/gmock.h>
+#include <qcoro/qcorofuture.h>
 
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QVBoxLayout>
@@ -38,21 +40,28 @@ using namespace std::chrono_literals;
 
 const QString counterPrinter = QStringLiteral("00:11:22:33:44:AA");
 
-// Printers found as the test lists them, each search counted.
+// Printers found as the test lists them, each search counted; a held search ends when the test
+// finishes `hold`, failing as a printer that cannot be reached.
 class FakeDiscovery : public app::PrinterDiscovery {
 public:
     std::vector<FoundPrinter> found{{"Counter", counterPrinter},
                                     {"Back office", "00:11:22:33:44:BB"}};
     mutable int searches = 0;
+    mutable int heldEnded = 0;
+    std::optional<QPromise<void>> hold;
 
     QCoro::Task<std::vector<FoundPrinter>> find(PrinterConnection) const override
     {
         ++searches;
+        if (hold) {
+            co_await hold->future();
+            ++heldEnded;
+            throw hw::HardwareException(hw::HardwareFailure::offline);
+        }
         co_return found;
     }
 };
 
-// Off until they run: their first run crashed inside the page (not yet diagnosed).
 class PrinterSettingsTest : public TillTest {
 protected:
     PrinterSettingsTest()
@@ -128,6 +137,20 @@ protected:
                 checked << chip->objectName();
         return checked;
     }
+    bool foundChosen(int index)
+    {
+        return find<QAbstractButton>(QStringLiteral("printer-found-%1").arg(index))->isChecked();
+    }
+    // What the found printer's row shows: its name, then its address when that differs.
+    QStringList foundTexts(int index)
+    {
+        QWidget* row = find(QStringLiteral("printer-found-%1").arg(index));
+        QStringList texts;
+        for (auto* text : row->findChildren<app::ThemedText*>())
+            if (text->isVisibleTo(row))
+                texts << text->text();
+        return texts;
+    }
     QStringList foundNames()
     {
         QStringList names;
@@ -146,7 +169,7 @@ protected:
     app::AppLocalizations l = app::AppLocalizations::of(window.get());
 };
 
-TEST_F(PrinterSettingsTest, DISABLED_OffersTheConnectionsOfThisDevice)
+TEST_F(PrinterSettingsTest, OffersTheConnectionsOfThisDevice)
 {
     const auto names = [this] {
         QStringList offered;
@@ -159,7 +182,7 @@ TEST_F(PrinterSettingsTest, DISABLED_OffersTheConnectionsOfThisDevice)
     EXPECT_EQ(names(), QStringList({"none", "windows", "network", "usb", "bluetooth"}));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_StoredQueueIsListedAtOnceByItsNameAlone)
+TEST_F(PrinterSettingsTest, StoredQueueIsListedAtOnceByItsNameAlone)
 {
     if (const auto why = CupsQueue::unavailable()) {
         if (qEnvironmentVariable("CI") == "true")
@@ -173,16 +196,15 @@ TEST_F(PrinterSettingsTest, DISABLED_StoredQueueIsListedAtOnceByItsNameAlone)
     open();
     EXPECT_EQ(checkedChips(), QStringList({"printer-connection-windows"}));
     EXPECT_THAT(foundNames(), testing::Contains(queue.name()));
-    for (int i = 0; i < foundNames().size(); ++i) {
-        auto* row = find(QStringLiteral("printer-found-%1").arg(i));
-        EXPECT_EQ(row->findChild<QRadioButton*>()->isChecked(),
-                  row->accessibleName() == queue.name());
-        EXPECT_EQ(row->findChild<app::ThemedText*>(QStringLiteral("printer-address")), nullptr);
+    const QStringList names = foundNames();
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(foundChosen(i), names[i] == queue.name()) << names[i].toStdString();
+        EXPECT_EQ(foundTexts(i), QStringList({names[i]}));
     }
     EXPECT_EQ(find<app::ThemedText>("printer-troubleshooting")->text(), l.troubleWindows());
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_StoredConnectionThatIsNotOfferedStillShowsItsPage)
+TEST_F(PrinterSettingsTest, StoredConnectionThatIsNotOfferedStillShowsItsPage)
 {
     useFakeDiscovery();
     store({.connection = PrinterConnection::bluetooth,
@@ -191,10 +213,9 @@ TEST_F(PrinterSettingsTest, DISABLED_StoredConnectionThatIsNotOfferedStillShowsI
     open();
     EXPECT_EQ(checkedChips(), QStringList());
     EXPECT_EQ(foundNames(), QStringList({"Counter", "Back office"}));
-    auto* chosen = find("printer-found-0");
-    EXPECT_TRUE(chosen->findChild<QRadioButton*>()->isChecked());
-    EXPECT_EQ(chosen->findChild<app::ThemedText*>(QStringLiteral("printer-address"))->text(),
-              counterPrinter);
+    EXPECT_TRUE(foundChosen(0));
+    EXPECT_FALSE(foundChosen(1));
+    EXPECT_EQ(foundTexts(0), QStringList({"Counter", counterPrinter}));
     for (const char* part : {"paper-mm58", "paper-mm80", "auto-print", "drawer", "printer-save",
                              "printer-check", "printer-test-page"})
         EXPECT_TRUE(shown(part)) << part;
@@ -202,13 +223,19 @@ TEST_F(PrinterSettingsTest, DISABLED_StoredConnectionThatIsNotOfferedStillShowsI
     EXPECT_EQ(find<app::ThemedText>("printer-troubleshooting")->text(), l.troubleBluetooth());
 
     press("printer-found-1");
+    press("auto-print");
+    press("drawer");
+    EXPECT_TRUE(shown("printer-open-drawer"));
     act("printer-save");
     EXPECT_EQ(stored().printerName, "Back office");
     EXPECT_EQ(stored().printerAddress, "00:11:22:33:44:BB");
+    EXPECT_TRUE(stored().autoPrint);
+    EXPECT_TRUE(stored().drawer);
+    EXPECT_TRUE(find<QAbstractButton>("drawer")->isChecked());
     EXPECT_EQ(info(), l.catSaved());
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_TappingAChipSearchesEvenWhenItIsTheChosenOne)
+TEST_F(PrinterSettingsTest, TappingAChipSearchesEvenWhenItIsTheChosenOne)
 {
     useFakeDiscovery();
     store({.connection = PrinterConnection::usb});
@@ -225,7 +252,22 @@ TEST_F(PrinterSettingsTest, DISABLED_TappingAChipSearchesEvenWhenItIsTheChosenOn
     EXPECT_EQ(discovery->searches, 3);
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_NoPrinterOffersOnlySave)
+TEST_F(PrinterSettingsTest, SearchThatEndsAfterAnotherChoiceChangesNothing)
+{
+    useFakeDiscovery();
+    store({.connection = PrinterConnection::usb});
+    open();
+    discovery->hold.emplace();
+    press("printer-connection-usb");
+    EXPECT_TRUE(searching());
+    press("printer-connection-network");
+    discovery->hold->finish();
+    EXPECT_TRUE(waitFor([this] { return discovery->heldEnded == 1; }));
+    EXPECT_EQ(error(), std::nullopt);
+    EXPECT_TRUE(shown("printer-host"));
+}
+
+TEST_F(PrinterSettingsTest, NoPrinterOffersOnlySave)
 {
     open();
     EXPECT_EQ(checkedChips(), QStringList({"printer-connection-none"}));
@@ -236,7 +278,7 @@ TEST_F(PrinterSettingsTest, DISABLED_NoPrinterOffersOnlySave)
         EXPECT_FALSE(shown(part)) << part;
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_FieldsKeepWhatWasTypedAndStoreItsSoundForm)
+TEST_F(PrinterSettingsTest, FieldsKeepWhatWasTypedAndStoreItsSoundForm)
 {
     store(networkPrinter());
     open();
@@ -260,7 +302,7 @@ TEST_F(PrinterSettingsTest, DISABLED_FieldsKeepWhatWasTypedAndStoreItsSoundForm)
     }
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_CheckTellsWhatThePrinterAnswers)
+TEST_F(PrinterSettingsTest, CheckTellsWhatThePrinterAnswers)
 {
     store(networkPrinter());
     open();
@@ -290,7 +332,7 @@ TEST_F(PrinterSettingsTest, DISABLED_CheckTellsWhatThePrinterAnswers)
     EXPECT_TRUE(waitFor([this] { return printer.openNow() == 0; }));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_FailedCheckStillStoresTheChangedPaper)
+TEST_F(PrinterSettingsTest, FailedCheckStillStoresTheChangedPaper)
 {
     quint16 closedPort = 0;
     {
@@ -307,7 +349,26 @@ TEST_F(PrinterSettingsTest, DISABLED_FailedCheckStillStoresTheChangedPaper)
     EXPECT_EQ(stored().paper, hw::PaperWidth::mm58);
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_TestPageIsPrintedForTheChosenPaper)
+TEST_F(PrinterSettingsTest, FailureThatIsNotThePrintersEndsBusyAndIsReported)
+{
+    providers.overrideWith(
+        app::printerFactoryProvider,
+        app::Provider<app::PrinterFactory>([](app::Ref) -> app::PrinterFactory {
+            return [](const HardwareSettings&) -> std::unique_ptr<hw::ReceiptPrinter> {
+                throw std::runtime_error("no printer object");
+            };
+        }));
+    store(networkPrinter());
+    open();
+    act("printer-check");
+    EXPECT_EQ(info(), l.catSaved());
+    EXPECT_EQ(error(), std::nullopt);
+    EXPECT_TRUE(enabled("printer-check"));
+    EXPECT_TRUE(waitFor([this] { return !app::SnackBar::of(window.get())->message().isEmpty(); }));
+    EXPECT_EQ(app::SnackBar::of(window.get())->message(), l.unexpectedError());
+}
+
+TEST_F(PrinterSettingsTest, TestPageIsPrintedForTheChosenPaper)
 {
     store(networkPrinter());
     open();
@@ -326,7 +387,7 @@ TEST_F(PrinterSettingsTest, DISABLED_TestPageIsPrintedForTheChosenPaper)
     EXPECT_FALSE(printer.allReceived().contains(QByteArray("\x1B\x70\x00", 3))); // no kick
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_OnlyAManagerOpensTheDrawerFromHere)
+TEST_F(PrinterSettingsTest, OnlyAManagerOpensTheDrawerFromHere)
 {
     store(networkPrinter(true));
     open();
@@ -346,7 +407,7 @@ TEST_F(PrinterSettingsTest, DISABLED_OnlyAManagerOpensTheDrawerFromHere)
               QByteArray("\x1B\x70\x00\x19\xFA", 5));
 }
 
-TEST_F(PrinterSettingsTest, DISABLED_SearchThatFailsLeavesAnEmptyListAndAUsablePage)
+TEST_F(PrinterSettingsTest, SearchThatFailsLeavesAnEmptyListAndAUsablePage)
 {
     bluetooth->on = false; // the real search, on a Bluetooth link that is switched off
     store({.connection = PrinterConnection::bluetooth});

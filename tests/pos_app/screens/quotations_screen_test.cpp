@@ -5,9 +5,13 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
+#include "pos_app/screens/sell/cart_roads.h"
+#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/printing_till.h"
@@ -28,9 +32,6 @@
 namespace pos::test {
 namespace {
 
-// Not yet run to the end (the session ran out): the tests marked DISABLED_ were written but never
-// seen passing; the first of them waited forever for the table's focus.
-
 using std::chrono::hours;
 using testing::ElementsAre;
 
@@ -49,8 +50,7 @@ Json storedQuotation(const std::string& id, const std::string& number,
                   {"discount_total", discount},
                   {"tax_total", 0},
                   {"total", 2000}};
-    if (customer)
-        document["customer_name"] = *customer;
+    document["customer_name"] = customer ? Json(*customer) : Json(nullptr);
     return document;
 }
 
@@ -64,6 +64,8 @@ protected:
                                }));
         signIn(till::cashierId);
     }
+    // The services close only once the sync a convert or cancel started has ended.
+    ~QuotationsScreenTest() override { waitForSync(); }
 
     void signIn(const char* staffId)
     {
@@ -73,20 +75,49 @@ protected:
     }
     app::AppLocalizations l() { return app::AppLocalizations::of(window.get()); }
 
-    // Saved on this till by the cashier; valid for the store's 14 days from 2026-03-10.
+    // Saved on this till by the manager, who may make quotations; valid for the store's 14 days
+    // from 2026-03-10.
+    // With `approver`, for discounts beyond the manager's own limit.
     app::QuotationView quote(std::vector<core::CartItem> lines,
-                             std::optional<std::string> customer = std::nullopt)
+                             std::optional<std::string> customer = std::nullopt,
+                             std::optional<std::string> approver = std::nullopt)
     {
-        app::CreateQuotationRequest request{.cart = core::Cart{std::move(lines)},
+        app::CreateQuotationRequest request{.approverId = std::move(approver),
+                                            .cart = core::Cart{std::move(lines)},
                                             .customerName = std::move(customer),
                                             .maxDiscountPercent = core::Decimal::parse("5"),
-                                            .staffId = till::cashierId};
+                                            .staffId = till::managerId};
         return awaitTask(services().records().createQuotation(std::move(request)));
     }
+    // The store's open quotations, on the server and as the till's last documents pull stored
+    // them: every sync replaces the stored ones with the server's.
     void store(const Json& quotations)
     {
+        waitForSync();
+        business().streams["quotations"] = quotations;
         awaitTask(db().transaction(
             [&](app::SqliteConnection& c) { storeDocuments(c, Json::array(), quotations); }));
+    }
+    // Until no sync runs: one still running would store the documents it pulled over what the
+    // test stores next. The controller is read only once a sync ran: reading it makes one, whose
+    // timers the tests that move the clocks would fire.
+    void waitForSync()
+    {
+        if (syncRuns() > 0)
+            waitFor([this] { return !providers.read(app::syncControllerProvider).syncing; });
+    }
+    // "variant quantity line_total" of each quoted line, joined by ", ".
+    static std::string quotedLines(const app::QuotationView& quotation)
+    {
+        std::string joined;
+        for (const Json& line : quotation.document["lines"]) {
+            if (!joined.empty())
+                joined += ", ";
+            joined += line["variant_id"].get<std::string>() + ' ' +
+                line["quantity"].get<std::string>() + ' ' +
+                std::to_string(line["line_total"].get<std::int64_t>());
+        }
+        return joined;
     }
     std::int64_t count(const std::string& sql)
     {
@@ -111,12 +142,15 @@ protected:
             return !findOrNull(QStringLiteral("quotations-loading")) &&
                 !providers.read(app::quotationTodayProvider).isLoading();
         });
+        QCoreApplication::processEvents(); // rows added to a shown list show a turn later
         return screen;
     }
+    // The window's new width reaches the screen with the window system's resize event.
     void resize(int width)
     {
         window->resize(width, 700);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return screen->width() == width; }));
+        QCoreApplication::processEvents(); // rows added to a shown list show a turn later
     }
     // The quotation rows shown, top to bottom.
     std::vector<std::string> shownIds()
@@ -198,7 +232,7 @@ TEST_F(QuotationsScreenTest, ValidThroughItsDayOnTrustedTimeAndExpiredFromTheNex
 // A till that never synced has no trusted time: the device clock's UTC day counts.
 class QuotationTodayTest : public StateTest {};
 
-TEST_F(QuotationTodayTest, DISABLED_ATillThatNeverSyncedTakesTheDeviceClocksUtcDay)
+TEST_F(QuotationTodayTest, ATillThatNeverSyncedTakesTheDeviceClocksUtcDay)
 {
     clocks.wallMs = 1'773'185'400'000; // 2026-03-10T23:30:00Z, the next day east of UTC
     EXPECT_EQ(app::quotationToday(providers).toString(), "2026-03-10"); // before the provider
@@ -225,6 +259,7 @@ TEST_F(QuotationsScreenTest, SearchIgnoresCaseAndBlanksAndMatchesAnyPartOfNumber
         {"q-000", {"q-1", "q-2"}},
         {"kamau", {"q-3"}},
         {"000303 ", {"q-3"}},
+        {"null", {}}, // the name q-2 lacks is none, not a word
         {"no such", {}},
     };
     for (const auto& c : cases) {
@@ -246,12 +281,15 @@ TEST_F(QuotationsScreenTest, SearchIgnoresCaseAndBlanksAndMatchesAnyPartOfNumber
     EXPECT_NE(findOrNull(QStringLiteral("quotations-empty")), nullptr);
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_EnterOpensTheFirstAndTheTableArrowsStepHeldAtTheEnds)
+TEST_F(QuotationsScreenTest, EnterOpensTheFirstAndTheTableArrowsStepHeldAtTheEnds)
 {
     store(Json::array({storedQuotation("q-1", "Q-1", "2026-03-20", "Ann"),
                        storedQuotation("q-2", "Q-2", "2026-03-21", "Ann"),
                        storedQuotation("q-3", "Q-3", "2026-03-22")}));
     showScreen();
+    // Keys reach shortcuts and focus moves only in the active window.
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
     arrow(Qt::Key_Up);
     EXPECT_EQ(selectedId(), "q-3");
     arrow(Qt::Key_Down, true);
@@ -274,7 +312,7 @@ TEST_F(QuotationsScreenTest, DISABLED_EnterOpensTheFirstAndTheTableArrowsStepHel
     EXPECT_TRUE(find(QStringLiteral("quotations-search"))->hasFocus());
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_EachWidthOpensItsForm)
+TEST_F(QuotationsScreenTest, EachWidthOpensItsForm)
 {
     store(Json::array({storedQuotation("q-1", "Q-1", "2026-03-20", "Ann")}));
     showScreen(1024);
@@ -301,7 +339,7 @@ TEST_F(QuotationsScreenTest, DISABLED_EachWidthOpensItsForm)
     EXPECT_TRUE(waitFor([&] { return topDialog() == nullptr; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AQuotationShowsItsLinesAndTotals)
+TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
 {
     const Json lines = Json::array(
         {{{"product_name", "Rice"},
@@ -345,9 +383,58 @@ TEST_F(QuotationsScreenTest, DISABLED_AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_ConvertSellsTheQuotedLinesAndShowsTheReceipt)
+TEST_F(QuotationsScreenTest, ManyLinesScrollAndTheTotalStaysInSight)
 {
-    const app::QuotationView quoted = quote({soapLine("2"), riceBagLine("1")}, "Ann");
+    Json lines = Json::array();
+    for (int i = 0; i < 40; ++i)
+        lines.push_back({{"product_name", "Item " + std::to_string(i + 1)},
+                         {"quantity", "1"},
+                         {"unit_price", 50},
+                         {"line_total", 50}});
+    store(Json::array({storedQuotation("q-long", "Q-LONG", "2026-03-20", "Ann", lines)}));
+    showScreen(1024, 600);
+    press(QStringLiteral("quotation-q-long"));
+    QWidget* pane = find(QStringLiteral("quotation-pane"));
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::processEvents();
+    const auto inSight = [](QWidget* widget) {
+        return widget && !widget->visibleRegion().isEmpty();
+    };
+    EXPECT_TRUE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-total"))));
+    EXPECT_FALSE(inSight(pane->findChild<QWidget*>(QStringLiteral("quotation-line-40"))));
+}
+
+TEST_F(QuotationsScreenTest, AQuotationSavedFromTheTillIsListedAtOnce)
+{
+    showScreen();
+    ASSERT_TRUE(shownIds().empty());
+    // The till's quotation road, as F10 starts it, by a member who may make quotations.
+    signIn(till::managerId);
+    const core::Cart cart{{soapLine("3")}};
+    providers.notifier(app::cartProvider).setState(cart);
+    const core::Decimal limit = core::Decimal::parse("5");
+    app::startRoad(screen, providers,
+                   app::quotationRoad(screen, providers, cart.price(limit), limit));
+    ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-save")); }));
+    typeInto(QStringLiteral("quotation-customer"), QStringLiteral("Joy Njeri"));
+    press(QStringLiteral("quotation-save"));
+    ASSERT_TRUE(waitFor([&] { return shownIds().size() == 1; }));
+    EXPECT_EQ(text("SELECT id FROM quotations"), shownIds()[0]);
+    typeInto(QStringLiteral("quotations-search"), QStringLiteral("njeri"));
+    EXPECT_EQ(shownIds().size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return syncRuns() > 0; })); // sent at once
+}
+
+TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
+{
+    // A tenth off the rice bag, beyond the 5 % the quote was made with: the quotation carries
+    // its approver.
+    const app::QuotationView quoted =
+        quote({soapLine("2"),
+               riceBagLine("1").withLineDiscount(
+                   core::Discount{core::DiscountType::percent, core::Decimal::parse("10")})},
+              "Ann", till::managerId);
+    ASSERT_EQ(quoted.approvedBy(), till::managerId);
     showScreen();
     press(QStringLiteral("quotation-") + QString::fromStdString(quoted.id()));
 
@@ -365,11 +452,18 @@ TEST_F(QuotationsScreenTest, DISABLED_ConvertSellsTheQuotedLinesAndShowsTheRecei
     const int runsBefore = syncRuns();
     press(QStringLiteral("quotation-convert"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("checkout-complete")); }));
+    // The member who takes the money is the one signed in when it is taken.
+    signIn(till::secondCashierId);
     press(QStringLiteral("checkout-complete"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("receipt-new-sale")); }));
     EXPECT_EQ(text("SELECT quotation_id FROM sales"), quoted.id());
+    EXPECT_EQ(text("SELECT approver_id FROM sales"), till::managerId);
+    EXPECT_EQ(text("SELECT staff_id FROM sales"), till::secondCashierId);
     EXPECT_EQ(count("SELECT total FROM sales"), quoted.total());
-    EXPECT_EQ(count("SELECT count(*) FROM sale_lines"), 2);
+    // The quoted lines as they were priced, not priced again.
+    EXPECT_EQ(text("SELECT group_concat(variant_id || ' ' || quantity || ' ' || line_total, ', ') "
+                   "FROM (SELECT * FROM sale_lines ORDER BY line_no)"),
+              quotedLines(quoted));
     EXPECT_EQ(text("SELECT state FROM quotations"), "converted");
     EXPECT_TRUE(waitFor([&] { return syncRuns() > runsBefore; }));
     EXPECT_TRUE(waitFor([&] { return row(quoted.id()) == nullptr; }));
@@ -377,7 +471,7 @@ TEST_F(QuotationsScreenTest, DISABLED_ConvertSellsTheQuotedLinesAndShowsTheRecei
     EXPECT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("choose-quotation")); }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AWindowNarrowedDuringTheCheckoutStillSyncsAndShowsTheReceipt)
+TEST_F(QuotationsScreenTest, AWindowNarrowedDuringTheCheckoutStillSyncsAndShowsTheReceipt)
 {
     const app::QuotationView quoted = quote({soapLine("1")});
     showScreen();
@@ -393,7 +487,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AWindowNarrowedDuringTheCheckoutStillSyncs
     EXPECT_TRUE(waitFor([&] { return syncRuns() > runsBefore; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrintsAndCancels)
+TEST_F(QuotationsScreenTest, AnExpiredQuotationCannotBeConvertedButPrintsAndCancels)
 {
     store(Json::array({storedQuotation("q-old", "Q-OLD", "2026-03-09", "Ann")}));
     showScreen();
@@ -408,6 +502,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrin
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(printed->quotation.id(), "q-old");
 
+    signIn(till::managerId); // who may cancel quotations
     press(QStringLiteral("quotation-cancel"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-cancel-confirm")); }));
     press(QStringLiteral("quotation-cancel-confirm"));
@@ -417,7 +512,7 @@ TEST_F(QuotationsScreenTest, DISABLED_AnExpiredQuotationCannotBeConvertedButPrin
     EXPECT_TRUE(waitFor([&] { return row("q-old") == nullptr; }));
 }
 
-TEST_F(QuotationsScreenTest, DISABLED_CancelWritesOnlyOnYesAndShowsARefusalUnderTheTotals)
+TEST_F(QuotationsScreenTest, CancelWritesOnlyOnYesAndShowsARefusalUnderTheTotals)
 {
     const app::QuotationView quoted = quote({soapLine("1")});
     const QString key = QStringLiteral("quotation-") + QString::fromStdString(quoted.id());

@@ -47,6 +47,15 @@ TEST_F(SalesScreenTest, FindsBySpacedLowerCaseNumberPart)
     ASSERT_TRUE(showsRows({"s-9", "s-123"}));
     typeInto(QStringLiteral("sales-search"), QStringLiteral(" r-0001 "));
     EXPECT_TRUE(showsRows({"s-123"}));
+
+    // Rows are refilled as the list changes: whichever row lists a sale now, a tap opens that
+    // sale and only its row is marked.
+    typeInto(QStringLiteral("sales-search"), QString());
+    ASSERT_TRUE(showsRows({"s-9", "s-123"}));
+    press(QStringLiteral("sale-s-123"));
+    EXPECT_EQ(screen->selectedId(), std::optional<std::string>("s-123"));
+    EXPECT_TRUE(row("s-123")->property("selected").toBool());
+    EXPECT_FALSE(row("s-9")->property("selected").toBool());
 }
 
 TEST_F(SalesScreenTest, OnlyTheNewestHundredAreListedAndFiltered)

@@ -1,6 +1,7 @@
 // The sell screen on the seeded till: a sale from scan to receipt in the real shell, Enter and
 // scans into the cart, the till's keys, approval and quotations, a cart that cannot be priced,
 // and the three arrangements.
+#include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_panel.h"
 #include "pos_app/screens/sell/sell_screen.h"
@@ -10,6 +11,7 @@
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -71,9 +73,6 @@ private:
     std::shared_ptr<app::SellCatalog> m_local;
 };
 
-// Not yet passing, disabled until finished: the two roads that record a sale crash the binary
-// after the checkout (the receipt road), the one-road test counts a dialog too many, and the
-// quotation test looks for the customer field under another key.
 class SellScreenTest : public PrintingTillTest {
 protected:
     SellScreenTest()
@@ -90,6 +89,17 @@ protected:
         providers.notifier(app::staffSessionProvider)
             .setState(app::StaffSession{
                 .userId = id, .name = name, .role = "cashier", .token = std::nullopt});
+    }
+    // The member's discount limit, on the till and on the server alike (a sync pulls the staff).
+    void setDiscountLimit(const char* staffId, const char* percent)
+    {
+        awaitTask(db().run([&](app::SqliteConnection& c) {
+            c.exec(std::string("UPDATE staff_members SET discount_limit_percent = '") + percent +
+                   "' WHERE id = '" + staffId + "'");
+        }));
+        for (Json& member : business().staff)
+            if (member["id"] == staffId)
+                member["discount_limit_percent"] = percent;
     }
 
     // The screen alone in the window, at `width`.
@@ -117,6 +127,15 @@ protected:
     bool key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {},
              bool repeat = false)
     {
+        const bool taken = keyAtOnce(code, modifiers, text, repeat);
+        QCoreApplication::processEvents();
+        return taken;
+    }
+    // The same, without letting anything else happen afterwards: keys typed faster than the
+    // database answers.
+    bool keyAtOnce(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                   const QString& text = {}, bool repeat = false)
+    {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         KeySpy spy;
         target->installEventFilter(&spy);
@@ -125,7 +144,6 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QApplication::sendEvent(target, &release);
         target->removeEventFilter(&spy);
-        QCoreApplication::processEvents();
         return !spy.seen;
     }
     struct KeySpy : QObject {
@@ -136,6 +154,13 @@ protected:
             return false;
         }
     };
+    // A click at `at` in the widget, as the pointer gives it: to whatever the window finds there.
+    void clickAt(QWidget* widget, QPoint at)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(window.get(), at));
+        QCoreApplication::processEvents();
+    }
     // Moves the focus off every text field.
     void focusOutsideText() { find(QStringLiteral("held-sales"))->setFocus(); }
 
@@ -170,6 +195,14 @@ protected:
     }
     QString total() { return find<app::TotalRow>(QStringLiteral("cart-total"))->amountText(); }
     void scan(const QString& code) { providers.read(app::barcodeSourceProvider)->add(code); }
+    // Until the sync that a sale or quotation asked for has been tried and has ended: the
+    // services must not close under it.
+    void waitForSync()
+    {
+        EXPECT_TRUE(waitFor([this] {
+            return syncRuns() > 0 && !providers.read(app::syncControllerProvider).syncing;
+        }));
+    }
     // The receipt after a sale, closed so that its road ends within the test.
     void closeReceipt()
     {
@@ -188,7 +221,7 @@ protected:
     const app::AppLocalizations l = app::AppLocalizations::of(window.get());
 };
 
-TEST_F(SellScreenTest, DISABLED_ASaleFromScanToReceiptInTheShell)
+TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
 {
     server.clearFaults();
     window->resize(1280, 800);
@@ -419,8 +452,10 @@ TEST_F(SellScreenTest, TheTillsKeysActOnlyWhenTheyAreTheTills)
     EXPECT_FALSE(providers.read(app::staffSessionProvider).has_value());
 }
 
-TEST_F(SellScreenTest, DISABLED_ASellerWhoMayOverrideIsTheApproverAndPaysWithoutAsking)
+TEST_F(SellScreenTest, ASellerWhoMayOverrideIsTheApproverAndPaysWithoutAsking)
 {
+    // The manager may override discounts but, here, give only 10 % on their own.
+    setDiscountLimit(till::managerId, "10");
     signIn(till::managerId, "Amina Odhiambo");
     open();
     ASSERT_TRUE(waitFor([this] { return limitRead(); }));
@@ -436,9 +471,10 @@ TEST_F(SellScreenTest, DISABLED_ASellerWhoMayOverrideIsTheApproverAndPaysWithout
     ASSERT_TRUE(waitFor([this] { return cartNow().items.empty(); }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sales WHERE approver_id = 'u-manager'"), 1);
     closeReceipt();
+    waitForSync();
 }
 
-TEST_F(SellScreenTest, DISABLED_ASecondPayOrHoldKeyBeforeTheFirstDialogStartsNoSecondRoad)
+TEST_F(SellScreenTest, ASecondPayOrHoldKeyBeforeTheFirstDialogStartsNoSecondRoad)
 {
     open();
     ASSERT_TRUE(waitFor([this] { return limitRead(); }));
@@ -447,10 +483,8 @@ TEST_F(SellScreenTest, DISABLED_ASecondPayOrHoldKeyBeforeTheFirstDialogStartsNoS
     settle();
     focusOutsideText();
     // The approval reads the seller first: the keys below all arrive before its dialog opens.
-    EXPECT_TRUE(key(Qt::Key_F8));
-    EXPECT_TRUE(key(Qt::Key_F8));
-    EXPECT_TRUE(key(Qt::Key_F10));
-    EXPECT_TRUE(key(Qt::Key_F4));
+    for (int code : {Qt::Key_F8, Qt::Key_F8, Qt::Key_F10, Qt::Key_F4})
+        EXPECT_TRUE(keyAtOnce(code)) << code;
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approval-cancel")); }));
     settle();
     EXPECT_EQ(window->findChildren<QDialog*>().size(), 1);
@@ -459,7 +493,7 @@ TEST_F(SellScreenTest, DISABLED_ASecondPayOrHoldKeyBeforeTheFirstDialogStartsNoS
     EXPECT_EQ(cartNow().items.size(), 1u);
 }
 
-TEST_F(SellScreenTest, DISABLED_AQuotationNeedsItsPermissionAndPrintsFromItsMessage)
+TEST_F(SellScreenTest, AQuotationNeedsItsPermissionAndPrintsFromItsMessage)
 {
     open();
     cart().setState(core::Cart{.items = {soapLine("1")}});
@@ -475,13 +509,14 @@ TEST_F(SellScreenTest, DISABLED_AQuotationNeedsItsPermissionAndPrintsFromItsMess
     focusOutsideText();
     EXPECT_TRUE(key(Qt::Key_F10));
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("quotation-save")); }));
-    typeInto(QStringLiteral("quotation-customer-field"), QStringLiteral("Joy"));
+    typeInto(QStringLiteral("quotation-customer"), QStringLiteral("Joy"));
     press(QStringLiteral("quotation-save"));
     ASSERT_TRUE(waitFor([this] { return cartNow().items.empty(); }));
     ASSERT_TRUE(waitFor([this] { return snack().startsWith(QStringLiteral("Quotation")); }));
     press(QStringLiteral("snack-bar-action"));
     ASSERT_TRUE(waitFor([this] { return !recorder->prints.empty(); }));
     EXPECT_TRUE(std::holds_alternative<app::QuotationDocument>(recorder->prints[0].request));
+    waitForSync();
 }
 
 TEST_F(SellScreenTest, ACartThatCannotBePricedCannotBePaidUntilItsDiscountGoes)
@@ -517,10 +552,31 @@ TEST_F(SellScreenTest, ACartThatCannotBePricedCannotBePaidUntilItsDiscountGoes)
     EXPECT_FALSE(cartNow().cartDiscount.has_value());
 }
 
+TEST_F(SellScreenTest, ALinesStepButtonsTakeTheirClicksAndTheRestOfTheLineOpensItsDiscount)
+{
+    for (int width : {1024, 700}) { // the cart table, the touch list
+        SCOPED_TRACE(width);
+        open(width);
+        cart().setState(core::Cart{.items = {soapLine("2")}});
+        settle();
+        QWidget* more = find(QStringLiteral("cart-more-0"));
+        clickAt(more, more->rect().center());
+        EXPECT_EQ(cartNow().items[0].quantity(), Decimal::parse("3.000"));
+        EXPECT_EQ(topDialog(), nullptr);
+        QWidget* row = find(QStringLiteral("cart-row-0"));
+        clickAt(row, QPoint(24, row->height() / 2)); // on the name
+        ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("discount-cancel")); }));
+        press(QStringLiteral("discount-cancel"));
+        ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+        delete screen.data();
+    }
+}
+
 TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
 {
     open(480);
     EXPECT_FALSE(findOrNull(QStringLiteral("cart-summary")));
+    EXPECT_FALSE(findOrNull(QStringLiteral("cart-panel"))); // one view at a time
     press(QStringLiteral("product-") + till::candle);
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("cart-summary")); }));
     press(QStringLiteral("cart-summary"));
@@ -529,6 +585,7 @@ TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
     settle();
     EXPECT_FALSE(screen->cartViewShown());
     EXPECT_TRUE(findOrNull(QStringLiteral("sell-search")));
+    EXPECT_FALSE(findOrNull(QStringLiteral("cart-panel")));
 }
 
 TEST_F(SellScreenTest, TilesShowStockOnlyWhenKnownAndHeldSalesOpenAtZero)
@@ -537,7 +594,8 @@ TEST_F(SellScreenTest, TilesShowStockOnlyWhenKnownAndHeldSalesOpenAtZero)
     auto* candle = find(QStringLiteral("product-") + till::candle);
     auto* bandage = find(QStringLiteral("product-") + till::bandage);
     ASSERT_TRUE(candle && bandage);
-    EXPECT_EQ(candle->findChild<QWidget*>(QStringLiteral("product-stock")), nullptr);
+    const auto* noStock = candle->findChild<QWidget*>(QStringLiteral("product-stock"));
+    EXPECT_TRUE(noStock == nullptr || !noStock->isVisibleTo(candle)) << "no stock line shown";
     auto* stock = bandage->findChild<app::ThemedText*>(QStringLiteral("product-stock"));
     ASSERT_NE(stock, nullptr);
     EXPECT_TRUE(stock->text().contains(QStringLiteral("0"))) << stock->text().toStdString();

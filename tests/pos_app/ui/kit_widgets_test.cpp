@@ -7,6 +7,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_frame.h"
+#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -341,6 +342,37 @@ TEST(DividerLine, OnePixelInTheOutlineColourNotTheTextColour)
     const QColor outline = AppTheme::light(brandingProvider()).color(&ColorScheme::outlineVariant);
     for (const int x : {0, 240, 479})
         EXPECT_EQ(drawn.pixelColor(x, 0), outline) << x;
+}
+
+// A page that comes to be taller than its area (rows arriving, the window made shorter) stands
+// clear of the scroll bar by a gap, on the side the bar stands in each direction, and is never
+// wider than what shows of it, so nothing at its end is cut off.
+TEST(PageScrollAreaGap, APageTallerThanItsAreaStandsClearOfTheScrollBarInBothDirections)
+{
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        auto* area = new PageScrollArea;
+        auto* page = new QWidget;
+        page->setMinimumHeight(200);
+        area->setPage(page);
+        KitWindow window(area, {400, 900}, direction);
+        const QScrollBar* bar = area->verticalScrollBar();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(page->width(), area->width());
+
+        page->setMinimumHeight(600);
+        QCoreApplication::processEvents();
+        window.window().resize(400, 500);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect shown = area->viewport()->geometry();
+        EXPECT_EQ(page->width(), shown.width());
+        const QRect barRect(bar->mapTo(area, QPoint()), bar->size());
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(barRect.left() - shown.right() - 1, 8);
+        else
+            EXPECT_EQ(shown.left() - barRect.right() - 1, 8);
+    }
 }
 
 TEST(ErrorTextSpace, NoTextTakesNoSpaceATextSitsEightBelowInTheErrorColour)

@@ -1,0 +1,47 @@
+// The rows of the sales history's list, kept and refilled as the listed sales change: making and
+// styling a hundred rows of widgets for every keystroke held the UI thread for a tenth of a second.
+#pragma once
+
+#include "pos_app/pos/store_documents.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace pos::app {
+
+class AppLocalizations;
+class SaleRow;
+
+enum class SaleRowForm { table, tabletCard, phoneCard };
+
+// The table's fixed column widths, shared by its header.
+inline constexpr int saleNumberWidth = 150;
+inline constexpr int saleDateWidth = 170;
+inline constexpr int saleStatusWidth = 110;
+inline constexpr int saleTotalWidth = 100;
+
+class SaleRows {
+public:
+    // `holder` is an empty rows holder; `open` is called with the id of a tapped row.
+    SaleRows(QWidget* holder, std::function<void(const std::string&)> open);
+
+    // Shows one row "sale-<id>" per sale, in order, reusing the rows already made; the rows
+    // left over are hidden and nameless. Rows of another form are made anew.
+    void show(const AppLocalizations& l, const std::vector<SaleSummary>& sales, SaleRowForm form);
+    void hideAll();
+    // Marks the row of that sale (when `marked`) and unmarks the others; answers that row.
+    QWidget* select(const std::optional<std::string>& saleId, bool marked);
+
+private:
+    QVBoxLayout* m_column;
+    std::function<void(const std::string&)> m_open;
+    SaleRowForm m_form = SaleRowForm::table;
+    std::vector<SaleRow*> m_rows;
+};
+
+} // namespace pos::app
