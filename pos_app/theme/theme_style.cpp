@@ -209,6 +209,10 @@ private:
         rule(QStringLiteral("QFrame[variant=\"divider\"]"),
              QStringLiteral("background: %1; border: none; min-height: 1px; max-height: 1px;")
                  .arg(css(c.outlineVariant)));
+        // Across the top of a page, above its content: a message with its actions.
+        rule(QStringLiteral("QWidget[variant=\"banner\"]"),
+             QStringLiteral("background: %1; border: none; border-bottom: 1px solid %2;")
+                 .arg(css(c.surfaceContainer), css(c.outlineVariant)));
         rule(QStringLiteral("QFrame[variant=\"top-bar\"], QToolBar"),
              QStringLiteral("background: %1; color: %2; border: none; border-bottom: 1px solid %3;")
                  .arg(css(d.appBarBackground), css(c.onSurface), css(c.outlineVariant)));

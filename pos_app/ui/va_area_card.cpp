@@ -1,6 +1,7 @@
 // Builds the area card.
 #include "pos_app/ui/va_area_card.h"
 
+#include "pos_app/ui/divider.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -32,9 +33,7 @@ VaAreaCard::VaAreaCard(const QIcon& icon, const QString& title, const QList<QWid
     header->addWidget(new ThemedText(title, TextRole::titleSmall), 1);
     column->addLayout(header);
 
-    auto* divider = new QFrame;
-    divider->setProperty("variant", QStringLiteral("divider"));
-    column->addWidget(divider);
+    column->addWidget(dividerLine());
 
     column->addSpacing(4);
     for (QWidget* child : children)

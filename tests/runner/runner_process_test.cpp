@@ -2,6 +2,8 @@
 // placement it keeps between runs.
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
 
 #include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
@@ -9,11 +11,13 @@
 #include "tests/support/temp_data_folder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -25,6 +29,22 @@ using test::TempDataFolder;
 using test::XDisplay;
 
 constexpr auto title = "Rovalen+";
+
+// Whether the picture shows a filled button, painted in the brand's primary colour of either
+// theme: the loading page shows that colour only in its thin spinner.
+bool showsFilledButton(const QImage& picture)
+{
+    const Branding& brand = brandingProvider();
+    const QRgb light = AppTheme::light(brand).color(&ColorScheme::primary).rgb();
+    const QRgb dark = AppTheme::dark(brand).color(&ColorScheme::primary).rgb();
+    qsizetype painted = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        painted += std::count_if(row, row + picture.width(),
+                                 [&](QRgb pixel) { return pixel == light || pixel == dark; });
+    }
+    return painted > 4000;
+}
 
 class RunnerProcess : public testing::Test {
 protected:
@@ -144,22 +164,23 @@ TEST_F(RunnerProcess, SecondStartRaisesTheFirstCopysWindowAndEnds)
 
 // A person at the keyboard: from the welcome screen of a fresh till into the sign-in form, and
 // the e-mail and password typed there reach the business server.
-// Disabled: the same keys typed by hand under Xvfb reach a logging server, but inside the test
-// no sign-in arrives yet (not found before the deadline: the key timing or the in-process
-// server); see the issue note.
-TEST_F(RunnerProcess, DISABLED_KeysTypedFromTheWelcomeScreenReachTheServerAsASignIn)
+TEST_F(RunnerProcess, KeysTypedFromTheWelcomeScreenReachTheServerAsASignIn)
 {
     m_server = std::make_unique<test::FakeBusinessServer>();
     const XDisplay display(true);
     auto till = start(&display);
     const quint32 window = mappedWindow(display);
     ASSERT_TRUE(eventually([&] { return display.activeWindow() == window; }));
+    // The window maps with the loading page while the data folder opens: a person waits for the
+    // welcome card before typing, and so does the test.
+    ASSERT_TRUE(eventually([&] { return showsFilledButton(display.grab(window)); }, 60))
+        << "the welcome screen was never shown";
 
-    // Tab goes round the window: the support button, a stop that shows no focus, then the
-    // welcome card's "Create an account" and "Sign in". The sign-in step starts with nothing
-    // focused: the support button again, then the e-mail field.
+    // Tab goes round the window: the card's scroll area, which shows no focus, then "Create an
+    // account" and "Sign in". This server offers no support, so its button is not among them.
+    // The sign-in step starts with nothing focused: its scroll area again, then the e-mail.
     const QString tab = QStringLiteral("Tab");
-    display.keyboard({QStringLiteral("key"), tab, tab, tab, tab, QStringLiteral("space")});
+    display.keyboard({QStringLiteral("key"), tab, tab, tab, QStringLiteral("space")});
     display.keyboard({QStringLiteral("key"), tab, tab});
     display.keyboard({QStringLiteral("type"), QStringLiteral("amira@corner.test")});
     display.keyboard({QStringLiteral("key"), tab});

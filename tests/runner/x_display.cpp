@@ -98,6 +98,10 @@ XDisplay::XDisplay(bool windowManager) : m_server(std::make_unique<QProcess>())
     m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(m_connection))
         throw std::runtime_error("cannot connect to Xvfb");
+    // A key that xdotool holds down longer on a busy machine must not repeat.
+    const uint32_t noRepeat = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(m_connection, XCB_KB_AUTO_REPEAT_MODE, &noRepeat);
+    xcb_flush(m_connection);
     if (!windowManager)
         return;
     m_manager = std::make_unique<QProcess>();
@@ -110,6 +114,20 @@ XDisplay::XDisplay(bool windowManager) : m_server(std::make_unique<QProcess>())
     if (!eventually(
             [&] { return !property(m_connection, root, check, XCB_ATOM_WINDOW).isEmpty(); }))
         throw std::runtime_error("openbox did not start");
+    // Openbox announces itself before its start-up is over, and a window mapped in between can be
+    // left unmapped for good: a probe window asks to be mapped until the manager does it.
+    const xcb_window_t probe = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const bool managed = eventually([&] {
+        xcb_map_window(m_connection, probe);
+        xcb_flush(m_connection);
+        return viewable(probe);
+    });
+    xcb_destroy_window(m_connection, probe);
+    xcb_flush(m_connection);
+    if (!managed)
+        throw std::runtime_error("openbox maps no window");
 }
 
 XDisplay::~XDisplay()
@@ -186,6 +204,24 @@ quint32 XDisplay::pixel(quint32 window, QPoint at) const
     return value & 0xffffff;
 }
 
+QImage XDisplay::grab(quint32 window) const
+{
+    const QRect area = geometry(window);
+    if (area.isEmpty())
+        return {};
+    auto image = owned(
+        xcb_get_image_reply(m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr));
+    // Xvfb's 24-bit screen keeps one pixel in 32 bits, rows without padding.
+    if (!image || xcb_get_image_data_length(image.get()) < area.width() * area.height() * 4)
+        return {};
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(),
+                  QImage::Format_RGB32)
+        .copy();
+}
+
 void XDisplay::close(quint32 window) const
 {
     sendToRootOrWindow(m_connection, window, window, atom(m_connection, "WM_PROTOCOLS"),
@@ -224,7 +260,10 @@ void XDisplay::keyboard(const QStringList& xdotoolArguments) const
     environment.insert(QStringLiteral("DISPLAY"), m_name);
     xdotool.setProcessEnvironment(environment);
     xdotool.start(QStringLiteral("xdotool"), xdotoolArguments);
-    if (!xdotool.waitForFinished(30000) || xdotool.exitCode() != 0)
+    // The event loop runs meanwhile: servers inside the test answer the program as it reacts.
+    const bool ended = xdotool.waitForStarted() &&
+        eventually([&] { return xdotool.state() == QProcess::NotRunning; }, 30);
+    if (!ended || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
         throw std::runtime_error("xdotool failed: " + xdotool.readAllStandardError().toStdString());
 }
 

@@ -1,6 +1,7 @@
 // A private X server for one test, with an optional window manager, and what a test asks of it.
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     std::optional<quint32> activeWindow() const;
     // The pixel's value inside the window; 0 (black) until the program has painted there.
     quint32 pixel(quint32 window, QPoint at) const;
+    // What the window shows now, as a person would see it; null when it cannot be read.
+    QImage grab(quint32 window) const;
 
     // What the user does through the window manager: close politely (WM_DELETE_WINDOW) and
     // minimise (WM_CHANGE_STATE to iconic).

@@ -16,6 +16,7 @@
 #include "pos_app/screens/setup/open_shift_screen.h"
 #include "pos_app/screens/setup/sign_in_screen.h"
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
+#include "pos_app/state/account_providers.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
@@ -183,27 +184,41 @@ QWidget* myPassword(Language language)
     return host->add(pages);
 }
 
-// The owner signed in to the business account and at the till.
-QWidget* dashboard(Language language)
+AccountHost* signedInToTheAccount(Language language, const ManagerUser& user)
 {
     auto* host = new AccountHost(language);
-    const AccountSignedIn owner = sampleOwner();
-    host->providers()
-        .notifier(managerSessionProvider)
-        .adopt(owner.businessCode, "token", owner.user);
+    host->providers().notifier(managerSessionProvider).adopt("corner", "token", user);
+    return host;
+}
+
+// The owner signed in to the business account and at the till, as the business home and the
+// dashboard see them: the gate shows that home only then.
+AccountHost* ownerAtTheTill(Language language)
+{
+    AccountHost* host = signedInToTheAccount(language, sampleOwner().user);
     host->signInStaff("Amira");
+    return host;
+}
+
+QWidget* dashboard(Language language)
+{
+    AccountHost* host = ownerAtTheTill(language);
     return host->add(new DashboardScreen(host->providers()));
 }
 
 QWidget* businessHome(Language language)
 {
-    auto* host = new AccountHost(language);
+    AccountHost* host = ownerAtTheTill(language);
     return host->add(new BusinessHome(host->providers()));
 }
 
+// A stock clerk signed in on a device the server did not pair: the account gate shows this home
+// only with such a session and the reason recorded.
 QWidget* noTillHome(Language language)
 {
-    auto* host = new AccountHost(language);
+    AccountHost* host =
+        signedInToTheAccount(language, {"u2", "Karim", "karim@corner.test", {"stock_clerk"}});
+    host->providers().notifier(noTillReasonProvider).set("role");
     return host->add(new NoTillHome(host->providers()));
 }
 
@@ -258,8 +273,8 @@ QList<GalleryBlock> accountBlocks()
         {QStringLiteral("account-questions"), {640, 960}, questions},
         {QStringLiteral("account-password-required"), {640, 760}, requiredPassword},
         {QStringLiteral("account-my-password"), {720, 560}, myPassword},
-        {QStringLiteral("account-business-home"), {900, 360}, businessHome},
-        {QStringLiteral("account-no-till-home"), {900, 360}, noTillHome},
+        {QStringLiteral("account-business-home"), {900, 680}, businessHome},
+        {QStringLiteral("account-no-till-home"), {900, 560}, noTillHome},
         {QStringLiteral("account-dashboard"), {900, 760}, dashboard},
         {QStringLiteral("account-dashboard-wide"), {1240, 560}, dashboard},
         {QStringLiteral("setup-waiting"), {640, 440}, waiting},

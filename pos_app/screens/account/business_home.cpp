@@ -6,6 +6,7 @@
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -25,6 +26,18 @@ const Provider<std::shared_ptr<BusinessPages>> businessPagesProvider([](Ref) {
     return std::make_shared<BusinessPages>();
 });
 
+// The brand at the bar's start in either direction: it draws itself left to right, so left to
+// itself it would stand at the left of a right-to-left page.
+QWidget* brandAtStart()
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new BrandTitle(28));
+    row->addStretch(1);
+    return holder;
+}
+
 QWidget* dashboardRoot(Providers& providers)
 {
     auto* root = new QWidget;
@@ -32,7 +45,7 @@ QWidget* dashboardRoot(Providers& providers)
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(appBar(new BrandTitle(28)));
+    layout->addWidget(appBar(brandAtStart()));
     layout->addWidget(new DashboardScreen(providers), 1);
     return root;
 }

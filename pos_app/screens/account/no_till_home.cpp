@@ -27,8 +27,8 @@ NoTillHome::NoTillHome(Providers& providers, QWidget* parent)
     auto* text = paragraph(l.noTillRole());
     m_signOut = actionButton(QStringLiteral("no-till-sign-out"), l.signOut(), "text");
     auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(16, 8, 8, 8);
-    row->addWidget(text, 1);
+    row->setContentsMargins(16, 8, 16, 8); // the same on both sides: a layout does not mirror them
+    row->addWidget(text, 1, Qt::AlignVCenter);
     row->addWidget(m_signOut);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/rounded_box.h"
@@ -24,7 +25,6 @@
 #include "pos_app/ui/va_tile_grid.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -181,8 +181,6 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     auto* passwordHelp = new ThemedText(l.myPasswordHelp(), TextRole::bodySmall,
                                         ColorRef::role(&ColorScheme::onSurfaceVariant));
     passwordHelp->setMaxLines(2);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
     auto* online = new VaNotice({.message = l.managerOnlineOnly(),
                                  .title = std::nullopt,
                                  .tone = VaTone::neutral,
@@ -191,7 +189,8 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
         actionButton(QStringLiteral("dashboard-sign-out"), l.accountSignOut(), "outlined");
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
 
-    QWidget* account = card({who, password, passwordHelp, line, online, signOutButton}, 12);
+    QWidget* account =
+        card({who, password, passwordHelp, dividerLine(), online, signOutButton}, 12);
     account->setObjectName(QStringLiteral("dashboard-account"));
     return account;
 }

@@ -14,6 +14,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
+#include "pos_app/ui/divider.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/step_card.h"
 
@@ -62,9 +63,8 @@ void OpenShiftScreen::rebuild()
     QList<QWidget*> parts;
     if (const auto& closed = m_providers.read(lastClosedShiftProvider)) {
         parts << new ZReportSummary(m_providers, *closed);
-        auto* divider = new QFrame;
+        QFrame* divider = dividerLine();
         divider->setObjectName(QStringLiteral("last-shift-divider"));
-        divider->setFrameShape(QFrame::HLine);
         parts << divider;
     }
     auto* signedIn =

@@ -7,6 +7,7 @@
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/step_card.h"
 #include "tests/pos_app/screens/account_fixture.h"
@@ -175,6 +176,23 @@ TEST_F(SetupScreensTest, BackOnAPageOfTheBusinessHomeReturnsToTheDashboard)
     auto* again = show(new app::BusinessHome(providers));
     EXPECT_EQ(again->pages(), pages);
     EXPECT_EQ(pages->depth(), 2);
+}
+
+TEST_F(SetupScreensTest, TheBusinessHomesBrandStandsAtTheStartOfItsBarInBothDirections)
+{
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction);
+        ScreenWindow host({900, 600}, direction);
+        host.hold(new app::BusinessHome(providers));
+        auto* bar = host.find(QStringLiteral("app-bar"));
+        auto* brand = host.window().findChild<app::BrandTitle*>();
+        ASSERT_TRUE(bar && brand);
+        const QRect drawn(brand->mapTo(bar, QPoint()), brand->size());
+        const int fromStart =
+            direction == Qt::LeftToRight ? drawn.left() : bar->width() - drawn.right() - 1;
+        EXPECT_EQ(fromStart, 16) << "the bar's inset, then the brand";
+        EXPECT_EQ(brand->width(), brand->sizeHint().width()) << "no wider than it draws";
+    }
 }
 
 TEST_F(SetupScreensTest, SigningOutOfTheNoTillHomeEndsTheSessionThenClearsTheReason)

@@ -3,6 +3,7 @@
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/divider.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_frame.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
+#include <QImage>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
@@ -322,6 +325,23 @@ TEST(StepCardPage, ScrollsInAShortWindowWithTheBrandAtTheStart)
     KitWindow tall(roomy, {800, 900});
     EXPECT_EQ(roomy->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(roomy->card()->width(), 440);
+}
+
+TEST(DividerLine, OnePixelInTheOutlineColourNotTheTextColour)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QFrame* line = dividerLine();
+    layout->addWidget(line);
+    layout->addStretch(1);
+    KitWindow window(column);
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(line->width(), 480);
+    const QImage drawn = line->grab().toImage();
+    const QColor outline = AppTheme::light(brandingProvider()).color(&ColorScheme::outlineVariant);
+    for (const int x : {0, 240, 479})
+        EXPECT_EQ(drawn.pixelColor(x, 0), outline) << x;
 }
 
 // A page that comes to be taller than its area (rows arriving, the window made shorter) stands
