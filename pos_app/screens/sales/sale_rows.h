@@ -2,7 +2,7 @@
 // styling a hundred rows of widgets for every keystroke held the UI thread for a tenth of a second.
 #pragma once
 
-#include "pos_app/pos/store_documents.h"
+#include "pos_app/state/pos_state.h"
 
 #include <functional>
 #include <optional>
