@@ -3,6 +3,7 @@
 #include "pos_app/ui/motion.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
@@ -16,5 +17,8 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
+    // free OpenSSL's per-thread state, not after them: that would free it twice.
+    QThreadPool::globalInstance()->waitForDone();
     return 0;
 }

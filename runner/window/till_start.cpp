@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QThreadPool>
 #include <QTimer>
 
 #ifndef Q_OS_WIN
@@ -138,6 +139,9 @@ int runMainWindow(const RootViewFactory& makeRootView)
     const int code = showMainWindow(*providers, makeRootView);
     providers.reset();
     letDatabasesClose();
+    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
+    // free OpenSSL's per-thread state, not after them: that would free it twice.
+    QThreadPool::globalInstance()->waitForDone(10'000); // a task that hangs does not keep us
     return code;
 }
 

@@ -2,6 +2,7 @@
 // side, so placement and the customer display's screen can be seen without a display.
 #include <QApplication>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -17,5 +18,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
+    // free OpenSSL's per-thread state, not after them: that would free it twice.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -1,6 +1,7 @@
 // Runs the UI tests inside a QApplication on the offscreen platform, so widgets lay out and
 // paint without a display.
 #include <QApplication>
+#include <QThreadPool>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -9,5 +10,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
+    // free OpenSSL's per-thread state, not after them: that would free it twice.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
