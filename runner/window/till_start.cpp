@@ -9,6 +9,7 @@
 #include "pos_app/platform/installer_presence.h"
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
+#include "pos_app/platform/pooled_threads.h"
 #include "pos_app/platform/running_instance.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QThreadPool>
 #include <QTimer>
 
 #ifndef Q_OS_WIN
@@ -139,9 +139,7 @@ int runMainWindow(const RootViewFactory& makeRootView)
     const int code = showMainWindow(*providers, makeRootView);
     providers.reset();
     letDatabasesClose();
-    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
-    // free OpenSSL's per-thread state, not after them: that would free it twice.
-    QThreadPool::globalInstance()->waitForDone(10'000); // a task that hangs does not keep us
+    endPooledThreads(10'000); // a task that hangs does not keep the till from ending
     return code;
 }
 

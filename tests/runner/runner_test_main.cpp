@@ -1,8 +1,9 @@
 // Runs the runner's tests in a QApplication on the offscreen platform with three screens side by
 // side, so placement and the customer display's screen can be seen without a display.
+#include "pos_app/platform/pooled_threads.h"
+
 #include <QApplication>
 #include <QTemporaryFile>
-#include <QThreadPool>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -19,8 +20,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
-    // free OpenSSL's per-thread state, not after them: that would free it twice.
-    QThreadPool::globalInstance()->waitForDone();
+    pos::app::endPooledThreads();
     return result;
 }

@@ -1,7 +1,7 @@
+#include "pos_app/platform/pooled_threads.h"
 #include "tests/support/child_process.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -11,8 +11,6 @@ int main(int argc, char** argv)
         return *exitCode;
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
-    // free OpenSSL's per-thread state, not after them: that would free it twice.
-    QThreadPool::globalInstance()->waitForDone();
+    pos::app::endPooledThreads();
     return result;
 }

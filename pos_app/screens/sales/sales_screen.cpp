@@ -2,35 +2,20 @@
 #include "pos_app/screens/sales/sales_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/screens/sales/sale_rows.h"
 #include "pos_app/screens/sales/sale_view.h"
 #include "pos_app/screens/till/list_parts.h"
-#include "pos_app/screens/till/till_text.h"
-#include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/pos_state.h"
-#include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
-#include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/tappable.h"
-#include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/money.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>

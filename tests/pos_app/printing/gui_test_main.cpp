@@ -1,7 +1,8 @@
 // Runs GoogleTest inside a QGuiApplication on the offscreen platform, so painting and text
 // layout work without a display.
+#include "pos_app/platform/pooled_threads.h"
+
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -11,8 +12,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Pooled threads (PIN checks, print queues, camera frames) end before the exit handlers
-    // free OpenSSL's per-thread state, not after them: that would free it twice.
-    QThreadPool::globalInstance()->waitForDone();
+    pos::app::endPooledThreads();
     return result;
 }
