@@ -12,12 +12,15 @@ QCoro::Task<bool> BluetoothPlugin::isConnectedTo(QString address)
 
 QCoro::Task<bool> BluetoothPlugin::connectTo(QString address)
 {
-    if (co_await isConnectedTo(address))
+    const bool alreadyConnected = co_await isConnectedTo(address);
+    if (alreadyConnected)
         co_return true;
-    if (co_await holdsConnection())
+    const bool holdsAnother = co_await holdsConnection();
+    if (holdsAnother)
         co_await closeConnection();
     m_address.clear();
-    if (!co_await openConnection(address))
+    const bool opened = co_await openConnection(address);
+    if (!opened)
         co_return false;
     m_address = std::move(address);
     co_return true;
@@ -25,7 +28,8 @@ QCoro::Task<bool> BluetoothPlugin::connectTo(QString address)
 
 QCoro::Task<bool> BluetoothPlugin::write(QString address, QByteArray bytes)
 {
-    if (!co_await isConnectedTo(std::move(address)))
+    const bool connected = co_await isConnectedTo(std::move(address));
+    if (!connected)
         co_return false;
     co_return co_await writeBytes(std::move(bytes));
 }

@@ -12,9 +12,11 @@ using hw::HardwareFailure;
 
 QCoro::Task<> requireBluetooth(BluetoothPlugin& plugin)
 {
-    if (!co_await plugin.permitted())
+    const bool permitted = co_await plugin.permitted();
+    if (!permitted)
         throw HardwareException(HardwareFailure::permissionDenied, QStringLiteral("Bluetooth"));
-    if (!co_await plugin.isOn())
+    const bool on = co_await plugin.isOn();
+    if (!on)
         throw HardwareException(HardwareFailure::offline,
                                 QStringLiteral("Bluetooth is switched off"));
 }
@@ -27,7 +29,8 @@ BluetoothPrinter::BluetoothPrinter(QString address, std::shared_ptr<BluetoothPlu
 QCoro::Task<> BluetoothPrinter::connect()
 {
     co_await requireBluetooth(*m_plugin);
-    if (!co_await m_plugin->connectTo(m_address))
+    const bool connected = co_await m_plugin->connectTo(m_address);
+    if (!connected)
         throw HardwareException(HardwareFailure::offline,
                                 QStringLiteral("No connection to ") + m_address);
 }
@@ -40,9 +43,11 @@ QCoro::Task<hw::PrinterStatus> BluetoothPrinter::status()
 
 QCoro::Task<> BluetoothPrinter::printDocument(hw::EncodedDocument document)
 {
-    if (!co_await m_plugin->isConnectedTo(m_address))
+    const bool connected = co_await m_plugin->isConnectedTo(m_address);
+    if (!connected)
         throw HardwareException(HardwareFailure::notConnected);
-    if (!co_await m_plugin->write(m_address, document.bytes()))
+    const bool written = co_await m_plugin->write(m_address, document.bytes());
+    if (!written)
         throw HardwareException(HardwareFailure::offline,
                                 QStringLiteral("Writing to ") + m_address +
                                     QStringLiteral(" failed"));

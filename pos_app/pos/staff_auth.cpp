@@ -183,7 +183,8 @@ QCoro::Task<StaffSession> StaffAuth::signInOffline(const StaffMember& member, st
     });
     const auto lockedUntil =
         stored.lockedUntil() ? std::optional(unixMs(*stored.lockedUntil())) : std::nullopt;
-    if (co_await lockHolds(lockedUntil))
+    const bool locked = co_await lockHolds(lockedUntil);
+    if (locked)
         throw StaffSignInException(StaffSignInFailure::locked);
     if (!stored.pinVerifier() || stored.pinVerifierVersion() != stored.pinVersion())
         throw StaffSignInException(StaffSignInFailure::needsOnlineSignIn);
@@ -193,7 +194,8 @@ QCoro::Task<StaffSession> StaffAuth::signInOffline(const StaffMember& member, st
     StaffMembersCompanion change;
     change.lockedUntil = std::optional<DateTime>();
     std::optional<StaffSignInFailure> failure;
-    if (co_await matches(*stored.pinVerifier(), std::move(pin))) {
+    const bool pinMatches = co_await matches(*stored.pinVerifier(), std::move(pin));
+    if (pinMatches) {
         change.failedPins = 0;
     } else if (stored.failedPins() + 1 < wrongPinsBeforeLock) {
         change.failedPins = stored.failedPins() + 1;

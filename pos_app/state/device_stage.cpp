@@ -21,12 +21,17 @@ const Provider<std::filesystem::path> databaseFileProvider([](Ref) { return loca
 QCoro::Task<DeviceStage> DeviceStageNotifier::build()
 {
     const auto services = co_await ref().future(posServicesProvider);
-    if (!co_await services->client())
+    const auto client = co_await services->client();
+    if (!client)
         co_return DeviceStage::unpaired;
     auto& database = services->database();
-    if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
+    const auto blocked =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked));
+    if (blocked)
         co_return DeviceStage::blocked;
-    if (!co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation)))
+    const auto activation =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation));
+    if (!activation)
         co_return DeviceStage::unassigned;
     co_return DeviceStage::ready;
 }

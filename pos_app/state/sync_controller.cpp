@@ -165,7 +165,9 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
     const auto client = co_await services.client();
     if (!client)
         co_return End::clean;
-    if (!co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation)))
+    const auto activation =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::activation));
+    if (!activation)
         co_return End::clean;
     const auto blocked = blockedCode(
         co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)));
@@ -190,7 +192,9 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
     }
     if (blocked)
         co_return End::clean;
-    if (co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)))
+    const auto blockedSincePush =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked));
+    if (blockedSincePush)
         co_return End::clean; // a blocked till only pushes
     stopIfGone(alive);
     co_return co_await pull(services);

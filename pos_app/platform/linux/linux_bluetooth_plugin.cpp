@@ -84,7 +84,8 @@ QCoro::Task<bool> LinuxBluetoothPlugin::openConnection(QString address)
 
 QCoro::Task<bool> LinuxBluetoothPlugin::writeBytes(QByteArray bytes)
 {
-    if (!co_await holdsConnection())
+    const bool connected = co_await holdsConnection();
+    if (!connected)
         co_return false;
     QBluetoothSocket* socket = m_socket;
     auto written = FirstOutcome<bool>::make();

@@ -211,7 +211,8 @@ QCoro::Task<> UsblpChannel::write(QString id, QByteArray bytes)
         QSocketNotifier notifier(fd, QSocketNotifier::Write);
         QObject::connect(&notifier, &QSocketNotifier::activated, [room] { room->report(true); });
         const auto timer = m_timers->oneShot(writeTimeout, [room] { room->report(false); });
-        if (!co_await *room)
+        const bool tookMore = co_await *room;
+        if (!tookMore)
             throw failure(QStringLiteral("timeout"),
                           id + QStringLiteral(" took nothing for 10 seconds"));
         if (!m_open.contains(id))
