@@ -4,6 +4,7 @@
 #include "pos_app/shell/full_screen_window_bar.h"
 #include "pos_app/shell/on_screen_keyboard.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/detached_task.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/task_queue.h"
 #include "pos_core/customer_display.h"
@@ -22,13 +23,8 @@ namespace {
 // Runs a task nobody waits for; a failure nobody expected is logged, never lost silently.
 void detach(QCoro::Task<> task)
 {
-    [](QCoro::Task<> running) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (const std::exception& error) {
-            qWarning() << "desktop:" << error.what();
-        }
-    }(std::move(task));
+    startDetached(std::move(task),
+                  [](const std::string& what) { qWarning() << "desktop:" << what.c_str(); });
 }
 
 // The window calls of touch mode: a runner that does not answer (or refuses) changes nothing

@@ -1,6 +1,7 @@
 // The container's record of one provider.
 #include "pos_app/state/provider_element.h"
 
+#include "pos_app/state/kept_while_running.h"
 #include "pos_app/state/providers.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ void ProviderElement::dispose()
         // Chained after an earlier close still running, so closes never overlap.
         m_closing = [](std::optional<QCoro::Task<>> earlier,
                        std::vector<std::function<QCoro::Task<>()>> pending) -> QCoro::Task<> {
+            KeptWhileRunning kept;
+            co_await kept.start();
             if (earlier)
                 co_await std::move(*earlier);
             for (auto step = pending.rbegin(); step != pending.rend(); ++step)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/state/async_value.h"
+#include "pos_app/state/kept_while_running.h"
 #include "pos_app/state/provider_element.h"
 
 #include <concepts>
@@ -197,6 +198,8 @@ private:
     static QCoro::Task<> run(Ref ref, std::optional<QCoro::Task<>> closing, Compute compute,
                              StreamSink<T> sink)
     {
+        KeptWhileRunning kept;
+        co_await kept.start();
         if (closing) {
             try {
                 co_await std::move(*closing);

@@ -5,6 +5,7 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_app/state/clock_providers.h"
+#include "pos_app/state/detached_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/pos_services.h"
 
@@ -30,18 +31,10 @@ constexpr const char* revoked = "device_revoked";
 // the shutdown's echo, not an error.
 void detach(QCoro::Task<> task, std::shared_ptr<bool> alive)
 {
-    [](QCoro::Task<> running, std::shared_ptr<bool> controllerAlive) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (const ProviderDisposed&) {
-        } catch (const std::exception& error) {
-            if (*controllerAlive)
-                qWarning() << "sync: unhandled error:" << error.what();
-        } catch (...) {
-            if (*controllerAlive)
-                qWarning() << "sync: unhandled error";
-        }
-    }(std::move(task), std::move(alive));
+    startDetached(std::move(task), [alive = std::move(alive)](const std::string& what) {
+        if (*alive)
+            qWarning() << "sync: unhandled error:" << what.c_str();
+    });
 }
 
 std::optional<std::string> blockedCode(const std::optional<nlohmann::ordered_json>& blocked)

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/dialog_barrier.h"
 #include "pos_app/state/app_log_provider.h"
+#include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -190,7 +191,7 @@ QCoro::Task<> runRoad(QPointer<QWidget> owner, std::shared_ptr<const AppLog> log
 
 void startRoad(QWidget* owner, Providers& providers, QCoro::Task<> road)
 {
-    runRoad(owner, providers.read(appLogProvider), std::move(road));
+    startDetached(runRoad(owner, providers.read(appLogProvider), std::move(road)));
 }
 
 } // namespace pos::app
