@@ -1,6 +1,7 @@
 // Opening, placing and feeding the customer display window.
 #include "pos_app/platform/customer_display_window.h"
 
+#include "pos_app/platform/event_loop_wait.h"
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_core/customer_display.h"
 #include "pos_hardware/hardware_exception.h"
@@ -9,7 +10,6 @@
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotimer.h>
 
 #include <exception>
 #include <utility>
@@ -55,17 +55,12 @@ QCoro::Task<> openWindow(std::shared_ptr<QPromise<int>> promise, SecondaryWindow
     promise->finish();
 }
 
-QCoro::Task<> sleep(std::chrono::milliseconds time)
-{
-    co_await QCoro::sleepFor(time);
-}
-
 } // namespace
 
 WindowCustomerDisplay::WindowCustomerDisplay(QString title, DesktopWindow window,
                                              SecondaryWindows& windows, Delay delay, Log log)
     : m_title(std::move(title)), m_window(window), m_windows(&windows),
-      m_delay(delay ? std::move(delay) : Delay(sleep)), m_log(std::move(log))
+      m_delay(delay ? std::move(delay) : Delay(waitOnEventLoop)), m_log(std::move(log))
 {
 }
 

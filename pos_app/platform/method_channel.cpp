@@ -1,7 +1,7 @@
 // In-process method calls delivered through the event loop.
 #include "pos_app/platform/method_channel.h"
 
-#include <qcoro/qcorotimer.h>
+#include "pos_app/platform/event_loop_wait.h"
 
 #include <chrono>
 #include <utility>
@@ -37,7 +37,7 @@ bool MethodChannels::hasHandler(const QString& channel) const
 QCoro::Task<ChannelValue> MethodChannels::invoke(QString channel, QString method,
                                                  ChannelValue argument)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the next turn of the event loop
+    co_await waitOnEventLoop(std::chrono::milliseconds(0)); // the next turn of the event loop
     const auto found = m_handlers.find(channel);
     if (found == m_handlers.end())
         throw MethodChannelException(MethodFailure::noHandler, QStringLiteral("no_handler"),

@@ -1,9 +1,10 @@
 // Opens links with the system's opener and builds the support chat link.
 #include "pos_app/platform/share_out.h"
 
+#include "pos_app/platform/first_outcome.h"
+
 #include <QProcess>
 #include <QUrl>
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -61,10 +62,16 @@ QCoro::Task<bool> ShareOut::openUrl(QString url, LinkOpener opener)
         arguments->flags |= 0x08000000; // CREATE_NO_WINDOW: no console flashes up
     });
 #endif
-    // Waits for the end however it comes: a program that cannot start ends at once.
+    // Waits for the end however it comes: a program that cannot start ends at once. The state
+    // alone is taken from the signal: its private tag is emitted as a null.
+    auto ended = FirstOutcome<bool>::make();
+    QObject::connect(process.get(), &QProcess::stateChanged, [ended](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            ended->report(true);
+    });
     process->start();
-    while (process->state() != QProcess::NotRunning)
-        co_await qCoro(process.get(), &QProcess::stateChanged);
+    if (process->state() != QProcess::NotRunning)
+        co_await *ended;
     co_return process->error() == QProcess::UnknownError &&
         process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
