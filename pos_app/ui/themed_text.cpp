@@ -71,6 +71,9 @@ ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidg
 
 void ThemedText::setText(const QString& text)
 {
+    // Lists refill their rows on every keystroke, mostly with the texts they already show.
+    if (text == m_text)
+        return;
     m_text = text;
     m_font.reset();
     relayout();
@@ -165,17 +168,25 @@ bool ThemedText::hasHeightForWidth() const
 
 int ThemedText::heightForWidth(int width) const
 {
+    if (m_heightForWidth && m_heightForWidth->first == width)
+        return m_heightForWidth->second;
     QTextLayout layout;
     const Laid laid = layoutFor(layout, width);
-    return int(std::ceil(std::max(laid.lines, 1) * lineBox()));
+    const int height = int(std::ceil(std::max(laid.lines, 1) * lineBox()));
+    m_heightForWidth.emplace(width, height);
+    return height;
 }
 
 QSize ThemedText::sizeHint() const
 {
+    // Asked many times in each layout pass, and laying the text out is what costs.
+    if (m_sizeHint)
+        return *m_sizeHint;
     QTextLayout layout;
     const Laid laid = layoutFor(layout, QWIDGETSIZE_MAX);
     const int width = int(std::ceil(laid.naturalWidth));
-    return QSize(width, int(std::ceil(std::max(laid.lines, 1) * lineBox())));
+    m_sizeHint = QSize(width, int(std::ceil(std::max(laid.lines, 1) * lineBox())));
+    return *m_sizeHint;
 }
 
 QSize ThemedText::minimumSizeHint() const
@@ -231,8 +242,7 @@ void ThemedText::changeEvent(QEvent* event)
     case QEvent::ParentChange:
     case QEvent::LayoutDirectionChange:
         m_font.reset();
-        updateGeometry();
-        update();
+        relayout();
         break;
     default:
         break;
@@ -242,6 +252,8 @@ void ThemedText::changeEvent(QEvent* event)
 
 void ThemedText::relayout()
 {
+    m_sizeHint.reset();
+    m_heightForWidth.reset();
     updateGeometry();
     update();
 }

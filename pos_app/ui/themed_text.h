@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QTextLayout;
 
@@ -89,6 +90,9 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeading;
     bool m_shrink = false;
     mutable std::optional<QFont> m_font;
+    // What the text measures, until the text or its look changes.
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<std::pair<int, int>> m_heightForWidth; // width, height
 };
 
 } // namespace pos::app

@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace pos::test {
 namespace {
@@ -422,6 +424,53 @@ TEST(KitText, NamesAndServerTextsAreShownAsTheyAreNeverAsMarkup)
 
     TonePill pill(markup, VaTone::info, QIcon(), {});
     EXPECT_EQ(pill.label(), markup);
+}
+
+} // namespace
+} // namespace pos::test
+
+namespace pos::test {
+namespace {
+
+// The text keeps its measures between layout passes: each change must measure it anew, as a
+// text made with the changed settings from the start would be.
+TEST(ThemedTextMeasures, EveryChangeOfTextLookLinesOrDirectionIsMeasuredAnew)
+{
+    const QString longer = QStringLiteral("Ibuprofen 400 mg film-coated tablets, 24 pieces");
+    struct Case {
+        const char* what;
+        std::function<void(ThemedText&)> change;
+    };
+    for (const Case& c : {
+             Case{"text", [&](ThemedText& t) { t.setText(longer); }},
+             Case{"look", [](ThemedText& t) { t.setLook(TextLook(TextRole::headlineSmall)); }},
+             Case{"lines",
+                  [&](ThemedText& t) {
+                      t.setText(longer);
+                      t.setMaxLines(0);
+                  }},
+             Case{"direction", [](ThemedText& t) { t.setLayoutDirection(Qt::RightToLeft); }},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto* measured = new ThemedText(QStringLiteral("Tablet"), TextLook());
+        auto* fresh = new ThemedText(QStringLiteral("Tablet"), TextLook());
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->addWidget(measured);
+        layout->addWidget(fresh);
+        KitWindow window(holder, {200, 300});
+        const QSize before = measured->sizeHint();
+        const int heightBefore = measured->heightForWidth(120);
+        c.change(*measured);
+        c.change(*fresh);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(measured->sizeHint(), fresh->sizeHint());
+        EXPECT_EQ(measured->heightForWidth(120), fresh->heightForWidth(120));
+        if (std::string(c.what) != "direction") {
+            EXPECT_TRUE(measured->sizeHint() != before ||
+                        measured->heightForWidth(120) != heightBefore);
+        }
+    }
 }
 
 } // namespace
