@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QPalette>
 #include <QWidget>
 
@@ -16,13 +17,32 @@
 namespace pos::app {
 namespace {
 
-constexpr char themeProperty[] = "_pos_theme";
+class ThemeHolder;
+
+// The holder of each widget a theme was applied to. Looked up for every custom-drawn text at
+// each layout pass and paint, so a hash, not a dynamic property (found by name, slowly).
+QHash<const QWidget*, ThemeHolder*>& holders()
+{
+    static QHash<const QWidget*, ThemeHolder*> held;
+    return held;
+}
 
 // Owned by the widget the theme was applied to, and deleted with it.
 class ThemeHolder : public QObject {
 public:
-    ThemeHolder(const AppTheme& applied, QObject* parent) : QObject(parent), theme(applied) {}
+    ThemeHolder(const AppTheme& applied, QWidget* owner)
+        : QObject(owner), theme(applied), m_owner(owner)
+    {
+        holders().insert(owner, this);
+    }
+    ~ThemeHolder() override { holders().remove(m_owner); }
+    ThemeHolder(const ThemeHolder&) = delete;
+    ThemeHolder& operator=(const ThemeHolder&) = delete;
+
     AppTheme theme;
+
+private:
+    const QWidget* m_owner;
 };
 
 std::unique_ptr<AppTheme>& applicationTheme()
@@ -44,9 +64,8 @@ void applyApplicationTheme(const AppTheme& theme)
 
 void applyTheme(const AppTheme& theme, QWidget& root)
 {
-    delete root.property(themeProperty).value<QObject*>();
-    auto* holder = new ThemeHolder(theme, &root);
-    root.setProperty(themeProperty, QVariant::fromValue<QObject*>(holder));
+    delete holders().value(&root);
+    new ThemeHolder(theme, &root);
     root.setPalette(themePalette(theme));
     root.setFont(theme.font(TextRole::bodyMedium));
     root.setStyleSheet(themeStyleSheet(theme));
@@ -54,11 +73,10 @@ void applyTheme(const AppTheme& theme, QWidget& root)
 
 const AppTheme& themeOf(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant held = w->property(themeProperty);
-        if (held.isValid())
-            if (auto* holder = static_cast<ThemeHolder*>(held.value<QObject*>()))
-                return holder->theme;
+    const auto& held = holders();
+    for (const QWidget* w = widget; w && !held.isEmpty(); w = w->parentWidget()) {
+        if (const auto found = held.constFind(w); found != held.constEnd())
+            return (*found)->theme;
     }
     if (applicationTheme())
         return *applicationTheme();
