@@ -89,9 +89,15 @@ constexpr std::string_view asciiLike =
 constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
 constexpr std::string_view rowOrder = " ORDER BY product_name, variant_name LIMIT 200";
 constexpr std::string_view listedOrder = " ORDER BY p.name, v.name";
-// Counts full-text matches only up to the limit: the answer is wanted only when it is small.
-constexpr std::string_view fullTextMatchCount =
-    "SELECT count(*) FROM (SELECT 1 FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?)";
+// The full-text matches' rows, up to the limit: they are wanted only when they are few.
+constexpr std::string_view fullTextMatchRows =
+    "SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
+// The matches the probe found (a JSON array of rowids), and the barcode's variants among the
+// rest, as fullTextMatch and barcodeNotMatched find them: the index is not read again.
+constexpr std::string_view probedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
+constexpr std::string_view barcodeNotProbed =
+    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
+    "(SELECT value FROM json_each(?))";
 // The same for two characters: the candidates of shortCandidates, counted by index entries.
 constexpr std::string_view shortCandidateCount =
     "SELECT (SELECT count(*) FROM (SELECT 1 FROM temp.catalog_search_terms "
@@ -332,12 +338,48 @@ std::int64_t shortCandidatesUpTo(SqliteConnection& connection, std::string_view 
     return firstCount(statement);
 }
 
-std::int64_t fullTextMatchesUpTo(SqliteConnection& connection, std::string_view search,
-                                 std::int64_t limit)
+// The full-text matches as a JSON array of rowids, or none when there are more than
+// fewMatches.
+std::optional<std::string> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
 {
-    auto statement = connection.prepare(fullTextMatchCount);
-    statement.bind(1, quotedPhrase(search)).bind(2, limit);
-    return firstCount(statement);
+    auto statement = connection.prepare(fullTextMatchRows);
+    statement.bind(1, quotedPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
+    std::string rows = "[";
+    std::size_t count = 0;
+    while (statement.step()) {
+        if (++count > fewMatches)
+            return std::nullopt;
+        rows.append(count > 1 ? "," : "").append(std::to_string(statement.int64(0)));
+    }
+    return rows + "]";
+}
+
+bool fewShortCandidates(SqliteConnection& connection, std::string_view search)
+{
+    openCatalogSearchTerms(connection);
+    const auto limit = static_cast<std::int64_t>(fewMatches) + 1;
+    return shortCandidatesUpTo(connection, search, limit) < limit;
+}
+
+// What the probe of the search found: the plan, and the full-text matches when they are few.
+struct Probe {
+    CatalogPlan plan;
+    std::optional<std::string> matches;
+};
+
+Probe probe(SqliteConnection& connection, std::string_view search)
+{
+    if (!hasCandidates(search))
+        return {CatalogPlan::inNameOrder, std::nullopt};
+    if (isCode(search))
+        return {CatalogPlan::matchesFirst, std::nullopt};
+    if (isShort(search)) {
+        const bool few = fewShortCandidates(connection, search);
+        return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt};
+    }
+    auto matches = fewFullTextMatches(connection, search);
+    const CatalogPlan plan = matches ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder;
+    return {plan, std::move(matches)};
 }
 
 } // namespace
@@ -375,19 +417,19 @@ CatalogStatement plannedItemsStatement(std::string_view search,
 
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search)
 {
-    if (!hasCandidates(search))
-        return CatalogPlan::inNameOrder;
-    if (isCode(search))
-        return CatalogPlan::matchesFirst;
-    const auto limit = static_cast<std::int64_t>(fewMatches) + 1;
-    std::int64_t found = 0;
-    if (isShort(search)) {
-        openCatalogSearchTerms(connection);
-        found = shortCandidatesUpTo(connection, search, limit);
-    } else {
-        found = fullTextMatchesUpTo(connection, search, limit);
-    }
-    return found < limit ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder;
+    return probe(connection, search).plan;
+}
+
+CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
+                                      const std::optional<std::string>& categoryId)
+{
+    const Probe probed = probe(connection, search);
+    if (!probed.matches)
+        return plannedItemsStatement(search, categoryId, probed.plan);
+    const std::string text(search);
+    return namesFirst({{foundFirst, std::string(probedMatch), {*probed.matches}},
+                       {foundFirst, std::string(barcodeNotProbed), {text, *probed.matches}}},
+                      categoryId);
 }
 
 CatalogStatement catalogVariantStatement(const std::string& variantId)

@@ -48,10 +48,17 @@ CatalogStatement plannedItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan);
 
-// The cheaper plan for the search: one counting statement of at most fewMatches + 1 rows
-// (full-text matches, or the candidates of two characters), none for the texts that are
-// always walked, nor for a code of 8 digits or more, which matches few variants.
+// The cheaper plan for the search, by a probe that reads at most fewMatches + 1 rows: the
+// full-text matches, or the index entries of two characters' candidates. No probe for the
+// texts that are always walked, nor for a code of 8 digits or more, which matches few
+// variants and is listed by the plain statement.
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search);
+
+// What Catalog::items reads: the listing by the plan chooseCatalogPlan chooses, with the
+// full-text matches its probe found bound to the statement when they are few, so the index is
+// read once.
+CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
+                                      const std::optional<std::string>& categoryId);
 
 // Makes the search index's terms readable on the connection (a temporary table of its own):
 // two characters find their candidates there. Does nothing the second time.

@@ -224,8 +224,9 @@ TEST_F(CatalogPlans, BothPlansListWhatThePlainStatementLists)
                                       reference);
             });
             const auto chosen = read([&](SqliteConnection& c) {
-                return listing(
-                    c, plannedItemsStatement(search, category, chooseCatalogPlan(c, search)));
+                auto rows = listing(c, chosenItemsStatement(c, search, category));
+                expectSameListing(rows, listing(c, catalogItemsStatement(search, category)));
+                return rows;
             });
             std::vector<CatalogItem> items;
             for (const auto& row : chosen)
@@ -342,10 +343,8 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
     for (const std::string search : {"", "ib", "Tablets", "Zenmi"}) {
         SCOPED_TRACE(search);
         t::awaitTask(db->run([&](SqliteConnection& c) {
-            expectSameListing(
-                listing(c,
-                        plannedItemsStatement(search, std::nullopt, chooseCatalogPlan(c, search))),
-                listing(c, catalogItemsStatement(search, std::nullopt)));
+            expectSameListing(listing(c, chosenItemsStatement(c, search, std::nullopt)),
+                              listing(c, catalogItemsStatement(search, std::nullopt)));
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
