@@ -95,6 +95,10 @@ constexpr std::string_view fullTextMatchRows =
 // The matches the probe found (a JSON array of rowids), and the barcode's variants among the
 // rest, as fullTextMatch and barcodeNotMatched find them: the index is not read again.
 constexpr std::string_view probedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
+// The same matches with the barcode's variants, for a listing that reads every match whole.
+constexpr std::string_view probedOrBarcode =
+    " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
+    "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
 constexpr std::string_view barcodeNotProbed =
     " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
     "(SELECT value FROM json_each(?))";
@@ -109,6 +113,8 @@ constexpr std::string_view searchTerms =
     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.catalog_search_terms USING "
     "fts5vocab(main, catalog_search, instance)";
 
+// What a listing holds at most (the statements' LIMIT).
+constexpr std::size_t listedAtMost = 200;
 // Longer texts are matched through the index alone: their LIKE pattern would grow towards
 // SQLite's limit on patterns, and such texts match few variants anyway.
 constexpr std::size_t longestLikeText = 200;
@@ -338,20 +344,26 @@ std::int64_t shortCandidatesUpTo(SqliteConnection& connection, std::string_view 
     return firstCount(statement);
 }
 
-// The full-text matches as a JSON array of rowids, or none when there are more than
-// fewMatches.
-std::optional<std::string> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+// Full-text matches as a JSON array of their rowids.
+struct Matches {
+    std::string rows;
+    std::size_t count = 0;
+};
+
+// The full-text matches, or none when there are more than fewMatches.
+std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
 {
     auto statement = connection.prepare(fullTextMatchRows);
     statement.bind(1, quotedPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
-    std::string rows = "[";
-    std::size_t count = 0;
+    Matches matches{"[", 0};
     while (statement.step()) {
-        if (++count > fewMatches)
+        if (++matches.count > fewMatches)
             return std::nullopt;
-        rows.append(count > 1 ? "," : "").append(std::to_string(statement.int64(0)));
+        matches.rows.append(matches.count > 1 ? "," : "")
+            .append(std::to_string(statement.int64(0)));
     }
-    return rows + "]";
+    matches.rows += "]";
+    return matches;
 }
 
 bool fewShortCandidates(SqliteConnection& connection, std::string_view search)
@@ -364,7 +376,7 @@ bool fewShortCandidates(SqliteConnection& connection, std::string_view search)
 // What the probe of the search found: the plan, and the full-text matches when they are few.
 struct Probe {
     CatalogPlan plan;
-    std::optional<std::string> matches;
+    std::optional<Matches> matches;
 };
 
 Probe probe(SqliteConnection& connection, std::string_view search)
@@ -426,9 +438,13 @@ CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_
     const Probe probed = probe(connection, search);
     if (!probed.matches)
         return plannedItemsStatement(search, categoryId, probed.plan);
+    const std::string& rows = probed.matches->rows;
     const std::string text(search);
-    return namesFirst({{foundFirst, std::string(probedMatch), {*probed.matches}},
-                       {foundFirst, std::string(barcodeNotProbed), {text, *probed.matches}}},
+    // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
+    if (probed.matches->count <= 2 * listedAtMost)
+        return listing({variantsFirst, std::string(probedOrBarcode), {rows, text}}, categoryId);
+    return namesFirst({{foundFirst, std::string(probedMatch), {rows}},
+                       {foundFirst, std::string(barcodeNotProbed), {text, rows}}},
                       categoryId);
 }
 
