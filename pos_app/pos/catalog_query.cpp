@@ -95,14 +95,14 @@ constexpr std::string_view fullTextMatchRows =
 // The matches the probe found (a JSON array of rowids), and the barcode's variants among the
 // rest, as fullTextMatch and barcodeNotMatched find them: the index is not read again.
 constexpr std::string_view probedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
+constexpr std::string_view barcodeNotProbed =
+    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
+    "(SELECT value FROM json_each(?))";
 // The same matches with the barcode's variants, for a listing that reads every match whole.
 constexpr std::string_view probedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
     "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
-constexpr std::string_view barcodeNotProbed =
-    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
-    "(SELECT value FROM json_each(?))";
-// The same for two characters: the candidates of shortCandidates, counted by index entries.
+// The candidates of two characters (shortCandidates), counted by index entries up to the limit.
 constexpr std::string_view shortCandidateCount =
     "SELECT (SELECT count(*) FROM (SELECT 1 FROM temp.catalog_search_terms "
     "WHERE term >= ? AND term < ? LIMIT ?)) + (SELECT count(*) FROM (SELECT 1 FROM variants "
