@@ -116,11 +116,24 @@ void plannedStatement(benchmark::State& state, const std::string& search, const 
     auto& connection = *fixture().direct;
     std::size_t rows = 0;
     for (auto _ : state) {
-        const auto plan = pos::app::chooseCatalogPlan(connection, search);
         auto statement =
-            prepared(connection, pos::app::plannedItemsStatement(search, category, plan));
+            prepared(connection, pos::app::chosenItemsStatement(connection, search, category));
         rows = stepAll(statement);
     }
+    count(state, rows, search, category);
+}
+
+// The planned listing on the database's own connection, stepped on its worker: the statement
+// without turning its rows into items.
+void workerStatement(benchmark::State& state, const std::string& search, const Category& category)
+{
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = pos::test::awaitTask(fixture().db->run([&](SqliteConnection& connection) {
+            auto statement =
+                prepared(connection, pos::app::chosenItemsStatement(connection, search, category));
+            return stepAll(statement);
+        }));
     count(state, rows, search, category);
 }
 
@@ -162,6 +175,9 @@ const Category syrups = "Syrup";
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseRealTime();                                                                           \
     BENCHMARK_CAPTURE(plannedStatement, name, search, category)                                    \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(workerStatement, name, search, category)                                     \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseRealTime();                                                                           \
     BENCHMARK_CAPTURE(catalogItems, name, search, category)                                        \

@@ -81,8 +81,7 @@ QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
 {
     const std::string text = searchText(search);
     co_return co_await m_database.run([&text, &categoryId](SqliteConnection& connection) {
-        const CatalogPlan plan = chooseCatalogPlan(connection, text);
-        return readItems(connection, plannedItemsStatement(text, categoryId, plan));
+        return readItems(connection, chosenItemsStatement(connection, text, categoryId));
     });
 }
 

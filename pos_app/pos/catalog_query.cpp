@@ -3,6 +3,9 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/catalog_item.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pos::app {
 
 namespace {
@@ -10,8 +13,21 @@ namespace {
 constexpr std::string_view columns =
     "SELECT v.id AS variant_id, p.name AS product_name, v.name AS variant_name, v.price, "
     "p.category_id, p.tax_id, t.rate AS tax_rate, p.tax_inclusive, s.quantity AS stock ";
+// What ordering the matches needs: their rows and names, so only the first 200 are joined to
+// the rest.
+constexpr std::string_view rowColumns =
+    "SELECT v.rowid AS variant_row, p.rowid AS product_row, p.name AS product_name, "
+    "v.name AS variant_name ";
 constexpr std::string_view variantsFirst =
     "FROM variants v JOIN products p ON p.id = v.product_id ";
+// The variants found first lead (their rowids or ids are known), so a category is tested on
+// each rather than walked.
+constexpr std::string_view foundFirst =
+    "FROM variants v CROSS JOIN products p ON p.id = v.product_id ";
+// The full-text matches lead, so a category is tested on each match rather than walked.
+constexpr std::string_view fullTextFirst =
+    "FROM catalog_search cs CROSS JOIN variants v ON v.rowid = cs.rowid "
+    "CROSS JOIN products p ON p.id = v.product_id ";
 // SQLite keeps the written order of a CROSS JOIN: products are the outer loop, read in name
 // order through their index, so the listing stops after 200 rows; only variants of products
 // of one name are sorted among themselves.
@@ -22,14 +38,33 @@ constexpr std::string_view joins =
 constexpr std::string_view sellable =
     "WHERE v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 constexpr std::string_view inCategory = " AND p.category_id = ?";
-constexpr std::string_view shortSearch =
-    " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR "
+// One or two characters in the product's name, the variant's name or its SKU.
+constexpr std::string_view shortLike =
+    " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR ";
+constexpr std::string_view barcodeOfVariant =
     "EXISTS (SELECT 1 FROM barcodes b WHERE b.variant_id = v.id AND b.code = ?))";
-// The same condition with the barcode looked up once for the statement, not once per variant
-// it passes: a short search with few matches passes them all.
-constexpr std::string_view plannedShortSearch =
-    " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR "
+// The variants of the barcode, looked up once for the statement, not once per variant it
+// passes; and tested on each variant only when there is such a barcode at all. Binds the code
+// twice.
+constexpr std::string_view barcodeVariants =
+    "(SELECT 1 FROM barcodes b WHERE b.code = ?) AND "
     "v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?))";
+// Every variant a LIKE of two characters can match: its search row holds a three-character
+// term that begins with them (the terms are folded like ASCII and more), unless they end the
+// variant's name or SKU (the product's name is followed by a blank in the search row); and
+// the barcode's. Found through the index's terms and the name and SKU ends' indexes.
+constexpr std::string_view shortCandidates =
+    " AND v.rowid IN (SELECT doc FROM temp.catalog_search_terms WHERE term >= ? AND term < ? "
+    "UNION SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(name, -2)) = ? "
+    "UNION SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(sku, -2)) = ? "
+    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id "
+    "WHERE b.code = ?)";
+constexpr std::string_view fullTextMatch = " AND catalog_search MATCH ?";
+// The variants of the barcode that the full-text match does not list already; their matches
+// are only found when the barcode has a variant to test.
+constexpr std::string_view barcodeNotMatched =
+    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
+    "(SELECT rowid FROM catalog_search WHERE catalog_search MATCH ?)";
 constexpr std::string_view fullTextSearch =
     " AND v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
     "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
@@ -40,10 +75,51 @@ constexpr std::string_view walkedFullTextSearch =
     " AND +v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
     "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
     "?)";
+// The full-text match of printable ASCII text as a LIKE on the same texts: the index folds the
+// case of ASCII letters as LIKE does, so a variant whose names and SKU are ASCII matches by
+// both or neither. Only a variant with other characters (which the index may fold onto ASCII
+// letters) is looked up in the index, whose matches are then found once for the statement.
+// Unlike the index, the LIKE needs no match of every variant before the walk starts.
+constexpr std::string_view asciiLike =
+    " AND ((p.name || ' ' || coalesce(v.name, '')) LIKE ? ESCAPE '\\' OR "
+    "coalesce(v.sku, '') LIKE ? ESCAPE '\\' OR "
+    "(octet_length(p.name || coalesce(v.name, '') || coalesce(v.sku, '')) <> "
+    "length(p.name || coalesce(v.name, '') || coalesce(v.sku, '')) AND "
+    "+v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ?)) OR ";
 constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
-// Counts full-text matches only up to the limit: the answer is wanted only when it is small.
-constexpr std::string_view fullTextMatchCount =
-    "SELECT count(*) FROM (SELECT 1 FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?)";
+constexpr std::string_view rowOrder = " ORDER BY product_name, variant_name LIMIT 200";
+constexpr std::string_view listedOrder = " ORDER BY p.name, v.name";
+// The full-text matches' rows, up to the limit: they are wanted only when they are few.
+constexpr std::string_view fullTextMatchRows =
+    "SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
+// The matches the probe found (a JSON array of rowids), and the barcode's variants among the
+// rest, as fullTextMatch and barcodeNotMatched find them: the index is not read again.
+constexpr std::string_view probedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
+constexpr std::string_view barcodeNotProbed =
+    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
+    "(SELECT value FROM json_each(?))";
+// The same matches with the barcode's variants, for a listing that reads every match whole.
+constexpr std::string_view probedOrBarcode =
+    " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
+    "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
+// The candidates of two characters (shortCandidates), counted by index entries up to the limit.
+constexpr std::string_view shortCandidateCount =
+    "SELECT (SELECT count(*) FROM (SELECT 1 FROM temp.catalog_search_terms "
+    "WHERE term >= ? AND term < ? LIMIT ?)) + (SELECT count(*) FROM (SELECT 1 FROM variants "
+    "WHERE is_active = 1 AND lower(substr(name, -2)) = ? LIMIT ?)) + (SELECT count(*) FROM "
+    "(SELECT 1 FROM variants WHERE is_active = 1 AND lower(substr(sku, -2)) = ? LIMIT ?))";
+// The search index's terms with the variants that hold them, for this connection only.
+constexpr std::string_view searchTerms =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS temp.catalog_search_terms USING "
+    "fts5vocab(main, catalog_search, instance)";
+
+// What a listing holds at most (the statements' LIMIT).
+constexpr std::size_t listedAtMost = 200;
+// Longer texts are matched through the index alone: their LIKE pattern would grow towards
+// SQLite's limit on patterns, and such texts match few variants anyway.
+constexpr std::size_t longestLikeText = 200;
+// A text of this many digits or more is a scanned or typed code: it matches few variants.
+constexpr std::size_t shortestCode = 8;
 
 enum Column {
     variantId,
@@ -56,14 +132,6 @@ enum Column {
     taxInclusive,
     stock
 };
-
-std::string base(std::string_view source)
-{
-    std::string sql;
-    sql.reserve(600);
-    sql.append(columns).append(source).append(joins).append(sellable);
-    return sql;
-}
 
 // The text as one full-text phrase, so quotes, hyphens and operators are plain characters.
 std::string quotedPhrase(std::string_view text)
@@ -90,30 +158,240 @@ std::string likeLiteral(std::string_view text)
     return literal;
 }
 
-// The listing statement from its parts: the source fixes which table leads, the short search
-// condition and the order are the ones of the caller's form.
-CatalogStatement listing(std::string_view search, const std::optional<std::string>& categoryId,
-                         std::string_view source, std::string_view shortCondition,
-                         std::string_view fullTextCondition, std::string_view ordering)
+std::string containing(std::string_view text)
 {
-    CatalogStatement statement{base(source), {}};
-    if (categoryId) {
-        statement.sql.append(inCategory);
-        statement.args.emplace_back(*categoryId);
+    return "%" + likeLiteral(text) + "%";
+}
+
+// Printable ASCII only: LIKE and the search index agree on how such a text's case folds.
+bool printableAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+std::string asciiLower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool isCode(std::string_view text)
+{
+    return text.size() >= shortestCode &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How the statement finds its rows: which table leads, and the search's condition with its
+// values.
+struct Search {
+    std::string_view source;
+    std::string condition;
+    std::vector<SqlValue> args;
+};
+
+bool isShort(std::string_view search)
+{
+    return characterCount(search) <= 2;
+}
+
+// The terms of the search index that begin with the two ASCII characters: [from, to).
+std::pair<std::string, std::string> termRange(std::string_view search)
+{
+    std::string from = asciiLower(search);
+    std::string to = from;
+    ++to.back(); // '~' + 1 is still below any byte of a longer UTF-8 character
+    return {from, to};
+}
+
+std::vector<SqlValue> shortArgs(std::string_view search)
+{
+    const std::string pattern = containing(search);
+    return {pattern, pattern, pattern, std::string(search)};
+}
+
+// shortLike with the barcode tested as barcodeVariants does: a walk passes many variants.
+std::string plannedShortSearch()
+{
+    return std::string(shortLike) + std::string(barcodeVariants);
+}
+
+std::vector<SqlValue> plannedShortArgs(std::string_view search)
+{
+    auto args = shortArgs(search);
+    args.emplace_back(std::string(search));
+    return args;
+}
+
+std::vector<SqlValue> fullTextArgs(std::string_view search)
+{
+    return {quotedPhrase(search), std::string(search)};
+}
+
+Search plainSearch(std::string_view search)
+{
+    if (search.empty())
+        return {productsFirst, {}, {}};
+    if (isShort(search))
+        return {variantsFirst, std::string(shortLike) + std::string(barcodeOfVariant),
+                shortArgs(search)};
+    return {variantsFirst, std::string(fullTextSearch), fullTextArgs(search)};
+}
+
+Search walkedSearch(std::string_view search)
+{
+    if (search.empty())
+        return {productsFirst, {}, {}};
+    if (isShort(search))
+        return {productsFirst, plannedShortSearch(), plannedShortArgs(search)};
+    if (printableAscii(search) && search.size() <= longestLikeText) {
+        const std::string pattern = containing(search);
+        return {productsFirst,
+                std::string(asciiLike) + std::string(barcodeVariants),
+                {pattern, pattern, quotedPhrase(search), std::string(search), std::string(search)}};
     }
+    return {productsFirst, std::string(walkedFullTextSearch), fullTextArgs(search)};
+}
+
+// The empty search and one character have no matches to find first, and two characters only
+// when they are printable ASCII (see shortCandidates).
+bool hasCandidates(std::string_view search)
+{
+    return !search.empty() && (!isShort(search) || (search.size() == 2 && printableAscii(search)));
+}
+
+// The matches found first: the full-text ones and the barcode's, or the candidates of two
+// characters tested as the plain statement tests them.
+std::vector<Search> matchedSearch(std::string_view search)
+{
     const std::string text(search);
-    if (search.empty()) {
-        // every sellable variant
-    } else if (characterCount(search) <= 2) {
-        statement.sql.append(shortCondition);
-        const std::string pattern = "%" + likeLiteral(search) + "%";
-        statement.args.insert(statement.args.end(), {pattern, pattern, pattern, text});
-    } else {
-        statement.sql.append(fullTextCondition);
-        statement.args.insert(statement.args.end(), {quotedPhrase(search), text});
+    if (!isShort(search))
+        return {{fullTextFirst, std::string(fullTextMatch), {quotedPhrase(search)}},
+                {foundFirst, std::string(barcodeNotMatched), {text, quotedPhrase(search)}}};
+    const auto [from, to] = termRange(search);
+    const std::string lower = asciiLower(search);
+    std::vector<SqlValue> args = {from, to, lower, lower, text};
+    const auto exact = plannedShortArgs(search);
+    args.insert(args.end(), exact.begin(), exact.end());
+    return {{foundFirst, std::string(shortCandidates) + plannedShortSearch(), std::move(args)}};
+}
+
+// select, source, joins when every column is read, the sellable rows of the category that
+// meet the search; the values are appended to args in statement order.
+std::string filtered(std::string_view select, const Search& search,
+                     const std::optional<std::string>& categoryId, std::vector<SqlValue>& args)
+{
+    std::string sql;
+    sql.reserve(1200);
+    sql.append(select).append(search.source);
+    if (select == columns)
+        sql.append(joins);
+    sql.append(sellable);
+    if (categoryId) {
+        sql.append(inCategory);
+        args.emplace_back(*categoryId);
     }
-    statement.sql.append(ordering);
+    sql.append(search.condition);
+    args.insert(args.end(), search.args.begin(), search.args.end());
+    return sql;
+}
+
+CatalogStatement listing(const Search& search, const std::optional<std::string>& categoryId)
+{
+    CatalogStatement statement;
+    statement.sql = filtered(columns, search, categoryId, statement.args);
+    statement.sql.append(order);
     return statement;
+}
+
+// The matches ordered by their names alone; only the first 200 are then joined to their
+// taxes and stock and read whole.
+CatalogStatement namesFirst(const std::vector<Search>& searches,
+                            const std::optional<std::string>& categoryId)
+{
+    CatalogStatement statement;
+    statement.sql = "WITH listed AS (";
+    for (const Search& search : searches) {
+        if (&search != &searches.front())
+            statement.sql.append(" UNION ALL ");
+        statement.sql.append(filtered(rowColumns, search, categoryId, statement.args));
+    }
+    statement.sql.append(rowOrder).append(") ").append(columns);
+    statement.sql
+        .append("FROM listed CROSS JOIN variants v ON v.rowid = listed.variant_row "
+                "CROSS JOIN products p ON p.rowid = listed.product_row ")
+        .append(joins)
+        .append(listedOrder);
+    return statement;
+}
+
+std::int64_t firstCount(Statement& statement)
+{
+    statement.step();
+    return statement.int64(0);
+}
+
+std::int64_t shortCandidatesUpTo(SqliteConnection& connection, std::string_view search,
+                                 std::int64_t limit)
+{
+    const auto [from, to] = termRange(search);
+    const std::string lower = asciiLower(search);
+    auto statement = connection.prepare(shortCandidateCount);
+    statement.bind(1, from).bind(2, to).bind(3, limit);
+    statement.bind(4, lower).bind(5, limit).bind(6, lower).bind(7, limit);
+    return firstCount(statement);
+}
+
+// Full-text matches as a JSON array of their rowids.
+struct Matches {
+    std::string rows;
+    std::size_t count = 0;
+};
+
+// The full-text matches, or none when there are more than fewMatches.
+std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+{
+    auto statement = connection.prepare(fullTextMatchRows);
+    statement.bind(1, quotedPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
+    Matches matches{"[", 0};
+    while (statement.step()) {
+        if (++matches.count > fewMatches)
+            return std::nullopt;
+        matches.rows.append(matches.count > 1 ? "," : "")
+            .append(std::to_string(statement.int64(0)));
+    }
+    matches.rows += "]";
+    return matches;
+}
+
+bool fewShortCandidates(SqliteConnection& connection, std::string_view search)
+{
+    openCatalogSearchTerms(connection);
+    const auto limit = static_cast<std::int64_t>(fewMatches) + 1;
+    return shortCandidatesUpTo(connection, search, limit) < limit;
+}
+
+// What the probe of the search found: the plan, and the full-text matches when they are few.
+struct Probe {
+    CatalogPlan plan;
+    std::optional<Matches> matches;
+};
+
+Probe probe(SqliteConnection& connection, std::string_view search)
+{
+    if (!hasCandidates(search))
+        return {CatalogPlan::inNameOrder, std::nullopt};
+    if (isCode(search))
+        return {CatalogPlan::matchesFirst, std::nullopt};
+    if (isShort(search)) {
+        const bool few = fewShortCandidates(connection, search);
+        return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt};
+    }
+    auto matches = fewFullTextMatches(connection, search);
+    const CatalogPlan plan = matches ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder;
+    return {plan, std::move(matches)};
 }
 
 } // namespace
@@ -126,37 +404,56 @@ std::size_t characterCount(std::string_view text)
     return count;
 }
 
+void openCatalogSearchTerms(SqliteConnection& connection)
+{
+    connection.exec(searchTerms);
+}
+
 CatalogStatement catalogItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId)
 {
-    return listing(search, categoryId, search.empty() ? productsFirst : variantsFirst, shortSearch,
-                   fullTextSearch, order);
+    return listing(plainSearch(search), categoryId);
 }
 
 CatalogStatement plannedItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan)
 {
-    const bool walk = plan == CatalogPlan::inNameOrder;
-    return listing(search, categoryId, walk ? productsFirst : variantsFirst, plannedShortSearch,
-                   walk ? walkedFullTextSearch : fullTextSearch, order);
+    // A code has a match or two: sorting them all is cheaper than setting the rest aside.
+    if (plan == CatalogPlan::matchesFirst && isCode(search))
+        return catalogItemsStatement(search, categoryId);
+    if (plan == CatalogPlan::matchesFirst && hasCandidates(search))
+        return namesFirst(matchedSearch(search), categoryId);
+    return listing(walkedSearch(search), categoryId);
 }
 
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search)
 {
-    if (characterCount(search) <= 2)
-        return CatalogPlan::inNameOrder;
-    auto statement = connection.prepare(fullTextMatchCount);
-    statement.bindValue(1, quotedPhrase(search));
-    statement.bindValue(2, static_cast<std::int64_t>(fewMatches + 1));
-    statement.step();
-    return statement.int64(0) <= static_cast<std::int64_t>(fewMatches) ? CatalogPlan::matchesFirst
-                                                                       : CatalogPlan::inNameOrder;
+    return probe(connection, search).plan;
+}
+
+CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
+                                      const std::optional<std::string>& categoryId)
+{
+    const Probe probed = probe(connection, search);
+    if (!probed.matches)
+        return plannedItemsStatement(search, categoryId, probed.plan);
+    const std::string& rows = probed.matches->rows;
+    const std::string text(search);
+    // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
+    if (probed.matches->count <= 2 * listedAtMost)
+        return listing({variantsFirst, std::string(probedOrBarcode), {rows, text}}, categoryId);
+    return namesFirst({{foundFirst, std::string(probedMatch), {rows}},
+                       {foundFirst, std::string(barcodeNotProbed), {text, rows}}},
+                      categoryId);
 }
 
 CatalogStatement catalogVariantStatement(const std::string& variantId)
 {
-    return CatalogStatement{base(variantsFirst) + " AND v.id = ?", {variantId}};
+    CatalogStatement statement;
+    statement.sql = filtered(columns, {variantsFirst, " AND v.id = ?", {variantId}}, std::nullopt,
+                             statement.args);
+    return statement;
 }
 
 CatalogItem catalogItemFrom(const Statement& row)

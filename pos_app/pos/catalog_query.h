@@ -29,25 +29,40 @@ struct CatalogStatement {
 CatalogStatement catalogItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId);
 
-// Two ways to the same 200 rows. matchesFirst finds every match and sorts them: cheap while
-// the matches are few. inNameOrder walks the sellable products in name order and keeps the
-// variants that match, so it stops after the first 200: cheap while the matches are many.
+// Two ways to the same 200 rows. matchesFirst finds every match, orders them by their names
+// alone and reads only the first 200 whole: cheap while the matches are few. inNameOrder
+// walks the sellable products in name order and keeps the variants that match, so it stops
+// after the first 200: cheap while the matches are many.
 enum class CatalogPlan { matchesFirst, inNameOrder };
 
-// Up to this many full-text matches the matches are sorted rather than walked in name order.
+// Up to this many matches (or candidates of two characters) they are found first rather than
+// walked in name order.
 constexpr std::size_t fewMatches = 3000;
 
 // The listing of catalogItemsStatement by the given plan. Rows of equal product and variant
 // names may come in another order (a further sort key would stop SQLite's walk from ending
-// at 200).
+// at 200). The empty search and one character are always walked, and so are two characters
+// that are not printable ASCII. Two characters found first need openCatalogSearchTerms on the
+// connection.
 CatalogStatement plannedItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan);
 
-// The cheaper plan for the search: a short or empty search walks in name order (its LIKE
-// can only be tested row by row anyway); a longer one counts its full-text matches, at most
-// fewMatches + 1 of them, and sorts them when they are few.
+// The cheaper plan for the search, by a probe that reads at most fewMatches + 1 rows: the
+// full-text matches, or the index entries of two characters' candidates. No probe for the
+// texts that are always walked, nor for a code of 8 digits or more, which matches few
+// variants and is listed by the plain statement.
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search);
+
+// What Catalog::items reads: the listing by the plan chooseCatalogPlan chooses, with the
+// full-text matches its probe found bound to the statement when they are few, so the index is
+// read once.
+CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
+                                      const std::optional<std::string>& categoryId);
+
+// Makes the search index's terms readable on the connection (a temporary table of its own):
+// two characters find their candidates there. Does nothing the second time.
+void openCatalogSearchTerms(SqliteConnection& connection);
 
 // The one sellable variant with the id (no row when it is not sellable).
 CatalogStatement catalogVariantStatement(const std::string& variantId);

@@ -74,6 +74,9 @@ Json catalogueRows(const std::string& stream)
                               .taxInclusive = i % 2 == 0,
                               .isActive = i % 11 != 3,
                               .approvalStatus = i % 13 == 4 ? "pending" : "approved"});
+        // Letters the search index folds onto ASCII ones (the Kelvin sign, the long s) where
+        // LIKE does not, and texts of two characters that only end a variant's name or SKU.
+        add(t::ProductRow{.id = "p-fold", .name = "\u212Aelvin \u017Fyrup", .taxId = "vat"});
     } else if (stream == "variants") {
         for (int i = 0; i < productCount; ++i)
             for (int v = 0; v < variantsPerProduct; ++v)
@@ -86,6 +89,8 @@ Json catalogueRows(const std::string& stream)
                                   .price = 100 + i,
                                   .isActive = !(v == 1 && i % 5 == 0)});
         add(t::VariantRow{.id = "orphan", .productId = "p-missing", .name = "Tablets"});
+        add(t::VariantRow{.id = "fold-0", .productId = "p-fold", .name = "Pack zq", .sku = "QZ"});
+        add(t::VariantRow{.id = "fold-1", .productId = "p-fold", .name = "Ünï", .sku = "Kelvin"});
     } else if (stream == "pack_sizes") {
         add(t::PackSizeRow{"box", variantId(20, 0), "Box", "10", 900});
     } else if (stream == "barcodes") {
@@ -98,6 +103,10 @@ Json catalogueRows(const std::string& stream)
         add(t::BarcodeRow{"pack", variantId(20, 0), "Zenmi 500mg", "box"});
         add(t::BarcodeRow{"off", variantId(5, 1), "Syrup"}); // an inactive variant
         add(t::BarcodeRow{"long", variantId(41, 1), longNumber});
+        // a code its variant's name also matches, and one code twice on one variant
+        add(t::BarcodeRow{"para", variantId(0, 0), "Para"});
+        add(t::BarcodeRow{"twice-1", variantId(7, 0), "Twice"});
+        add(t::BarcodeRow{"twice-2", variantId(7, 0), "Twice"});
     } else if (stream == "stock_levels") {
         for (int i = 0; i < productCount; ++i)
             for (int v = 0; v < variantsPerProduct; ++v)
@@ -177,11 +186,13 @@ const std::vector<std::string> searches = {
     "Tab", "tablets", "Tablets P", "Para", "Paracetamol 500mg Tablets Pack of 10", "zenmi ",
     "ÉCLAIR", "éclair", "Молоко", "SKU-1", "SKU-1499-1", "Pack of 20", "Cream 1%", "nothing here",
     // barcodes, some of them also texts in names
-    "6000000000040", "6000000000041", "Zenmi 500mg", "Syrup", longNumber,
+    "6000000000040", "6000000000041", "Zenmi 500mg", "Syrup", longNumber, "Twice",
+    // folded by the index but not by LIKE; two characters at the end of a name or SKU only
+    "kelvin", "KELVIN", "syrup", "elvin \u017F", "zq", "ZQ", "qz", "Qz", "in", "nï", "Ün",
     // full-text and SQL syntax, quotes, very long text
     "\"", "\"\"\"", "a\"b", "s \"", "NEAR(Para Ibu)", "Para OR Ibu", "Tab*", "^Tab", "-Tab",
-    "name:Tab", "(Tab)", "AND", "'; DROP TABLE variants; --", std::string(5'000, '9'),
-    std::string(20'000, 'x'), "Tablets " + std::string(3'000, 'T')};
+    "name:Tab", "(Tab)", "AND", "0m_", "%Ta", "\\Ta", "1%\\", "'; DROP TABLE variants; --",
+    std::string(5'000, '9'), std::string(20'000, 'x'), "Tablets " + std::string(3'000, 'T')};
 
 class CatalogPlans : public t::DatabaseTest {
 protected:
@@ -206,14 +217,16 @@ TEST_F(CatalogPlans, BothPlansListWhatThePlainStatementLists)
         for (const auto& search : searches) {
             SCOPED_TRACE("\"" + search.substr(0, 40) + "\" in " + category.value_or("any"));
             read([&](SqliteConnection& c) {
+                openCatalogSearchTerms(c);
                 const auto reference = listing(c, catalogItemsStatement(search, category));
                 for (const auto plan : {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst})
                     expectSameListing(listing(c, plannedItemsStatement(search, category, plan)),
                                       reference);
             });
             const auto chosen = read([&](SqliteConnection& c) {
-                return listing(
-                    c, plannedItemsStatement(search, category, chooseCatalogPlan(c, search)));
+                auto rows = listing(c, chosenItemsStatement(c, search, category));
+                expectSameListing(rows, listing(c, catalogItemsStatement(search, category)));
+                return rows;
             });
             std::vector<CatalogItem> items;
             for (const auto& row : chosen)
@@ -223,17 +236,27 @@ TEST_F(CatalogPlans, BothPlansListWhatThePlainStatementLists)
     }
 }
 
-TEST_F(CatalogPlans, FewMatchesAreSortedManyAreWalkedInNameOrder)
+TEST_F(CatalogPlans, FewMatchesAreFoundFirstManyAreWalkedInNameOrder)
 {
     const auto planFor = [this](std::string search) {
         return read([&](SqliteConnection& c) { return chooseCatalogPlan(c, search); });
     };
-    EXPECT_EQ(planFor(""), CatalogPlan::inNameOrder);
-    EXPECT_EQ(planFor("ib"), CatalogPlan::inNameOrder);
-    EXPECT_EQ(planFor("Tab"), CatalogPlan::inNameOrder);
-    EXPECT_EQ(planFor("Zenmi"), CatalogPlan::matchesFirst);
-    EXPECT_EQ(planFor(longNumber), CatalogPlan::matchesFirst);
-    EXPECT_EQ(planFor("\"\"\""), CatalogPlan::matchesFirst);
+    const auto walked = CatalogPlan::inNameOrder;
+    const auto first = CatalogPlan::matchesFirst;
+    const std::vector<std::pair<std::string, CatalogPlan>> cases = {
+        {"", walked},             // nothing to find first
+        {"a", walked},            // one character: every position of a term could hold it
+        {"мо", walked},           // two characters, not ASCII: their folding is the index's
+        {"ib", first},            // two characters of about 900 variants
+        {"zq", first},            // two characters that only end a variant's name
+        {"Tab", walked},          // more matches than fewMatches
+        {"Zenmi", first},         // fewer
+        {longNumber, first},      // a code: not counted
+        {"6000000000040", first}, // a code
+        {"\"\"\"", first},        // no match
+    };
+    for (const auto& [search, plan] : cases)
+        EXPECT_EQ(planFor(search), plan) << search;
 }
 
 // The differential test would pass on two plans equally wrong: what a search lists is also
@@ -282,6 +305,14 @@ TEST_F(CatalogPlans, ListingMatchesTheSeed)
     EXPECT_EQ(namesOf(listed("ib")), expectedNames(contains("Ib"), variantId(9, 0)));
     EXPECT_EQ(namesOf(listed("1%")), expectedNames(contains("1%")));
     EXPECT_EQ(namesOf(listed("_")), std::vector<std::string>{});
+    // the index folds the Kelvin sign onto k, LIKE does not: three characters find it, two not
+    EXPECT_EQ(
+        namesOf(listed("kelvin")),
+        (std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq", "\u212Aelvin \u017Fyrup Ünï"}));
+    EXPECT_EQ(namesOf(listed("zq")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
+    EXPECT_EQ(namesOf(listed("qz")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
+    EXPECT_EQ(namesOf(listed("Twice")),
+              expectedNames([](const std::string&) { return false; }, variantId(7, 0)));
     ASSERT_EQ(listed(longNumber).size(), 1u);
     EXPECT_EQ(listed(longNumber).front().variantId, variantId(41, 1));
 }
@@ -301,7 +332,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
     const auto indexCount = [](SqliteConnection& c) {
         return c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                             "('products_sellable_by_name', 'products_sellable_by_category', "
-                            "'variants_sellable')");
+                            "'variants_sellable', 'variants_name_end', 'variants_sku_end')");
     };
     {
         auto raw = t::openRaw(folder.file());
@@ -312,14 +343,12 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
     for (const std::string search : {"", "ib", "Tablets", "Zenmi"}) {
         SCOPED_TRACE(search);
         t::awaitTask(db->run([&](SqliteConnection& c) {
-            expectSameListing(
-                listing(c,
-                        plannedItemsStatement(search, std::nullopt, chooseCatalogPlan(c, search))),
-                listing(c, catalogItemsStatement(search, std::nullopt)));
+            expectSameListing(listing(c, chosenItemsStatement(c, search, std::nullopt)),
+                              listing(c, catalogItemsStatement(search, std::nullopt)));
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
-    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 3);
+    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 5);
     EXPECT_EQ(t::awaitTask(
                   db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
               currentSchemaVersion);
