@@ -286,6 +286,9 @@ CartLines::CartLines(const AppLocalizations& l, bool table, CartLineActions acti
     : QWidget(parent), m_table(table), m_actions(std::move(actions))
 {
     setObjectName(table ? QStringLiteral("cart-table") : QStringLiteral("cart-list"));
+    // The rows stand from the top and paint themselves: a line added at the end, which makes the
+    // view taller, repaints only what it uncovers, not every row in sight.
+    setAttribute(Qt::WA_StaticContents);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -307,6 +310,7 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
         retire(m_rows.back());
         m_rows.pop_back();
     }
+    const std::size_t before = m_rows.size();
     for (std::size_t i = 0; i < lines; ++i) {
         const core::CartItem& item = cart.items[i];
         const LineLook look = lookOf(l, item, i, priced, m_table);
@@ -314,9 +318,15 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
         if (made)
             m_rows.push_back(new LineRow(l, i, m_table, m_actions));
         m_rows[i]->fill(look, selection == i, item.lot().has_value());
-        if (made)
+        if (made) {
             m_column->insertWidget(m_firstRow + static_cast<int>(i), m_rows[i]);
+            m_rows[i]->show(); // now, not once the loop comes round: it is measured below
+        }
     }
+    // Taller at once, as tall as the scroll area will make it: left to the scroll area, the rows
+    // would first be squeezed into the old height, painted so, and laid out and painted again.
+    if (m_rows.size() > before)
+        resize(width(), std::max(height(), minimumSizeHint().height()));
 }
 
 } // namespace pos::app
