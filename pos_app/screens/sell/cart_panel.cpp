@@ -244,6 +244,8 @@ void CartPanel::build()
 
 void CartPanel::refresh()
 {
+    if (!m_content)
+        return; // not built yet
     const AppLocalizations l = AppLocalizations::of(this);
     const core::Cart& cart = m_providers.read(cartProvider);
     const CartPricing pricing = priceOrNull(cart, m_limit);
