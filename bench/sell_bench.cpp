@@ -1,7 +1,10 @@
 // The till at scan and keystroke speed over 100,000 variants: a scan until its line shows in a
 // cart of 50 lines, and one more character in the search field until the grid shows its new
 // tiles, for each shape of query that the catalogue benchmark measures. The sell screen fills a
-// 1280 x 800 window on the seeded till with the real services, and is painted offscreen.
+// 1280 x 800 window on the seeded till with the real services, and is painted offscreen: each
+// figure ends once the window has repainted what changed, as its loop does after a change. The
+// whole window painted again, which the till never does for a scan or a keystroke, is reported
+// beside it.
 #include "bench/bench_till.h"
 #include "bench/catalog_seed.h"
 #include "pos_app/screens/sell/sell_screen.h"
@@ -14,6 +17,7 @@
 #include "tests/support/await_task.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -39,6 +43,20 @@ int activeProduct(int n)
 {
     return 1 + n + n / 49;
 }
+
+// Counts the events delivered, and the paint events among them.
+struct EventCounter : QObject {
+    EventCounter() { qApp->installEventFilter(this); }
+    void reset() { events = painted = 0; }
+    int events = 0;
+    int painted = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        ++events;
+        painted += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 // The seeded till with the large catalogue and the sell screen in its window, made once: the
 // catalogue takes seconds to write.
@@ -76,7 +94,23 @@ public:
         if (!m_till.waitFor(done))
             throw std::runtime_error(std::string("never happened: ") + what);
     }
-    void paint() { benchmark::DoNotOptimize(m_till.window->grab()); }
+    // The whole window painted again as it stands, into an image.
+    void paintAll() { benchmark::DoNotOptimize(m_till.window->grab()); }
+    // What the window's loop does after a change, without waiting for anything: the posted
+    // layout requests, then the repaint of what changed into the window's backing store, until
+    // nothing posted is left.
+    void paintChanges()
+    {
+        for (int round = 0; round < 10; ++round) {
+            const int before = m_counter.events;
+            QCoreApplication::sendPostedEvents();
+            if (m_counter.events == before)
+                break;
+        }
+    }
+    // Counts the paint events (one per widget painted) from now on.
+    void countPaints() { m_counter.reset(); }
+    int painted() const { return m_counter.painted; }
 
     app::CartNotifier& cart() { return m_till.providers.notifier(app::cartProvider); }
     std::size_t lines() { return m_till.providers.read(app::cartProvider).items.size(); }
@@ -125,6 +159,7 @@ public:
 
 private:
     bench::BenchTill m_till;
+    EventCounter m_counter; // of the whole application, as long as the fixture lives
     app::SellScreen* m_screen;
     core::Cart m_fullCart;
 };
@@ -144,20 +179,23 @@ double secondsOf(const std::function<void()>& step)
     return took.count();
 }
 
-// Where the time goes, as means in ms beside the figure: the window painted again as it stands,
-// and (for the scan) the cart panel rebuilt for 50 lines without any read.
+// Beside the figure, as means: the paint events of the change (one per widget repainted), the whole
+// window painted again as it stands (ms), and (for the scan) the cart panel refilled from 51 lines
+// to 50 without any read (ms).
 struct Parts {
-    double paint = 0;
-    double rebuild = 0;
+    double painted = 0;
+    double paintAll = 0;
+    double refill = 0;
     int count = 0;
 
     void report(benchmark::State& state) const
     {
         if (count == 0)
             return;
-        state.counters["paintMs"] = 1000 * paint / count;
-        if (rebuild > 0)
-            state.counters["rebuildMs"] = 1000 * rebuild / count;
+        state.counters["painted"] = painted / count;
+        state.counters["paintAllMs"] = 1000 * paintAll / count;
+        if (refill > 0)
+            state.counters["refillMs"] = 1000 * refill / count;
     }
 };
 
@@ -168,16 +206,19 @@ void BM_ScanUntilItsLineShows(benchmark::State& state)
     Parts parts;
     int next = 0;
     for (auto _ : state) {
-        parts.rebuild += secondsOf([&] { f.cart().setState(f.fullCart()); });
+        parts.refill += secondsOf([&] { f.cart().setState(f.fullCart()); });
         f.settle();
+        f.paintChanges();
         const std::string code = barcodeOf(activeProduct(1000 + next++ % 1000), 1);
+        f.countPaints();
         state.SetIterationTime(secondsOf([&] {
             f.scan(code);
             f.waitFor([&] { return f.find(QStringLiteral("cart-row-50")) != nullptr; },
                       "the scanned line");
-            f.paint();
+            f.paintChanges();
         }));
-        parts.paint += secondsOf([&] { f.paint(); });
+        parts.painted += f.painted();
+        parts.paintAll += secondsOf([&] { f.paintAll(); });
         ++parts.count;
     }
     state.counters["cartLines"] = static_cast<double>(f.lines());
@@ -197,15 +238,18 @@ void BM_OneMoreCharacterUntilTheTilesShow(benchmark::State& state, const std::st
     Parts parts;
     for (auto _ : state) {
         f.typeAfresh(before);
+        f.paintChanges();
+        f.countPaints();
         state.SetIterationTime(secondsOf([&] {
             if (erasing)
                 QTest::keyClick(f.search(), Qt::Key_Backspace);
             else
                 QTest::keyClick(f.search(), after.back());
             f.settle();
-            f.paint();
+            f.paintChanges();
         }));
-        parts.paint += secondsOf([&] { f.paint(); });
+        parts.painted += f.painted();
+        parts.paintAll += secondsOf([&] { f.paintAll(); });
         ++parts.count;
     }
     if (f.search()->text().toStdString() != after)

@@ -2,6 +2,7 @@
 #include "pos_app/screens/sell/cart_lines.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/adaptive_view.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
@@ -34,35 +35,174 @@ QString money(std::int64_t amount)
     return QString::fromStdString(core::formatMoney(amount));
 }
 
+// What a row shows of its line. The table puts the quantity and the price in columns and the
+// discount under the name; the list says all three under the name.
+struct LineLook {
+    QString name;
+    QString detail;
+    QString lot; // empty: no batch line
+    QString quantity;
+    QString price;
+    QString total;
+};
+
+LineLook lookOf(const AppLocalizations& l, const core::CartItem& item, std::size_t i,
+                const std::optional<core::PricedCart>& priced, bool table)
+{
+    LineLook look;
+    look.name = QString::fromStdString(item.productName());
+    look.lot = item.lot() ? lotLabel(l, *item.lot()) : QString();
+    look.total = ltrIsolated(priced ? money(priced->lines[i].lineTotal) : QStringLiteral("\u2014"));
+    const QString discount =
+        item.lineDiscount() ? discountLabel(l, *item.lineDiscount()) : QString();
+    if (table) {
+        look.detail = discount;
+        look.quantity = formatQuantity(item.quantity());
+        look.price = ltrIsolated(money(item.unitPrice()));
+        return look;
+    }
+    QStringList subtitle{l.lineQuantity({.quantity = ltrIsolated(formatQuantity(item.quantity())),
+                                         .price = ltrIsolated(money(item.unitPrice()))})};
+    if (!discount.isEmpty())
+        subtitle << discount;
+    look.detail = subtitle.join(QStringLiteral(" \u00b7 "));
+    return look;
+}
+
+// Setting a text lays its row out again, so an unchanged one is left alone.
+void setShown(ThemedText* text, const QString& shown)
+{
+    if (text->text() != shown)
+        text->setText(shown);
+}
+
+// Hidden while it has nothing to say.
+void setPresent(ThemedText* text, const QString& shown)
+{
+    setShown(text, shown);
+    if (text->isHidden() != shown.isEmpty())
+        text->setVisible(!shown.isEmpty());
+}
+
+ThemedText* lineText(TextRole role, ColorRef color = {})
+{
+    auto* made = new ThemedText(QString(), role, color);
+    made->setMaxLines(1);
+    return made;
+}
+
+ThemedText* mutedText(TextRole role)
+{
+    return lineText(role, ColorRef::role(&ColorScheme::onSurfaceVariant));
+}
+
+ThemedText* numberCell(TextRole role, int width)
+{
+    auto* cell = numberText(QString(), role);
+    cell->setFixedWidth(width);
+    cell->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    return cell;
+}
+
+QToolButton* stepButton(const QString& key, TillGlyph glyph, const QString& tip, int size,
+                        std::function<void()> onClick)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(key);
+    setButtonGlyph(button, glyph, size);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QToolButton::clicked, button, std::move(onClick));
+    return button;
+}
+
+QWidget* header(const AppLocalizations& l)
+{
+    auto* head = new QWidget;
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    auto* item = mutedText(TextRole::labelMedium);
+    item->setText(l.columnItem());
+    row->addWidget(item, 1);
+    const std::pair<QString, int> columns[] = {{l.columnQuantity(), quantityWidth},
+                                               {l.priceLabel(), priceWidth},
+                                               {l.total(), tableTotalWidth}};
+    bool first = true;
+    for (const auto& [label, width] : columns) {
+        auto* cell = mutedText(TextRole::labelMedium);
+        cell->setText(label);
+        cell->setFixedWidth(width);
+        cell->setAlignment(first ? Qt::AlignCenter : Qt::AlignTrailing);
+        first = false;
+        row->addWidget(cell);
+    }
+    return head;
+}
+
+} // namespace
+
 // One line: taps open its discount; a secondary click (or a touch press held, which the
-// platform reports the same way) opens the menu or the batch choice.
+// platform reports the same way) opens the menu or the batch choice. Its place in the cart is
+// fixed; what it shows is refilled.
 class LineRow : public Tappable {
 public:
-    LineRow(std::size_t index, bool selected, bool table, const CartLineActions& actions,
-            bool hasLot)
+    LineRow(const AppLocalizations& l, std::size_t index, bool table,
+            const CartLineActions& actions)
         : Tappable([tapped = actions.tapped, index] { tapped(index); }, 0), m_index(index),
-          m_selected(selected), m_table(table), m_actions(actions), m_hasLot(hasLot)
+          m_table(table), m_actions(actions)
     {
-        setObjectName(QStringLiteral("cart-row-") + QString::number(index));
-        setProperty("selected", selected);
+        const QString number = QString::number(index);
+        setObjectName(QStringLiteral("cart-row-") + number);
+        setProperty("selected", false);
+        auto* layout = new QHBoxLayout(this);
+        layout->setSpacing(8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(table ? 0 : 2);
+        m_name = lineText(table ? TextRole::bodyMedium : TextRole::bodyLarge);
+        m_detail = mutedText(table ? TextRole::bodySmall : TextRole::bodyMedium);
+        m_lot = mutedText(TextRole::bodySmall);
+        m_lot->setObjectName(QStringLiteral("cart-lot-") + number);
+        for (ThemedText* shown : {m_name, m_detail, m_lot})
+            texts->addWidget(shown);
+        m_lot->hide();
+        layout->addLayout(texts, 1);
+        layout->addWidget(quantityCell(l, number));
+        if (table) {
+            layout->setContentsMargins(12, 6, 12, 6);
+            m_detail->hide();
+            m_price = numberCell(TextRole::bodyMedium, priceWidth);
+            layout->addWidget(m_price);
+        } else {
+            layout->setContentsMargins(16, 8, 8, 8);
+        }
+        m_total = numberCell(TextRole::titleSmall, table ? tableTotalWidth : listTotalWidth);
+        m_total->setObjectName(QStringLiteral("cart-line-total-") + number);
+        layout->addWidget(m_total);
+        finish(table ? 44 : 64);
     }
-    // Once the layout holds the content. A tap on the row opens its discount, but the step
-    // buttons take their own clicks; and the row is never squeezed below its content's height,
-    // so a long cart scrolls instead of overlapping its lines.
-    void finish(int minimumHeight)
+
+    void fill(const LineLook& look, bool selected, bool hasLot)
     {
-        // The least height is the layout's, which adds the content's to it: an explicit minimum
-        // would replace the content's.
-        contentAdded(0);
-        const QMargins margins = layout()->contentsMargins();
-        static_cast<QBoxLayout*>(layout())->addStrut(minimumHeight - margins.top() -
-                                                     margins.bottom());
-        for (QToolButton* step : findChildren<QToolButton*>())
-            for (QWidget* at = step; at != this; at = at->parentWidget())
-                at->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        QSizePolicy policy = sizePolicy();
-        policy.setVerticalPolicy(QSizePolicy::Minimum);
-        setSizePolicy(policy);
+        setShown(m_name, look.name);
+        if (m_table)
+            setPresent(m_detail, look.detail);
+        else
+            setShown(m_detail, look.detail);
+        setPresent(m_lot, look.lot);
+        if (m_quantity)
+            setShown(m_quantity, look.quantity);
+        if (m_price)
+            setShown(m_price, look.price);
+        setShown(m_total, look.total);
+        m_hasLot = hasLot;
+        if (selected != m_selected) {
+            m_selected = selected;
+            setProperty("selected", selected);
+            update();
+        }
     }
 
 protected:
@@ -85,177 +225,108 @@ protected:
     }
 
 private:
+    // The step buttons, and on the table the quantity between them.
+    QWidget* quantityCell(const AppLocalizations& l, const QString& number)
+    {
+        auto* cell = new QWidget;
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        const int size = m_table ? 18 : 24;
+        const std::size_t i = m_index;
+        row->addWidget(stepButton(QStringLiteral("cart-less-") + number, TillGlyph::minus,
+                                  l.lineOneLess(), size,
+                                  [step = m_actions.stepQuantity, i] { step(i, -1); }));
+        if (m_table) {
+            m_quantity = lineText(TextRole::bodyMedium);
+            m_quantity->setObjectName(QStringLiteral("cart-quantity-") + number);
+            m_quantity->setAlignment(Qt::AlignCenter);
+            row->addWidget(m_quantity, 1);
+            cell->setFixedWidth(quantityWidth);
+        }
+        row->addWidget(stepButton(QStringLiteral("cart-more-") + number, TillGlyph::plus,
+                                  l.lineOneMore(), size,
+                                  [step = m_actions.stepQuantity, i] { step(i, +1); }));
+        return cell;
+    }
+    // Once the layout holds the content. A tap on the row opens its discount, but the step
+    // buttons take their own clicks; and the row is never squeezed below its content's height,
+    // so a long cart scrolls instead of overlapping its lines.
+    void finish(int minimumHeight)
+    {
+        // The least height is the layout's, which adds the content's to it: an explicit minimum
+        // would replace the content's.
+        contentAdded(0);
+        const QMargins margins = layout()->contentsMargins();
+        static_cast<QBoxLayout*>(layout())->addStrut(minimumHeight - margins.top() -
+                                                     margins.bottom());
+        for (QToolButton* step : findChildren<QToolButton*>())
+            for (QWidget* at = step; at != this; at = at->parentWidget())
+                at->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        QSizePolicy policy = sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Minimum);
+        setSizePolicy(policy);
+    }
+
     std::size_t m_index;
-    bool m_selected;
     bool m_table;
     CartLineActions m_actions;
-    bool m_hasLot;
+    bool m_selected = false;
+    bool m_hasLot = false;
+    ThemedText* m_name;
+    ThemedText* m_detail;
+    ThemedText* m_lot;
+    ThemedText* m_quantity = nullptr;
+    ThemedText* m_price = nullptr;
+    ThemedText* m_total;
 };
 
-QToolButton* stepButton(const QString& key, TillGlyph glyph, const QString& tip, int size,
-                        std::function<void()> onClick)
+CartLines::CartLines(const AppLocalizations& l, bool table, CartLineActions actions,
+                     QWidget* parent)
+    : QWidget(parent), m_table(table), m_actions(std::move(actions))
 {
-    auto* button = new QToolButton;
-    button->setObjectName(key);
-    setButtonGlyph(button, glyph, size);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(button, &QToolButton::clicked, button, std::move(onClick));
-    return button;
-}
-
-ThemedText* text(const QString& shown, TextRole role, ColorRef color = {})
-{
-    auto* made = new ThemedText(shown, role, color);
-    made->setMaxLines(1);
-    return made;
-}
-
-QWidget* quantityCell(const AppLocalizations& l, std::size_t i, const core::CartItem& item,
-                      const CartLineActions& actions, bool small)
-{
-    auto* cell = new QWidget;
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const QString index = QString::number(i);
-    const int size = small ? 18 : 24;
-    row->addWidget(stepButton(QStringLiteral("cart-less-") + index, TillGlyph::minus,
-                              l.lineOneLess(), size,
-                              [step = actions.stepQuantity, i] { step(i, -1); }));
-    if (small) {
-        auto* quantity = text(formatQuantity(item.quantity()), TextRole::bodyMedium);
-        quantity->setObjectName(QStringLiteral("cart-quantity-") + index);
-        quantity->setAlignment(Qt::AlignCenter);
-        row->addWidget(quantity, 1);
-    }
-    row->addWidget(stepButton(QStringLiteral("cart-more-") + index, TillGlyph::plus,
-                              l.lineOneMore(), size,
-                              [step = actions.stepQuantity, i] { step(i, +1); }));
-    return cell;
-}
-
-ThemedText* lineTotal(const std::optional<core::PricedCart>& priced, std::size_t i, TextRole role,
-                      int width)
-{
-    const QString shown = priced ? money(priced->lines[i].lineTotal) : QStringLiteral("\u2014");
-    auto* total = numberText(shown, role);
-    total->setObjectName(QStringLiteral("cart-line-total-") + QString::number(i));
-    total->setFixedWidth(width);
-    total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    return total;
-}
-
-ThemedText* lotText(const AppLocalizations& l, std::size_t i, const core::LineLot& lot)
-{
-    auto* shown =
-        text(lotLabel(l, lot), TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
-    shown->setObjectName(QStringLiteral("cart-lot-") + QString::number(i));
-    return shown;
-}
-
-QWidget* tableRow(const AppLocalizations& l, const core::CartItem& item, std::size_t i,
-                  const std::optional<core::PricedCart>& priced, bool selected,
-                  const CartLineActions& actions)
-{
-    auto* row = new LineRow(i, selected, true, actions, item.lot().has_value());
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(8);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
-    names->addWidget(text(QString::fromStdString(item.productName()), TextRole::bodyMedium));
-    const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    if (item.lineDiscount())
-        names->addWidget(text(discountLabel(l, *item.lineDiscount()), TextRole::bodySmall, muted));
-    if (item.lot())
-        names->addWidget(lotText(l, i, *item.lot()));
-    layout->addLayout(names, 1);
-    auto* quantity = quantityCell(l, i, item, actions, true);
-    quantity->setFixedWidth(quantityWidth);
-    layout->addWidget(quantity);
-    auto* price = numberText(money(item.unitPrice()), TextRole::bodyMedium);
-    price->setFixedWidth(priceWidth);
-    price->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    layout->addWidget(price);
-    layout->addWidget(lineTotal(priced, i, TextRole::titleSmall, tableTotalWidth));
-    row->finish(44);
-    return row;
-}
-
-QWidget* listRow(const AppLocalizations& l, const core::CartItem& item, std::size_t i,
-                 const std::optional<core::PricedCart>& priced, bool selected,
-                 const CartLineActions& actions)
-{
-    auto* row = new LineRow(i, selected, false, actions, item.lot().has_value());
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 8, 8, 8);
-    layout->setSpacing(8);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(text(QString::fromStdString(item.productName()), TextRole::bodyLarge));
-    QStringList subtitle{l.lineQuantity({.quantity = ltrIsolated(formatQuantity(item.quantity())),
-                                         .price = ltrIsolated(money(item.unitPrice()))})};
-    if (item.lineDiscount())
-        subtitle << discountLabel(l, *item.lineDiscount());
-    const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    texts->addWidget(text(subtitle.join(QStringLiteral(" \u00b7 ")), TextRole::bodyMedium, muted));
-    if (item.lot())
-        texts->addWidget(lotText(l, i, *item.lot()));
-    layout->addLayout(texts, 1);
-    layout->addWidget(quantityCell(l, i, item, actions, false));
-    layout->addWidget(lineTotal(priced, i, TextRole::titleSmall, listTotalWidth));
-    row->finish(64);
-    return row;
-}
-
-QWidget* header(const AppLocalizations& l)
-{
-    auto* head = new QWidget;
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(8);
-    const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    row->addWidget(text(l.columnItem(), TextRole::labelMedium, muted), 1);
-    const std::pair<QString, int> columns[] = {{l.columnQuantity(), quantityWidth},
-                                               {l.priceLabel(), priceWidth},
-                                               {l.total(), tableTotalWidth}};
-    bool first = true;
-    for (const auto& [label, width] : columns) {
-        auto* cell = text(label, TextRole::labelMedium, muted);
-        cell->setFixedWidth(width);
-        cell->setAlignment(first ? Qt::AlignCenter : Qt::AlignTrailing);
-        first = false;
-        row->addWidget(cell);
-    }
-    return head;
-}
-
-} // namespace
-
-QWidget* cartLinesView(const AppLocalizations& l, const core::Cart& cart,
-                       const std::optional<core::PricedCart>& priced,
-                       std::optional<std::size_t> selection, bool table,
-                       const CartLineActions& actions)
-{
-    auto* view = new QWidget;
-    view->setObjectName(table ? QStringLiteral("cart-table") : QStringLiteral("cart-list"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    setObjectName(table ? QStringLiteral("cart-table") : QStringLiteral("cart-list"));
+    // The rows stand from the top and paint themselves: a line added at the end, which makes the
+    // view taller, repaints only what it uncovers, not every row in sight.
+    setAttribute(Qt::WA_StaticContents);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     if (table) {
-        column->addWidget(header(l));
-        column->addWidget(tillDivider());
+        m_column->addWidget(header(l));
+        m_column->addWidget(tillDivider());
     }
-    for (std::size_t i = 0; i < cart.items.size(); ++i) {
-        const bool selected = selection == i;
-        column->addWidget(table ? tableRow(l, cart.items[i], i, priced, selected, actions)
-                                : listRow(l, cart.items[i], i, priced, selected, actions));
+    m_firstRow = m_column->count();
+    m_column->addStretch(1);
+}
+
+void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
+                          const std::optional<core::PricedCart>& priced,
+                          std::optional<std::size_t> selection)
+{
+    const std::size_t lines = cart.items.size();
+    while (m_rows.size() > lines) {
+        // Perhaps the row whose step button is being clicked: it goes once the click is over.
+        retire(m_rows.back());
+        m_rows.pop_back();
     }
-    column->addStretch(1);
-    return view;
+    const std::size_t before = m_rows.size();
+    for (std::size_t i = 0; i < lines; ++i) {
+        const core::CartItem& item = cart.items[i];
+        const LineLook look = lookOf(l, item, i, priced, m_table);
+        const bool made = i == m_rows.size();
+        if (made)
+            m_rows.push_back(new LineRow(l, i, m_table, m_actions));
+        m_rows[i]->fill(look, selection == i, item.lot().has_value());
+        if (made) {
+            m_column->insertWidget(m_firstRow + static_cast<int>(i), m_rows[i]);
+            m_rows[i]->show(); // now, not once the loop comes round: it is measured below
+        }
+    }
+    // Taller at once, as tall as the scroll area will make it: left to the scroll area, the rows
+    // would first be squeezed into the old height, painted so, and laid out and painted again.
+    if (m_rows.size() > before)
+        resize(width(), std::max(height(), minimumSizeHint().height()));
 }
 
 } // namespace pos::app

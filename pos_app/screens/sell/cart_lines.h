@@ -1,20 +1,25 @@
-// The lines of the cart: a table with columns on the desktop, a touch list elsewhere. Both are
-// made anew from the cart on every change and report what the cashier did by line index.
+// The lines of the cart: a table with columns on the desktop, a touch list elsewhere. Both report
+// what the cashier did by line index. A row is kept per line and refilled as the cart changes,
+// and only the texts that changed are set again: making, styling and laying out every row anew
+// for each scan held the till for a tenth of a second in a long cart.
 #pragma once
 
 #include "pos_core/cart.h"
 
 #include <QPoint>
+#include <QWidget>
 
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
-class QWidget;
+class QVBoxLayout;
 
 namespace pos::app {
 
 class AppLocalizations;
+class LineRow;
 
 struct CartLineActions {
     std::function<void(std::size_t)> tapped;            // the line's discount
@@ -23,11 +28,25 @@ struct CartLineActions {
     std::function<void(std::size_t, int)> stepQuantity; // +1 or -1
 };
 
-// `priced` pairs with the cart's lines, or is none when the cart cannot be priced (line totals
-// then show a dash).
-QWidget* cartLinesView(const AppLocalizations& l, const core::Cart& cart,
-                       const std::optional<core::PricedCart>& priced,
-                       std::optional<std::size_t> selection, bool table,
-                       const CartLineActions& actions);
+class CartLines : public QWidget {
+    Q_OBJECT
+public:
+    // `table`: the desktop's columns with their header; otherwise the touch list.
+    CartLines(const AppLocalizations& l, bool table, CartLineActions actions,
+              QWidget* parent = nullptr);
+
+    // `priced` pairs with the cart's lines, or is none when the cart cannot be priced (line
+    // totals then show a dash).
+    void showLines(const AppLocalizations& l, const core::Cart& cart,
+                   const std::optional<core::PricedCart>& priced,
+                   std::optional<std::size_t> selection);
+
+private:
+    bool m_table;
+    CartLineActions m_actions;
+    QVBoxLayout* m_column;
+    int m_firstRow; // the column's place of row 0, after the table's header
+    std::vector<LineRow*> m_rows;
+};
 
 } // namespace pos::app

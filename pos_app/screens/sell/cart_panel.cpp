@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_lines.h"
+#include "pos_app/screens/sell/cart_totals.h"
 #include "pos_app/screens/sell/cart_roads.h"
 #include "pos_app/screens/sell/shortcut_help_dialog.h"
 #include "pos_app/screens/sell/till_keyboard.h"
@@ -55,6 +56,37 @@ QLabel* keyCap(const QString& keyName)
                                       " QLabel:disabled { color: palette(mid); }"));
     cap->setAttribute(Qt::WA_TransparentForMouseEvents);
     return cap;
+}
+
+constexpr int keyedIconSize = 20;
+constexpr int keyCapMargin = 10;
+constexpr int keyCapGap = 8;
+// Kept on a button with a key cap: the key's name and the style sheet it had before its label's
+// room was added.
+constexpr char keyNameProperty[] = "_pos_key_name";
+constexpr char ownStyleProperty[] = "_pos_own_style";
+
+// A keyed button's label. With a key cap, the cap stands at the button's end while the style
+// centres the label and its icon between paddings as wide as the cap's room, so the label never
+// runs under the cap. Set in the button's own style sheet: the theme's least width would replace
+// a plain minimum.
+void setKeyedLabel(QPushButton* button, const QString& label)
+{
+    if (button->text() == label)
+        return;
+    button->setText(label);
+    const QString keyName = button->property(keyNameProperty).toString();
+    auto* cap = button->findChild<QLabel*>(QStringLiteral("key-cap"), Qt::FindDirectChildrenOnly);
+    if (!cap)
+        return;
+    const int side = keyCapMargin + cap->sizeHint().width() + keyCapGap;
+    const int content = button->fontMetrics().horizontalAdvance(label) +
+        (button->icon().isNull() ? 0 : keyedIconSize + keyCapGap);
+    button->setStyleSheet(button->property(ownStyleProperty).toString() +
+                          QStringLiteral(" QPushButton { padding: 0 %1px; min-width: %2px; }")
+                              .arg(side)
+                              .arg(content));
+    button->setToolTip(label + QStringLiteral(" (") + keyName + QStringLiteral(")"));
 }
 
 QCoro::Task<> readLimit(QPointer<CartPanel> panel, Providers& providers,
@@ -111,12 +143,12 @@ CartPanel::CartPanel(Providers& providers, std::function<bool()> isCurrent,
     m_keyboard = new TillKeyboard(
         this, [this] { return m_isCurrent(); },
         [this](const QKeyEvent& event) { return handleKey(event); });
-    m_cart = providers.listen(cartProvider, [this] { rebuild(); });
+    m_cart = providers.listen(cartProvider, [this] { refresh(); });
     startRoad(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
                   m_limit = limit;
-                  rebuild();
+                  refresh();
               }));
-    rebuild();
+    build();
 }
 
 CartPanel::~CartPanel() = default;
@@ -125,14 +157,14 @@ void CartPanel::setSellLayout(SellLayout layout, std::function<void()> back)
 {
     m_layout = layout;
     m_back = std::move(back);
-    rebuild();
+    build();
 }
 
 void CartPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        rebuild();
+        build();
 }
 
 std::optional<std::size_t> CartPanel::selectedLine() const
@@ -153,11 +185,9 @@ void CartPanel::keepSelectionInCart()
     m_selection = std::min(m_selection.value_or(0), lines - 1);
 }
 
-void CartPanel::rebuild()
+void CartPanel::build()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const core::Cart& cart = m_providers.read(cartProvider);
-    const CartPricing pricing = priceOrNull(cart, m_limit);
     const bool desktop = m_layout == SellLayout::desktop;
 
     auto* content = new QWidget;
@@ -183,117 +213,77 @@ void CartPanel::rebuild()
     header->addWidget(title, 1);
     column->addLayout(header);
 
-    if (cart.items.empty()) {
-        auto* empty = new ThemedText(l.cartEmpty(), TextRole::bodyLarge,
-                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
-        empty->setObjectName(QStringLiteral("cart-empty"));
-        empty->setAlignment(Qt::AlignCenter);
-        column->addWidget(empty, 1);
-    } else {
-        const CartLineActions lineActions{
+    m_empty = new ThemedText(l.cartEmpty(), TextRole::bodyLarge,
+                             ColorRef::role(&ColorScheme::onSurfaceVariant));
+    m_empty->setObjectName(QStringLiteral("cart-empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_empty, 1);
+    m_lines = new CartLines(
+        l, desktop,
+        CartLineActions{
             .tapped = [this](std::size_t i) { discount(i); },
             .menu = [this](std::size_t i, QPoint at) { lineMenu(i, at); },
             .longPressed = [this](std::size_t i) { changeBatch(i); },
             .stepQuantity = [this](std::size_t i, int delta) { stepQuantity(i, delta); },
-        };
-        auto* scroll = new PageScrollArea;
-        scroll->setObjectName(QStringLiteral("cart-lines"));
-        scroll->setPage(
-            cartLinesView(l, cart, pricing.priced, selectedLine(), desktop, lineActions));
-        column->addWidget(scroll, 1);
-    }
+        });
+    m_scroll = new PageScrollArea;
+    m_scroll->setObjectName(QStringLiteral("cart-lines"));
+    m_scroll->setPage(m_lines);
+    column->addWidget(m_scroll, 1);
     column->addWidget(tillDivider());
-    column->addWidget(totals(pricing, cart));
-    column->addWidget(actions(pricing, !cart.items.empty()));
+    m_totals = new CartTotals(l, [this] { mendDiscount(); });
+    column->addWidget(m_totals);
+    column->addWidget(actions());
 
     QWidget* old = m_content;
     m_column->addWidget(content);
     m_content = content;
     retire(old);
+    refresh();
 }
 
-QWidget* CartPanel::totals(const CartPricing& pricing, const core::Cart& cart)
+void CartPanel::refresh()
 {
+    if (!m_content)
+        return; // not built yet
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const auto& priced = pricing.priced;
-    auto row = [&](const QString& key, const QString& label, std::int64_t amount, bool bold) {
-        auto* made = new TotalRow(label, amount, bold);
-        made->setObjectName(key);
-        if (!priced)
-            made->showNoAmount();
-        column->addWidget(made);
-    };
-    row(QStringLiteral("cart-subtotal"), l.subtotal(), priced ? priced->subtotal : 0, false);
-    if (priced && priced->discountTotal > 0)
-        row(QStringLiteral("cart-discount-total"), l.discount(), -priced->discountTotal, false);
-    row(QStringLiteral("cart-tax"), l.tax(), priced ? priced->taxTotal : 0, false);
-    row(QStringLiteral("cart-total"), l.total(), priced ? priced->total : 0, true);
-    if (cart.cartDiscount) {
-        auto* line = new ThemedText(l.cartDiscountTitle() + QStringLiteral(": ") +
-                                        discountLabel(l, *cart.cartDiscount),
-                                    TextRole::bodySmall);
-        line->setObjectName(QStringLiteral("cart-discount-line"));
-        line->setAlignment(Qt::AlignTrailing);
-        column->addWidget(line);
-    }
-    if (!priced && !cart.items.empty()) {
-        // A discount that no longer fits the lines (one fewer below an amount off): the cart
-        // cannot be paid until that discount goes.
-        auto* problem = new QHBoxLayout;
-        auto* error = new ErrorText(l.discountInvalid());
-        error->setObjectName(QStringLiteral("cart-discount-invalid"));
-        problem->addWidget(error, 1);
-        auto* fix = new QPushButton(l.removeDiscount());
-        fix->setObjectName(QStringLiteral("cart-fix-discount"));
-        fix->setProperty("variant", QStringLiteral("text"));
-        fix->setAutoDefault(false);
-        connect(fix, &QPushButton::clicked, this, [this] { mendDiscount(); });
-        problem->addWidget(fix);
-        column->addLayout(problem);
-    }
-    return box;
+    const core::Cart& cart = m_providers.read(cartProvider);
+    const CartPricing pricing = priceOrNull(cart, m_limit);
+    const bool hasLines = !cart.items.empty();
+    m_lines->showLines(l, cart, pricing.priced, selectedLine());
+    m_scroll->setVisible(hasLines);
+    m_empty->setVisible(!hasLines);
+    m_totals->showTotals(l, pricing, cart);
+    m_lineActions->setVisible(hasLines);
+    const QString total = pricing.priced ? money(pricing.priced->total) : QStringLiteral("\u2014");
+    setKeyedLabel(m_pay, l.pay(ltrIsolated(total)));
+    m_pay->setEnabled(hasLines && pricing.priced.has_value());
 }
 
 QPushButton* CartPanel::keyed(const QString& label, const QString& keyName, const char* objectName,
                               const QIcon& icon)
 {
-    auto* button = new QPushButton(label);
+    auto* button = new QPushButton;
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
-    constexpr int iconSize = 20;
     if (!icon.isNull()) {
-        setButtonIcon(button, icon, iconSize);
+        setButtonIcon(button, icon, keyedIconSize);
         keepIconBesideText(button);
     }
-    if (m_layout != SellLayout::desktop || keyName.isEmpty())
-        return button;
-    // The key cap stands at the button's end while the style centres the label and its icon
-    // between paddings as wide as the cap's room, so the label never runs under the cap. Set
-    // in the button's own style sheet: the theme's least width would replace a plain minimum.
-    constexpr int margin = 10;
-    constexpr int gap = 8;
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(margin, 0, margin, 0);
-    row->addStretch(1);
-    QLabel* cap = keyCap(keyName);
-    row->addWidget(cap, 0, Qt::AlignVCenter);
-    const int side = margin + cap->sizeHint().width() + gap;
-    const int content =
-        button->fontMetrics().horizontalAdvance(label) + (icon.isNull() ? 0 : iconSize + gap);
-    button->setStyleSheet(button->styleSheet() +
-                          QStringLiteral(" QPushButton { padding: 0 %1px; min-width: %2px; }")
-                              .arg(side)
-                              .arg(content));
-    button->setToolTip(label + QStringLiteral(" (") + keyName + QStringLiteral(")"));
+    if (m_layout == SellLayout::desktop && !keyName.isEmpty()) {
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(keyCapMargin, 0, keyCapMargin, 0);
+        row->addStretch(1);
+        row->addWidget(keyCap(keyName), 0, Qt::AlignVCenter);
+        button->setProperty(keyNameProperty, keyName);
+        button->setProperty(ownStyleProperty, button->styleSheet());
+    }
+    setKeyedLabel(button, label);
     return button;
 }
 
-QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
+QWidget* CartPanel::actions()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const bool desktop = m_layout == SellLayout::desktop;
@@ -302,46 +292,47 @@ QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (hasLines) {
-        auto* clear = keyed(l.clearCart(), QString(), "cart-clear");
-        clear->setProperty("variant", QStringLiteral("text"));
-        connect(clear, &QPushButton::clicked, this,
-                [this] { m_providers.notifier(cartProvider).clear(); });
-        const struct {
-            QString label;
-            QString key;
-            const char* name;
-            void (CartPanel::*road)();
-        } roads[] = {
-            {l.discountButton(), QStringLiteral("F7"), "cart-discount", &CartPanel::discountCart},
-            {l.holdButton(), QStringLiteral("F4"), "cart-hold", &CartPanel::hold},
-            {l.saveQuotationButton(), QStringLiteral("F10"), "cart-quote", &CartPanel::quote},
-        };
-        std::vector<QPushButton*> buttons{clear};
-        for (const auto& road : roads) {
-            auto* button = keyed(road.label, road.key, road.name);
-            button->setProperty("variant", QStringLiteral("outlined"));
-            connect(button, &QPushButton::clicked, this, road.road);
-            buttons.push_back(button);
-        }
-        // Two to a row: the cart's panel is too narrow for four labels (and their key caps)
-        // side by side in most languages.
-        auto* grid = new QGridLayout;
-        grid->setSpacing(8);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            buttons[i]->setMinimumHeight(height);
-            grid->addWidget(buttons[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-        }
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        column->addLayout(grid);
+
+    // The actions on the lines, shown while there are lines.
+    m_lineActions = new QWidget;
+    auto* clear = keyed(l.clearCart(), QString(), "cart-clear");
+    clear->setProperty("variant", QStringLiteral("text"));
+    connect(clear, &QPushButton::clicked, this,
+            [this] { m_providers.notifier(cartProvider).clear(); });
+    const struct {
+        QString label;
+        QString key;
+        const char* name;
+        void (CartPanel::*road)();
+    } roads[] = {
+        {l.discountButton(), QStringLiteral("F7"), "cart-discount", &CartPanel::discountCart},
+        {l.holdButton(), QStringLiteral("F4"), "cart-hold", &CartPanel::hold},
+        {l.saveQuotationButton(), QStringLiteral("F10"), "cart-quote", &CartPanel::quote},
+    };
+    std::vector<QPushButton*> buttons{clear};
+    for (const auto& road : roads) {
+        auto* button = keyed(road.label, road.key, road.name);
+        button->setProperty("variant", QStringLiteral("outlined"));
+        connect(button, &QPushButton::clicked, this, road.road);
+        buttons.push_back(button);
     }
-    const QString total = pricing.priced ? money(pricing.priced->total) : QStringLiteral("\u2014");
-    auto* payButton = keyed(l.pay(ltrIsolated(total)), QStringLiteral("F8"), "cart-pay",
-                            glyphIcon(Glyph::wallet));
-    payButton->setProperty("variant", QStringLiteral("filled"));
-    payButton->setEnabled(hasLines && pricing.priced.has_value());
-    connect(payButton, &QPushButton::clicked, this, &CartPanel::pay);
+    // Two to a row: the cart's panel is too narrow for four labels (and their key caps) side by
+    // side in most languages.
+    auto* grid = new QGridLayout(m_lineActions);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setMinimumHeight(height);
+        grid->addWidget(buttons[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addWidget(m_lineActions);
+
+    m_pay = keyed(l.pay(QStringLiteral("\u2014")), QStringLiteral("F8"), "cart-pay",
+                  glyphIcon(Glyph::wallet));
+    m_pay->setProperty("variant", QStringLiteral("filled"));
+    connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);
     if (desktop) {
         constexpr int payHeight = 48;
         auto* help = new QPushButton;
@@ -358,15 +349,15 @@ QWidget* CartPanel::actions(const CartPricing& pricing, bool hasLines)
         auto* payRow = new QHBoxLayout;
         payRow->setSpacing(8);
         payRow->addWidget(help);
-        payButton->setMinimumHeight(payHeight);
-        payRow->addWidget(payButton, 1);
+        m_pay->setMinimumHeight(payHeight);
+        payRow->addWidget(m_pay, 1);
         column->addLayout(payRow);
     } else {
-        payButton->setMinimumHeight(64);
-        QFont larger = payButton->font();
+        m_pay->setMinimumHeight(64);
+        QFont larger = m_pay->font();
         larger.setPointSizeF(larger.pointSizeF() * 1.25);
-        payButton->setFont(larger);
-        column->addWidget(payButton);
+        m_pay->setFont(larger);
+        column->addWidget(m_pay);
     }
     return box;
 }
@@ -382,7 +373,7 @@ void CartPanel::stepQuantity(std::size_t index, int delta)
     cart.setQuantity(index, quantity);
     if (delta < 0)
         keepSelectionInCart();
-    rebuild();
+    refresh();
 }
 
 void CartPanel::removeLine(std::size_t index)
@@ -391,7 +382,7 @@ void CartPanel::removeLine(std::size_t index)
         return;
     m_providers.notifier(cartProvider).remove(index);
     keepSelectionInCart();
-    rebuild();
+    refresh();
 }
 
 void CartPanel::mendDiscount()
@@ -406,7 +397,7 @@ void CartPanel::mendDiscount()
 void CartPanel::lineMenu(std::size_t index, const QPoint& at)
 {
     m_selection = index;
-    rebuild();
+    refresh();
     const AppLocalizations l = AppLocalizations::of(this);
     const core::Cart& cart = m_providers.read(cartProvider);
     if (index >= cart.items.size())
@@ -567,13 +558,13 @@ bool CartPanel::handleKey(const QKeyEvent& event)
         if (lines == 0)
             return false;
         m_selection = line ? std::min(*line + 1, lines - 1) : 0;
-        rebuild();
+        refresh();
         return true;
     case Qt::Key_Up:
         if (lines == 0)
             return false;
         m_selection = line ? (*line == 0 ? 0 : *line - 1) : lines - 1;
-        rebuild();
+        refresh();
         return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal:

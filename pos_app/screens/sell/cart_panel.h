@@ -21,6 +21,10 @@ class QVBoxLayout;
 
 namespace pos::app {
 
+class CartLines;
+class CartTotals;
+class PageScrollArea;
+class ThemedText;
 class TillKeyboard;
 
 class CartPanel : public QWidget {
@@ -48,9 +52,12 @@ protected:
 private:
     friend class RoadTicket;
 
-    void rebuild();
-    QWidget* totals(const CartPricing& pricing, const core::Cart& cart);
-    QWidget* actions(const CartPricing& pricing, bool hasLines);
+    // The panel's parts for the layout and the language, made anew only when those change.
+    void build();
+    // What the cart, the selection and the discount limit change: the lines, the totals and the
+    // actions refilled in place.
+    void refresh();
+    QWidget* actions();
     // A button of the cart's actions; on the desktop with its key's cap.
     QPushButton* keyed(const QString& label, const QString& keyName, const char* objectName,
                        const QIcon& icon = {});
@@ -83,7 +90,14 @@ private:
     Subscription m_cart;
     TillKeyboard* m_keyboard;
     QVBoxLayout* m_column;
+    // The built parts: the content holds the others and goes with them at the next build.
     QPointer<QWidget> m_content;
+    ThemedText* m_empty = nullptr;
+    PageScrollArea* m_scroll = nullptr;
+    CartLines* m_lines = nullptr;
+    CartTotals* m_totals = nullptr;
+    QWidget* m_lineActions = nullptr;
+    QPushButton* m_pay = nullptr;
 };
 
 } // namespace pos::app

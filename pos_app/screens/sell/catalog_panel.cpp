@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -57,43 +58,51 @@ TileSize tileSize(SellLayout layout)
 
 // One product of the grid: its name, its price and, when known, its stock. Tiles are kept and
 // refilled as the search changes: making and styling two hundred of them for every keystroke
-// held the UI thread for a fifth of a second.
+// held the UI thread for a fifth of a second. Their texts are placed by hand, not by a layout:
+// a tile's size is fixed, and a layout would measure every text of every tile again on each
+// refill, painted or not.
 class ProductTile : public Tappable {
 public:
     explicit ProductTile(std::function<void(const CatalogItem&)> tapped)
         : Tappable([this] { m_tapped(m_item); }, 12), m_tapped(std::move(tapped))
     {
-        auto* column = new QVBoxLayout(this);
-        // Tight enough that two lines of name, the price and the stock fit the phone's 104.
-        column->setContentsMargins(12, 8, 12, 8);
-        column->setSpacing(2);
-        m_name = new ThemedText(QString(), TextRole::titleSmall);
+        m_name = new ThemedText(QString(), TextRole::titleSmall, {}, this);
         m_name->setObjectName(QStringLiteral("product-name"));
-        m_name->setMaxLines(2);
-        column->addWidget(m_name);
-        column->addStretch(1);
+        m_name->setMaxLines(nameLines);
         m_price = numberText(QString(), TextRole::titleMedium);
+        m_price->setParent(this);
         m_price->setObjectName(QStringLiteral("product-price"));
-        column->addWidget(m_price);
         m_stock = new ThemedText(QString(), TextRole::bodySmall,
-                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant), this);
         m_stock->setObjectName(QStringLiteral("product-stock"));
         m_stock->setMaxLines(1);
-        column->addWidget(m_stock);
+        m_stock->hide();
         contentAdded(0);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
     void fill(const CatalogItem& item, const AppLocalizations& l, const TileSize& size)
     {
         m_item = item;
-        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
+        if (size.maxWidth != m_size.maxWidth || size.height != m_size.height) {
+            m_size = size;
+            updateGeometry();
+        }
+        const QString name = QStringLiteral("product-") + QString::fromStdString(item.variantId);
+        if (objectName() != name)
+            setObjectName(name);
         setFixedHeight(size.height);
         setMaximumWidth(size.maxWidth);
-        m_name->setText(QString::fromStdString(item.name));
-        m_price->setText(QString::fromStdString(core::formatMoney(item.price)));
+        setShown(m_name, QString::fromStdString(item.name));
+        setShown(m_price, ltrIsolated(QString::fromStdString(core::formatMoney(item.price))));
         if (item.stock)
-            m_stock->setText(l.inStock(ltrIsolated(formatQuantity(*item.stock))));
-        m_stock->setVisible(item.stock.has_value());
+            setShown(m_stock, l.inStock(ltrIsolated(formatQuantity(*item.stock))));
+        if (m_stock->isHidden() == item.stock.has_value()) {
+            m_stock->setVisible(item.stock.has_value());
+            placeTexts();
+        }
+        if (isHidden())
+            show();
     }
     // Out of the grid until it is needed again: hidden and nameless.
     void empty()
@@ -101,6 +110,9 @@ public:
         setObjectName(QString());
         hide();
     }
+
+    QSize sizeHint() const override { return {m_size.maxWidth, m_size.height}; }
+    QSize minimumSizeHint() const override { return {0, m_size.height}; }
 
 protected:
     void paintSurface(QPainter& painter, const QRectF& box) override
@@ -113,10 +125,50 @@ protected:
         painter.drawPath(shape);
     }
     QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Tappable::resizeEvent(event);
+        placeTexts();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        Tappable::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            placeTexts();
+    }
 
 private:
+    static constexpr int nameLines = 2;
+    // Tight enough that two lines of name, the price and the stock fit the phone's 104.
+    static constexpr QMargins margins{12, 8, 12, 8};
+    static constexpr int gap = 2;
+
+    static void setShown(ThemedText* text, const QString& shown)
+    {
+        if (text->text() != shown)
+            text->setText(shown);
+    }
+    // The name from the top; the price, and under it the stock, at the bottom.
+    void placeTexts()
+    {
+        const QRect box = rect().marginsRemoved(margins);
+        int bottom = box.bottom() + 1;
+        auto placeAtBottom = [&](ThemedText* text) {
+            const int height = text->minimumSizeHint().height(); // one line
+            text->setGeometry(box.left(), bottom - height, box.width(), height);
+            bottom -= height + gap;
+        };
+        if (!m_stock->isHidden())
+            placeAtBottom(m_stock);
+        placeAtBottom(m_price);
+        const int nameHeight = std::min(nameLines * m_name->minimumSizeHint().height(),
+                                        std::max(bottom - box.top(), 0));
+        m_name->setGeometry(box.left(), box.top(), box.width(), nameHeight);
+    }
+
     std::function<void(const CatalogItem&)> m_tapped;
     CatalogItem m_item;
+    TileSize m_size{};
     ThemedText* m_name;
     ThemedText* m_price;
     ThemedText* m_stock;
@@ -227,15 +279,24 @@ void CatalogPanel::setSellLayout(SellLayout layout)
         return;
     m_layout = layout;
     retranslate();
-    m_placedColumns = 0;
-    showItems(std::move(m_items));
+    placeTiles();
+    fillTiles();
 }
 
 void CatalogPanel::showCategories(const std::vector<Category>& categories,
                                   const std::optional<std::string>& selected)
 {
+    // Every reload reads the categories again; the chips are made anew only when they changed.
+    if (m_chipsMade && categories == m_categories && selected == m_selected)
+        return;
     m_categories = categories;
     m_selected = selected;
+    makeChips();
+}
+
+void CatalogPanel::makeChips()
+{
+    m_chipsMade = true;
     while (QLayoutItem* item = m_chipRow->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -245,13 +306,13 @@ void CatalogPanel::showCategories(const std::vector<Category>& categories,
     auto add = [&](const QString& key, const QString& text, std::optional<std::string> id) {
         QPushButton* made = chip(key);
         made->setText(text);
-        made->setChecked(id == selected);
+        made->setChecked(id == m_selected);
         connect(made, &QPushButton::clicked, this, [this, id] { m_actions.categoryChosen(id); });
         group->addButton(made);
         m_chipRow->addWidget(made);
     };
     add(QStringLiteral("category-all"), l.filterAll(), std::nullopt);
-    for (const Category& category : categories)
+    for (const Category& category : m_categories)
         add(QStringLiteral("category-") + QString::fromStdString(category.id()),
             QString::fromStdString(category.name()), category.id());
     m_chipRow->addStretch(1);
@@ -260,14 +321,27 @@ void CatalogPanel::showCategories(const std::vector<Category>& categories,
 void CatalogPanel::showItems(std::vector<CatalogItem> items)
 {
     m_items = std::move(items);
-    m_placedColumns = 0;
+    while (m_tilePool.size() < m_items.size()) {
+        auto* tile = new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); });
+        tile->hide();
+        m_tilePool.push_back(tile);
+        if (m_placedColumns > 0)
+            placeTile(m_tilePool.size() - 1);
+    }
     placeTiles();
+    fillTiles();
 }
 
 int CatalogPanel::columnsFor(int width) const
 {
     const int maxWidth = tileSize(m_layout).maxWidth;
     return std::max(1, (width + spacing + maxWidth - 1) / (maxWidth + spacing));
+}
+
+void CatalogPanel::placeTile(std::size_t i)
+{
+    const int at = static_cast<int>(i);
+    m_tileGrid->addWidget(m_tilePool[i], at / m_placedColumns, at % m_placedColumns);
 }
 
 void CatalogPanel::placeTiles()
@@ -279,29 +353,28 @@ void CatalogPanel::placeTiles()
     const int columns = columnsFor(width);
     if (columns == m_placedColumns)
         return;
-    m_placedColumns = columns;
     m_tiles->setUpdatesEnabled(false);
     while (QLayoutItem* item = m_tileGrid->takeAt(0))
         delete item; // the tiles stay, to be placed again
+    for (int c = 0; c < std::max(columns, m_placedColumns); ++c)
+        m_tileGrid->setColumnStretch(c, c < columns ? 1 : 0);
+    m_placedColumns = columns;
+    for (std::size_t i = 0; i < m_tilePool.size(); ++i)
+        placeTile(i);
+    m_tiles->setUpdatesEnabled(true);
+}
+
+void CatalogPanel::fillTiles()
+{
+    // A tile keeps its place in the grid: only what it shows changes, and whether it shows.
     const AppLocalizations l = AppLocalizations::of(this);
     const TileSize size = tileSize(m_layout);
-    while (m_tilePool.size() < m_items.size())
-        m_tilePool.push_back(
-            new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); }));
     for (std::size_t i = 0; i < m_tilePool.size(); ++i) {
-        ProductTile* tile = m_tilePool[i];
-        if (i >= m_items.size()) {
-            tile->empty();
-            continue;
-        }
-        tile->fill(m_items[i], l, size);
-        const int at = static_cast<int>(i);
-        m_tileGrid->addWidget(tile, at / columns, at % columns);
-        tile->show();
+        if (i < m_items.size())
+            m_tilePool[i]->fill(m_items[i], l, size);
+        else
+            m_tilePool[i]->empty();
     }
-    for (int c = 0; c < columns; ++c)
-        m_tileGrid->setColumnStretch(c, 1);
-    m_tiles->setUpdatesEnabled(true);
     m_grid->setVisible(!m_items.empty());
     m_noProducts->setVisible(m_items.empty());
 }
@@ -335,9 +408,8 @@ void CatalogPanel::changeEvent(QEvent* event)
         tintScanMark();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
         retranslate();
-        showCategories(m_categories, m_selected);
-        m_placedColumns = 0;
-        placeTiles();
+        makeChips();
+        fillTiles();
     }
 }
 

@@ -59,7 +59,13 @@ private:
     void retranslate();
     // The search field's scanner mark, in the colour of its hint.
     void tintScanMark();
+    void makeChips();
+    // Puts the pooled tiles in the grid's cells for the panel's width, when the count of
+    // columns changed.
     void placeTiles();
+    void placeTile(std::size_t index);
+    // Fills the first tiles with the items and hides the rest.
+    void fillTiles();
     int columnsFor(int width) const;
 
     CatalogActions m_actions;
@@ -67,6 +73,7 @@ private:
     std::vector<CatalogItem> m_items;
     std::vector<Category> m_categories;
     std::optional<std::string> m_selected;
+    bool m_chipsMade = false;
     int m_heldCount = 0;
     int m_placedColumns = 0;
 

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_panel.h"
 #include "pos_app/screens/sell/sell_screen.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/state/barcode_state.h"
@@ -568,6 +569,53 @@ TEST_F(SellScreenTest, ALinesStepButtonsTakeTheirClicksAndTheRestOfTheLineOpensI
         ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("discount-cancel")); }));
         press(QStringLiteral("discount-cancel"));
         ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+        delete screen.data();
+    }
+}
+
+TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)
+{
+    for (int width : {1024, 700}) { // the cart table, the touch list
+        SCOPED_TRACE(width);
+        open(width);
+        cart().setState(core::Cart{.items = {soapLine("2"), carrierBagLine("1")}});
+        settle();
+        QWidget* soapRow = find(QStringLiteral("cart-row-0"));
+        const QString soapTotal =
+            find<app::ThemedText>(QStringLiteral("cart-line-total-0"))->text();
+        auto rowShows = [this](int row, const QString& text) {
+            QWidget* shown = find(QStringLiteral("cart-row-") + QString::number(row));
+            const auto texts = shown->findChildren<app::ThemedText*>();
+            return std::ranges::any_of(texts, [&](const app::ThemedText* t) {
+                return t->isVisibleTo(shown) && t->text().contains(text);
+            });
+        };
+
+        // One more soap, a discount on the bag and a third line.
+        const Discount tenOff{DiscountType::percent, Decimal::parse("10")};
+        cart().setState(
+            core::Cart{.items = {soapLine("3"), carrierBagLine("1").withLineDiscount(tenOff),
+                                 riceBagLine("1")}});
+        settle();
+        EXPECT_EQ(find(QStringLiteral("cart-row-0")), soapRow);
+        EXPECT_NE(find<app::ThemedText>(QStringLiteral("cart-line-total-0"))->text(), soapTotal);
+        EXPECT_TRUE(rowShows(0, app::formatQuantity(Decimal::parse("3"))));
+        EXPECT_TRUE(rowShows(1, app::discountLabel(l, tenOff)));
+        EXPECT_TRUE(findOrNull(QStringLiteral("cart-row-2")));
+        EXPECT_TRUE(findOrNull(QStringLiteral("cart-discount-total")));
+
+        // Back to one line without a discount, then none.
+        cart().setState(core::Cart{.items = {soapLine("1")}});
+        settle();
+        EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-1")));
+        EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-2")));
+        EXPECT_FALSE(findOrNull(QStringLiteral("cart-discount-total")));
+        EXPECT_FALSE(rowShows(0, app::discountLabel(l, tenOff)));
+        cart().clear();
+        settle();
+        EXPECT_TRUE(findOrNull(QStringLiteral("cart-empty")));
+        EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-0")));
+        EXPECT_FALSE(find<QPushButton>(QStringLiteral("cart-pay"))->isEnabled());
         delete screen.data();
     }
 }
