@@ -14,6 +14,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -88,13 +89,18 @@ bool sameBytes(const QByteArray& expected, const QByteArray& derived)
     return diff == 0;
 }
 
+// Runs on a pooled thread.
 QByteArray pbkdf2Sha256(const std::string& pin, const QByteArray& salt, int iterations)
 {
     QByteArray out(hashBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pin.data(), static_cast<int>(pin.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(), hashBytes,
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+    const int derived = PKCS5_PBKDF2_HMAC(pin.data(), static_cast<int>(pin.size()),
+                                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                                          static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                          hashBytes, reinterpret_cast<unsigned char*>(out.data()));
+    // The thread's OpenSSL state goes now, not when the pool ends the thread: that can be while
+    // the process exits, after the pool was waited for, and the state was then freed racing it.
+    OPENSSL_thread_stop();
+    if (derived != 1)
         throw std::runtime_error("The PIN key derivation failed");
     return out;
 }
