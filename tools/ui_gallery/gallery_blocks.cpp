@@ -103,7 +103,7 @@ QWidget* flow(const QList<QWidget*>& widgets)
     return box;
 }
 
-QList<QWidget*> statCards(const Texts& t)
+QList<QWidget*> allStatCards(const Texts& t)
 {
     return {
         new VaStatCard({.label = t("Net sales", "صافي المبيعات"),
@@ -131,6 +131,15 @@ QList<QWidget*> statCards(const Texts& t)
                         .icon = cartIcon(),
                         .higherIsBetter = true}),
     };
+}
+
+// The first `count` sample cards; the others are not made to be lost.
+QList<QWidget*> statCards(const Texts& t, qsizetype count = 4)
+{
+    QList<QWidget*> cards = allStatCards(t);
+    qDeleteAll(cards.sliced(count));
+    cards.resize(count);
+    return cards;
 }
 
 QList<QWidget*> moduleRows(const Texts& t)
@@ -172,7 +181,7 @@ QWidget* page(Language language)
                       "الأشخاص الذين يمكنهم تسجيل الدخول في هذا النشاط"),
         .actions = {button(t("Invite", "دعوة"), "filled"),
                     button(t("Export", "تصدير"), "outlined")},
-        .children = {new VaCardGrid(statCards(t).mid(0, 3), 220, 3),
+        .children = {new VaCardGrid(statCards(t, 3), 220, 3),
                      new VaSectionHeader(t("Members", "الأعضاء"), nullptr, peopleIcon()),
                      new VaNotice({.message = t("Amina Otieno was suspended by the owner.",
                                                 "أوقف المالك أمينة أوتينو."),
@@ -321,7 +330,7 @@ QWidget* cardGrid(Language language)
 {
     const Texts t(language);
     QList<QWidget*> cards = statCards(t);
-    cards += statCards(t).mid(0, 3);
+    cards += statCards(t, 3);
     return column({new VaCardGrid(cards, 280, 3)});
 }
 

@@ -1,6 +1,7 @@
 // The settings hub on the seeded till: the till and sync facts, sync now and sign out, and the
 // device sections in the sidebar or as pages of their own; and the Z report summary.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/platform/first_outcome.h"
 #include "pos_app/screens/settings/settings_facts.h"
 #include "pos_app/screens/settings/settings_screen.h"
 #include "pos_app/screens/shift/z_report_summary.h"
@@ -16,8 +17,6 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 #include <chrono>
 
@@ -84,23 +83,22 @@ protected:
 
 TEST_F(SettingsScreenTest, TheTillFactsWaitForTheDeviceValuesAndKeepEmptyBrackets)
 {
-    QObject gate;
-    providers.overrideWith(app::deviceInfoProvider,
-                           app::FutureProvider<Json>([&gate, this](app::Ref) -> QCoro::Task<Json> {
-                               co_await qCoro(&gate, &QObject::objectNameChanged);
-                               co_return Json{
-                                   {"device", {{"name", "Till 1"}, {"receipt_prefix", "T1"}}},
-                                   {"register", {{"name", "Front"}}},
-                                   {"location", nullptr},
-                                   {"server_url", {{"url", "https://pos.example"}}}};
-                           }));
+    const auto gate = app::FirstOutcome<bool>::make();
+    providers.overrideWith(
+        app::deviceInfoProvider, app::FutureProvider<Json>([gate](app::Ref) -> QCoro::Task<Json> {
+            co_await *gate;
+            co_return Json{{"device", {{"name", "Till 1"}, {"receipt_prefix", "T1"}}},
+                           {"register", {{"name", "Front"}}},
+                           {"location", nullptr},
+                           {"server_url", {{"url", "https://pos.example"}}}};
+        }));
     show(700);
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("settings-till-facts")); }));
     EXPECT_TRUE(figureValues(QStringLiteral("settings-till-facts")).isEmpty());
     EXPECT_EQ(figureValues(QStringLiteral("settings-sync-facts")),
               (QStringList{QStringLiteral("0"), QStringLiteral("0"), l.never()}));
 
-    gate.setObjectName(QStringLiteral("open"));
+    gate->report(true);
     ASSERT_TRUE(
         waitFor([this] { return !figureValues(QStringLiteral("settings-till-facts")).isEmpty(); }));
     EXPECT_EQ(figureValues(QStringLiteral("settings-till-facts")),
