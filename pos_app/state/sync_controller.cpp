@@ -133,7 +133,9 @@ QCoro::Task<> SyncController::syncNow(bool manual)
             setState(state().copyWith({.nextAttempt = std::optional<DateTime>()}));
         }
     } catch (const ApiException& error) {
-        failed(error);
+        // A run that fails after the controller is gone (the till closing) has no one to tell.
+        if (*alive)
+            failed(error);
     } catch (...) {
         unexpected = std::current_exception();
     }
