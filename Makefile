@@ -4,6 +4,8 @@
 #                  its own build folder ($(ASAN_BUILD)), without precompiled headers; warnings
 #                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
 #                  under the sanitizers)
+# make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
+#                  under the same sanitizers: small enough for CI
 # make fake-server — a business server on this computer, to pair a till by hand
 # CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON).
 BUILD ?= build
@@ -11,7 +13,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test test-asan bench format-check clean fake-server
+.PHONY: deps configure build run test test-asan test-asan-core bench format-check clean fake-server
 
 deps:
 	@bash scripts/install-deps
@@ -33,6 +35,12 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  bash scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+test-asan-core: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) --target core_tests hardware_tests -j $(JOBS)
+	$(ASAN_BUILD)/tests/core_tests --gtest_brief=1
+	$(ASAN_BUILD)/tests/hardware_tests --gtest_brief=1
 
 fake-server: configure
 	@cmake --build $(BUILD) --target fake-business-server -j $(JOBS)
