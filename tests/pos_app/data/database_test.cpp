@@ -300,7 +300,7 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
     auto db = folder.open();
     EXPECT_EQ(
         awaitTask(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
-        5);
+        6);
 }
 
 } // namespace
