@@ -306,7 +306,11 @@ TEST_F(SearchNames, SalesSearchFollowsInsertsUpdatesAndDeletesOfBothSources)
          "VALUES ('shift', 'a', 1, 'u', 0, 1)");
     for (const auto& s : salesRows)
         exec(s);
+    std::vector<TableSet> notices;
+    auto subscription =
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
     exec("UPDATE sales SET number = 'R1-RENAMED' WHERE id = 'l1'");
+    EXPECT_THAT(notices, ElementsAre(TableSet{"sales", "sales_search"}));
     exec("DELETE FROM sales WHERE id = 'l2'");
     exec("DELETE FROM store_sales");
     exec("INSERT INTO store_sales (id, number, register_name, occurred_at, total, voided, "
