@@ -206,11 +206,12 @@ std::string numberSearchQuery(std::string_view search)
     return query;
 }
 
-// A source's matches that its index hands over to be read and sorted whole. When the index
-// finds more, they are common enough that the walk newest first meets a page of them after
-// reading fewer rows than reading them all would take.
+// A source's matches that its index hands over to be read and sorted whole (1,000 take about
+// 1 ms). When the index finds more, the walk newest first meets a page of them sooner, if they
+// are spread over time: past 1,000 matches in 100,000 sales, after about 10,000 rows.
 constexpr std::int64_t probedAtMost = 1000;
 
+// A source's number index, as the read asks it.
 struct NumberIndex {
     SqlText probe;  // the rowids of the query's matches, up to a limit
     SqlText listed; // the source's rows among a JSON list of rowids
@@ -231,8 +232,8 @@ std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, con
                                                const NumberIndex& index, const std::string& query,
                                                Expr condition)
 {
-    auto select_ = select(connection, table);
-    select_.where(std::move(condition));
+    auto rows = select(connection, table);
+    rows.where(std::move(condition));
     if (!query.empty()) {
         auto probe = connection.prepare(index.probe.text());
         probe.bind(1, query).bind(2, probedAtMost + 1);
@@ -245,9 +246,9 @@ std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, con
         if (found == 0)
             return {};
         if (found <= probedAtMost)
-            select_.where(customExpr(index.listed, {"[" + rowids + "]"}));
+            rows.where(customExpr(index.listed, {"[" + rowids + "]"}));
     }
-    return select_.orderBy(desc(table.occurredAt()))
+    return rows.orderBy(desc(table.occurredAt()))
         .orderBy(desc(table.number()))
         .orderBy(desc(table.id()))
         .limit(static_cast<std::int64_t>(StoreDocuments::recentLimit))
