@@ -102,7 +102,7 @@ struct Fixture {
     Fixture()
     {
         seed(*db);
-        for (const char* search : {"", "R1-0999", "B2-", "NOTHING"}) {
+        for (const char* search : {"", "R1-0999", "B2-", "NOTHING", "B1-099", "R1-00"}) {
             const auto listed = t::awaitTask(documents.recentSales(search));
             std::vector<std::string> ids;
             for (const SaleSummary& sale : listed)
@@ -134,6 +134,11 @@ BENCHMARK_CAPTURE(BM_RecentSalesRead, everything, "")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_RecentSalesRead, many, "B2-")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RecentSalesRead, few, "R1-0999")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RecentSalesRead, none, "NOTHING")->Unit(benchmark::kMillisecond);
+// 333 pulled sales match, fewer than the number index hands over: all of them are read.
+BENCHMARK_CAPTURE(BM_RecentSalesRead, hundreds, "B1-099")->Unit(benchmark::kMillisecond);
+// 10,000 local sales match, too many to be read through the index, and all of them are the
+// oldest tenth: the walk newest first passes 90,000 sales before it meets one.
+BENCHMARK_CAPTURE(BM_RecentSalesRead, manyButOld, "R1-00")->Unit(benchmark::kMillisecond);
 
 // The screen's part: the typed text reaches the list, whose hundred rows are built and painted.
 void BM_SearchKeystrokePainted(benchmark::State& state)

@@ -81,13 +81,14 @@ struct AppDatabase::Impl {
 
 namespace {
 
-// The search's own storage tables are reported as the search table that readers query.
+// The search indexes' own storage tables are reported as the index that readers query.
 std::string readerTableName(std::string_view table)
 {
-    const std::string_view search = "catalog_search";
-    if (table.size() > search.size() && table.substr(0, search.size()) == search &&
-        table[search.size()] == '_')
-        return std::string(search);
+    for (const std::string_view search : {"catalog_search", "sales_search", "store_sales_search"}) {
+        if (table.size() > search.size() && table.substr(0, search.size()) == search &&
+            table[search.size()] == '_')
+            return std::string(search);
+    }
     return std::string(table);
 }
 

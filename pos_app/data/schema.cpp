@@ -68,6 +68,29 @@ std::vector<std::string> catalogSearchStatements()
     };
 }
 
+std::vector<std::string> salesSearchStatements()
+{
+    // One index per source: each is asked only for its own table's rows, by the same rowid.
+    std::vector<std::string> statements;
+    for (const std::string table : {"sales", "store_sales"}) {
+        const std::string search = table + "_search";
+        const std::string insert =
+            "INSERT INTO " + search + " (rowid, number) VALUES (new.rowid, new.number);\n";
+        const std::string remove = "DELETE FROM " + search + " WHERE rowid = old.rowid;\n";
+        statements.push_back("CREATE VIRTUAL TABLE " + search +
+                             " USING fts5(number, tokenize = 'trigram')");
+        statements.push_back("CREATE TRIGGER " + search + "_insert AFTER INSERT ON " + table +
+                             " BEGIN\n" + insert + "END");
+        statements.push_back("CREATE TRIGGER " + search + "_update AFTER UPDATE ON " + table +
+                             " BEGIN\n" + remove + insert + "END");
+        statements.push_back("CREATE TRIGGER " + search + "_delete AFTER DELETE ON " + table +
+                             " BEGIN\n" + remove + "END");
+        statements.push_back("INSERT INTO " + search +
+                             " (rowid, number) SELECT rowid, number FROM " + table);
+    }
+    return statements;
+}
+
 std::vector<std::string> readIndexStatements()
 {
     // The catalogue listing walks the sellable products in name order (or a category's in
@@ -118,6 +141,7 @@ std::vector<std::string> createStatements()
     statements.push_back("CREATE INDEX barcodes_code ON barcodes (code)");
     statements.push_back("CREATE INDEX outbox_state ON outbox (state, seq)");
     append(statements, catalogSearchStatements());
+    append(statements, salesSearchStatements());
     return statements;
 }
 
@@ -141,6 +165,8 @@ std::vector<std::string> upgradeStatements(int from)
     }
     if (from < 5)
         append(statements, catalogSearchStatements());
+    if (from < 6)
+        append(statements, salesSearchStatements());
     return statements;
 }
 

@@ -119,6 +119,142 @@ std::string lineName(const Json& line)
     return name;
 }
 
+// A pattern longer than this is left to LIKE alone, which refuses one past SQLite's limit on
+// patterns as it always did; no sale number comes near it.
+constexpr std::size_t longestIndexedSearch = 1000;
+
+// The length of the UTF-8 character at the start of the text; 0 when it is not one.
+std::size_t utf8Length(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// The text as one full-text phrase, so quotes and operators are plain characters.
+std::string quotedPhrase(std::string_view text)
+{
+    std::string phrase = "\"";
+    for (char c : text) {
+        phrase += c;
+        if (c == '"')
+            phrase += '"';
+    }
+    return phrase + "\"";
+}
+
+// The search as a full-text query that finds every number the LIKE pattern of the search
+// matches, and maybe more: each run of three or more characters between wildcards as a phrase,
+// all of them required. Empty when the index cannot narrow the search: no run that long, a NUL
+// (SQLite ends the LIKE pattern there), or text that is not UTF-8.
+std::string numberSearchQuery(std::string_view search)
+{
+    if (search.size() > longestIndexedSearch)
+        return "";
+    std::string query;
+    std::string run;
+    std::size_t runCharacters = 0;
+    const auto endRun = [&] {
+        // The index holds three-character terms: a shorter run cannot be looked up.
+        if (runCharacters >= 3)
+            query += (query.empty() ? "" : " AND ") + quotedPhrase(run);
+        run.clear();
+        runCharacters = 0;
+    };
+    for (std::size_t at = 0; at < search.size();) {
+        const char c = search[at];
+        // SQLite ends the LIKE pattern at a NUL; the walk keeps that meaning.
+        if (c == '\0')
+            return "";
+        if (c == '%' || c == '_') {
+            endRun();
+            ++at;
+            continue;
+        }
+        const std::size_t length = utf8Length(search.substr(at));
+        if (length == 0)
+            return "";
+        run.append(search.substr(at, length));
+        ++runCharacters;
+        at += length;
+    }
+    endRun();
+    return query;
+}
+
+// A source's matches that its index hands over to be read and sorted whole (1,000 take about
+// 1 ms). When the index finds more, the walk newest first meets a page of them sooner, if they
+// are spread over time: past 1,000 matches in 100,000 sales, after about 10,000 rows.
+constexpr std::int64_t probedAtMost = 1000;
+
+// A source's number index, as the read asks it.
+struct NumberIndex {
+    SqlText probe;  // the rowids of the query's matches, up to a limit
+    SqlText listed; // the source's rows among a JSON list of rowids
+};
+constexpr NumberIndex storeSalesIndex{
+    "SELECT rowid FROM store_sales_search WHERE store_sales_search MATCH ? LIMIT ?",
+    "store_sales.rowid IN (SELECT value FROM json_each(?))"};
+constexpr NumberIndex salesIndex{
+    "SELECT rowid FROM sales_search WHERE sales_search MATCH ? LIMIT ?",
+    "sales.rowid IN (SELECT value FROM json_each(?))"};
+
+// The source's newest rows that pass the condition (a LIKE of the number, and more), newest
+// first, ties in the order of the (occurred_at, number, id) index. When the index query
+// (numberSearchQuery) finds at most probedAtMost numbers, only those rows are read; the
+// condition still decides, as the index folds more than ASCII letter case.
+template <class Table>
+std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, const Table& table,
+                                               const NumberIndex& index, const std::string& query,
+                                               Expr condition)
+{
+    auto rows = select(connection, table);
+    rows.where(std::move(condition));
+    if (!query.empty()) {
+        auto probe = connection.prepare(index.probe.text());
+        probe.bind(1, query).bind(2, probedAtMost + 1);
+        std::string rowids;
+        std::int64_t found = 0;
+        while (probe.step()) {
+            rowids += (rowids.empty() ? "" : ",") + std::to_string(probe.int64(0));
+            ++found;
+        }
+        if (found == 0)
+            return {};
+        if (found <= probedAtMost)
+            rows.where(customExpr(index.listed, {"[" + rowids + "]"}));
+    }
+    return rows.orderBy(desc(table.occurredAt()))
+        .orderBy(desc(table.number()))
+        .orderBy(desc(table.id()))
+        .limit(static_cast<std::int64_t>(StoreDocuments::recentLimit))
+        .get();
+}
+
 } // namespace
 
 core::LineReturns ReturnableLine::returns() const
@@ -181,21 +317,19 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
     // Bound as a value: a "%" or "_" typed in the search is a wildcard, never SQL. LIKE ignores
     // the case of ASCII letters, as the search does, and the number is matched straight from
     // the index, without a function called for every row.
-    const std::string pattern = "%" + trimmed(search) + "%";
+    const std::string text = trimmed(search);
+    const std::string pattern = "%" + text + "%";
+    const std::string query = numberSearchQuery(text);
     const std::string ownRegister = registerName(connection);
     const auto& storeSales = m_database.storeSales();
     const auto& sales = m_database.sales();
-    const auto limit = static_cast<std::int64_t>(recentLimit);
     const Expr matches = customExpr("number LIKE ?", {pattern});
 
     // Each source gives only its newest matches, so a search over a long history reads a page
     // of rows rather than all of them. A sale known both ways is listed as the store's document.
     std::vector<SaleSummary> summaries;
-    for (const StoreSale& row : select(connection, storeSales)
-                                    .where(matches)
-                                    .orderBy(desc(storeSales.occurredAt()))
-                                    .limit(limit)
-                                    .get())
+    for (const StoreSale& row :
+         newestMatches(connection, storeSales, storeSalesIndex, query, matches))
         summaries.push_back(SaleSummary{row.id(), row.number(), row.registerName(),
                                         row.occurredAt(), row.total(), row.voided()});
     // Asked of each local sale the walk reaches, through the store's key, rather than by
@@ -203,11 +337,8 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
     const Expr notPulled = customExpr("NOT EXISTS (SELECT 1 FROM store_sales s WHERE s.id = "
                                       "sales.id AND s.number LIKE ?)",
                                       {pattern});
-    for (const Sale& row : select(connection, sales)
-                               .where(matches && notPulled)
-                               .orderBy(desc(sales.occurredAt()))
-                               .limit(limit)
-                               .get())
+    for (const Sale& row :
+         newestMatches(connection, sales, salesIndex, query, matches && notPulled))
         summaries.push_back(
             SaleSummary{row.id(), row.number(), ownRegister, row.occurredAt(), row.total(), false});
 

@@ -209,7 +209,8 @@ TEST_F(Database, DeletingEveryRowIsNoticed)
     EXPECT_EQ(awaitTask(db().run(
                   [&](SqliteConnection& c) { return deleteFrom(c, d.storeSales()).go(); })),
               1);
-    EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales"}));
+    // The number index's trigger deletes the row's entry too.
+    EXPECT_THAT(notices, ElementsAre(TableSet{"store_sales", "store_sales_search"}));
 }
 
 // A write that committed stays noticed when a later statement of the same job rolls back.
@@ -300,7 +301,7 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
     auto db = folder.open();
     EXPECT_EQ(
         awaitTask(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
-        5);
+        6);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ private:
     TempDataFolder m_folder;
 };
 
-TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
+TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedCurrentSchemaFile)
 {
     MemorySecureStore keys;
     openAndClose(keys);
@@ -141,7 +141,7 @@ TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedSchemaFiveFile)
     ASSERT_TRUE(keys.value(databaseKeySecret));
     EXPECT_THAT(*keys.value(databaseKeySecret), ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(keys.writes(), 1);
-    EXPECT_EQ(userVersion(dbFile(), *keys.value(databaseKeySecret)), 5);
+    EXPECT_EQ(userVersion(dbFile(), *keys.value(databaseKeySecret)), 6);
     EXPECT_THAT(m_log, IsEmpty());
     for (const auto& [name, bytes] : snapshot(folder()))
         EXPECT_THAT(name, ::testing::AnyOf("vantaro.db", "vantaro.db-wal", "vantaro.db-shm"));
@@ -172,7 +172,7 @@ TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
     openAndClose(keys);
 
     EXPECT_EQ(keys.writes(), 0);
-    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
     EXPECT_EQ(probe(keyA), std::nullopt);
 }
 
@@ -196,7 +196,7 @@ TEST_F(LocalDatabaseTest, EmptyFileGetsTheSchemaWithoutBackup)
 
     openAndClose(keys);
 
-    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
     EXPECT_THAT(m_log, IsEmpty());
     EXPECT_EQ(snapshot(folder()).count("vantaro.db.v0.bak"), 0u);
 }
@@ -237,15 +237,15 @@ TEST_F(LocalDatabaseTest, AnotherTillsFileIsUnreadableAndLeftUntouched)
 TEST_F(LocalDatabaseTest, NewerSchemaIsRefusedAndLeftUntouched)
 {
     makeCurrentFile(keyA);
-    keyedConnection(dbFile(), keyA).exec("PRAGMA user_version = 6");
+    keyedConnection(dbFile(), keyA).exec("PRAGMA user_version = 7");
     const FolderSnapshot before = snapshot(folder());
     MemorySecureStore keys(databaseKeySecret, keyA);
 
     const DatabaseOpenException refused = refusal(keys);
 
     EXPECT_EQ(refused.failure(), DatabaseOpenFailure::newerSchema);
-    EXPECT_EQ(refused.detail(), "file 6, app 5");
-    EXPECT_STREQ(refused.what(), "DatabaseOpenException(newerSchema: file 6, app 5)");
+    EXPECT_EQ(refused.detail(), "file 7, app 6");
+    EXPECT_STREQ(refused.what(), "DatabaseOpenException(newerSchema: file 7, app 6)");
     EXPECT_EQ(snapshot(folder()), before);
     EXPECT_THAT(m_log, IsEmpty());
 }
@@ -324,9 +324,9 @@ TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
     test::awaitTask(database->close());
 
     EXPECT_THAT(m_log,
-                ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
-                            "database: migration to schema 5 done"));
-    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
+                ElementsAre("database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
+                            "database: migration to schema 6 done"));
+    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
     EXPECT_EQ(probe(keyA), "original");
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.v3.bak.tmp")));
@@ -346,7 +346,7 @@ TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
     ASSERT_TRUE(refused.detail());
     EXPECT_THAT(*refused.detail(), HasSubstr("duplicate column name: quotation_id"));
     EXPECT_THAT(m_log,
-                ElementsAre("database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
+                ElementsAre("database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
                             "database: migration failed and the backup was put back: " +
                                 *refused.detail()));
     EXPECT_EQ(TempDataFolder::readBytes(dbFile()), original);
@@ -461,10 +461,10 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
 
     EXPECT_THAT(m_log,
                 ElementsAre("database: an interrupted migration was undone from vantaro.db.v3.bak",
-                            "database: migrating schema 3 to 5; backup vantaro.db.v3.bak",
-                            "database: migration to schema 5 done"));
+                            "database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
+                            "database: migration to schema 6 done"));
     SqliteConnection connection = keyedConnection(dbFile(), keyA);
-    EXPECT_EQ(connection.firstInt64("PRAGMA user_version"), 5);
+    EXPECT_EQ(connection.firstInt64("PRAGMA user_version"), 6);
     EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
     EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));

@@ -67,12 +67,12 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
             return std::tuple(
                 c.firstInt64("PRAGMA user_version"),
                 c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                             "AND name NOT LIKE 'catalog_search%' AND name <> 'sqlite_sequence'"),
+                             "AND name NOT LIKE '%search%' AND name <> 'sqlite_sequence'"),
                 c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"));
         }));
-        EXPECT_EQ(version, 5);
+        EXPECT_EQ(version, 6);
         EXPECT_EQ(tables, 26);
-        EXPECT_EQ(triggers, 6);
+        EXPECT_EQ(triggers, 12);
     }
 }
 

@@ -65,17 +65,49 @@ const std::vector<std::string> catalogueRows = {
 const SearchRows catalogueSearch = {
     {"Paracetamol ", ""}, {"Paracetamol 500mg", "PAR500"}, {"Soap Bar", ""}};
 
+// Sales of both sources, a number in each held by both.
+const std::vector<std::string> salesRows = {
+    "INSERT INTO sales (id, number, shift_id, staff_id, occurred_at, device_time, subtotal, "
+    "discount_total, tax_total, total, change_given) VALUES "
+    "('l1', 'R1-000001', 'shift', 'u', 1, 1, 0, 0, 0, 0, 0), "
+    "('l2', 'R1-000002', 'shift', 'u', 2, 2, 0, 0, 0, 0, 0)",
+    "INSERT INTO store_sales (id, number, register_name, occurred_at, total, voided, document) "
+    "VALUES ('l2', 'R1-000002', 'Back', 2, 0, 0, '{}'), ('s1', 'B1-000001', 'Back', 3, 0, 0, '{}')",
+};
+
+// Each sales search's numbers by rowid, as "table:number".
+std::vector<std::string> salesSearchRows(SqliteConnection& c)
+{
+    std::vector<std::string> rows;
+    for (const char* table : {"sales_search", "store_sales_search"}) {
+        auto statement = c.prepare(std::string("SELECT number FROM ") + table + " ORDER BY rowid");
+        while (statement.step())
+            rows.push_back(std::string(table) + ":" + statement.text(0));
+    }
+    return rows;
+}
+
+const std::vector<std::string> salesSearch = {"sales_search:R1-000001", "sales_search:R1-000002",
+                                              "store_sales_search:R1-000002",
+                                              "store_sales_search:B1-000001"};
+
 void writeOldFile(const std::filesystem::path& file, int version)
 {
     auto c = openRaw(file);
     auto statements = schemaVersion1();
-    if (version == 4)
+    if (version >= 4)
         for (auto& s : schemaVersion4Additions())
+            statements.push_back(s);
+    if (version >= 5)
+        for (auto& s : catalogSearchStatements())
             statements.push_back(s);
     for (const auto& s : statements)
         c.exec(s);
     for (const auto& s : catalogueRows)
         c.exec(s);
+    if (version >= 3)
+        for (const auto& s : salesRows)
+            c.exec(s);
     c.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
@@ -96,7 +128,15 @@ std::set<std::string> allTableNames()
 const std::set<std::string> searchTriggers = {
     "catalog_search_variant_insert", "catalog_search_variant_update",
     "catalog_search_variant_delete", "catalog_search_product_insert",
-    "catalog_search_product_update", "catalog_search_product_delete"};
+    "catalog_search_product_update", "catalog_search_product_delete",
+    "sales_search_insert",           "sales_search_update",
+    "sales_search_delete",           "store_sales_search_insert",
+    "store_sales_search_update",     "store_sales_search_delete"};
+
+std::set<std::string> searchTables()
+{
+    return {"catalog_search", "sales_search", "store_sales_search"};
+}
 
 TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
 {
@@ -105,13 +145,13 @@ TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
     onWorker(*db, [](SqliteConnection& c) {
         auto tables = allTableNames();
         EXPECT_EQ(tables.size(), 26u);
-        tables.insert("catalog_search");
+        tables.merge(searchTables());
         EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
         EXPECT_THAT(
             schemaNames(c, "index"),
             IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
     });
 }
@@ -122,15 +162,16 @@ TEST(Schema, UpgradesVersion1FileAndFillsTheSearch)
     writeOldFile(folder.file(), 1);
     auto db = folder.open();
     onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
         auto tables = allTableNames();
-        tables.insert("catalog_search");
+        tables.merge(searchTables());
         EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
         EXPECT_EQ(columnsOf(c, "outbox").back(), "13|next_attempt_at|INTEGER|0|null|0|");
         EXPECT_EQ(columnsOf(c, "sales").back(), "15|quotation_id|TEXT|0|null|0|");
         EXPECT_EQ(searchRows(c), catalogueSearch);
+        EXPECT_TRUE(salesSearchRows(c).empty());
     });
 }
 
@@ -141,10 +182,29 @@ TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
     onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 5);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
         EXPECT_EQ(searchRows(c), catalogueSearch);
+        EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
-    EXPECT_EQ(ran, catalogSearchStatements());
+    auto expected = catalogSearchStatements();
+    for (auto& statement : salesSearchStatements())
+        expected.push_back(statement);
+    EXPECT_EQ(ran, expected);
+}
+
+TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 5);
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
+        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+        EXPECT_EQ(searchRows(c), catalogueSearch);
+        EXPECT_EQ(salesSearchRows(c), salesSearch);
+    });
+    EXPECT_EQ(ran, salesSearchStatements());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.
@@ -237,6 +297,31 @@ TEST_F(SearchNames, VariantWaitsForItsProductAndLeavesWithIt)
     EXPECT_EQ(search(), (SearchRows{{"Late Orphan", "ORPH"}, {"Soap Bar", ""}}));
     EXPECT_EQ(
         read([](SqliteConnection& c) { return c.firstInt64("SELECT count(*) FROM variants"); }), 4);
+}
+
+// The pull replaces the store's sales by deleting every row and upserting the new ones.
+TEST_F(SearchNames, SalesSearchFollowsInsertsUpdatesAndDeletesOfBothSources)
+{
+    exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
+         "VALUES ('shift', 'a', 1, 'u', 0, 1)");
+    for (const auto& s : salesRows)
+        exec(s);
+    std::vector<TableSet> notices;
+    auto subscription =
+        db().onTablesChanged([&](const TableSet& tables) { notices.push_back(tables); });
+    exec("UPDATE sales SET number = 'R1-RENAMED' WHERE id = 'l1'");
+    EXPECT_THAT(notices, ElementsAre(TableSet{"sales", "sales_search"}));
+    exec("DELETE FROM sales WHERE id = 'l2'");
+    exec("DELETE FROM store_sales");
+    exec("INSERT INTO store_sales (id, number, register_name, occurred_at, total, voided, "
+         "document) VALUES ('s2', 'B2-000001', 'Back', 4, 0, 0, '{}') ON CONFLICT (id) DO UPDATE "
+         "SET number = excluded.number");
+    exec("INSERT INTO store_sales (id, number, register_name, occurred_at, total, voided, "
+         "document) VALUES ('s2', 'B2-000002', 'Back', 4, 0, 0, '{}') ON CONFLICT (id) DO UPDATE "
+         "SET number = excluded.number");
+    EXPECT_EQ(
+        read([](SqliteConnection& c) { return salesSearchRows(c); }),
+        (std::vector<std::string>{"sales_search:R1-RENAMED", "store_sales_search:B2-000002"}));
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)

@@ -1,11 +1,15 @@
 // The read side over the till's own records and the store's pulled documents.
 #include "pos_app/pos/store_documents.h"
 
+#include "pos_app/data/schema.h"
+#include "pos_app/pos/text_trim.h"
 #include "pos_core/errors.h"
+#include "tests/pos_app/data/old_schemas.h"
 #include "tests/pos_app/pos/seeded_till_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace pos::test {
@@ -13,7 +17,9 @@ namespace {
 
 using app::SqliteConnection;
 using core::Decimal;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 
 Json storeLine(std::int64_t lineNo, const char* variantId, Json quantity, std::int64_t total)
 {
@@ -178,6 +184,248 @@ TEST_F(StoreDocumentsTest, ADocumentOfTheWrongFormFailsTheRead)
     });
     ASSERT_EQ(number("SELECT count(*) FROM store_sales"), 1);
     EXPECT_THROW(awaitTask(documents.sale("s-bad")), core::TypeError); // no "variant_id"
+}
+
+// The sales history's search: through the number index when it finds few sales, by the walk
+// newest first otherwise; either way the list is the one plain SQL gives.
+
+std::string sequenced(const char* prefix, int value)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%s%06d", prefix, value);
+    return number;
+}
+
+// Every match of both sources read whole: a sale known both ways whose store number matches
+// is the store's; newest first, the store's first in a tie, then number and id descending.
+std::vector<std::string> plainHistory(SqliteConnection& c, const std::string& search,
+                                      const std::string& ownRegister)
+{
+    auto statement = c.prepare(
+        "SELECT id, number, register, voided OR id IN (SELECT sale_id FROM sale_voids) FROM ("
+        " SELECT id, number, register_name AS register, occurred_at, voided, 0 AS source"
+        "  FROM store_sales WHERE number LIKE ?1"
+        " UNION ALL"
+        " SELECT id, number, ?2, occurred_at, 0, 1 FROM sales WHERE number LIKE ?1"
+        "  AND id NOT IN (SELECT id FROM store_sales WHERE number LIKE ?1)"
+        ") ORDER BY occurred_at DESC, source, number DESC, id DESC LIMIT 100");
+    statement.bind(1, "%" + app::trimmed(search) + "%").bind(2, ownRegister);
+    std::vector<std::string> rows;
+    while (statement.step())
+        rows.push_back(statement.text(0) + "|" + statement.text(1) + "|" + statement.text(2) +
+                       (statement.int64(3) != 0 ? "|voided" : ""));
+    return rows;
+}
+
+std::vector<std::string> listed(const std::vector<app::SaleSummary>& sales)
+{
+    std::vector<std::string> rows;
+    for (const auto& sale : sales)
+        rows.push_back(sale.id + "|" + sale.number + "|" + sale.registerName +
+                       (sale.voided ? "|voided" : ""));
+    return rows;
+}
+
+constexpr std::int64_t firstSecond = 1'773'000'000;
+
+// 1,500 sales of this till and 1,200 pulled ones, interleaved in time with pairs sharing a
+// second, and the odd numbers the cases look for.
+void seedHistory(SqliteConnection& c)
+{
+    auto local = c.prepare(
+        "INSERT INTO sales (id, number, shift_id, staff_id, occurred_at, device_time, subtotal, "
+        "discount_total, tax_total, total, change_given) VALUES (?, ?, ?, 'u-cashier', ?, ?, "
+        "100, 0, 0, 100, 0)");
+    const auto addLocal = [&](const std::string& id, const std::string& number, std::int64_t at) {
+        local.bind(1, id).bind(2, number).bind(3, till::shiftId).bind(4, at).bind(5, at);
+        local.step();
+        local.reset();
+    };
+    auto pulled = c.prepare("INSERT INTO store_sales (id, number, register_name, occurred_at, "
+                            "total, voided, document) VALUES (?, ?, 'Back', ?, 250, ?, '{}')");
+    const auto addPulled = [&](const std::string& id, const std::string& number, std::int64_t at,
+                               bool voided) {
+        pulled.bind(1, id).bind(2, number).bind(3, at).bind(4, voided ? 1 : 0);
+        pulled.step();
+        pulled.reset();
+    };
+    for (int i = 1; i <= 1500; ++i)
+        addLocal("l" + std::to_string(i), sequenced("R1-", i), firstSecond + i / 2 * 2);
+    for (int i = 1; i <= 1200; ++i)
+        addPulled("p" + std::to_string(i), sequenced("B1-", i), firstSecond + i / 2 * 2 + 1,
+                  i % 37 == 0);
+    const std::int64_t late = firstSecond + 10'000;
+    addPulled("s-cafe-upper", "CAFÉ-12", late, false);
+    addPulled("s-cafe-lower", "café-13", late, false);
+    addLocal("l-cafe", "Café-14", late + 1);
+    addPulled("s-mixed", "xr-009", late + 2, false);
+    addPulled("s-percent", "PCT-50%_OFF", late + 3, false);
+    addPulled("s-wild", "PCT-50XYOFF", late + 3, false);
+    addLocal("l-control", "CTL-\x01-7", late + 4);
+    addPulled("s-ends", "TAB-END", late + 5, false);
+    // Known both ways: under one number, and under the store's own number.
+    addLocal("l-both", "R9-BOTH", late + 6);
+    addPulled("l-both", "R9-BOTH", late + 6, false);
+    addLocal("l-renumbered", "R9-LOCALNUM", late + 7);
+    addPulled("l-renumbered", "S9-STORENUM", late + 7, false);
+    addPulled("s-void", "VOID-1", late + 8, true);
+    addLocal("l-void", "VOID-2", late + 8);
+    c.exec("INSERT INTO sale_voids VALUES ('v-void', 'l-void', 'u-manager', 'x', 1), "
+           "('v-local', 'l700', 'u-manager', 'x', 1)");
+}
+
+struct SearchCase {
+    const char* what;
+    std::string search;
+    bool findsSome;
+};
+
+const std::vector<SearchCase> searchCases = {
+    {"empty", "", true},
+    {"one character", "1", true},
+    {"two characters", "R1", true},
+    {"a common prefix, more matches than the index hands over", "R1-", true},
+    {"a prefix the index hands over whole", "R1-000", true},
+    {"a rare exact number", "R1-000777", true},
+    {"trimmed, other case", "  r1-000778 ", true},
+    {"a text in no number", "NO-SUCH", false},
+    {"mixed case", "XR-00", true},
+    {"'%' and '_' are wildcards", "50%_OFF", true},
+    {"only wildcards", "%_", true},
+    {"a wildcard between short runs", "B_-0001", true},
+    {"a control character", "\x01-7", true},
+    {"a NUL ends the pattern", std::string("END\0-X", 6), true},
+    {"non-ASCII, folded by the index but not by LIKE", "CAFÉ", true},
+    {"non-ASCII, lower case", "afé", true},
+    {"not UTF-8", "R1-\xff", false},
+    {"a quote", "\"R1", false},
+    {"a sale known both ways", "R9-BOTH", true},
+    {"the local number of a sale the store numbered otherwise", "LOCALNUM", true},
+    {"both numbers of a sale known both ways", "NUM", true},
+    {"voided by the store and here", "VOID-", true},
+    {"longer than any number", std::string(1200, 'Z'), false},
+};
+
+class SalesSearchTest : public SeededTillTest {
+protected:
+    SalesSearchTest()
+    {
+        write([](SqliteConnection& c) { seedHistory(c); });
+    }
+
+    // Whether each case finds some sale holds for the seeded history only.
+    void expectPlainResults(bool seeded)
+    {
+        for (const auto& c : searchCases) {
+            SCOPED_TRACE(c.what);
+            const auto expected = read([&](SqliteConnection& connection) {
+                return plainHistory(connection, c.search, "Front");
+            });
+            EXPECT_EQ(listed(awaitTask(documents.recentSales(c.search))), expected);
+            if (seeded) {
+                EXPECT_EQ(!expected.empty(), c.findsSome);
+            }
+        }
+    }
+
+    std::vector<std::string> found(const char* search)
+    {
+        return listed(awaitTask(documents.recentSales(search)));
+    }
+
+    app::StoreDocuments documents{db()};
+};
+
+TEST_F(SalesSearchTest, ListsWhatPlainSqlListsForEverySearch)
+{
+    expectPlainResults(true);
+    EXPECT_THAT(found("R9-BOTH"), ElementsAre("l-both|R9-BOTH|Back"));
+    EXPECT_THAT(found("VOID-"),
+                ElementsAre("s-void|VOID-1|Back|voided", "l-void|VOID-2|Front|voided"));
+}
+
+// The triggers keep the index in step: a number changed, a sale removed, the pulled sales
+// replaced by the next pull.
+TEST_F(SalesSearchTest, FollowsChangesToBothSources)
+{
+    write([](SqliteConnection& c) {
+        c.exec("UPDATE sales SET number = 'R1-RENAMED' WHERE id = 'l777'");
+        c.exec("DELETE FROM sales WHERE id = 'l778'");
+        c.exec("UPDATE store_sales SET number = 'B1-CHANGED' WHERE id = 'p5'");
+        storeDocuments(c,
+                       Json::array({Json{{"id", "p-new"},
+                                         {"number", "NEW-STORE-1"},
+                                         {"register", {{"name", "Front"}}},
+                                         {"occurred_at", "2026-03-10T12:00:00Z"},
+                                         {"total", 10},
+                                         {"voided", false},
+                                         {"lines", Json::array()}},
+                                    Json{{"id", "l-both"},
+                                         {"number", "R9-BOTH"},
+                                         {"register", {{"name", "Front"}}},
+                                         {"occurred_at", "2026-03-10T12:00:00Z"},
+                                         {"total", 10},
+                                         {"voided", false},
+                                         {"lines", Json::array()}}}),
+                       Json::array());
+    });
+    EXPECT_THAT(found("R1-000777"), ElementsAre());
+    EXPECT_THAT(found("RENAMED"), ElementsAre("l777|R1-RENAMED|Front"));
+    EXPECT_THAT(found("R1-000778"), ElementsAre());
+    EXPECT_THAT(found("B1-000001"), ElementsAre());
+    EXPECT_THAT(found("CHANGED"), ElementsAre());
+    EXPECT_THAT(found("new-store"), ElementsAre("p-new|NEW-STORE-1|Front"));
+    EXPECT_THAT(found("S9-STORENUM"), ElementsAre());
+    EXPECT_THAT(found("LOCALNUM"), ElementsAre("l-renumbered|R9-LOCALNUM|Front"));
+    expectPlainResults(false);
+}
+
+// A number the index no longer holds is not found by a search it answers, and still is by the
+// walk: proof that the comparisons above went through both.
+TEST_F(SalesSearchTest, ARareNumberIsLookedUpInTheIndex)
+{
+    write([](SqliteConnection& c) {
+        c.exec("DELETE FROM sales_search WHERE rowid = (SELECT rowid FROM sales WHERE id = 'l5')");
+    });
+    EXPECT_THAT(found("R1-000005"), ElementsAre());
+    EXPECT_THAT(found("R1-00000"), Not(Contains("l5|R1-000005|Front")));
+    // Wildcards between single characters: the walk.
+    EXPECT_THAT(found("0_0_05"), Contains("l5|R1-000005|Front"));
+}
+
+// A file of the previous schema gains the index filled from the sales it already holds.
+TEST(SalesSearchUpgrade, APreviousFileSearchesItsSalesAfterTheUpgrade)
+{
+    DatabaseFolder folder;
+    {
+        auto raw = openRaw(folder.file());
+        raw.exec("BEGIN");
+        auto statements = schemaVersion1();
+        for (auto& statement : schemaVersion4Additions())
+            statements.push_back(statement);
+        for (auto& statement : app::catalogSearchStatements())
+            statements.push_back(statement);
+        for (const auto& statement : statements)
+            raw.exec(statement);
+        seedHistory(raw);
+        raw.exec("PRAGMA user_version = 5");
+        raw.exec("COMMIT");
+    }
+    auto db = folder.open();
+    app::StoreDocuments documents(*db);
+    for (const auto& c : searchCases) {
+        SCOPED_TRACE(c.what);
+        const auto expected = awaitTask(db->run(
+            [&](SqliteConnection& connection) { return plainHistory(connection, c.search, ""); }));
+        EXPECT_EQ(listed(awaitTask(documents.recentSales(c.search))), expected);
+        EXPECT_EQ(!expected.empty(), c.findsSome);
+    }
+    EXPECT_EQ(awaitTask(db->run([](SqliteConnection& c) {
+                  return c.firstInt64("SELECT count(*) FROM sales_search WHERE sales_search "
+                                      "MATCH '\"R1-000777\"'");
+              })),
+              1);
+    awaitTask(db->close());
 }
 
 } // namespace

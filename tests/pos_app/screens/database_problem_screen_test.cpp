@@ -116,10 +116,10 @@ TEST_F(DatabaseProblemScreenTest, EachRealRefusalShowsItsOwnTextAndNothingElse)
          l.dataKeyMissing()},
         {"another key", [this] { makeCurrentFile(); }, keyB, DatabaseOpenFailure::unreadable,
          l.dataUnreadable()},
-        {"schema 6",
+        {"schema 7",
          [this] {
              makeCurrentFile();
-             keyed(keyA).exec("PRAGMA user_version = 6");
+             keyed(keyA).exec("PRAGMA user_version = 7");
          },
          keyA, DatabaseOpenFailure::newerSchema, l.dataNewerVersion()},
         {"a damaged page", [this] { damagePage(); }, keyA, DatabaseOpenFailure::corrupt,
