@@ -27,7 +27,8 @@ LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& f
             break;
         }
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, laid.lines * frame.lineBox + (frame.lineBox - line.height()) / 2));
+        line.setPosition(
+            QPointF(0, laid.lines * frame.lineBox + (frame.lineBox - line.height()) / 2));
         laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth());
         ++laid.lines;
     }

@@ -31,8 +31,7 @@ struct LaidText {
 // Lays `text` out into `layout` at `width`: at most the frame's lines, each centred on its line
 // box. The text keeps its line breaks as given; the layout honours only line separators, one
 // character for one, so positions in the layout are the text's.
-LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame,
-                    double width);
+LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame, double width);
 
 // A text laid out once and drawn as often as it is painted.
 class TextLines {

@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -100,12 +102,36 @@ QSize ProductTile::minimumSizeHint() const
 
 void ProductTile::paintSurface(QPainter& painter, const QRectF& box)
 {
+    // Every tile of a grid has the same card: it is drawn once for its size and theme and then
+    // copied, as stroking and filling its rounded outline for each of the dozens in sight cost as
+    // much as laying out their texts. The copy may differ from drawing in place by one step of
+    // colour at the corners' smoothed edge.
     const AppTheme& theme = themeOf(this);
-    QPainterPath shape;
-    shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter.fillPath(shape, theme.color(&ColorScheme::surfaceContainerLow));
-    painter.setPen(theme.color(&ColorScheme::outlineVariant));
-    painter.drawPath(shape);
+    const QColor fill = theme.color(&ColorScheme::surfaceContainerLow);
+    const QColor outline = theme.color(&ColorScheme::outlineVariant);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QString key = QStringLiteral("product-tile:%1:%2:%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(fill.rgba())
+                            .arg(outline.rgba());
+    QPixmap surface;
+    if (!QPixmapCache::find(key, &surface)) {
+        surface = QPixmap(size() * ratio);
+        surface.setDevicePixelRatio(ratio);
+        surface.fill(Qt::transparent);
+        QPainter drawn(&surface);
+        drawn.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        drawn.fillPath(shape, fill);
+        drawn.setPen(outline);
+        drawn.drawPath(shape);
+        drawn.end();
+        QPixmapCache::insert(key, surface);
+    }
+    painter.drawPixmap(0, 0, surface);
 }
 
 QColor ProductTile::stateLayerColor() const
@@ -215,8 +241,7 @@ void ProductTile::placeTexts() const
     if (m_item.stock)
         placeAtBottom(stock);
     placeAtBottom(price);
-    const int nameHeight =
-        std::min(nameLines * lineHeight(name), std::max(bottom - box.top(), 0));
+    const int nameHeight = std::min(nameLines * lineHeight(name), std::max(bottom - box.top(), 0));
     m_texts[name].box = QRect(box.left(), box.top(), box.width(), nameHeight);
 }
 
