@@ -3,11 +3,10 @@
 
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/text_lines.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QStyle>
 #include <QTextLayout>
 
 #include <cmath>
@@ -56,10 +55,17 @@ QFont lookFont(const AppTheme& theme, const TextLook& look, const QString& text)
     return font;
 }
 
-struct ThemedText::Laid {
-    int lines = 0;    // lines drawn
-    bool cut = false; // the last drawn line ends with an ellipsis
-    double naturalWidth = 0;
+// Nested in the widget, so it reads how the widget sets its text.
+struct ThemedText::Laid : LaidText {
+    static TextFrame frameOf(const ThemedText& text, double lineBox)
+    {
+        return {.font = text.textFont(),
+                .lineBox = lineBox,
+                .maxLines = text.m_maxLines,
+                .wraps = text.wraps(),
+                .alignment = text.m_alignment,
+                .direction = text.layoutDirection()};
+    }
 };
 
 ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidget* parent)
@@ -133,32 +139,7 @@ double ThemedText::lineBox() const
 
 ThemedText::Laid ThemedText::layoutFor(QTextLayout& layout, double width) const
 {
-    // The text keeps its line breaks as given (text() returns them); the layout honours only
-    // line separators, one character for one, so positions in the layout are the text's.
-    layout.setText(QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator));
-    layout.setFont(textFont());
-    QTextOption option(QStyle::visualAlignment(layoutDirection(), m_alignment));
-    option.setTextDirection(layoutDirection());
-    option.setWrapMode(wraps() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-
-    Laid laid;
-    const double box = lineBox();
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (m_maxLines > 0 && laid.lines == m_maxLines) {
-            laid.cut = true;
-            break;
-        }
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, laid.lines * box + (box - line.height()) / 2));
-        laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth());
-        ++laid.lines;
-    }
-    layout.endLayout();
-    if (!wraps() && laid.naturalWidth > width)
-        laid.cut = true;
-    return laid;
+    return {layOutText(layout, m_text, Laid::frameOf(*this, lineBox()), width)};
 }
 
 bool ThemedText::hasHeightForWidth() const
@@ -200,7 +181,6 @@ void ThemedText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(textColor());
     painter.setFont(textFont());
-    QTextLayout layout;
     const double width = this->width();
 
     if (m_shrink) {
@@ -208,6 +188,7 @@ void ThemedText::paintEvent(QPaintEvent*)
         const double natural = layoutFor(measure, QWIDGETSIZE_MAX).naturalWidth;
         if (natural > width && natural > 0) {
             const double scale = width / natural;
+            QTextLayout layout;
             layoutFor(layout, natural);
             painter.translate(0, (height() - lineBox() * scale) / 2);
             painter.scale(scale, scale);
@@ -216,22 +197,9 @@ void ThemedText::paintEvent(QPaintEvent*)
         }
     }
 
-    const Laid laid = layoutFor(layout, width);
-    const int whole = laid.cut ? laid.lines - 1 : laid.lines;
-    for (int i = 0; i < whole; ++i)
-        layout.lineAt(i).draw(&painter, QPointF(0, 0));
-    if (laid.cut && laid.lines > 0) {
-        const QTextLine last = layout.lineAt(laid.lines - 1);
-        const QString rest = m_text.mid(last.textStart())
-                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                 .replace(QChar::LineSeparator, QLatin1Char(' '));
-        const QString shown = QFontMetricsF(textFont()).elidedText(rest, Qt::ElideRight, width);
-        const double box = lineBox();
-        const auto align =
-            QStyle::visualAlignment(layoutDirection(), m_alignment) | Qt::AlignVCenter;
-        painter.drawText(QRectF(0, (laid.lines - 1) * box, width, box),
-                         int(align) | Qt::TextSingleLine, shown);
-    }
+    TextLines lines;
+    lines.layOut(m_text, Laid::frameOf(*this, lineBox()), width);
+    lines.draw(painter);
 }
 
 void ThemedText::changeEvent(QEvent* event)

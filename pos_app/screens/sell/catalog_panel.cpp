@@ -2,6 +2,7 @@
 #include "pos_app/screens/sell/catalog_panel.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sell/product_tile.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -11,7 +12,6 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
-#include "pos_app/ui/tappable.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -21,8 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -36,11 +34,6 @@ namespace {
 
 constexpr int spacing = 8;
 
-struct TileSize {
-    int maxWidth;
-    int height;
-};
-
 TileSize tileSize(SellLayout layout)
 {
     switch (layout) {
@@ -53,128 +46,6 @@ TileSize tileSize(SellLayout layout)
     }
     return {176, 108};
 }
-
-} // namespace
-
-// One product of the grid: its name, its price and, when known, its stock. Tiles are kept and
-// refilled as the search changes: making and styling two hundred of them for every keystroke
-// held the UI thread for a fifth of a second. Their texts are placed by hand, not by a layout:
-// a tile's size is fixed, and a layout would measure every text of every tile again on each
-// refill, painted or not.
-class ProductTile : public Tappable {
-public:
-    explicit ProductTile(std::function<void(const CatalogItem&)> tapped)
-        : Tappable([this] { m_tapped(m_item); }, 12), m_tapped(std::move(tapped))
-    {
-        m_name = new ThemedText(QString(), TextRole::titleSmall, {}, this);
-        m_name->setObjectName(QStringLiteral("product-name"));
-        m_name->setMaxLines(nameLines);
-        m_price = numberText(QString(), TextRole::titleMedium);
-        m_price->setParent(this);
-        m_price->setObjectName(QStringLiteral("product-price"));
-        m_stock = new ThemedText(QString(), TextRole::bodySmall,
-                                 ColorRef::role(&ColorScheme::onSurfaceVariant), this);
-        m_stock->setObjectName(QStringLiteral("product-stock"));
-        m_stock->setMaxLines(1);
-        m_stock->hide();
-        contentAdded(0);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-
-    void fill(const CatalogItem& item, const AppLocalizations& l, const TileSize& size)
-    {
-        m_item = item;
-        if (size.maxWidth != m_size.maxWidth || size.height != m_size.height) {
-            m_size = size;
-            updateGeometry();
-        }
-        const QString name = QStringLiteral("product-") + QString::fromStdString(item.variantId);
-        if (objectName() != name)
-            setObjectName(name);
-        setFixedHeight(size.height);
-        setMaximumWidth(size.maxWidth);
-        setShown(m_name, QString::fromStdString(item.name));
-        setShown(m_price, ltrIsolated(QString::fromStdString(core::formatMoney(item.price))));
-        if (item.stock)
-            setShown(m_stock, l.inStock(ltrIsolated(formatQuantity(*item.stock))));
-        if (m_stock->isHidden() == item.stock.has_value()) {
-            m_stock->setVisible(item.stock.has_value());
-            placeTexts();
-        }
-        if (isHidden())
-            show();
-    }
-    // Out of the grid until it is needed again: hidden and nameless.
-    void empty()
-    {
-        setObjectName(QString());
-        hide();
-    }
-
-    QSize sizeHint() const override { return {m_size.maxWidth, m_size.height}; }
-    QSize minimumSizeHint() const override { return {0, m_size.height}; }
-
-protected:
-    void paintSurface(QPainter& painter, const QRectF& box) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainterPath shape;
-        shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.fillPath(shape, theme.color(&ColorScheme::surfaceContainerLow));
-        painter.setPen(theme.color(&ColorScheme::outlineVariant));
-        painter.drawPath(shape);
-    }
-    QColor stateLayerColor() const override { return themeOf(this).color(&ColorScheme::onSurface); }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Tappable::resizeEvent(event);
-        placeTexts();
-    }
-    void changeEvent(QEvent* event) override
-    {
-        Tappable::changeEvent(event);
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-            placeTexts();
-    }
-
-private:
-    static constexpr int nameLines = 2;
-    // Tight enough that two lines of name, the price and the stock fit the phone's 104.
-    static constexpr QMargins margins{12, 8, 12, 8};
-    static constexpr int gap = 2;
-
-    static void setShown(ThemedText* text, const QString& shown)
-    {
-        if (text->text() != shown)
-            text->setText(shown);
-    }
-    // The name from the top; the price, and under it the stock, at the bottom.
-    void placeTexts()
-    {
-        const QRect box = rect().marginsRemoved(margins);
-        int bottom = box.bottom() + 1;
-        auto placeAtBottom = [&](ThemedText* text) {
-            const int height = text->minimumSizeHint().height(); // one line
-            text->setGeometry(box.left(), bottom - height, box.width(), height);
-            bottom -= height + gap;
-        };
-        if (!m_stock->isHidden())
-            placeAtBottom(m_stock);
-        placeAtBottom(m_price);
-        const int nameHeight = std::min(nameLines * m_name->minimumSizeHint().height(),
-                                        std::max(bottom - box.top(), 0));
-        m_name->setGeometry(box.left(), box.top(), box.width(), nameHeight);
-    }
-
-    std::function<void(const CatalogItem&)> m_tapped;
-    CatalogItem m_item;
-    TileSize m_size{};
-    ThemedText* m_name;
-    ThemedText* m_price;
-    ThemedText* m_stock;
-};
-
-namespace {
 
 QPushButton* chip(const QString& key)
 {
@@ -367,13 +238,18 @@ void CatalogPanel::placeTiles()
 void CatalogPanel::fillTiles()
 {
     // A tile keeps its place in the grid: only what it shows changes, and whether it shows.
-    const AppLocalizations l = AppLocalizations::of(this);
     const TileSize size = tileSize(m_layout);
+    // The prices read anew in a money format that changed since (the till's currency pulled).
+    const bool retext = m_moneyFormat != core::MoneyFormat::current();
+    if (retext)
+        m_moneyFormat = core::MoneyFormat::current();
     for (std::size_t i = 0; i < m_tilePool.size(); ++i) {
         if (i < m_items.size())
-            m_tilePool[i]->fill(m_items[i], l, size);
+            m_tilePool[i]->fill(m_items[i], size);
         else
             m_tilePool[i]->empty();
+        if (retext)
+            m_tilePool[i]->retext();
     }
     m_grid->setVisible(!m_items.empty());
     m_noProducts->setVisible(m_items.empty());

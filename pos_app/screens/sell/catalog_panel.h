@@ -5,6 +5,7 @@
 
 #include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/sell_catalog.h"
+#include "pos_core/money.h"
 
 #include <QWidget>
 
@@ -76,6 +77,7 @@ private:
     bool m_chipsMade = false;
     int m_heldCount = 0;
     int m_placedColumns = 0;
+    std::optional<core::MoneyFormat> m_moneyFormat; // the tiles' prices are in
 
     QLineEdit* m_search;
     QAction* m_scanMark;

@@ -4,6 +4,7 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_panel.h"
+#include "pos_app/screens/sell/product_tile.h"
 #include "pos_app/screens/sell/sell_screen.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -639,14 +640,13 @@ TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
 TEST_F(SellScreenTest, TilesShowStockOnlyWhenKnownAndHeldSalesOpenAtZero)
 {
     open();
-    auto* candle = find(QStringLiteral("product-") + till::candle);
-    auto* bandage = find(QStringLiteral("product-") + till::bandage);
+    auto* candle = find<app::ProductTile>(QStringLiteral("product-") + till::candle);
+    auto* bandage = find<app::ProductTile>(QStringLiteral("product-") + till::bandage);
     ASSERT_TRUE(candle && bandage);
-    const auto* noStock = candle->findChild<QWidget*>(QStringLiteral("product-stock"));
-    EXPECT_TRUE(noStock == nullptr || !noStock->isVisibleTo(candle)) << "no stock line shown";
-    auto* stock = bandage->findChild<app::ThemedText*>(QStringLiteral("product-stock"));
-    ASSERT_NE(stock, nullptr);
-    EXPECT_TRUE(stock->text().contains(QStringLiteral("0"))) << stock->text().toStdString();
+    EXPECT_FALSE(candle->stockText()) << "no stock line shown";
+    const std::optional<QString> stock = bandage->stockText();
+    ASSERT_TRUE(stock);
+    EXPECT_TRUE(stock->contains(QStringLiteral("0"))) << stock->toStdString();
     ASSERT_TRUE(waitFor([this] {
         return find<QPushButton>(QStringLiteral("held-sales"))->text() == l.heldSalesButton(0);
     }));

@@ -1,0 +1,70 @@
+// Lays out plain text line by line on the style's line box, cutting the last allowed line.
+#include "pos_app/ui/text_lines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace pos::app {
+
+LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame, double width)
+{
+    layout.setText(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+    layout.setFont(frame.font);
+    QTextOption option(QStyle::visualAlignment(frame.direction, frame.alignment));
+    option.setTextDirection(frame.direction);
+    option.setWrapMode(frame.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                   : QTextOption::NoWrap);
+    layout.setTextOption(option);
+
+    LaidText laid;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (frame.maxLines > 0 && laid.lines == frame.maxLines) {
+            laid.cut = true;
+            break;
+        }
+        line.setLineWidth(width);
+        line.setPosition(
+            QPointF(0, laid.lines * frame.lineBox + (frame.lineBox - line.height()) / 2));
+        laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth());
+        ++laid.lines;
+    }
+    layout.endLayout();
+    if (!frame.wraps && laid.naturalWidth > width)
+        laid.cut = true;
+    return laid;
+}
+
+void TextLines::layOut(const QString& text, const TextFrame& frame, double width)
+{
+    // Drawn right after and again at every paint: the shaped glyphs are kept, instead of being
+    // shaped once to break the lines and again to draw them.
+    m_layout.setCacheEnabled(true);
+    m_laid = layOutText(m_layout, text, frame, width);
+    m_width = width;
+    m_lineBox = frame.lineBox;
+    m_alignment = QStyle::visualAlignment(frame.direction, frame.alignment) | Qt::AlignVCenter;
+    m_lastLine.clear();
+    if (m_laid.cut && m_laid.lines > 0) {
+        const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
+        const QString rest = text.mid(last.textStart())
+                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                 .replace(QChar::LineSeparator, QLatin1Char(' '));
+        m_lastLine = QFontMetricsF(frame.font).elidedText(rest, Qt::ElideRight, width);
+    }
+}
+
+void TextLines::draw(QPainter& painter) const
+{
+    const int whole = m_laid.cut ? m_laid.lines - 1 : m_laid.lines;
+    for (int i = 0; i < whole; ++i)
+        m_layout.lineAt(i).draw(&painter, QPointF(0, 0));
+    if (m_laid.cut && m_laid.lines > 0)
+        painter.drawText(QRectF(0, (m_laid.lines - 1) * m_lineBox, m_width, m_lineBox),
+                         int(m_alignment) | Qt::TextSingleLine, m_lastLine);
+}
+
+} // namespace pos::app

@@ -1,0 +1,55 @@
+// Plain text laid out line by line on a style's line box, the last allowed line cut with an
+// ellipsis: how ThemedText draws its text, for widgets that draw several texts of their own and
+// keep them laid out between paints.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+class QPainter;
+
+namespace pos::app {
+
+// How a text is set: its font, the height of each line, how many lines it may take and where
+// its lines go.
+struct TextFrame {
+    QFont font;
+    double lineBox = 0;
+    int maxLines = 1; // 0: as many as the text needs
+    bool wraps = false;
+    Qt::Alignment alignment = Qt::AlignLeading; // logical: AlignLeading or AlignHCenter
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+
+struct LaidText {
+    int lines = 0;    // lines laid out
+    bool cut = false; // the last of them ends with an ellipsis
+    double naturalWidth = 0;
+};
+
+// Lays `text` out into `layout` at `width`: at most the frame's lines, each centred on its line
+// box. The text keeps its line breaks as given; the layout honours only line separators, one
+// character for one, so positions in the layout are the text's.
+LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame, double width);
+
+// A text laid out once and drawn as often as it is painted.
+class TextLines {
+public:
+    // Lays the text out at `width` and, when it is cut, elides what its last line holds.
+    void layOut(const QString& text, const TextFrame& frame, double width);
+    const LaidText& laid() const { return m_laid; }
+    // The whole lines, then the cut one, from the painter's origin. The painter's font and pen
+    // are the text's.
+    void draw(QPainter& painter) const;
+
+private:
+    QTextLayout m_layout;
+    LaidText m_laid;
+    QString m_lastLine; // the cut line, elided
+    double m_width = 0;
+    double m_lineBox = 0;
+    Qt::Alignment m_alignment;
+};
+
+} // namespace pos::app

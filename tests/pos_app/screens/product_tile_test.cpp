@@ -1,0 +1,126 @@
+// The sell screen's product tile keeps its texts laid out between paints: whatever it is refilled
+// with, in either direction, it shows what a tile made afresh for that product shows.
+#include "pos_app/screens/sell/product_tile.h"
+
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_core/decimal.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace pos::test {
+namespace {
+
+using app::CatalogItem;
+using app::ProductTile;
+
+CatalogItem product(const char* id, const char* name, std::int64_t price,
+                    std::optional<const char*> stock)
+{
+    CatalogItem item;
+    item.variantId = id;
+    item.name = name;
+    item.price = price;
+    if (stock)
+        item.stock = core::Decimal::parse(*stock);
+    return item;
+}
+
+const CatalogItem soap = product("v-1", "Hand soap", 250, "12");
+const CatalogItem amoxicillin =
+    product("v-2", "Amoxicillin 250 mg capsules in a box of twenty-four, sugar free", 125'075,
+            std::nullopt);
+const CatalogItem arabic =
+    product("v-3", "أموكسيسيلين 250 ملغ كبسولات في علبة من أربع وعشرين", 1'250, "0.5");
+
+// Two tiles side by side in a themed window: one refilled, one made for the product at hand.
+class TileWindow {
+public:
+    TileWindow()
+    {
+        applyTheme(app::AppTheme::light(app::brandingProvider()), *m_window);
+        m_window->setLocale(QLocale(QLocale::English));
+        m_window->resize(400, 200);
+        m_window->show();
+    }
+    ProductTile* tile(Qt::LayoutDirection direction, const CatalogItem& item)
+    {
+        auto* made = new ProductTile([](const CatalogItem&) {});
+        made->setParent(m_window.get());
+        made->setLayoutDirection(direction);
+        made->fill(item, size);
+        made->setGeometry(m_tiles++ * 190, 0, size.maxWidth, size.height);
+        return made;
+    }
+    static QImage shown(ProductTile* tile) { return tile->grab().toImage(); }
+
+    static constexpr app::TileSize size{176, 108};
+
+private:
+    std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
+    int m_tiles = 0;
+};
+
+TEST(ProductTile, ARefilledTileShowsWhatAFreshOneShows)
+{
+    const struct {
+        const char* name;
+        const CatalogItem& first;
+        const CatalogItem& then;
+        Qt::LayoutDirection direction = Qt::LeftToRight; // the refilled tile's, once refilled
+        bool hiddenBetween = false; // emptied, refilled and shown again, as when scrolled to
+    } cases[] = {
+        {"a longer name, cut on its second line, and the stock line gone", soap, amoxicillin},
+        {"a shorter name after a cut one, and a stock line come", amoxicillin, soap},
+        {"an Arabic name, right to left", soap, arabic, Qt::RightToLeft},
+        {"back to left to right", arabic, amoxicillin, Qt::LeftToRight},
+        {"refilled while out of the grid", amoxicillin, arabic, Qt::RightToLeft, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileWindow window;
+        const Qt::LayoutDirection before = c.first == arabic ? Qt::RightToLeft : Qt::LeftToRight;
+        ProductTile* refilled = window.tile(before, c.first);
+        const QImage first = TileWindow::shown(refilled); // laid out and painted once
+        if (c.hiddenBetween)
+            refilled->empty();
+        refilled->setLayoutDirection(c.direction);
+        refilled->fill(c.then, TileWindow::size);
+        ProductTile* fresh = window.tile(c.direction, c.then);
+
+        const QImage shown = TileWindow::shown(refilled);
+        EXPECT_TRUE(refilled->isVisible());
+        EXPECT_EQ(refilled->objectName(), fresh->objectName());
+        EXPECT_EQ(refilled->nameText(), fresh->nameText());
+        EXPECT_EQ(refilled->stockText(), fresh->stockText());
+        EXPECT_NE(shown, first) << "the tile still shows what it showed before";
+        EXPECT_EQ(shown, TileWindow::shown(fresh));
+    }
+}
+
+TEST(ProductTile, ShowsItsStockOnlyWhenKnownAndIsNamedForTheVariant)
+{
+    TileWindow window;
+    ProductTile* tile = window.tile(Qt::LeftToRight, soap);
+    EXPECT_EQ(tile->objectName(), QStringLiteral("product-v-1"));
+    EXPECT_EQ(tile->nameText(), QStringLiteral("Hand soap"));
+    ASSERT_TRUE(tile->stockText());
+    EXPECT_TRUE(tile->stockText()->contains(QStringLiteral("12")));
+    tile->fill(amoxicillin, TileWindow::size);
+    EXPECT_EQ(tile->objectName(), QStringLiteral("product-v-2"));
+    EXPECT_FALSE(tile->stockText());
+    tile->empty();
+    EXPECT_TRUE(tile->objectName().isEmpty());
+    EXPECT_FALSE(tile->isVisible());
+}
+
+} // namespace
+} // namespace pos::test
