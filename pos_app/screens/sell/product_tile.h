@@ -2,7 +2,7 @@
 // price and, when known, its stock.
 #pragma once
 
-#include "pos_app/pos/catalog_item.h"
+#include "pos_app/state/sell_catalog.h"
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/text_lines.h"
 
