@@ -183,7 +183,13 @@ function(pos_test name)
   else()
     pos_precompile(${name} QT TEST)
   endif()
-  # Tests wait for events, never for time; the timeout only ends a test that hangs.
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300 DISCOVERY_TIMEOUT 60
+  # Tests wait for events, never for time; the timeout only ends a test that hangs, so it grows
+  # with the sanitizers' slower code.
+  if(POS_SANITIZE)
+    set(timeout 1500)
+  else()
+    set(timeout 300)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout} DISCOVERY_TIMEOUT 60
                        DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -7,6 +7,7 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
+#include "tests/support/hang_limit.h"
 #include "tests/support/seed_pull.h"
 #include "tests/support/child_process.h"
 #include "tests/support/seeded_till.h"
@@ -122,16 +123,16 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE(run);
         const auto child = startChild(childMode, {QString::fromStdString(folder.file().string())});
-        ASSERT_TRUE(child->waitForStarted(30000));
+        ASSERT_TRUE(child->waitForStarted(hangLimitMs(30000)));
         const std::size_t wanted = 1 + random() % 3;
         std::vector<std::string> lines;
         QByteArray pending;
-        while (lines.size() < wanted && child->waitForReadyRead(30000))
+        while (lines.size() < wanted && child->waitForReadyRead(hangLimitMs(30000)))
             takeLines(*child, pending, lines);
         ASSERT_GE(lines.size(), wanted) << "the child stopped selling";
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         child->kill();
-        ASSERT_TRUE(child->waitForFinished(30000));
+        ASSERT_TRUE(child->waitForFinished(hangLimitMs(30000)));
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
         takeLines(*child, pending, lines);
         ASSERT_EQ(lines.front(), "open");

@@ -1,5 +1,7 @@
 // The UI gallery as its users run it: offscreen it renders every block in both themes and both
 // directions; under Xvfb it opens real windows and grabs them from the screen.
+#include "tests/support/hang_limit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -28,7 +30,8 @@ QList<Rendered> runGallery(const QStringList& program, const QStringList& argume
     gallery.setProcessEnvironment(environment);
     gallery.start(program.first(),
                   program.mid(1) + arguments + QStringList{QStringLiteral("--out"), out});
-    EXPECT_TRUE(gallery.waitForFinished(120000)) << gallery.errorString().toStdString();
+    EXPECT_TRUE(gallery.waitForFinished(hangLimitMs(120000)))
+        << gallery.errorString().toStdString();
     EXPECT_EQ(gallery.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
 
@@ -65,11 +68,31 @@ TEST(UiGallery, RendersEveryBlockLightAndDarkInBothDirections)
     const QList<Rendered> rendered = runGallery({QStringLiteral(POS_UI_GALLERY)}, {}, out.path());
 
     const QStringList blocks{
-        "page",      "section-header", "notice",      "status-pill", "empty-state", "stat-card",
-        "bar-list",  "compare-bars",   "module-tile", "tile-grid",   "area-card",   "module-row",
-        "card-grid", "skeleton",       "brand-title", "step-card",   "error-text",
-        "blocked-screen", "blocked-confirm", "till-status-banner", "sync-problems",
-        "sync-status-area", "sync-details", "support", "database-problem",
+        "page",
+        "section-header",
+        "notice",
+        "status-pill",
+        "empty-state",
+        "stat-card",
+        "bar-list",
+        "compare-bars",
+        "module-tile",
+        "tile-grid",
+        "area-card",
+        "module-row",
+        "card-grid",
+        "skeleton",
+        "brand-title",
+        "step-card",
+        "error-text",
+        "blocked-screen",
+        "blocked-confirm",
+        "till-status-banner",
+        "sync-problems",
+        "sync-status-area",
+        "sync-details",
+        "support",
+        "database-problem",
     };
     QSet<QString> files;
     for (const Rendered& r : rendered)

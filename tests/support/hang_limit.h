@@ -1,0 +1,19 @@
+// How long a test lets a child process run before it calls it hung. Code built with
+// AddressSanitizer runs several times slower, and a loaded machine slower again: a limit that
+// only catches hangs must not catch that.
+#pragma once
+
+namespace pos::test {
+
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr int hangLimitScale = 5;
+#else
+inline constexpr int hangLimitScale = 1;
+#endif
+
+constexpr int hangLimitMs(int plainMs)
+{
+    return plainMs * hangLimitScale;
+}
+
+} // namespace pos::test
