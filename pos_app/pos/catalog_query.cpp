@@ -1,5 +1,7 @@
 #include "pos_app/pos/catalog_query.h"
 
+#include "pos_app/pos/full_text_query.h"
+
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/catalog_item.h"
 
@@ -133,19 +135,6 @@ enum Column {
     stock
 };
 
-// The text as one full-text phrase, so quotes, hyphens and operators are plain characters.
-std::string quotedPhrase(std::string_view text)
-{
-    std::string phrase = "\"";
-    for (char c : text) {
-        phrase += c;
-        if (c == '"')
-            phrase += '"';
-    }
-    phrase += '"';
-    return phrase;
-}
-
 // The text matched as itself inside a LIKE pattern: "1%" finds "1%", not every name with a 1.
 std::string likeLiteral(std::string_view text)
 {
@@ -227,7 +216,7 @@ std::vector<SqlValue> plannedShortArgs(std::string_view search)
 
 std::vector<SqlValue> fullTextArgs(std::string_view search)
 {
-    return {quotedPhrase(search), std::string(search)};
+    return {fullTextPhrase(search), std::string(search)};
 }
 
 Search plainSearch(std::string_view search)
@@ -248,9 +237,10 @@ Search walkedSearch(std::string_view search)
         return {productsFirst, plannedShortSearch(), plannedShortArgs(search)};
     if (printableAscii(search) && search.size() <= longestLikeText) {
         const std::string pattern = containing(search);
-        return {productsFirst,
-                std::string(asciiLike) + std::string(barcodeVariants),
-                {pattern, pattern, quotedPhrase(search), std::string(search), std::string(search)}};
+        return {
+            productsFirst,
+            std::string(asciiLike) + std::string(barcodeVariants),
+            {pattern, pattern, fullTextPhrase(search), std::string(search), std::string(search)}};
     }
     return {productsFirst, std::string(walkedFullTextSearch), fullTextArgs(search)};
 }
@@ -268,8 +258,8 @@ std::vector<Search> matchedSearch(std::string_view search)
 {
     const std::string text(search);
     if (!isShort(search))
-        return {{fullTextFirst, std::string(fullTextMatch), {quotedPhrase(search)}},
-                {foundFirst, std::string(barcodeNotMatched), {text, quotedPhrase(search)}}};
+        return {{fullTextFirst, std::string(fullTextMatch), {fullTextPhrase(search)}},
+                {foundFirst, std::string(barcodeNotMatched), {text, fullTextPhrase(search)}}};
     const auto [from, to] = termRange(search);
     const std::string lower = asciiLower(search);
     std::vector<SqlValue> args = {from, to, lower, lower, text};
@@ -354,7 +344,7 @@ struct Matches {
 std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
 {
     auto statement = connection.prepare(fullTextMatchRows);
-    statement.bind(1, quotedPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
+    statement.bind(1, fullTextPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
     Matches matches{"[", 0};
     while (statement.step()) {
         if (++matches.count > fewMatches)

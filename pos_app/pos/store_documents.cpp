@@ -1,6 +1,8 @@
 // Merging the till's own sales and quotations with the store's pulled documents.
 #include "pos_app/pos/store_documents.h"
 
+#include "pos_app/pos/full_text_query.h"
+
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
@@ -119,93 +121,6 @@ std::string lineName(const Json& line)
     return name;
 }
 
-// A pattern longer than this is left to LIKE alone, which refuses one past SQLite's limit on
-// patterns as it always did; no sale number comes near it.
-constexpr std::size_t longestIndexedSearch = 1000;
-
-// The length of the UTF-8 character at the start of the text; 0 when it is not one.
-std::size_t utf8Length(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-// The text as one full-text phrase, so quotes and operators are plain characters.
-std::string quotedPhrase(std::string_view text)
-{
-    std::string phrase = "\"";
-    for (char c : text) {
-        phrase += c;
-        if (c == '"')
-            phrase += '"';
-    }
-    return phrase + "\"";
-}
-
-// The search as a full-text query that finds every number the LIKE pattern of the search
-// matches, and maybe more: each run of three or more characters between wildcards as a phrase,
-// all of them required. Empty when the index cannot narrow the search: no run that long, a NUL
-// (SQLite ends the LIKE pattern there), or text that is not UTF-8.
-std::string numberSearchQuery(std::string_view search)
-{
-    if (search.size() > longestIndexedSearch)
-        return "";
-    std::string query;
-    std::string run;
-    std::size_t runCharacters = 0;
-    const auto endRun = [&] {
-        // The index holds three-character terms: a shorter run cannot be looked up.
-        if (runCharacters >= 3)
-            query += (query.empty() ? "" : " AND ") + quotedPhrase(run);
-        run.clear();
-        runCharacters = 0;
-    };
-    for (std::size_t at = 0; at < search.size();) {
-        const char c = search[at];
-        // SQLite ends the LIKE pattern at a NUL; the walk keeps that meaning.
-        if (c == '\0')
-            return "";
-        if (c == '%' || c == '_') {
-            endRun();
-            ++at;
-            continue;
-        }
-        const std::size_t length = utf8Length(search.substr(at));
-        if (length == 0)
-            return "";
-        run.append(search.substr(at, length));
-        ++runCharacters;
-        at += length;
-    }
-    endRun();
-    return query;
-}
-
 // A source's matches that its index hands over to be read and sorted whole (1,000 take about
 // 1 ms). When the index finds more, the walk newest first meets a page of them sooner, if they
 // are spread over time: past 1,000 matches in 100,000 sales, after about 10,000 rows.
@@ -225,7 +140,7 @@ constexpr NumberIndex salesIndex{
 
 // The source's newest rows that pass the condition (a LIKE of the number, and more), newest
 // first, ties in the order of the (occurred_at, number, id) index. When the index query
-// (numberSearchQuery) finds at most probedAtMost numbers, only those rows are read; the
+// (fullTextQueryOfLike) finds at most probedAtMost numbers, only those rows are read; the
 // condition still decides, as the index folds more than ASCII letter case.
 template <class Table>
 std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, const Table& table,
@@ -319,7 +234,7 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
     // the index, without a function called for every row.
     const std::string text = trimmed(search);
     const std::string pattern = "%" + text + "%";
-    const std::string query = numberSearchQuery(text);
+    const std::string query = fullTextQueryOfLike(text);
     const std::string ownRegister = registerName(connection);
     const auto& storeSales = m_database.storeSales();
     const auto& sales = m_database.sales();
