@@ -210,31 +210,37 @@ protected:
     Catalog catalog{db()};
 };
 
-TEST_F(CatalogPlans, BothPlansListWhatThePlainStatementLists)
+// Run once for every product and once within a category, side by side: the searches are many.
+class CatalogPlansIn : public CatalogPlans,
+                       public ::testing::WithParamInterface<std::optional<std::string>> {};
+
+TEST_P(CatalogPlansIn, BothPlansListWhatThePlainStatementLists)
 {
-    for (const std::optional<std::string>& category :
-         {std::optional<std::string>(), std::optional<std::string>("tabs")}) {
-        for (const auto& search : searches) {
-            SCOPED_TRACE("\"" + search.substr(0, 40) + "\" in " + category.value_or("any"));
-            read([&](SqliteConnection& c) {
-                openCatalogSearchTerms(c);
-                const auto reference = listing(c, catalogItemsStatement(search, category));
-                for (const auto plan : {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst})
-                    expectSameListing(listing(c, plannedItemsStatement(search, category, plan)),
-                                      reference);
-            });
-            const auto chosen = read([&](SqliteConnection& c) {
-                auto rows = listing(c, chosenItemsStatement(c, search, category));
-                expectSameListing(rows, listing(c, catalogItemsStatement(search, category)));
-                return rows;
-            });
-            std::vector<CatalogItem> items;
-            for (const auto& row : chosen)
-                items.push_back(row.item);
-            EXPECT_EQ(listed(search, category), items);
-        }
+    const std::optional<std::string>& category = GetParam();
+    for (const auto& search : searches) {
+        SCOPED_TRACE("\"" + search.substr(0, 40) + "\"");
+        read([&](SqliteConnection& c) {
+            openCatalogSearchTerms(c);
+            const auto reference = listing(c, catalogItemsStatement(search, category));
+            for (const auto plan : {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst})
+                expectSameListing(listing(c, plannedItemsStatement(search, category, plan)),
+                                  reference);
+        });
+        const auto chosen = read([&](SqliteConnection& c) {
+            auto rows = listing(c, chosenItemsStatement(c, search, category));
+            expectSameListing(rows, listing(c, catalogItemsStatement(search, category)));
+            return rows;
+        });
+        std::vector<CatalogItem> items;
+        for (const auto& row : chosen)
+            items.push_back(row.item);
+        EXPECT_EQ(listed(search, category), items);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnyOrOne, CatalogPlansIn,
+                         ::testing::Values(std::nullopt, std::optional<std::string>("tabs")),
+                         [](const auto& param) { return param.param.value_or("any"); });
 
 TEST_F(CatalogPlans, FewMatchesAreFoundFirstManyAreWalkedInNameOrder)
 {

@@ -101,7 +101,13 @@ std::string receiptNumber(std::int64_t value)
         digits;
 }
 
-TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
+// The kills are shared out over a few files, each with its own random moments, so that a slow
+// (sanitized) build runs them side by side.
+constexpr int killsPerFile = 50;
+
+class RecordsDurability : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
 {
     test::DatabaseFolder folder;
     {
@@ -118,9 +124,9 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
 
     // The kill comes after the child has opened the till and reported 0 to 2 sales, a random
     // few milliseconds later: anywhere in the next sale, its commit included.
-    std::mt19937 random(20260310);
+    std::mt19937 random(20260310 + GetParam());
     std::vector<std::string> reported;
-    for (int run = 0; run < 200; ++run) {
+    for (int run = 0; run < killsPerFile; ++run) {
         SCOPED_TRACE(run);
         const auto child = startChild(childMode, {QString::fromStdString(folder.file().string())});
         ASSERT_TRUE(child->waitForStarted(hangLimitMs(30000)));
@@ -138,7 +144,7 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
         ASSERT_EQ(lines.front(), "open");
         reported.insert(reported.end(), lines.begin() + 1, lines.end());
     }
-    ASSERT_GE(reported.size(), 200u);
+    ASSERT_GE(reported.size(), static_cast<std::size_t>(killsPerFile));
 
     auto database = folder.open();
     const auto check = awaitTask(database->run([&](SqliteConnection& c) {
@@ -198,6 +204,8 @@ TEST(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
                   stockAtStart[v].subtractAtScale3(check.sold.at(stockedVariants[v])).toString());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FourFiles, RecordsDurability, ::testing::Range(0, 4));
 
 } // namespace
 } // namespace pos::test
