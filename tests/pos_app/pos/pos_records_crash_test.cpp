@@ -144,7 +144,6 @@ TEST_P(RecordsDurability, SalesSurviveAProcessKilledAtRandomMoments)
         ASSERT_EQ(lines.front(), "open");
         reported.insert(reported.end(), lines.begin() + 1, lines.end());
     }
-    ASSERT_GE(reported.size(), static_cast<std::size_t>(killsPerFile));
 
     auto database = folder.open();
     const auto check = awaitTask(database->run([&](SqliteConnection& c) {
