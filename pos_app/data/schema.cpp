@@ -30,6 +30,17 @@ constexpr const char* searchInsert = "INSERT INTO catalog_search (rowid, name, s
                                      "SELECT v.rowid, p.name || ' ' || coalesce(v.name, ''), "
                                      "coalesce(v.sku, '')\n";
 
+std::string salesSearchKey(const std::string& row)
+{
+    // A key in time order (seconds above, the source's rowid below), so the index hands its
+    // matches over newest first and a search reads a page of them, however old they are. A row
+    // the key cannot hold that way (a time before 1970 or after 2106, a rowid of 2^31 or more)
+    // is keyed by its negated rowid and read apart.
+    return "CASE WHEN " + row + ".occurred_at BETWEEN 1 AND 4294967295 AND " + row +
+        ".rowid BETWEEN 1 AND 2147483647 THEN (" + row + ".occurred_at << 31) | " + row +
+        ".rowid ELSE -" + row + ".rowid END";
+}
+
 } // namespace
 
 std::vector<std::string> catalogSearchStatements()
@@ -70,13 +81,14 @@ std::vector<std::string> catalogSearchStatements()
 
 std::vector<std::string> salesSearchStatements()
 {
-    // One index per source: each is asked only for its own table's rows, by the same rowid.
+    // One index per source: each is asked only for its own table's rows.
     std::vector<std::string> statements;
     for (const std::string table : {"sales", "store_sales"}) {
         const std::string search = table + "_search";
-        const std::string insert =
-            "INSERT INTO " + search + " (rowid, number) VALUES (new.rowid, new.number);\n";
-        const std::string remove = "DELETE FROM " + search + " WHERE rowid = old.rowid;\n";
+        const std::string insert = "INSERT INTO " + search + " (rowid, number) VALUES (" +
+            salesSearchKey("new") + ", new.number);\n";
+        const std::string remove =
+            "DELETE FROM " + search + " WHERE rowid = " + salesSearchKey("old") + ";\n";
         statements.push_back("CREATE VIRTUAL TABLE " + search +
                              " USING fts5(number, tokenize = 'trigram')");
         statements.push_back("CREATE TRIGGER " + search + "_insert AFTER INSERT ON " + table +
@@ -85,8 +97,19 @@ std::vector<std::string> salesSearchStatements()
                              " BEGIN\n" + remove + insert + "END");
         statements.push_back("CREATE TRIGGER " + search + "_delete AFTER DELETE ON " + table +
                              " BEGIN\n" + remove + "END");
-        statements.push_back("INSERT INTO " + search +
-                             " (rowid, number) SELECT rowid, number FROM " + table);
+        statements.push_back("INSERT INTO " + search + " (rowid, number) SELECT " +
+                             salesSearchKey(table) + ", number FROM " + table);
+    }
+    return statements;
+}
+
+std::vector<std::string> dropSalesSearchStatements()
+{
+    std::vector<std::string> statements;
+    for (const std::string search : {"sales_search", "store_sales_search"}) {
+        for (const char* trigger : {"_insert", "_update", "_delete"})
+            statements.push_back("DROP TRIGGER " + search + trigger);
+        statements.push_back("DROP TABLE " + search);
     }
     return statements;
 }
@@ -165,7 +188,9 @@ std::vector<std::string> upgradeStatements(int from)
     }
     if (from < 5)
         append(statements, catalogSearchStatements());
-    if (from < 6)
+    if (from == 6)
+        append(statements, dropSalesSearchStatements());
+    if (from < 7)
         append(statements, salesSearchStatements());
     return statements;
 }

@@ -15,6 +15,8 @@
 #include "pos_core/json_text.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace pos::app {
@@ -121,49 +123,133 @@ std::string lineName(const Json& line)
     return name;
 }
 
-// A source's matches that its index hands over to be read and sorted whole (1,000 take about
-// 1 ms). When the index finds more, the walk newest first meets a page of them sooner, if they
-// are spread over time: past 1,000 matches in 100,000 sales, after about 10,000 rows.
-constexpr std::int64_t probedAtMost = 1000;
+// How many of a source's matches its index hands over, newest first, before the read gives up
+// on it and walks the source instead: reading 1,000 rows by rowid costs about 1 ms. Only
+// matches the condition refuses (sales pulled back from the store, a wildcard's misses) take it
+// that far; a page of true matches comes in the first hand or two.
+constexpr std::int64_t indexedAtMost = 1000;
+constexpr std::int64_t firstHand = 128;
 
-// A source's number index, as the read asks it.
+// A source's number index, as the read asks it. Its keys are in time order (see
+// salesSearchStatements); a key below 0 is a sale whose time or rowid the key could not hold.
 struct NumberIndex {
-    SqlText probe;  // the rowids of the query's matches, up to a limit
-    SqlText listed; // the source's rows among a JSON list of rowids
+    SqlText newest; // (rowid, key) of the query's matches below a key, newest first, up to a limit
+    SqlText unordered; // the rowids of the matches keyed below 0, up to a limit
+    SqlText listed;    // the source's rows among a JSON list of rowids
 };
 constexpr NumberIndex storeSalesIndex{
-    "SELECT rowid FROM store_sales_search WHERE store_sales_search MATCH ? LIMIT ?",
+    "SELECT rowid & 2147483647, rowid FROM store_sales_search WHERE store_sales_search MATCH ? "
+    "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
+    "SELECT -rowid FROM store_sales_search WHERE store_sales_search MATCH ? AND rowid < 0 LIMIT ?",
     "store_sales.rowid IN (SELECT value FROM json_each(?))"};
 constexpr NumberIndex salesIndex{
-    "SELECT rowid FROM sales_search WHERE sales_search MATCH ? LIMIT ?",
+    "SELECT rowid & 2147483647, rowid FROM sales_search WHERE sales_search MATCH ? "
+    "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
+    "SELECT -rowid FROM sales_search WHERE sales_search MATCH ? AND rowid < 0 LIMIT ?",
     "sales.rowid IN (SELECT value FROM json_each(?))"};
 
+// Newest first, ties in the order of the (occurred_at, number, id) index; each sale once.
+template <class Row>
+void sortNewestFirst(std::vector<Row>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.occurredAt() != b.occurredAt())
+            return a.occurredAt() > b.occurredAt();
+        if (a.number() != b.number())
+            return a.number() > b.number();
+        return a.id() > b.id();
+    });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const Row& a, const Row& b) { return a.id() == b.id(); }),
+               rows.end());
+}
+
+template <class Row>
+void append(std::vector<Row>& to, std::vector<Row> more)
+{
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+template <class Table>
+std::vector<typename Table::Row> listedRows(SqliteConnection& connection, const Table& table,
+                                            const NumberIndex& index, const Expr& condition,
+                                            const std::vector<std::int64_t>& rowids)
+{
+    if (rowids.empty())
+        return {};
+    std::string list;
+    for (const std::int64_t rowid : rowids)
+        list += (list.empty() ? "[" : ",") + std::to_string(rowid);
+    return select(connection, table)
+        .where(condition && customExpr(index.listed, {list + "]"}))
+        .get();
+}
+
+// The source's newest rows that pass the condition, read from the index's matches in time
+// order: a hand of matches at a time until a page passes, then every row of the page's last
+// second, whose numbers decide the ties. Nothing when the index hands over more than
+// indexedAtMost matches first.
+template <class Table>
+std::optional<std::vector<typename Table::Row>>
+newestIndexed(SqliteConnection& connection, const Table& table, const NumberIndex& index,
+              const std::string& query, const Expr& condition)
+{
+    std::vector<typename Table::Row> rows;
+    std::int64_t handedOver = 0;
+    std::int64_t below = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t hand = firstHand; rows.size() < StoreDocuments::recentLimit;
+         hand = std::min(2 * hand, indexedAtMost - handedOver)) {
+        if (hand <= 0)
+            return std::nullopt;
+        auto newest = connection.prepare(index.newest.text());
+        newest.bind(1, query).bind(2, below).bind(3, hand);
+        std::vector<std::int64_t> rowids;
+        for (; newest.step(); below = newest.int64(1))
+            rowids.push_back(newest.int64(0));
+        handedOver += static_cast<std::int64_t>(rowids.size());
+        append(rows, listedRows(connection, table, index, condition, rowids));
+        if (static_cast<std::int64_t>(rowids.size()) < hand)
+            break;
+    }
+    if (rows.size() >= StoreDocuments::recentLimit) {
+        sortNewestFirst(rows);
+        const DateTime last = rows[StoreDocuments::recentLimit - 1].occurredAt();
+        append(rows,
+               select(connection, table).where(condition && table.occurredAt() == last).get());
+    }
+
+    auto unordered = connection.prepare(index.unordered.text());
+    unordered.bind(1, query).bind(2, indexedAtMost + 1);
+    std::vector<std::int64_t> rowids;
+    while (unordered.step())
+        rowids.push_back(unordered.int64(0));
+    if (static_cast<std::int64_t>(rowids.size()) > indexedAtMost)
+        return std::nullopt;
+    append(rows, listedRows(connection, table, index, condition, rowids));
+
+    sortNewestFirst(rows);
+    if (rows.size() > StoreDocuments::recentLimit)
+        rows.erase(rows.begin() + StoreDocuments::recentLimit, rows.end());
+    return rows;
+}
+
 // The source's newest rows that pass the condition (a LIKE of the number, and more), newest
-// first, ties in the order of the (occurred_at, number, id) index. When the index query
-// (fullTextQueryOfLike) finds at most probedAtMost numbers, only those rows are read; the
-// condition still decides, as the index folds more than ASCII letter case.
+// first, ties in the order of the (occurred_at, number, id) index. The index query
+// (fullTextQueryOfLike) only narrows what is read; the condition still decides, as the index
+// folds more than ASCII letter case. Without one, or when the index gives up, the source is
+// walked newest first until a page passes.
 template <class Table>
 std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, const Table& table,
                                                const NumberIndex& index, const std::string& query,
-                                               Expr condition)
+                                               const Expr& condition)
 {
-    auto rows = select(connection, table);
-    rows.where(std::move(condition));
     if (!query.empty()) {
-        auto probe = connection.prepare(index.probe.text());
-        probe.bind(1, query).bind(2, probedAtMost + 1);
-        std::string rowids;
-        std::int64_t found = 0;
-        while (probe.step()) {
-            rowids += (rowids.empty() ? "" : ",") + std::to_string(probe.int64(0));
-            ++found;
-        }
-        if (found == 0)
-            return {};
-        if (found <= probedAtMost)
-            rows.where(customExpr(index.listed, {"[" + rowids + "]"}));
+        if (auto rows = newestIndexed(connection, table, index, query, condition))
+            return std::move(*rows);
     }
-    return rows.orderBy(desc(table.occurredAt()))
+    return select(connection, table)
+        .where(condition)
+        .orderBy(desc(table.occurredAt()))
         .orderBy(desc(table.number()))
         .orderBy(desc(table.id()))
         .limit(static_cast<std::int64_t>(StoreDocuments::recentLimit))

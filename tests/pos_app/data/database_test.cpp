@@ -1,6 +1,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/live_query.h"
 #include "pos_app/data/query.h"
+#include "pos_app/data/schema.h"
 #include "tests/support/database_fixture.h"
 
 #include <gmock/gmock.h>
@@ -301,7 +302,7 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
     auto db = folder.open();
     EXPECT_EQ(
         awaitTask(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
-        6);
+        currentSchemaVersion);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pos_app/data/local_database.h"
 
 #include "pos_app/data/database.h"
+#include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/pos_app/data/old_schemas.h"
 #include "tests/support/child_process.h"
@@ -31,6 +32,7 @@ using ::testing::Not;
 
 const std::string keyA(64, 'a');
 const std::string keyB = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string current = std::to_string(currentSchemaVersion);
 
 // Every regular file under a folder with its bytes, to prove that nothing was touched.
 using FolderSnapshot = std::map<std::string, std::string>;
@@ -141,7 +143,7 @@ TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedCurrentSchemaFile)
     ASSERT_TRUE(keys.value(databaseKeySecret));
     EXPECT_THAT(*keys.value(databaseKeySecret), ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(keys.writes(), 1);
-    EXPECT_EQ(userVersion(dbFile(), *keys.value(databaseKeySecret)), 6);
+    EXPECT_EQ(userVersion(dbFile(), *keys.value(databaseKeySecret)), currentSchemaVersion);
     EXPECT_THAT(m_log, IsEmpty());
     for (const auto& [name, bytes] : snapshot(folder()))
         EXPECT_THAT(name, ::testing::AnyOf("vantaro.db", "vantaro.db-wal", "vantaro.db-shm"));
@@ -172,7 +174,7 @@ TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
     openAndClose(keys);
 
     EXPECT_EQ(keys.writes(), 0);
-    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
+    EXPECT_EQ(userVersion(dbFile(), keyA), currentSchemaVersion);
     EXPECT_EQ(probe(keyA), std::nullopt);
 }
 
@@ -196,7 +198,7 @@ TEST_F(LocalDatabaseTest, EmptyFileGetsTheSchemaWithoutBackup)
 
     openAndClose(keys);
 
-    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
+    EXPECT_EQ(userVersion(dbFile(), keyA), currentSchemaVersion);
     EXPECT_THAT(m_log, IsEmpty());
     EXPECT_EQ(snapshot(folder()).count("vantaro.db.v0.bak"), 0u);
 }
@@ -237,15 +239,18 @@ TEST_F(LocalDatabaseTest, AnotherTillsFileIsUnreadableAndLeftUntouched)
 TEST_F(LocalDatabaseTest, NewerSchemaIsRefusedAndLeftUntouched)
 {
     makeCurrentFile(keyA);
-    keyedConnection(dbFile(), keyA).exec("PRAGMA user_version = 7");
+    keyedConnection(dbFile(), keyA)
+        .exec("PRAGMA user_version = " + std::to_string(currentSchemaVersion + 1));
     const FolderSnapshot before = snapshot(folder());
     MemorySecureStore keys(databaseKeySecret, keyA);
 
     const DatabaseOpenException refused = refusal(keys);
 
     EXPECT_EQ(refused.failure(), DatabaseOpenFailure::newerSchema);
-    EXPECT_EQ(refused.detail(), "file 7, app 6");
-    EXPECT_STREQ(refused.what(), "DatabaseOpenException(newerSchema: file 7, app 6)");
+    const std::string detail =
+        "file " + std::to_string(currentSchemaVersion + 1) + ", app " + current;
+    EXPECT_EQ(refused.detail(), detail);
+    EXPECT_EQ(refused.what(), "DatabaseOpenException(newerSchema: " + detail + ")");
     EXPECT_EQ(snapshot(folder()), before);
     EXPECT_THAT(m_log, IsEmpty());
 }
@@ -323,10 +328,11 @@ TEST_F(LocalDatabaseTest, SchemaThreeIsBackedUpAndMigrated)
     auto database = open(keys);
     test::awaitTask(database->close());
 
-    EXPECT_THAT(m_log,
-                ElementsAre("database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
-                            "database: migration to schema 6 done"));
-    EXPECT_EQ(userVersion(dbFile(), keyA), 6);
+    EXPECT_THAT(
+        m_log,
+        ElementsAre("database: migrating schema 3 to " + current + "; backup vantaro.db.v3.bak",
+                    "database: migration to schema " + current + " done"));
+    EXPECT_EQ(userVersion(dbFile(), keyA), currentSchemaVersion);
     EXPECT_EQ(probe(keyA), "original");
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.v3.bak.tmp")));
@@ -345,10 +351,11 @@ TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
     EXPECT_EQ(refused.failure(), DatabaseOpenFailure::migrationFailed);
     ASSERT_TRUE(refused.detail());
     EXPECT_THAT(*refused.detail(), HasSubstr("duplicate column name: quotation_id"));
-    EXPECT_THAT(m_log,
-                ElementsAre("database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
-                            "database: migration failed and the backup was put back: " +
-                                *refused.detail()));
+    EXPECT_THAT(
+        m_log,
+        ElementsAre("database: migrating schema 3 to " + current + "; backup vantaro.db.v3.bak",
+                    "database: migration failed and the backup was put back: " +
+                        *refused.detail()));
     EXPECT_EQ(TempDataFolder::readBytes(dbFile()), original);
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
@@ -459,12 +466,13 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
     MemorySecureStore keys(databaseKeySecret, keyA);
     openAndClose(keys);
 
-    EXPECT_THAT(m_log,
-                ElementsAre("database: an interrupted migration was undone from vantaro.db.v3.bak",
-                            "database: migrating schema 3 to 6; backup vantaro.db.v3.bak",
-                            "database: migration to schema 6 done"));
+    EXPECT_THAT(
+        m_log,
+        ElementsAre("database: an interrupted migration was undone from vantaro.db.v3.bak",
+                    "database: migrating schema 3 to " + current + "; backup vantaro.db.v3.bak",
+                    "database: migration to schema " + current + " done"));
     SqliteConnection connection = keyedConnection(dbFile(), keyA);
-    EXPECT_EQ(connection.firstInt64("PRAGMA user_version"), 6);
+    EXPECT_EQ(connection.firstInt64("PRAGMA user_version"), currentSchemaVersion);
     EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
     EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));

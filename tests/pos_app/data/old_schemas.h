@@ -111,4 +111,36 @@ inline std::vector<std::string> schemaVersion4Additions()
     };
 }
 
+// What schema 6 added after schema 5's catalogue search: the sales numbers' indexes, keyed by
+// their sale's rowid.
+inline std::vector<std::string> schemaVersion6Additions()
+{
+    return {
+        R"(CREATE VIRTUAL TABLE sales_search USING fts5(number, tokenize = 'trigram'))",
+        R"(CREATE TRIGGER sales_search_insert AFTER INSERT ON sales BEGIN
+INSERT INTO sales_search (rowid, number) VALUES (new.rowid, new.number);
+END)",
+        R"(CREATE TRIGGER sales_search_update AFTER UPDATE ON sales BEGIN
+DELETE FROM sales_search WHERE rowid = old.rowid;
+INSERT INTO sales_search (rowid, number) VALUES (new.rowid, new.number);
+END)",
+        R"(CREATE TRIGGER sales_search_delete AFTER DELETE ON sales BEGIN
+DELETE FROM sales_search WHERE rowid = old.rowid;
+END)",
+        R"(INSERT INTO sales_search (rowid, number) SELECT rowid, number FROM sales)",
+        R"(CREATE VIRTUAL TABLE store_sales_search USING fts5(number, tokenize = 'trigram'))",
+        R"(CREATE TRIGGER store_sales_search_insert AFTER INSERT ON store_sales BEGIN
+INSERT INTO store_sales_search (rowid, number) VALUES (new.rowid, new.number);
+END)",
+        R"(CREATE TRIGGER store_sales_search_update AFTER UPDATE ON store_sales BEGIN
+DELETE FROM store_sales_search WHERE rowid = old.rowid;
+INSERT INTO store_sales_search (rowid, number) VALUES (new.rowid, new.number);
+END)",
+        R"(CREATE TRIGGER store_sales_search_delete AFTER DELETE ON store_sales BEGIN
+DELETE FROM store_sales_search WHERE rowid = old.rowid;
+END)",
+        R"(INSERT INTO store_sales_search (rowid, number) SELECT rowid, number FROM store_sales)",
+    };
+}
+
 } // namespace pos::test

@@ -70,7 +70,7 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
                              "AND name NOT LIKE '%search%' AND name <> 'sqlite_sequence'"),
                 c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"));
         }));
-        EXPECT_EQ(version, 6);
+        EXPECT_EQ(version, currentSchemaVersion);
         EXPECT_EQ(tables, 26);
         EXPECT_EQ(triggers, 12);
     }

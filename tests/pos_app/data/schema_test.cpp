@@ -101,6 +101,9 @@ void writeOldFile(const std::filesystem::path& file, int version)
     if (version >= 5)
         for (auto& s : catalogSearchStatements())
             statements.push_back(s);
+    if (version >= 6)
+        for (auto& s : schemaVersion6Additions())
+            statements.push_back(s);
     for (const auto& s : statements)
         c.exec(s);
     for (const auto& s : catalogueRows)
@@ -151,7 +154,7 @@ TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
             schemaNames(c, "index"),
             IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
     });
 }
@@ -162,7 +165,7 @@ TEST(Schema, UpgradesVersion1FileAndFillsTheSearch)
     writeOldFile(folder.file(), 1);
     auto db = folder.open();
     onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
         auto tables = allTableNames();
         tables.merge(searchTables());
@@ -182,7 +185,7 @@ TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
     onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
@@ -199,12 +202,30 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
     onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), 6);
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
     EXPECT_EQ(ran, salesSearchStatements());
+}
+
+// Schema 6 keyed each sales number by its sale's rowid; the upgrade keys them in time order.
+TEST(Schema, UpgradesVersion6FileRekeyingTheSalesSearchInTimeOrder)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 6);
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+        EXPECT_EQ(salesSearchRows(c), salesSearch);
+        EXPECT_EQ(c.firstInt64("SELECT max(rowid) FROM sales_search"), (2LL << 31) | 2);
+    });
+    auto expected = dropSalesSearchStatements();
+    for (auto& statement : salesSearchStatements())
+        expected.push_back(statement);
+    EXPECT_EQ(ran, expected);
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.
@@ -322,6 +343,44 @@ TEST_F(SearchNames, SalesSearchFollowsInsertsUpdatesAndDeletesOfBothSources)
     EXPECT_EQ(
         read([](SqliteConnection& c) { return salesSearchRows(c); }),
         (std::vector<std::string>{"sales_search:R1-RENAMED", "store_sales_search:B2-000002"}));
+}
+
+// A sale's key holds its time above its rowid, so the index lists the newest first; a time
+// or rowid the key cannot hold is keyed by the negated rowid, and a changed time moves the key.
+TEST_F(SearchNames, SalesSearchKeysRunInTimeOrder)
+{
+    exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
+         "VALUES ('shift', 'a', 1, 'u', 0, 1)");
+    exec("INSERT INTO sales (id, number, shift_id, staff_id, occurred_at, device_time, subtotal, "
+         "discount_total, tax_total, total, change_given) VALUES "
+         "('a', 'A', 'shift', 'u', 300, 0, 0, 0, 0, 0, 0), "
+         "('b', 'B', 'shift', 'u', 100, 0, 0, 0, 0, 0, 0), "
+         "('c', 'C', 'shift', 'u', 200, 0, 0, 0, 0, 0, 0), "
+         "('d', 'D', 'shift', 'u', -1, 0, 0, 0, 0, 0, 0), "
+         "('e', 'E', 'shift', 'u', 0, 0, 0, 0, 0, 0, 0), "
+         "('f', 'F', 'shift', 'u', 4294967295, 0, 0, 0, 0, 0, 0), "
+         "('g', 'G', 'shift', 'u', 4294967296, 0, 0, 0, 0, 0, 0)");
+    const auto keys = [this] {
+        return read([](SqliteConnection& c) {
+            std::vector<std::string> rows;
+            auto statement =
+                c.prepare("SELECT rowid, number FROM sales_search ORDER BY rowid DESC");
+            while (statement.step())
+                rows.push_back(statement.text(1) + " " +
+                               (statement.int64(0) < 0
+                                    ? std::to_string(-statement.int64(0))
+                                    : "at " + std::to_string(statement.int64(0) >> 31)));
+            return rows;
+        });
+    };
+    EXPECT_THAT(
+        keys(),
+        ElementsAre("F at 4294967295", "A at 300", "C at 200", "B at 100", "D 4", "E 5", "G 7"));
+    exec("UPDATE sales SET occurred_at = 400 WHERE id = 'b'");
+    exec("UPDATE sales SET occurred_at = 250 WHERE id = 'g'");
+    EXPECT_THAT(keys(),
+                ElementsAre("F at 4294967295", "B at 400", "A at 300", "G at 250", "C at 200",
+                            "D 4", "E 5"));
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)

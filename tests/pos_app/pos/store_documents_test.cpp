@@ -272,6 +272,21 @@ void seedHistory(SqliteConnection& c)
     addLocal("l-void", "VOID-2", late + 8);
     c.exec("INSERT INTO sale_voids VALUES ('v-void', 'l-void', 'u-manager', 'x', 1), "
            "('v-local', 'l700', 'u-manager', 'x', 1)");
+    // Old matches behind every other sale: 300 in one second, numbered against their order of
+    // insertion, one a little newer, and times the index's keys cannot hold.
+    const std::int64_t old = firstSecond - 50'000;
+    for (int i = 1; i <= 300; ++i)
+        addLocal("l-old" + std::to_string(i), sequenced("OLD-", 1000 - i), old);
+    addLocal("l-old-newest", "OLD-NEWEST", old + 1);
+    addLocal("l-old-negative", "OLD-NEGATIVE", -5);
+    addPulled("s-old-zero", "OLD-ZERO", 0, false);
+    addPulled("s-old-far", "OLD-FAR", 5'000'000'000, false);
+    // This till's sales pulled back from the store: the store's copies are listed.
+    for (int i = 1; i <= 1100; ++i) {
+        const std::string id = "l-mine" + std::to_string(i);
+        addLocal(id, sequenced("MINE-", i), old + 2 + i);
+        addPulled(id, sequenced("MINE-", i), old + 2 + i, false);
+    }
 }
 
 struct SearchCase {
@@ -304,6 +319,8 @@ const std::vector<SearchCase> searchCases = {
     {"both numbers of a sale known both ways", "NUM", true},
     {"voided by the store and here", "VOID-", true},
     {"longer than any number", std::string(1200, 'Z'), false},
+    {"a page of old matches in one second, and times the index cannot order", "OLD-", true},
+    {"more of this till's sales pulled back than the index hands over", "MINE-", true},
 };
 
 class SalesSearchTest : public SeededTillTest {
@@ -385,10 +402,14 @@ TEST_F(SalesSearchTest, FollowsChangesToBothSources)
 TEST_F(SalesSearchTest, ARareNumberIsLookedUpInTheIndex)
 {
     write([](SqliteConnection& c) {
-        c.exec("DELETE FROM sales_search WHERE rowid = (SELECT rowid FROM sales WHERE id = 'l5')");
+        c.exec("DELETE FROM sales_search WHERE rowid IN (SELECT (occurred_at << 31) | rowid "
+               "FROM sales WHERE id IN ('l5', 'l-old-newest'))");
     });
     EXPECT_THAT(found("R1-000005"), ElementsAre());
     EXPECT_THAT(found("R1-00000"), Not(Contains("l5|R1-000005|Front")));
+    // Many matches, all older than the rest: still read through the index, newest first.
+    EXPECT_THAT(found("OLD-"), Not(Contains("l-old-newest|OLD-NEWEST|Front")));
+    EXPECT_THAT(found("OLD-"), Contains("l-old1|OLD-000999|Front"));
     // Wildcards between single characters: the walk.
     EXPECT_THAT(found("0_0_05"), Contains("l5|R1-000005|Front"));
 }

@@ -1,6 +1,7 @@
 // The database problem screen from the real refusals of LocalDatabase::open: its own text for
 // each failure, never the detail, no control to press, and the data folder as selectable text.
 #include "pos_app/data/database.h"
+#include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/shell/database_problem_screen.h"
@@ -116,10 +117,11 @@ TEST_F(DatabaseProblemScreenTest, EachRealRefusalShowsItsOwnTextAndNothingElse)
          l.dataKeyMissing()},
         {"another key", [this] { makeCurrentFile(); }, keyB, DatabaseOpenFailure::unreadable,
          l.dataUnreadable()},
-        {"schema 7",
+        {"a newer schema",
          [this] {
              makeCurrentFile();
-             keyed(keyA).exec("PRAGMA user_version = 7");
+             keyed(keyA).exec("PRAGMA user_version = " +
+                              std::to_string(app::currentSchemaVersion + 1));
          },
          keyA, DatabaseOpenFailure::newerSchema, l.dataNewerVersion()},
         {"a damaged page", [this] { damagePage(); }, keyA, DatabaseOpenFailure::corrupt,
