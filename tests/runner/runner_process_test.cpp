@@ -8,6 +8,7 @@
 #include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/hang_limit.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <QFile>
@@ -95,7 +96,7 @@ protected:
 
     static int exitCode(QProcess& process)
     {
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(pos::test::hangLimitMs(30000)));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return process.exitCode();
     }

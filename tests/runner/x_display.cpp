@@ -1,6 +1,8 @@
 // The test's X server and its window queries.
 #include "tests/runner/x_display.h"
 
+#include "tests/support/hang_limit.h"
+
 #include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -75,7 +77,8 @@ void sendToRootOrWindow(xcb_connection_t* c, xcb_window_t target, xcb_window_t w
 
 bool eventually(const std::function<bool()>& done, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(hangLimitMs(seconds * 1000));
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -92,7 +95,7 @@ XDisplay::XDisplay(bool windowManager) : m_server(std::make_unique<QProcess>())
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                      QStringLiteral("0"), QStringLiteral("1920x1080x24"),
                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server->waitForReadyRead(30000))
+    if (!m_server->waitForReadyRead(hangLimitMs(30000)))
         throw std::runtime_error("Xvfb did not start");
     m_name = QStringLiteral(":") + QString::fromLatin1(m_server->readLine().trimmed());
     m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);

@@ -9,6 +9,7 @@
 #include "tests/support/fake_clocks.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/hang_limit.h"
 #include "tests/support/seeded_till.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ protected:
     {
         QTimer guard;
         guard.setSingleShot(true);
-        guard.start(std::chrono::seconds(30));
+        guard.start(std::chrono::milliseconds(hangLimitMs(30000)));
         processEventsUntil([&] { return done() || !guard.isActive(); });
         return done();
     }

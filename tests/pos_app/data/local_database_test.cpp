@@ -6,6 +6,7 @@
 #include "tests/pos_app/data/old_schemas.h"
 #include "tests/support/child_process.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/hang_limit.h"
 #include "tests/support/memory_secure_store.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -452,7 +453,7 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
 
     const auto child =
         pos::test::startChild("migrate-until-killed", {QString::fromStdString(folder().string())});
-    ASSERT_TRUE(child->waitForFinished(30000));
+    ASSERT_TRUE(child->waitForFinished(pos::test::hangLimitMs(30000)));
 
     ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(child->exitCode(), SIGKILL);

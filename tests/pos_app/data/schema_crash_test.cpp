@@ -7,6 +7,7 @@
 #include "pos_app/data/schema.h"
 #include "tests/support/child_process.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/hang_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +56,11 @@ TEST(SchemaCrash, ProcessKilledInsideTheCreateStepLeavesAFileThatOpensCleanly)
         const auto child = pos::test::startChild(
             "create-step", {QString::fromStdString(folder.file().string()), stopAt});
         QByteArray output;
-        while (!output.contains(marker) && child->waitForReadyRead(30000))
+        while (!output.contains(marker) && child->waitForReadyRead(hangLimitMs(30000)))
             output += child->readAllStandardOutput();
         ASSERT_TRUE(output.contains(marker)) << output.toStdString();
         child->kill(); // SIGKILL
-        ASSERT_TRUE(child->waitForFinished(30000));
+        ASSERT_TRUE(child->waitForFinished(hangLimitMs(30000)));
         EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 
         auto db = folder.open();

@@ -4,6 +4,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/environment_override.h"
+#include "tests/support/hang_limit.h"
 #include "tests/support/temp_data_folder.h"
 
 #include <QProcess>
@@ -33,7 +34,7 @@ TEST(InstanceLock, OneHolderPerDataFolderUntilItsProcessEnds)
     TempDataFolder folder;
     const auto data = folder.path() / "Rovalen+" / "POS";
     auto holder = test::startChild("hold-instance-lock", {QString::fromStdString(data.string())});
-    ASSERT_TRUE(holder->waitForReadyRead(30000));
+    ASSERT_TRUE(holder->waitForReadyRead(pos::test::hangLimitMs(30000)));
     ASSERT_EQ(holder->readLine().trimmed(), "locked");
     EXPECT_TRUE(std::filesystem::is_regular_file(data / InstanceLock::fileName));
 
