@@ -1,6 +1,6 @@
-// How long a test lets a child process run before it calls it hung. Code built with
-// AddressSanitizer runs several times slower, and a loaded machine slower again: a limit that
-// only catches hangs must not catch that.
+// How long a test waits for a child process, an X server or a condition on screen before it
+// calls it hung. Code built with AddressSanitizer runs several times slower, and a loaded machine
+// slower again: a limit that only catches hangs must not catch that.
 #pragma once
 
 namespace pos::test {
