@@ -185,10 +185,25 @@ std::vector<typename Table::Row> listedRows(SqliteConnection& connection, const 
         .get();
 }
 
+// The rowids of the matches whose time or rowid the keys could not hold; nothing when there are
+// more than indexedAtMost.
+std::optional<std::vector<std::int64_t>>
+unkeyedMatches(SqliteConnection& connection, const NumberIndex& index, const std::string& query)
+{
+    auto unordered = connection.prepare(index.unordered.text());
+    unordered.bind(1, query).bind(2, indexedAtMost + 1);
+    std::vector<std::int64_t> rowids;
+    while (unordered.step())
+        rowids.push_back(unordered.int64(0));
+    if (static_cast<std::int64_t>(rowids.size()) > indexedAtMost)
+        return std::nullopt;
+    return rowids;
+}
+
 // The source's newest rows that pass the condition, read from the index's matches in time
 // order: a hand of matches at a time until a page passes, then every row of the page's last
-// second, whose numbers decide the ties. Nothing when the index hands over more than
-// indexedAtMost matches first.
+// second, whose numbers decide the ties, and the matches the keys could not order. Nothing when
+// the index hands over indexedAtMost matches without a page passing.
 template <class Table>
 std::optional<std::vector<typename Table::Row>>
 newestIndexed(SqliteConnection& connection, const Table& table, const NumberIndex& index,
@@ -218,14 +233,10 @@ newestIndexed(SqliteConnection& connection, const Table& table, const NumberInde
                select(connection, table).where(condition && table.occurredAt() == last).get());
     }
 
-    auto unordered = connection.prepare(index.unordered.text());
-    unordered.bind(1, query).bind(2, indexedAtMost + 1);
-    std::vector<std::int64_t> rowids;
-    while (unordered.step())
-        rowids.push_back(unordered.int64(0));
-    if (static_cast<std::int64_t>(rowids.size()) > indexedAtMost)
+    const auto unkeyed = unkeyedMatches(connection, index, query);
+    if (!unkeyed)
         return std::nullopt;
-    append(rows, listedRows(connection, table, index, condition, rowids));
+    append(rows, listedRows(connection, table, index, condition, *unkeyed));
 
     sortNewestFirst(rows);
     if (rows.size() > StoreDocuments::recentLimit)
