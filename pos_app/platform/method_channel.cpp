@@ -24,22 +24,25 @@ MethodChannelException MethodChannelException::notImplemented(const QString& met
 void MethodChannels::setHandler(const QString& channel, MethodHandler handler)
 {
     if (handler)
-        m_handlers[channel] = std::move(handler);
+        (*m_handlers)[channel] = std::move(handler);
     else
-        m_handlers.erase(channel);
+        m_handlers->erase(channel);
 }
 
 bool MethodChannels::hasHandler(const QString& channel) const
 {
-    return m_handlers.contains(channel);
+    return m_handlers->contains(channel);
 }
 
 QCoro::Task<ChannelValue> MethodChannels::invoke(QString channel, QString method,
                                                  ChannelValue argument)
 {
+    // `this` may be gone once the call's turn comes.
+    const std::weak_ptr<Handlers> channels = m_handlers;
     co_await waitOnEventLoop(std::chrono::milliseconds(0)); // the next turn of the event loop
-    const auto found = m_handlers.find(channel);
-    if (found == m_handlers.end())
+    const std::shared_ptr<Handlers> handlers = channels.lock();
+    const auto found = handlers ? handlers->find(channel) : Handlers::iterator();
+    if (!handlers || found == handlers->end())
         throw MethodChannelException(MethodFailure::noHandler, QStringLiteral("no_handler"),
                                      channel);
     // A copy, so a handler that replaces itself while it runs stays alive.

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace pos::app {
@@ -51,12 +52,15 @@ public:
     void setHandler(const QString& channel, MethodHandler handler);
     bool hasHandler(const QString& channel) const;
 
-    // The handler's answer; the handler is looked up when the call is delivered.
+    // The handler's answer; the handler is looked up when the call is delivered. A call still
+    // waiting for its turn when the channels are destroyed fails with noHandler.
     QCoro::Task<ChannelValue> invoke(QString channel, QString method,
                                      ChannelValue argument = nullptr);
 
 private:
-    std::map<QString, MethodHandler> m_handlers;
+    using Handlers = std::map<QString, MethodHandler>;
+    // Shared with the calls waiting for their turn, which may outlive this object.
+    std::shared_ptr<Handlers> m_handlers = std::make_shared<Handlers>();
 };
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace pos::test {
@@ -70,6 +71,17 @@ TEST(MethodChannelTest, AnswersOnALaterTurnAndReportsMissingHandlersAndErrors)
     }
     channels.setHandler("c", nullptr);
     EXPECT_EQ(failureOf(channels.invoke("c", "echo")), MethodFailure::noHandler);
+}
+
+TEST(MethodChannelTest, ACallWaitingForItsTurnWhenTheChannelsGoFailsWithNoHandler)
+{
+    auto channels = std::make_unique<MethodChannels>();
+    channels->setHandler("c", [](const QString&, const ChannelValue&) -> QCoro::Task<ChannelValue> {
+        co_return true;
+    });
+    auto pending = channels->invoke("c", "ping");
+    channels.reset();
+    EXPECT_EQ(failureOf(std::move(pending)), MethodFailure::noHandler);
 }
 
 TEST(DesktopWindowTest, PlacementsFromTheRunnersReplies)
