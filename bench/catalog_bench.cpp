@@ -167,9 +167,9 @@ void catalogByBarcode(benchmark::State& state)
 const Category any;
 const Category syrups = "Syrup";
 
-// Every shape: no text, one and two characters (the LIKE form; "qx" is in no name, so every
-// row is read), three characters, a common stem, a brand with its blank, an exact barcode,
-// and a category with and without text.
+// Every shape: no text, one and two characters (the LIKE form; "j", "аб" and "qx" are in no
+// name, so the plain statement reads every row), three characters, a common stem, a brand with its
+// blank, an exact barcode, and a category with and without text.
 #define CATALOG_QUERY(name, search, category)                                                      \
     BENCHMARK_CAPTURE(plainStatement, name, search, category)                                      \
         ->Unit(benchmark::kMillisecond)                                                            \
@@ -186,6 +186,8 @@ const Category syrups = "Syrup";
 
 CATALOG_QUERY(empty, std::string(), any);
 CATALOG_QUERY(one_char, std::string("a"), any);
+CATALOG_QUERY(one_char_in_no_name, std::string("j"), any);
+CATALOG_QUERY(two_cyrillic_chars, std::string("аб"), any);
 CATALOG_QUERY(two_chars, std::string("ib"), any);
 CATALOG_QUERY(two_chars_in_no_name, std::string("qx"), any);
 CATALOG_QUERY(three_chars, std::string("ibu"), any);

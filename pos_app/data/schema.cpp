@@ -130,11 +130,18 @@ std::vector<std::string> readIndexStatements()
         "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
-        // Two characters are found through the search index's three-character terms, save
-        // where they end a variant's name or SKU: these find those ends, folded as LIKE does.
+        // One or two characters are found through the search index's three-character terms,
+        // save where they end a variant's name or SKU, or one ends a product's name: these
+        // find those ends, folded as LIKE does.
         "CREATE INDEX IF NOT EXISTS variants_name_end ON variants (lower(substr(name, -2))) "
         "WHERE is_active = 1",
         "CREATE INDEX IF NOT EXISTS variants_sku_end ON variants (lower(substr(sku, -2))) "
+        "WHERE is_active = 1",
+        "CREATE INDEX IF NOT EXISTS variants_name_last ON variants (lower(substr(name, -1))) "
+        "WHERE is_active = 1",
+        "CREATE INDEX IF NOT EXISTS variants_sku_last ON variants (lower(substr(sku, -1))) "
+        "WHERE is_active = 1",
+        "CREATE INDEX IF NOT EXISTS products_name_last ON products (lower(substr(name, -1))) "
         "WHERE is_active = 1",
         // The sales history lists each source's newest sales whose number matches: walked
         // newest first, matched on the index's number, it stops after a page of rows.

@@ -51,16 +51,6 @@ constexpr std::string_view barcodeOfVariant =
 constexpr std::string_view barcodeVariants =
     "(SELECT 1 FROM barcodes b WHERE b.code = ?) AND "
     "v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?))";
-// Every variant a LIKE of two characters can match: its search row holds a three-character
-// term that begins with them (the terms are folded like ASCII and more), unless they end the
-// variant's name or SKU (the product's name is followed by a blank in the search row); and
-// the barcode's. Found through the index's terms and the name and SKU ends' indexes.
-constexpr std::string_view shortCandidates =
-    " AND v.rowid IN (SELECT doc FROM temp.catalog_search_terms WHERE term >= ? AND term < ? "
-    "UNION SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(name, -2)) = ? "
-    "UNION SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(sku, -2)) = ? "
-    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id "
-    "WHERE b.code = ?)";
 constexpr std::string_view fullTextMatch = " AND catalog_search MATCH ?";
 // The variants of the barcode that the full-text match does not list already; their matches
 // are only found when the barcode has a variant to test.
@@ -104,12 +94,6 @@ constexpr std::string_view barcodeNotProbed =
 constexpr std::string_view probedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
     "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
-// The candidates of two characters (shortCandidates), counted by index entries up to the limit.
-constexpr std::string_view shortCandidateCount =
-    "SELECT (SELECT count(*) FROM (SELECT 1 FROM temp.catalog_search_terms "
-    "WHERE term >= ? AND term < ? LIMIT ?)) + (SELECT count(*) FROM (SELECT 1 FROM variants "
-    "WHERE is_active = 1 AND lower(substr(name, -2)) = ? LIMIT ?)) + (SELECT count(*) FROM "
-    "(SELECT 1 FROM variants WHERE is_active = 1 AND lower(substr(sku, -2)) = ? LIMIT ?))";
 // The search index's terms with the variants that hold them, for this connection only.
 constexpr std::string_view searchTerms =
     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.catalog_search_terms USING "
@@ -186,13 +170,109 @@ bool isShort(std::string_view search)
     return characterCount(search) <= 2;
 }
 
-// The terms of the search index that begin with the two ASCII characters: [from, to).
-std::pair<std::string, std::string> termRange(std::string_view search)
+// Where the index's terms cannot reach, one or two characters are found through the indexes
+// of the variants' name and SKU ends and the products' name ends (folded as LIKE does).
+// The terms: every three characters of the search row, which holds the product's name, a
+// blank and the variant's name, and apart the SKU.
+constexpr std::string_view termsFrom =
+    "SELECT doc FROM temp.catalog_search_terms WHERE term >= ? AND term < ?";
+// Two characters begin a term unless they end the variant's name or SKU.
+constexpr std::string_view nameEndIs =
+    "SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(name, -2)) = ?";
+constexpr std::string_view skuEndIs =
+    "SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(sku, -2)) = ?";
+// One character begins a term unless it is one of the last two of the variant's name or SKU,
+// or the last of a product's name that a variant without a name follows.
+constexpr std::string_view nameEndFrom = "SELECT rowid FROM variants WHERE is_active = 1 AND "
+                                         "lower(substr(name, -2)) >= ? AND "
+                                         "lower(substr(name, -2)) < ?";
+constexpr std::string_view skuEndFrom = "SELECT rowid FROM variants WHERE is_active = 1 AND "
+                                        "lower(substr(sku, -2)) >= ? AND "
+                                        "lower(substr(sku, -2)) < ?";
+constexpr std::string_view nameLastIs =
+    "SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(name, -1)) = ?";
+constexpr std::string_view skuLastIs =
+    "SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(sku, -1)) = ?";
+constexpr std::string_view productNameLastIs =
+    "SELECT ev.rowid FROM products ep JOIN variants ev ON ev.product_id = ep.id "
+    "WHERE ep.is_active = 1 AND lower(substr(ep.name, -1)) = ? AND ev.is_active = 1 AND "
+    "coalesce(ev.name, '') = ''";
+constexpr std::string_view barcodeIs = "SELECT bv.rowid FROM barcodes b JOIN variants bv ON "
+                                       "bv.id = b.variant_id WHERE b.code = ?";
+
+// One source of candidates with its values.
+struct CandidateSource {
+    std::string_view select;
+    std::vector<SqlValue> args;
+};
+
+// Texts from `text` up to, not including, the next text of as many bytes: every text that
+// begins with it lies between.
+std::pair<std::string, std::string> beginningWith(std::string text)
 {
-    std::string from = asciiLower(search);
-    std::string to = from;
-    ++to.back(); // '~' + 1 is still below any byte of a longer UTF-8 character
-    return {from, to};
+    std::string next = text;
+    ++next.back(); // no byte of UTF-8 is 0xFF, so this never wraps
+    return {std::move(text), std::move(next)};
+}
+
+// Every variant a LIKE of one or two characters can match, and the barcode's; nothing when the
+// index cannot fold the text (not UTF-8).
+std::optional<std::vector<CandidateSource>> shortCandidateSources(SqliteConnection& connection,
+                                                                  std::string_view search)
+{
+    const auto folded = trigramFold(connection, search);
+    if (!folded)
+        return std::nullopt;
+    openCatalogSearchTerms(connection);
+    const auto [termFrom, termTo] = beginningWith(*folded);
+    const std::string lower = asciiLower(search);
+    std::vector<CandidateSource> sources = {{termsFrom, {termFrom, termTo}}};
+    if (characterCount(search) == 2) {
+        sources.push_back({nameEndIs, {lower}});
+        sources.push_back({skuEndIs, {lower}});
+    } else {
+        const auto [endFrom, endTo] = beginningWith(lower);
+        sources.push_back({nameEndFrom, {endFrom, endTo}});
+        sources.push_back({nameLastIs, {lower}});
+        sources.push_back({skuEndFrom, {endFrom, endTo}});
+        sources.push_back({skuLastIs, {lower}});
+        sources.push_back({productNameLastIs, {lower}});
+    }
+    sources.push_back({barcodeIs, {std::string(search)}});
+    return sources;
+}
+
+// The candidates as a condition on the variant.
+Search candidatesOf(const std::vector<CandidateSource>& sources)
+{
+    Search search{foundFirst, " AND v.rowid IN (", {}};
+    for (const auto& source : sources) {
+        search.condition.append(&source == &sources.front() ? "" : " UNION ").append(source.select);
+        search.args.insert(search.args.end(), source.args.begin(), source.args.end());
+    }
+    search.condition += ")";
+    return search;
+}
+
+// Whether the candidates are no more than `limit`, counted by index entries, source by source
+// until they are too many.
+bool candidatesAtMost(SqliteConnection& connection, const std::vector<CandidateSource>& sources,
+                      std::int64_t limit)
+{
+    std::int64_t count = 0;
+    for (const auto& source : sources) {
+        auto statement =
+            connection.prepare("SELECT count(*) FROM (" + std::string(source.select) + " LIMIT ?)");
+        int at = 1;
+        for (const auto& value : source.args)
+            statement.bindValue(at++, value);
+        statement.bind(at, limit - count + 1);
+        statement.step();
+        count += statement.int64(0);
+        if (count > limit)
+            return false;
+    }
+    return true;
 }
 
 std::vector<SqlValue> shortArgs(std::string_view search)
@@ -245,27 +325,23 @@ Search walkedSearch(std::string_view search)
     return {productsFirst, std::string(walkedFullTextSearch), fullTextArgs(search)};
 }
 
-// The empty search and one character have no matches to find first, and two characters only
-// when they are printable ASCII (see shortCandidates).
-bool hasCandidates(std::string_view search)
+// The matches found first of three characters or more: the full-text ones and the barcode's.
+std::vector<Search> fullTextMatched(std::string_view search)
 {
-    return !search.empty() && (!isShort(search) || (search.size() == 2 && printableAscii(search)));
+    return {{fullTextFirst, std::string(fullTextMatch), {fullTextPhrase(search)}},
+            {foundFirst,
+             std::string(barcodeNotMatched),
+             {std::string(search), fullTextPhrase(search)}}};
 }
 
-// The matches found first: the full-text ones and the barcode's, or the candidates of two
-// characters tested as the plain statement tests them.
-std::vector<Search> matchedSearch(std::string_view search)
+// The candidates of one or two characters, tested as the plain statement tests them.
+Search shortMatched(const std::vector<CandidateSource>& sources, std::string_view search)
 {
-    const std::string text(search);
-    if (!isShort(search))
-        return {{fullTextFirst, std::string(fullTextMatch), {fullTextPhrase(search)}},
-                {foundFirst, std::string(barcodeNotMatched), {text, fullTextPhrase(search)}}};
-    const auto [from, to] = termRange(search);
-    const std::string lower = asciiLower(search);
-    std::vector<SqlValue> args = {from, to, lower, lower, text};
+    Search matched = candidatesOf(sources);
+    matched.condition += plannedShortSearch();
     const auto exact = plannedShortArgs(search);
-    args.insert(args.end(), exact.begin(), exact.end());
-    return {{foundFirst, std::string(shortCandidates) + plannedShortSearch(), std::move(args)}};
+    matched.args.insert(matched.args.end(), exact.begin(), exact.end());
+    return matched;
 }
 
 // select, source, joins when every column is read, the sellable rows of the category that
@@ -317,23 +393,6 @@ CatalogStatement namesFirst(const std::vector<Search>& searches,
     return statement;
 }
 
-std::int64_t firstCount(Statement& statement)
-{
-    statement.step();
-    return statement.int64(0);
-}
-
-std::int64_t shortCandidatesUpTo(SqliteConnection& connection, std::string_view search,
-                                 std::int64_t limit)
-{
-    const auto [from, to] = termRange(search);
-    const std::string lower = asciiLower(search);
-    auto statement = connection.prepare(shortCandidateCount);
-    statement.bind(1, from).bind(2, to).bind(3, limit);
-    statement.bind(4, lower).bind(5, limit).bind(6, lower).bind(7, limit);
-    return firstCount(statement);
-}
-
 // Full-text matches as a JSON array of their rowids.
 struct Matches {
     std::string rows;
@@ -356,13 +415,6 @@ std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::str
     return matches;
 }
 
-bool fewShortCandidates(SqliteConnection& connection, std::string_view search)
-{
-    openCatalogSearchTerms(connection);
-    const auto limit = static_cast<std::int64_t>(fewMatches) + 1;
-    return shortCandidatesUpTo(connection, search, limit) < limit;
-}
-
 // What the probe of the search found: the plan, and the full-text matches when they are few.
 struct Probe {
     CatalogPlan plan;
@@ -371,12 +423,14 @@ struct Probe {
 
 Probe probe(SqliteConnection& connection, std::string_view search)
 {
-    if (!hasCandidates(search))
+    if (search.empty())
         return {CatalogPlan::inNameOrder, std::nullopt};
     if (isCode(search))
         return {CatalogPlan::matchesFirst, std::nullopt};
     if (isShort(search)) {
-        const bool few = fewShortCandidates(connection, search);
+        const auto sources = shortCandidateSources(connection, search);
+        const bool few = sources &&
+            candidatesAtMost(connection, *sources, static_cast<std::int64_t>(fewMatches));
         return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt};
     }
     auto matches = fewFullTextMatches(connection, search);
@@ -405,15 +459,19 @@ CatalogStatement catalogItemsStatement(std::string_view search,
     return listing(plainSearch(search), categoryId);
 }
 
-CatalogStatement plannedItemsStatement(std::string_view search,
+CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan)
 {
-    // A code has a match or two: sorting them all is cheaper than setting the rest aside.
-    if (plan == CatalogPlan::matchesFirst && isCode(search))
-        return catalogItemsStatement(search, categoryId);
-    if (plan == CatalogPlan::matchesFirst && hasCandidates(search))
-        return namesFirst(matchedSearch(search), categoryId);
+    if (plan == CatalogPlan::matchesFirst && !search.empty()) {
+        // A code has a match or two: sorting them all is cheaper than setting the rest aside.
+        if (isCode(search))
+            return catalogItemsStatement(search, categoryId);
+        if (!isShort(search))
+            return namesFirst(fullTextMatched(search), categoryId);
+        if (const auto sources = shortCandidateSources(connection, search))
+            return namesFirst({shortMatched(*sources, search)}, categoryId);
+    }
     return listing(walkedSearch(search), categoryId);
 }
 
@@ -427,7 +485,7 @@ CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_
 {
     const Probe probed = probe(connection, search);
     if (!probed.matches)
-        return plannedItemsStatement(search, categoryId, probed.plan);
+        return plannedItemsStatement(connection, search, categoryId, probed.plan);
     const std::string& rows = probed.matches->rows;
     const std::string text(search);
     // Setting the rest aside costs a second read of the 200 listed: worth it only for more.

@@ -35,22 +35,22 @@ CatalogStatement catalogItemsStatement(std::string_view search,
 // after the first 200: cheap while the matches are many.
 enum class CatalogPlan { matchesFirst, inNameOrder };
 
-// Up to this many matches (or candidates of two characters) they are found first rather than
+// Up to this many matches (or candidates of one or two characters) they are found first rather than
 // walked in name order.
 constexpr std::size_t fewMatches = 3000;
 
 // The listing of catalogItemsStatement by the given plan. Rows of equal product and variant
 // names may come in another order (a further sort key would stop SQLite's walk from ending
-// at 200). The empty search and one character are always walked, and so are two characters
-// that are not printable ASCII. Two characters found first need openCatalogSearchTerms on the
-// connection.
-CatalogStatement plannedItemsStatement(std::string_view search,
+// at 200). The empty search is always walked, and so are one or two characters that are not
+// UTF-8. One or two characters found first read the search index's terms
+// (openCatalogSearchTerms, done here).
+CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan);
 
-// The cheaper plan for the search, by a probe that reads at most fewMatches + 1 rows: the
-// full-text matches, or the index entries of two characters' candidates. No probe for the
-// texts that are always walked, nor for a code of 8 digits or more, which matches few
+// The cheaper plan for the search, by a probe that reads at most fewMatches + 1 rows of each
+// source: full-text matches, or the index entries of the candidates of one or two characters. No
+// probe for the texts that are always walked, nor for a code of 8 digits or more, which matches few
 // variants and is listed by the plain statement.
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search);
 
@@ -61,7 +61,7 @@ CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_
                                       const std::optional<std::string>& categoryId);
 
 // Makes the search index's terms readable on the connection (a temporary table of its own):
-// two characters find their candidates there. Does nothing the second time.
+// one or two characters find their candidates there. Does nothing the second time.
 void openCatalogSearchTerms(SqliteConnection& connection);
 
 // The one sellable variant with the id (no row when it is not sellable).

@@ -77,6 +77,7 @@ Json catalogueRows(const std::string& stream)
         // Letters the search index folds onto ASCII ones (the Kelvin sign, the long s) where
         // LIKE does not, and texts of two characters that only end a variant's name or SKU.
         add(t::ProductRow{.id = "p-fold", .name = "\u212Aelvin \u017Fyrup", .taxId = "vat"});
+        add(t::ProductRow{.id = "p-ends", .name = "Adj", .taxId = "vat"});
     } else if (stream == "variants") {
         for (int i = 0; i < productCount; ++i)
             for (int v = 0; v < variantsPerProduct; ++v)
@@ -91,6 +92,13 @@ Json catalogueRows(const std::string& stream)
         add(t::VariantRow{.id = "orphan", .productId = "p-missing", .name = "Tablets"});
         add(t::VariantRow{.id = "fold-0", .productId = "p-fold", .name = "Pack zq", .sku = "QZ"});
         add(t::VariantRow{.id = "fold-1", .productId = "p-fold", .name = "Ünï", .sku = "Kelvin"});
+        // Letters found nowhere else, each only where no three-character term begins with it:
+        // the last of a product's name before a variant without a name, the last two of a
+        // variant's name or SKU, and a name or SKU of one or two letters.
+        add(t::VariantRow{.id = "ends-0", .productId = "p-ends", .sku = "W"});
+        add(t::VariantRow{.id = "ends-1", .productId = "p-ends", .name = "Hx", .sku = "dY"});
+        add(t::VariantRow{.id = "ends-2", .productId = "p-ends", .name = "Ёж", .sku = "ЖЁ"});
+        add(t::VariantRow{.id = "ends-3", .productId = "p-ends", .name = "", .sku = "G"});
     } else if (stream == "pack_sizes") {
         add(t::PackSizeRow{"box", variantId(20, 0), "Box", "10", 900});
     } else if (stream == "barcodes") {
@@ -187,8 +195,11 @@ const std::vector<std::string> searches = {
     "ÉCLAIR", "éclair", "Молоко", "SKU-1", "SKU-1499-1", "Pack of 20", "Cream 1%", "nothing here",
     // barcodes, some of them also texts in names
     "6000000000040", "6000000000041", "Zenmi 500mg", "Syrup", longNumber, "Twice",
-    // folded by the index but not by LIKE; two characters at the end of a name or SKU only
-    "kelvin", "KELVIN", "syrup", "elvin \u017F", "zq", "ZQ", "qz", "Qz", "in", "nï", "Ün",
+    // folded by the index but not by LIKE; one or two characters at the end of a name or SKU
+    // only, in either case
+    "kelvin", "KELVIN", "syrup", "elvin \u017F", "zq", "ZQ", "qz", "Qz", "in", "nï", "Ün", "\u212A",
+    "\u017F", "j", "J", "dj", "w", "W", "h", "H", "x", "hx", "d", "y", "DY", "g", "ж", "Ж", "ё",
+    "Ё", "ёж", "Ёж", "жё", "ЖЁ", "\xff", "a\xd0",
     // full-text and SQL syntax, quotes, very long text
     "\"", "\"\"\"", "a\"b", "s \"", "NEAR(Para Ibu)", "Para OR Ibu", "Tab*", "^Tab", "-Tab",
     "name:Tab", "(Tab)", "AND", "0m_", "%Ta", "\\Ta", "1%\\", "'; DROP TABLE variants; --",
@@ -220,10 +231,9 @@ TEST_P(CatalogPlansIn, BothPlansListWhatThePlainStatementLists)
     for (const auto& search : searches) {
         SCOPED_TRACE("\"" + search.substr(0, 40) + "\"");
         read([&](SqliteConnection& c) {
-            openCatalogSearchTerms(c);
             const auto reference = listing(c, catalogItemsStatement(search, category));
             for (const auto plan : {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst})
-                expectSameListing(listing(c, plannedItemsStatement(search, category, plan)),
+                expectSameListing(listing(c, plannedItemsStatement(c, search, category, plan)),
                                   reference);
         });
         const auto chosen = read([&](SqliteConnection& c) {
@@ -251,8 +261,10 @@ TEST_F(CatalogPlans, FewMatchesAreFoundFirstManyAreWalkedInNameOrder)
     const auto first = CatalogPlan::matchesFirst;
     const std::vector<std::pair<std::string, CatalogPlan>> cases = {
         {"", walked},             // nothing to find first
-        {"a", walked},            // one character: every position of a term could hold it
-        {"мо", walked},           // two characters, not ASCII: their folding is the index's
+        {"a", walked},            // one character of most variants
+        {"j", first},             // one character that only ends a product's name
+        {"мо", first},            // two characters, not ASCII, folded as the index folds them
+        {"\xff", walked},         // not UTF-8: the index cannot fold it
         {"ib", first},            // two characters of about 900 variants
         {"zq", first},            // two characters that only end a variant's name
         {"Tab", walked},          // more matches than fewMatches
@@ -317,6 +329,11 @@ TEST_F(CatalogPlans, ListingMatchesTheSeed)
         (std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq", "\u212Aelvin \u017Fyrup Ünï"}));
     EXPECT_EQ(namesOf(listed("zq")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
     EXPECT_EQ(namesOf(listed("qz")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
+    // one letter only at the ends of names and SKUs; LIKE folds no Cyrillic case, the index does
+    EXPECT_EQ(namesOf(listed("j")), (std::vector<std::string>{"Adj", "Adj", "Adj Hx", "Adj Ёж"}));
+    EXPECT_EQ(namesOf(listed("W")), std::vector<std::string>{"Adj"});
+    EXPECT_EQ(namesOf(listed("ё")), std::vector<std::string>{});
+    EXPECT_EQ(namesOf(listed("Ё")), std::vector<std::string>{"Adj Ёж"});
     EXPECT_EQ(namesOf(listed("Twice")),
               expectedNames([](const std::string&) { return false; }, variantId(7, 0)));
     ASSERT_EQ(listed(longNumber).size(), 1u);
@@ -338,7 +355,8 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
     const auto indexCount = [](SqliteConnection& c) {
         return c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                             "('products_sellable_by_name', 'products_sellable_by_category', "
-                            "'variants_sellable', 'variants_name_end', 'variants_sku_end')");
+                            "'variants_sellable', 'variants_name_end', 'variants_sku_end', "
+                            "'variants_name_last', 'variants_sku_last', 'products_name_last')");
     };
     {
         auto raw = t::openRaw(folder.file());
@@ -354,7 +372,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
-    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 5);
+    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 8);
     EXPECT_EQ(t::awaitTask(
                   db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
               currentSchemaVersion);
