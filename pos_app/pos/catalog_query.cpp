@@ -415,10 +415,12 @@ std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::str
     return matches;
 }
 
-// What the probe of the search found: the plan, and the full-text matches when they are few.
+// What the probe of the search found: the plan, the full-text matches when they are few, and
+// the candidate sources of one or two characters, so the statement does not fold them again.
 struct Probe {
     CatalogPlan plan;
     std::optional<Matches> matches;
+    std::optional<std::vector<CandidateSource>> shortSources = std::nullopt;
 };
 
 Probe probe(SqliteConnection& connection, std::string_view search)
@@ -428,14 +430,33 @@ Probe probe(SqliteConnection& connection, std::string_view search)
     if (isCode(search))
         return {CatalogPlan::matchesFirst, std::nullopt};
     if (isShort(search)) {
-        const auto sources = shortCandidateSources(connection, search);
+        auto sources = shortCandidateSources(connection, search);
         const bool few = sources &&
             candidatesAtMost(connection, *sources, static_cast<std::int64_t>(fewMatches));
-        return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt};
+        return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt,
+                std::move(sources)};
     }
     auto matches = fewFullTextMatches(connection, search);
     const CatalogPlan plan = matches ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder;
     return {plan, std::move(matches)};
+}
+
+// The listing by the plan; one or two characters are found first through their candidate
+// sources, when there are any.
+CatalogStatement plannedStatement(std::string_view search,
+                                  const std::optional<std::string>& categoryId, CatalogPlan plan,
+                                  const std::optional<std::vector<CandidateSource>>& shortSources)
+{
+    if (plan == CatalogPlan::matchesFirst && !search.empty()) {
+        // A code has a match or two: sorting them all is cheaper than setting the rest aside.
+        if (isCode(search))
+            return catalogItemsStatement(search, categoryId);
+        if (!isShort(search))
+            return namesFirst(fullTextMatched(search), categoryId);
+        if (shortSources)
+            return namesFirst({shortMatched(*shortSources, search)}, categoryId);
+    }
+    return listing(walkedSearch(search), categoryId);
 }
 
 } // namespace
@@ -463,16 +484,9 @@ CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan)
 {
-    if (plan == CatalogPlan::matchesFirst && !search.empty()) {
-        // A code has a match or two: sorting them all is cheaper than setting the rest aside.
-        if (isCode(search))
-            return catalogItemsStatement(search, categoryId);
-        if (!isShort(search))
-            return namesFirst(fullTextMatched(search), categoryId);
-        if (const auto sources = shortCandidateSources(connection, search))
-            return namesFirst({shortMatched(*sources, search)}, categoryId);
-    }
-    return listing(walkedSearch(search), categoryId);
+    const bool shortFirst = plan == CatalogPlan::matchesFirst && !isCode(search) && isShort(search);
+    return plannedStatement(search, categoryId, plan,
+                            shortFirst ? shortCandidateSources(connection, search) : std::nullopt);
 }
 
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search)
@@ -485,7 +499,7 @@ CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_
 {
     const Probe probed = probe(connection, search);
     if (!probed.matches)
-        return plannedItemsStatement(connection, search, categoryId, probed.plan);
+        return plannedStatement(search, categoryId, probed.plan, probed.shortSources);
     const std::string& rows = probed.matches->rows;
     const std::string text(search);
     // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
