@@ -100,8 +100,8 @@ public:
     // Called on the owning thread after each COMMIT with the tables it changed.
     [[nodiscard]] Subscription onTablesChanged(std::function<void(const TableSet&)> listener);
 
-    // How many databases this process still has. A program ends only at zero: a worker still
-    // writing when the process exits would be cut off mid-write.
+    // How many databases this process still has. A program waits for zero before it ends, so a
+    // worker is not cut off mid-write.
     static int liveCount();
 
 private:

@@ -6,11 +6,11 @@
 namespace pos::app {
 
 // Ends the pooled threads (PIN checks, print queues, camera frames) before the process's exit
-// handlers free OpenSSL's per-thread state, not after them: that would free it twice. A task
-// still running after `msecs` (-1: none waited for) is left to the exit.
-inline void endPooledThreads(int msecs = -1)
+// handlers free OpenSSL's per-thread state, not after them: that would free it twice. Whether
+// they all ended within `msecs` (-1: waits as long as it takes).
+inline bool endPooledThreads(int msecs = -1)
 {
-    QThreadPool::globalInstance()->waitForDone(msecs);
+    return QThreadPool::globalInstance()->waitForDone(msecs);
 }
 
 } // namespace pos::app

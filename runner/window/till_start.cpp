@@ -2,29 +2,27 @@
 #include "runner/window/till_start.h"
 
 #include "pos_app/api/request_globals.h"
-#include "pos_app/data/database.h"
 #include "pos_app/device/device_identity.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/platform/installer_presence.h"
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
-#include "pos_app/platform/pooled_threads.h"
 #include "pos_app/platform/running_instance.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/providers.h"
 #include "runner/window/main_window.h"
+#include "runner/window/till_end.h"
 #include "runner/window/window_channel.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QTimer>
 
 #ifndef Q_OS_WIN
 #include "pos_app/platform/linux/usblp_channel.h"
 #endif
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -119,18 +117,6 @@ int showMainWindow(Providers& providers, const RootViewFactory& makeRootView)
     return QApplication::exec();
 }
 
-// The databases close (or finish opening, then close) through jobs that answer on this thread,
-// so the event loop keeps turning until they are gone; a close that hangs does not keep the
-// till from ending.
-void letDatabasesClose()
-{
-    const QDeadlineTimer limit(std::chrono::seconds(10));
-    QTimer tick;
-    tick.start(20);
-    while (AppDatabase::liveCount() > 0 && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 } // namespace
 
 int runMainWindow(const RootViewFactory& makeRootView)
@@ -138,9 +124,7 @@ int runMainWindow(const RootViewFactory& makeRootView)
     auto providers = std::make_unique<Providers>();
     const int code = showMainWindow(*providers, makeRootView);
     providers.reset();
-    letDatabasesClose();
-    endPooledThreads(10'000); // a task that hangs does not keep the till from ending
-    return code;
+    return endTill(code, std::chrono::seconds(10));
 }
 
 } // namespace pos::app
