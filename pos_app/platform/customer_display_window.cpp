@@ -23,21 +23,32 @@ QString customerDisplayArguments()
 
 struct WindowCustomerDisplay::Opening {
     QFuture<int> future;
+    // Cleared when the display goes: the windows may go with it while the opening still pings.
+    SecondaryWindows* windows = nullptr;
 };
 
 namespace {
 
+using Opening = WindowCustomerDisplay::Opening;
+
+SecondaryWindows& windowsOf(const Opening& opening)
+{
+    if (!opening.windows)
+        throw hw::HardwareException(hw::HardwareFailure::offline);
+    return *opening.windows;
+}
+
 // Creates the window and pings it until its code has set the window's handler. Runs on its own;
 // the opening it fills outlives every waiter.
-QCoro::Task<> openWindow(std::shared_ptr<QPromise<int>> promise, SecondaryWindows* windows,
+QCoro::Task<> openWindow(std::shared_ptr<QPromise<int>> promise, std::shared_ptr<Opening> opening,
                          WindowCustomerDisplay::Delay delay)
 {
     try {
-        const int id = windows->create(customerDisplayArguments());
+        const int id = windowsOf(*opening).create(customerDisplayArguments());
         for (int attempt = 1;; ++attempt) {
             bool waiting = false;
             try {
-                co_await windows->invoke(id, QStringLiteral("ping"));
+                co_await windowsOf(*opening).invoke(id, QStringLiteral("ping"));
             } catch (const MethodChannelException& error) {
                 if (error.failure() != MethodFailure::noHandler ||
                     attempt == WindowCustomerDisplay::maxPingAttempts)
@@ -64,7 +75,11 @@ WindowCustomerDisplay::WindowCustomerDisplay(QString title, DesktopWindow window
 {
 }
 
-WindowCustomerDisplay::~WindowCustomerDisplay() = default;
+WindowCustomerDisplay::~WindowCustomerDisplay()
+{
+    if (m_opening)
+        m_opening->windows = nullptr;
+}
 
 QCoro::Task<int> WindowCustomerDisplay::opened()
 {
@@ -72,8 +87,9 @@ QCoro::Task<int> WindowCustomerDisplay::opened()
         auto promise = std::make_shared<QPromise<int>>();
         m_opening = std::make_shared<Opening>();
         m_opening->future = promise->future();
+        m_opening->windows = m_windows;
         promise->start();
-        openWindow(promise, m_windows, m_delay);
+        openWindow(promise, m_opening, m_delay);
     }
     QFuture<int> future = m_opening->future;
     co_return co_await future;

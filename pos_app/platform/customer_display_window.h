@@ -47,9 +47,10 @@ public:
 
     const QString& title() const { return m_title; }
 
-private:
+    // The window's opening, shared with the task that opens it.
     struct Opening;
 
+private:
     QCoro::Task<int> opened();
     QCoro::Task<int> openedAndPlaced();
     QCoro::Task<> show(ChannelValue state);

@@ -12,7 +12,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QFuture>
+#include <QPromise>
 #include <QScrollArea>
+
+#include <qcoro/qcorofuture.h>
 
 #include <gmock/gmock.h>
 
@@ -280,6 +284,34 @@ TEST(CustomerDisplayWindowTest, RecognisesItsArgument)
     for (const auto& [argument, expected] : cases)
         EXPECT_EQ(app::isCustomerDisplayWindow(argument), expected)
             << argument.left(40).toStdString();
+}
+
+// The app can be torn down while the display window is still being opened: the opening then
+// fails without reaching the windows that went with the display.
+TEST(CustomerDisplayTeardown, AnOpeningStillPingingWhenTheDisplayGoesNeverReachesItsWindows)
+{
+    auto channels = std::make_unique<MethodChannels>();
+    auto windows = std::make_unique<SecondaryWindows>(*channels, [](SecondaryWindow&) {});
+    auto resume = std::make_shared<QPromise<void>>();
+    resume->start();
+    int pauses = 0;
+    auto display = std::make_unique<WindowCustomerDisplay>(
+        "Customer display", DesktopWindow(*channels), *windows,
+        [&pauses, resume](std::chrono::milliseconds) -> QCoro::Task<> {
+            ++pauses;
+            co_await resume->future();
+        });
+    auto available = display->isAvailable(); // the window's code never answers its ping
+    for (int turn = 0; turn < 10 && pauses == 0; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(pauses, 1);
+
+    display.reset();
+    windows.reset();
+    channels.reset();
+    resume->finish();
+    EXPECT_FALSE(awaitTask(std::move(available)));
+    EXPECT_EQ(pauses, 1) << "no second ping";
 }
 
 } // namespace
