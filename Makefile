@@ -4,6 +4,8 @@
 #                  its own build folder ($(ASAN_BUILD)), without precompiled headers; warnings
 #                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
 #                  under the sanitizers)
+# make test-asan-series — the sanitized suite RUNS times in a row (default 10) with the machine
+#                  loaded (ctest at four times the cores), stopping at the first red run
 # make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
 #                  under the same sanitizers: small enough for CI
 # make fake-server — a business server on this computer, to pair a till by hand
@@ -11,9 +13,10 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+RUNS ?= 10
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test test-asan test-asan-core bench format-check clean fake-server
+.PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check clean fake-server
 
 deps:
 	@bash scripts/install-deps
@@ -30,14 +33,20 @@ run: build
 test: build
 	bash scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: deps
+asan-configure: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
+
+asan-build: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  bash scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-test-asan-core: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
+test-asan-series: asan-build
+	bash scripts/test-asan-series $(ASAN_BUILD) $(RUNS)
+
+test-asan-core: asan-configure
 	@cmake --build $(ASAN_BUILD) --target core_tests hardware_tests -j $(JOBS)
 	$(ASAN_BUILD)/tests/core_tests --gtest_brief=1
 	$(ASAN_BUILD)/tests/hardware_tests --gtest_brief=1
