@@ -5,7 +5,8 @@
 #                  stay warnings there (the plain build checks them, and GCC 12 warns falsely
 #                  under the sanitizers)
 # make test-asan-series — the sanitized suite RUNS times in a row (default 10) with the machine
-#                  loaded (ctest at four times the cores), stopping at the first red run
+#                  loaded (ctest at four times the cores, fewer where memory is short),
+#                  stopping at the first red run
 # make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
 #                  under the same sanitizers: small enough for CI
 # make fake-server — a business server on this computer, to pair a till by hand
