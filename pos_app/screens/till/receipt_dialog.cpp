@@ -202,7 +202,6 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
 
     auto* scroll = new PageScrollArea;
     scroll->setPage(page);
-    scroll->setFixedWidth(contentWidth);
     scroll->setMaximumHeight(bodyHeight);
     scroll->setMinimumHeight(std::min(bodyHeight, page->sizeHint().height()));
     content()->addWidget(scroll);

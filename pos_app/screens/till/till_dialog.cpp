@@ -4,9 +4,11 @@
 #include "pos_app/platform/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/dialog_barrier.h"
+#include "pos_app/screens/till/dialog_placement.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/ui/first_field.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -16,6 +18,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +42,63 @@ void DialogClosed::await_suspend(std::coroutine_handle<> awaiter)
     QObject::connect(m_dialog, &QObject::destroyed, qApp, resume);
 }
 
+// The dialog's content, as tall as it needs up to the room left between the title and the
+// actions, where it starts to scroll.
+class DialogScroll : public QScrollArea {
+public:
+    DialogScroll()
+    {
+        setFrameShape(QFrame::NoFrame);
+        // The content keeps its own height (see followContent): short of room it scrolls
+        // instead of being squeezed.
+        setWidgetResizable(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // See-through: the dialog's surface shows behind its content.
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setMaxContentHeight(int height)
+    {
+        if (height == m_maxHeight)
+            return;
+        m_maxHeight = height;
+        updateGeometry();
+    }
+
+    // The content at its width and the height it asks for.
+    void followContent()
+    {
+        QWidget* inner = widget();
+        const QSize wanted(inner->minimumWidth(), contentHeight());
+        if (inner->size() != wanted)
+            inner->resize(wanted);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = widget()->minimumWidth();
+        const int height = contentHeight();
+        if (height <= m_maxHeight)
+            return {width, height};
+        return {width + verticalScrollBar()->sizeHint().width(), m_maxHeight};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int contentHeight() const
+    {
+        const QWidget* inner = widget();
+        return inner->hasHeightForWidth() ? inner->heightForWidth(inner->minimumWidth())
+                                          : inner->sizeHint().height();
+    }
+
+    int m_maxHeight = QWIDGETSIZE_MAX;
+};
+
 TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
-    : QDialog(owner ? owner->window() : nullptr),
-      m_title(new ThemedText(title, TextRole::headlineSmall)), m_content(new QVBoxLayout),
+    : QDialog(owner ? owner->window() : nullptr), m_contentWidth(contentWidth),
+      m_title(new ThemedText(title, TextRole::headlineSmall)), m_column(new QVBoxLayout(this)),
+      m_body(new QWidget), m_scroll(new DialogScroll), m_content(new QVBoxLayout),
       m_actions(new QHBoxLayout)
 {
     // A window does not take its parent's language by itself; the dialog speaks its owner's.
@@ -49,20 +108,22 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
     m_title->setObjectName(QStringLiteral("dialog-title"));
     m_title->setMaxLines(0);
     m_title->setFixedWidth(contentWidth); // a long name wraps instead of widening the dialog
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    column->addWidget(m_title);
-    auto* body = new QWidget;
-    body->setFixedWidth(contentWidth);
-    body->setLayout(m_content);
+    m_column->setContentsMargins(24, 24, 24, 20);
+    m_column->setSpacing(16);
+    m_column->setSizeConstraint(QLayout::SetFixedSize);
+    m_column->addWidget(m_title);
+    m_body->setFixedWidth(contentWidth);
+    m_body->setLayout(m_content);
+    // The scroll area does not pass on that its content grew; the dialog asks again itself.
+    m_body->installEventFilter(this);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(12);
-    column->addWidget(body);
+    m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false); // setWidget fills it with Qt's default palette
+    m_column->addWidget(m_scroll);
     m_actions->setSpacing(8);
     m_actions->addStretch(1);
-    column->addLayout(m_actions);
+    m_column->addLayout(m_actions);
 }
 
 void TillDialog::setTitle(const QString& title)
@@ -124,8 +185,10 @@ DialogClosed TillDialog::shownUntilClosed()
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     // Modal by our own barrier rather than the window system's: a blocked window gets no press
     // at all, so a press outside could never cancel.
-    if (parentWidget())
+    if (parentWidget()) {
         new DialogBarrier(parentWidget(), this);
+        parentWidget()->installEventFilter(this);
+    }
     show();
     raise();
     activateWindow();
@@ -150,6 +213,64 @@ void TillDialog::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void TillDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A dialog that chose no focus of its own takes typing in its first field.
+    if (!focusWidget())
+        focusFirstField(this);
+    fitToWindow();
+}
+
+void TillDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitToWindow();
+}
+
+bool TillDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        m_scroll->followContent();
+        m_scroll->updateGeometry();
+    } else if (watched == parentWidget() &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        fitToWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TillDialog::fitToWindow()
+{
+    m_scroll->followContent();
+    // Drawn inside another widget (the gallery), the dialog is laid out where it is put.
+    if (!isWindow() || !parentWidget() || m_fitting)
+        return;
+    m_fitting = true;
+    const QWidget* window = parentWidget()->window();
+    const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect room = dialogRoom(windowRect, window->screen()->availableGeometry());
+    const QMargins margins = m_column->contentsMargins();
+    const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const int width =
+        std::min(m_contentWidth, room.width() - margins.left() - margins.right() - scrollBar);
+    m_title->setFixedWidth(width);
+    m_body->setFixedWidth(width);
+    m_scroll->followContent();
+    int around =
+        margins.top() + margins.bottom() + m_actions->sizeHint().height() + m_column->spacing();
+    if (m_title->isVisibleTo(this))
+        around += m_title->heightForWidth(width) + m_column->spacing();
+    m_scroll->setMaxContentHeight(std::max(0, room.height() - around));
+    m_column->activate();
+    // What the estimate missed (a button taller than its hint, a frame) comes off the content.
+    if (const int excess = frameGeometry().height() - room.height(); excess > 0) {
+        m_scroll->setMaxContentHeight(std::max(0, room.height() - around - excess));
+        m_column->activate();
+    }
+    move(placedDialog(frameGeometry().size(), windowRect, room, layoutDirection()).topLeft());
+    m_fitting = false;
 }
 
 void TillDialog::closeEvent(QCloseEvent* event)

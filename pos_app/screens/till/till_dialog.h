@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace pos::app {
 
+class DialogScroll;
 class ThemedText;
 
 // Resumes its awaiter once the dialog has closed or been destroyed, never inside the close.
@@ -39,7 +40,10 @@ class TillDialog : public QDialog {
     Q_OBJECT
 public:
     // Modal over `owner`'s window once shown; `contentWidth` is the width of the content in
-    // logical pixels.
+    // logical pixels, narrowed on a window that has less room. Shown, the dialog is centred on
+    // that window and kept inside what the screen shows of it, again whenever its content or
+    // the window changes size; content taller than that scrolls between the title and the
+    // actions, which stay in sight.
     TillDialog(QWidget* owner, const QString& title, int contentWidth);
 
     // An empty title takes no room, for a dialog that shows only a progress indicator at first.
@@ -68,11 +72,22 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sizes the content to the room the owner's window leaves and places the dialog in it.
+    void fitToWindow();
+
+    int m_contentWidth;
     ThemedText* m_title;
+    QVBoxLayout* m_column;
+    QWidget* m_body;
+    DialogScroll* m_scroll;
     QVBoxLayout* m_content;
     QBoxLayout* m_actions;
+    bool m_fitting = false;
     QList<QPushButton*> m_actionButtons;
     bool m_busy = false;
 };

@@ -2,6 +2,7 @@
 // bar: what the tests of printing roads share.
 #pragma once
 
+#include "pos_app/data/query.h"
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/state/app_log_provider.h"
@@ -30,6 +31,23 @@ protected:
         awaitTask(providers.notifier(app::hardwareSettingsProvider).save(settings));
     }
     QString snack() { return app::SnackBar::of(window.get())->message(); }
+    // A sale of the cart recorded in the open shift, as the pay road records it.
+    app::CompletedSale record(core::Cart cart, std::vector<core::Payment> payments,
+                              std::optional<std::int64_t> tendered = std::nullopt,
+                              std::optional<std::string> approverId = std::nullopt)
+    {
+        const auto shift = awaitTask(db().run([this](app::SqliteConnection& c) {
+            return app::select(c, db().shifts()).getSingle();
+        }));
+        app::CompleteSaleRequest request{.approverId = std::move(approverId),
+                                         .cart = std::move(cart),
+                                         .maxDiscountPercent = core::Decimal::fromInt(5),
+                                         .payments = std::move(payments),
+                                         .shift = shift,
+                                         .staffId = till::cashierId,
+                                         .tendered = tendered};
+        return awaitTask(services().records().completeSale(std::move(request)));
+    }
     QByteArray logged()
     {
         QFile log(QString::fromStdString(providers.read(app::appLogProvider)->file().string()));

@@ -21,22 +21,6 @@ using core::PaymentRow;
 
 class ReceiptTest : public PrintingTillTest {
 protected:
-    CompletedSale record(core::Cart cart, std::vector<Payment> payments,
-                         std::optional<std::int64_t> tendered = std::nullopt,
-                         std::optional<std::string> approverId = std::nullopt)
-    {
-        const auto shift = awaitTask(db().run([this](app::SqliteConnection& c) {
-            return app::select(c, db().shifts()).getSingle();
-        }));
-        app::CompleteSaleRequest request{.approverId = std::move(approverId),
-                                         .cart = std::move(cart),
-                                         .maxDiscountPercent = core::Decimal::fromInt(5),
-                                         .payments = std::move(payments),
-                                         .shift = shift,
-                                         .staffId = till::cashierId,
-                                         .tendered = tendered};
-        return awaitTask(services().records().completeSale(std::move(request)));
-    }
     // Runs the road until its dialog shows the sale.
     void showReceipt(CompletedSale sale)
     {
@@ -172,6 +156,31 @@ TEST_F(ReceiptTest, ShowsTheStoredSaleWithItsDiscountBatchApproverAndCashReceive
     EXPECT_EQ(amount("receipt-tendered"), QStringLiteral("100.00"));
     EXPECT_EQ(amount("receipt-change"),
               QString::fromStdString(core::formatMoney(10000 - (total - 1000))));
+}
+
+// The receipt opens as an indicator and grows once the sale is read: it must still stand in the
+// middle of its window, not hang from where the indicator was, with its buttons in reach.
+TEST_F(ReceiptTest, TheReadReceiptStandsCentredInItsWindowWithItsButtonsInside)
+{
+    window->setGeometry(20, 30, 760, 560); // inside the offscreen screen: the window holds it
+    const core::Cart cart{.items = {medicineLine("2"), riceBagLine("1")}};
+    const std::int64_t total = cart.price(core::Decimal::fromInt(100)).total;
+    const CompletedSale sale = record(cart, {{"cash", total}}, 20000);
+    showReceipt(sale);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+
+    const QRect shownWindow(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect frame = topDialog()->frameGeometry();
+    EXPECT_TRUE(shownWindow.contains(frame)) << frame.y() << " + " << frame.height();
+    EXPECT_NEAR(frame.center().y(), shownWindow.center().y(), 1);
+    EXPECT_NEAR(frame.center().x(), shownWindow.center().x(), 1);
+    for (const char* key : {"receipt-print", "receipt-new-sale"}) {
+        const QWidget* button = find(QString::fromLatin1(key));
+        EXPECT_TRUE(shownWindow.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+            << key;
+    }
+    topDialog()->reject();
 }
 
 TEST_F(ReceiptTest, WithoutTemplatesApproverOrCashTheirRowsAreLeftOutAndChangeIsZero)

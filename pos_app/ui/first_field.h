@@ -1,0 +1,16 @@
+// The field a person types into first on a screen or in a dialog that has just appeared, so
+// typing needs no click: a PIN, an amount, a name.
+#pragma once
+
+class QWidget;
+
+namespace pos::app {
+
+// The first line edit or text editor of `root` in focus order that is shown, enabled and takes
+// the keyboard focus; none when `root` has no such field.
+QWidget* firstField(QWidget* root);
+
+// Gives that field the focus (taken when its window is active); false when there is none.
+bool focusFirstField(QWidget* root);
+
+} // namespace pos::app
