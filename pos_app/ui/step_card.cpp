@@ -2,11 +2,14 @@
 #include "pos_app/ui/step_card.h"
 
 #include "pos_app/theme/brand_title.h"
+#include "pos_app/ui/first_field.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pos::app {
 
@@ -49,6 +52,18 @@ StepCard::StepCard(const QString& title, const QList<QWidget*>& children, double
     down->addLayout(across);
     down->addStretch(1);
     setPage(page);
+}
+
+void StepCard::showEvent(QShowEvent* event)
+{
+    PageScrollArea::showEvent(event);
+    if (std::exchange(m_shownBefore, true))
+        return;
+    // A focus given while the step was made had no window to keep it in; one its own field
+    // took since is left alone.
+    const QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        focusFirstField(this);
 }
 
 } // namespace pos::app

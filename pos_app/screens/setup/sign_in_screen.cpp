@@ -126,10 +126,9 @@ QWidget* SignInScreen::pinView()
         m_selected.reset();
         switchTo(View::list);
     });
-    auto* card = new StepCard(l.pinFor(QString::fromStdString(m_selected->name())),
-                              {column({m_pin, m_error, m_signIn, back})});
-    pin->setFocus();
-    return card;
+    // The slot gives the PIN field the focus once the card is in the window.
+    return new StepCard(l.pinFor(QString::fromStdString(m_selected->name())),
+                        {column({m_pin, m_error, m_signIn, back})});
 }
 
 QWidget* SignInScreen::accountView()

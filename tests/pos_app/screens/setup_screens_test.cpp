@@ -34,6 +34,17 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !status().syncing; }));
     }
     std::optional<app::Shift> openShift() { return awaitTask(services().records().openShift()); }
+    // Types where the window's focus is, without a click: "<field>=<its text>".
+    QString typedIntoFocus(const QString& text)
+    {
+        QCoreApplication::processEvents();
+        QWidget* focused = window.window().focusWidget();
+        if (!focused)
+            return QStringLiteral("no focus");
+        QTest::keyClicks(focused, text);
+        const auto* field = qobject_cast<QLineEdit*>(focused);
+        return focused->objectName() + QLatin1Char('=') + (field ? field->text() : QString());
+    }
 };
 
 TEST_F(SetupScreensTest, OwnersAreNotListedAndAnEmptyListOffersTheAccount)
@@ -82,6 +93,30 @@ TEST_F(SetupScreensTest, AWrongPinKeepsTheMemberAndEmptiesTheField)
     window.click("pin-sign-in");
     ASSERT_TRUE(waitFor([&] { return staffSession().has_value(); }));
     EXPECT_EQ(staffSession()->userId, "u-emile");
+}
+
+// A step that asks for something takes typing at once: the digits of a PIN typed right after
+// choosing the member go into the PIN field, the account's e-mail into its field.
+TEST_F(SetupScreensTest, EveryStepThatAsksForSomethingTakesTypingInItsFirstField)
+{
+    pair();
+    addStaff("u-cy", "Cy", "cashier");
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("staff-u-cy"));
+    window.click("staff-u-cy");
+    EXPECT_EQ(typedIntoFocus(QStringLiteral("2468")), QStringLiteral("pin=2468"));
+    window.click("pin-back");
+    ASSERT_TRUE(waitShown("sign-in-with-account"));
+    window.click("sign-in-with-account");
+    ASSERT_TRUE(waitShown("sign-in-email"));
+    EXPECT_EQ(typedIntoFocus(QStringLiteral("cy")), QStringLiteral("sign-in-email=cy"));
+}
+
+TEST_F(SetupScreensTest, TheOpeningCashTakesTypingAtOnce)
+{
+    signInCashier();
+    show(new app::OpenShiftScreen(providers));
+    EXPECT_EQ(typedIntoFocus(QStringLiteral("150")), QStringLiteral("opening-cash=150"));
 }
 
 TEST_F(SetupScreensTest, ARegisterInUseBlocksTheTillWithoutAnError)
