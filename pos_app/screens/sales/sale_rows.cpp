@@ -12,6 +12,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,9 @@ public:
         contentAdded(form == SaleRowForm::table ? 44 : (form == SaleRowForm::tabletCard ? 72 : 60));
     }
 
+    // The table's cells in column order.
+    SaleCells cells() const { return {m_number, m_register, m_when, m_status, m_total}; }
+
     void fill(const AppLocalizations& l, const SaleSummary& sale)
     {
         m_saleId = sale.id;
@@ -59,6 +63,7 @@ public:
             m_subtitle->setText(saleSubtitleText(l, sale.registerName, sale.occurredAt));
             m_voidedChip->setText(l.saleVoided());
             m_voidedChip->setVisible(sale.voided);
+            keepWholeInTooltips({m_number, m_subtitle});
             return;
         }
         m_register->setText(QString::fromStdString(sale.registerName));
@@ -66,6 +71,7 @@ public:
         m_time->setText(ltrIsolated(saleTimeText(l, sale.occurredAt)));
         m_status->setText(sale.voided ? l.saleVoided() : l.saleCompleted());
         m_status->setColor(statusColor(sale));
+        keepWholeInTooltips({m_number, m_register, m_date, m_time, m_status});
     }
     void empty()
     {
@@ -76,15 +82,20 @@ public:
     }
 
 private:
+    // A column narrowed to fit the pane is cut; the whole text is a pointer's rest away.
+    static void keepWholeInTooltips(std::initializer_list<ThemedText*> cells)
+    {
+        for (ThemedText* cell : cells)
+            cell->setToolTip(cell->text());
+    }
     void makeTableCells(QHBoxLayout* layout)
     {
-        m_number = listCell(QString(), TextRole::titleSmall, saleNumberWidth);
+        m_number = listCell(QString(), TextRole::titleSmall);
         layout->addWidget(m_number);
         m_register = listCell(QString(), TextRole::bodyMedium);
-        layout->addWidget(m_register, 1);
-        auto* when = new QWidget;
-        when->setFixedWidth(saleDateWidth);
-        auto* whenRow = new QHBoxLayout(when);
+        layout->addWidget(m_register);
+        m_when = new QWidget;
+        auto* whenRow = new QHBoxLayout(m_when);
         whenRow->setContentsMargins(0, 0, 0, 0);
         whenRow->setSpacing(8);
         m_date = listCell(QString(), TextRole::bodyMedium);
@@ -92,13 +103,13 @@ private:
         whenRow->addWidget(m_date);
         whenRow->addWidget(m_time);
         whenRow->addStretch(1);
-        layout->addWidget(when);
-        m_status = listCell(QString(), TextRole::bodyMedium, saleStatusWidth);
+        layout->addWidget(m_when);
+        m_status = listCell(QString(), TextRole::bodyMedium);
         layout->addWidget(m_status);
         m_total = numberText(QString(), TextRole::bodyMedium);
-        m_total->setFixedWidth(saleTotalWidth);
         m_total->setAlignment(Qt::AlignTrailing);
         layout->addWidget(m_total);
+        layout->addStretch(1);
     }
     void makeCardParts(QHBoxLayout* layout, bool tablet)
     {
@@ -129,6 +140,7 @@ private:
     ThemedText* m_total = nullptr;
     // The table's cells
     ThemedText* m_register = nullptr;
+    QWidget* m_when = nullptr;
     ThemedText* m_date = nullptr;
     ThemedText* m_time = nullptr;
     ThemedText* m_status = nullptr;
@@ -137,10 +149,69 @@ private:
     QPushButton* m_voidedChip = nullptr;
 };
 
+namespace {
+
+// Refits the table's columns whenever the rows' width changes: a scroll bar that appears
+// narrows the rows without a change of the page.
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QWidget* holder, std::function<void()> fit)
+        : QObject(holder), m_fit(std::move(fit))
+    {
+        holder->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
+} // namespace
+
 SaleRows::SaleRows(QWidget* holder, std::function<void(const std::string&)> open)
     : m_column(static_cast<QVBoxLayout*>(holder->layout())), m_open(std::move(open))
 {
     m_column->addStretch(1);
+    // The viewport the rows are shown in: the rows' own width follows from their columns.
+    new ColumnFitter(holder->parentWidget() ? holder->parentWidget() : holder,
+                     [this] { fitColumns(); });
+}
+
+void SaleRows::useHeader(const SaleCells& header)
+{
+    m_header = header;
+    fitColumns();
+}
+
+void SaleRows::fitColumns()
+{
+    if (m_form != SaleRowForm::table || !m_header)
+        return;
+    std::vector<SaleCells> rows{*m_header};
+    for (const SaleRow* row : m_rows)
+        if (!row->isHidden())
+            rows.push_back(row->cells());
+    std::vector<int> natural(saleColumnCount, 0);
+    for (const SaleCells& cells : rows)
+        for (std::size_t c = 0; c < saleColumnCount; ++c)
+            natural[c] = std::max(natural[c], cells[c]->sizeHint().width());
+    // What the list shows of the rows, less their margins and the spacing between their cells,
+    // as the header has them.
+    const QWidget* holder = m_column->parentWidget();
+    const QWidget* shown = holder->parentWidget() ? holder->parentWidget() : holder;
+    const int room = shown->width() - 2 * 16 - int(saleColumnCount - 1) * 12;
+    const std::vector<int> widths = fittedColumns(natural, 1, saleColumnCount - 1, room);
+    for (const SaleCells& cells : rows)
+        for (std::size_t c = 0; c < saleColumnCount; ++c)
+            if (cells[c]->width() != widths[c] || cells[c]->minimumWidth() != widths[c])
+                cells[c]->setFixedWidth(widths[c]);
 }
 
 void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& sales,
@@ -169,6 +240,7 @@ void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& s
         // the frame the new text is painted in.
         m_rows[i]->show();
     }
+    fitColumns();
 }
 
 void SaleRows::hideAll()

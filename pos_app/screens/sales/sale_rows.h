@@ -4,6 +4,7 @@
 
 #include "pos_app/state/pos_state.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,11 +20,10 @@ class SaleRow;
 
 enum class SaleRowForm { table, tabletCard, phoneCard };
 
-// The table's fixed column widths, shared by its header.
-inline constexpr int saleNumberWidth = 150;
-inline constexpr int saleDateWidth = 170;
-inline constexpr int saleStatusWidth = 110;
-inline constexpr int saleTotalWidth = 100;
+// The table's columns, in order: number, register, date and time, status, total. Their widths
+// come from what they show, header and rows alike; the register takes what is left.
+inline constexpr std::size_t saleColumnCount = 5;
+using SaleCells = std::array<QWidget*, saleColumnCount>;
 
 class SaleRows {
 public:
@@ -36,12 +36,18 @@ public:
     void hideAll();
     // Marks the row of that sale (when `marked`) and unmarks the others; answers that row.
     QWidget* select(const std::optional<std::string>& saleId, bool marked);
+    // The table header's cells, given the widths of the rows' columns from now on.
+    void useHeader(const SaleCells& header);
 
 private:
+    // The table's columns fitted to the rows' width: in step with the header, the total whole.
+    void fitColumns();
+
     QVBoxLayout* m_column;
     std::function<void(const std::string&)> m_open;
     SaleRowForm m_form = SaleRowForm::table;
     std::vector<SaleRow*> m_rows;
+    std::optional<SaleCells> m_header;
 };
 
 } // namespace pos::app

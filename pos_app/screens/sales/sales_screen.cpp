@@ -116,13 +116,18 @@ void SalesScreen::setTableHeader(const AppLocalizations& l)
 {
     QHBoxLayout* row = m_list.table->resetHeader();
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    row->addWidget(listCell(l.columnNumber(), TextRole::labelMedium, saleNumberWidth, muted));
-    row->addWidget(listCell(l.settingsRegister(), TextRole::labelMedium, 0, muted), 1);
-    row->addWidget(listCell(l.columnDate(), TextRole::labelMedium, saleDateWidth, muted));
-    row->addWidget(listCell(l.columnStatus(), TextRole::labelMedium, saleStatusWidth, muted));
-    auto* total = listCell(l.total(), TextRole::labelMedium, saleTotalWidth, muted);
-    total->setAlignment(Qt::AlignTrailing);
-    row->addWidget(total);
+    const QString labels[] = {l.columnNumber(), l.settingsRegister(), l.columnDate(),
+                              l.columnStatus(), l.total()};
+    SaleCells cells{};
+    for (std::size_t c = 0; c < saleColumnCount; ++c) {
+        ThemedText* cell = listCell(labels[c], TextRole::labelMedium, 0, muted);
+        cell->setToolTip(labels[c]);
+        row->addWidget(cell);
+        cells[c] = cell;
+    }
+    static_cast<ThemedText*>(cells.back())->setAlignment(Qt::AlignTrailing);
+    row->addStretch(1);
+    m_tableRows->useHeader(cells);
 }
 
 void SalesScreen::resizeEvent(QResizeEvent* event)
@@ -154,9 +159,12 @@ void SalesScreen::placeLayout()
                           static_cast<QWidget*>(m_registers)})
         filters->removeWidget(part);
     const bool desktop = layout == SellLayout::desktop;
+    const bool phone = layout == SellLayout::phone;
     filters->addWidget(m_list.search, 0, 0, 1, desktop ? 1 : 3);
     filters->addWidget(m_list.statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
-    filters->addWidget(m_registers, desktop ? 0 : 1, desktop ? 2 : 1, Qt::AlignLeading);
+    // A phone has no room for the register beside the status segments: it goes below them.
+    filters->addWidget(m_registers, desktop ? 0 : (phone ? 2 : 1), desktop ? 2 : (phone ? 0 : 1),
+                       Qt::AlignLeading);
     filters->setColumnStretch(0, desktop ? 1 : 0);
     filters->setColumnStretch(2, desktop ? 0 : 1);
     for (QPushButton* segment : m_list.statusSegments)

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pos::app {
 
@@ -65,9 +66,31 @@ ThemedText* listCell(const QString& text, TextRole role, int width, ColorRef col
 {
     auto* shown = new ThemedText(text, role, color);
     shown->setMaxLines(1);
+    shown->setToolTip(text);
     if (width > 0)
         shown->setFixedWidth(width);
     return shown;
+}
+
+std::vector<int> fittedColumns(const std::vector<int>& natural, std::size_t flexible,
+                               std::size_t kept, int room)
+{
+    std::vector<int> widths = natural;
+    int others = 0;
+    for (std::size_t c = 0; c < natural.size(); ++c)
+        if (c != flexible)
+            others += natural[c];
+    if (others <= room) {
+        widths[flexible] = std::max(room - others, 0);
+        return widths;
+    }
+    widths[flexible] = 0;
+    const int shrinkable = others - natural[kept];
+    const int spare = std::max(room - natural[kept], 0);
+    for (std::size_t c = 0; c < natural.size(); ++c)
+        if (c != flexible && c != kept && shrinkable > 0)
+            widths[c] = int(std::int64_t(natural[c]) * spare / shrinkable);
+    return widths;
 }
 
 QWidget* rowsHolder(QVBoxLayout*& column)

@@ -45,8 +45,15 @@ private:
     bool m_selected = false;
 };
 
-// A text of one line, cut with an ellipsis; of a fixed width when `width` is above 0.
+// A text of one line, cut with an ellipsis, its whole text as its tooltip; of a fixed width when
+// `width` is above 0. A cell given another text later sets its tooltip itself.
 ThemedText* listCell(const QString& text, TextRole role, int width = 0, ColorRef color = {});
+
+// The widths of a table's columns in `room`: each its natural width and the `flexible` column
+// the room left over. When the room is short the flexible column goes first, then every column
+// but `kept` (the money) gives up width in proportion to its own, so the row never overflows.
+std::vector<int> fittedColumns(const std::vector<int>& natural, std::size_t flexible,
+                               std::size_t kept, int room);
 
 // A widget whose column of rows starts empty; `column` receives that column.
 QWidget* rowsHolder(QVBoxLayout*& column);

@@ -167,6 +167,39 @@ TEST_F(SalesScreenTest, PaneWhenWideDialogOtherwiseAndNoSelectedCardOnAPhone)
     EXPECT_TRUE(waitFor([this] { return !topDialog(); }));
 }
 
+// Beside the pane the table fits the list at every width it is shown at: no row is wider than
+// the list, the total shows whole, and each header cell stands over its column.
+TEST_F(SalesScreenTest, TheTablesColumnsFitTheListAndStayInStepWithTheHeader)
+{
+    storeOtherSales(Json::array({otherSale("s-1", "R-000123", "2026-03-09T10:00:00Z", 1234567800,
+                                           false, "Back counter by the pharmacy door"),
+                                 otherSale("s-2", "X-9", "2026-03-09T11:00:00Z", 300, true)}));
+    // 1280 less the expanded sidebar, and the narrowest screen that shows the pane.
+    for (int width : {1280 - 264, app::SalesScreen::wideFrom}) {
+        SCOPED_TRACE(width);
+        delete screen;
+        showScreen(width);
+        ASSERT_TRUE(showsRows({"s-2", "s-1"}));
+        QWidget* line = row("s-1");
+        auto* table = find(QStringLiteral("sales-table"));
+        QWidget* header = table->layout()->itemAt(0)->widget();
+        const QRect list(line->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                         line->parentWidget()->parentWidget()->size()); // the viewport
+        EXPECT_LE(line->width(), list.width());
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(c);
+            QWidget* cell = line->layout()->itemAt(c)->widget();
+            QWidget* title = header->layout()->itemAt(c)->widget();
+            ASSERT_TRUE(cell && title);
+            const int right = cell->mapToGlobal(QPoint(cell->width(), 0)).x();
+            EXPECT_LE(right, list.right() + 1);
+            EXPECT_EQ(cell->mapToGlobal(QPoint(0, 0)).x(), title->mapToGlobal(QPoint(0, 0)).x());
+        }
+        const auto* total = static_cast<app::ThemedText*>(line->layout()->itemAt(4)->widget());
+        EXPECT_TRUE(total->showsWholeText()) << total->text().toStdString();
+    }
+}
+
 TEST_F(SalesScreenTest, KeysOfTheSearchAndTheTable)
 {
     storeOtherSales(Json::array({otherSale("s-1", "B-1", "2026-03-09T08:00:00Z", 100),
