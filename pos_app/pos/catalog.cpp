@@ -1,6 +1,7 @@
 #include "pos_app/pos/catalog.h"
 
 #include "pos_app/data/database.h"
+#include "pos_app/data/live_query.h"
 #include "pos_app/data/query.h"
 #include "pos_app/pos/catalog_query.h"
 
@@ -117,6 +118,13 @@ Catalog::cartItemFor(std::string variantId, std::optional<std::string> packSizeI
     co_return co_await m_database.run([&](SqliteConnection& connection) {
         return cartItemOn(connection, tables, variantId, packSizeId, quantity);
     });
+}
+
+TableSet Catalog::tablesRead() const
+{
+    return readsTables(m_database.products(), m_database.variants(), m_database.taxes(),
+                       m_database.stockLevels(), m_database.barcodes(), m_database.categories(),
+                       m_database.packSizes());
 }
 
 } // namespace pos::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_app/data/database.h"
 #include "pos_app/pos/catalog_item.h"
 
 #include <qcoro/qcorotask.h>
@@ -35,6 +36,9 @@ public:
     QCoro::Task<std::optional<core::CartItem>>
     cartItemFor(std::string variantId, std::optional<std::string> packSizeId = std::nullopt,
                 std::optional<core::Decimal> quantity = std::nullopt);
+
+    // The tables these reads look at: a write to any of them may change what they answer.
+    TableSet tablesRead() const;
 
 private:
     AppDatabase& m_database;

@@ -5,6 +5,8 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
 
+#include <algorithm>
+
 namespace pos::app {
 
 namespace {
@@ -45,5 +47,20 @@ std::shared_ptr<SellCatalog> localCatalog(Providers& providers)
 const Provider<std::shared_ptr<SellCatalog>> sellCatalogProvider([](Ref ref) {
     return localCatalog(ref.container());
 });
+
+const StreamProvider<std::uint64_t>
+    catalogChangesProvider([](Ref ref, StreamSink<std::uint64_t> sink) -> QCoro::Task<> {
+        const auto services = co_await ref.future(posServicesProvider);
+        AppDatabase& database = services->database();
+        auto writes = std::make_shared<std::uint64_t>(0);
+        sink.add(*writes);
+        auto subscription = std::make_shared<Subscription>(database.onTablesChanged(
+            [sink, writes, read = Catalog(database).tablesRead()](const TableSet& changed) {
+                if (std::ranges::any_of(changed,
+                                        [&read](const std::string& t) { return read.contains(t); }))
+                    sink.add(++*writes);
+            }));
+        ref.onDispose([subscription]() mutable { subscription.reset(); });
+    });
 
 } // namespace pos::app

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,5 +34,9 @@ public:
 std::shared_ptr<SellCatalog> localCatalog(Providers& providers);
 
 extern const Provider<std::shared_ptr<SellCatalog>> sellCatalogProvider;
+
+// Counts the writes to the catalogue's tables since it started (a sale lowering a stock row, a
+// pull of new prices): a screen showing catalogue reads reads them again when it changes.
+extern const StreamProvider<std::uint64_t> catalogChangesProvider;
 
 } // namespace pos::app

@@ -161,9 +161,15 @@ public:
         layout->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(table ? 0 : 2);
+        // Two lines of one product (the unit and its box) differ only at their names' ends: a
+        // name is never cut, it wraps onto as many lines as it takes (and is in the tooltip).
         m_name = lineText(table ? TextRole::bodyMedium : TextRole::bodyLarge);
+        m_name->setObjectName(QStringLiteral("cart-name-") + number);
+        m_name->setMaxLines(0);
         m_detail = mutedText(table ? TextRole::bodySmall : TextRole::bodyMedium);
         m_lot = mutedText(TextRole::bodySmall);
+        m_lot->setMaxLines(2);
+        m_detail->setMaxLines(2);
         m_lot->setObjectName(QStringLiteral("cart-lot-") + number);
         for (ThemedText* shown : {m_name, m_detail, m_lot})
             texts->addWidget(shown);
@@ -187,6 +193,9 @@ public:
     void fill(const LineLook& look, bool selected, bool hasLot)
     {
         setShown(m_name, look.name);
+        setToolTip(look.name);
+        for (ThemedText* text : {m_name, m_detail, m_lot})
+            text->setToolTip(text->text());
         if (m_table)
             setPresent(m_detail, look.detail);
         else

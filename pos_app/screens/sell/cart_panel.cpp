@@ -213,10 +213,11 @@ void CartPanel::build()
     header->addWidget(title, 1);
     column->addLayout(header);
 
-    m_empty = new ThemedText(l.cartEmpty(), TextRole::bodyLarge,
-                             ColorRef::role(&ColorScheme::onSurfaceVariant));
-    m_empty->setObjectName(QStringLiteral("cart-empty"));
-    m_empty->setAlignment(Qt::AlignCenter);
+    auto* empty = new ThemedText(l.cartEmpty(), TextRole::bodyLarge,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+    empty->setObjectName(QStringLiteral("cart-empty"));
+    empty->setAlignment(Qt::AlignCenter);
+    m_empty = emptyListRoom(empty);
     column->addWidget(m_empty, 1);
     m_lines = new CartLines(
         l, desktop,

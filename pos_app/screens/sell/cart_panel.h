@@ -92,7 +92,7 @@ private:
     QVBoxLayout* m_column;
     // The built parts: the content holds the others and goes with them at the next build.
     QPointer<QWidget> m_content;
-    ThemedText* m_empty = nullptr;
+    QWidget* m_empty = nullptr; // the empty cart's message where the lines would stand
     PageScrollArea* m_scroll = nullptr;
     CartLines* m_lines = nullptr;
     CartTotals* m_totals = nullptr;

@@ -138,7 +138,8 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     column->addLayout(searchRow);
     column->addWidget(chipStrip);
     column->addWidget(m_grid, 1);
-    column->addWidget(m_noProducts, 1);
+    m_noProductsRoom = emptyListRoom(m_noProducts);
+    column->addWidget(m_noProductsRoom, 1);
     m_grid->hide();
     retranslate();
     showCategories({}, std::nullopt);
@@ -252,7 +253,7 @@ void CatalogPanel::fillTiles()
             m_tilePool[i]->retext();
     }
     m_grid->setVisible(!m_items.empty());
-    m_noProducts->setVisible(m_items.empty());
+    m_noProductsRoom->setVisible(m_items.empty());
 }
 
 void CatalogPanel::setMessage(const std::optional<QString>& message)

@@ -91,6 +91,7 @@ private:
     QGridLayout* m_tileGrid;
     std::vector<ProductTile*> m_tilePool; // children of m_tiles, shown or emptied
     ThemedText* m_noProducts;
+    QWidget* m_noProductsRoom; // where the grid would stand
 };
 
 } // namespace pos::app

@@ -100,6 +100,13 @@ SellScreen::SellScreen(Providers& providers, QWidget* parent) : AdaptiveView(pro
 
     m_cartChanges = providers.listen(cartProvider, [this] { cartChanged(); });
     m_heldChanges = providers.listen(heldSalesProvider, [this] { refreshHeldCount(); });
+    // The grid follows the stock rows: a sale or a pull reads the same text and category again,
+    // into the same tiles, so the grid stays where it was scrolled.
+    m_catalogChanges = providers.listen(catalogChangesProvider, [this] {
+        const auto& writes = this->providers().read(catalogChangesProvider);
+        if (writes.hasData() && writes.value() > 0)
+            startLoad();
+    });
     m_platformChanges = providers.listen(platformInfoProvider, [this] { refreshCamera(); });
     // Scans reach the cart from the screen's start to its end, whatever has the focus and
     // whatever dialog is open over the screen.

@@ -88,6 +88,7 @@ private:
     int m_pending = 0;
 
     Subscription m_cartChanges;
+    Subscription m_catalogChanges;
     Subscription m_heldChanges;
     Subscription m_platformChanges;
     QMetaObject::Connection m_scans;

@@ -18,14 +18,28 @@ ThemedText* numberText(const QString& text, TextRole role)
     return new ThemedText(ltrIsolated(text), role);
 }
 
+QWidget* emptyListRoom(QWidget* message)
+{
+    auto* room = new QWidget;
+    room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* column = new QVBoxLayout(room);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(message);
+    column->addStretch(1);
+    return room;
+}
+
 QWidget* captioned(const QString& caption, QWidget* field)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new ThemedText(caption, TextRole::labelMedium,
-                                     ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    auto* text = new ThemedText(caption, TextRole::labelMedium,
+                                ColorRef::role(&ColorScheme::onSurfaceVariant));
+    text->setMaxLines(0); // a long caption wraps above its field rather than being cut
+    column->addWidget(text);
     column->addWidget(field);
     return box;
 }
@@ -91,6 +105,8 @@ QPushButton* segmentButton(const QString& text, const QString& key)
     auto* button = new QPushButton(text);
     button->setObjectName(key);
     button->setProperty("variant", QStringLiteral("segment"));
+    // Never narrower than its label: a row of segments short of room overflows visibly instead.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     button->setCheckable(true);
     button->setAutoDefault(false);
     return button;
@@ -101,6 +117,7 @@ Figure::Figure(const QString& label, const QString& value, bool emphasis, int la
     : QWidget(parent), m_valueText(value), m_emphasis(emphasis)
 {
     m_label = new ThemedText(label, TextRole::bodyMedium);
+    m_label->setMaxLines(0); // a narrow row wraps its label, the figure stays whole
     m_value = numberText(value, TextRole::titleMedium);
     if (emphasis)
         m_value->setColor(ColorRef::role(&ColorScheme::error));

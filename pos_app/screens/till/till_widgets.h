@@ -58,6 +58,9 @@ private:
     ThemedText* m_value;
 };
 
+// `message` in the middle of a box that takes the height its column leaves: an empty list's
+// message stands where the list would, so the parts above and below it keep their places.
+QWidget* emptyListRoom(QWidget* message);
 // `field` under its caption in the label style, as one widget.
 QWidget* captioned(const QString& caption, QWidget* field);
 // A 1-pixel rule across the layout, or down it when vertical.

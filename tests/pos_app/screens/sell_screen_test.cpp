@@ -621,6 +621,78 @@ TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)
     }
 }
 
+// The unit and the box of one product differ only at their names' end: each name shows whole,
+// on two lines where it needs them, and is whole in its tooltip.
+TEST_F(SellScreenTest, TwoLinesOfOneProductShowTheirWholeNames)
+{
+    open(1280);
+    const std::string name = "Paracetamol 500 mg tablets";
+    cart().setState(core::Cart{.items = {core::CartItem({.variantId = "v-para",
+                                                         .productName = name,
+                                                         .quantity = Decimal::fromInt(1),
+                                                         .unitPrice = 120}),
+                                         core::CartItem({.variantId = "v-para",
+                                                         .packSizeId = "k-para-10",
+                                                         .productName = name + " (Box of 10)",
+                                                         .quantity = Decimal::fromInt(1),
+                                                         .unitPrice = 1100,
+                                                         .packFactor = Decimal::fromInt(10)})}});
+    settle();
+    for (const char* key : {"cart-name-0", "cart-name-1"}) {
+        SCOPED_TRACE(key);
+        const auto* shown = find<app::ThemedText>(QString::fromLatin1(key));
+        EXPECT_TRUE(shown->showsWholeText()) << shown->width();
+        EXPECT_EQ(shown->toolTip(), shown->text());
+    }
+}
+
+// The grid follows the stock rows: a sale lowers the stock on its tile without another search,
+// in the same tile (so the grid stays where it was scrolled) and with the search text kept.
+TEST_F(SellScreenTest, ASaleLowersTheStockOnItsTileWithoutAnotherSearch)
+{
+    open();
+    auto* search = find<QLineEdit>(QStringLiteral("sell-search"));
+    QTest::keyClicks(search, QStringLiteral("Soap"));
+    ASSERT_TRUE(waitFor([this] { return !findOrNull(QStringLiteral("product-") + till::rice); }));
+    auto* tile = find<app::ProductTile>(QStringLiteral("product-") + till::soap);
+    const auto stockShows = [&tile](const char* count) {
+        const std::optional<QString> stock = tile->stockText();
+        return stock && stock->contains(QString::fromLatin1(count));
+    };
+    ASSERT_TRUE(waitFor([&] { return stockShows("100"); }));
+
+    record({.items = {soapLine("3")}}, {{"cash", 750}});
+    EXPECT_TRUE(waitFor([&] { return stockShows("97"); })) << tile->stockText()->toStdString();
+    EXPECT_EQ(find<app::ProductTile>(QStringLiteral("product-") + till::soap), tile);
+    EXPECT_EQ(search->text(), QStringLiteral("Soap"));
+}
+
+// Lists that are empty take the room the list would: the search and the chips stand at the top
+// with or without products, the totals together with or without lines.
+TEST_F(SellScreenTest, EmptyListsLeaveTheOtherPartsInTheirPlaces)
+{
+    open(1280);
+    const auto place = [this](const char* key) {
+        const QWidget* part = find(QString::fromLatin1(key));
+        return QRect(part->mapTo(window.get(), QPoint(0, 0)), part->size());
+    };
+    const auto totalsSpan = [&] {
+        return place("cart-total").bottom() - place("cart-subtotal").top();
+    };
+    const QRect search = place("sell-search");
+    const QRect chips = place("category-strip");
+    const int emptySpan = totalsSpan();
+
+    cart().setState(core::Cart{.items = {soapLine("1")}});
+    settle();
+    EXPECT_EQ(totalsSpan(), emptySpan);
+
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("sell-search")), QStringLiteral("zzzz"));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("no-products")) != nullptr; }));
+    EXPECT_EQ(place("sell-search"), search);
+    EXPECT_EQ(place("category-strip"), chips);
+}
+
 TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
 {
     open(480);
