@@ -23,10 +23,12 @@ QString textAt(const Json& info, const char* value, const char* key)
     return QString::fromStdString(object[key].get<std::string>());
 }
 
+// "Front till (FT)"; the name alone when there is no prefix to put in the brackets.
 QString withPrefix(const Json& info, const char* value)
 {
-    return textAt(info, value, "name") + QStringLiteral(" (") +
-        textAt(info, value, "receipt_prefix") + QStringLiteral(")");
+    const QString name = textAt(info, value, "name");
+    const QString prefix = textAt(info, value, "receipt_prefix");
+    return prefix.isEmpty() ? name : name + QStringLiteral(" (") + prefix + QStringLiteral(")");
 }
 
 } // namespace

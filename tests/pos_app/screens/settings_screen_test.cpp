@@ -102,20 +102,21 @@ TEST_F(SettingsScreenTest, TheTillFactsWaitForTheDeviceValuesAndKeepEmptyBracket
     ASSERT_TRUE(
         waitFor([this] { return !figureValues(QStringLiteral("settings-till-facts")).isEmpty(); }));
     EXPECT_EQ(figureValues(QStringLiteral("settings-till-facts")),
-              (QStringList{QStringLiteral("Till 1 (T1)"), QStringLiteral("Front ()"), QString(),
+              (QStringList{QStringLiteral("Till 1 (T1)"), QStringLiteral("Front"), QString(),
                            QStringLiteral("https://pos.example"), QStringLiteral("2.3.1+233")}));
 }
 
+// A register without a prefix reads "Front", never "Front ()".
 TEST(SettingsFacts, AnythingMissingOrNotTextIsEmpty)
 {
     const Json info = {{"device", {{"name", 7}, {"receipt_prefix", nullptr}}},
                        {"register", "not an object"}};
     const app::TillFacts facts = app::tillFacts(info);
-    EXPECT_EQ(facts.device, QStringLiteral(" ()"));
-    EXPECT_EQ(facts.reg, QStringLiteral(" ()"));
+    EXPECT_EQ(facts.device, QString());
+    EXPECT_EQ(facts.reg, QString());
     EXPECT_EQ(facts.store, QString());
     EXPECT_EQ(facts.server, QString());
-    EXPECT_EQ(app::tillFacts(Json()).device, QStringLiteral(" ()"));
+    EXPECT_EQ(app::tillFacts(Json()).device, QString());
 }
 
 TEST(SettingsFacts, TheLastSyncOfAnEarlierDayShowsItsDate)
