@@ -11,7 +11,7 @@
 
 namespace pos::app {
 
-LoadingPage::LoadingPage(QWidget* parent) : QWidget(parent)
+LoadingPage::LoadingPage(Awaited awaited, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loading-page"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -19,7 +19,9 @@ LoadingPage::LoadingPage(QWidget* parent) : QWidget(parent)
     column->addStretch(1);
     column->addWidget(new ProgressSpinner, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto* text = new ThemedText(l.loadingStore(), TextRole::bodyMedium);
+    auto* text = new ThemedText(awaited == Awaited::store ? l.loadingStore() : l.loading(),
+                                TextRole::bodyMedium);
+    text->setObjectName(QStringLiteral("loading-text"));
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     column->addStretch(1);

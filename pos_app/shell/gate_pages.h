@@ -7,11 +7,15 @@
 
 namespace pos::app {
 
-// A spinner above "Loading the store's catalog…", centred.
+// What the gate waits for: the stage itself, before it knows what to show, or the store of a
+// known stage (the open shift of a signed-in member).
+enum class Awaited { stage, store };
+
+// A spinner above "Loading…" or "Loading the store's catalog…", centred.
 class LoadingPage : public QWidget {
     Q_OBJECT
 public:
-    explicit LoadingPage(QWidget* parent = nullptr);
+    explicit LoadingPage(Awaited awaited, QWidget* parent = nullptr);
 };
 
 // The step card titled with the unexpected-error message, holding the failure's text.

@@ -149,8 +149,9 @@ QWidget* PosGate::make(const View& view)
     case Row::error:
         return makeErrorCard(view.error, this);
     case Row::loadingShift:
+        return new LoadingPage(Awaited::store, this);
     case Row::loading:
-        return new LoadingPage(this);
+        return new LoadingPage(Awaited::stage, this);
     }
     return new QWidget;
 }

@@ -191,6 +191,20 @@ TEST_F(PosGateTest, TheScreenStaysWhileTheStageIsComputedAgain)
     EXPECT_EQ(gate().row(), Row::accountGate);
 }
 
+// An unpaired till must not first speak of a store's catalogue it does not have.
+TEST_F(PosGateTest, TheLoadingPageNamesTheCatalogOnlyOnceTheStageIsKnown)
+{
+    const auto loadingText = [this] {
+        auto* text = gate().findChild<app::ThemedText*>(QStringLiteral("loading-text"));
+        return text ? text->text() : QString();
+    };
+    setStageLoading();
+    EXPECT_EQ(loadingText(), english().loading());
+    readyWithStaff();
+    ASSERT_EQ(gate().row(), Row::loadingShift);
+    EXPECT_EQ(loadingText(), english().loadingStore());
+}
+
 TEST_F(PosGateTest, TheErrorCardSaysWhatFailed)
 {
     failStage(failure("secure store locked"));
