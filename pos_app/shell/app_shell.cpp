@@ -123,12 +123,16 @@ QWidget* AppShell::makeAppBar()
     bar->setProperty("variant", QStringLiteral("app-bar"));
     bar->setFixedHeight(64);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 0, 0);
+    // The gaps are spacings, not margins: a layout turns its items round in a right-to-left
+    // page but keeps its margins where they are.
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    row->addSpacing(16);
     row->addWidget(new BrandTitle(28), 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto* chipRow = new QHBoxLayout(m_chipSlot);
-    chipRow->setContentsMargins(0, 0, barEndGap, 0);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->addSpacing(barEndGap); // after the chip, which goes in front of it
     m_chipSlot->hide();
     row->addWidget(m_chipSlot, 0, Qt::AlignVCenter);
     row->addWidget(new SupportAction(m_providers), 0, Qt::AlignVCenter);
@@ -193,7 +197,7 @@ void AppShell::placeStaffChip(const QString* name, bool showsName)
         delete m_chip;
         m_chip = new StaffChip(*name);
         m_chipName = *name;
-        m_chipSlot->layout()->addWidget(m_chip);
+        static_cast<QBoxLayout*>(m_chipSlot->layout())->insertWidget(0, m_chip);
     }
     m_chip->setShowsName(showsName);
     m_chipSlot->show();

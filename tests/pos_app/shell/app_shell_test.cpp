@@ -5,6 +5,7 @@
 #include "pos_app/shell/bottom_navigation.h"
 #include "pos_app/shell/business_workspace.h"
 #include "pos_app/shell/layout_class.h"
+#include "pos_app/theme/brand_title.h"
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/shell/sidebar_rows.h"
 #include "pos_app/shell/sidebar_state.h"
@@ -370,6 +371,27 @@ TEST_F(AppShellTest, TheStaffChipShowsTheInitialAndFromMediumTheName)
               QStringLiteral("Amira Haddad-Longname Extraordinaire of the Night Shift"));
     EXPECT_LE(shell().staffChip()->findChild<QWidget*>(QStringLiteral("staff-chip-name"))->width(),
               app::StaffChip::maxNameWidth);
+}
+
+// A layout's margins do not turn with the page: the bar's inset before the brand must stand at
+// the start in Arabic too, not leave the brand at the window's right edge.
+TEST_F(AppShellTest, TheBrandStandsInsetAtTheStartOfTheBarInBothDirections)
+{
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction);
+        go(QStringLiteral("/sell"));
+        show(new app::RoutedPage(providers), {1280, 720}, direction);
+        settle();
+        auto* bar = window().findChild<QWidget*>(QStringLiteral("app-bar"));
+        auto* brand = bar ? bar->findChild<app::BrandTitle*>() : nullptr;
+        ASSERT_TRUE(brand);
+        const QRect drawn(brand->mapTo(&window(), QPoint()), brand->size());
+        const int fromStart =
+            direction == Qt::LeftToRight ? drawn.left() : window().width() - drawn.right() - 1;
+        EXPECT_EQ(fromStart, 16);
+        EXPECT_GE(brand->width(), brand->sizeHint().width());
+        closeWindow();
+    }
 }
 
 TEST_F(AppShellTest, TheTillLayoutFollowsTheWindowAndTouchMode)
