@@ -17,6 +17,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/whole_placeholder.h"
 #include "pos_core/money.h"
 #include "pos_core/rule_violation.h"
 
@@ -162,7 +163,7 @@ QWidget* ReturnDialog::lineRow(const ReturnableLine& line)
     const AppLocalizations l = AppLocalizations::of(parentWidget() ? parentWidget() : this);
     auto* row = new QWidget;
     auto* name = new ThemedText(QString::fromStdString(line.name), TextRole::bodyLarge);
-    name->setMaxLines(2);
+    name->setMaxLines(0); // a product's whole name, on as many lines as it takes
     auto* left = new ThemedText(l.returnLeft(formatQuantity(line.left())), TextRole::bodySmall,
                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
     auto* texts = new QVBoxLayout;
@@ -174,7 +175,9 @@ QWidget* ReturnDialog::lineRow(const ReturnableLine& line)
     quantity->setObjectName(QStringLiteral("return-%1").arg(line.lineNo));
     quantity->setPlaceholderText(l.returnQuantityLabel());
     quantity->setAccessibleName(l.returnQuantityLabel());
-    quantity->setFixedWidth(96);
+    // Narrow, yet never narrower than "Quantity": a least width above the most makes both it.
+    quantity->setMaximumWidth(96);
+    keepPlaceholderWhole(quantity, 96);
     // Only digits and the point can be typed; the form is checked on the whole text.
     quantity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), quantity));

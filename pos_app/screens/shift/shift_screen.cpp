@@ -21,6 +21,7 @@
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/whole_placeholder.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -339,10 +340,12 @@ QWidget* ShiftScreen::lineRow(const AppLocalizations& l, std::size_t index, bool
     for (QLineEdit* field : {value, count}) {
         if (compact)
             field->setProperty("density", QStringLiteral("compact"));
-        field->setMinimumWidth(72);
+        keepPlaceholderWhole(field, 72);
     }
     auto* amount = numberText({}, TextRole::bodyMedium);
     amount->setObjectName(QStringLiteral("denomination-amount-") + suffix);
+    // The line's amount stays whole; the fields give way down to their placeholders.
+    amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     auto* remove = new QPushButton;
     remove->setObjectName(QStringLiteral("denomination-remove-") + suffix);
     remove->setProperty("variant", QStringLiteral("text"));
