@@ -38,6 +38,8 @@ public:
             new ThemedText(label, TextLook(TextRole::labelMedium).withWeight(selected ? 700 : 500),
                            selected ? onSurface : muted);
         text->setAlignment(Qt::AlignHCenter);
+        // Five items share a phone's width: a long label is drawn smaller, never cut.
+        text->setShrinkToFit(true);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(4, 12, 4, 12);
         column->setSpacing(4);

@@ -44,7 +44,9 @@ ThemedText* step(const QString& text, const char* key, TextLook look, ColorRef c
     label->setObjectName(QString::fromLatin1(key));
     label->setMaxLines(1);
     label->setAccessibleName(text);
-    // Natural width while there is room, cut with an ellipsis when there is not.
+    label->setToolTip(text);
+    // Natural width while there is room, cut with an ellipsis (the whole in its tooltip) when
+    // there is not.
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return label;
 }

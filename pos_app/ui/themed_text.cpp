@@ -142,6 +142,15 @@ ThemedText::Laid ThemedText::layoutFor(QTextLayout& layout, double width) const
     return {layOutText(layout, m_text, Laid::frameOf(*this, lineBox()), width)};
 }
 
+bool ThemedText::showsWholeText() const
+{
+    if (m_shrink || m_text.isEmpty())
+        return true;
+    QTextLayout layout;
+    const Laid laid = layoutFor(layout, width());
+    return !laid.cut && laid.lines * lineBox() <= height() + 0.5;
+}
+
 bool ThemedText::hasHeightForWidth() const
 {
     return wraps();

@@ -64,6 +64,10 @@ public:
     // One line, scaled down when it is wider than the widget.
     void setShrinkToFit(bool shrink);
 
+    // Whether the text shows whole at the widget's size: not cut with an ellipsis, no line below
+    // its bottom edge. A shrunk text always shows whole.
+    bool showsWholeText() const;
+
     QFont textFont() const;
     QColor textColor() const;
     double lineBox() const;

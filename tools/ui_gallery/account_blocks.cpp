@@ -267,7 +267,7 @@ QList<GalleryBlock> accountBlocks()
     return {
         {QStringLiteral("account-welcome"), {640, 460}, welcome},
         {QStringLiteral("account-create"), {640, 1240}, createForm},
-        {QStringLiteral("account-sign-in"), {640, 720}, signInForm},
+        {QStringLiteral("account-sign-in"), {640, 720}, signInForm, BlockKind::screen},
         {QStringLiteral("account-two-factor"), {640, 960}, twoFactor},
         {QStringLiteral("account-recover"), {640, 820}, recovery},
         {QStringLiteral("account-questions"), {640, 960}, questions},
@@ -277,15 +277,17 @@ QList<GalleryBlock> accountBlocks()
         {QStringLiteral("account-no-till-home"), {900, 560}, noTillHome},
         {QStringLiteral("account-dashboard"), {900, 760}, dashboard},
         {QStringLiteral("account-dashboard-wide"), {1240, 560}, dashboard},
-        {QStringLiteral("setup-waiting"), {640, 440}, waiting},
-        {QStringLiteral("setup-staff"), {640, 620}, staffList},
-        {QStringLiteral("setup-pin"), {640, 560}, pinEntry},
+        {QStringLiteral("setup-waiting"), {640, 440}, waiting, BlockKind::screen},
+        {QStringLiteral("setup-staff"), {640, 620}, staffList, BlockKind::screen},
+        {QStringLiteral("setup-pin"), {640, 560}, pinEntry, BlockKind::screen},
         {QStringLiteral("setup-open-shift"),
          {640, 620},
-         [](Language language) { return openShift(language, false); }},
+         [](Language language) { return openShift(language, false); },
+         BlockKind::screen},
         {QStringLiteral("setup-open-shift-wide"),
          {1000, 620},
-         [](Language language) { return openShift(language, true); }},
+         [](Language language) { return openShift(language, true); },
+         BlockKind::screen},
     };
 }
 

@@ -111,7 +111,7 @@ QWidget* errorCard(Language language)
 QWidget* loadingPage(Language language)
 {
     auto* host = new FrameHost(language);
-    host->hold(new LoadingPage(host));
+    host->hold(new LoadingPage(Awaited::stage, host));
     return host;
 }
 
@@ -120,9 +120,9 @@ QWidget* loadingPage(Language language)
 QList<GalleryBlock> frameBlocks()
 {
     return {
-        {QStringLiteral("app-shell"), QSize(1280, 800), ownerInTheBackOffice},
-        {QStringLiteral("app-shell-compact"), QSize(400, 800), ownerOnAPhone},
-        {QStringLiteral("app-shell-medium"), QSize(720, 600), cashierOnATablet},
+        {QStringLiteral("app-shell"), QSize(1280, 800), ownerInTheBackOffice, BlockKind::screen},
+        {QStringLiteral("app-shell-compact"), QSize(400, 800), ownerOnAPhone, BlockKind::screen},
+        {QStringLiteral("app-shell-medium"), QSize(720, 600), cashierOnATablet, BlockKind::screen},
         {QStringLiteral("gate-loading"), QSize(600, 400), loadingPage},
         {QStringLiteral("gate-error"), QSize(720, 520), errorCard},
     };

@@ -20,10 +20,15 @@ QLocale localeOf(Language language);
 // Sample data written in the block's language.
 QString sampleText(Language language, const char* english, const char* arabic);
 
+// A piece of the kit is drawn at its own size; a screen and a dialog are also checked for their
+// layout at the phone, tablet and desktop window sizes.
+enum class BlockKind { piece, screen, dialog };
+
 struct GalleryBlock {
     QString name;
     QSize size;
     std::function<QWidget*(Language)> make;
+    BlockKind kind = BlockKind::piece;
 };
 
 QList<GalleryBlock> galleryBlocks();

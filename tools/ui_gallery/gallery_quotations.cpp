@@ -120,16 +120,17 @@ QWidget* quotationForm(Language language, std::size_t index, bool fullScreen, QS
 QList<GalleryBlock> quotationBlocks()
 {
     return {
-        {QStringLiteral("quotations-desktop"), QSize(1200, 640), quotationsScreen},
-        {QStringLiteral("quotations-tablet"), QSize(760, 640), quotationsScreen},
-        {QStringLiteral("quotations-phone"), QSize(420, 720), quotationsScreen},
+        {QStringLiteral("quotations-desktop"), QSize(1200, 640), quotationsScreen,
+         BlockKind::screen},
+        {QStringLiteral("quotations-tablet"), QSize(760, 640), quotationsScreen, BlockKind::screen},
+        {QStringLiteral("quotations-phone"), QSize(420, 720), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-dialog"), QSize(560, 720),
-         [](Language l) { return quotationForm(l, 1, false, QSize(560, 720)); }},
+         [](Language l) { return quotationForm(l, 1, false, QSize(560, 720)); }, BlockKind::dialog},
         {QStringLiteral("quotations-expired-dialog"), QSize(560, 720),
-         [](Language l) { return quotationForm(l, 0, false, QSize(560, 720)); }},
+         [](Language l) { return quotationForm(l, 0, false, QSize(560, 720)); }, BlockKind::dialog},
         // The phone's whole window, inside the gallery's 16-pixel frame.
         {QStringLiteral("quotations-full-screen"), QSize(452, 812),
-         [](Language l) { return quotationForm(l, 1, true, QSize(420, 780)); }},
+         [](Language l) { return quotationForm(l, 1, true, QSize(420, 780)); }, BlockKind::dialog},
     };
 }
 

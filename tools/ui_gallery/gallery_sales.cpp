@@ -189,12 +189,12 @@ QWidget* voidDialog(Language language)
 QList<GalleryBlock> salesBlocks()
 {
     return {
-        {QStringLiteral("sales-desktop"), QSize(1200, 640), salesScreen},
-        {QStringLiteral("sales-tablet"), QSize(760, 640), salesScreen},
-        {QStringLiteral("sales-phone"), QSize(420, 720), salesScreen},
-        {QStringLiteral("sales-sale-dialog"), QSize(520, 720), saleDialog},
-        {QStringLiteral("sales-return-dialog"), QSize(580, 640), returnDialog},
-        {QStringLiteral("sales-void-dialog"), QSize(500, 360), voidDialog},
+        {QStringLiteral("sales-desktop"), QSize(1200, 640), salesScreen, BlockKind::screen},
+        {QStringLiteral("sales-tablet"), QSize(760, 640), salesScreen, BlockKind::screen},
+        {QStringLiteral("sales-phone"), QSize(420, 720), salesScreen, BlockKind::screen},
+        {QStringLiteral("sales-sale-dialog"), QSize(520, 720), saleDialog, BlockKind::dialog},
+        {QStringLiteral("sales-return-dialog"), QSize(580, 640), returnDialog, BlockKind::dialog},
+        {QStringLiteral("sales-void-dialog"), QSize(500, 360), voidDialog, BlockKind::dialog},
     };
 }
 

@@ -154,13 +154,17 @@ QList<GalleryBlock> sellBlocks()
 {
     return {
         {QStringLiteral("sell-phone"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, false); }},
+         [](Language language) -> QWidget* { return new SellSample(language, false); },
+         BlockKind::screen},
         {QStringLiteral("sell-phone-cart"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, true); }},
+         [](Language language) -> QWidget* { return new SellSample(language, true); },
+         BlockKind::screen},
         {QStringLiteral("sell-tablet"), QSize(800, 640),
-         [](Language language) -> QWidget* { return new SellSample(language, false); }},
+         [](Language language) -> QWidget* { return new SellSample(language, false); },
+         BlockKind::screen},
         {QStringLiteral("sell-desktop"), QSize(1280, 760),
-         [](Language language) -> QWidget* { return new SellSample(language, false); }},
+         [](Language language) -> QWidget* { return new SellSample(language, false); },
+         BlockKind::screen},
     };
 }
 

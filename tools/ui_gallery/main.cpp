@@ -1,9 +1,12 @@
 // The UI gallery: renders every block of the kit and the theme, light and dark, left to right in
 // English and right to left in Arabic, to <block>-<light|dark>-<ltr|rtl>.png, and lists the files
 // with their sizes in manifest.tsv. With --show it opens real windows and grabs them from the
-// screen (run it under xvfb-run on a machine without a display).
+// screen (run it under xvfb-run on a machine without a display). With --check it draws every
+// screen in a window of the desktop, phone and tablet sizes and opens every dialog over one, in
+// English and Arabic, writes each as check-<block>-<width>x<height>-<ltr|rtl>.png, prints the
+// layout faults it sees and fails when there are any.
 //
-//   ui_gallery [--out FOLDER] [--show] [--only BLOCK[,BLOCK...]]
+//   ui_gallery [--out FOLDER] [--show | --check] [--only BLOCK[,BLOCK...]]
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
@@ -11,6 +14,7 @@
 #include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/layout_check.h"
 #include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
 #include "tools/ui_gallery/settings_blocks.h"
@@ -20,6 +24,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -43,6 +48,13 @@ struct Pass {
     AppTheme theme;
     Language language;
 };
+
+void useDirection(const Pass& pass)
+{
+    QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
+                                         ? Qt::RightToLeft
+                                         : Qt::LeftToRight);
+}
 
 std::unique_ptr<QWidget> canvasFor(const GalleryBlock& block, const Pass& pass)
 {
@@ -75,6 +87,72 @@ QPixmap render(QWidget& canvas, bool onScreen)
     return canvas.screen()->grabWindow(canvas.winId());
 }
 
+// The windows a screen is checked in: the desktop till, a phone and a tablet upright.
+const QList<QSize> checkedWindows{{1280, 720}, {400, 800}, {768, 1024}};
+
+// Draws the block in a window of `size` (a dialog opened over it) and answers its faults.
+QStringList checkedBlock(const GalleryBlock& block, const Pass& pass, QSize size, QPixmap& picture)
+{
+    QLocale::setDefault(localeOf(pass.language));
+    QWidget window;
+    applyTheme(pass.theme, window);
+    window.setFixedSize(size);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.show();
+    QWidget* made = block.make(pass.language);
+    auto* dialog = block.kind != BlockKind::dialog ? nullptr
+        : qobject_cast<QDialog*>(made)             ? qobject_cast<QDialog*>(made)
+                                                   : made->findChild<QDialog*>();
+    if (dialog) {
+        // The sample that holds the dialog's providers stays, out of sight.
+        if (made != dialog) {
+            made->setParent(&window);
+            made->hide();
+        }
+        // The gallery made it a plain widget; here it is the window of its own it is in the app.
+        dialog->setParent(&window, Qt::Dialog);
+        applyTheme(pass.theme, *dialog);
+        dialog->show();
+    } else {
+        layout->addWidget(made);
+    }
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    picture = dialog ? dialog->grab() : window.grab();
+    // The layout first: typing into the focused field changes what the dialog shows.
+    QStringList faults = dialog ? dialogFaults(*dialog, window) : layoutFaults(window);
+    faults << focusFaults(dialog ? static_cast<QWidget&>(*dialog) : window);
+    return faults;
+}
+
+int checkLayouts(const QList<GalleryBlock>& blocks, const QList<Pass>& passes, const QDir& out)
+{
+    int faults = 0;
+    for (const Pass& pass : passes) {
+        useDirection(pass);
+        for (const GalleryBlock& block : blocks) {
+            if (block.kind == BlockKind::piece)
+                continue;
+            for (const QSize size : checkedWindows) {
+                const QString name = QStringLiteral("check-%1-%2x%3-%4.png")
+                                         .arg(block.name)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(QString::fromLatin1(pass.direction));
+                QPixmap picture;
+                const QStringList found = checkedBlock(block, pass, size, picture);
+                picture.save(out.filePath(name));
+                for (const QString& fault : found)
+                    QTextStream(stderr) << name << ": " << fault << "\n";
+                faults += int(found.size());
+            }
+        }
+    }
+    QTextStream(stdout) << faults << " layout faults\n";
+    return faults == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +164,8 @@ int main(int argc, char** argv)
                       QStringLiteral("folder"), QStringLiteral("ui-gallery")});
     parser.addOption({QStringLiteral("show"),
                       QStringLiteral("Open real windows and grab them from the screen.")});
+    parser.addOption(
+        {QStringLiteral("check"), QStringLiteral("Check the layout of every screen and dialog.")});
     parser.addOption({QStringLiteral("only"),
                       QStringLiteral("Render only these blocks (names separated by commas)."),
                       QStringLiteral("blocks")});
@@ -114,16 +194,18 @@ int main(int argc, char** argv)
     QTextStream manifest(&manifestFile);
     const QStringList only =
         parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<GalleryBlock> blocks;
+    for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
+             shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
+             settingsBlocks() + frameBlocks())
+        if (only.isEmpty() || only.contains(block.name))
+            blocks.append(block);
+    if (parser.isSet(QStringLiteral("check")))
+        return checkLayouts(blocks, {passes[0], passes[2]}, out);
     int failures = 0;
     for (const Pass& pass : passes) {
-        QApplication::setLayoutDirection(QString::fromLatin1(pass.direction) == QLatin1String("rtl")
-                                             ? Qt::RightToLeft
-                                             : Qt::LeftToRight);
-        for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
-                 shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
-                 settingsBlocks() + frameBlocks()) {
-            if (!only.isEmpty() && !only.contains(block.name))
-                continue;
+        useDirection(pass);
+        for (const GalleryBlock& block : blocks) {
             const QString name =
                 QStringLiteral("%1-%2-%3.png").arg(block.name, pass.brightness, pass.direction);
             const std::unique_ptr<QWidget> canvas = canvasFor(block, pass);

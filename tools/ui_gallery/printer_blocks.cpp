@@ -97,8 +97,9 @@ QWidget* failedSearch(Language language)
 QList<GalleryBlock> printerBlocks()
 {
     return {
-        {QStringLiteral("printer-settings-none"), QSize(900, 560), noPrinter},
-        {QStringLiteral("printer-settings-network"), QSize(900, 1000), networkPrinter},
+        {QStringLiteral("printer-settings-none"), QSize(900, 560), noPrinter, BlockKind::screen},
+        {QStringLiteral("printer-settings-network"), QSize(900, 1000), networkPrinter,
+         BlockKind::screen},
         {QStringLiteral("printer-settings-queues"), QSize(900, 1100), printQueues},
         {QStringLiteral("printer-settings-error"), QSize(900, 1000), failedSearch},
     };

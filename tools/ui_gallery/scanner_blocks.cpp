@@ -69,7 +69,7 @@ QWidget* cameraScan(Language language)
 QList<GalleryBlock> scannerBlocks()
 {
     return {
-        {QStringLiteral("scanner-settings"), QSize(720, 900), scannerSettings},
+        {QStringLiteral("scanner-settings"), QSize(720, 900), scannerSettings, BlockKind::screen},
         {QStringLiteral("scanner-settings-phone"), QSize(400, 1000), scannerSettings},
         {QStringLiteral("camera-scan"), QSize(720, 560), cameraScan},
     };

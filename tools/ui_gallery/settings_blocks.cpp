@@ -96,10 +96,10 @@ QList<GalleryBlock> settingsBlocks()
 {
     return {
         {QStringLiteral("display-settings"), QSize(760, 560),
-         [](Language language) { return displaySettings(language, false); }},
+         [](Language language) { return displaySettings(language, false); }, BlockKind::screen},
         {QStringLiteral("display-settings-phone"), QSize(400, 760),
          [](Language language) { return displaySettings(language, true); }},
-        {QStringLiteral("language-settings"), QSize(760, 960), languageSettings},
+        {QStringLiteral("language-settings"), QSize(760, 960), languageSettings, BlockKind::screen},
     };
 }
 

@@ -169,15 +169,15 @@ QWidget* settingsScreen(Language language)
 QList<GalleryBlock> shiftBlocks()
 {
     return {
-        {QStringLiteral("shift-desktop"), QSize(1180, 800), shiftScreen},
-        {QStringLiteral("shift-tablet"), QSize(720, 1500), shiftScreen},
-        {QStringLiteral("shift-phone"), QSize(400, 1500), shiftScreen},
-        {QStringLiteral("shift-cash-dialog"), QSize(460, 420), cashDialog},
+        {QStringLiteral("shift-desktop"), QSize(1180, 800), shiftScreen, BlockKind::screen},
+        {QStringLiteral("shift-tablet"), QSize(720, 1500), shiftScreen, BlockKind::screen},
+        {QStringLiteral("shift-phone"), QSize(400, 1500), shiftScreen, BlockKind::screen},
+        {QStringLiteral("shift-cash-dialog"), QSize(460, 420), cashDialog, BlockKind::dialog},
         {QStringLiteral("shift-z-summary-desktop"), QSize(1000, 420), zSummary},
         {QStringLiteral("shift-z-summary-phone"), QSize(400, 640), zSummary},
-        {QStringLiteral("settings-desktop"), QSize(1180, 760), settingsScreen},
-        {QStringLiteral("settings-tablet"), QSize(720, 1200), settingsScreen},
-        {QStringLiteral("settings-phone"), QSize(400, 1400), settingsScreen},
+        {QStringLiteral("settings-desktop"), QSize(1180, 760), settingsScreen, BlockKind::screen},
+        {QStringLiteral("settings-tablet"), QSize(720, 1200), settingsScreen, BlockKind::screen},
+        {QStringLiteral("settings-phone"), QSize(400, 1400), settingsScreen, BlockKind::screen},
     };
 }
 

@@ -1,0 +1,211 @@
+// The gallery's layout check.
+#include "tools/ui_gallery/layout_check.h"
+
+#include "pos_app/ui/first_field.h"
+#include "pos_app/ui/step_card.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QToolButton>
+
+namespace pos::gallery {
+
+using pos::app::ThemedText;
+
+namespace {
+
+// "window/sell-screen/cart-panel/QPushButton": object names where given, else the class.
+QString pathOf(const QWidget& widget, const QWidget& root)
+{
+    QStringList parts;
+    for (const QWidget* at = &widget; at && at != &root; at = at->parentWidget())
+        parts.prepend(at->objectName().isEmpty()
+                          ? QString::fromLatin1(at->metaObject()->className())
+                          : at->objectName());
+    return parts.join(QLatin1Char('/'));
+}
+
+// The width a line edit has for its text: inside its frame, its text margins and its icons.
+int textRoom(const QLineEdit& field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.hasFrame()
+        ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+        : 0;
+    QRect room = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    room = room.marginsRemoved(field.textMargins());
+    int width = room.width() - 4; // the line edit's own margin of 2 on each side
+    for (const QToolButton* icon :
+         field.findChildren<const QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (icon->isVisibleTo(&field))
+            width -= icon->width();
+    return width;
+}
+
+// What of its text the widget fails to show, or nothing.
+QString cutText(const QWidget& widget)
+{
+    if (const auto* text = qobject_cast<const ThemedText*>(&widget)) {
+        if (text->showsWholeText() || text->toolTip() == text->text())
+            return {};
+        return text->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty())
+            return {};
+        const bool cut = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                           : label->width() < label->sizeHint().width();
+        return cut ? label->text() : QString();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->text().isEmpty())
+            return {};
+        return button->width() < button->sizeHint().width() ? button->text() : QString();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
+        // A field scrolls what is typed into it; the sample text and the placeholder must fit.
+        const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
+        if (shown.isEmpty() || field->echoMode() != QLineEdit::Normal)
+            return {};
+        return field->fontMetrics().horizontalAdvance(shown) > textRoom(*field) ? shown : QString();
+    }
+    return {};
+}
+
+bool holds(const QLayout& layout, const QWidget& child)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &child || (item->layout() && holds(*item->layout(), child)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the parent lays the child out: a widget the parent places itself (an overlay, a
+// scroll area's parts) may lie over the others.
+bool laidOut(const QWidget& child)
+{
+    const QWidget* parent = child.parentWidget();
+    return parent && parent->layout() && holds(*parent->layout(), child);
+}
+
+void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults)
+{
+    if (const QString cut = cutText(widget); !cut.isEmpty())
+        faults << QStringLiteral("%1 shows less than its text \"%2\" (%3 × %4)")
+                      .arg(pathOf(widget, root), cut)
+                      .arg(widget.width())
+                      .arg(widget.height());
+    QList<const QWidget*> laid;
+    for (const QWidget* child :
+         widget.findChildren<const QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->isVisibleTo(&root) && laidOut(*child) &&
+            !child->geometry().isEmpty())
+            laid << child;
+    // A layout squeezed below its least size pushes its widgets past its widget's edge.
+    for (const QWidget* child : laid)
+        if (!widget.rect().contains(child->geometry()))
+            faults << QStringLiteral("%1 reaches outside %2 (%3 × %4 at %5,%6 in %7 × %8)")
+                          .arg(pathOf(*child, root), pathOf(widget, root))
+                          .arg(child->width())
+                          .arg(child->height())
+                          .arg(child->x())
+                          .arg(child->y())
+                          .arg(widget.width())
+                          .arg(widget.height());
+    for (qsizetype i = 0; i < laid.size(); ++i)
+        for (qsizetype j = i + 1; j < laid.size(); ++j) {
+            const QRect over = laid[i]->geometry().intersected(laid[j]->geometry());
+            if (over.width() > 1 && over.height() > 1)
+                faults << QStringLiteral("%1 and %2 overlap by %3 × %4")
+                              .arg(pathOf(*laid[i], root), pathOf(*laid[j], root))
+                              .arg(over.width())
+                              .arg(over.height());
+        }
+    for (const QWidget* child : laid)
+        checkWidget(*child, root, faults);
+    // A scroll area's content is no part of its layout; its viewport holds it.
+    if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(&widget))
+        for (const QWidget* inner : scroll->viewport()->findChildren<const QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (inner->isVisibleTo(&root))
+                checkWidget(*inner, root, faults);
+}
+
+} // namespace
+
+QStringList layoutFaults(const QWidget& root)
+{
+    QStringList faults;
+    checkWidget(root, root, faults);
+    return faults;
+}
+
+QStringList dialogFaults(const QWidget& dialog, const QWidget& window)
+{
+    QStringList faults;
+    const QRect windowRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+    if (!windowRect.contains(dialog.frameGeometry()))
+        faults << QStringLiteral("%1 lies at %2,%3 %4 × %5, outside its window %6 × %7")
+                      .arg(dialog.objectName().isEmpty()
+                               ? QString::fromLatin1(dialog.metaObject()->className())
+                               : dialog.objectName())
+                      .arg(dialog.frameGeometry().x())
+                      .arg(dialog.frameGeometry().y())
+                      .arg(dialog.frameGeometry().width())
+                      .arg(dialog.frameGeometry().height())
+                      .arg(window.width())
+                      .arg(window.height());
+    return faults + layoutFaults(dialog);
+}
+
+namespace {
+
+// Where the focus of the widget's window stands, and whether a key typed there reaches a field.
+QString typingFault(QWidget& asking, QWidget& root)
+{
+    if (!pos::app::firstField(&asking))
+        return {};
+    QWidget* focused = asking.window()->focusWidget();
+    auto* field = qobject_cast<QLineEdit*>(focused);
+    if (!field || !asking.isAncestorOf(field))
+        return QStringLiteral("%1 has a field but the focus is on %2")
+            .arg(pathOf(asking, root),
+                 focused ? pathOf(*focused, root) : QStringLiteral("nothing"));
+    const QString before = field->text();
+    QTest::keyClick(field, Qt::Key_7);
+    const bool landed = field->text() != before;
+    field->setText(before);
+    return landed ? QString()
+                  : QStringLiteral("%1 has the focus but took no digit").arg(pathOf(*field, root));
+}
+
+} // namespace
+
+QStringList focusFaults(QWidget& root)
+{
+    QList<QWidget*> asking;
+    if (qobject_cast<QDialog*>(&root))
+        asking << &root;
+    for (pos::app::StepCard* step : root.findChildren<pos::app::StepCard*>())
+        if (step->isVisibleTo(&root))
+            asking << step;
+    QStringList faults;
+    for (QWidget* widget : asking)
+        if (const QString fault = typingFault(*widget, root); !fault.isEmpty())
+            faults << fault;
+    return faults;
+}
+
+} // namespace pos::gallery
