@@ -29,6 +29,9 @@ struct GalleryBlock {
     QSize size;
     std::function<QWidget*(Language)> make;
     BlockKind kind = BlockKind::piece;
+    // The least window width the app shows it at (a dialog that a phone shows as a page of its
+    // own): narrower windows are not checked.
+    int shownFromWidth = 0;
 };
 
 QList<GalleryBlock> galleryBlocks();

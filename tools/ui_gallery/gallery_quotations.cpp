@@ -125,12 +125,14 @@ QList<GalleryBlock> quotationBlocks()
         {QStringLiteral("quotations-tablet"), QSize(760, 640), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-phone"), QSize(420, 720), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-dialog"), QSize(560, 720),
-         [](Language l) { return quotationForm(l, 1, false, QSize(560, 720)); }, BlockKind::dialog},
+         [](Language l) { return quotationForm(l, 1, false, QSize(560, 720)); }, BlockKind::dialog,
+         app::mediumFromWidth},
         {QStringLiteral("quotations-expired-dialog"), QSize(560, 720),
-         [](Language l) { return quotationForm(l, 0, false, QSize(560, 720)); }, BlockKind::dialog},
+         [](Language l) { return quotationForm(l, 0, false, QSize(560, 720)); }, BlockKind::dialog,
+         app::mediumFromWidth},
         // The phone's whole window, inside the gallery's 16-pixel frame.
-        {QStringLiteral("quotations-full-screen"), QSize(452, 812),
-         [](Language l) { return quotationForm(l, 1, true, QSize(420, 780)); }, BlockKind::dialog},
+        {QStringLiteral("quotations-full-screen"), QSize(432, 812),
+         [](Language l) { return quotationForm(l, 1, true, QSize(400, 780)); }, BlockKind::dialog},
     };
 }
 

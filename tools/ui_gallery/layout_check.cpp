@@ -103,10 +103,11 @@ bool laidOut(const QWidget& child)
 void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults)
 {
     if (const QString cut = cutText(widget); !cut.isEmpty())
-        faults << QStringLiteral("%1 shows less than its text \"%2\" (%3 × %4)")
+        faults << QStringLiteral("%1 shows less than its text \"%2\" (%3 × %4, wanting %5)")
                       .arg(pathOf(widget, root), cut)
                       .arg(widget.width())
-                      .arg(widget.height());
+                      .arg(widget.height())
+                      .arg(widget.sizeHint().width());
     QList<const QWidget*> laid;
     for (const QWidget* child :
          widget.findChildren<const QWidget*>(QString(), Qt::FindDirectChildrenOnly))

@@ -135,6 +135,8 @@ int checkLayouts(const QList<GalleryBlock>& blocks, const QList<Pass>& passes, c
             if (block.kind == BlockKind::piece)
                 continue;
             for (const QSize size : checkedWindows) {
+                if (size.width() < block.shownFromWidth)
+                    continue;
                 const QString name = QStringLiteral("check-%1-%2x%3-%4.png")
                                          .arg(block.name)
                                          .arg(size.width())

@@ -219,8 +219,10 @@ QWidget* ReturnDialog::methodChoice()
         segment->setChecked(method == m_method);
         connect(segment, &QPushButton::clicked, this, [this, method] { m_method = method; });
         group->addButton(segment);
-        row->addWidget(segment, 1);
+        // Each as wide as its label: equal shares would cut "Mobile money" on a phone.
+        row->addWidget(segment);
     }
+    row->addStretch(1);
     return choice;
 }
 

@@ -179,9 +179,11 @@ SaleRows::SaleRows(QWidget* holder, std::function<void(const std::string&)> open
     : m_column(static_cast<QVBoxLayout*>(holder->layout())), m_open(std::move(open))
 {
     m_column->addStretch(1);
-    // The viewport the rows are shown in: the rows' own width follows from their columns.
-    new ColumnFitter(holder->parentWidget() ? holder->parentWidget() : holder,
-                     [this] { fitColumns(); });
+    // The viewport the rows are shown in (the rows' own width follows from their columns), and
+    // the rows, which follow the viewport.
+    new ColumnFitter(holder, [this] { fitColumns(); });
+    if (holder->parentWidget())
+        new ColumnFitter(holder->parentWidget(), [this] { fitColumns(); });
 }
 
 void SaleRows::useHeader(const SaleCells& header)

@@ -168,7 +168,7 @@ public:
         m_name->setMaxLines(0);
         m_detail = mutedText(table ? TextRole::bodySmall : TextRole::bodyMedium);
         m_lot = mutedText(TextRole::bodySmall);
-        m_lot->setMaxLines(2);
+        m_lot->setMaxLines(0); // the batch and its expiry, whole
         m_detail->setMaxLines(2);
         m_lot->setObjectName(QStringLiteral("cart-lot-") + number);
         for (ThemedText* shown : {m_name, m_detail, m_lot})
@@ -194,13 +194,13 @@ public:
     {
         setShown(m_name, look.name);
         setToolTip(look.name);
-        for (ThemedText* text : {m_name, m_detail, m_lot})
-            text->setToolTip(text->text());
         if (m_table)
             setPresent(m_detail, look.detail);
         else
             setShown(m_detail, look.detail);
         setPresent(m_lot, look.lot);
+        for (ThemedText* text : {m_name, m_detail, m_lot})
+            text->setToolTip(text->text());
         if (m_quantity)
             setShown(m_quantity, look.quantity);
         if (m_price)

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/dialog_barrier.h"
 #include "pos_app/screens/till/dialog_placement.h"
+#include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
@@ -53,6 +54,8 @@ public:
         // instead of being squeezed.
         setWidgetResizable(false);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The content's fields and buttons take the focus, never the area around them.
+        setFocusPolicy(Qt::NoFocus);
         // See-through: the dialog's surface shows behind its content.
         viewport()->setAutoFillBackground(false);
     }
@@ -83,6 +86,7 @@ public:
         return {width + verticalScrollBar()->sizeHint().width(), m_maxHeight};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    bool scrolls() const { return contentHeight() > m_maxHeight; }
 
 private:
     int contentHeight() const
@@ -251,10 +255,12 @@ void TillDialog::fitToWindow()
     const QWidget* window = parentWidget()->window();
     const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     const QRect room = dialogRoom(windowRect, window->screen()->availableGeometry());
+    // A phone's narrow room keeps more of itself for the content.
+    const int side = room.width() < mediumFromWidth ? 16 : 24;
+    m_column->setContentsMargins(side, 24, side, 20);
     const QMargins margins = m_column->contentsMargins();
-    const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
-    const int width =
-        std::min(m_contentWidth, room.width() - margins.left() - margins.right() - scrollBar);
+    // The scroll bar, when the content needs one, is made room for below.
+    int width = std::min(m_contentWidth, room.width() - margins.left() - margins.right());
     m_title->setFixedWidth(width);
     m_body->setFixedWidth(width);
     m_scroll->followContent();
@@ -263,10 +269,26 @@ void TillDialog::fitToWindow()
     if (m_title->isVisibleTo(this))
         around += m_title->heightForWidth(width) + m_column->spacing();
     m_scroll->setMaxContentHeight(std::max(0, room.height() - around));
+    if (m_scroll->scrolls() && width < m_contentWidth) {
+        // Content that scrolls on a narrow window makes room for its scroll bar beside it.
+        width -= m_scroll->verticalScrollBar()->sizeHint().width();
+        m_title->setFixedWidth(width);
+        m_body->setFixedWidth(width);
+        m_scroll->followContent();
+    }
     m_column->activate();
-    // What the estimate missed (a button taller than its hint, a frame) comes off the content.
-    if (const int excess = frameGeometry().height() - room.height(); excess > 0) {
-        m_scroll->setMaxContentHeight(std::max(0, room.height() - around - excess));
+    // What the estimate missed (a scroll bar beside the content, a button taller than its hint)
+    // comes off the content.
+    const int wider = frameGeometry().width() - room.width();
+    const int taller = frameGeometry().height() - room.height();
+    if (wider > 0 || taller > 0) {
+        if (wider > 0) {
+            m_title->setFixedWidth(std::max(0, width - wider));
+            m_body->setFixedWidth(std::max(0, width - wider));
+            m_scroll->followContent();
+        }
+        if (taller > 0)
+            m_scroll->setMaxContentHeight(std::max(0, room.height() - around - taller));
         m_column->activate();
     }
     move(placedDialog(frameGeometry().size(), windowRect, room, layoutDirection()).topLeft());

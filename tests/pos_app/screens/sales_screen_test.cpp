@@ -186,11 +186,16 @@ TEST_F(SalesScreenTest, TheTablesColumnsFitTheListAndStayInStepWithTheHeader)
         const QRect list(line->parentWidget()->mapToGlobal(QPoint(0, 0)),
                          line->parentWidget()->parentWidget()->size()); // the viewport
         EXPECT_LE(line->width(), list.width());
+        QCoreApplication::processEvents(); // the header's cells take their widths laid out
         for (int c = 0; c < 5; ++c) {
             SCOPED_TRACE(c);
             QWidget* cell = line->layout()->itemAt(c)->widget();
             QWidget* title = header->layout()->itemAt(c)->widget();
             ASSERT_TRUE(cell && title);
+            SCOPED_TRACE(QStringLiteral("cell %1 title %2")
+                             .arg(cell->width())
+                             .arg(title->width())
+                             .toStdString());
             const int right = cell->mapToGlobal(QPoint(cell->width(), 0)).x();
             EXPECT_LE(right, list.right() + 1);
             EXPECT_EQ(cell->mapToGlobal(QPoint(0, 0)).x(), title->mapToGlobal(QPoint(0, 0)).x());

@@ -138,7 +138,9 @@ TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight
     // A window made smaller takes its dialog along; a narrow one narrows the content.
     window.setGeometry(20, 30, 380, 420);
     settle();
-    EXPECT_TRUE(windowRect().contains(dialog->frameGeometry()));
+    EXPECT_TRUE(windowRect().contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+        << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height();
     EXPECT_TRUE(windowRect().contains(onScreen(done)));
 }
 
