@@ -1,6 +1,7 @@
 // A till back online pushes its whole outbox: SyncPusher::push of 10,000 queued records to the
 // fake business server over loopback, in batches of 100. Reports records per second and how
-// much the process's peak memory grew while pushing.
+// much the process's peak memory grew while pushing. Run twice: with the server acknowledging as
+// a real one does (delayed), and with the fake server's early acknowledgement (quick_ack:1).
 #include "pos_app/api/api_client.h"
 #include "pos_app/data/database.h"
 #include "pos_app/sync/sync_pusher.h"
@@ -62,6 +63,7 @@ void pushWholeOutbox(benchmark::State& state)
     t::DatabaseFolder folder;
     const std::unique_ptr<pos::app::AppDatabase> database = folder.open();
     pos::test::FakeBusinessServer server;
+    server.acknowledgeAtOnce(state.range(0) == 1);
     QNetworkAccessManager http;
     const pos::app::ApiClient client(server.address(), http, [] {
         return std::optional<QString>(QStringLiteral("device-token"));
@@ -104,6 +106,11 @@ void pushWholeOutbox(benchmark::State& state)
     t::awaitTask(database->close());
 }
 
-BENCHMARK(pushWholeOutbox)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pushWholeOutbox)
+    ->ArgName("quick_ack")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -27,9 +27,9 @@ ONE_CATEGORY_COUNTS = {"ar": {1}, "en": {1}, "es": {1}, "tr": {1}, "ur": {1}, "z
 # Forms that only an exact count chooses in every supported language.
 SINGLE_COUNT_FORMS = {"zero", "two"}
 RIGHT_TO_LEFT = {"ar", "ur"}
-# Names written in Latin letters whose trailing "+" a right-to-left line would draw in front of
-# them unless they are isolated (U+2066 ... U+2069).
-ISOLATED_NAMES = ("Rovalen+",)
+# Names written in Latin letters whose trailing "+" or "…" a right-to-left line would draw in
+# front of them unless they are isolated (U+2066 ... U+2069).
+ISOLATED_NAMES = ("Rovalen+", "previous-…")
 LRI, PDI = "\u2066", "\u2069"
 BIDI_CONTROLS = set("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069")
 TODO = "TODO"

@@ -3,6 +3,7 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/api/download_file_name.h"
 #include "pos_app/api/reply_wait.h"
+#include "pos_app/api/send_at_once.h"
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
 #include "pos_app/api/server_address.h"
@@ -148,6 +149,7 @@ bool meantEmpty(const QNetworkReply* reply, int status)
 QCoro::Task<Answer> exchange(QNetworkReply* reply, std::chrono::milliseconds limit,
                              std::optional<qint64> bodyLimit, Timers& timers, Call call)
 {
+    sendAtOnce(reply);
     const auto outcome = co_await ReplyWait(reply, limit, bodyLimit, timers);
     if (outcome == ReplyWait::Outcome::destroyed)
         throw failure(call, ApiErrorKind::network);

@@ -5,11 +5,10 @@
 namespace pos::app {
 namespace {
 
-// The text is shown and logged: a user name or password in the address stays out of it.
 std::string describe(const std::string& argument, const QUrl& address)
 {
     return "Invalid argument (" + argument + "): " + ServerAddressError::rule + ": " +
-        address.toDisplayString(QUrl::RemoveUserInfo).toStdString();
+        address.toDisplayString().toStdString();
 }
 
 bool isLoopbackHost(const QString& host)
@@ -22,9 +21,11 @@ bool isLoopbackHost(const QString& host)
 
 } // namespace
 
-ServerAddressError::ServerAddressError(std::string argument, QUrl address)
-    : std::invalid_argument(describe(argument, address)), m_argument(std::move(argument)),
-      m_address(std::move(address))
+// The refused address is shown and logged: a user name or password in it (a token may stand
+// as the user name) is dropped before anything can read it.
+ServerAddressError::ServerAddressError(std::string argument, const QUrl& address)
+    : std::invalid_argument(describe(argument, address.adjusted(QUrl::RemoveUserInfo))),
+      m_argument(std::move(argument)), m_address(address.adjusted(QUrl::RemoveUserInfo))
 {
 }
 

@@ -11,7 +11,8 @@ namespace pos::app {
 // absolute https address with a host; plain http is allowed only for this computer.
 class ServerAddressError : public std::invalid_argument {
 public:
-    ServerAddressError(std::string argument, QUrl address);
+    // Keeps the address without its user name and password.
+    ServerAddressError(std::string argument, const QUrl& address);
 
     static constexpr const char* rule =
         "Must be an absolute https address (plain http only for this computer: localhost, "

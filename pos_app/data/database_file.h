@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_app/data/schema.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -13,8 +15,9 @@ std::filesystem::path localDatabaseFile();
 // and the pre-migration backups.
 class DatabaseFile {
 public:
+    // Every older schema is migrated, so every older schema is backed up first.
     static constexpr int oldestBackedUpVersion = 1;
-    static constexpr int newestBackedUpVersion = 4;
+    static constexpr int newestBackedUpVersion = currentSchemaVersion - 1;
 
     explicit DatabaseFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
@@ -25,7 +28,7 @@ public:
     static std::filesystem::path temporaryCopy(const std::filesystem::path& backup);
 
     // The backup that a marker's text names, when that text is exactly the bare file name of a
-    // backup of this database (schema 1 to 4); none for anything else.
+    // backup of this database (a schema older than the current one); none for anything else.
     std::optional<std::filesystem::path> backupNamed(std::string_view name) const;
 
     // Deletes the database file and its "-wal" and "-shm" side files, those that exist.

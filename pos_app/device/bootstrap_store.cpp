@@ -7,6 +7,8 @@
 #include "pos_app/device/pharmacy_lists.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_core/errors.h"
+#include "pos_core/money.h"
 
 #include <algorithm>
 #include <string>
@@ -119,7 +121,17 @@ std::int64_t remainingNumbers(SqliteConnection& connection, std::string_view act
     return remaining;
 }
 
-void storeBootstrap(SqliteConnection& connection, const Json& data)
+std::optional<std::string> unreadableCurrency(const Json& data)
+{
+    try {
+        static_cast<void>(core::MoneyFormat{}.withCurrency(pulled::member(data, "currency")));
+    } catch (const core::TypeError& why) {
+        return why.what();
+    }
+    return std::nullopt;
+}
+
+PullNotes storeBootstrap(SqliteConnection& connection, const Json& data)
 {
     if (!data.is_object())
         throw core::TypeError("The bootstrap has no data object");
@@ -130,9 +142,15 @@ void storeBootstrap(SqliteConnection& connection, const Json& data)
     };
     store(DeviceKeys::device, pulled::member(data, "device"));
     store(DeviceKeys::activation, activation);
-    for (const auto key : {DeviceKeys::cashRegister, DeviceKeys::location, DeviceKeys::posSettings,
-                           DeviceKeys::currency})
+    for (const auto key : {DeviceKeys::cashRegister, DeviceKeys::location, DeviceKeys::posSettings})
         store(key, pulled::member(data, key));
+    // One unreadable currency must not stop every later sync: the last good one stays.
+    PullNotes notes;
+    if (const auto why = unreadableCurrency(data))
+        notes.push_back("kept the last good currency; the bootstrap's currency " +
+                        pulled::idForLog(data, "currency") + " is unreadable: " + *why);
+    else
+        store(DeviceKeys::currency, pulled::member(data, "currency"));
     const Json& support = pulled::member(data, "support");
     store(DeviceKeys::support, support.is_null() ? Json{{"off", true}} : support);
     store(DeviceKeys::receipt, pulled::member(data, "receipt"));
@@ -147,6 +165,7 @@ void storeBootstrap(SqliteConnection& connection, const Json& data)
         store(DeviceKeys::rvPharmacy, Json{{"enabled", true}});
     else
         forgetPharmacy(connection);
+    return notes;
 }
 
 std::int64_t bootstrapServerMs(const Json& data)

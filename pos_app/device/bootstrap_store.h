@@ -1,10 +1,14 @@
 // How the bootstrap document, its staff list and number blocks are stored.
 #pragma once
 
+#include "pos_app/device/pulled_row.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace pos::app {
@@ -32,12 +36,17 @@ void storeBlocks(SqliteConnection& connection, std::string_view activationId,
 std::int64_t remainingNumbers(SqliteConnection& connection, std::string_view activationId,
                               std::string_view series);
 
+// Why money formatting cannot use the bootstrap's "currency"; none when it can (null, or an
+// object whose "code" is text and whose "digits" is a whole number, each when present).
+std::optional<std::string> unreadableCurrency(const nlohmann::ordered_json& data);
+
 // Every stored value of the bootstrap document `data` (the answer's "data"), in one go on the
 // caller's transaction: the server's records, support (or {"off": true}), the offline limit
 // and staff version as text, the staff, the number blocks and the pharmacy switch. The clock
 // is left to the caller. Throws a TypeError, before anything is written, when "data",
-// "activation" or "staff" is no object; later on for anything else required.
-void storeBootstrap(SqliteConnection& connection, const nlohmann::ordered_json& data);
+// "activation" or "staff" is no object; later on for anything else required. An unreadable
+// currency is not stored, so the last good one stays; the note for the log names it.
+PullNotes storeBootstrap(SqliteConnection& connection, const nlohmann::ordered_json& data);
 
 // The server's time in the bootstrap document: "server_time"."unix_ms", a fraction cut off.
 std::int64_t bootstrapServerMs(const nlohmann::ordered_json& data);

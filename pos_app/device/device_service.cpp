@@ -104,12 +104,15 @@ QCoro::Task<> DeviceService::bootstrap()
     const ApiTexts headers = co_await epoch();
     const Json answer = co_await server.get(QStringLiteral("device/bootstrap"), headers);
     const Json& data = pulled::member(answer, "data");
+    PullNotes notes;
     co_await m_database.transaction([&](Transaction& transaction) {
-        storeBootstrap(transaction, data);
+        notes = storeBootstrap(transaction, data);
         m_clock.anchor(transaction, bootstrapServerMs(data));
     });
+    logNotes(notes);
     // Only once stored: what is shown always matches what the till keeps.
-    core::MoneyFormat::apply(pulled::member(data, "currency"));
+    if (!unreadableCurrency(data))
+        core::MoneyFormat::apply(pulled::member(data, "currency"));
 }
 
 QCoro::Task<> DeviceService::ensureNumberBlocks()

@@ -29,7 +29,10 @@ using PullNotes = std::vector<std::string>;
 namespace pulled {
 
 // The object's value under the key; null when the key is absent or `object` is no object.
+// The reference points into `object`, so a temporary (`member(stored.value_or(nullptr), k)`)
+// is refused: its value would be gone by the next statement.
 const Json& member(const Json& object, std::string_view key);
+const Json& member(Json&& object, std::string_view key) = delete;
 
 // The value under the key as the type asked for; BadRow names the key otherwise.
 std::string text(const Json& object, std::string_view key);
@@ -38,7 +41,9 @@ std::optional<std::string> optionalText(const Json& object, std::string_view key
 std::int64_t wholeNumber(const Json& object, std::string_view key);
 std::optional<std::int64_t> optionalWholeNumber(const Json& object, std::string_view key);
 const Json& object(const Json& parent, std::string_view key);
+const Json& object(Json&& parent, std::string_view key) = delete;
 const Json& list(const Json& object, std::string_view key);
+const Json& list(Json&& object, std::string_view key) = delete;
 // An ISO 8601 date-time text.
 DateTime time(const Json& object, std::string_view key);
 

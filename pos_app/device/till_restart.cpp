@@ -45,11 +45,14 @@ std::vector<fs::path> filesNamedAfter(const fs::path& databaseFile)
 
 // Moves every file into the folder, or none: after a failure the files already moved go back
 // where they were and the folder is removed again when empty.
-void moveAll(const std::vector<fs::path>& files, const fs::path& folder)
+void moveAll(const std::vector<fs::path>& files, const fs::path& folder,
+             const SetUpAgainHooks& hooks)
 {
     std::vector<fs::path> moved;
     try {
         for (const fs::path& file : files) {
+            if (hooks.beforeMove)
+                hooks.beforeMove(file);
             fs::rename(file, folder / file.filename());
             moved.push_back(file);
         }
@@ -64,6 +67,21 @@ void moveAll(const std::vector<fs::path>& files, const fs::path& folder)
     }
 }
 
+// A new, empty folder "previous-YYYYMMDD-HHMMSS" beside the database, with "-2", "-3" ...
+// added while that name is taken: a second set-up within the same second must never put its
+// files into the first one's folder.
+fs::path newKeptFolder(const fs::path& databaseFile, const QDateTime& localNow)
+{
+    const std::string stamped =
+        "previous-" + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    for (int counter = 1;; ++counter) {
+        const fs::path folder = databaseFile.parent_path() /
+            (counter == 1 ? stamped : stamped + "-" + std::to_string(counter));
+        if (!fs::exists(fs::symlink_status(folder)) && fs::create_directory(folder))
+            return folder;
+    }
+}
+
 } // namespace
 
 TillHasUnsentRecords::TillHasUnsentRecords(std::int64_t count)
@@ -72,20 +90,20 @@ TillHasUnsentRecords::TillHasUnsentRecords(std::int64_t count)
 {
 }
 
-QCoro::Task<fs::path> setUpTillAgain(fs::path databaseFile, AppDatabase& database,
-                                     DeviceTokenStore& tokens, QDateTime localNow)
+QCoro::Task<KeptTillData> setUpTillAgain(fs::path databaseFile, AppDatabase& database,
+                                         DeviceTokenStore& tokens, UnsentRecords unsent,
+                                         QDateTime localNow, SetUpAgainHooks hooks)
 {
-    const std::int64_t unsent = co_await database.run(unsentRecords);
-    if (unsent > 0)
-        throw TillHasUnsentRecords(unsent);
-    const fs::path folder = databaseFile.parent_path() /
-        ("previous-" + localNow.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+    const std::int64_t unsentCount = co_await database.run(unsentRecords);
+    if (unsentCount > 0 && unsent == UnsentRecords::refuse)
+        throw TillHasUnsentRecords(unsentCount);
     co_await database.run(checkpoint);
     co_await database.close();
-    fs::create_directories(folder);
-    moveAll(filesNamedAfter(databaseFile), folder);
+    const fs::path folder = newKeptFolder(databaseFile, localNow);
+    moveAll(filesNamedAfter(databaseFile), folder, hooks);
     co_await tokens.remove();
-    co_return folder;
+    KeptTillData kept{folder, unsentCount};
+    co_return kept;
 }
 
 } // namespace pos::app

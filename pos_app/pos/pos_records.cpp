@@ -355,19 +355,18 @@ QCoro::Task<> PosRecords::requirePermission(std::string staffId, std::string_vie
 
 QCoro::Task<std::optional<ClockChange>> PosRecords::checkClock()
 {
-    const auto change = co_await m_clock.checkpoint();
-    if (!change)
-        co_return std::nullopt;
-    const auto detectedAt = co_await m_clock.now();
-    co_await m_database.transaction([&](SqliteConnection& connection) {
-        DeviceValueAccess::setValue(connection, DeviceKeys::clockSuspect, change->kind);
-        const auto activation = heldActivation(connection);
+    const TrustedClock::ChangeWriter record = [this](Transaction& transaction,
+                                                     const ClockChange& change,
+                                                     const std::optional<DateTime>& detectedAt) {
+        DeviceValueAccess::setValue(transaction, DeviceKeys::clockSuspect, change.kind);
+        const auto activation = heldActivation(transaction);
         if (!activation || !detectedAt)
             return;
-        const ClockChangedEvent event{*change, *detectedAt};
-        insertOutboxRecord(connection, event.type(), event.payload(), *activation, *detectedAt,
+        const ClockChangedEvent event{change, *detectedAt};
+        insertOutboxRecord(transaction, event.type(), event.payload(), *activation, *detectedAt,
                            std::nullopt, std::nullopt);
-    });
+    };
+    const auto change = co_await m_clock.checkpoint(record);
     co_return change;
 }
 

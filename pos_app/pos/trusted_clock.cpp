@@ -56,6 +56,18 @@ std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const ch
     return ms && isPlausibleMs(*ms) ? ms : std::nullopt;
 }
 
+// Raises a flag for the life of the scope, lowering it however the scope ends.
+class Raised {
+public:
+    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+    ~Raised() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 DateTime atMs(std::int64_t ms)
 {
     return DateTime(milliseconds(ms));
@@ -187,37 +199,55 @@ QCoro::Task<std::optional<DateTime>> TrustedClock::now()
     co_return atMs(plus(*serverMs, offlineAt(stopwatch()).count()));
 }
 
-QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint()
+std::optional<ClockChange>
+TrustedClock::changeSinceLastCheckpoint(std::int64_t nowMs, std::chrono::microseconds reading) const
 {
+    const std::int64_t drift = (nowMs - m_lastCheckpointWallMs) -
+        duration_cast<milliseconds>(reading - m_lastCheckpointReading).count();
+    if (drift < -driftTolerance.count())
+        return change(ClockChange::backwards, m_lastCheckpointWallMs, nowMs);
+    if (drift > driftTolerance.count())
+        return change(ClockChange::forwardJump, m_lastCheckpointWallMs, nowMs);
+    return m_pendingChange;
+}
+
+QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint(ChangeWriter alsoStore)
+{
+    if (m_checkpointing)
+        co_return std::nullopt;
+    const Raised checkpointing(m_checkpointing);
     const auto anchor = co_await readAnchor();
     if (!anchor)
         co_return std::nullopt;
     co_await load();
     const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
-    std::optional<ClockChange> result = std::exchange(m_pendingChange, std::nullopt);
-    const std::int64_t drift = (nowMs - m_lastCheckpointWallMs) -
-        duration_cast<milliseconds>(reading - m_lastCheckpointReading).count();
-    if (drift < -driftTolerance.count())
-        result = change(ClockChange::backwards, m_lastCheckpointWallMs, nowMs);
-    else if (drift > driftTolerance.count())
-        result = change(ClockChange::forwardJump, m_lastCheckpointWallMs, nowMs);
-    m_lastCheckpointWallMs = nowMs;
-    m_lastCheckpointReading = reading;
-    co_await persist();
-    co_return result;
-}
-
-QCoro::Task<> TrustedClock::persist()
-{
-    const Json value = offlineClockValue(offlineAt(stopwatch()), unixMs(m_wallClock()));
-    // An anchor committed after this value was computed has stored its own, newer one.
-    co_await m_database.run(
-        [&value, anchorDeviceMs = m_anchorDeviceMs](SqliteConnection& connection) {
-            if (storedMs(DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor),
-                         "device_ms") == anchorDeviceMs)
-                DeviceValueAccess::setJson(connection, DeviceKeys::offlineClock, value);
+    const std::optional<ClockChange> found = changeSinceLastCheckpoint(nowMs, reading);
+    const auto serverMs = storedMs(anchor, "server_ms");
+    const std::optional<DateTime> trustedNow =
+        serverMs ? std::optional(atMs(plus(*serverMs, offlineAt(reading).count()))) : std::nullopt;
+    const Json offline = offlineClockValue(offlineAt(reading), nowMs);
+    const auto base = m_lastCheckpointReading;
+    const bool reportsPending = m_pendingChange.has_value();
+    const auto store = [&, anchorDeviceMs = m_anchorDeviceMs](Transaction& tx) {
+        // An anchor committed after this value was computed has stored its own, newer one.
+        if (storedMs(DeviceValueAccess::jsonValue(tx, DeviceKeys::timeAnchor), "device_ms") ==
+            anchorDeviceMs)
+            DeviceValueAccess::setJson(tx, DeviceKeys::offlineClock, offline);
+        if (found && alsoStore)
+            alsoStore(tx, *found, trustedNow);
+        tx.afterCommit([this, reportsPending, base, nowMs, reading] {
+            if (reportsPending)
+                m_pendingChange.reset();
+            // An anchor committed meanwhile has set a newer checkpoint of its own.
+            if (m_lastCheckpointReading == base) {
+                m_lastCheckpointWallMs = nowMs;
+                m_lastCheckpointReading = reading;
+            }
         });
+    };
+    co_await m_database.transaction(store);
+    co_return found;
 }
 
 } // namespace pos::app

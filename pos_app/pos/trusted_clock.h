@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace pos::app {
@@ -40,9 +41,18 @@ public:
     // None before the first anchor.
     QCoro::Task<std::optional<DateTime>> now();
     QCoro::Task<std::optional<std::chrono::milliseconds>> offlineFor();
-    // Reports a clock change found since the last checkpoint (or at start-up) and stores the
-    // offline time. None, and nothing stored, before the first anchor.
-    QCoro::Task<std::optional<ClockChange>> checkpoint();
+    // Stores what a found clock change leaves behind, on the database's worker inside the
+    // checkpoint's transaction; it is given the trusted time of the checkpoint (none when the
+    // stored anchor has no server time).
+    using ChangeWriter = std::function<void(Transaction&, const ClockChange& change,
+                                            const std::optional<DateTime>& trustedNow)>;
+    // Reports a clock change found since the last checkpoint (or at start-up), storing the
+    // offline time and what `alsoStore` writes for the change in one transaction. The clock
+    // remembers the checkpoint only once that transaction commits, so a change whose writing
+    // failed is found again by the next checkpoint. None, and nothing stored, before the
+    // first anchor, and while another checkpoint is still storing (it reports what both would
+    // find).
+    QCoro::Task<std::optional<ClockChange>> checkpoint(ChangeWriter alsoStore = {});
 
     // The device's own wall clock, for the device time of records.
     DateTime deviceNow() const;
@@ -53,7 +63,8 @@ private:
     QCoro::Task<std::optional<Json>> readAnchor();
     QCoro::Task<> load();
     void applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor);
-    QCoro::Task<> persist();
+    std::optional<ClockChange> changeSinceLastCheckpoint(std::int64_t nowMs,
+                                                         std::chrono::microseconds reading) const;
 
     AppDatabase& m_database;
     WallClock m_wallClock;
@@ -66,6 +77,7 @@ private:
     std::int64_t m_lastCheckpointWallMs = 0;
     std::chrono::microseconds m_lastCheckpointReading{0};
     std::optional<ClockChange> m_pendingChange; // found at load, not yet reported
+    bool m_checkpointing = false;
     // The stored anchor the state above reckons from (its device time), so a write computed
     // from this state never lands on top of a newer anchor.
     std::optional<std::int64_t> m_anchorDeviceMs;

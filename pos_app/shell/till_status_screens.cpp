@@ -84,11 +84,17 @@ bool blockedForGood(const std::optional<std::string>& code)
     return code == "device_revoked" || code == "unauthenticated";
 }
 
+bool setsUpAgainWithUnsent(const std::optional<std::string>& code)
+{
+    return code == "unauthenticated";
+}
+
 BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_reason(paragraph("blocked-reason")),
       m_pendingText(paragraph("blocked-pending")), m_errorText(new ErrorText),
       m_checkAgain(button("check-again", "filled")), m_syncNow(button("sync-now", "outlined")),
       m_setUpAgain(button("set-up-again", "filled")), m_confirmation(new QWidget),
+      m_question(paragraph("set-up-again-question")),
       m_cancel(button("set-up-again-cancel", "text")),
       m_confirm(button("set-up-again-confirm", "filled")),
       m_waiting(paragraph("set-up-again-waiting", TextRole::bodySmall,
@@ -103,8 +109,6 @@ BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     m_confirm->setText(l.blockedSetUpAgain());
     m_waiting->setText(l.blockedSetUpAgainWaiting());
 
-    auto* question = paragraph("set-up-again-question");
-    question->setText(l.blockedSetUpAgainConfirm());
     auto* answers = new QHBoxLayout;
     answers->setSpacing(8);
     answers->addStretch(1);
@@ -113,7 +117,7 @@ BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     auto* confirmation = new QVBoxLayout(m_confirmation);
     confirmation->setContentsMargins(0, 0, 0, 0);
     confirmation->setSpacing(12);
-    confirmation->addWidget(question);
+    confirmation->addWidget(m_question);
     confirmation->addLayout(answers);
 
     auto* actions = new QWidget;
@@ -161,7 +165,10 @@ void BlockedScreen::refresh()
     m_errorText->setText(m_error);
 
     const bool forGood = blockedForGood(m_code);
-    const bool canSetUp = !m_busy && m_pending == 0;
+    const bool keepsUnsent = setsUpAgainWithUnsent(m_code) && m_pending > 0;
+    const bool canSetUp = !m_busy && (m_pending == 0 || keepsUnsent);
+    m_question->setText(keepsUnsent ? l.blockedSetUpAgainKeepsUnsent(m_pending)
+                                    : l.blockedSetUpAgainConfirm());
     m_checkAgain->setVisible(!forGood);
     m_checkAgain->setEnabled(!m_busy);
     m_syncNow->setVisible(forGood);
@@ -171,7 +178,7 @@ void BlockedScreen::refresh()
     m_confirmation->setVisible(forGood && m_confirming);
     m_cancel->setEnabled(!m_busy);
     m_confirm->setEnabled(canSetUp);
-    m_waiting->setVisible(forGood && m_pending > 0);
+    m_waiting->setVisible(forGood && m_pending > 0 && !keepsUnsent);
 }
 
 QCoro::Task<> BlockedScreen::load()
@@ -221,12 +228,14 @@ QCoro::Task<> BlockedScreen::setUpAgain()
 {
     QPointer<BlockedScreen> self(this);
     Providers& providers = m_providers;
+    const UnsentRecords kept =
+        setsUpAgainWithUnsent(m_code) ? UnsentRecords::keep : UnsentRecords::refuse;
     m_busy = true;
     m_error.reset();
     refresh();
     try {
         co_await providers.notifier(syncControllerProvider).syncNow(true);
-        co_await providers.notifier(deviceStageProvider).setUpAgain();
+        co_await providers.notifier(deviceStageProvider).setUpAgain(kept);
     } catch (const TillHasUnsentRecords& unsent) {
         if (self)
             m_error = AppLocalizations::of(this).blockedPending(unsent.count());

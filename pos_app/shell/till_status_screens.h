@@ -30,6 +30,9 @@ class ThemedText;
 QString blockedReason(const AppLocalizations& l, const std::optional<std::string>& code);
 // Whether the code's way out is setting the till up again rather than checking again.
 bool blockedForGood(const std::optional<std::string>& code);
+// Whether the till can be set up again with unsent records, which then stay in the kept copy:
+// a till the server no longer recognises can never send them.
+bool setsUpAgainWithUnsent(const std::optional<std::string>& code);
 
 class BlockedScreen : public QWidget {
     Q_OBJECT
@@ -57,6 +60,7 @@ private:
     QPushButton* m_syncNow;
     QPushButton* m_setUpAgain;
     QWidget* m_confirmation;
+    ThemedText* m_question;
     QPushButton* m_cancel;
     QPushButton* m_confirm;
     ThemedText* m_waiting;

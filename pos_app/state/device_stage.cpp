@@ -83,12 +83,15 @@ QCoro::Task<> DeviceStageNotifier::recover()
     setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
 }
 
-QCoro::Task<> DeviceStageNotifier::setUpAgain()
+QCoro::Task<> DeviceStageNotifier::setUpAgain(UnsentRecords unsent)
 {
     const Ref self = ref();
     const auto services = co_await self.readFuture(posServicesProvider);
-    co_await setUpTillAgain(self.read(databaseFileProvider), services->database(),
-                            services->tokens());
+    const KeptTillData kept = co_await setUpTillAgain(
+        self.read(databaseFileProvider), services->database(), services->tokens(), unsent);
+    services->log("device: set up again; the local data was moved to " +
+                  kept.folder.filename().string() + " with " + std::to_string(kept.unsentRecords) +
+                  " unsent records");
     self.invalidate(posServicesProvider);
 }
 

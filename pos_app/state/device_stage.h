@@ -2,6 +2,7 @@
 // the server, or ready to sell.
 #pragma once
 
+#include "pos_app/device/till_restart.h"
 #include "pos_app/state/providers.h"
 
 #include <qcoro/qcorotask.h>
@@ -26,8 +27,9 @@ public:
     // Asks for the activation again: a block code keeps the till blocked with that code; on
     // success the block goes, one manual sync runs and the open shift is looked up again.
     QCoro::Task<> recover();
-    // Moves the local data aside, forgets the token and opens fresh services: unpaired.
-    QCoro::Task<> setUpAgain();
+    // Moves the local data aside, forgets the token and opens fresh services: unpaired. Logs
+    // where the data went and how many unsent records it kept.
+    QCoro::Task<> setUpAgain(UnsentRecords unsent = UnsentRecords::refuse);
 };
 
 extern const AsyncNotifierProvider<DeviceStageNotifier> deviceStageProvider;

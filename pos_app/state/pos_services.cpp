@@ -19,14 +19,21 @@ PosServices::PosServices(std::unique_ptr<AppDatabase> database,
                          std::shared_ptr<SecureStore> secrets, Clocks clocks,
                          std::function<void(std::string_view)> log)
     : m_database(std::move(database)), m_http(std::move(http)), m_secrets(std::move(secrets)),
-      m_clocks(std::move(clocks)), m_clock(*m_database, m_clocks.wall, m_clocks.monotonic),
-      m_device(*m_database, m_tokens, *m_http, m_clock, std::move(log)), m_documents(*m_database),
+      m_clocks(std::move(clocks)), m_log(std::move(log)),
+      m_clock(*m_database, m_clocks.wall, m_clocks.monotonic),
+      m_device(*m_database, m_tokens, *m_http, m_clock, m_log), m_documents(*m_database),
       m_pharmacy(*m_database, m_clock), m_records(*m_database, m_clock, m_pharmacy),
       m_staffAuth(*m_database, m_clock, m_clocks.wall), m_pusher(*m_database, m_clocks.wall)
 {
 }
 
 PosServices::~PosServices() = default;
+
+void PosServices::log(std::string_view line) const
+{
+    if (m_log)
+        m_log(line);
+}
 
 QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
 {

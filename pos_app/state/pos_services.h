@@ -60,6 +60,8 @@ public:
     PosRecords& records() { return m_records; }
     StaffAuth& staffAuth() { return m_staffAuth; }
     SyncPusher& pusher() { return m_pusher; }
+    // Writes one line to the app log (nothing when the services were made without one).
+    void log(std::string_view line) const;
 
     // A client of the device's server with the device token read now, or none while the till
     // is not paired (no server address or no token). Both are always read.
@@ -74,6 +76,7 @@ private:
     std::shared_ptr<SecureStore> m_secrets;
     DeviceTokenStore m_tokens{*m_secrets, deviceTokenSecret};
     Clocks m_clocks;
+    std::function<void(std::string_view)> m_log;
     // The services, in the order they must be built: each may use the ones above it.
     TrustedClock m_clock;
     DeviceService m_device;

@@ -313,6 +313,10 @@ QCoro::Task<> SyncController::checkTill()
     const auto alive = m_alive;
     const auto services = co_await this->services();
     stopIfGone(alive);
+    // An unpaired till has no trusted time and no block: nothing to check.
+    const auto client = co_await services->client();
+    if (!client || !*alive)
+        co_return;
     co_await services->records().checkClock();
     auto till = co_await TillStatus::of(services->database(), services->clock());
     if (!*alive)

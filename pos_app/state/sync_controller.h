@@ -36,7 +36,8 @@ public:
     // while the back-off's next attempt is still ahead. Fails only with an error that is
     // neither the server's nor the transport's, after the closing steps.
     QCoro::Task<> syncNow(bool manual = false);
-    // Stores a clock change the device may have made and refreshes the till status.
+    // Stores a clock change the device may have made and refreshes the till status; nothing on
+    // an unpaired till.
     QCoro::Task<> checkTill();
 
 private:

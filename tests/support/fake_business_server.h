@@ -65,6 +65,8 @@ public:
     // Requests to one path relative to the API root, such as "device/bootstrap".
     QList<RecordedRequest> requestsTo(const QString& apiPath) const;
     int releaseHeld() { return m_http.releaseHeld(); }
+    // See FakeHttpServer::acknowledgeAtOnce.
+    void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
 
     // Adds or replaces the route of `method` and `apiPath` (a trailing "*" matches any rest).
     void on(const QByteArray& method, const QString& apiPath, Route route);

@@ -57,10 +57,9 @@ std::optional<RecordedRequest> takeRequest(QByteArray& buffer)
     return request;
 }
 
-// The client writes a large body in pieces and holds back the last small one until the earlier
-// ones are acknowledged (Nagle); a delayed acknowledgement would then add some 40 ms to every
-// large request, which is the network stack's doing, not the till's.
-void acknowledgeAtOnce(QTcpSocket* socket)
+// A client with Nagle's algorithm on holds back the last small piece of a large request until the
+// earlier ones are acknowledged; the kernel's delayed acknowledgement then adds some 40 ms.
+void sendQuickAcknowledgement(QTcpSocket* socket)
 {
 #ifdef __linux__
     const int on = 1;
@@ -215,7 +214,8 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
-    acknowledgeAtOnce(socket);
+    if (m_acknowledgeAtOnce)
+        sendQuickAcknowledgement(socket);
     while (auto request = takeRequest(buffer)) {
         m_requests.append(*request);
         answer(socket, m_handler(*request));

@@ -91,6 +91,9 @@ public:
     int heldCount() const { return static_cast<int>(m_held.size()); }
     // Runs the event loop until `count` answers are held (the requests have arrived).
     void waitForHeld(int count);
+    // Off by default, as a real server is: acknowledging every read at once (TCP_QUICKACK)
+    // hides a client that holds back the end of a request until the server acknowledges.
+    void acknowledgeAtOnce(bool on) { m_acknowledgeAtOnce = on; }
 
 private:
     void accept();
@@ -104,6 +107,7 @@ private:
     QList<RecordedRequest> m_requests;
     QList<std::function<void()>> m_held;
     std::function<void()> m_heldChanged;
+    bool m_acknowledgeAtOnce = false;
 };
 
 } // namespace pos::test

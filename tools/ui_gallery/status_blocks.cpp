@@ -74,14 +74,15 @@ DateTime sampleTime(int minutes)
     return DateTime(std::chrono::seconds(1772359200) + std::chrono::minutes(minutes));
 }
 
-ProviderHost* blockedHost(Language language, std::int64_t pending)
+ProviderHost* blockedHost(Language language, std::int64_t pending,
+                          std::string code = "device_revoked")
 {
     auto* host = new ProviderHost(language);
     host->withStatus(counts(pending, 0, false));
     host->providers().overrideWith(
         blockedCodeProvider,
         FutureProvider<std::optional<std::string>>(
-            [](Ref) -> QCoro::Task<std::optional<std::string>> { co_return "device_revoked"; }));
+            [code](Ref) -> QCoro::Task<std::optional<std::string>> { co_return code; }));
     return host;
 }
 
@@ -91,13 +92,24 @@ QWidget* blockedScreen(Language language)
     return host->add(new BlockedScreen(host->providers()));
 }
 
-QWidget* blockedConfirm(Language language)
+// The confirmation open: with everything on the server, or with unsent records that stay in the
+// kept copy of a till the server no longer recognises.
+QWidget* withConfirmationOpen(ProviderHost* host)
 {
-    auto* host = blockedHost(language, 0);
     auto* screen = new BlockedScreen(host->providers());
     host->add(screen);
     screen->findChild<QAbstractButton*>(QStringLiteral("set-up-again"))->click();
     return host;
+}
+
+QWidget* blockedConfirm(Language language)
+{
+    return withConfirmationOpen(blockedHost(language, 0));
+}
+
+QWidget* blockedKeepUnsent(Language language)
+{
+    return withConfirmationOpen(blockedHost(language, 3, "unauthenticated"));
 }
 
 QWidget* banners(Language language)
@@ -237,6 +249,7 @@ QList<GalleryBlock> statusBlocks()
     return {
         block("blocked-screen", QSize(640, 720), blockedScreen),
         block("blocked-confirm", QSize(640, 760), blockedConfirm),
+        block("blocked-keep-unsent", QSize(640, 800), blockedKeepUnsent),
         block("till-status-banner", QSize(720, 260), banners),
         block("sync-problems", QSize(560, 560), syncProblems),
         block("sync-status-area", QSize(360, 280), syncIndicators),

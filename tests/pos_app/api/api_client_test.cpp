@@ -3,6 +3,7 @@
 
 #include "pos_app/api/request_globals.h"
 #include "pos_app/api/response_body.h"
+#include "pos_app/api/send_at_once.h"
 #include "pos_app/api/server_address.h"
 #include "pos_core/json_text.h"
 #include "tests/support/api_test_helpers.h"
@@ -14,6 +15,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace pos::app {
 namespace {
@@ -113,6 +118,27 @@ TEST_F(ApiClientTest, SendsPathAndReplacedQueryOnTheWire)
     EXPECT_EQ(lastRequest().path, "/rovalen/api/v1/device/pull/sales");
     EXPECT_EQ(lastRequest().query, "page=3&note=a%26b");
     EXPECT_EQ(lastRequest().queryItem(QStringLiteral("note")), "a&b");
+}
+
+// With Nagle's algorithm on, the end of a large request would wait for the server's delayed
+// acknowledgement; the fake server acknowledges as a real one does (not at once).
+TEST_F(ApiClientTest, ConnectionsSendEachWriteAtOnce)
+{
+    const Json large = {{"records", std::string(200'000, 'x')}};
+    for (int call = 0; call < 2; ++call) { // a new connection, then the kept-alive one
+        SCOPED_TRACE(call);
+        awaitTask(client().post(QStringLiteral("device/sync/push"), large));
+        const std::vector<int> connections = tcpConnectionsTo(server.url().port());
+        ASSERT_FALSE(connections.empty());
+        for (const int socket : connections) {
+            int noDelay = 0;
+            socklen_t length = sizeof noDelay;
+            ASSERT_EQ(::getsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+            EXPECT_EQ(noDelay, 1);
+        }
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests().last().body.size(), QByteArray::fromStdString(large.dump()).size());
 }
 
 TEST_F(ApiClientTest, TillHeadersReplaceTheCallersOwn)

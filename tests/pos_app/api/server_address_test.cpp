@@ -51,7 +51,7 @@ TEST(ServerAddress, RefusalNamesTheArgumentTheRuleAndTheAddress)
     }
 }
 
-TEST(ServerAddress, RefusalTextNeverShowsUserInfo)
+TEST(ServerAddress, RefusalNeverCarriesUserInfo)
 {
     const struct {
         const char* address;
@@ -71,6 +71,7 @@ TEST(ServerAddress, RefusalTextNeverShowsUserInfo)
             EXPECT_EQ(std::string(error.what()),
                       std::string("Invalid argument (serverUrl): ") + ServerAddressError::rule +
                           ": " + c.shown);
+            EXPECT_EQ(error.address().toString().toStdString(), c.shown);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pos::app {
 namespace {
 
@@ -32,10 +34,14 @@ TEST(DatabaseFile, MarkerMayOnlyNameABackupInTheDataFolder)
               std::filesystem::path("/data/vantaro.db.v1.bak"));
     EXPECT_EQ(file.backupNamed("vantaro.db.v4.bak"),
               std::filesystem::path("/data/vantaro.db.v4.bak"));
+    // Every older schema is backed up; the current one never is.
+    const std::string newest = "vantaro.db.v" + std::to_string(currentSchemaVersion - 1) + ".bak";
+    EXPECT_EQ(file.backupNamed(newest), std::filesystem::path("/data") / newest);
+    const std::string current = "vantaro.db.v" + std::to_string(currentSchemaVersion) + ".bak";
     for (const char* refused :
          {"", "../x", "/etc/passwd", "/data/vantaro.db.v3.bak", "./vantaro.db.v3.bak",
-          "sub/vantaro.db.v3.bak", "vantaro.db.v5.bak", "vantaro.db.v0.bak",
-          "vantaro.db.v3.bak.tmp", "vantaro.db", "other.db.v3.bak", "vantaro.db.v03.bak"}) {
+          "sub/vantaro.db.v3.bak", current.c_str(), "vantaro.db.v0.bak", "vantaro.db.v3.bak.tmp",
+          "vantaro.db", "other.db.v3.bak", "vantaro.db.v03.bak"}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(file.backupNamed(refused), std::nullopt);
     }

@@ -1,6 +1,7 @@
 #include "pos_app/data/local_database.h"
 
 #include "pos_app/data/database.h"
+#include "pos_app/data/database_file.h"
 #include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/pos_app/data/old_schemas.h"
@@ -97,7 +98,7 @@ protected:
         return DatabaseOpenException(DatabaseOpenFailure::keyMissing);
     }
 
-    // A schema-5 file with one device value in it, made by the app itself.
+    // A file of the current schema with one device value in it, made by the app itself.
     void makeCurrentFile(const std::string& key)
     {
         MemorySecureStore keys(databaseKeySecret, key);
@@ -122,6 +123,27 @@ protected:
             connection.exec(statement);
         connection.exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original');"
                         "PRAGMA user_version = 3");
+    }
+
+    // A file of schema 5 or 6 as those versions created it, with one device value in it.
+    // withSalesSearch adds the sales search of schema 6 to a file of schema 5, so the upgrade
+    // step that makes it fails.
+    void makeSchemaFiveOrSixFile(int version, const std::string& key, bool withSalesSearch = false)
+    {
+        std::vector<std::string> statements = test::schemaVersion1();
+        for (std::vector<std::string> later :
+             {test::schemaVersion4Additions(), catalogSearchStatements()})
+            statements.insert(statements.end(), later.begin(), later.end());
+        if (version == 6 || withSalesSearch) {
+            const std::vector<std::string> six = test::schemaVersion6Additions();
+            statements.insert(statements.end(), six.begin(), six.end());
+        }
+        SqliteConnection connection = keyedConnection(dbFile(), key);
+        for (const std::string& statement : statements)
+            connection.exec(statement);
+        connection.exec("INSERT INTO device_values (key, value) VALUES ('probe', 'original');"
+                        "PRAGMA user_version = " +
+                        std::to_string(version));
     }
 
     std::optional<std::string> probe(const std::string& key)
@@ -179,7 +201,7 @@ TEST_F(LocalDatabaseTest, KeyPresentAndFileDeletedMakesNewFileWithThatKey)
     EXPECT_EQ(probe(keyA), std::nullopt);
 }
 
-TEST_F(LocalDatabaseTest, SchemaFiveFileOpensWithoutBackupOrLogLine)
+TEST_F(LocalDatabaseTest, CurrentSchemaFileOpensWithoutBackupOrLogLine)
 {
     makeCurrentFile(keyA);
     MemorySecureStore keys(databaseKeySecret, keyA);
@@ -361,6 +383,52 @@ TEST_F(LocalDatabaseTest, FailedMigrationPutsTheBackupBackByteForByte)
     EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v3.bak")), original);
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db-wal")));
+}
+
+TEST_F(LocalDatabaseTest, EveryOlderSchemaIsBackedUpAndMigrated)
+{
+    for (const int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        const std::string backupName = "vantaro.db.v" + std::to_string(version) + ".bak";
+        makeSchemaFiveOrSixFile(version, keyA);
+        const std::string original = TempDataFolder::readBytes(dbFile());
+        MemorySecureStore keys(databaseKeySecret, keyA);
+        m_log.clear();
+
+        openAndClose(keys);
+
+        EXPECT_THAT(m_log,
+                    ElementsAre("database: migrating schema " + std::to_string(version) + " to " +
+                                    current + "; backup " + backupName,
+                                "database: migration to schema " + current + " done"));
+        EXPECT_EQ(userVersion(dbFile(), keyA), currentSchemaVersion);
+        EXPECT_EQ(probe(keyA), "original");
+        EXPECT_EQ(TempDataFolder::readBytes(dataFile(backupName)), original);
+        EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+        DatabaseFile(dbFile()).removeWithSidecars();
+    }
+}
+
+TEST_F(LocalDatabaseTest, FailedUpgradeFromSchemaFivePutsTheBackupBackByteForByte)
+{
+    makeSchemaFiveOrSixFile(5, keyA, /*withSalesSearch=*/true);
+    const std::string original = TempDataFolder::readBytes(dbFile());
+    MemorySecureStore keys(databaseKeySecret, keyA);
+
+    const DatabaseOpenException refused = refusal(keys);
+
+    EXPECT_EQ(refused.failure(), DatabaseOpenFailure::migrationFailed);
+    ASSERT_TRUE(refused.detail());
+    EXPECT_THAT(*refused.detail(), HasSubstr("sales_search already exists"));
+    EXPECT_THAT(
+        m_log,
+        ElementsAre("database: migrating schema 5 to " + current + "; backup vantaro.db.v5.bak",
+                    "database: migration failed and the backup was put back: " +
+                        *refused.detail()));
+    EXPECT_EQ(TempDataFolder::readBytes(dbFile()), original);
+    EXPECT_EQ(TempDataFolder::readBytes(dataFile("vantaro.db.v5.bak")), original);
+    EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+    EXPECT_EQ(userVersion(dbFile(), keyA), 5);
 }
 
 TEST_F(LocalDatabaseTest, MarkerNamingAMissingBackupIsDeleted)

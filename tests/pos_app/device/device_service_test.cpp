@@ -152,6 +152,37 @@ TEST_F(DeviceTest, BootstrapWithoutSupportOrPharmacyTurnsBothOff)
     EXPECT_EQ(storedText("offline_limit_hours"), "null");
 }
 
+TEST_F(DeviceTest, AnUnreadableCurrencyKeepsTheLastGoodOneAndTheBootstrapGoesOn)
+{
+    const auto restore = core::MoneyFormat::current();
+    business().currency = {{"code", "JOD"}, {"digits", 3}};
+    setUpTill();
+    const std::vector<std::pair<Json, const char*>> unreadable = {
+        {Json{{"code", "KWD"}, {"digits", "three"}}, R"({"code":"KWD","digits":"three"})"},
+        {Json{{"code", 414}, {"digits", 3}}, R"({"code":414,"digits":3})"},
+        {Json("KWD"), R"("KWD")"},
+    };
+    for (const auto& [currency, logged] : unreadable) {
+        SCOPED_TRACE(logged);
+        logLines.clear();
+        business().currency = currency;
+        business().staff = Json::array({staffMember("u7", 1)});
+
+        awaitTask(device.bootstrap());
+
+        EXPECT_EQ(storedJson("currency"), (Json{{"code", "JOD"}, {"digits", 3}}));
+        EXPECT_EQ(core::MoneyFormat::current().digits, 3);
+        EXPECT_EQ(text("SELECT id FROM staff_members"), "u7"); // the rest was stored
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_THAT(
+            logLines[0],
+            ::testing::StartsWith(
+                std::string("sync: kept the last good currency; the bootstrap's currency ") +
+                logged + " is unreadable: "));
+    }
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
 TEST_F(DeviceTest, AMalformedBootstrapIsRolledBackWhole)
 {
     business().staff = Json::array({staffMember("u1", 1)});

@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace pos::test {
@@ -65,6 +66,14 @@ std::set<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+std::map<std::string, std::string> bytesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& name : namesIn(folder))
+        files[name] = TempDataFolder::readBytes(folder / name);
+    return files;
+}
+
 // What the Secret Service itself holds for an entry, asked outside the app's own code.
 QString secretServiceLookup(const char* entry)
 {
@@ -116,6 +125,12 @@ protected:
         awaitTask(tokens.remove());
         awaitTask(databaseKey.remove());
     }
+    app::KeptTillData setUpAgain(app::UnsentRecords unsent = app::UnsentRecords::refuse,
+                                 app::SetUpAgainHooks hooks = {})
+    {
+        return awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, unsent,
+                                             stamp, std::move(hooks)));
+    }
     void write(const std::string& sql)
     {
         awaitTask(database->run([sql](app::SqliteConnection& c) { c.exec(sql); }));
@@ -133,7 +148,7 @@ protected:
 TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
 {
     try {
-        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+        setUpAgain();
         FAIL() << "set up again with an unsent record";
     } catch (const app::TillHasUnsentRecords& refusal) {
         EXPECT_EQ(refusal.count(), 1);
@@ -142,11 +157,12 @@ TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
 
     write("UPDATE outbox SET state = 'synced' WHERE record_id = 'r1'");
     const auto before = namesIn(folder.path());
-    const fs::path moved =
-        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp));
+    const app::KeptTillData kept = setUpAgain();
+    const fs::path& moved = kept.folder;
     database.reset();
 
     EXPECT_EQ(moved, folder.file("previous-20260307-090502"));
+    EXPECT_EQ(kept.unsentRecords, 0);
     EXPECT_EQ(namesIn(moved),
               (std::set<std::string>{"vantaro.db", "vantaro.db-extra", "vantaro.db.migrating",
                                      "vantaro.db.v4.bak"}));
@@ -164,21 +180,63 @@ TEST_F(SetUpAgain, MovesTheDatabaseFilesAsideAndForgetsTheToken)
 TEST_F(SetUpAgain, AFailedMovePutsTheFilesBackAndKeepsTheToken)
 {
     write("UPDATE outbox SET state = 'synced'");
-    // A folder where one file must go makes that move fail.
-    const fs::path target = folder.file("previous-20260307-090502");
-    fs::create_directories(target / "vantaro.db.migrating" / "taken");
     // SQLite removes its side files when the database closes.
     auto before = namesIn(folder.path());
     before.erase("vantaro.db-wal");
     before.erase("vantaro.db-shm");
+    const app::SetUpAgainHooks failingMove{[](const fs::path& file) {
+        if (file.filename() == "vantaro.db.migrating")
+            throw fs::filesystem_error("cannot move", file,
+                                       std::make_error_code(std::errc::io_error));
+    }};
 
-    EXPECT_THROW(
-        awaitTask(app::setUpTillAgain(folder.file("vantaro.db"), *database, tokens, stamp)),
-        fs::filesystem_error);
+    EXPECT_THROW(setUpAgain(app::UnsentRecords::refuse, failingMove), fs::filesystem_error);
     database.reset();
     EXPECT_EQ(namesIn(folder.path()), before);
-    EXPECT_EQ(namesIn(target), (std::set<std::string>{"vantaro.db.migrating"}));
     EXPECT_EQ(awaitTask(tokens.read()), "device-token");
+}
+
+// Two set-ups within one second, with a file already standing at the second's first choice:
+// each gets a folder of its own and nothing lands in one that was there before.
+TEST_F(SetUpAgain, EverySetUpKeepsItsDataInANewFolder)
+{
+    write("UPDATE outbox SET state = 'synced'");
+    const fs::path first = setUpAgain().folder;
+    database.reset();
+    const std::map<std::string, std::string> firstFiles = bytesIn(first);
+    TempDataFolder::writeBytes(folder.file("previous-20260307-090502-2"), "not a folder");
+    database =
+        std::make_unique<app::AppDatabase>(folder.file("vantaro.db"), test::configureWithTestKey);
+    write("INSERT INTO device_values (key, value) VALUES ('second', 'till')");
+    awaitTask(tokens.write("device-token"));
+
+    const fs::path second = setUpAgain().folder;
+    database.reset();
+
+    EXPECT_EQ(first, folder.file("previous-20260307-090502"));
+    EXPECT_EQ(second, folder.file("previous-20260307-090502-3"));
+    EXPECT_EQ(bytesIn(first), firstFiles);
+    EXPECT_EQ(TempDataFolder::readBytes(folder.file("previous-20260307-090502-2")), "not a folder");
+    EXPECT_EQ(namesIn(second), (std::set<std::string>{"vantaro.db"}));
+    EXPECT_EQ(test::openRaw(second / "vantaro.db")
+                  .firstText("SELECT value FROM device_values WHERE key = 'second'"),
+              "till");
+}
+
+// A till the server no longer recognises can never send its records: they go along into the
+// kept folder, counted, and nothing is deleted.
+TEST_F(SetUpAgain, KeepingUnsentRecordsMovesThemAlong)
+{
+    const app::KeptTillData kept = setUpAgain(app::UnsentRecords::keep);
+    database.reset();
+
+    EXPECT_EQ(kept.unsentRecords, 1);
+    EXPECT_EQ(kept.folder, folder.file("previous-20260307-090502"));
+    EXPECT_FALSE(fs::exists(folder.file("vantaro.db")));
+    EXPECT_EQ(awaitTask(tokens.read()), std::nullopt);
+    EXPECT_EQ(test::openRaw(kept.folder / "vantaro.db")
+                  .firstText("SELECT state FROM outbox WHERE record_id = 'r1'"),
+              "failed");
 }
 
 } // namespace

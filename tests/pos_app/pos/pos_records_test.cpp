@@ -280,6 +280,29 @@ TEST_F(PosRecordsTest, ClockChangeWithoutARegisterIsMarkedButNotQueued)
     EXPECT_EQ(awaitTask(records.checkClock()), std::nullopt); // reported once
 }
 
+// The change is remembered as reported only once its marker and record are stored: a failed
+// write leaves it to the next check.
+TEST_F(PosRecordsTest, ClockChangeWhoseWriteFailedIsFoundAgain)
+{
+    clocks.wallMs -= 301'000;
+    write([](SqliteConnection& c) {
+        c.exec("CREATE TRIGGER refuse_outbox BEFORE INSERT ON outbox "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    });
+    EXPECT_THROW(awaitTask(records.checkClock()), std::exception);
+    EXPECT_EQ(storedText("clock_suspect"), std::nullopt);
+    EXPECT_TRUE(outbox().empty());
+
+    write([](SqliteConnection& c) { c.exec("DROP TRIGGER refuse_outbox"); });
+    const auto change = awaitTask(records.checkClock());
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->kind, "backwards");
+    EXPECT_EQ(storedText("clock_suspect"), "backwards");
+    ASSERT_EQ(outbox().size(), 1u);
+    EXPECT_EQ(outbox()[0].type(), "clock.changed");
+    EXPECT_EQ(awaitTask(records.checkClock()), std::nullopt); // reported once
+}
+
 struct TillState {
     const char* what;
     std::function<void(SqliteConnection&)> stored;

@@ -232,5 +232,19 @@ TEST_F(TrustedClockTest, CheckpointDoesNotOverwriteANewerAnchor)
     EXPECT_EQ(offline(), 0ms);
 }
 
+// The second checkpoint starts while the first is still storing what it found: the change is
+// reported once, not once by each.
+TEST_F(TrustedClockTest, TwoCheckpointsAtOnceReportAChangeOnce)
+{
+    anchor(serverMs);
+    clocks.wallMs -= 600'000;
+    auto first = clock->checkpoint();
+    auto second = clock->checkpoint();
+    const auto firstChange = test::awaitTask(std::move(first));
+    const auto secondChange = test::awaitTask(std::move(second));
+    EXPECT_EQ(int(firstChange.has_value()) + int(secondChange.has_value()), 1);
+    EXPECT_EQ(checkpoint(), std::nullopt);
+}
+
 } // namespace
 } // namespace pos::app

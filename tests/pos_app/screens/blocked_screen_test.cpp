@@ -112,6 +112,43 @@ TEST_F(BlockedScreenTest, RevokedTillSetsUpAgainOnceTheRecoveryPushDeliveredEver
     EXPECT_TRUE(movedAside);
 }
 
+// The server no longer takes this till's token, so its records can never be sent: it sets up
+// again with them, kept in the moved copy, once the confirmation has said how many stay there.
+TEST_F(BlockedScreenTest, UnrecognisedTillSetsUpAgainKeepingItsUnsentRecords)
+{
+    server.fault(FakeAnswer::error(401, "unauthenticated"));
+    enqueue(2);
+    showBlocked("unauthenticated");
+    waitForPending(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.enabled("set-up-again"));
+    EXPECT_FALSE(window.shown("set-up-again-waiting"));
+
+    window.click("set-up-again");
+    EXPECT_EQ(window.text("set-up-again-question"),
+              "2 records never reached the server and can no longer be sent from this till. They "
+              "stay in the till's local copy, which is moved into a dated folder (\"previous-…\") "
+              "on this device (nothing is deleted), and you sign in again to register the till. "
+              "Continue?");
+    EXPECT_TRUE(window.enabled("set-up-again-confirm"));
+    window.click("set-up-again-confirm");
+
+    processEventsUntil([&] { return opened == 2 && stage() == DeviceStage::unpaired; });
+    EXPECT_FALSE(awaitTask(tokens.read()));
+    std::optional<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file().parent_path()))
+        if (entry.path().filename().string().starts_with("previous-"))
+            kept = entry.path();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(openRaw(*kept / folder.file().filename())
+                  .firstInt64("SELECT count(*) FROM outbox "
+                              "WHERE state IN ('pending', 'syncing', 'failed')"),
+              2);
+    EXPECT_THAT(logLines,
+                ::testing::Contains("device: set up again; the local data was moved to " +
+                                    kept->filename().string() + " with 2 unsent records"));
+}
+
 TEST_F(BlockedScreenTest, ARecordWrittenBeforeTheConfirmingClickKeepsTheConfirmationOpen)
 {
     showBlocked("device_revoked");

@@ -34,7 +34,8 @@ protected:
                 closedAtOpen.push_back(closed);
                 auto services = std::make_shared<app::PosServices>(
                     folder.open(), std::make_unique<app::ClosableNetworkAccess>(), secrets,
-                    app::DeviceClocks{clocks.wall(), clocks.stopwatch()});
+                    app::DeviceClocks{clocks.wall(), clocks.stopwatch()},
+                    [this](std::string_view line) { logLines.emplace_back(line); });
                 ref.onDisposeAsync([this, services]() -> QCoro::Task<> {
                     co_await services->close();
                     ++closed;
@@ -136,7 +137,8 @@ protected:
     app::DeviceTokenStore tokens{*secrets, app::deviceTokenSecret};
     int opened = 0;
     int closed = 0;
-    std::vector<int> closedAtOpen; // how many services had closed when each one opened
+    std::vector<int> closedAtOpen;     // how many services had closed when each one opened
+    std::vector<std::string> logLines; // the app log of every services opened
 
 private:
     std::unique_ptr<app::Providers> m_container = std::make_unique<app::Providers>();

@@ -214,6 +214,17 @@ TEST_F(SyncControllerTest, WithoutAddressTokenOrActivationARunEndsCleanWithoutRe
     }
 }
 
+TEST_F(SyncControllerTest, AnUnpairedTillHasNoTillStatusToCheck)
+{
+    status();
+    EXPECT_NO_THROW(awaitTask(sync().checkTill()));
+    EXPECT_FALSE(status().till);
+
+    pair();
+    awaitTask(sync().checkTill());
+    EXPECT_TRUE(status().till);
+}
+
 TEST(BlockFor, CodeFirstThenKind)
 {
     const auto error = [](ApiErrorKind kind, std::optional<std::string> code) {

@@ -87,6 +87,7 @@ TEST(UiGallery, RendersEveryBlockLightAndDarkInBothDirections)
         "error-text",
         "blocked-screen",
         "blocked-confirm",
+        "blocked-keep-unsent",
         "till-status-banner",
         "sync-problems",
         "sync-status-area",
