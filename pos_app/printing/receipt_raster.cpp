@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pos::app {
@@ -85,7 +86,7 @@ public:
 
     void paint(QPainter& painter, QPointF origin) const { m_layout->draw(&painter, origin); }
 
-    // Each line's characters ordered by the middle of the space each is drawn in.
+    // Each line's characters ordered by where their glyphs are drawn.
     void appendVisualLines(std::vector<QString>& lines) const
     {
         const QString& text = m_layout->text();
@@ -95,11 +96,12 @@ public:
             for (int at = line.textStart(); at < line.textStart() + line.textLength(); ++at) {
                 if (text.at(at).category() == QChar::Other_Format)
                     continue;
-                int position = at;
-                const qreal leading = line.cursorToX(&position, QTextLine::Leading);
-                position = at;
-                const qreal trailing = line.cursorToX(&position, QTextLine::Trailing);
-                drawn.emplace_back((leading + trailing) / 2, text.at(at));
+                std::optional<qreal> left;
+                for (const QGlyphRun& run : line.glyphRuns(at, 1))
+                    for (const QPointF& position : run.positions())
+                        left = std::min(left.value_or(position.x()), position.x());
+                if (left)
+                    drawn.emplace_back(*left, text.at(at));
             }
             std::ranges::stable_sort(drawn, {}, &std::pair<qreal, QChar>::first);
             QString visual;
