@@ -5,6 +5,23 @@
 namespace pos::core {
 namespace {
 
+// total += amount, refused when the sum leaves 64 bits: a figure of the shift never wraps round
+// to a wrong (possibly small) amount.
+void addTo(std::int64_t& total, std::int64_t amount, const char* figure)
+{
+    if (__builtin_add_overflow(total, amount, &total))
+        throw RuleViolation(rule_code::validationFailed, figure);
+}
+
+// a − b, refused like a sum beyond 64 bits.
+std::int64_t minus(std::int64_t a, std::int64_t b, const char* figure)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        throw RuleViolation(rule_code::validationFailed, figure);
+    return difference;
+}
+
 // The "cash" entry of a per-method map; an empty total when no cash occurred.
 MethodTotal cashEntry(const std::map<std::string, MethodTotal>& totals)
 {
@@ -19,12 +36,15 @@ std::map<std::string, MethodTotal> takingsByMethod(const std::vector<ShiftSale>&
     std::map<std::string, MethodTotal> totals;
     std::int64_t change = 0;
     for (const ShiftSale& sale : sales) {
-        change += sale.changeGiven;
+        addTo(change, sale.changeGiven, "change_given");
         for (const PaymentRow& row : sale.payments) {
             MethodTotal& total = totals[row.method];
-            total.amount += row.amount;
-            if (row.method == payment_method::cash)
-                total.tendered = total.tendered.value_or(0) + row.tendered.value_or(0);
+            addTo(total.amount, row.amount, "payments.amount");
+            if (row.method == payment_method::cash) {
+                std::int64_t tendered = total.tendered.value_or(0);
+                addTo(tendered, row.tendered.value_or(0), "payments.tendered");
+                total.tendered = tendered;
+            }
         }
     }
     const auto cash = totals.find(std::string(payment_method::cash));
@@ -38,7 +58,7 @@ std::map<std::string, MethodTotal> refundTotals(const std::vector<ShiftReturn>& 
     std::map<std::string, MethodTotal> totals;
     for (const ShiftReturn& ret : returns) {
         for (const Refund& refund : ret.refunds)
-            totals[refund.method].amount += refund.amount;
+            addTo(totals[refund.method].amount, refund.amount, "refunds.amount");
     }
     return totals;
 }
@@ -51,7 +71,7 @@ std::int64_t voidedCash(const std::vector<ShiftSale>& sales)
             continue;
         for (const PaymentRow& row : sale.payments) {
             if (row.method == payment_method::cash)
-                cash += row.amount;
+                addTo(cash, row.amount, "voided_cash");
         }
     }
     return cash;
@@ -92,34 +112,41 @@ ShiftSummary ShiftSummary::of(const std::vector<CashMovement>& movements, std::i
     s.openingCash = openingCash;
     s.saleCount = static_cast<std::int64_t>(sales.size());
     for (const ShiftSale& sale : sales) {
-        s.grossSales += sale.subtotal;
-        s.discountTotal += sale.discountTotal;
-        s.taxTotal += sale.taxTotal;
-        s.netSales += sale.total;
+        addTo(s.grossSales, sale.subtotal, "gross_sales");
+        addTo(s.discountTotal, sale.discountTotal, "discount_total");
+        addTo(s.taxTotal, sale.taxTotal, "tax_total");
+        addTo(s.netSales, sale.total, "net_sales");
         if (sale.voided) {
             ++s.voidCount;
-            s.voidTotal += sale.total;
+            addTo(s.voidTotal, sale.total, "void_total");
         }
     }
     s.returnCount = static_cast<std::int64_t>(returns.size());
     for (const ShiftReturn& ret : returns)
-        s.returnTotal += ret.total;
-    for (const CashMovement& movement : movements)
-        (movement.type == CashMovementType::cashIn ? s.cashIn : s.cashOut) += movement.amount;
+        addTo(s.returnTotal, ret.total, "return_total");
+    for (const CashMovement& movement : movements) {
+        const bool in = movement.type == CashMovementType::cashIn;
+        addTo(in ? s.cashIn : s.cashOut, movement.amount, in ? "cash_in" : "cash_out");
+    }
 
     s.byMethod = takingsByMethod(sales);
     s.refundsByMethod = refundTotals(returns);
     const MethodTotal cashTakings = cashEntry(s.byMethod);
-    s.expectedCash = cashTakings.tendered.value_or(0) + openingCash + s.cashIn -
-        cashTakings.change.value_or(0) - cashEntry(s.refundsByMethod).amount - voidedCash(sales) -
-        s.cashOut;
+    std::int64_t expected = cashTakings.tendered.value_or(0);
+    addTo(expected, openingCash, "expected_cash");
+    addTo(expected, s.cashIn, "expected_cash");
+    for (const std::int64_t out :
+         {cashTakings.change.value_or(0), cashEntry(s.refundsByMethod).amount, voidedCash(sales),
+          s.cashOut})
+        expected = minus(expected, out, "expected_cash");
+    s.expectedCash = expected;
     return s;
 }
 
 ZReport ShiftSummary::close(const std::vector<Denomination>& denominations) const
 {
     const std::int64_t counted = countedCash(denominations);
-    return {*this, counted, counted - expectedCash};
+    return {*this, counted, minus(counted, expectedCash, "variance")};
 }
 
 } // namespace pos::core

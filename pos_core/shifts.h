@@ -79,13 +79,15 @@ struct ShiftSummary {
     std::map<std::string, MethodTotal> byMethod{}; // methods in ascending text order
     std::map<std::string, MethodTotal> refundsByMethod{};
 
+    // A figure beyond 64 bits throws RuleViolation "validation_failed" at its name
+    // ("gross_sales", "expected_cash", …), never wraps.
     static ShiftSummary of(const std::vector<CashMovement>& movements, std::int64_t openingCash,
                            const std::vector<ShiftReturn>& returns,
                            const std::vector<ShiftSale>& sales);
 
     // Sets the counted cash against the expected cash. A count of 0 adds nothing; a negative
     // count, or a value × count beyond 64 bits, throws RuleViolation "validation_failed" at
-    // "denominations.<i>.count".
+    // "denominations.<i>.count"; a variance beyond 64 bits at "variance".
     ZReport close(const std::vector<Denomination>& denominations) const;
 };
 

@@ -49,4 +49,9 @@ bool isRightToLeft(QStringView languageTag)
     return rightToLeft;
 }
 
+QString ltrIsolated(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE
+}
+
 } // namespace pos::app

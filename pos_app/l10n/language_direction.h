@@ -1,6 +1,8 @@
-// Which languages are written right to left: the UI's layout direction and printed receipts.
+// Which languages are written right to left, and how a left-to-right piece keeps its order
+// inside their sentences: the UI's layout direction and printed receipts.
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 namespace pos::app {
@@ -10,5 +12,9 @@ namespace pos::app {
 // subtag switches to Latin or Cyrillic ("az-Arab-Latn", "ar-Latn"). Subtags are separated by
 // "-" or "_" and compared without regard to case.
 bool isRightToLeft(QStringView languageTag);
+
+// The text kept left to right as one piece inside any sentence: a date, a batch number or an
+// amount stays readable, its minus in front, in a right-to-left language.
+QString ltrIsolated(const QString& text);
 
 } // namespace pos::app

@@ -1,6 +1,7 @@
 // Raw ESC/POS over one TCP connection, with the paper sensor asked before every document.
 #include "pos_app/platform/network_printer.h"
 
+#include "pos_app/platform/socket_ending.h"
 #include "pos_hardware/hardware_exception.h"
 
 #include <QPointer>
@@ -54,9 +55,20 @@ NetworkPrinter::~NetworkPrinter()
         socket->deleteLater();
 }
 
+std::chrono::milliseconds NetworkPrinter::writeDeadline(qsizetype bytes)
+{
+    using std::chrono::seconds;
+    return seconds(10) + seconds(bytes / (64 << 10));
+}
+
 QString NetworkPrinter::address() const
 {
     return m_host + ':' + QString::number(m_port);
+}
+
+QString NetworkPrinter::endedBeforeTaken() const
+{
+    return address() + " closed the connection before it took the document";
 }
 
 QCoro::Task<> NetworkPrinter::connect()
@@ -131,6 +143,8 @@ QCoro::Task<PrinterStatus> NetworkPrinter::status()
         m_pendingStatus.reset();
     switch (answer.kind) {
     case StatusAnswer::answered:
+        // The printer reads in order: it answers only after reading what came before.
+        taken();
         co_return (answer.byte & paperOutBits) == paperOutBits ? PrinterStatus::paperOut
                                                                : PrinterStatus::ready;
     case StatusAnswer::timedOut:
@@ -149,48 +163,118 @@ QCoro::Task<> NetworkPrinter::printDocument(hw::EncodedDocument document)
     if (!m_socket) // closed by the printer after it answered
         throw HardwareException(HardwareFailure::offline,
                                 QStringLiteral("The printer closed the connection"));
+    expectTaken(document.bytes().size());
+    const QString failure = co_await send(document.bytes());
+    if (!failure.isEmpty()) {
+        drop();
+        throw HardwareException(HardwareFailure::offline, failure);
+    }
+}
 
-    // Empty when everything reached the system, else what went wrong.
+void NetworkPrinter::expectTaken(qsizetype bytes)
+{
+    m_untakenBytes += bytes;
+    if (m_takeDeadline)
+        return;
+    const std::chrono::milliseconds limit = writeDeadline(m_untakenBytes);
+    m_takeDeadline = m_timers->oneShot(limit, [this, limit] {
+        m_overdue = address() + " did not take the document within " +
+            QString::number(limit.count() / 1000) + " s";
+        if (m_waitingForTaking)
+            m_waitingForTaking->report(*m_overdue);
+    });
+}
+
+void NetworkPrinter::taken()
+{
+    m_untakenBytes = 0;
+    m_takeDeadline.reset();
+    m_overdue.reset();
+}
+
+QCoro::Task<QString>
+NetworkPrinter::untilOverdue(const std::shared_ptr<FirstOutcome<QString>>& outcome)
+{
+    if (m_overdue)
+        outcome->report(*m_overdue);
+    m_waitingForTaking = outcome;
+    const QString result = co_await *outcome;
+    m_waitingForTaking.reset();
+    co_return result;
+}
+
+QCoro::Task<QString> NetworkPrinter::send(const QByteArray& bytes)
+{
     auto flushed = FirstOutcome<QString>::make();
     QPointer<QTcpSocket> socket = m_socket;
-    {
-        Connections connections;
-        const auto reportWhenWritten = [flushed, socket] {
-            if (socket && socket->bytesToWrite() == 0)
-                flushed->report({});
-        };
-        connections.add(QObject::connect(socket, &QTcpSocket::bytesWritten, reportWhenWritten));
-        connections.add(QObject::connect(socket, &QTcpSocket::errorOccurred, [flushed, socket] {
-            flushed->report(socket ? socket->errorString() : QStringLiteral("Connection lost"));
-        }));
-        connections.add(QObject::connect(socket, &QTcpSocket::disconnected, [flushed] {
-            flushed->report(QStringLiteral("The printer closed the connection"));
-        }));
-        if (socket->write(document.bytes()) != document.bytes().size())
-            flushed->report(socket->errorString());
-        socket->flush();
-        reportWhenWritten();
-        const QString failure = co_await *flushed;
-        if (!failure.isEmpty()) {
-            drop();
-            throw HardwareException(HardwareFailure::offline, failure);
-        }
-    }
+    Connections connections;
+    const auto reportWhenWritten = [flushed, socket] {
+        if (socket && socket->bytesToWrite() == 0)
+            flushed->report({});
+    };
+    connections.add(QObject::connect(socket, &QTcpSocket::bytesWritten, reportWhenWritten));
+    connections.add(QObject::connect(socket, &QTcpSocket::errorOccurred, [flushed, socket] {
+        flushed->report(socket ? socket->errorString() : QStringLiteral("Connection lost"));
+    }));
+    connections.add(QObject::connect(socket, &QTcpSocket::disconnected, [flushed] {
+        flushed->report(QStringLiteral("The printer closed the connection"));
+    }));
+    if (socket->write(bytes) != bytes.size())
+        flushed->report(socket->errorString());
+    socket->flush();
+    reportWhenWritten();
+    co_return co_await untilOverdue(flushed);
 }
 
 QCoro::Task<> NetworkPrinter::disconnect()
 {
-    if (QTcpSocket* socket = forget()) {
-        socket->abort();
+    const bool untaken = m_untakenBytes > 0;
+    const std::optional<QString> lost = std::exchange(m_lostUntaken, std::nullopt);
+    QTcpSocket* socket = forget();
+    QString failure = lost.value_or(QString());
+    if (socket && untaken)
+        failure = co_await endInOrder(socket);
+    taken();
+    if (socket) {
+        if (!untaken || !failure.isEmpty())
+            socket->abort();
         socket->deleteLater();
     }
-    co_return;
+    if (!failure.isEmpty())
+        throw HardwareException(HardwareFailure::offline, failure);
+}
+
+QCoro::Task<QString> NetworkPrinter::endInOrder(QTcpSocket* socket)
+{
+    // The printer ending first, or resetting the connection, may have left part unread.
+    if (socket->state() != QAbstractSocket::ConnectedState ||
+        farEndHasEnded(socket->socketDescriptor()) || !endSending(socket->socketDescriptor()))
+        co_return endedBeforeTaken();
+    auto ended = FirstOutcome<QString>::make();
+    QPointer<QTcpSocket> guard = socket;
+    Connections connections;
+    // Read on, so the printer's end of stream is seen behind anything it still sends.
+    connections.add(QObject::connect(socket, &QTcpSocket::readyRead, [guard] {
+        if (guard)
+            guard->readAll();
+    }));
+    connections.add(QObject::connect(
+        socket, &QTcpSocket::errorOccurred, [ended, guard](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                ended->report(guard ? guard->errorString() : QStringLiteral("Connection lost"));
+        }));
+    connections.add(
+        QObject::connect(socket, &QTcpSocket::disconnected, [ended] { ended->report({}); }));
+    co_return co_await untilOverdue(ended);
 }
 
 void NetworkPrinter::drop()
 {
-    if (QTcpSocket* socket = forget())
+    if (QTcpSocket* socket = forget()) {
+        if (m_untakenBytes > 0 && !m_lostUntaken)
+            m_lostUntaken = endedBeforeTaken();
         socket->deleteLater();
+    }
 }
 
 QTcpSocket* NetworkPrinter::forget()

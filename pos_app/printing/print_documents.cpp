@@ -7,6 +7,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/pos/json_number.h"
 #include "pos_app/pos/sale_lots.h"
+#include "pos_app/printing/printed_text.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/decimal.h"
 #include "pos_core/errors.h"
@@ -67,14 +68,15 @@ private:
     Elements m_elements;
 };
 
-QString qtext(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+// The catalogue and the printed-text rules of one document's language.
+struct Writing {
+    const AppLocalizations& l;
+    const PrintedText& t;
+};
 
-QString money(std::int64_t amount)
+QString field(const std::string& stored)
 {
-    return qtext(core::formatMoney(amount));
+    return PrintedText::field(stored);
 }
 
 QString methodLabel(const AppLocalizations& l, const std::string& method)
@@ -85,10 +87,11 @@ QString methodLabel(const AppLocalizations& l, const std::string& method)
         return l.methodCard();
     if (method == "mobile_money")
         return l.methodMobileMoney();
-    return qtext(method);
+    return field(method);
 }
 
-// Stored JSON documents: absent numbers count as 0, a value of another kind is an error.
+// Stored JSON documents: absent numbers and nulls count as 0, as the screens show them; a value
+// of another kind is an error.
 
 [[noreturn]] void wrongType(std::string_view key, std::string_view expected)
 {
@@ -105,7 +108,7 @@ const Json& objectOf(const Json& value)
 std::int64_t numberOr0(const Json& object, std::string_view key)
 {
     const auto found = object.find(key);
-    if (found == object.end())
+    if (found == object.end() || found->is_null())
         return 0;
     if (!found->is_number())
         wrongType(key, "a number");
@@ -160,29 +163,29 @@ QString lineName(const Json& line)
     QStringList names;
     for (const char* key : {"product_name", "variant_name", "pack_name"})
         if (const auto name = optionalText(line, key))
-            names << qtext(*name);
+            names << field(*name);
     return names.join(QStringLiteral(" · "));
 }
 
 QString jsonQuantity(const Json& line)
 {
     const auto found = line.find("quantity");
-    if (found == line.end())
+    if (found == line.end() || found->is_null())
         return receiptQuantity("0");
     return receiptQuantity(found->is_string() ? found->get<std::string>() : found->dump());
 }
 
 // The sold lines of a stored document (a store's sale, a quotation): name and total, then the
 // quantity at its price and the line's discount. These carry no batches.
-void documentLines(Body& body, const AppLocalizations& l, const Json& lines)
+void documentLines(Body& body, const Writing& w, const Json& lines)
 {
     for (const Json& entry : lines) {
         const Json& line = objectOf(entry);
-        body.columns(lineName(line), money(numberOr0(line, "line_total")));
-        const QString unitPrice = money(numberOr0(line, "unit_price"));
-        body.indented(l.lineQuantity({.quantity = jsonQuantity(line), .price = unitPrice}));
+        body.columns(lineName(line), w.t.money(numberOr0(line, "line_total")));
+        body.indented(w.l.lineQuantity({.quantity = w.t.embedded(jsonQuantity(line)),
+                                        .price = w.t.money(numberOr0(line, "unit_price"))}));
         if (const std::int64_t discount = numberOr0(line, "line_discount"); discount > 0)
-            body.indented(l.amountOff(money(discount)));
+            body.indented(w.l.amountOff(w.t.money(discount)));
     }
 }
 
@@ -193,14 +196,14 @@ struct Totals {
     std::int64_t total = 0;
 };
 
-void totalsBlock(Body& body, const AppLocalizations& l, const Totals& totals)
+void totalsBlock(Body& body, const Writing& w, const Totals& totals)
 {
     body.rule();
-    body.columns(l.subtotal(), money(totals.subtotal));
+    body.columns(w.l.subtotal(), w.t.money(totals.subtotal));
     if (totals.discount > 0)
-        body.columns(l.discountButton(), money(-totals.discount));
-    body.columns(l.taxLabel(), money(totals.tax));
-    body.columns(l.total(), money(totals.total), true);
+        body.columns(w.l.discountButton(), w.t.deduction(totals.discount));
+    body.columns(w.l.taxLabel(), w.t.money(totals.tax));
+    body.columns(w.l.total(), w.t.money(totals.total), true);
 }
 
 Totals documentTotals(const Json& document, std::int64_t total)
@@ -265,43 +268,43 @@ SaleRecords readSale(AppDatabase& database, SqliteConnection& connection, const 
     return records;
 }
 
-void localSaleBody(Body& body, const AppLocalizations& l, const SaleRecords& records)
+void localSaleBody(Body& body, const Writing& w, const SaleRecords& records)
 {
     const Sale& sale = *records.local;
     for (const SaleLine& line : records.lines) {
-        body.columns(qtext(line.name()), money(line.lineTotal()));
-        body.indented(l.lineQuantity(
-            {.quantity = receiptQuantity(line.quantity()), .price = money(line.unitPrice())}));
+        body.columns(field(line.name()), w.t.money(line.lineTotal()));
+        body.indented(w.l.lineQuantity({.quantity = w.t.embedded(receiptQuantity(line.quantity())),
+                                        .price = w.t.money(line.unitPrice())}));
         if (line.lineDiscountAmount() > 0)
-            body.indented(l.amountOff(money(line.lineDiscountAmount())));
+            body.indented(w.l.amountOff(w.t.money(line.lineDiscountAmount())));
         if (const auto lot = records.lots.find(line.lineNo()); lot != records.lots.end())
-            body.indented(l.rvBatchLine(
-                {.number = qtext(lot->second.lotNumber), .date = qtext(lot->second.expiresOn)}));
+            body.indented(w.l.rvBatchLine({.number = w.t.code(lot->second.lotNumber),
+                                           .date = w.t.code(lot->second.expiresOn)}));
     }
-    totalsBlock(body, l, {sale.subtotal(), sale.discountTotal(), sale.taxTotal(), sale.total()});
+    totalsBlock(body, w, {sale.subtotal(), sale.discountTotal(), sale.taxTotal(), sale.total()});
     if (records.approver)
-        body.text(l.approvedBy(qtext(*records.approver)));
+        body.text(w.l.approvedBy(field(*records.approver)));
     body.rule();
     for (const SalePayment& payment : records.payments)
-        body.columns(methodLabel(l, payment.method()), money(payment.amount()));
+        body.columns(methodLabel(w.l, payment.method()), w.t.money(payment.amount()));
     if (const auto tendered = sale.tendered())
-        body.columns(l.receiptTendered(), money(*tendered));
-    body.columns(l.change(), money(sale.changeGiven()));
+        body.columns(w.l.receiptTendered(), w.t.money(*tendered));
+    body.columns(w.l.change(), w.t.money(sale.changeGiven()));
 }
 
 // A sale of another register of the store, from the document the server sent.
-void storeSaleBody(Body& body, const AppLocalizations& l, const StoreSale& sale)
+void storeSaleBody(Body& body, const Writing& w, const StoreSale& sale)
 {
     const Json document = objectOf(core::parseJson(sale.document()));
-    documentLines(body, l, requiredList(document, "lines"));
-    totalsBlock(body, l, documentTotals(document, sale.total()));
+    documentLines(body, w, requiredList(document, "lines"));
+    totalsBlock(body, w, documentTotals(document, sale.total()));
     body.rule();
     for (const Json& entry : optionalList(document, "payments")) {
         const Json& payment = objectOf(entry);
-        body.columns(methodLabel(l, requiredText(payment, "method")),
-                     money(numberOr0(payment, "amount")));
+        body.columns(methodLabel(w.l, requiredText(payment, "method")),
+                     w.t.money(numberOr0(payment, "amount")));
     }
-    body.columns(l.change(), money(numberOr0(document, "change_given")));
+    body.columns(w.l.change(), w.t.money(numberOr0(document, "change_given")));
 }
 
 struct ReturnRecords {
@@ -353,7 +356,7 @@ QString receiptQuantity(std::string_view stored)
         if (text.back() == '.')
             text.pop_back();
     }
-    return qtext(text);
+    return QString::fromStdString(text);
 }
 
 QString receiptTime(DateTime time, const QString& language)
@@ -385,7 +388,8 @@ QString receiptTime(DateTime time, const QString& language)
 }
 
 PrintDocuments::PrintDocuments(AppDatabase& database, AppLocalizations localizations, WallClock now)
-    : m_database(database), m_l(std::move(localizations)), m_now(std::move(now))
+    : m_database(database), m_l(std::move(localizations)), m_text(m_l.localeName()),
+      m_now(std::move(now))
 {
 }
 
@@ -432,14 +436,14 @@ std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterh
         const auto business = letterhead.receipt.find("business");
         if (business != letterhead.receipt.end())
             if (const auto name = nameOf(*business))
-                body.centred(qtext(*name), true, true);
+                body.centred(field(*name), true, true);
     }
     const Json receiptTemplate = PrintDocuments::receiptTemplate(letterhead.receipt);
     for (const char* key : {"header", "tax_number"})
         if (const auto text = optionalText(receiptTemplate, key))
-            body.centred(qtext(*text));
-    body.centred(qtext(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
-                 qtext(nameOf(letterhead.cashRegister).value_or("")));
+            body.centred(field(*text));
+    body.centred(field(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
+                 field(nameOf(letterhead.cashRegister).value_or("")));
     body.centred(when(time));
     body.rule();
     body.centred(title, true);
@@ -452,7 +456,7 @@ std::vector<hw::ReceiptElement> PrintDocuments::footer(const Letterhead& letterh
     Body body;
     if (const auto text = optionalText(receiptTemplate(letterhead.receipt), "footer")) {
         body.feed();
-        body.centred(qtext(*text));
+        body.centred(field(*text));
     }
     return std::move(body).document({}).elements;
 }
@@ -471,12 +475,12 @@ QCoro::Task<std::optional<hw::ReceiptDocument>> PrintDocuments::sale(std::string
     Body body;
     Body saleBody;
     if (records.local)
-        localSaleBody(saleBody, m_l, records);
+        localSaleBody(saleBody, {m_l, m_text}, records);
     else
-        storeSaleBody(saleBody, m_l, *records.store);
+        storeSaleBody(saleBody, {m_l, m_text}, *records.store);
     const std::string number = records.local ? records.local->number() : records.store->number();
     const DateTime at = records.local ? records.local->occurredAt() : records.store->occurredAt();
-    body.append(header(top, m_l.receiptTitle(qtext(number)), at));
+    body.append(header(top, m_l.receiptTitle(m_text.code(number)), at));
     if (reprint)
         body.centred(m_l.printReprint(), true);
     if (records.voided)
@@ -499,7 +503,7 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::testPage(HardwareSettings setti
     body.text(m_l.printTestEnd(), hw::LineAlign::end);
     body.text(m_l.printTestBold(), hw::LineAlign::start, true);
     body.text(m_l.printTestLarge(), hw::LineAlign::start, false, true);
-    body.columns(m_l.total(), money(123'456));
+    body.columns(m_l.total(), m_text.money(123'456));
     // All in the printer's own code page: shows whether the printer uses the right one.
     body.text(QStringLiteral("ÀÉÍÓÚ àéíóú ÇÑÜ çñü € £"));
     body.append(footer(top));
@@ -532,23 +536,24 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::saleReturn(std::string returnId
     const SaleReturn& row = records.row;
 
     Body body;
-    body.append(header(top, m_l.printReturnTitle(qtext(row.number())), row.occurredAt()));
-    body.text(m_l.printReturnOf(qtext(row.saleNumber())));
-    body.text(qtext(row.reason()));
+    body.append(header(top, m_l.printReturnTitle(m_text.code(row.number())), row.occurredAt()));
+    body.text(m_l.printReturnOf(m_text.code(row.saleNumber())));
+    body.text(field(row.reason()));
     body.rule();
     for (const ReturnLine& line : records.lines) {
-        body.columns(qtext(line.name()), money(line.amount()));
+        body.columns(field(line.name()), m_text.money(line.amount()));
         const QString disposition =
             line.disposition() == "restock" ? m_l.returnRestock() : m_l.printWrittenOff();
-        body.indented(receiptQuantity(line.quantity()) + QStringLiteral(" · ") + disposition);
+        body.indented(m_text.embedded(receiptQuantity(line.quantity())) + QStringLiteral(" · ") +
+                      disposition);
     }
     body.rule();
-    body.columns(m_l.taxLabel(), money(row.taxTotal()));
-    body.columns(m_l.refundTotal(), money(row.total()), true);
+    body.columns(m_l.taxLabel(), m_text.money(row.taxTotal()));
+    body.columns(m_l.refundTotal(), m_text.money(row.total()), true);
     for (const ReturnRefund& refund : records.refunds)
-        body.columns(methodLabel(m_l, refund.method()), money(refund.amount()));
+        body.columns(methodLabel(m_l, refund.method()), m_text.money(refund.amount()));
     if (records.approver)
-        body.text(m_l.approvedBy(qtext(*records.approver)));
+        body.text(m_l.approvedBy(field(*records.approver)));
     body.append(footer(top));
     co_return std::move(body).document(m_l.localeName());
 }
@@ -560,25 +565,30 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::quotation(QuotationView view) c
     const core::CalendarDate validUntil =
         core::CalendarDate::parse(requiredText(document, "valid_until"));
     const std::vector<Json> lines = view.lines();
-    const std::int64_t total = view.total();
+    // A null total shows as 0, as its screen shows it; a missing one is still refused.
+    const auto storedTotal = document.find("total");
+    const std::int64_t total =
+        storedTotal != document.end() && storedTotal->is_null() ? 0 : view.total();
     DateTime createdAt = now();
     if (const auto created = optionalText(document, "created_at")) {
-        const QDateTime parsed = QDateTime::fromString(qtext(*created), Qt::ISODateWithMs);
+        const QDateTime parsed =
+            QDateTime::fromString(QString::fromStdString(*created), Qt::ISODateWithMs);
         if (parsed.isValid())
             createdAt = DateTime(std::chrono::milliseconds(parsed.toMSecsSinceEpoch()));
     }
     const Letterhead top = co_await letterhead();
 
     Body body;
-    body.append(header(top, m_l.quotationTitle(qtext(number)), createdAt));
+    body.append(header(top, m_l.quotationTitle(m_text.code(number)), createdAt));
     if (const auto customer = optionalText(document, "customer_name"))
-        body.text(qtext(*customer));
+        body.text(field(*customer));
     if (const auto phone = optionalText(document, "customer_phone"))
-        body.text(qtext(*phone));
-    body.text(m_l.quotationValidUntil(qtext(validUntil.toString())), hw::LineAlign::start, true);
+        body.text(m_text.code(*phone));
+    body.text(m_l.quotationValidUntil(m_text.code(validUntil.toString())), hw::LineAlign::start,
+              true);
     body.rule();
-    documentLines(body, m_l, Json(lines));
-    totalsBlock(body, m_l, documentTotals(document, total));
+    documentLines(body, {m_l, m_text}, Json(lines));
+    totalsBlock(body, {m_l, m_text}, documentTotals(document, total));
     body.text(m_l.printQuotationNote());
     body.append(footer(top));
     co_return std::move(body).document(m_l.localeName());
@@ -600,41 +610,41 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::zReport(ClosedShift shift) cons
     const std::optional<DateTime> closedAt = records.row ? records.row->closedAt() : std::nullopt;
 
     Body body;
-    body.append(header(top, m_l.zReportTitle(qtext(shift.number)), closedAt.value_or(now())));
+    body.append(header(top, m_l.zReportTitle(m_text.code(shift.number)), closedAt.value_or(now())));
     if (records.row) {
         const DateTime openedAt = records.row->openedAt();
         body.text(m_l.printShiftPeriod(
             {.opened = when(openedAt), .closed = when(closedAt.value_or(openedAt))}));
     }
-    body.columns(m_l.shiftOpeningCash(), money(summary.openingCash));
-    body.columns(m_l.shiftSales(), QString::number(summary.saleCount));
-    body.columns(m_l.printGross(), money(summary.grossSales));
-    body.columns(m_l.discountButton(), money(-summary.discountTotal));
-    body.columns(m_l.taxLabel(), money(summary.taxTotal));
-    body.columns(m_l.todayNetSales(), money(summary.netSales), true);
-    body.columns(m_l.shiftReturns(summary.returnCount), money(-summary.returnTotal));
-    body.columns(m_l.shiftVoids(summary.voidCount), money(-summary.voidTotal));
+    body.columns(m_l.shiftOpeningCash(), m_text.money(summary.openingCash));
+    body.columns(m_l.shiftSales(), m_text.count(summary.saleCount));
+    body.columns(m_l.printGross(), m_text.money(summary.grossSales));
+    body.columns(m_l.discountButton(), m_text.deduction(summary.discountTotal));
+    body.columns(m_l.taxLabel(), m_text.money(summary.taxTotal));
+    body.columns(m_l.todayNetSales(), m_text.money(summary.netSales), true);
+    body.columns(m_l.shiftReturns(summary.returnCount), m_text.deduction(summary.returnTotal));
+    body.columns(m_l.shiftVoids(summary.voidCount), m_text.deduction(summary.voidTotal));
 
     body.rule();
     for (const auto& [method, taken] : summary.byMethod)
-        body.columns(methodLabel(m_l, method), money(taken.amount));
+        body.columns(methodLabel(m_l, method), m_text.money(taken.amount));
     for (const auto& [method, refunded] : summary.refundsByMethod)
         body.columns(m_l.refundTotal() + QStringLiteral(" · ") + methodLabel(m_l, method),
-                     money(-refunded.amount));
-    body.columns(m_l.cashInButton(), money(summary.cashIn));
-    body.columns(m_l.cashOutButton(), money(-summary.cashOut));
+                     m_text.deduction(refunded.amount));
+    body.columns(m_l.cashInButton(), m_text.money(summary.cashIn));
+    body.columns(m_l.cashOutButton(), m_text.deduction(summary.cashOut));
 
     body.rule();
     for (const core::Denomination& denomination : denominations)
-        body.columns(money(denomination.value) + QStringLiteral(" × ") +
-                         QString::number(denomination.count),
-                     money(denominationAmount(denomination)));
-    body.columns(m_l.shiftExpectedCash(), money(summary.expectedCash));
-    body.columns(m_l.zCounted(), money(shift.report.countedCash), true);
-    body.columns(m_l.zDifference(), money(shift.report.variance), true);
+        body.columns(m_text.money(denomination.value) + QStringLiteral(" × ") +
+                         m_text.count(denomination.count),
+                     m_text.money(denominationAmount(denomination)));
+    body.columns(m_l.shiftExpectedCash(), m_text.money(summary.expectedCash));
+    body.columns(m_l.zCounted(), m_text.money(shift.report.countedCash), true);
+    body.columns(m_l.zDifference(), m_text.money(shift.report.variance), true);
     if (records.row)
         if (const auto note = records.row->note())
-            body.text(qtext(*note));
+            body.text(field(*note));
     co_return std::move(body).document(m_l.localeName());
 }
 

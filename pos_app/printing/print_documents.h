@@ -8,6 +8,7 @@
 #include "pos_app/platform/clocks.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/store_documents.h"
+#include "pos_app/printing/printed_text.h"
 #include "pos_core/json.h"
 #include "pos_hardware/receipt_document.h"
 
@@ -67,6 +68,7 @@ private:
 
     AppDatabase& m_database;
     AppLocalizations m_l;
+    PrintedText m_text;
     WallClock m_now;
 };
 

@@ -11,8 +11,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pos::app {
@@ -83,6 +85,31 @@ public:
     qreal lastBaseline() const { return baseline(m_layout->lineAt(lineCount() - 1)); }
 
     void paint(QPainter& painter, QPointF origin) const { m_layout->draw(&painter, origin); }
+
+    // Each line's characters ordered by where their glyphs are drawn.
+    void appendVisualLines(std::vector<QString>& lines) const
+    {
+        const QString& text = m_layout->text();
+        for (int i = 0; i < lineCount(); ++i) {
+            const QTextLine line = m_layout->lineAt(i);
+            std::vector<std::pair<qreal, QChar>> drawn;
+            for (int at = line.textStart(); at < line.textStart() + line.textLength(); ++at) {
+                if (text.at(at).category() == QChar::Other_Format)
+                    continue;
+                std::optional<qreal> left;
+                for (const QGlyphRun& run : line.glyphRuns(at, 1))
+                    for (const QPointF& position : run.positions())
+                        left = std::min(left.value_or(position.x()), position.x());
+                if (left)
+                    drawn.emplace_back(*left, text.at(at));
+            }
+            std::ranges::stable_sort(drawn, {}, &std::pair<qreal, QChar>::first);
+            QString visual;
+            for (const auto& [x, character] : drawn)
+                visual += character;
+            lines.push_back(visual);
+        }
+    }
 
 private:
     // Qt's layout breaks lines only at the line separator.
@@ -172,6 +199,14 @@ public:
 
     qreal height() const { return m_height; }
 
+    std::vector<QString> visualLines() const
+    {
+        std::vector<QString> lines;
+        for (const PlacedText& text : m_texts)
+            text.paragraph.appendVisualLines(lines);
+        return lines;
+    }
+
     void paint(QPainter& painter) const
     {
         painter.setPen(Qt::black);
@@ -211,14 +246,22 @@ bool isBlackDot(QRgb pixel)
     return 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel) < 140 * 1000;
 }
 
+ReceiptLayout laidOut(const hw::ReceiptDocument& document, hw::PaperWidth paper)
+{
+    ReceiptLayout layout(document.language, paper.dots());
+    for (const ReceiptElement& element : document.elements) {
+        std::visit([&](const auto& e) { layout.add(e); }, element);
+        if (layout.height() > longestReceiptDots)
+            throw ReceiptTooLong();
+    }
+    return layout;
+}
+
 } // namespace
 
 hw::RasterImage rasterizeReceipt(const hw::ReceiptDocument& document, hw::PaperWidth paper)
 {
-    ReceiptLayout layout(document.language, paper.dots());
-    for (const ReceiptElement& element : document.elements)
-        std::visit([&](const auto& e) { layout.add(e); }, element);
-
+    const ReceiptLayout layout = laidOut(document, paper);
     const int height = std::max(1, static_cast<int>(std::ceil(layout.height())));
     QImage image(paper.dots(), height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -227,6 +270,11 @@ hw::RasterImage rasterizeReceipt(const hw::ReceiptDocument& document, hw::PaperW
         layout.paint(painter);
     }
     return toRasterImage(image);
+}
+
+std::vector<QString> receiptVisualLines(const hw::ReceiptDocument& document, hw::PaperWidth paper)
+{
+    return laidOut(document, paper).visualLines();
 }
 
 hw::RasterImage toRasterImage(const QImage& image)

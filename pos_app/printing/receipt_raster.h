@@ -5,13 +5,33 @@
 #include "pos_hardware/raster_image.h"
 #include "pos_hardware/receipt_document.h"
 
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
 class QImage;
 
 namespace pos::app {
 
-// Exactly as wide as the paper's dot row, one pixel per dot, at least one row high. Runs on the
-// UI thread (Qt's painter and text engine); needs a QGuiApplication.
+// Printers feed 8 dots a millimetre; no document is drawn longer than 3 m of paper.
+inline constexpr int longestReceiptDots = 3000 * 8;
+
+// A document whose picture would be longer than longestReceiptDots: nothing is drawn or sent.
+class ReceiptTooLong : public std::runtime_error {
+public:
+    ReceiptTooLong() : std::runtime_error("The document would take more than 3 m of paper") {}
+};
+
+// Exactly as wide as the paper's dot row, one pixel per dot, at least one row high; throws
+// ReceiptTooLong as soon as the layout passes the longest paper, before anything is painted.
+// Runs on the UI thread (Qt's painter and text engine); needs a QGuiApplication.
 hw::RasterImage rasterizeReceipt(const hw::ReceiptDocument& document, hw::PaperWidth paper);
+
+// Every line the picture would show, read left to right: the line's characters in the order
+// they are drawn, directional formatting characters left out. For checks of how mixed
+// directions come out, without reading pixels.
+std::vector<QString> receiptVisualLines(const hw::ReceiptDocument& document, hw::PaperWidth paper);
 
 // A dot is black where the pixel's luma (299 R + 587 G + 114 B, in thousandths) is below 140;
 // alpha is ignored. The width must be a multiple of 8.

@@ -3,6 +3,7 @@
 
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/service_print_road.h"
 #include "pos_app/state/settled_value.h"
@@ -63,6 +64,8 @@ std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exc
         std::rethrow_exception(error);
     } catch (const hw::HardwareException& failure) {
         return hardwareMessage(l, failure);
+    } catch (const ReceiptTooLong&) {
+        return l.printerTooLong();
     } catch (...) {
         return std::nullopt;
     }

@@ -85,7 +85,8 @@ QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers);
 // The cashier's sentence for a failed printer, by its kind of failure alone: the exception's own
 // message is for the log.
 QString hardwareMessage(const AppLocalizations& l, const hw::HardwareException& failure);
-// The sentence for a failed printer or drawer: none when the failure is not the hardware's.
+// The sentence for a failed printer or drawer, or for a document longer than the paper: none
+// when the failure is neither.
 std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exception_ptr error);
 
 } // namespace pos::app

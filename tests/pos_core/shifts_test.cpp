@@ -124,6 +124,56 @@ TEST(ShiftFigures, CardOnlyShiftHasNoCashTakings)
     EXPECT_EQ(s.expectedCash, 1000 + 400 - 50 - 120);
 }
 
+TEST(ShiftFigures, AFigureBeyond64BitsIsRefusedNeverWrapped)
+{
+    constexpr std::int64_t most = INT64_MAX;
+    const ShiftSale big{.subtotal = most,
+                        .discountTotal = most,
+                        .taxTotal = most,
+                        .total = most,
+                        .changeGiven = most,
+                        .payments = {{"cash", most, most}}};
+    struct Case {
+        const char* field;
+        std::vector<ShiftSale> sales;
+        std::vector<ShiftReturn> returns;
+        std::vector<CashMovement> movements;
+        std::int64_t openingCash = 0;
+    };
+    const Case cases[] = {
+        {"gross_sales", {{.subtotal = most}, {.subtotal = 1}}, {}, {}},
+        {"discount_total", {{.discountTotal = most}, {.discountTotal = 1}}, {}, {}},
+        {"tax_total", {{.taxTotal = most}, {.taxTotal = 1}}, {}, {}},
+        {"net_sales", {{.total = most}, {.total = 1}}, {}, {}},
+        // Net sales stay in range through a negative total; the voided ones do not.
+        {"void_total",
+         {{.total = most, .voided = true}, {.total = -1}, {.total = 1, .voided = true}},
+         {},
+         {}},
+        {"change_given", {{.changeGiven = most}, {.changeGiven = 1}}, {}, {}},
+        {"payments.amount",
+         {{.payments = {{"card", most, std::nullopt}, {"card", 1, std::nullopt}}}},
+         {},
+         {}},
+        {"payments.tendered", {{.payments = {{"cash", 0, most}, {"cash", 0, 1}}}}, {}, {}},
+        {"return_total", {}, {{most, {}}, {1, {}}}, {}},
+        {"refunds.amount", {}, {{0, {{"cash", most}, {"cash", 1}}}}, {}},
+        {"cash_in", {}, {}, {{CashMovementType::cashIn, most}, {CashMovementType::cashIn, 1}}},
+        {"cash_out", {}, {}, {{CashMovementType::cashOut, most}, {CashMovementType::cashOut, 1}}},
+        {"expected_cash", {}, {}, {{CashMovementType::cashIn, 1}}, most},
+        {"expected_cash", {}, {}, {{CashMovementType::cashOut, most}}, -2},
+        {"expected_cash", {big}, {}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        expectViolation([&] { ShiftSummary::of(c.movements, c.openingCash, c.returns, c.sales); },
+                        "validation_failed", std::string(c.field));
+    }
+    // A count against cash far below nothing.
+    const ShiftSummary owing = ShiftSummary::of({{CashMovementType::cashOut, most}}, 0, {}, {});
+    expectViolation([&] { owing.close({{2, 1}}); }, "validation_failed", std::string("variance"));
+}
+
 TEST(ShiftFigures, StoredMovementTypes)
 {
     EXPECT_EQ(cashMovementTypeName(CashMovementType::cashIn), "cash_in");

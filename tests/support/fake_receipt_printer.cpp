@@ -26,6 +26,7 @@ struct FakeReceiptPrinter::Peer {
     QTcpSocket* socket;
     std::size_t index; // into m_connections
     qsizetype parsed = 0;
+    qsizetype allowance = -1; // bytes it may take in all; no limit when negative
 };
 
 FakeReceiptPrinter::FakeReceiptPrinter()
@@ -56,6 +57,7 @@ void FakeReceiptPrinter::accept()
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         m_connections.push_back({});
         auto peer = std::make_unique<Peer>(Peer{socket, m_connections.size() - 1});
+        peer->allowance = m_takeOnly;
         Peer* raw = peer.get();
         m_peers.push_back(std::move(peer));
         m_mostOpen = std::max(m_mostOpen, openNow());
@@ -70,8 +72,20 @@ void FakeReceiptPrinter::accept()
 void FakeReceiptPrinter::take(Peer& peer)
 {
     Connection& connection = m_connections[peer.index];
-    if (peer.socket->isOpen())
-        connection.received += peer.socket->readAll();
+    if (peer.socket->isOpen()) {
+        if (peer.allowance < 0) {
+            connection.received += peer.socket->readAll();
+        } else {
+            const qsizetype room =
+                std::max<qsizetype>(peer.allowance - connection.received.size(), 0);
+            if (room > 0)
+                connection.received += peer.socket->read(room);
+            // Qt's own buffer holds no more than may still be taken (one byte at least, as 0
+            // means no limit), so the rest stays in the system's.
+            peer.socket->setReadBufferSize(
+                std::max<qsizetype>(peer.allowance - connection.received.size(), 1));
+        }
+    }
     if (connection.open && m_hangUpAfter >= 0 && connection.received.size() >= m_hangUpAfter)
         hangUp(peer);
     while (connection.open) {
@@ -106,6 +120,11 @@ void FakeReceiptPrinter::answerStatus(Peer& peer)
     case Reply::close:
         hangUp(peer);
         break;
+    case Reply::answerAndClose:
+        peer.socket->write(reply.bytes);
+        peer.socket->flush();
+        hangUp(peer);
+        break;
     }
 }
 
@@ -113,6 +132,39 @@ void FakeReceiptPrinter::hangUp(Peer& peer)
 {
     m_connections[peer.index].open = false;
     peer.socket->close();
+}
+
+void FakeReceiptPrinter::takeOnly(qsizetype bytes)
+{
+    m_takeOnly = bytes;
+    for (const auto& peer : m_peers) {
+        if (!m_connections[peer->index].open)
+            continue;
+        peer->allowance = m_connections[peer->index].received.size() + bytes;
+        take(*peer);
+    }
+}
+
+void FakeReceiptPrinter::takeMore(qsizetype bytes)
+{
+    for (const auto& peer : m_peers) {
+        if (!m_connections[peer->index].open || peer->allowance < 0)
+            continue;
+        peer->allowance += bytes;
+        take(*peer);
+    }
+}
+
+void FakeReceiptPrinter::takeEverything()
+{
+    m_takeOnly = -1;
+    for (const auto& peer : m_peers) {
+        peer->allowance = -1;
+        if (m_connections[peer->index].open) {
+            peer->socket->setReadBufferSize(0);
+            take(*peer);
+        }
+    }
 }
 
 void FakeReceiptPrinter::sendUnasked(const QByteArray& bytes)

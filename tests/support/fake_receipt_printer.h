@@ -19,12 +19,14 @@ class FakeReceiptPrinter : public QObject {
 public:
     // The answer to one status request (DLE EOT 4).
     struct Reply {
-        enum Kind { answer, silence, close } kind;
+        enum Kind { answer, silence, close, answerAndClose } kind;
         QByteArray bytes; // sent as one chunk
 
         static Reply with(QByteArray bytes) { return {answer, std::move(bytes)}; }
         static Reply none() { return {silence, {}}; }
         static Reply hangUp() { return {close, {}}; }
+        // Answers, then closes the connection without reading what follows.
+        static Reply withThenHangUp(QByteArray bytes) { return {answerAndClose, std::move(bytes)}; }
     };
     // Paper present, printer idle.
     static constexpr char readyByte = 0x12;
@@ -47,6 +49,15 @@ public:
     void closeAfterCut() { m_closeAfterCut = true; }
     // Closes a connection as soon as it has brought this many bytes, whatever they are.
     void hangUpAfter(qsizetype bytes) { m_hangUpAfter = bytes; }
+    // Takes at most this many more bytes of each connection, those still to come included,
+    // until takeMore() or takeEverything(): a printer that stops reading. The rest waits in the
+    // system's buffers, which fill up, so the sender's writes stall, and the end of the sender's
+    // stream is not seen.
+    void takeOnly(qsizetype bytes);
+    // Lets each open connection take this many bytes more: a printer that reads slowly.
+    void takeMore(qsizetype bytes);
+    // Reads every connection, those still to come included, without limit again.
+    void takeEverything();
     // Sends bytes on the newest open connection without being asked.
     void sendUnasked(const QByteArray& bytes);
 
@@ -69,6 +80,8 @@ private:
     std::deque<Reply> m_replies;
     bool m_closeAfterCut = false;
     qsizetype m_hangUpAfter = -1;
+    qsizetype m_takeOnly = -1; // no limit
+
     int m_mostOpen = 0;
 };
 

@@ -42,11 +42,6 @@ QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
     return l.amountOff(QString::fromStdString(core::formatMoney(discount.value.toInt())));
 }
 
-QString ltrIsolated(const QString& text)
-{
-    return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE
-}
-
 QString plainAmountText(std::int64_t amount)
 {
     QString money = QString::fromStdString(core::formatMoney(amount));

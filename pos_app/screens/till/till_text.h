@@ -2,6 +2,7 @@
 // way on every till screen.
 #pragma once
 
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/platform/date_time.h"
 
 #include <QDateTime>
@@ -34,10 +35,6 @@ QString methodName(const MethodNames& names, const std::string& method);
 
 // "12.5% off" or "1,250.00 off".
 QString discountLabel(const AppLocalizations& l, const core::Discount& discount);
-
-// The text kept left to right as one piece inside any sentence: a date, a batch number or an
-// amount stays readable, its minus in front, in a right-to-left language.
-QString ltrIsolated(const QString& text);
 
 // An amount as a person would type it: money text without grouping, so typedMoney reads it back
 // as the same amount in the current locale (2500.75, or 2500,75 where "," is the decimal sign).

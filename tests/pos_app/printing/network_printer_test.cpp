@@ -133,6 +133,124 @@ TEST_F(NetworkPrinterTest, PrinterHangingUpMidDocumentFailsOffline)
     EXPECT_EQ(awaitTask(printer.status()), PrinterStatus::offline); // dropped
 }
 
+// A document is printed once the printer shows it read all of it: the end of its stream after
+// ours, or an answer to a later status request.
+class UntakenDocumentTest : public NetworkPrinterTest {
+protected:
+    // Connects, prints and disconnects as one job; gives the job's first failure, if any.
+    QCoro::Task<std::optional<HardwareException>> printJob(QByteArray bytes)
+    {
+        std::optional<HardwareException> failure;
+        try {
+            co_await printer.connect();
+            co_await printer.printDocument(hw::EncodedDocument(std::move(bytes)));
+        } catch (const HardwareException& printing) {
+            failure = printing;
+        }
+        try {
+            co_await printer.disconnect();
+        } catch (const HardwareException& closing) {
+            if (!failure)
+                failure = closing;
+        }
+        co_return failure;
+    }
+    // Runs the job while the printer takes `pace` bytes a second of the test's clock.
+    std::optional<HardwareException> printAtPace(const QByteArray& bytes, qsizetype pace)
+    {
+        fake.takeOnly(statusRequest.size());
+        std::optional<std::optional<HardwareException>> outcome;
+        auto job = [&]() -> QCoro::Task<> { outcome = co_await printJob(bytes); };
+        auto running = job();
+        while (!outcome) {
+            turnEventLoop();
+            fake.takeMore(pace);
+            timers->advance(1s);
+        }
+        return *outcome;
+    }
+};
+
+TEST_F(UntakenDocumentTest, ASlowPrinterGetsTheWholeDocumentWithinItsDeadline)
+{
+    const QByteArray document(1 << 20, 'x'); // 10 s + 16 s for its 16 × 64 KiB
+    EXPECT_EQ(NetworkPrinter::writeDeadline(document.size()), 26s);
+    const struct {
+        qsizetype pace;
+        bool printed;
+    } cases[] = {{64 << 10, true}, {32 << 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pace);
+        const std::size_t connection = fake.connections().size();
+        const auto failure = printAtPace(document, c.pace);
+        EXPECT_EQ(!failure, c.printed);
+        if (failure) {
+            EXPECT_EQ(failure->failure(), HardwareFailure::offline);
+            continue;
+        }
+        processEventsUntil([&] { return !fake.connections()[connection].open; });
+        EXPECT_EQ(fake.connections()[connection].received, statusRequest + document)
+            << "the tail is never cut";
+    }
+}
+
+TEST_F(UntakenDocumentTest, APrinterThatStopsReadingFailsAtTheDeadlineOfItsDocument)
+{
+    fake.takeOnly(statusRequest.size());
+    // Larger than the system's buffers on both ends, so the writing itself stalls.
+    const QByteArray document(32 << 20, 'x');
+    std::optional<HardwareException> failure;
+    bool done = false;
+    auto job = [&]() -> QCoro::Task<> {
+        failure = co_await printJob(document);
+        done = true;
+    };
+    auto running = job();
+    const std::chrono::milliseconds deadline = NetworkPrinter::writeDeadline(document.size());
+    EXPECT_EQ(deadline, 10s + 512s);
+    processEventsUntil([&] {
+        const auto pending = timers->pending();
+        return std::find(pending.begin(), pending.end(), deadline) != pending.end();
+    });
+    timers->advance(deadline - 1s);
+    turnEventLoop();
+    EXPECT_FALSE(done);
+    timers->advance(1s);
+    processEventsUntil([&] { return done; });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->failure(), HardwareFailure::offline);
+    EXPECT_THAT(failure->message()->toStdString(), testing::HasSubstr("did not take"));
+    EXPECT_TRUE(timers->pending().empty());
+}
+
+TEST_F(UntakenDocumentTest, APrinterThatTakesTheBytesButNeverReadsThemIsNoPrint)
+{
+    const auto failure = printAtPace(QByteArray("Hello\n"), 0);
+    ASSERT_TRUE(failure) << "reported printed";
+    EXPECT_EQ(failure->failure(), HardwareFailure::offline);
+    EXPECT_THAT(failure->message()->toStdString(), testing::HasSubstr("did not take"));
+}
+
+TEST_F(UntakenDocumentTest, APrinterThatClosesRightAfterItsAnswerIsNoPrint)
+{
+    fake.script({Reply::withThenHangUp("\x12")});
+    std::optional<HardwareException> failure = awaitTask(printJob("Hello\n"));
+    ASSERT_TRUE(failure) << "reported printed";
+    EXPECT_EQ(failure->failure(), HardwareFailure::offline);
+}
+
+TEST_F(UntakenDocumentTest, AnAnswerAfterTheDocumentShowsItTakenBeforeThePrinterCloses)
+{
+    // The drawer kick's status request comes after the receipt: its answer shows the receipt
+    // read, whatever happens to the connection next.
+    fake.script({Reply::with("\x12"), Reply::withThenHangUp("\x12")});
+    awaitTask(printer.connect());
+    awaitTask(printer.printDocument(document("Receipt\n")));
+    EXPECT_EQ(awaitTask(printer.status()), PrinterStatus::ready);
+    processEventsUntil([&] { return fake.openNow() == 0; });
+    awaitTask(printer.disconnect());
+}
+
 TEST_F(NetworkPrinterTest, PaperOutSendsNothing)
 {
     fake.script({Reply::with("\x7E")});

@@ -1,7 +1,9 @@
 // The printed documents, element by element, from the records of a seeded till.
 #include "pos_app/printing/print_documents.h"
 
+#include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/platform/network_printer.h"
 #include "pos_app/printing/print_service.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_core/errors.h"
@@ -9,6 +11,8 @@
 #include "tests/pos_app/pos/seeded_till_fixture.h"
 #include "tests/pos_app/printing/document_lines.h"
 #include "tests/support/escpos_reader.h"
+#include "tests/support/fake_receipt_printer.h"
+#include "tests/support/manual_timers.h"
 #include "tests/support/receipt_sale.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +21,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -389,6 +394,162 @@ TEST_F(PrintDocumentsTest, AQuotationPrintsItsCustomerValidityAndLines)
                  core::TypeError);
 }
 
+TEST_F(PrintDocumentsTest, NullNumbersOfAStoredDocumentPrintAsZero)
+{
+    storeSale("s-null", Json::parse(R"({
+        "lines": [{"product_name": "Rice", "quantity": null, "unit_price": null,
+                   "line_discount": null, "line_total": null}],
+        "subtotal": null, "discount_total": null, "tax_total": null, "change_given": null,
+        "payments": [{"method": "cash", "amount": null}]
+    })"));
+    EXPECT_THAT(saleLines("s-null"),
+                ElementsAreArray(
+                    joined(headerOf("Receipt B-7", "3/9/2026 12:00"),
+                           {"Rice | 0.00", "  0 × 0.00", "---", "Subtotal | 0.00", "Tax | 0.00",
+                            "Total | 9.90 *", "---", "Cash | 0.00", "Change | 0.00"})));
+
+    const Json quotation = Json::parse(R"({
+        "number": "Q1-000009", "valid_until": "2026-03-24", "subtotal": null, "total": null,
+        "lines": [{"product_name": "Soap", "quantity": null, "unit_price": 250, "line_total": null}]
+    })");
+    const Lines lines =
+        documentLines(awaitTask(documents().quotation(app::QuotationView{quotation, "open"})));
+    EXPECT_THAT(
+        lines,
+        testing::IsSupersetOf({"Soap | 0.00", "  0 × 2.50", "Subtotal | 0.00", "Total | 0.00 *"}));
+}
+
+TEST_F(PrintDocumentsTest, TheWorstStoredDocumentIsCutToThePaperAndTooLongAPictureIsRefused)
+{
+    // A 1 MiB payment method and product name, printed from an Arabic screen.
+    const std::string huge(1 << 20, 'x');
+    storeSale("s-huge",
+              Json{{"lines", Json::array({{{"product_name", huge}, {"quantity", "1"}}})},
+                   {"payments", Json::array({{{"method", huge}, {"amount", 990}}})}});
+    const auto arabic = awaitTask(documents("ar").sale("s-huge"));
+    ASSERT_TRUE(arabic);
+    const QString cut = QString(app::PrintedText::fieldLimit - 1, u'x') + QChar(0x2026);
+    int cutFields = 0;
+    for (const hw::ReceiptElement& element : arabic->elements) {
+        if (const auto* columns = std::get_if<hw::ReceiptColumns>(&element)) {
+            EXPECT_LE(columns->left.size(), app::PrintedText::fieldLimit);
+            cutFields += columns->left == cut;
+        }
+    }
+    EXPECT_EQ(cutFields, 2) << "the name and the method, each cut with an ellipsis";
+    const hw::RasterImage picture = app::rasterizeReceipt(*arabic, hw::PaperWidth::mm80);
+    EXPECT_LT(picture.height(), app::longestReceiptDots);
+
+    // Enough lines for more than 3 m of paper: refused before anything is painted.
+    Json lines = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back({{"product_name", "Soap"}, {"quantity", "1"}, {"line_total", 250}});
+    storeSale("s-long", Json{{"lines", lines}});
+    const auto longest = awaitTask(documents("ar").sale("s-long"));
+    EXPECT_THROW(app::rasterizeReceipt(*longest, hw::PaperWidth::mm80), app::ReceiptTooLong);
+}
+
+// Right to left, a lot, a date and a negative amount keep their characters' order.
+class PrintedDirectionTest : public PrintDocumentsTest {
+protected:
+    static constexpr const char* lot = "12-345";
+    static constexpr const char* date = "2026-01-31";
+    static constexpr const char* deduction = "-12.50";
+
+    // Every line the picture shows, each read left to right.
+    static std::string shown(const hw::ReceiptDocument& document)
+    {
+        std::string text;
+        for (const QString& line : app::receiptVisualLines(document, hw::PaperWidth::mm80))
+            text += line.toStdString() + "\n";
+        return text;
+    }
+    // The receipt's sale, its medicine from lot 12-345 to 31 January 2026, 12.50 off the cart.
+    std::string lotSale()
+    {
+        const std::string saleId = sell(receiptSale(shift()));
+        write([&](app::SqliteConnection& c) {
+            const std::string key = app::DeviceKeys::rvSaleLots(saleId);
+            Json lots = app::DeviceValueAccess::jsonValue(c, key).value();
+            for (Json& line : lots["lines"]) {
+                line["lot_number"] = lot;
+                line["expires_on"] = date;
+            }
+            app::DeviceValueAccess::setJson(c, key, lots);
+            execute(c, "UPDATE sales SET discount_total = 1250 WHERE id = ?", {saleId});
+        });
+        return saleId;
+    }
+};
+
+TEST_F(PrintedDirectionTest, AnArabicReceiptPrintedShowsTheLotTheDateAndTheDiscountInOrder)
+{
+    const std::string saleId = lotSale();
+    const auto arabic = awaitTask(documents("ar").sale(saleId));
+    ASSERT_TRUE(arabic);
+    FakeReceiptPrinter fake;
+    const app::PrintService service(
+        app::HardwareSettings{.connection = app::PrinterConnection::network,
+                              .host = fake.host().toStdString(),
+                              .port = fake.port()},
+        [&](const app::HardwareSettings& s) -> std::unique_ptr<hw::ReceiptPrinter> {
+            return std::make_unique<app::NetworkPrinter>(
+                QString::fromStdString(s.host), s.port, std::chrono::seconds(4),
+                std::chrono::milliseconds(1500), std::make_shared<ManualTimers>());
+        },
+        app::rasterizeReceipt);
+    awaitTask(service.print(*arabic));
+    EXPECT_EQ(fake.allReceived(),
+              QByteArray("\x10\x04\x04", 3) + awaitTask(service.encode(*arabic)).bytes());
+    const std::string paper = shown(*arabic);
+    const auto lotAt = paper.find(lot);
+    const auto dateAt = paper.find(date);
+    const auto deductionAt = paper.find(deduction);
+    ASSERT_NE(lotAt, std::string::npos) << paper;
+    ASSERT_NE(dateAt, std::string::npos) << paper;
+    ASSERT_NE(deductionAt, std::string::npos) << paper;
+    // Lot and date share a line; the discount comes lines below.
+    EXPECT_LT(std::max(lotAt, dateAt), deductionAt);
+}
+
+TEST_F(PrintedDirectionTest, EveryDocumentKeepsItsNumbersInOrderInArabicAndUrdu)
+{
+    const std::string saleId = lotSale();
+    const app::CompletedReturn done = awaitTask(records.completeReturn(app::CompleteReturnRequest{
+        .approverId = till::managerId,
+        .lines = {{.lineNo = 2, .quantity = core::Decimal::parse("0.25"), .restock = true}},
+        .reason = "Wrong size",
+        .refundMethod = "cash",
+        .saleId = saleId,
+        .shift = shift(),
+        .staffId = till::cashierId}));
+    const Json quotation = Json::parse(R"({
+        "number": "Q1-000004", "customer_phone": "0300-1234567", "valid_until": "2026-01-31",
+        "subtotal": 750, "discount_total": 1250, "total": 750,
+        "lines": [{"product_name": "Soap", "quantity": "3.000", "unit_price": 250, "line_total": 750}]
+    })");
+    core::ShiftSummary summary{.discountTotal = 1250};
+    const app::ClosedShift closed{"Z-0007", core::ZReport{.summary = summary}};
+    for (const char* language : {"ar", "ur"}) {
+        SCOPED_TRACE(language);
+        const app::PrintDocuments d = documents(language);
+        const std::string receipt = shown(*awaitTask(d.sale(saleId)));
+        for (const char* piece : {lot, date, deduction, "R1-000001"})
+            EXPECT_THAT(receipt, HasSubstr(piece)) << receipt;
+        const std::string slip = shown(awaitTask(d.saleReturn(done.returnId)));
+        for (const std::string& piece :
+             {std::string("0.25"), std::string("R1-000001"), done.number})
+            EXPECT_THAT(slip, HasSubstr(piece)) << slip;
+        const std::string offer =
+            shown(awaitTask(d.quotation(app::QuotationView{quotation, "open"})));
+        for (const char* piece : {date, deduction, "0300-1234567", "Q1-000004"})
+            EXPECT_THAT(offer, HasSubstr(piece)) << offer;
+        const std::string z = shown(awaitTask(d.zReport(closed)));
+        for (const char* piece : {deduction, "Z-0007"})
+            EXPECT_THAT(z, HasSubstr(piece)) << z;
+    }
+}
+
 class ZReportTest : public PrintDocumentsTest {
 protected:
     app::ClosedShift closedShift()
@@ -460,6 +621,21 @@ TEST_F(ZReportTest, TheShiftRowAddsThePeriodTheCountedNotesAndTheNote)
     }
     storeClosedRow(R"([{"value": 9223372036854775807, "count": 2}])", nullptr);
     EXPECT_THROW(zLines(), core::StateError) << "beyond 64 bits, never wrapped";
+}
+
+TEST_F(ZReportTest, ADeductionWhoseNegativeIsBeyond64BitsIsRefusedNotWrapped)
+{
+    using Figure = std::int64_t core::ShiftSummary::*;
+    for (const Figure figure :
+         {&core::ShiftSummary::discountTotal, &core::ShiftSummary::returnTotal,
+          &core::ShiftSummary::voidTotal, &core::ShiftSummary::cashOut}) {
+        app::ClosedShift shift = closedShift();
+        shift.report.summary.*figure = INT64_MIN;
+        EXPECT_THROW(awaitTask(documents().zReport(shift)), core::StateError);
+    }
+    app::ClosedShift refunded = closedShift();
+    refunded.report.summary.refundsByMethod["cash"].amount = INT64_MIN;
+    EXPECT_THROW(awaitTask(documents().zReport(refunded)), core::StateError);
 }
 
 TEST(ReceiptText, QuantitiesLoseTheirTrailingZerosOnly)

@@ -180,15 +180,42 @@ TEST_F(PrintServiceTest, PaperOutSendsNothingAndClosesThePrinter)
 
 TEST_F(PrintServiceTest, FailedKickAfterThePrintedDocumentIsReportedNotThrown)
 {
-    fake.closeAfterCut();
+    // The answer to the kick's status request shows the receipt read; the kick itself fails.
+    fake.script({Reply::with("\x12"), Reply::with("\x72")});
     const PrintService printing = service(PrinterConnection::network, true);
     const PrintResult result = awaitTask(printing.print(english, true));
     ASSERT_TRUE(result.drawerFailure);
-    EXPECT_EQ(result.drawerFailure->failure(), HardwareFailure::offline);
+    EXPECT_EQ(result.drawerFailure->failure(), HardwareFailure::paperOut);
     settle(1);
     EXPECT_EQ(fake.connections()[0].received,
-              statusRequest + awaitTask(printing.encode(english)).bytes());
+              statusRequest + awaitTask(printing.encode(english)).bytes() + statusRequest);
     EXPECT_FALSE(app::printerQueue().busy());
+}
+
+TEST_F(PrintServiceTest, APrinterClosingBeforeItShowsTheReceiptReadFailsThePrint)
+{
+    // It may have read the whole receipt, or not: nothing after it shows which.
+    fake.closeAfterCut();
+    const PrintService printing = service(PrinterConnection::network, true);
+    EXPECT_EQ(hardwareFailureOf(printing.print(english, true)).failure(), HardwareFailure::offline);
+    EXPECT_FALSE(app::printerQueue().busy());
+}
+
+TEST_F(PrintServiceTest, APrinterThatStopsReadingFailsItsJobAndTheNextOneGoesThrough)
+{
+    fake.takeOnly(statusRequest.size());
+    const PrintService printing = service(PrinterConnection::network, true);
+    auto stuck = printing.print(english);
+    auto drawer = printing.openDrawerForCash(); // waits in the printer queue
+    processEventsUntil(
+        [&] { return timers->pending() == std::vector{std::chrono::milliseconds(10s)}; });
+    timers->advance(10s);
+    fake.takeEverything();
+    const HardwareException failure = hardwareFailureOf(std::move(stuck));
+    EXPECT_EQ(failure.failure(), HardwareFailure::offline);
+    awaitTask(std::move(drawer));
+    settle(2);
+    EXPECT_EQ(fake.connections()[1].received, statusRequest + drawerKick);
 }
 
 TEST_F(PrintServiceTest, DrawerOpensAloneWithOneKick)

@@ -1,5 +1,6 @@
 // The till's real print road: documents built from the records, printed through the print service
 // on a receipt printer on loopback, and what the cashier is told.
+#include "pos_app/data/database.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/printing/print_documents.h"
@@ -17,6 +18,8 @@
 #include "tests/support/till_fixture.h"
 
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 
 namespace pos::test {
 namespace {
@@ -158,6 +161,27 @@ TEST_F(ServicePrintRoadTest, FailuresAreToldAndTheSaleStays)
     EXPECT_EQ(snack(), l.unexpectedError());
     EXPECT_EQ(printed().size(), before);
     EXPECT_TRUE(awaitTask(services().documents().sale(saleId)).has_value());
+}
+
+TEST_F(ServicePrintRoadTest, ADocumentLongerThanThePaperIsToldAndNothingIsSent)
+{
+    useHardware(false, false);
+    // Outside the printer's code page, so drawn as a picture: 2,000 lines are far past 3 m.
+    nlohmann::json lines = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back({{"product_name", "肥皂"}, {"quantity", "1"}, {"line_total", 250}});
+    const std::string document = nlohmann::json{{"lines", lines}}.dump();
+    awaitTask(db().run([&](app::SqliteConnection& c) {
+        app::Statement insert = c.prepare(
+            "INSERT INTO store_sales VALUES ('s-long', 'B-9', 'Back', 1773057600, 0, 0, ?)");
+        insert.bindValue(1, app::SqlValue(document));
+        insert.step();
+    }));
+    const auto outcome = awaitTask(app::printDocument(
+        window.get(), providers, app::SaleReceipt{.id = "s-long"}, app::PrintOptions{}));
+    EXPECT_FALSE(outcome.printed);
+    EXPECT_EQ(snack(), l.printerTooLong());
+    EXPECT_TRUE(printer.connections().empty());
 }
 
 TEST_F(ServicePrintRoadTest, AClosedScreenStillGetsItsReceiptAndDrawer)
