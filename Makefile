@@ -10,12 +10,15 @@
 # make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
 #                  under the same sanitizers: small enough for CI
 # make fake-server — a business server on this computer, to pair a till by hand
-# CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON).
+# CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON -DPOS_DEBUG_INFO=OFF).
+# The compiler is clang 16 (CXX_COMPILER); a build folder configured with another one is
+# configured again from scratch.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 RUNS ?= 10
 CMAKE_ARGS ?=
+CXX_COMPILER ?= clang++-16
 
 .PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check clean fake-server
 
@@ -23,7 +26,7 @@ deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX_COMPILER) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -35,7 +38,7 @@ test: build
 	bash scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-configure: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX_COMPILER) -DPOS_SANITIZE=ON -DPOS_PCH=OFF -DPOS_WERROR=OFF >/dev/null
 
 asan-build: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -118,7 +118,7 @@ HardwareSettings HardwareSettings::fromJson(const std::optional<Json>& json)
         .host = textOf(object, "host"),
         .port = integerOf(object, "port", defaults.port),
         .paper = named(
-            paperWidths, [](hw::PaperWidth paper) { return paper.name(); },
+            paperWidths, [](hw::PaperWidth width) { return width.name(); },
             valueOf(object, "paper"), defaults.paper),
         .autoPrint = flagOf(object, "auto_print"),
         .drawer = flagOf(object, "drawer"),

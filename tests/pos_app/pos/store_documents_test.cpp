@@ -68,10 +68,10 @@ protected:
         other["payments"] = {{{"method", "cash"}, {"amount", 2400}}};
         const Json sales = {
             storeSale(localSaleId.c_str(), "R1-000001", "2026-03-10T12:00:00Z",
-                      {storeLine(1, till::soap, "2.000", 500)}),
+                      Json::array({storeLine(1, till::soap, "2.000", 500)})),
             other,
             storeSale("s-voided", "xr-009", "2026-03-08T10:00:00Z",
-                      {storeLine(1, till::rice, "1", 1200)}),
+                      Json::array({storeLine(1, till::rice, "1", 1200)})),
             storeSale("s-q", "Q-001", "2026-03-07T10:00:00Z", Json::array()),
         };
         write([&](SqliteConnection& c) {

@@ -122,8 +122,8 @@ TEST(SettingsFacts, AnythingMissingOrNotTextIsEmpty)
 TEST(SettingsFacts, TheLastSyncOfAnEarlierDayShowsItsDate)
 {
     const app::AppLocalizations l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    const app::DateTime synced(std::chrono::milliseconds(till::serverMs));
-    const app::WallTime sameMoment(std::chrono::milliseconds(till::serverMs));
+    const app::DateTime synced{std::chrono::milliseconds(till::serverMs)};
+    const app::WallTime sameMoment{std::chrono::milliseconds(till::serverMs)};
     const QString time =
         QLocale(QStringLiteral("en"))
             .toString(QDateTime::fromMSecsSinceEpoch(till::serverMs).toLocalTime().time(),
