@@ -38,6 +38,9 @@ QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
 // The text kept left to right as one piece inside any sentence: a date, a batch number or an
 // amount stays readable, its minus in front, in a right-to-left language.
 QString ltrIsolated(const QString& text);
+// A name, whatever its script, as one piece inside a sentence: it keeps its own direction and
+// pulls no neighbouring figure into it ("Grace · 3 lines" in Arabic keeps the 3 by its noun).
+QString nameIsolated(const QString& text);
 
 // An amount as a person would type it: money text without grouping, so typedMoney reads it back
 // as the same amount in the current locale (2500.75, or 2500,75 where "," is the decimal sign).
