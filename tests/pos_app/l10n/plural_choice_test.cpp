@@ -180,6 +180,8 @@ TEST(PluralChoice, GivenFormsOfTheTables)
         {ru.shiftReturns(111), u"111 возвратов"},
         {app::AppLocalizationsFr().shiftReturns(0), u"0 retour"},
         {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"}, // its own zero form
+        {app::AppLocalizationsPt().salesSummary({.count = 0, .total = u"0,00"}),
+         u"0 vendas · 0,00"},
         {app::AppLocalizationsHi().shiftReturns(0), u"0 वापसी"},
         {app::AppLocalizationsFr().blockedPending(0),
          u"Tout ce que ce poste a fait est arrivé au serveur."},
