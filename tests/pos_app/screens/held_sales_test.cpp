@@ -126,9 +126,12 @@ qreal leftOf(const QString& text, qsizetype index)
     QTextLine line = layout.createLine();
     line.setLineWidth(100000);
     layout.endLayout();
-    const qreal leading = line.cursorToX(static_cast<int>(index));
-    const qreal trailing = line.cursorToX(static_cast<int>(index + 1));
-    return std::min(leading, trailing);
+    // The two edges of the character's own glyph: a cursor position between two runs would be
+    // ambiguous.
+    int leading = static_cast<int>(index);
+    int trailing = static_cast<int>(index);
+    return std::min(line.cursorToX(&leading, QTextLine::Leading),
+                    line.cursorToX(&trailing, QTextLine::Trailing));
 }
 
 TEST_F(HeldSalesTest, ABlankLabelIsStoredAsNoneAndListedByItsTimeNewestFirst)
