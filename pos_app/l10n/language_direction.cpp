@@ -54,4 +54,9 @@ QString ltrIsolated(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069); // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE
 }
 
+QString nameIsolated(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069); // FIRST STRONG ISOLATE … POP DIRECTIONAL ISOLATE
+}
+
 } // namespace pos::app

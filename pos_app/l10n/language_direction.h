@@ -16,5 +16,8 @@ bool isRightToLeft(QStringView languageTag);
 // The text kept left to right as one piece inside any sentence: a date, a batch number or an
 // amount stays readable, its minus in front, in a right-to-left language.
 QString ltrIsolated(const QString& text);
+// A name, whatever its script, as one piece inside a sentence: it keeps its own direction and
+// pulls no neighbouring figure into it ("Grace · 3 lines" in Arabic keeps the 3 by its noun).
+QString nameIsolated(const QString& text);
 
 } // namespace pos::app

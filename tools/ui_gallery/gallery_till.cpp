@@ -209,13 +209,17 @@ Providers& sampleHeld(Language language)
             sampleText(language, "Grace Wanjiru", "غادة وهبي").toStdString();
         const std::string twoLines = R"([{"variant_id":"v-1","quantity":"1"},)"
                                      R"({"variant_id":"v-2","quantity":"2"}])";
+        const std::string threeLines = R"([{"variant_id":"v-1","quantity":"1"},)"
+                                       R"({"variant_id":"v-2","quantity":"2"},)"
+                                       R"({"variant_id":"v-3","quantity":"1"}])";
+        // The other held sale is a Latin-named cashier's: in Arabic its count must stay by its
+        // noun, not join the name.
         const std::vector<HeldSale> rows = {
             HeldSale("01jheld0000000000000000003",
                      sampleText(language, "Mrs Otieno", "السيدة عطية").toStdString(), cashier,
                      twoLines, std::nullopt, sampleTime(14, 5), "open"),
-            HeldSale("01jheld0000000000000000002", std::nullopt, cashier,
-                     R"([{"variant_id":"v-1","quantity":"1"}])", std::nullopt, sampleTime(9, 40),
-                     "open"),
+            HeldSale("01jheld0000000000000000002", std::nullopt, "Ann Lee", threeLines,
+                     std::nullopt, sampleTime(9, 40), "open"),
         };
         made->overrideWith(
             heldSalesProvider,

@@ -2,6 +2,7 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/cart_write_guard.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/held_cart.h"
@@ -108,10 +109,12 @@ QWidget* HeldSalesDialog::entry(const HeldSale& held)
     title->setObjectName(QStringLiteral("held-title-") + id);
     title->setMaxLines(1);
     texts->addWidget(title);
-    texts->addWidget(
-        new ThemedText(l.heldSaleSubtitle({.cashier = QString::fromStdString(held.staffName()),
-                                           .count = lineCount(held)}),
-                       TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    const QString cashier = nameIsolated(QString::fromStdString(held.staffName()));
+    auto* subtitle =
+        new ThemedText(l.heldSaleSubtitle({.cashier = cashier, .count = lineCount(held)}),
+                       TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
+    subtitle->setObjectName(QStringLiteral("held-subtitle-") + id);
+    texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
     auto* discard = button(l.discard(), QStringLiteral("held-discard-") + id, false);
     auto* resume = button(l.resume(), QStringLiteral("held-resume-") + id, true);

@@ -123,7 +123,7 @@ TEST(CatalogueContent, TextsKeptAlikeInEveryLanguage)
     }
     EXPECT_EQ(app::AppLocalizationsEs().apiErrorReclassificationPlatformOnly(),
               u"Solo Brenvik puede cambiar un medicamento con receta, restringido o controlado a "
-              u"venta libre. Contacta con soporte indicando el motivo.");
+              u"venta libre. Contacte con soporte indicando el motivo.");
 }
 
 // The "+" of the product name would be drawn before it in a right-to-left line.

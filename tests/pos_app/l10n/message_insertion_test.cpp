@@ -67,7 +67,7 @@ TEST(MessageInsertion, TranslationsPlaceParametersInTheirOwnOrder)
     EXPECT_EQ(box(app::AppLocalizationsHi()), u"12 का Box");
     EXPECT_EQ(box(app::AppLocalizationsTr()), u"12 adetlik Box");
     EXPECT_EQ(box(app::AppLocalizationsZh()), u"Box（12 件装）");
-    EXPECT_EQ(app::AppLocalizationsFr().catDeleteNamed(u"Tablets"), u"Supprimer Tablets ?");
+    EXPECT_EQ(app::AppLocalizationsFr().catDeleteNamed(u"Tablets"), u"Supprimer Tablets\u202F?");
 }
 
 // Named arguments make a swapped, misnamed or missing argument a compile error: a member has no

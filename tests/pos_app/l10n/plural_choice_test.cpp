@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pos::test {
@@ -178,7 +179,9 @@ TEST(PluralChoice, GivenFormsOfTheTables)
         {ru.shiftReturns(104), u"104 возврата"},
         {ru.shiftReturns(111), u"111 возвратов"},
         {app::AppLocalizationsFr().shiftReturns(0), u"0 retour"},
-        {app::AppLocalizationsPt().shiftReturns(0), u"0 devolução"},
+        {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"}, // its own zero form
+        {app::AppLocalizationsPt().salesSummary({.count = 0, .total = u"0,00"}),
+         u"0 vendas · 0,00"},
         {app::AppLocalizationsHi().shiftReturns(0), u"0 वापसी"},
         {app::AppLocalizationsFr().blockedPending(0),
          u"Tout ce que ce poste a fait est arrivé au serveur."},
@@ -193,6 +196,50 @@ TEST(PluralChoice, GivenFormsOfTheTables)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, QStringView(c.expected));
+}
+
+// The shift counts and the offline limit read as a speaker of each language says them: Portuguese
+// 0 takes the plural (CLDR puts it with 1), Arabic hours agree with 3 to 10 and with 11 to 99,
+// Russian hours take the genitive after "после".
+TEST(PluralChoice, ShiftCountsAndOfflineHoursInPortugueseArabicAndRussian)
+{
+    const app::AppLocalizationsPt pt;
+    const app::AppLocalizationsAr ar;
+    const app::AppLocalizationsRu ru;
+    struct Case {
+        const app::AppLocalizations& l;
+        std::int64_t count;
+        const char16_t* returns;
+        const char16_t* voids;
+        const char16_t* hours; // the part of syncOfflineWorks that names the limit
+    };
+    const Case cases[] = {
+        {pt, 0, u"0 devoluções", u"0 anulações", u"após 0 horas sem"},
+        {pt, 1, u"1 devolução", u"1 anulação", u"após 1 hora sem"},
+        {pt, 2, u"2 devoluções", u"2 anulações", u"após 2 horas sem"},
+        {pt, 3, u"3 devoluções", u"3 anulações", u"após 3 horas sem"},
+        {pt, 11, u"11 devoluções", u"11 anulações", u"após 11 horas sem"},
+        {pt, 100, u"100 devoluções", u"100 anulações", u"após 100 horas sem"},
+        {ar, 0, u"0 إرجاع", u"0 إلغاء", u"مرور 0 ساعة دون"},
+        {ar, 1, u"إرجاع واحد", u"إلغاء واحد", u"مرور ساعة واحدة دون"},
+        {ar, 2, u"إرجاعان", u"إلغاءان", u"مرور ساعتين دون"},
+        {ar, 3, u"3 إرجاعات", u"3 إلغاءات", u"مرور 3 ساعات دون"},
+        {ar, 11, u"11 إرجاعاً", u"11 إلغاءً", u"مرور 11 ساعة دون"},
+        {ar, 100, u"100 إرجاع", u"100 إلغاء", u"مرور 100 ساعة دون"},
+        {ru, 0, u"0 возвратов", u"0 аннулирований", u"после 0 часов без"},
+        {ru, 1, u"1 возврат", u"1 аннулирование", u"после 1 часа без"},
+        {ru, 2, u"2 возврата", u"2 аннулирования", u"после 2 часов без"},
+        {ru, 3, u"3 возврата", u"3 аннулирования", u"после 3 часов без"},
+        {ru, 11, u"11 возвратов", u"11 аннулирований", u"после 11 часов без"},
+        {ru, 100, u"100 возвратов", u"100 аннулирований", u"после 100 часов без"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.l.localeName().toStdString() + " " + std::to_string(c.count));
+        EXPECT_EQ(c.l.shiftReturns(c.count), QStringView(c.returns));
+        EXPECT_EQ(c.l.shiftVoids(c.count), QStringView(c.voids));
+        const QString works = c.l.syncOfflineWorks(c.count);
+        EXPECT_TRUE(works.contains(QStringView(c.hours))) << works.toStdString();
+    }
 }
 
 } // namespace

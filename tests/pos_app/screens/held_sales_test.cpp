@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 namespace pos::test {
 namespace {
@@ -112,6 +113,26 @@ std::string describe(const std::optional<Discount>& discount)
     return discount->value.toString() + (discount->type == DiscountType::percent ? "%" : " off");
 }
 const Discount oneShilling{DiscountType::amount, Decimal::fromInt(100)};
+
+// How far from the left edge the character at `index` starts when the text is drawn as one
+// right-to-left line, as the screen draws it.
+qreal leftOf(const QString& text, qsizetype index)
+{
+    QTextLayout layout(text);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    // The two edges of the character's own glyph: a cursor position between two runs would be
+    // ambiguous.
+    int leading = static_cast<int>(index);
+    int trailing = static_cast<int>(index);
+    return std::min(line.cursorToX(&leading, QTextLine::Leading),
+                    line.cursorToX(&trailing, QTextLine::Trailing));
+}
 
 TEST_F(HeldSalesTest, ABlankLabelIsStoredAsNoneAndListedByItsTimeNewestFirst)
 {
@@ -243,6 +264,25 @@ TEST_F(HeldSalesTest, DiscardAsksNothingAndKeepsTheCart)
     EXPECT_EQ(stateOf(id), "taken");
     EXPECT_EQ(cartNow().items.size(), 1u);
     EXPECT_NE(findOrNull(QStringLiteral("held-none")), nullptr);
+}
+
+TEST_F(HeldSalesTest, InArabicTheLineCountStaysByItsNounBesideALatinCashierName)
+{
+    useLanguage(QStringLiteral("ar"));
+    const std::string id =
+        holdDirectly({.items = {soapLine("1"), riceBagLine("1"), carrierBagLine("1")}}, "");
+    openList();
+    ASSERT_TRUE(waitFor([&] { return listShows(id); }));
+    const QString subtitle =
+        find<app::ThemedText>(QStringLiteral("held-subtitle-") + QString::fromStdString(id))
+            ->text();
+    const qsizetype name = subtitle.indexOf(QStringLiteral("Wanjiru"));
+    const qsizetype count = subtitle.indexOf(QLatin1Char('3'));
+    const qsizetype noun = subtitle.indexOf(QStringLiteral("بنود"));
+    ASSERT_TRUE(name >= 0 && count >= 0 && noun >= 0) << subtitle.toStdString();
+    // Read from the right: the name, then "3 بنود"; the 3 never joins the Latin name's run.
+    EXPECT_LT(leftOf(subtitle, noun), leftOf(subtitle, count));
+    EXPECT_LT(leftOf(subtitle, count), leftOf(subtitle, name));
 }
 
 TEST_F(HeldSalesTest, ARefusedHoldIsToldAndLeavesTheCart)
