@@ -90,6 +90,17 @@ CalendarDate CalendarDate::parse(std::string_view text)
     return CalendarDate(readNumber(text, 0, 4), readNumber(text, 5, 2), readNumber(text, 8, 2));
 }
 
+std::optional<CalendarDate> CalendarDate::tryParse(std::string_view text)
+{
+    try {
+        return parse(text);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    } catch (const ArgumentError&) {
+        return std::nullopt;
+    }
+}
+
 int CalendarDate::year() const
 {
     return static_cast<int>(civilFromDays(m_days).year);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ public:
 
     // Reads "YYYY-MM-DD"; throws FormatError("Not a YYYY-MM-DD date") on any other form.
     static CalendarDate parse(std::string_view text);
+    // The same reading; none for text that is no such day.
+    static std::optional<CalendarDate> tryParse(std::string_view text);
 
     int year() const;
     int month() const;

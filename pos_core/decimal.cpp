@@ -294,6 +294,14 @@ struct DecimalOps {
 
 Decimal Decimal::parse(std::string_view text)
 {
+    auto parsed = tryParse(text);
+    if (!parsed)
+        throw FormatError("Not a decimal number", std::string(text));
+    return std::move(*parsed);
+}
+
+std::optional<Decimal> Decimal::tryParse(std::string_view text)
+{
     const bool negative = !text.empty() && text.front() == '-';
     const std::size_t intStart = negative ? 1 : 0;
     const std::size_t intDigits = digitRun(text, intStart);
@@ -306,7 +314,7 @@ Decimal Decimal::parse(std::string_view text)
             end = std::string_view::npos; // a point needs digits after it
     }
     if (intDigits == 0 || end != text.size())
-        throw FormatError("Not a decimal number", std::string(text));
+        return std::nullopt;
     std::string digits(text.substr(intStart, intDigits));
     if (fracDigits > 0)
         digits.append(text.substr(intStart + intDigits + 1, fracDigits));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ public:
 
     // Reads "-?digits(.digits)?"; throws FormatError("Not a decimal number").
     static Decimal parse(std::string_view text);
+    // The same reading; none for text that is no decimal number.
+    static std::optional<Decimal> tryParse(std::string_view text);
     static Decimal fromInt(std::int64_t n) { return Decimal(n, 0); }
 
     Decimal add(const Decimal& other, int scale) const;

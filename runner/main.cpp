@@ -6,6 +6,7 @@
 #include "pos_app/data/database_file.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
+#include "pos_app/platform/private_memory.h"
 #include "pos_app/shell/vantaro_app.h"
 #include "pos_app/state/pos_services.h"
 #include "runner/window/till_start.h"
@@ -55,6 +56,8 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    // Before the database key is read into memory.
+    keepMemoryPrivate();
     // The window class that another copy of the program looks for.
     QCoreApplication::setApplicationName(QStringLiteral("RovalenPOS"));
     QCoreApplication::setApplicationVersion(POS_APP_VERSION);

@@ -6,12 +6,16 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/platform/durable_file.h"
 #include "pos_app/platform/random_source.h"
+#include "pos_app/platform/secret_text.h"
 #include "pos_app/platform/secure_store.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace pos::app {
@@ -36,45 +40,52 @@ DatabaseOpenException unreadable(std::string detail)
     return DatabaseOpenException(DatabaseOpenFailure::unreadable, std::move(detail));
 }
 
-// The key goes into a PRAGMA as text, so nothing but its expected form may reach it.
-bool isWellFormedKey(const std::string& key)
+// 64 lower-case hexadecimal digits: what the first start made.
+bool isWellFormedKey(std::string_view key)
 {
     return key.size() == 2 * keyBytes && std::all_of(key.begin(), key.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
 
-void requireWellFormedKey(const std::string& key)
+void requireWellFormedKey(std::string_view key)
 {
     if (!isWellFormedKey(key))
         throw unreadable("the stored database key is not 64 lower-case hexadecimal digits");
 }
 
-std::string newKey()
+SecretText newKey()
 {
     std::array<std::uint8_t, keyBytes> bytes{};
     secureRandom()(bytes);
     static constexpr char digits[] = "0123456789abcdef";
-    std::string key;
-    for (const unsigned char byte : bytes) {
-        key += digits[byte >> 4];
-        key += digits[byte & 0x0f];
+    std::string key(2 * keyBytes, '0'); // its final size: it never moves while being written
+    for (std::size_t i = 0; i < keyBytes; ++i) {
+        key[2 * i] = digits[bytes[i] >> 4];
+        key[2 * i + 1] = digits[bytes[i] & 0x0f];
     }
-    return key;
+    wipeBytes(bytes.data(), bytes.size());
+    return SecretText(std::move(key));
+}
+
+int hexValue(char digit)
+{
+    return digit <= '9' ? digit - '0' : digit - 'a' + 10;
 }
 
 // The stored key, or a new one stored before anything else happens. A file
 // without its key is refused before anything near it is touched.
-QCoro::Task<std::string> keyFor(const DatabaseFile& database, SecureStore& secrets)
+QCoro::Task<SecretText> keyFor(const DatabaseFile& database, SecureStore& secrets)
 {
     if (std::optional<std::string> stored = co_await secrets.read(databaseKeySecret)) {
-        requireWellFormedKey(*stored);
-        co_return *stored;
+        SecretText key(std::move(*stored));
+        requireWellFormedKey(key.view());
+        co_return key;
     }
     if (std::filesystem::exists(database.path()))
         throw DatabaseOpenException(DatabaseOpenFailure::keyMissing);
-    std::string key = newKey();
-    co_await secrets.write(databaseKeySecret, key);
+    SecretText key = newKey();
+    co_await secrets.write(databaseKeySecret, std::string(key.view()));
     co_return key;
 }
 
@@ -141,7 +152,7 @@ void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase:
 }
 
 // Checks the file on a connection of its own and gives its schema version.
-int check(const std::filesystem::path& file, const std::string& key)
+int check(const std::filesystem::path& file, std::string_view key)
 {
     std::optional<SqliteConnection> connection;
     try {
@@ -164,7 +175,7 @@ int check(const std::filesystem::path& file, const std::string& key)
 // Refuses a file of a newer app; backs up a file that is about to be migrated and
 // gives the backup.
 std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& database,
-                                                           const std::string& key,
+                                                           std::string_view key,
                                                            const LocalDatabase::Log& log)
 {
     if (!std::filesystem::exists(database.path()))
@@ -214,10 +225,18 @@ DatabaseOpenException::DatabaseOpenException(DatabaseOpenFailure failure,
 {
 }
 
-void LocalDatabase::configure(SqliteConnection& connection, const std::string& key)
+void LocalDatabase::configure(SqliteConnection& connection, std::string_view key)
 {
     requireWellFormedKey(key);
-    connection.exec("PRAGMA hexkey = '" + key + "'");
+    // The bytes the digits stand for, as "PRAGMA hexkey" would pass them, but without the key
+    // in any SQL text.
+    std::array<unsigned char, keyBytes> bytes{};
+    for (std::size_t i = 0; i < keyBytes; ++i)
+        bytes[i] = static_cast<unsigned char>(hexValue(key[2 * i]) << 4 | hexValue(key[2 * i + 1]));
+    const int keyed = sqlite3_key_v2(connection.handle(), "main", bytes.data(), keyBytes);
+    wipeBytes(bytes.data(), bytes.size());
+    if (keyed != SQLITE_OK)
+        throw unreadable("the database key was not taken");
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
     connection.exec("PRAGMA busy_timeout = 5000");
@@ -227,13 +246,18 @@ QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::p
                                                               SecureStore& secrets, Log log)
 {
     const DatabaseFile database(std::move(file));
-    const std::string key = co_await keyFor(database, secrets);
+    // Shared with the connection's setup, which wipes it once the connection is keyed.
+    const auto key = std::make_shared<SecretText>(co_await keyFor(database, secrets));
     std::filesystem::create_directories(database.folder());
     undoInterruptedMigration(database, log);
-    const std::optional<std::filesystem::path> backup = backUpBeforeMigration(database, key, log);
+    const std::optional<std::filesystem::path> backup =
+        backUpBeforeMigration(database, key->view(), log);
 
-    auto opened = std::make_unique<AppDatabase>(
-        database.path(), [key](SqliteConnection& connection) { configure(connection, key); });
+    auto opened =
+        std::make_unique<AppDatabase>(database.path(), [key](SqliteConnection& connection) {
+            configure(connection, key->view());
+            key->wipe();
+        });
     std::exception_ptr failure;
     try {
         // The first statement opens the connection, which creates or upgrades the schema.

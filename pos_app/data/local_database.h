@@ -54,7 +54,7 @@ public:
     // The statements every connection to the database starts with: the key first, then the
     // journal, sync and busy settings. Refuses (unreadable) a key that is not 64 lower-case
     // hexadecimal digits, without naming it.
-    static void configure(SqliteConnection& connection, const std::string& key);
+    static void configure(SqliteConnection& connection, std::string_view key);
 };
 
 } // namespace pos::app

@@ -1,5 +1,6 @@
 #include "pos_app/data/query.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -103,6 +104,16 @@ Expr combine(const Expr& left, const char* op, const Expr& right)
     Expr expr{"(" + left.sql + ") " + op + " (" + right.sql + ")", left.args};
     expr.args.insert(expr.args.end(), right.args.begin(), right.args.end());
     return expr;
+}
+
+Expr inSet(std::string column, const std::vector<SqlValue>& values)
+{
+    if (values.empty())
+        return Expr{"0", {}};
+    nlohmann::json list = nlohmann::json::array();
+    for (const SqlValue& value : values)
+        std::visit([&list](const auto& held) { list.push_back(held); }, value);
+    return Expr{std::move(column) + " IN (SELECT value FROM json_each(?))", {list.dump()}};
 }
 
 std::int64_t insertRow(SqliteConnection& connection, const TableInfo& table,

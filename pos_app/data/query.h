@@ -46,6 +46,8 @@ inline Expr customExpr(SqlText sql, std::vector<SqlValue> args = {})
 namespace detail {
 Expr compare(std::string column, const char* op, SqlValue value);
 Expr combine(const Expr& left, const char* op, const Expr& right);
+// "column IN (SELECT value FROM json_each(?))" with the values as one JSON list.
+Expr inSet(std::string column, const std::vector<SqlValue>& values);
 } // namespace detail
 
 template <class T, class U>
@@ -100,18 +102,16 @@ Expr isNotNull(const ColumnRef<T>& column)
 {
     return Expr{column.sql() + " IS NOT NULL", {}};
 }
+// One bound value for the whole set, however large: SQLite allows at most 32,766 variables
+// in a statement, and a pull may name more returns or held sales than that.
 template <class T>
 Expr isIn(const ColumnRef<T>& column, const std::vector<T>& values)
 {
-    if (values.empty())
-        return Expr{"0", {}};
-    Expr expr{column.sql() + " IN (", {}};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        expr.sql += i ? ", ?" : "?";
-        expr.args.push_back(toSql(values[i]));
-    }
-    expr.sql += ")";
-    return expr;
+    std::vector<SqlValue> set;
+    set.reserve(values.size());
+    for (const T& value : values)
+        set.push_back(toSql(value));
+    return detail::inSet(column.sql(), set);
 }
 inline Expr like(const ColumnRef<std::string>& column, std::string pattern)
 {

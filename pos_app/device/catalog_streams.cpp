@@ -4,6 +4,7 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_core/decimal.h"
 
 #include <stdexcept>
 #include <string>
@@ -19,7 +20,7 @@ enum class Kind {
     optionalText,
     price,         // a JSON number in whole minor units, a fraction cut off
     optionalPrice, // the same, or NULL when missing
-    decimalText,   // the text form of the value sent
+    decimalText,   // the text form of the value sent, a decimal number
     flag,          // isTruthy
 };
 
@@ -88,6 +89,15 @@ const std::vector<Stream>& storedStreams()
     return all;
 }
 
+// The readers compute with these: a text they cannot read would stop every listing.
+std::string decimalText(const Json& row, const char* key)
+{
+    std::string text = textForm(pulled::member(row, key));
+    if (!core::Decimal::tryParse(text))
+        throw BadRow("\"" + std::string(key) + "\" is not a decimal number");
+    return text;
+}
+
 void bindField(Statement& statement, int index, const Field& field, const Json& row)
 {
     switch (field.kind) {
@@ -110,7 +120,7 @@ void bindField(Statement& statement, int index, const Field& field, const Json& 
             statement.bindNull(index);
         return;
     case Kind::decimalText:
-        statement.bind(index, textForm(pulled::member(row, field.key)));
+        statement.bind(index, decimalText(row, field.key));
         return;
     case Kind::flag:
         statement.bind(index, std::int64_t{isTruthy(pulled::member(row, field.key)) ? 1 : 0});

@@ -35,6 +35,19 @@ std::optional<ApiTexts> pageQuery(const std::optional<std::string>& page)
     return ApiTexts{{QStringLiteral("page"), QString::fromStdString(*page)}};
 }
 
+// Every record, number block and epoch header needs the activation's id and epoch: an answer
+// without them is refused, and the stored activation stays.
+void requireActivation(const Json& activation, const QUrl& url, const std::string& method)
+{
+    try {
+        pulled::text(activation, "id");
+        pulled::wholeNumber(activation, "epoch");
+    } catch (const BadRow&) {
+        throw ApiException(ApiErrorKind::malformedResponse, method,
+                           url.path(QUrl::FullyEncoded).toStdString());
+    }
+}
+
 } // namespace
 
 DeviceService::DeviceService(AppDatabase& database, DeviceTokenStore& tokens,
@@ -89,12 +102,16 @@ QCoro::Task<ApiTexts> DeviceService::epoch()
 QCoro::Task<> DeviceService::activate()
 {
     const ApiClient server = co_await client();
-    const Json current = co_await server.get(QStringLiteral("device/activation"));
+    const QString path = QStringLiteral("device/activation");
+    const Json current = co_await server.get(path);
     Json activation = pulled::member(current, "data");
+    std::string method = "GET";
     if (!activation.is_object() || !pulled::member(activation, "ended_at").is_null()) {
-        const Json created = co_await server.post(QStringLiteral("device/activation"));
+        const Json created = co_await server.post(path);
         activation = pulled::member(created, "data");
+        method = "POST";
     }
+    requireActivation(activation, server.requestUrl(path), method);
     co_await DeviceValueAccess::setJson(m_database, key(DeviceKeys::activation), activation);
 }
 
@@ -157,10 +174,11 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
     const QString path = QStringLiteral("device/pull/") + QLatin1String(stream);
     const auto cursor = co_await m_database.run(
         [&](SqliteConnection& connection) { return storedSyncCursor(connection, stream); });
-    std::optional<std::string> pageToken;
+    PageTrail pages;
+    std::optional<std::string> nextPage;
     do {
-        std::optional<ApiTexts> query = pageQuery(pageToken);
-        if (!pageToken && cursor)
+        std::optional<ApiTexts> query = pageQuery(pages.token());
+        if (!pages.token() && cursor)
             query = ApiTexts{{QStringLiteral("cursor"), QString::number(*cursor)}};
         const PullPage page = PullPage::of(co_await server.get(path, headers, query));
         // A row that cannot be stored is left out: it must not hold back the rest of the
@@ -182,8 +200,9 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
             return skipped;
         });
         logNotes(notes);
-        pageToken = page.nextPage;
-    } while (pageToken);
+        nextPage = page.nextPage;
+    } while (pages.follow(nextPage));
+    logCut(pages, stream);
 }
 
 QCoro::Task<> DeviceService::pullPharmacy()
@@ -247,14 +266,22 @@ QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts
                                          const QString& path)
 {
     Json rows = Json::array();
-    std::optional<std::string> pageToken;
+    PageTrail pages;
+    std::optional<std::string> nextPage;
     do {
-        PullPage page = PullPage::of(co_await server.get(path, headers, pageQuery(pageToken)));
+        PullPage page = PullPage::of(co_await server.get(path, headers, pageQuery(pages.token())));
         for (Json& row : page.rows)
             rows.push_back(std::move(row));
-        pageToken = page.nextPage;
-    } while (pageToken);
+        nextPage = std::move(page.nextPage);
+    } while (pages.follow(nextPage));
+    logCut(pages, path.toStdString());
     co_return rows;
+}
+
+void DeviceService::logCut(const PageTrail& pages, std::string_view list) const
+{
+    if (const auto note = pages.cutNote(list); note && m_log)
+        m_log("sync: " + *note);
 }
 
 void DeviceService::logNotes(const PullNotes& notes) const

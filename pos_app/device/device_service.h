@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 namespace pos::app {
 
 class AppDatabase;
+class PageTrail;
 class TrustedClock;
 
 // Keeps no state of its own: the server address, the token and the activation are read from
@@ -78,6 +79,7 @@ private:
                              std::string_view stream);
     QCoro::Task<> storePharmacy(const ApiClient& client, const ApiTexts& headers);
     void logNotes(const PullNotes& notes) const;
+    void logCut(const PageTrail& pages, std::string_view list) const;
 
     AppDatabase& m_database;
     DeviceTokenStore& m_tokens;

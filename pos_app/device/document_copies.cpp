@@ -4,6 +4,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
 #include "pos_app/pos/outbox_events.h"
+#include "pos_core/calendar_date.h"
 #include "pos_core/json_text.h"
 
 #include <set>
@@ -31,12 +32,21 @@ StoreSalesCompanion storeSaleOf(const Json& sale)
     };
 }
 
+// The quotations list sorts by this day: a copy without one could not be listed.
+std::string validUntilOf(const Json& quotation)
+{
+    std::string day = pulled::text(quotation, "valid_until");
+    if (!core::CalendarDate::tryParse(day))
+        throw BadRow("\"valid_until\" is not a YYYY-MM-DD date");
+    return day;
+}
+
 OpenQuotationsCompanion openQuotationOf(const Json& quotation)
 {
     return OpenQuotationsCompanion{
         .id = pulled::text(quotation, "id"),
         .number = pulled::text(quotation, "number"),
-        .validUntil = pulled::text(quotation, "valid_until"),
+        .validUntil = validUntilOf(quotation),
         .total = pulled::wholeNumber(quotation, "total"),
         .document = quotation.dump(),
     };

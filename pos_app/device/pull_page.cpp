@@ -21,4 +21,36 @@ PullPage PullPage::of(Json answer)
     return page;
 }
 
+bool PageTrail::follow(const std::optional<std::string>& nextPage)
+{
+    ++m_pages;
+    if (!nextPage)
+        return false;
+    if (nextPage == m_token) {
+        m_end = End::repeated;
+        return false;
+    }
+    if (m_pages >= maxPages) {
+        m_end = End::bounded;
+        return false;
+    }
+    m_token = nextPage;
+    return true;
+}
+
+std::optional<std::string> PageTrail::cutNote(std::string_view list) const
+{
+    const std::string pages = std::to_string(m_pages);
+    switch (m_end) {
+    case End::last:
+        return std::nullopt;
+    case End::repeated:
+        return std::string(list) + " stopped after " + pages +
+            " pages: the server named the same page again";
+    case End::bounded:
+        return std::string(list) + " stopped after " + pages + " pages, the most one run asks for";
+    }
+    return std::nullopt;
+}
+
 } // namespace pos::app

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pos::app {
 
@@ -21,6 +22,27 @@ struct PullPage {
     // "next_page" neither text nor null, or a present "cursor" is not a whole number within
     // 64 bits or comes without "server_time"."unix_ms": such a page is refused as a whole.
     static PullPage of(nlohmann::ordered_json answer);
+};
+
+// The pages of one list in one run. A server that names the page just asked for again, or one
+// that never ends its list, would be asked for ever: the trail stops there, and after
+// maxPages, and says so for the log. What came before is kept; the next run asks again.
+class PageTrail {
+public:
+    static constexpr int maxPages = 10'000;
+
+    // Takes the "next_page" of the page just read; false when no further page is to be asked.
+    bool follow(const std::optional<std::string>& nextPage);
+    // The token to send for the next page; none for the first.
+    const std::optional<std::string>& token() const { return m_token; }
+    // A line for the log when the list was cut off; none after its last page.
+    std::optional<std::string> cutNote(std::string_view list) const;
+
+private:
+    enum class End { last, repeated, bounded };
+    std::optional<std::string> m_token;
+    int m_pages = 0;
+    End m_end = End::last;
 };
 
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // QtKeychain jobs awaited with QCoro.
 #include "pos_app/platform/keychain_secure_store.h"
 
+#include "pos_app/platform/secret_text.h"
+
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -39,7 +41,12 @@ QCoro::Task<std::optional<std::string>> KeychainSecureStore::read(SecretName nam
         co_return std::nullopt;
     if (job.error() != QKeychain::NoError)
         fail("Reading", name, job);
-    co_return job.textData().toStdString();
+    // The bytes as stored (text is stored as UTF-8), without the text copies textData() makes;
+    // the job's buffer, shared with `stored`, is wiped once copied: it may hold a key.
+    const QByteArray stored = job.binaryData();
+    std::string value(stored.constData(), static_cast<std::size_t>(stored.size()));
+    wipeBytes(const_cast<char*>(stored.constData()), static_cast<std::size_t>(stored.size()));
+    co_return value;
 }
 
 QCoro::Task<> KeychainSecureStore::write(SecretName name, std::string value)
@@ -47,6 +54,7 @@ QCoro::Task<> KeychainSecureStore::write(SecretName name, std::string value)
     QKeychain::WritePasswordJob job(QString::fromLatin1(serviceName));
     prepare(job, name);
     job.setTextData(QString::fromStdString(value));
+    wipeBytes(value.data(), value.size());
     co_await run(job);
     if (job.error() != QKeychain::NoError)
         fail("Writing", name, job);

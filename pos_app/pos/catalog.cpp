@@ -33,14 +33,16 @@ std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogSt
         statement.bindValue(static_cast<int>(i + 1), query.args[i]);
     std::vector<CatalogItem> items;
     while (statement.step())
-        items.push_back(catalogItemFrom(statement));
+        if (auto item = catalogItemFrom(statement))
+            items.push_back(std::move(*item));
     return items;
 }
 
 std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& pack,
                                        const std::optional<core::Decimal>& quantity)
 {
-    if (!pack.price() || pack.variantId() != item.variantId)
+    const auto factor = core::Decimal::tryParse(pack.quantity());
+    if (!pack.price() || pack.variantId() != item.variantId || !factor)
         return std::nullopt;
     return core::CartItem({
         .variantId = item.variantId,
@@ -48,7 +50,7 @@ std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& 
         .productName = item.name + " (" + pack.name() + ")",
         .quantity = quantity.value_or(core::Decimal::fromInt(1)),
         .unitPrice = *pack.price(),
-        .packFactor = core::Decimal::parse(pack.quantity()),
+        .packFactor = *factor,
         .taxId = item.taxId,
         .taxRate = item.taxRate,
         .taxInclusive = item.taxInclusive,

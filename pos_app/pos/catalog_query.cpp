@@ -518,11 +518,14 @@ CatalogStatement catalogVariantStatement(const std::string& variantId)
     return statement;
 }
 
-CatalogItem catalogItemFrom(const Statement& row)
+std::optional<CatalogItem> catalogItemFrom(const Statement& row)
 {
     const auto optionalText = [&row](int column) {
         return row.isNull(column) ? std::nullopt : std::optional<std::string>(row.text(column));
     };
+    const auto rate = core::Decimal::tryParse(row.isNull(taxRate) ? "0" : row.text(taxRate));
+    if (!rate)
+        return std::nullopt;
     const std::optional<std::string> variant = optionalText(variantName);
     const std::optional<std::string> stockText = optionalText(stock);
     std::string name = row.text(productName);
@@ -533,9 +536,9 @@ CatalogItem catalogItemFrom(const Statement& row)
         .name = std::move(name),
         .price = row.int64(price),
         .taxId = optionalText(taxId),
-        .taxRate = core::Decimal::parse(row.isNull(taxRate) ? "0" : row.text(taxRate)),
+        .taxRate = *rate,
         .taxInclusive = row.int64(taxInclusive) != 0,
-        .stock = stockText ? std::optional(core::Decimal::parse(*stockText)) : std::nullopt,
+        .stock = stockText ? core::Decimal::tryParse(*stockText) : std::nullopt,
     };
 }
 

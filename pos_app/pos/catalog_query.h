@@ -67,8 +67,10 @@ void openCatalogSearchTerms(SqliteConnection& connection);
 // The one sellable variant with the id (no row when it is not sellable).
 CatalogStatement catalogVariantStatement(const std::string& variantId);
 
-// Prepared statement -> CatalogItem, reading the columns of the catalogue query in order.
-CatalogItem catalogItemFrom(const Statement& row);
+// Prepared statement -> CatalogItem, reading the columns of the catalogue query in order. A
+// stored decimal that does not read costs only its own row: a stock figure becomes no figure,
+// a tax rate leaves the item out (it cannot be priced).
+std::optional<CatalogItem> catalogItemFrom(const Statement& row);
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t characterCount(std::string_view text);

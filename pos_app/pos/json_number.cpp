@@ -19,7 +19,9 @@ std::optional<std::int64_t> truncatedInt(const Json& value)
         return value.get<std::int64_t>();
     if (value.is_number_float()) {
         const double whole = std::trunc(value.get<double>());
-        if (whole >= -limit && whole < limit) // false for NaN as well
+        // -2^63 itself is left out: it is also what every whole number written just past it
+        // (-9223372036854775809 and on) reads as, and such a number must not be rounded in.
+        if (whole > -limit && whole < limit) // false for NaN as well
             return static_cast<std::int64_t>(whole);
     }
     return std::nullopt;

@@ -408,9 +408,12 @@ void PosRecords::addStock(SqliteConnection& connection, const std::string& varia
     const auto& stock = m_database.stockLevels();
     const auto level =
         select(connection, stock).where(stock.variantId() == variantId).getSingleOrNull();
-    if (!level)
+    // A figure that does not read counts as none, as the catalogue shows it, until the server
+    // sends a new one: the sale must go through.
+    const auto stored = level ? core::Decimal::tryParse(level->quantity()) : std::nullopt;
+    if (!stored)
         return;
-    const core::Decimal quantity = core::Decimal::parse(level->quantity()).add(delta, 3);
+    const core::Decimal quantity = stored->add(delta, 3);
     update(connection, stock)
         .where(stock.variantId() == variantId)
         .write(StockLevelsCompanion{.quantity = quantity.toString()});

@@ -50,6 +50,14 @@ std::string requiredText(const Json& object, std::string_view key)
     return value.get<std::string>();
 }
 
+std::optional<core::CalendarDate> validUntilOf(const Json& quotation)
+{
+    const auto found = quotation.is_object() ? quotation.find("valid_until") : quotation.end();
+    if (found == quotation.end() || !found->is_string())
+        return std::nullopt;
+    return core::CalendarDate::tryParse(found->get_ref<const std::string&>());
+}
+
 std::int64_t integerOf(const Json& value, std::string_view key)
 {
     const auto number = truncatedInt(value);
@@ -536,9 +544,11 @@ std::vector<QuotationView> StoreDocuments::openQuotations(SqliteConnection& conn
     }
     std::vector<std::pair<core::CalendarDate, QuotationView>> dated;
     dated.reserve(views.size());
+    // A copy without a readable day cannot be sorted or honoured; the pull logs and refuses
+    // such rows, so only a file written before can still hold one.
     for (QuotationView& view : views)
-        dated.emplace_back(core::CalendarDate::parse(requiredText(view.document, "valid_until")),
-                           std::move(view));
+        if (const auto day = validUntilOf(view.document))
+            dated.emplace_back(*day, std::move(view));
     std::stable_sort(dated.begin(), dated.end(),
                      [](const auto& a, const auto& b) { return a.first.isBefore(b.first); });
     views.clear();

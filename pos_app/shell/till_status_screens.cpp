@@ -8,6 +8,7 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/sync_controller.h"
+#include "pos_app/sync/sync_pusher.h"
 #include "pos_app/sync/sync_reasons.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
@@ -386,7 +387,9 @@ QString syncProblemTitle(const AppLocalizations& l, const SyncProblem& problem)
 QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& problem)
 {
     const QString separator = QStringLiteral(" \u00B7 ");
-    if (problem.state == "failed") {
+    const bool setAside =
+        problem.state == "failed" && problem.lastCode == SyncPusher::unreadableCode;
+    if (problem.state == "failed" && !setAside) {
         if (!problem.nextAttemptAt)
             return l.stateRetrying();
         const auto ms = problem.nextAttemptAt->time_since_epoch().count();
@@ -394,7 +397,7 @@ QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& proble
         const QString shown = QLocale(l.localeName()).toString(time, QLocale::ShortFormat);
         return l.stateRetrying() + separator + l.nextRetry(shown);
     }
-    const QString label = problem.state == "review" ? l.stateHeld() : l.stateRejected();
+    const QString label = problem.state == "rejected" ? l.stateRejected() : l.stateHeld();
     return label + separator + syncReasonMessage(l, problem.lastCode);
 }
 

@@ -5,6 +5,7 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_core/decimal.h"
 #include "pos_core/discount.h"
+#include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,7 @@ core::LineLot heldLot(const std::string& lotId, const std::optional<LotOption>& 
 
 QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
 {
-    const Json lines = Json::parse(held.lines());
+    const Json lines = core::parseJson(held.lines());
     ResumedCart resumed;
     Catalog catalog(services.database());
     for (const Json& line : lines) {
@@ -62,7 +63,7 @@ QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
         resumed.cart.items.push_back(std::move(*item));
     }
     if (held.cartDiscount()) {
-        const Json discount = Json::parse(*held.cartDiscount(), nullptr, false);
+        const Json discount = core::parseJson(*held.cartDiscount());
         resumed.cart.cartDiscount = core::discountFromJson(discount);
     }
     co_return resumed;

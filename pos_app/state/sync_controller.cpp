@@ -8,6 +8,7 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/sync/sync_pusher.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -293,9 +294,12 @@ QCoro::Task<> SyncController::refreshCounts(PosServices& services)
     // The controller may be disposed while the query runs; its state is gone with it then.
     const auto alive = m_alive;
     const auto counts = co_await services.database().run([](SqliteConnection& c) {
-        auto statement =
-            c.prepare("SELECT ifnull(sum(state IN ('pending', 'syncing', 'failed')), 0), "
-                      "ifnull(sum(state IN ('review', 'rejected')), 0) FROM outbox");
+        // A record set aside as unreadable waits for a person, like a held one.
+        auto statement = c.prepare(
+            "SELECT ifnull(sum(state IN ('pending', 'syncing', 'failed') AND set_aside = 0), 0), "
+            "ifnull(sum(state IN ('review', 'rejected') OR set_aside), 0) "
+            "FROM (SELECT state, (state = 'failed' AND last_code IS ?) AS set_aside FROM outbox)");
+        statement.bind(1, SyncPusher::unreadableCode);
         statement.step();
         return Counts{statement.int64(0), statement.int64(1),
                       DeviceValueAccess::value(c, DeviceKeys::lastSync)};

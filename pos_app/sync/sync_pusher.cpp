@@ -41,9 +41,11 @@ std::vector<OutboxData> dueAfter(SqliteConnection& connection, std::int64_t curs
         "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3) "
         "UNION ALL "
         "SELECT * FROM (SELECT * FROM outbox WHERE state = 'failed' AND seq > ?1 "
-        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) ORDER BY seq LIMIT ?3)"
+        "AND (next_attempt_at IS NULL OR next_attempt_at <= ?2) AND last_code IS NOT ?4 "
+        "ORDER BY seq LIMIT ?3)"
         ") ORDER BY seq LIMIT ?3",
-        {cursor, toSql(now), std::int64_t{SyncPusher::batchLimit}});
+        {cursor, toSql(now), std::int64_t{SyncPusher::batchLimit},
+         std::string(SyncPusher::unreadableCode)});
     std::vector<OutboxData> due;
     for (const auto& row : rows)
         due.push_back(outbox.map(row));
@@ -94,12 +96,54 @@ std::vector<std::int64_t> seqsOf(const std::vector<OutboxData>& batch)
     return seqs;
 }
 
-std::string lowerCase(const std::string& text)
+// A batch as it goes out: the rows whose envelopes could be made, and the rows whose stored
+// payload cannot be read. Those can never be sent; they must not hold back the rest.
+struct ReadBatch {
+    std::vector<OutboxData> rows;
+    Json envelopes = Json::array();
+    std::vector<std::int64_t> unreadable;
+};
+
+ReadBatch readBatch(std::vector<OutboxData> batch)
 {
-    return QString::fromStdString(text).toLower().toStdString();
+    ReadBatch read;
+    for (auto& row : batch) {
+        try {
+            read.envelopes.push_back(SyncPusher::envelope(row));
+            read.rows.push_back(std::move(row));
+        } catch (const core::JsonTextError&) {
+            read.unreadable.push_back(row.seq());
+        } catch (const core::TypeError&) {
+            read.unreadable.push_back(row.seq());
+        }
+    }
+    return read;
 }
 
-// The server's result per lower-cased record id; of repeated ids the last counts.
+// Marks the batch "syncing" and sets the unreadable rows aside, in one transaction.
+void markBatch(SqliteConnection& connection, const ReadBatch& batch)
+{
+    update(connection, outbox)
+        .where(isIn(outbox.seq(), seqsOf(batch.rows)))
+        .write(OutboxCompanion{.state = std::string("syncing")});
+    update(connection, outbox)
+        .where(isIn(outbox.seq(), batch.unreadable))
+        .write(OutboxCompanion{.state = std::string("failed"),
+                               .lastCode = std::string(SyncPusher::unreadableCode),
+                               .nextAttemptAt = std::nullopt});
+}
+
+// Record ids are ASCII: a full case mapping would let other letters stand for them (the
+// Kelvin sign K lower-cases to "k").
+std::string asciiLowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The server's result per ASCII-lower-cased record id; of repeated ids the last counts.
 std::map<std::string, Json> resultsById(const Json& answer)
 {
     const auto data = answer.find("data");
@@ -115,7 +159,7 @@ std::map<std::string, Json> resultsById(const Json& answer)
         const Json code = result.value("code", Json());
         if (!code.is_null() && !code.is_string())
             throw core::TypeError("A push result's code is neither text nor null");
-        byId[lowerCase(result["id"].get<std::string>())] = result;
+        byId[asciiLowerCase(result["id"].get<std::string>())] = result;
     }
     return byId;
 }
@@ -176,6 +220,9 @@ Json SyncPusher::envelope(const OutboxData& record)
     const auto orNull = [](const std::optional<std::string>& value) {
         return value ? Json(*value) : Json(nullptr);
     };
+    Json payload = core::parseJson(record.payload());
+    if (!payload.is_object())
+        throw core::TypeError("The stored payload is not an object");
     return Json{{"id", record.recordId()},
                 {"type", record.type()},
                 {"activation_id", record.activationId()},
@@ -184,7 +231,7 @@ Json SyncPusher::envelope(const OutboxData& record)
                 {"device_time", formatDateTime(record.deviceTime())},
                 {"staff_id", orNull(record.staffId())},
                 {"approver_id", orNull(record.approverId())},
-                {"payload", core::parseJson(record.payload())}};
+                {"payload", std::move(payload)}};
 }
 
 QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
@@ -199,24 +246,18 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
             co_return PushOutcome{};
         // Records left out here are not looked at again in this push.
         cursor = due.rows.back().seq();
-        const std::vector<OutboxData> batch = sendable(std::move(due));
-        if (batch.empty())
+        ReadBatch read = readBatch(sendable(std::move(due)));
+        if (!read.unreadable.empty() || !read.rows.empty())
+            co_await m_database.transaction(
+                [&](SqliteConnection& connection) { markBatch(connection, read); });
+        if (read.rows.empty())
             continue;
-
-        const std::vector<std::int64_t> seqs = seqsOf(batch);
-        co_await m_database.transaction([&](SqliteConnection& connection) {
-            update(connection, outbox)
-                .where(isIn(outbox.seq(), seqs))
-                .write(OutboxCompanion{.state = std::string("syncing")});
-        });
-        Json records = Json::array();
-        for (const auto& row : batch)
-            records.push_back(envelope(row));
+        const std::vector<OutboxData>& batch = read.rows;
 
         // Built apart from the await: g++ 12 cannot keep a braced list alive across one.
         Json body = Json::object();
         body["batch_id"] = newUlid();
-        body["records"] = std::move(records);
+        body["records"] = std::move(read.envelopes);
         std::optional<ApiException> failure;
         Json answer;
         try {
@@ -242,7 +283,7 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
         } else {
             const std::map<std::string, Json> results = resultsById(answer);
             for (const auto& row : batch) {
-                const auto result = results.find(lowerCase(row.recordId()));
+                const auto result = results.find(asciiLowerCase(row.recordId()));
                 if (result == results.end()) {
                     settled.push_back({.state = std::string("failed"),
                                        .lastCode = std::nullopt,

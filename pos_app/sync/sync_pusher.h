@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pos::app {
 
@@ -31,6 +32,9 @@ struct PushOutcome {
 class SyncPusher {
 public:
     static constexpr int batchLimit = 100;
+    // The last_code of a record whose stored payload cannot be read: it stays "failed" and is
+    // never sent, and counts among the held records, for a person to look at.
+    static constexpr std::string_view unreadableCode = "record_unreadable";
 
     // `clock` is the device's own clock, for choosing due records and their retry times.
     explicit SyncPusher(AppDatabase& database, WallClock clock = systemWallClock(),
@@ -41,7 +45,8 @@ public:
     // "shift.closed" record waits while an earlier record waits for its retry time. Stops at
     // the first batch the server or the network fails, which is given back rather than
     // thrown; a success body without "data" and its "results" list throws a TypeError and
-    // leaves the batch "syncing", so the next push sends it again.
+    // leaves the batch "syncing", so the next push sends it again. A record whose stored
+    // payload is not a readable JSON object is set aside (unreadableCode) and the rest go.
     QCoro::Task<PushOutcome> push(const ApiClient& client, QString path);
 
     // Makes every failed record due at once.
@@ -50,7 +55,8 @@ public:
     // current outcome.
     QCoro::Task<> checkAgain();
 
-    // One record as the server takes it.
+    // One record as the server takes it. Throws core::JsonTextError or core::TypeError when
+    // the stored payload is not a readable JSON object.
     static nlohmann::ordered_json envelope(const OutboxData& record);
 
 private:

@@ -29,6 +29,7 @@ constexpr CodeMessage syncReasons[] = {
     {"quotation_already_converted", MessageId::syncReasonQuotationAlreadyConverted},
     {"quotation_cancelled", MessageId::syncReasonQuotationCancelled},
     {"quotation_expired", MessageId::syncReasonQuotationExpired},
+    {"record_unreadable", MessageId::syncReasonRecordUnreadable},
     {"return_location_mismatch", MessageId::syncReasonReturnLocationMismatch},
     {"sale_voided", MessageId::syncReasonSaleVoided},
     {"shift_closed", MessageId::syncReasonShiftClosed},

@@ -11,6 +11,7 @@
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/json_text.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -28,8 +29,12 @@ constexpr int contentWidth = 420;
 // How many line objects the stored lines hold; text that is no list counts none.
 int lineCount(const HeldSale& held)
 {
-    const auto lines = nlohmann::ordered_json::parse(held.lines(), nullptr, false);
-    return lines.is_array() ? static_cast<int>(lines.size()) : 0;
+    try {
+        const auto lines = core::parseJson(held.lines());
+        return lines.is_array() ? static_cast<int>(lines.size()) : 0;
+    } catch (const core::JsonTextError&) {
+        return 0;
+    }
 }
 
 QPushButton* button(const QString& text, const QString& key, bool filled)

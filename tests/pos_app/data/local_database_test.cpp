@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <unistd.h>
 
@@ -176,6 +177,33 @@ TEST_F(LocalDatabaseTest, FirstStartMakesKeyAndEncryptedCurrentSchemaFile)
     EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
     SqliteConnection plain = SqliteConnection::open(dbFile());
     EXPECT_THROW(plain.firstInt64("SELECT count(*) FROM sqlite_master"), SqliteError);
+}
+
+// SQLite keeps the text of every statement it runs in memory it frees without wiping: the key
+// is handed over as bytes, never as SQL.
+TEST_F(LocalDatabaseTest, TheKeyIsNeverInTheTextOfAStatement)
+{
+    // A file keyed the way earlier versions keyed it still opens.
+    {
+        SqliteConnection old = SqliteConnection::open(dbFile());
+        old.exec("PRAGMA hexkey = '" + keyB + "'");
+        old.exec("CREATE TABLE probe (x); INSERT INTO probe VALUES (42)");
+    }
+    std::vector<std::string> statements;
+    SqliteConnection connection = SqliteConnection::open(dbFile());
+    sqlite3_trace_v2(
+        connection.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(seen)->push_back(
+                sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    LocalDatabase::configure(connection, keyB);
+    EXPECT_EQ(connection.firstInt64("SELECT x FROM probe"), 42);
+    ASSERT_THAT(statements, Not(IsEmpty()));
+    for (const std::string& statement : statements)
+        EXPECT_THAT(statement, Not(HasSubstr(keyB)));
 }
 
 TEST_F(LocalDatabaseTest, NewKeysDiffer)

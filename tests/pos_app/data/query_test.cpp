@@ -64,6 +64,28 @@ TEST_F(Queries, SelectFiltersOrdersAndLimits)
     });
 }
 
+// SQLite allows 32,766 variables in a statement; a set is one of them however large.
+TEST_F(Queries, ASetOfAHundredThousandValuesIsOneBoundValue)
+{
+    const auto& v = d.variants();
+    std::vector<std::string> many{"v1", "x' OR 1 --", "\"]", ""};
+    for (int i = 0; i < 100'000; ++i)
+        many.push_back("absent-" + std::to_string(i));
+    many.push_back("v3");
+    read([&](SqliteConnection& c) {
+        EXPECT_THAT(ids(select(c, v).where(isIn(v.id(), many)).orderBy(v.id()).get()),
+                    ElementsAre("v1", "v3"));
+        EXPECT_THAT(ids(select(c, v).where(!isIn(v.id(), many)).orderBy(v.id()).get()),
+                    ElementsAre("v2", "v4"));
+        EXPECT_THAT(ids(select(c, v)
+                            .where(isIn(v.price(), std::vector<std::int64_t>{90, 100}))
+                            .orderBy(v.id())
+                            .get()),
+                    ElementsAre("v1", "v3"));
+        EXPECT_TRUE(select(c, v).where(isIn(v.id(), std::vector<std::string>{})).get().empty());
+    });
+}
+
 TEST_F(Queries, ValuesAreBoundNeverSpliced)
 {
     const std::string hostile = "x' OR '1'='1'; DROP TABLE variants; --";

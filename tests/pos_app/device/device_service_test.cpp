@@ -91,6 +91,34 @@ TEST_F(DeviceTest, ActivationReusesALiveOneAndTakesANewOneOtherwise)
     }
 }
 
+// Every later record and number block needs the activation's id and epoch.
+TEST_F(DeviceTest, AnActivationAnswerWithoutIdAndEpochIsRefusedAndTheStoredOneStays)
+{
+    pair();
+    awaitTask(device.activate());
+    const Json stored = storedJson("activation");
+    const std::vector<Json> answers = {
+        nullptr,
+        "act-2",
+        Json::object(),
+        Json::array({{{"id", "act-2"}, {"epoch", 2}}}),
+        {{"id", 5}, {"epoch", 2}},
+        {{"id", "act-2"}},
+        {{"id", "act-2"}, {"epoch", "2"}},
+        {{"id", "act-2"}, {"epoch", 1e30}},
+        {{"id", nullptr}, {"epoch", 2}, {"ended_at", nullptr}}, // "live", as the GET sees it
+    };
+    for (const Json& answer : answers) {
+        SCOPED_TRACE(answer.dump());
+        server.fault(FakeAnswer::json(200, {{"data", answer}}), "device/activation");
+        const ApiException error = failureOf(device.activate());
+        EXPECT_EQ(error.kind(), app::ApiErrorKind::malformedResponse);
+        EXPECT_EQ(storedJson("activation"), stored);
+        server.clearFaults();
+    }
+    awaitTask(device.ensureNumberBlocks());
+}
+
 TEST_F(DeviceTest, BootstrapStoresTheDocumentAndAnchorsTheClock)
 {
     business().staff = Json::array({staffMember("u1", 2), staffMember("u2", 5)});

@@ -3,6 +3,7 @@
 
 #include "pos_app/api/api_exception.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/device/pull_page.h"
 #include "pos_app/device/text_form.h"
 #include "pos_core/errors.h"
 #include "tests/support/server_rows.h"
@@ -145,6 +146,38 @@ TEST_F(DeviceTest, ARowThatCannotBeStoredIsSkippedAndTheCursorMovesOn)
     }
 }
 
+// The readers compute with every stored decimal: one that does not read must never be stored.
+TEST_F(DeviceTest, ADecimalThatDoesNotReadIsLeftOutWithItsRow)
+{
+    const std::vector<Json> unreadable = {nullptr, true, "abc", Json::object(), "1e5",
+                                          "",      "1.", " 1",  "+1",           "0x10",
+                                          "1,5",   "-",  "٣",   Json::array(),  "1.5\n"};
+    Json taxes = Json::array({TaxRow{"t-ok", "VAT", "16.5"}.toJson()});
+    Json stock = Json::array({StockRow{"v-ok", "2.500"}.toJson()});
+    Json packs = Json::array(
+        {Json{{"id", "k-ok"}, {"variant_id", "v-ok"}, {"name", "Box"}, {"quantity", 12}}});
+    for (std::size_t i = 0; i < unreadable.size(); ++i) {
+        const std::string n = std::to_string(i);
+        taxes.push_back(Json{{"id", "t" + n}, {"name", "Bad"}, {"rate", unreadable[i]}});
+        stock.push_back(Json{{"variant_id", "v" + n}, {"quantity", unreadable[i]}});
+        packs.push_back(Json{
+            {"id", "k" + n}, {"variant_id", "v-ok"}, {"name", "Box"}, {"quantity", unreadable[i]}});
+    }
+    business().streams["taxes"] = taxes;
+    business().streams["stock_levels"] = stock;
+    business().streams["pack_sizes"] = packs;
+    setUpTill();
+    awaitTask(device.pullCatalog());
+
+    EXPECT_EQ(text("SELECT group_concat(id || '=' || rate) FROM taxes"), "t-ok=16.5");
+    EXPECT_EQ(text("SELECT group_concat(variant_id || '=' || quantity) FROM stock_levels"),
+              "v-ok=2.500");
+    EXPECT_EQ(text("SELECT group_concat(id || '=' || quantity) FROM pack_sizes"), "k-ok=12");
+    EXPECT_EQ(number("SELECT count(*) FROM sync_cursors WHERE stream = 'stock_levels'"), 1);
+    EXPECT_TRUE(logged("skipped taxes row \"t0\": \"rate\" is not a decimal number"));
+    EXPECT_TRUE(logged("skipped stock_levels row \"v0\": \"quantity\" is not a decimal number"));
+}
+
 TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
 {
     business().streams["taxes"] = Json::array({TaxRow{"t1", "VAT", "16"}.toJson()});
@@ -154,6 +187,12 @@ TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
         Json{{"rows", Json::object()}},
         Json{{"rows", Json::array()}, {"cursor", 4}}, // no server time
         Json{{"rows", Json::array()}, {"cursor", "4"}, {"server_time", {{"unix_ms", 1}}}},
+        Json{{"rows", Json::array()},
+             {"cursor", Json::parse("-9223372036854775809")}, // read as a double: -2^63
+             {"server_time", {{"unix_ms", 1}}}},
+        Json{{"rows", Json::array()},
+             {"cursor", Json::parse("9223372036854775808")},
+             {"server_time", {{"unix_ms", 1}}}},
         Json{{"rows", Json::array()}, {"next_page", 2}},
         Json("rows"),
     };
@@ -316,8 +355,12 @@ TEST_F(PullMergeTest, DocumentsReplaceTheCopiesAndMarkDeliveredReturns)
     noRegister.erase("register");
     business().streams["sales"] = Json::array(
         {storeSale("s1", 100), noRegister, storeSale("s1", 250, true), storeSale("s3", "x")});
-    business().streams["quotations"] = Json::array(
-        {Json{{"id", "q1"}, {"number", "Q-1"}, {"valid_until", "2026-04-01"}, {"total", 70}}});
+    const auto quotation = [](const char* id, Json validUntil) {
+        return Json{{"id", id}, {"number", "Q-1"}, {"valid_until", validUntil}, {"total", 70}};
+    };
+    business().streams["quotations"] =
+        Json::array({quotation("q0", "2026-02-30"), quotation("q1", "2026-04-01"),
+                     quotation("q2", "not a date"), quotation("q3", 20260401)});
     awaitTask(device.pullDocuments());
 
     EXPECT_EQ(text("SELECT group_concat(id || reflected) FROM (SELECT * FROM returns ORDER BY id)"),
@@ -331,6 +374,8 @@ TEST_F(PullMergeTest, DocumentsReplaceTheCopiesAndMarkDeliveredReturns)
     EXPECT_EQ(text("SELECT valid_until || total FROM open_quotations"), "2026-04-0170");
     EXPECT_TRUE(logged("sales row \"s1\" came twice"));
     EXPECT_TRUE(logged("skipped sales row \"s3\": \"total\" is not a number"));
+    EXPECT_TRUE(logged("skipped quotations row \"q0\": \"valid_until\" is not a YYYY-MM-DD date"));
+    EXPECT_TRUE(logged("skipped quotations row \"q2\": \"valid_until\" is not a YYYY-MM-DD"));
 
     // A failed fetch writes nothing; empty lists empty the copies.
     server.fault(FakeAnswer::error(503, "unavailable"), "device/pull/quotations", 1);
@@ -342,6 +387,67 @@ TEST_F(PullMergeTest, DocumentsReplaceTheCopiesAndMarkDeliveredReturns)
     EXPECT_EQ(number("SELECT count(*) FROM store_sales") +
                   number("SELECT count(*) FROM open_quotations"),
               0);
+}
+
+// Outbox rows are never pruned: the delivered returns of years of trading are named at once.
+TEST_F(PullMergeTest, DocumentsPullNamesAHundredThousandDeliveredReturns)
+{
+    setUpTill();
+    exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) VALUES "
+         "('s', 'act-1', 1, 'u', 0, 0)");
+    exec("INSERT INTO returns (id, number, sale_id, sale_number, shift_id, staff_id, reason, "
+         "occurred_at, total, tax_total) VALUES ('r100000', 'N', 'x', 'X', 's', 'u', 'why', 0, 1, "
+         "0)");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+         "INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, device_time, "
+         "payload, state) SELECT 'o' || i, 'return.completed', 'act-1', 1, 0, 0, "
+         "json_object('return_id', 'r' || i), 'synced' FROM n");
+    awaitTask(device.pullDocuments());
+    EXPECT_EQ(number("SELECT reflected FROM returns"), 1);
+}
+
+// A server that names the page just asked for again would be asked for ever.
+TEST_F(PullMergeTest, APageThatNamesItselfAgainEndsItsList)
+{
+    setUpTill();
+    const auto endless = [](Json rows, bool cursor) {
+        Json data = {{"rows", rows}, {"next_page", "same"}};
+        if (cursor) {
+            data["cursor"] = 5;
+            data["server_time"] = {{"unix_ms", 1}};
+        }
+        return FakeAnswer::json(200, {{"data", data}});
+    };
+    server.fault(endless(products(1), true), "device/pull/products");
+    server.fault(endless(Json::array({heldSale("h1", "server")}), false), "device/pull/held_sales");
+    awaitTask(device.pullCatalog());
+    awaitTask(device.pullHeldSales());
+
+    const auto productPages = server.requestsTo("device/pull/products");
+    ASSERT_EQ(productPages.size(), 2);
+    EXPECT_EQ(productPages[1].query, "page=same");
+    EXPECT_EQ(number("SELECT cursor FROM sync_cursors WHERE stream = 'products'"), 5);
+    EXPECT_EQ(server.requestsTo("device/pull/stock_levels").size(), 1); // the streams after go on
+    EXPECT_EQ(server.requestsTo("device/pull/held_sales").size(), 2);
+    EXPECT_EQ(labels(), "h1:server:Ann");
+    EXPECT_TRUE(logged("sync: products stopped after 2 pages: the server named the same page"));
+    EXPECT_TRUE(logged("sync: device/pull/held_sales stopped after 2 pages"));
+}
+
+TEST(PageTrail, FollowsEveryNewTokenUpToTheBoundOfOneRun)
+{
+    app::PageTrail last;
+    EXPECT_FALSE(last.follow(std::nullopt));
+    EXPECT_EQ(last.cutNote("x"), std::nullopt);
+
+    // Two pages naming each other: only the bound ends them.
+    app::PageTrail cycle;
+    int asked = 1;
+    while (cycle.follow(asked % 2 ? "a" : "b"))
+        ++asked;
+    EXPECT_EQ(asked, app::PageTrail::maxPages);
+    EXPECT_EQ(cycle.token(), "a");
+    EXPECT_EQ(cycle.cutNote("taxes"), "taxes stopped after 10000 pages, the most one run asks for");
 }
 
 } // namespace

@@ -149,7 +149,7 @@ std::vector<Listed> rowsOf(SqliteConnection& c, const CatalogStatement& query)
     while (statement.step())
         rows.push_back(Listed{statement.text(1),
                               statement.isNull(2) ? std::nullopt : std::optional(statement.text(2)),
-                              catalogItemFrom(statement)});
+                              catalogItemFrom(statement).value()});
     return rows;
 }
 

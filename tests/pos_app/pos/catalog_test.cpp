@@ -243,6 +243,26 @@ TEST_F(CatalogTest, CartItemFor)
     }
 }
 
+// Texts the pull refuses today may sit in a file written before: each costs only its own item.
+TEST_F(CatalogTest, AStoredDecimalThatDoesNotReadCostsOnlyItsOwnItem)
+{
+    write([](SqliteConnection& c) {
+        c.exec("UPDATE taxes SET rate = 'abc' WHERE id = 'vat'");
+        c.exec("UPDATE stock_levels SET quantity = 'null' WHERE variant_id = 'v-330'");
+        c.exec("UPDATE pack_sizes SET quantity = '1e5' WHERE id = 'pk-6'");
+    });
+    // v-para's tax rate does not read: it cannot be priced.
+    EXPECT_THAT(found(""), ElementsAreArray({"v-cafe", "v-15", "v-330", "v-card", "v-milk"}));
+    EXPECT_THAT(found("Paracetamol"), ::testing::IsEmpty());
+    EXPECT_EQ(test::awaitTask(catalog.cartItemFor("v-para", std::nullopt)), std::nullopt);
+    // v-330's stock figure does not read: sold without one; its pack's factor does not read.
+    EXPECT_TRUE(test::awaitTask(catalog.cartItemFor("v-330", std::nullopt)));
+    EXPECT_EQ(test::awaitTask(catalog.byBarcode("5000112637922"))->variantId(), "v-330");
+    EXPECT_EQ(test::awaitTask(catalog.byBarcode("15000112637929")), std::nullopt);
+    for (const CatalogItem& item : test::awaitTask(catalog.items("co")))
+        EXPECT_EQ(item.stock, std::nullopt) << item.variantId;
+}
+
 TEST_F(CatalogTest, CategoriesByName)
 {
     const auto categories = test::awaitTask(catalog.categories());

@@ -212,9 +212,10 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
          {},
          core::Cart{{soapLine("1"), medicineLine("11")}},
          "lot_insufficient"},
-        {"a stored stock level that is no number",
+        {"a write that fails at the last line's stock",
          [](SqliteConnection& c) {
-             c.exec("UPDATE stock_levels SET quantity = 'lots' WHERE variant_id = 'v-rice'");
+             c.exec("CREATE TRIGGER refuse_rice BEFORE UPDATE ON stock_levels "
+                    "WHEN NEW.variant_id = 'v-rice' BEGIN SELECT RAISE(ABORT, 'refused'); END");
          },
          core::Cart{{soapLine("1"), medicineLine("1"), riceBagLine("1")}}, ""},
     };
@@ -226,12 +227,28 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
         const core::PricedCart priced = c.cart.price(Decimal::parse("5"));
         auto request = sale(c.cart, {Payment{"card", priced.total}});
         if (c.code.empty()) {
-            EXPECT_THROW(awaitTask(records.completeSale(std::move(request))), core::FormatError);
+            EXPECT_THROW(awaitTask(records.completeSale(std::move(request))), app::SqliteError);
         } else {
             EXPECT_EQ(refusal(records.completeSale(std::move(request))), c.code);
         }
         EXPECT_EQ(writtenState(), before);
     }
+}
+
+// A figure the catalogue shows as none (a file written before the pull refused such texts)
+// must not stop the sale: it is left as it is, like a missing stock row.
+TEST_F(PosRecordsTest, AStoredStockFigureThatDoesNotReadIsLeftAndTheSaleGoesThrough)
+{
+    write([](SqliteConnection& c) {
+        c.exec("UPDATE stock_levels SET quantity = 'lots' WHERE variant_id = 'v-rice'");
+    });
+    const core::Cart cart{{soapLine("1"), riceBagLine("1")}};
+    const core::PricedCart priced = cart.price(Decimal::parse("5"));
+    awaitTask(records.completeSale(sale(cart, {Payment{"card", priced.total}})));
+    EXPECT_EQ(text("SELECT group_concat(variant_id || '=' || quantity, ' ') FROM "
+                   "(SELECT * FROM stock_levels WHERE variant_id IN ('v-rice', 'v-soap') "
+                   "ORDER BY variant_id)"),
+              "v-rice=lots v-soap=99.000");
 }
 
 TEST_F(PosRecordsTest, ClockChangeNoticedAtASaleIsRecordedFirstAndKeptWhenTheSaleFails)

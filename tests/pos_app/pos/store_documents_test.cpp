@@ -186,6 +186,29 @@ TEST_F(StoreDocumentsTest, ADocumentOfTheWrongFormFailsTheRead)
     EXPECT_THROW(awaitTask(documents.sale("s-bad")), core::TypeError); // no "variant_id"
 }
 
+// A file written before the pull refused such copies may still hold one: it alone is left out.
+TEST_F(StoreDocumentsTest, AQuotationWithoutAReadableDayIsLeftOutOfTheList)
+{
+    const std::vector<Json> days = {
+        "2026-02-30", "not a date", 20260401, nullptr, "2026-4-01", "", "2026-04-01T00:00:00Z"};
+    write([&](SqliteConnection& c) {
+        auto insert = c.prepare("INSERT INTO open_quotations VALUES (?, 'Q', 'x', 70, ?)");
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            Json document = quotationDocument("", "");
+            document["id"] = "q-bad" + std::to_string(i);
+            document["valid_until"] = days[i];
+            insert.bind(1, document["id"].get<std::string>()).bind(2, document.dump());
+            insert.step();
+            insert.reset();
+        }
+        c.exec("INSERT INTO open_quotations VALUES ('q-no-day', 'Q', 'x', 70, '{\"id\": \"n\"}')");
+    });
+    std::vector<std::string> ids;
+    for (const auto& q : awaitTask(documents.openQuotations()))
+        ids.push_back(q.id());
+    EXPECT_THAT(ids, ElementsAre("q-local", "q-store"));
+}
+
 // The sales history's search: through the number index when it finds few sales, by the walk
 // newest first otherwise; either way the list is the one plain SQL gives.
 

@@ -177,6 +177,18 @@ TEST_F(SyncProblemsTest, ListsHeldRefusedAndRetryingRecordsNewestFirst)
     EXPECT_EQ(window.text("sync-check-error"), std::nullopt);
 }
 
+TEST_F(SyncProblemsTest, ARecordSetAsideAsUnreadableIsShownHeldWithItsReason)
+{
+    addRecord("sale.completed", "failed", "record_unreadable", std::nullopt, R"({"sale_id":)");
+    showSection();
+    using Row = std::pair<QString, QString>;
+    EXPECT_THAT(
+        rows(),
+        ::testing::ElementsAre(Row{l.recordSale(QString()),
+                                   "Held for review \u00B7 " + l.syncReasonRecordUnreadable()}));
+    EXPECT_FALSE(window.shown("sync-check-again")); // asking the server again cannot mend it
+}
+
 TEST_F(SyncProblemsTest, OnlyRetryingRecordsOfferNoCheckAgain)
 {
     addRecord("sale.completed", "failed", std::nullopt, std::nullopt, R"({"number":"T1-1"})");

@@ -69,6 +69,20 @@ TEST_F(SyncControllerTest, FullRunPushesPullsAndClearsTheClockSuspicion)
     EXPECT_EQ(timers.nextOneShot(), 60s);
 }
 
+// A record whose payload cannot be read waits for a person, as a held one does: it is not
+// among the records still to send.
+TEST_F(SyncControllerTest, ARecordSetAsideAsUnreadableCountsAsHeld)
+{
+    pair();
+    enqueue(2);
+    exec("UPDATE outbox SET payload = '{\"sale_id\":' WHERE record_id = 'r1'");
+    syncNow();
+    ASSERT_EQ(business().pushedBatches.size(), 1u);
+    EXPECT_EQ(business().pushedBatches[0]["records"].size(), 1u);
+    EXPECT_EQ(status().pending, 0);
+    EXPECT_EQ(status().held, 1);
+}
+
 TEST_F(SyncControllerTest, BackOffAfterFailedRunsOnTheMonotonicClock)
 {
     pair(); // no records: each run's one request is the bootstrap, which fails

@@ -71,6 +71,17 @@ protected:
             }
         });
     }
+    void insertRecord(const std::string& id, const std::string& payload)
+    {
+        write([&](app::SqliteConnection& c) {
+            c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
+                      "device_time, payload, state) VALUES (?, 'sale.completed', 'act-1', 3, "
+                      "1772359200, 1772359201, ?, 'pending')")
+                .bind(1, id)
+                .bind(2, payload)
+                .step();
+        });
+    }
     std::string states()
     {
         return read([](app::SqliteConnection& c) {
@@ -111,18 +122,36 @@ private:
     int m_records = 0;
 };
 
-// A payload is read back through the bounded JSON reader: a damaged one fails the push instead
-// of overflowing the stack when it is copied into the envelope.
-TEST_F(PusherTest, PayloadNestedTooDeepFailsThePush)
+// A payload is read back through the bounded JSON reader, so a damaged one cannot overflow the
+// stack when it is copied into the envelope; it can never be sent, and must not stop the rest.
+TEST_F(PusherTest, ARecordWhosePayloadCannotBeReadIsSetAsideAndTheRestGo)
 {
-    write([](app::SqliteConnection& c) {
-        c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
-                  "device_time, payload, state) VALUES ('r9', 'sale.completed', 'act-1', 3, "
-                  "1772359200, 1772359201, ?, 'pending')")
-            .bind(1, std::string(100'000, '[') + std::string(100'000, ']'))
-            .step();
-    });
-    EXPECT_THROW(push(), core::JsonTextError);
+    const std::vector<std::string> damaged = {
+        "{\"sale_id\":",
+        std::string(100'000, '[') + std::string(100'000, ']'),
+        "",
+        "[1]",
+        "\"text\"",
+        "null",
+        std::string("{\"a\":\"\0\"}", 9),
+        "{\"a\":1} {}",
+    };
+    enqueue(1);
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+        insertRecord("bad" + std::to_string(i), damaged[i]);
+    enqueue(1);
+    EXPECT_FALSE(push().error);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_THAT(ids(batches[0]), ::testing::ElementsAre("r0001", "r0002"));
+    EXPECT_EQ(count("state = 'synced'"), 2);
+    EXPECT_EQ(count("state = 'failed' AND last_code = 'record_unreadable' AND attempts = 0 AND "
+                    "next_attempt_at IS NULL"),
+              static_cast<std::int64_t>(damaged.size()));
+
+    // Set aside for good: neither the next push nor "send failed records now" sends them.
+    awaitTask(pusher.dueNow());
+    EXPECT_FALSE(push().error);
+    EXPECT_EQ(server.requestsTo("device/sync/push").size(), 1);
 }
 
 TEST_F(PusherTest, SendsDueRecordsInBatchesOfAHundred)
@@ -242,6 +271,24 @@ TEST_F(PusherTest, EachRecordTakesItsOwnResult)
               "synced1:- pending3:staff_suspended pending1:sale_voided failed1:busy "
               "failed1:-");
     EXPECT_EQ(count("state = 'pending' AND next_attempt_at IS NOT NULL"), 0);
+}
+
+// Ids are folded in ASCII only: a letter that full case mapping turns into an id's letter (the
+// Kelvin sign into "k", the dotted capital I into "i") names another record.
+TEST_F(PusherTest, AResultIdMatchesItsRecordInAsciiCaseOnly)
+{
+    insertRecord("k1", "{}");
+    insertRecord("i2", "{}");
+    insertRecord("s3", "{}");
+    insertRecord("ab4", "{}");
+    server.on("POST", "device/sync/push", [](const RecordedRequest&) {
+        Json results = Json::array();
+        for (const char* id : {"\u212A1", "\u01302", "\u017F3", "AB4"})
+            results.push_back({{"id", id}, {"status", "accepted"}, {"code", nullptr}});
+        return FakeAnswer::json(200, {{"data", {{"results", results}}}});
+    });
+    EXPECT_FALSE(push().error);
+    EXPECT_EQ(states(), "failed1:- failed1:- failed1:- synced1:-");
 }
 
 TEST_F(PusherTest, AnAnswerWithoutResultsLeavesTheBatchToBeSentAgain)
