@@ -326,7 +326,7 @@ void addMedicines(FakeBusiness& business, const QDate& today)
         {"location_id", business.location["id"]}, {"medicines", medicines}, {"lots", lots}};
 }
 
-// Signed for the next quarter of an hour, the longest a till may use one.
+// Valid for the next quarter of an hour, the longest a till may use one.
 Json denylistAt(std::int64_t serverMs)
 {
     Json recalled = Json::array();
