@@ -9,7 +9,9 @@
 #                  stopping at the first red run
 # make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
 #                  under the same sanitizers: small enough for CI
-# make fake-server — a business server on this computer, to pair a till by hand
+# make fake-server — the demo pharmacy's business server on this computer, to pair a till by hand
+# make demo      — the demo pharmacy's server and the till against it, in a throw-away data
+#                  folder: the way to try everything by hand; closing the till stops the server
 # CMAKE_ARGS passes options to the configure step (CI: -DPOS_WERROR=ON -DPOS_DEBUG_INFO=OFF).
 # The compiler is clang 16 (CXX_COMPILER); a build folder configured with another one is
 # configured again from scratch.
@@ -20,7 +22,7 @@ RUNS ?= 10
 CMAKE_ARGS ?=
 CXX_COMPILER ?= clang++-16
 
-.PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check clean fake-server
+.PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check clean fake-server demo
 
 deps:
 	@bash scripts/install-deps
@@ -58,6 +60,9 @@ test-asan-core: asan-configure
 fake-server: configure
 	@cmake --build $(BUILD) --target fake-business-server -j $(JOBS)
 	$(BUILD)/tests/fake-business-server
+
+demo: build
+	bash scripts/run-demo $(BUILD)/tests/fake-business-server $(BUILD)/runner/RovalenPOS
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true

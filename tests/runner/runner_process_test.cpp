@@ -2,9 +2,8 @@
 // placement it keeps between runs.
 #include "pos_app/platform/instance_lock.h"
 #include "pos_app/platform/placement_store.h"
-#include "pos_app/theme/app_theme.h"
-#include "pos_app/theme/branding.h"
 
+#include "tests/runner/screen_pictures.h"
 #include "tests/runner/till_environment.h"
 #include "tests/runner/x_display.h"
 #include "tests/support/fake_business_server.h"
@@ -18,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -26,26 +24,11 @@ namespace pos::app {
 namespace {
 
 using test::eventually;
+using test::showsFilledButton;
 using test::TempDataFolder;
 using test::XDisplay;
 
 constexpr auto title = "Rovalen+";
-
-// Whether the picture shows a filled button, painted in the brand's primary colour of either
-// theme: the loading page shows that colour only in its thin spinner.
-bool showsFilledButton(const QImage& picture)
-{
-    const Branding& brand = brandingProvider();
-    const QRgb light = AppTheme::light(brand).color(&ColorScheme::primary).rgb();
-    const QRgb dark = AppTheme::dark(brand).color(&ColorScheme::primary).rgb();
-    qsizetype painted = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        painted += std::count_if(row, row + picture.width(),
-                                 [&](QRgb pixel) { return pixel == light || pixel == dark; });
-    }
-    return painted > 4000;
-}
 
 class RunnerProcess : public testing::Test {
 protected:

@@ -88,13 +88,14 @@ bool eventually(const std::function<bool()>& done, int seconds)
     return true;
 }
 
-XDisplay::XDisplay(bool windowManager) : m_server(std::make_unique<QProcess>())
+XDisplay::XDisplay(bool windowManager, QSize screen) : m_server(std::make_unique<QProcess>())
 {
     // Xvfb picks a free display and writes its number to our end of its standard output.
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_server->start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1920x1080x24"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                     QStringLiteral("0"), size, QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp")});
     if (!m_server->waitForReadyRead(hangLimitMs(30000)))
         throw std::runtime_error("Xvfb did not start");
     m_name = QStringLiteral(":") + QString::fromLatin1(m_server->readLine().trimmed());
@@ -223,6 +224,11 @@ QImage XDisplay::grab(quint32 window) const
     return QImage(xcb_get_image_data(image.get()), area.width(), area.height(),
                   QImage::Format_RGB32)
         .copy();
+}
+
+QImage XDisplay::grabScreen() const
+{
+    return grab(firstScreen(m_connection)->root);
 }
 
 void XDisplay::close(quint32 window) const

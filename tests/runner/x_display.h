@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -19,8 +20,9 @@ bool eventually(const std::function<bool()>& done, int seconds = 20);
 
 class XDisplay {
 public:
-    // Starts Xvfb on a free display; with a window manager (openbox) when asked.
-    explicit XDisplay(bool windowManager);
+    // Starts Xvfb on a free display of `screen` pixels; with a window manager (openbox) when
+    // asked.
+    explicit XDisplay(bool windowManager, QSize screen = {1920, 1080});
     ~XDisplay();
 
     const QString& name() const { return m_name; }
@@ -35,6 +37,8 @@ public:
     quint32 pixel(quint32 window, QPoint at) const;
     // What the window shows now, as a person would see it; null when it cannot be read.
     QImage grab(quint32 window) const;
+    // The whole screen, with every window on it.
+    QImage grabScreen() const;
 
     // What the user does through the window manager: close politely (WM_DELETE_WINDOW) and
     // minimise (WM_CHANGE_STATE to iconic).

@@ -221,7 +221,7 @@ FakeAnswer FakeBusinessServer::bootstrap() const
         {"receipt", m_business.receipt},
         {"offline_limit_hours", m_business.offlineLimitHours},
         {"number_blocks", blocks},
-        {"server_time", {{"unix_ms", m_business.serverTimeMs}}},
+        {"server_time", {{"unix_ms", m_business.serverTime()}}},
         {"pharmacy", {{"enabled", m_business.pharmacyEnabled}}},
     };
     if (m_business.support)
@@ -264,7 +264,7 @@ FakeAnswer FakeBusinessServer::pull(const RecordedRequest& request) const
         {"next_page", end < rows.size() ? Json("p" + std::to_string(end)) : Json(nullptr)}};
     if (isCatalogueStream(stream)) {
         page["cursor"] = end;
-        page["server_time"] = {{"unix_ms", m_business.serverTimeMs}};
+        page["server_time"] = {{"unix_ms", m_business.serverTime()}};
     }
     return data(page);
 }
@@ -291,6 +291,8 @@ FakeAnswer FakeBusinessServer::syncPush(const RecordedRequest& request, std::vec
     batches.push_back(body);
     Json results = Json::array();
     for (const auto& record : body.value("records", Json::array())) {
+        if (onPushedRecord)
+            onPushedRecord(record);
         const std::string id = record.value("id", "");
         const auto chosen = m_business.pushResults.find(id);
         const bool given = chosen != m_business.pushResults.end();

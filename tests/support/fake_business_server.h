@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ struct FakeBusiness {
     Json staff = Json::array();
     std::map<std::string, std::string> staffPins; // user id -> PIN
     std::int64_t serverTimeMs = 1'700'000'000'000;
+    // The server's time when set (a running clock), else serverTimeMs.
+    std::function<std::int64_t()> clock;
+    std::int64_t serverTime() const { return clock ? clock() : serverTimeMs; }
 
     int blockSize = 100;
     Json numberBlocks = Json::array(); // every block handed out, in order
@@ -61,6 +65,7 @@ public:
 
     QUrl address() const;
     FakeBusiness& business() { return m_business; }
+    const FakeBusiness& business() const { return m_business; }
     const QList<RecordedRequest>& requests() const { return m_http.requests(); }
     // Requests to one path relative to the API root, such as "device/bootstrap".
     QList<RecordedRequest> requestsTo(const QString& apiPath) const;
@@ -77,6 +82,9 @@ public:
     void clearFaults() { m_faults.clear(); }
     // Refuses every device request with a code that blocks the till, under its usual status.
     void block(const std::string& code);
+
+    // Told every record of every sync push as it arrives.
+    std::function<void(const Json&)> onPushedRecord;
 
 private:
     struct Fault {

@@ -16,6 +16,15 @@ Json TaxRow::toJson() const
     return Json{{"id", id}, {"name", name}, {"rate", rate}, {"deleted_at", nullptr}};
 }
 
+Json UnitRow::toJson() const
+{
+    return Json{{"id", id},
+                {"name", name},
+                {"short_name", orNull(shortName)},
+                {"allows_decimal", allowsDecimal},
+                {"deleted_at", nullptr}};
+}
+
 Json CategoryRow::toJson() const
 {
     return Json{

@@ -20,6 +20,14 @@ struct TaxRow {
     nlohmann::ordered_json toJson() const;
 };
 
+struct UnitRow {
+    std::string id;
+    std::string name;
+    std::optional<std::string> shortName{};
+    bool allowsDecimal = false;
+    nlohmann::ordered_json toJson() const;
+};
+
 struct CategoryRow {
     std::string id;
     std::string name;
