@@ -2,6 +2,7 @@
 // bar: what the tests of printing roads share.
 #pragma once
 
+#include "pos_app/data/sqlite_connection.h"
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/state/app_log_provider.h"
@@ -30,6 +31,26 @@ protected:
         awaitTask(providers.notifier(app::hardwareSettingsProvider).save(settings));
     }
     QString snack() { return app::SnackBar::of(window.get())->message(); }
+    // Every message the snack bar holds, the one shown first, each dismissed once read.
+    QStringList snacks()
+    {
+        QStringList read;
+        app::SnackBar* bar = app::SnackBar::of(window.get());
+        while (!bar->message().isEmpty()) {
+            read.append(bar->message());
+            bar->dismiss();
+        }
+        return read;
+    }
+    // Every sync from now on fails after its push with an error that is not the server's: the
+    // bootstrap it pulls cannot be stored.
+    void failEverySync()
+    {
+        awaitTask(services().database().run([](app::SqliteConnection& c) {
+            c.exec("CREATE TRIGGER refuse_bootstrap BEFORE INSERT ON device_values "
+                   "WHEN NEW.key = 'device' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }));
+    }
     QByteArray logged()
     {
         QFile log(QString::fromStdString(providers.read(app::appLogProvider)->file().string()));
