@@ -309,6 +309,7 @@ QCoro::Task<> PosRecords::holdCart(HoldCartRequest request)
     const HeldSaleCreatedEvent event{held.id, request.shift.id(), request.label, request.cart};
     const Json payload = event.payload();
     co_await m_database.transaction([&](SqliteConnection& connection) {
+        requireOpenShift(connection, request.shift.id(), held.activation);
         std::optional<std::string> cartDiscount;
         if (request.cart.cartDiscount)
             cartDiscount = payload["cart_discount"].dump();

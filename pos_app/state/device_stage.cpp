@@ -6,6 +6,7 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/device/till_restart.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/pos_state.h"
 #include "pos_app/state/sync_controller.h"
 
 #include <nlohmann/json.hpp>
@@ -80,6 +81,9 @@ QCoro::Task<> DeviceStageNotifier::recover()
     }
     co_await DeviceValueAccess::removeValue(services->database(), std::string(DeviceKeys::blocked));
     co_await self.notifier(syncControllerProvider).syncNow(true);
+    // The server may have handed over a new activation: the open shift kept is the old one's,
+    // under which every write would be refused as a closed shift.
+    self.invalidate(openShiftProvider);
     setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
 }
 

@@ -1,6 +1,8 @@
 // The till's current services, shift and cashier.
 #include "pos_app/state/till_context.h"
 
+#include "pos_app/platform/app_log.h"
+#include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/settled_value.h"
@@ -24,7 +26,15 @@ QCoro::Task<TillContext> tillContext(Providers& providers)
 
 void requestSync(Providers& providers)
 {
-    startDetached(providers.notifier(syncControllerProvider).syncNow());
+    const std::shared_ptr<const AppLog> log = providers.read(appLogProvider);
+    const auto logFailure = [log](const std::string& what) {
+        log->write("till: sync after a write failed: " + what);
+    };
+    try {
+        startDetached(providers.notifier(syncControllerProvider).syncNow(), logFailure);
+    } catch (const std::exception& error) {
+        logFailure(error.what());
+    }
 }
 
 } // namespace pos::app

@@ -23,7 +23,9 @@ struct TillContext {
 // and a signed-in cashier; without either this fails with core::StateError.
 QCoro::Task<TillContext> tillContext(Providers& providers);
 
-// After a write: a sync run is asked for and nobody waits for it.
+// After a write: a sync run is asked for and nobody waits for it. The write is recorded by then,
+// so whatever the sync meets goes to the log only: the cashier would read it as the write having
+// failed.
 void requestSync(Providers& providers);
 
 } // namespace pos::app

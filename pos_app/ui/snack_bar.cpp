@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pos::app {
 
 namespace {
@@ -55,10 +57,22 @@ SnackBar* SnackBar::of(QWidget* widget)
 void SnackBar::showMessage(const QString& message, const QString& actionLabel,
                            std::function<void()> action)
 {
-    m_text->setText(message);
-    m_onAction = std::move(action);
-    m_action->setText(actionLabel);
-    m_action->setVisible(!actionLabel.isEmpty());
+    Message next{message, actionLabel, std::move(action)};
+    if (isHidden() || m_text->text() == message) {
+        present(std::move(next));
+        return;
+    }
+    const auto same = [&](const Message& waiting) { return waiting.text == message; };
+    if (std::ranges::none_of(m_waiting, same))
+        m_waiting.push_back(std::move(next));
+}
+
+void SnackBar::present(Message message)
+{
+    m_text->setText(message.text);
+    m_onAction = std::move(message.action);
+    m_action->setText(message.actionLabel);
+    m_action->setVisible(!message.actionLabel.isEmpty());
     place();
     show();
     raise();
@@ -69,6 +83,12 @@ void SnackBar::dismiss()
 {
     m_hide->stop();
     m_onAction = {};
+    if (!m_waiting.empty()) {
+        Message next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        present(std::move(next));
+        return;
+    }
     m_text->clear();
     hide();
 }

@@ -1,10 +1,12 @@
-// The short message at the bottom of a window, with an optional action: one at a time, a new
-// message replaces the one shown.
+// The short message at the bottom of a window, with an optional action: one at a time. A message
+// that comes while another is shown waits for its turn, so that two things told at once (a
+// refund recorded, its drawer not opened) are both read; the same text twice is shown once.
 #pragma once
 
 #include <QFrame>
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 class QLabel;
@@ -25,6 +27,7 @@ public:
 
     void showMessage(const QString& message, const QString& actionLabel = {},
                      std::function<void()> action = {});
+    // Ends the message shown; the next one waiting, if any, follows.
     void dismiss();
     // The message shown, empty when none.
     QString message() const;
@@ -33,12 +36,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Message {
+        QString text;
+        QString actionLabel;
+        std::function<void()> action;
+    };
+    void present(Message message);
     void place();
 
     QLabel* m_text;
     QPushButton* m_action;
     QTimer* m_hide;
     std::function<void()> m_onAction;
+    std::deque<Message> m_waiting;
 };
 
 } // namespace pos::app

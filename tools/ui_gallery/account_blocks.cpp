@@ -21,6 +21,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ public:
                                                            : QStringLiteral("ar"));
         setLocale(locale);
         QLocale::setDefault(locale);
+        offTheMachine(*m_providers);
         m_providers->overrideWith(
             lastManagerSignInProvider,
             FutureProvider<std::optional<Json>>(

@@ -7,7 +7,6 @@
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_app/state/manager_session_notifier.h"
-#include "pos_app/state/pos_services.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/support_settings.h"
@@ -39,12 +38,6 @@ public:
 
 FrameHost::FrameHost(Language language) : Sample(language)
 {
-    providers().overrideWith(posServicesProvider,
-                             FutureProvider<std::shared_ptr<PosServices>>(
-                                 [](Ref) -> QCoro::Task<std::shared_ptr<PosServices>> {
-                                     throw std::runtime_error("no services in the gallery");
-                                     co_return std::shared_ptr<PosServices>();
-                                 }));
     providers().overrideWith(syncControllerProvider, NotifierProvider<SyncController>([] {
                                  return std::make_unique<SampleSync>();
                              }));

@@ -7,6 +7,7 @@
 #include "pos_app/screens/sales/void_dialog.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/decimal.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -93,6 +94,7 @@ Providers& sampleProviders(Language language)
     if (made)
         return *made;
     made = std::make_unique<Providers>();
+    offTheMachine(*made);
     const auto sales = sampleSales(language);
     made->overrideWith(
         recentSalesProvider(""),

@@ -2,9 +2,12 @@
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/pos_services.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace pos::gallery {
 
@@ -17,6 +20,19 @@ public:
 
 } // namespace
 
+void offTheMachine(app::Providers& providers)
+{
+    providers.overrideWith(app::posServicesProvider,
+                           app::FutureProvider<std::shared_ptr<app::PosServices>>(
+                               [](app::Ref) -> QCoro::Task<std::shared_ptr<app::PosServices>> {
+                                   throw std::runtime_error("no services in the gallery");
+                                   co_return std::shared_ptr<app::PosServices>();
+                               }));
+    providers.overrideWith(app::hardwareSettingsProvider,
+                           app::AsyncNotifierProvider<app::HardwareSettingsNotifier>(
+                               [] { return std::make_unique<SampleSettings>(); }));
+}
+
 Sample::Sample(Language language) : m_providers(std::make_unique<app::Providers>())
 {
     const QLocale locale = localeOf(language);
@@ -24,9 +40,7 @@ Sample::Sample(Language language) : m_providers(std::make_unique<app::Providers>
     QLocale::setDefault(locale);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_providers->overrideWith(app::hardwareSettingsProvider,
-                              app::AsyncNotifierProvider<app::HardwareSettingsNotifier>(
-                                  [] { return std::make_unique<SampleSettings>(); }));
+    offTheMachine(*m_providers);
 }
 
 Sample::~Sample()

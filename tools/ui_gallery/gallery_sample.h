@@ -20,6 +20,11 @@ app::StreamProvider<T> fixed(T value)
     });
 }
 
+// Makes `providers` a gallery container: the services of this machine are out of reach (a block
+// that asks for them gets an error, never the till's database in the data folder, whose opening
+// would run on after the block has gone), and the hardware settings are the defaults.
+void offTheMachine(app::Providers& providers);
+
 // The window-sized view over a container of its own; the container lives as long as the view.
 // The hardware settings are the defaults, so the till layouts follow the width alone.
 class Sample : public QWidget {

@@ -3,9 +3,9 @@
 
 #include "pos_app/screens/sell/sell_screen.h"
 #include "pos_app/state/cart_notifier.h"
-#include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/sell_catalog.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
 #include <QLocale>
@@ -22,11 +22,6 @@ QString text(Language language, const char* english, const char* arabic)
 {
     return QString::fromUtf8(language == Language::english ? english : arabic);
 }
-
-class SampleSettings : public HardwareSettingsNotifier {
-public:
-    QCoro::Task<HardwareSettings> build() override { co_return HardwareSettings{}; }
-};
 
 struct Product {
     const char* id;
@@ -112,9 +107,7 @@ public:
         const QLocale locale(language == Language::english ? QStringLiteral("en")
                                                            : QStringLiteral("ar"));
         setLocale(locale);
-        m_providers->overrideWith(hardwareSettingsProvider,
-                                  AsyncNotifierProvider<HardwareSettingsNotifier>(
-                                      [] { return std::make_unique<SampleSettings>(); }));
+        offTheMachine(*m_providers);
         m_providers->overrideWith(
             heldSalesProvider,
             StreamProvider<std::vector<HeldSale>>(

@@ -19,6 +19,7 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/decimal.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,7 @@ Providers& sampleStaff(Language language)
     auto& made = containers[language];
     if (!made) {
         made = std::make_unique<Providers>();
+        offTheMachine(*made);
         const std::vector<StaffMember> rows = {
             staff("u-1", sampleText(language, "Amina Odhiambo", "أمينة عبد الله"),
                   "[\"discounts.override\"]"),
@@ -205,6 +207,7 @@ Providers& sampleHeld(Language language)
     auto& made = containers[language];
     if (!made) {
         made = std::make_unique<Providers>();
+        offTheMachine(*made);
         const std::string cashier =
             sampleText(language, "Grace Wanjiru", "غادة وهبي").toStdString();
         const std::string twoLines = R"([{"variant_id":"v-1","quantity":"1"},)"
@@ -279,6 +282,7 @@ Providers& sampleReceipts()
 {
     static Providers providers;
     static const bool overridden = [] {
+        offTheMachine(providers);
         providers.overrideWith(saleReceiptLoaderProvider, Provider<SaleReceiptLoader>([](Ref) {
                                    return SaleReceiptLoader{&sampleReceipt};
                                }));

@@ -7,6 +7,7 @@
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/ui/glyphs.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,6 +30,11 @@ AppLocalizations useLanguage(Language language)
 Providers& galleryProviders()
 {
     static Providers providers;
+    static const bool offline = [] {
+        offTheMachine(providers);
+        return true;
+    }();
+    (void)offline;
     return providers;
 }
 

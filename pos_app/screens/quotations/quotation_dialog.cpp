@@ -2,7 +2,6 @@
 #include "pos_app/screens/quotations/quotation_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/platform/app_log.h"
 #include "pos_app/screens/quotations/quotation_content.h"
 #include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/screens/till/checkout_dialog.h"
@@ -11,7 +10,6 @@
 #include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
-#include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
@@ -70,18 +68,6 @@ QCoro::Task<> cancelQuoted(Providers& providers, std::string quotationId)
     if (!staff)
         throw core::StateError("Nobody is signed in.");
     co_await services->records().cancelQuotation(std::move(quotationId), staff->userId);
-}
-
-// The write is done when this is asked: a sync that cannot even be asked for is the log's
-// business, never the cashier's, who would read it as the write having failed.
-void syncAfterWrite(Providers& providers)
-{
-    try {
-        requestSync(providers);
-    } catch (...) {
-        providers.read(appLogProvider)
-            ->write("till: sync request failed: " + describeFailure(std::current_exception()));
-    }
 }
 
 QCoro::Task<> printQuotation(QWidget* owner, Providers& providers, QuotationView quotation)
@@ -191,7 +177,7 @@ QCoro::Task<> QuotationActions::convertRoad(QPointer<QWidget> form, Providers& p
         co_return;
     // The sale is recorded: it is synced, and its drawer, print and receipt follow, even when
     // the pane went with a narrowed window while the customer paid.
-    syncAfterWrite(providers);
+    requestSync(providers);
     QWidget* owner = form ? form.data() : lasting.data();
     if (owner)
         co_await showSaleReceipt(owner, providers, std::move(*sale));
@@ -225,7 +211,7 @@ QCoro::Task<> QuotationActions::cancelRoad(QPointer<QWidget> form, Providers& pr
         co_return;
     }
     // Cancelled for good from here on: nothing below may read as the quotation staying open.
-    syncAfterWrite(providers);
+    requestSync(providers);
     if (!actions)
         co_return;
     const QPointer<SnackBar> messages = SnackBar::of(form);

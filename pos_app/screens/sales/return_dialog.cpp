@@ -12,7 +12,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
-#include "pos_app/state/sync_controller.h"
+#include "pos_app/state/till_context.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
@@ -54,11 +54,12 @@ QCoro::Task<> printSlip(QPointer<QWidget> page, Providers& providers, std::strin
 
 // What follows a recorded return, whether or not its dialog is still there: the sync, the drawer
 // for cash and the slip when printing is automatic, then the confirmation with its Print.
-// Nothing here can make the return look unrecorded: sync and printing tell their own failures.
+// Nothing here can make the return look unrecorded: the sync logs its failure, printing tells
+// its own beside the confirmation.
 QCoro::Task<> afterReturn(QPointer<QWidget> page, Providers& providers, CompletedReturn done,
                           AppLocalizations l)
 {
-    startRoad(page, providers, providers.notifier(syncControllerProvider).syncNow());
+    requestSync(providers);
     const bool kick = done.method == "cash" && done.total > 0;
     std::optional<PrintRequest> slip = ReturnSlip{.id = done.returnId};
     co_await afterCashDocument(page, providers, kick, std::move(slip));

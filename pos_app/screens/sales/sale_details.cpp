@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sales/return_dialog.h"
 #include "pos_app/screens/sales/void_dialog.h"
+#include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/print_road.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
@@ -41,9 +42,7 @@ QString lineSubtitle(const AppLocalizations& l, const ReturnableLine& line)
         text += QStringLiteral(" · ") + l.saleLineReturned(formatQuantity(returned));
     }
     if (line.lot)
-        text += QLatin1Char('\n') +
-            l.rvBatchLine({.number = ltrIsolated(QString::fromStdString(line.lot->lotNumber)),
-                           .date = ltrIsolated(QString::fromStdString(line.lot->expiresOn))});
+        text += QLatin1Char('\n') + lotLabel(l, *line.lot);
     return text;
 }
 

@@ -6,7 +6,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
-#include "pos_app/state/sync_controller.h"
+#include "pos_app/state/till_context.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -107,8 +107,8 @@ QCoro::Task<> VoidDialog::voidSale()
         }
         co_return;
     }
-    // Recorded: close and confirm; a failing sync is told on its own.
-    startRoad(page, providers, providers.notifier(syncControllerProvider).syncNow());
+    // Recorded: close and confirm; a failing sync only goes to the log.
+    requestSync(providers);
     if (self) {
         self->setBusy(false);
         self->accept();

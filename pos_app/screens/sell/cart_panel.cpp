@@ -403,17 +403,22 @@ void CartPanel::lineMenu(std::size_t index, const QPoint& at)
     const core::Cart& cart = m_providers.read(cartProvider);
     if (index >= cart.items.size())
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("cart-line-menu"));
-    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; }"));
-    QAction* more = menu.addAction(l.lineOneMore());
-    QAction* less = menu.addAction(l.lineOneLess());
-    QAction* lineDiscount = menu.addAction(l.keyLineDiscount());
-    QAction* batch = cart.items[index].lot() ? menu.addAction(l.rvChangeBatch()) : nullptr;
-    QAction* remove = menu.addAction(l.keyRemoveLine());
+    // On the heap: the panel may go while the menu is open (a sync that blocks the till swaps
+    // the screen), and takes its child menu with it.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("cart-line-menu"));
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; }"));
+    QAction* more = menu->addAction(l.lineOneMore());
+    QAction* less = menu->addAction(l.lineOneLess());
+    QAction* lineDiscount = menu->addAction(l.keyLineDiscount());
+    QAction* batch = cart.items[index].lot() ? menu->addAction(l.rvChangeBatch()) : nullptr;
+    QAction* remove = menu->addAction(l.keyRemoveLine());
     const QPointer<CartPanel> self(this);
-    QAction* chosen = menu.exec(at);
-    if (!chosen || !self || index >= m_providers.read(cartProvider).items.size())
+    QAction* chosen = menu->exec(at);
+    if (!self)
+        return;
+    menu->deleteLater();
+    if (!chosen || index >= m_providers.read(cartProvider).items.size())
         return;
     if (chosen == more)
         stepQuantity(index, +1);

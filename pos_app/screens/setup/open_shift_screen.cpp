@@ -13,7 +13,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
-#include "pos_app/state/sync_controller.h"
+#include "pos_app/state/till_context.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/step_card.h"
@@ -113,7 +113,7 @@ QCoro::Task<> OpenShiftScreen::open()
         providers.notifier(lastClosedShiftProvider).setState(std::nullopt);
         providers.read(routerProvider)->go(QStringLiteral("/sell"));
         // Not awaited: the new shift reaches the server soon, the till opens now.
-        startDetached(providers.notifier(syncControllerProvider).syncNow());
+        requestSync(providers);
     } catch (...) {
         if (self)
             m_error->setText(errorMessage(l, std::current_exception()));

@@ -14,7 +14,7 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
-#include "pos_app/state/sync_controller.h"
+#include "pos_app/state/till_context.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -460,7 +460,7 @@ QCoro::Task<> ShiftScreen::moveCash(core::CashMovementType type)
     if (!recorded || !*recorded)
         co_return;
     // The cash has moved: the sync and the drawer follow even if this page has gone meanwhile.
-    startRoad(host, providers, providers.notifier(syncControllerProvider).syncNow());
+    requestSync(providers);
     startRoad(host, providers, openDrawer(host, providers));
 }
 
@@ -502,7 +502,7 @@ QCoro::Task<> ShiftScreen::close()
     // The shift is closed now: its result must reach the open-shift step and the server even
     // though the gate is about to replace this page.
     providers.notifier(lastClosedShiftProvider).setState(*closed);
-    startRoad(host, providers, providers.notifier(syncControllerProvider).syncNow());
+    requestSync(providers);
     startRoad(host, providers, printZReport(host, providers, *closed, true));
     if (self)
         self->setBusy(false);

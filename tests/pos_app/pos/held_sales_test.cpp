@@ -110,5 +110,37 @@ TEST_F(HeldSalesTest, LotTrackedMedicineWithoutBatchIsNotHeld)
     EXPECT_TRUE(outbox().empty());
 }
 
+TEST_F(HeldSalesTest, ACartIsHeldOnlyInTheOpenShiftOfTheActivationHeld)
+{
+    const struct {
+        const char* name;
+        std::function<void(app::SqliteConnection&)> change, undo;
+    } cases[] = {
+        {"the shift closed meanwhile",
+         [](app::SqliteConnection& c) { c.exec("UPDATE shifts SET closed_at = 1773140000"); },
+         [](app::SqliteConnection& c) { c.exec("UPDATE shifts SET closed_at = NULL"); }},
+        {"a new activation",
+         [](app::SqliteConnection& c) {
+             storeDeviceJson(c, "activation", Json{{"id", "act-2"}, {"epoch", 4}});
+         },
+         [](app::SqliteConnection& c) {
+             storeDeviceJson(c, "activation",
+                             Json{{"id", till::activationId}, {"epoch", till::epoch}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = hold(core::Cart{{soapLine("1")}}); // the shift as the screen read it
+        write(c.change);
+        EXPECT_EQ(refusal(records.holdCart(std::move(request))), "shift_closed");
+        EXPECT_TRUE(heldSales().empty());
+        EXPECT_TRUE(outbox().empty());
+        write(c.undo);
+    }
+    auto request = hold(core::Cart{{soapLine("1")}});
+    awaitTask(records.holdCart(std::move(request)));
+    EXPECT_EQ(heldSales().size(), 1u);
+}
+
 } // namespace
 } // namespace pos::test

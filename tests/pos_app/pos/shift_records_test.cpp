@@ -216,6 +216,8 @@ TEST_F(ShiftRecordsTest, CashMovements)
         {"one minor unit", 1, "change", till::cashierId, ""},
         {"nothing", 0, "change", till::cashierId, "amount_invalid"},
         {"a blank reason", 5, "  ", till::cashierId, "reason_required"},
+        {"a reason of no-break and ideographic spaces", 5, "\u00a0\u3000\u00a0", till::cashierId,
+         "reason_required"},
         {"a member without shifts.manage", 5, "change", till::nullPermissionsId, "not_shift_owner"},
         {"a member with shifts.manage", 5, "change", till::managerId, ""},
     };

@@ -326,6 +326,7 @@ const std::vector<SearchCase> searchCases = {
     {"a prefix the index hands over whole", "R1-000", true},
     {"a rare exact number", "R1-000777", true},
     {"trimmed, other case", "  r1-000778 ", true},
+    {"trimmed of no-break and ideographic spaces", "\u00a0r1-000778\u3000", true},
     {"a text in no number", "NO-SUCH", false},
     {"mixed case", "XR-00", true},
     {"'%' and '_' are wildcards", "50%_OFF", true},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/data/query.h"
+#include "pos_app/data/sqlite_connection.h"
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/state/app_log_provider.h"
@@ -47,6 +48,26 @@ protected:
                                          .staffId = till::cashierId,
                                          .tendered = tendered};
         return awaitTask(services().records().completeSale(std::move(request)));
+    }
+    // Every message the snack bar holds, the one shown first, each dismissed once read.
+    QStringList snacks()
+    {
+        QStringList read;
+        app::SnackBar* bar = app::SnackBar::of(window.get());
+        while (!bar->message().isEmpty()) {
+            read.append(bar->message());
+            bar->dismiss();
+        }
+        return read;
+    }
+    // Every sync from now on fails after its push with an error that is not the server's: the
+    // bootstrap it pulls cannot be stored.
+    void failEverySync()
+    {
+        awaitTask(services().database().run([](app::SqliteConnection& c) {
+            c.exec("CREATE TRIGGER refuse_bootstrap BEFORE INSERT ON device_values "
+                   "WHEN NEW.key = 'device' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }));
     }
     QByteArray logged()
     {

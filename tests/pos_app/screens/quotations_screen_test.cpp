@@ -507,7 +507,7 @@ TEST_F(QuotationsScreenTest, AnExpiredQuotationCannotBeConvertedButPrintsAndCanc
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-cancel-confirm")); }));
     press(QStringLiteral("quotation-cancel-confirm"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("choose-quotation")); }));
-    EXPECT_EQ(snack(), l().quotationCancelled(QStringLiteral("Q-OLD")));
+    EXPECT_TRUE(snacks().contains(l().quotationCancelled(QStringLiteral("Q-OLD"))));
     EXPECT_EQ(text("SELECT state FROM quotations WHERE id = 'q-old'"), "cancelled");
     EXPECT_TRUE(waitFor([&] { return row("q-old") == nullptr; }));
 }

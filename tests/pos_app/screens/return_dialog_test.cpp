@@ -3,6 +3,7 @@
 #include "pos_app/screens/sales/return_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/screens/sales_fixture.h"
 
 #include <QLineEdit>
@@ -212,6 +213,37 @@ TEST_F(ReturnDialogTest, ARecordedReturnClosesAndConfirmsWhateverThePrinterDoes)
     EXPECT_TRUE(waitFor([this] { return snack().startsWith(QStringLiteral("Return ")); }));
     EXPECT_EQ(recorder->prints.size(), 1u);
     EXPECT_EQ(returns(), 1);
+}
+
+TEST_F(ReturnDialogTest, ASyncFailingAfterTheReturnIsLoggedAndNeverShown)
+{
+    failEverySync();
+    const std::string sold = sell({soapLine("2")}, 500);
+    open(sold);
+    complete("1");
+    EXPECT_TRUE(waitFor([this] { return logged().contains("till: sync after a write failed"); }));
+    EXPECT_TRUE(waitFor([this] { return !snack().isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QStringList shown = snacks();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Return "))) << shown[0].toStdString();
+    EXPECT_EQ(returns(), 1);
+}
+
+TEST_F(ReturnDialogTest, ADrawerThatFailsAfterACashRefundIsToldBesideTheReturn)
+{
+    useHardware(false, true);
+    recorder->drawerFailure = std::make_exception_ptr(
+        hw::HardwareException(hw::HardwareFailure::offline, QStringLiteral("no answer")));
+    const std::string sold = sell({soapLine("2")}, 500);
+    open(sold);
+    complete("1");
+    EXPECT_TRUE(waitFor([this] { return !topDialog() && !snack().isEmpty(); }));
+    EXPECT_TRUE(waitFor([this] { return recorder->drawerOpenings == 1; }));
+    const QStringList shown = snacks();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown[0], l().drawerFailed(l().printerOffline()));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Return "))) << shown[1].toStdString();
 }
 
 TEST_F(ReturnDialogTest, ADoubleClickRecordsOneReturn)

@@ -101,10 +101,14 @@ TEST_F(SaleDetailsTest, LinesShowWhatCameBackAndTheirBatch)
     app::ReturnableLine pack = line(1, "1", "10", "4", 1000);
     app::ReturnableLine batch = line(2, "3", "3", "3", 900);
     batch.lot = core::LineLot{"lot-a", "A-17", "2026-09-01"};
-    EXPECT_EQ(subtitles(sale({pack, batch})),
+    // A batch the till no longer lists comes without number and expiry.
+    app::ReturnableLine unlisted = line(3, "1", "1", "0", 300);
+    unlisted.lot = core::LineLot{"lot-gone", "", ""};
+    EXPECT_EQ(subtitles(sale({pack, batch, unlisted})),
               (QStringList{QStringLiteral("1 · 0.4 returned"),
                            QStringLiteral("3 · 3 returned\nBatch \u2066A-17\u2069 · expires "
-                                          "\u20662026-09-01\u2069")}));
+                                          "\u20662026-09-01\u2069"),
+                           QStringLiteral("1\n") + l().rvBatchUnavailable()}));
 }
 
 TEST_F(SaleDetailsTest, PrintAsksForAReprint)

@@ -23,8 +23,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <coroutine>
 
@@ -572,6 +574,30 @@ TEST_F(SellScreenTest, ALinesStepButtonsTakeTheirClicksAndTheRestOfTheLineOpensI
         ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
         delete screen.data();
     }
+}
+
+TEST_F(SellScreenTest, TheScreenMayGoWhileALinesMenuIsOpen)
+{
+    open(1024); // the cart table, whose lines have a menu
+    cart().setState(core::Cart{.items = {soapLine("2")}});
+    settle();
+    QWidget* row = find(QStringLiteral("cart-row-0"));
+    QPointer<QMenu> menu;
+    bool menuShown = false;
+    // Runs inside the menu's own event loop, as the gate swapping the screen for the blocked one.
+    QTimer::singleShot(0, [&] {
+        menu = screen->findChild<QMenu*>(QStringLiteral("cart-line-menu"));
+        menuShown = menu && menu->isVisible();
+        delete screen.data();
+    });
+    const QPoint at = row->rect().center();
+    QContextMenuEvent opened(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &opened); // returns once the menu has ended
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menuShown);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(cartNow().items.size(), 1u);
 }
 
 TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)

@@ -283,6 +283,17 @@ TEST_F(ShiftScreenTest, APrintFailureAfterTheCloseIsToldAndTheCloseStands)
     EXPECT_TRUE(waitFor([&] { return syncRuns() == runsBefore + 1; }));
 }
 
+TEST_F(ShiftScreenTest, ASyncFailingAfterTheCloseIsLoggedAndNeverShown)
+{
+    useHardware(false, false);
+    failEverySync();
+    closeAndLosePage(providers, show());
+    EXPECT_TRUE(waitFor([this] { return logged().contains("till: sync after a write failed"); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snacks(), QStringList());
+    EXPECT_EQ(number("SELECT count(*) FROM shifts WHERE closed_at IS NULL"), 0);
+}
+
 TEST_F(ShiftScreenTest, WithoutAutomaticPrintingTheClosePrintsNothing)
 {
     useHardware(false, true);

@@ -34,6 +34,7 @@ TEST_F(TillTest, AnErrorEscapingARoadIsLoggedAndShownNeverThrownIntoQt)
     EXPECT_EQ(app::SnackBar::of(window.get())->message(), l.blockedTitle());
 
     app::startRoad(window.get(), providers, failingWithoutAMessage());
+    app::SnackBar::of(window.get())->dismiss(); // the first message's time is up
     EXPECT_EQ(app::SnackBar::of(window.get())->message(), l.unexpectedError());
 
     QFile log(QString::fromStdString(providers.read(app::appLogProvider)->file().string()));

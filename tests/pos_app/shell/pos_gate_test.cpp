@@ -6,6 +6,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
+#include "tests/pos_app/state/state_fixture.h"
 
 #include <QPointer>
 
@@ -228,6 +229,55 @@ TEST_F(PosGateTest, ScreensOfTheTableAreMadeWithTheContainer)
                            }));
     setStage(DeviceStage::ready);
     EXPECT_EQ(shown(), QStringLiteral("pin-pad"));
+}
+
+// The gate over the real services and the fake server.
+class PosGateTillTest : public StateTest {
+protected:
+    PosGateTillTest()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        providers.overrideWith(
+            app::screenTableProvider,
+            app::Provider<app::ScreenTable>([](app::Ref) { return app::ScreenTable{}; }));
+    }
+    ~PosGateTillTest() override { delete m_gate; }
+
+    app::PosGate& gate()
+    {
+        if (!m_gate) {
+            m_gate = new app::PosGate(providers, [] { return new QWidget; });
+            m_gate->QWidget::show();
+        }
+        return *m_gate;
+    }
+    bool reaches(Row row)
+    {
+        processEventsUntil([&] { return gate().row() == row; });
+        return gate().row() == row;
+    }
+
+    app::PosGate* m_gate = nullptr;
+};
+
+TEST_F(PosGateTillTest, ATillLetInAgainUnderANewActivationAsksForANewShift)
+{
+    pair();
+    exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
+         "VALUES ('s-old', 'act-1', 1, 'u1', 1000, 1772359200)");
+    providers.notifier(app::staffSessionProvider)
+        .setState(
+            app::StaffSession{.userId = "u1", .name = "Amira", .role = "cashier", .token = {}});
+    ASSERT_TRUE(reaches(Row::routedPage));
+
+    awaitTask(providers.notifier(app::deviceStageProvider).stop("register_inactive"));
+    ASSERT_TRUE(reaches(Row::blocked));
+    // Meanwhile the server ended the activation it blocked: "check again" takes a new one, under
+    // which the old activation's shift is no open shift.
+    (*business().activation)["ended_at"] = "2026-03-01T09:00:00Z";
+    awaitTask(providers.notifier(app::deviceStageProvider).recover());
+    EXPECT_EQ(deviceJson(app::DeviceKeys::activation).value()["id"], "act-2");
+    EXPECT_TRUE(reaches(Row::openShift));
 }
 
 } // namespace

@@ -20,13 +20,18 @@ struct Rendered {
     QSize size;
 };
 
+// Runs the gallery with a data folder of its own, which it must leave untouched: a block that
+// reached the till's real services would open a database there, still opening after the block
+// had gone.
 QList<Rendered> runGallery(const QStringList& program, const QStringList& arguments,
                            const QString& out)
 {
+    QTemporaryDir dataHome;
     QProcess gallery;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        program.size() == 1 ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
     gallery.setProcessEnvironment(environment);
     gallery.start(program.first(),
                   program.mid(1) + arguments + QStringList{QStringLiteral("--out"), out});
@@ -34,6 +39,9 @@ QList<Rendered> runGallery(const QStringList& program, const QStringList& argume
         << gallery.errorString().toStdString();
     EXPECT_EQ(gallery.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
+    const QStringList written =
+        QDir(dataHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
 
     QList<Rendered> rendered;
     QFile manifest(QDir(out).filePath(QStringLiteral("manifest.tsv")));

@@ -8,6 +8,7 @@
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_frame.h"
 #include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -24,6 +25,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
@@ -471,6 +473,32 @@ TEST(ThemedTextMeasures, EveryChangeOfTextLookLinesOrDirectionIsMeasuredAnew)
                         measured->heightForWidth(120) != heightBefore);
         }
     }
+}
+
+TEST(SnackBarQueue, AMessageWaitsForTheOneShownAndTheSameTextShowsOnce)
+{
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    app::SnackBar* bar = app::SnackBar::of(&window);
+    int printed = 0;
+    bar->showMessage(QStringLiteral("The drawer did not open."));
+    bar->showMessage(QStringLiteral("Return R-1 recorded."), QStringLiteral("Print"),
+                     [&printed] { ++printed; });
+    bar->showMessage(QStringLiteral("The drawer did not open.")); // shown already: restarted
+    bar->showMessage(QStringLiteral("Return R-1 recorded."));     // waiting already
+    EXPECT_EQ(bar->message(), QStringLiteral("The drawer did not open."));
+    auto* action = bar->findChild<QPushButton*>(QStringLiteral("snack-bar-action"));
+    EXPECT_FALSE(action->isVisibleTo(bar));
+
+    bar->dismiss(); // its time is up
+    EXPECT_EQ(bar->message(), QStringLiteral("Return R-1 recorded."));
+    ASSERT_TRUE(action->isVisibleTo(bar));
+    EXPECT_EQ(action->text(), QStringLiteral("Print"));
+    action->click(); // the waiting message kept its action
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(bar->message(), QString());
+    EXPECT_TRUE(bar->isHidden());
 }
 
 } // namespace
