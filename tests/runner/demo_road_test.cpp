@@ -125,10 +125,7 @@ protected:
         display.keyboard(QStringList{QStringLiteral("key")} + keys);
     }
 
-    // The till's entry screens give their first field no focus of their own yet: past the
-    // card's scroll area, which shows no focus, the second Tab reaches it.
-    void focusFirstField() const { press({QStringLiteral("Tab"), QStringLiteral("Tab")}); }
-
+    // What is typed lands in the focused field: each entry screen focuses its first field.
     void type(const std::string& text) const
     {
         display.keyboard({QStringLiteral("type"), QString::fromStdString(text)});
@@ -176,7 +173,6 @@ TEST_F(DemoRoad, PairsSignsInByPinSellsByATypedBarcodeAndTheServerGetsTheSale)
             showsFilledButton(shown) && difference(shown, form) > changedPixels;
     });
 
-    focusFirstField();
     type("100");
     press({enter});
     // The new shift goes to the server at once; that run of the sync stores the staff list
@@ -193,7 +189,6 @@ TEST_F(DemoRoad, PairsSignsInByPinSellsByATypedBarcodeAndTheServerGetsTheSale)
     step(QStringLiteral("staff-list"),
          [](const QImage& shown) { return avatarsShown(shown) >= 3; });
     press({QStringLiteral("shift+Tab"), tab, tab, tab, space});
-    focusFirstField();
     type(cashier.pin);
     step(QStringLiteral("pin"), showsFilledButton);
     press({enter});
