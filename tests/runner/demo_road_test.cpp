@@ -154,10 +154,9 @@ TEST_F(DemoRoad, PairsSignsInByPinSellsByATypedBarcodeAndTheServerGetsTheSale)
 
     // The window maps with the loading page while the data folder opens; then the welcome card.
     step(QStringLiteral("welcome"), showsFilledButton);
-    // Its scroll area, which shows no focus, then "Create an account" and "Sign in"; in the
-    // sign-in step the scroll area again, then the e-mail. Each is made as the key arrives.
+    // Its scroll area, which shows no focus, then "Create an account" and "Sign in"; the
+    // sign-in step focuses its e-mail field as it shows.
     press({tab, tab, tab, space});
-    press({tab, tab});
     type(cashier.email);
     press({tab});
     type(demoPassword);

@@ -162,10 +162,9 @@ TEST_F(RunnerProcess, KeysTypedFromTheWelcomeScreenReachTheServerAsASignIn)
 
     // Tab goes round the window: the card's scroll area, which shows no focus, then "Create an
     // account" and "Sign in". This server offers no support, so its button is not among them.
-    // The sign-in step starts with nothing focused: its scroll area again, then the e-mail.
+    // The sign-in step focuses its e-mail field as it shows.
     const QString tab = QStringLiteral("Tab");
     display.keyboard({QStringLiteral("key"), tab, tab, tab, QStringLiteral("space")});
-    display.keyboard({QStringLiteral("key"), tab, tab});
     display.keyboard({QStringLiteral("type"), QStringLiteral("amira@corner.test")});
     display.keyboard({QStringLiteral("key"), tab});
     display.keyboard({QStringLiteral("type"), QStringLiteral("secret-1")});
