@@ -37,7 +37,7 @@ using core::Decimal;
 int cutsPerShard()
 {
     const char* text = std::getenv("POS_POWER_CUTS");
-    return text ? std::atoi(text) : 12;
+    return text ? std::atoi(text) : 25;
 }
 
 std::uint32_t baseSeed()
@@ -347,7 +347,7 @@ TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
     ASSERT_GT(writes, 0);
 
     const std::uint32_t seed = baseSeed();
-    const int cuts = 2 * cutsPerShard();
+    const int cuts = cutsPerShard();
     std::mt19937 random(seed);
     for (int run = 0; run < cuts; ++run) {
         const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
