@@ -11,9 +11,10 @@
 // - lose any write not followed by a sync of its own file: all of them, or (chosen at random
 //   per cut) a random subset of their 512-byte sectors, so unsynced writes land in any order
 //   and a single write may be torn;
-// - lose a file created since the power came on whose first sync has not happened: the
-//   engine syncs the folder with a new journal's or WAL's first sync, and nothing else syncs
-//   the folder, so its name may be gone.
+// - lose a file created since the power came on whose first sync has not happened: its name
+//   in the folder may not be on the disk yet. The engine syncs the folder at a new journal's
+//   or WAL's first sync, so from then on the file stays. A new database file is treated the
+//   same, which is kinder than a disk: the engine never syncs the folder for it.
 // What a disk may not do, and is not modelled:
 // - lose or change a write that was followed by a sync of its file;
 // - change bytes outside the range a write was asked to write (the engine is told overwrites

@@ -273,6 +273,33 @@ protected:
         return outcome;
     }
 
+    // Runs the work again and again, the power cut at a random one of its writes each time (at
+    // its end when it writes fewer), and checks what the next start finds; the seed and the
+    // cut are named on every failure, and the first failing run ends the loop.
+    void cutRepeatedly(std::uint32_t seed, std::int64_t writes, const std::function<void()>& work,
+                       const std::function<void()>& check)
+    {
+        const int cuts = cutsPerShard();
+        std::mt19937 random(seed);
+        for (int run = 0; run < cuts && !HasFailure(); ++run) {
+            const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
+            const std::uint32_t cutSeed = random();
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) +
+                         ", cut after write " + std::to_string(cutAt) + " of " +
+                         std::to_string(writes));
+            vfs.restore();
+            vfs.cutAfterWrite(cutAt, cutSeed);
+            work();
+            if (!vfs.isCut())
+                vfs.cut(cutSeed);
+            vfs.restore();
+            check();
+        }
+        std::printf("%s: %d cuts of %lld writes, seed %u\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), cuts,
+                    static_cast<long long>(writes), seed);
+    }
+
     PowerCutVfs& vfs;
     DatabaseFolder folder;
 };
@@ -296,24 +323,14 @@ TEST_P(PowerCut, EveryAcknowledgedRecordSurvivesACutAtAnyWrite)
     const std::int64_t writes = vfs.writes();
     ASSERT_GT(writes, 0);
 
-    const std::uint32_t seed = baseSeed() + static_cast<std::uint32_t>(GetParam());
-    const int cuts = cutsPerShard();
-    std::mt19937 random(seed);
-    for (int run = 0; run < cuts; ++run) {
-        const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
-        const std::uint32_t cutSeed = random();
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) +
-                     ", cut after write " + std::to_string(cutAt) + " of " +
-                     std::to_string(writes));
-        const auto file = freshCopy();
-        vfs.restore();
-        vfs.cutAfterWrite(cutAt, cutSeed);
-        std::vector<std::string> acknowledgedDocuments;
-        const std::size_t acknowledged = work(file, nullptr, acknowledgedDocuments);
-        if (!vfs.isCut())
-            vfs.cut(cutSeed); // the writes came out fewer this time: the power goes at the end
-        vfs.restore();
-
+    std::filesystem::path file;
+    std::size_t acknowledged = 0;
+    std::vector<std::string> acknowledgedDocuments;
+    const auto workUntilCut = [&] {
+        file = freshCopy();
+        acknowledged = work(file, nullptr, acknowledgedDocuments);
+    };
+    const auto checkReopened = [&] {
         const Outcome outcome = reopen(file, acknowledgedDocuments);
         EXPECT_EQ(outcome.integrity, "ok");
         EXPECT_THAT(outcome.lost, ::testing::IsEmpty());
@@ -325,11 +342,9 @@ TEST_P(PowerCut, EveryAcknowledgedRecordSurvivesACutAtAnyWrite)
         EXPECT_THAT(allowed, ::testing::Contains(outcome.digest))
             << acknowledged << " operations acknowledged";
         EXPECT_FALSE(outcome.soldOn.empty());
-        if (HasFailure())
-            break;
-    }
-    std::printf("power cut: %d cuts of %lld writes, seed %u\n", cuts,
-                static_cast<long long>(writes), seed);
+    };
+    cutRepeatedly(baseSeed() + static_cast<std::uint32_t>(GetParam()), writes, workUntilCut,
+                  checkReopened);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourShards, PowerCut, ::testing::Range(0, 4));
@@ -346,30 +361,19 @@ TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
     const std::int64_t writes = vfs.writes();
     ASSERT_GT(writes, 0);
 
-    const std::uint32_t seed = baseSeed();
-    const int cuts = cutsPerShard();
-    std::mt19937 random(seed);
-    for (int run = 0; run < cuts; ++run) {
-        const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
-        const std::uint32_t cutSeed = random();
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) +
-                     ", cut after write " + std::to_string(cutAt) + " of " +
-                     std::to_string(writes));
+    std::optional<MemorySecureStore> secrets;
+    const auto startUntilCut = [&] {
         app::DatabaseFile(file).removeWithSidecars();
-        MemorySecureStore secrets;
-        vfs.restore();
-        vfs.cutAfterWrite(cutAt, cutSeed);
+        secrets.emplace();
         try {
-            awaitTask(startTill(file, secrets)->close());
+            awaitTask(startTill(file, *secrets)->close());
         } catch (const std::exception&) {
             // The power went.
         }
-        if (!vfs.isCut())
-            vfs.cut(cutSeed);
-        vfs.restore();
-
+    };
+    const auto checkStarted = [&] {
         std::unique_ptr<AppDatabase> database;
-        ASSERT_NO_THROW(database = startTill(file, secrets));
+        ASSERT_NO_THROW(database = startTill(file, *secrets));
         const auto [integrity, version] = awaitTask(database->run([](SqliteConnection& c) {
             return std::pair(c.firstText("PRAGMA integrity_check").value_or(""),
                              c.firstInt64("PRAGMA user_version"));
@@ -377,11 +381,8 @@ TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
         awaitTask(database->close());
         EXPECT_EQ(integrity, "ok");
         EXPECT_EQ(version, AppDatabase::schemaVersion);
-        if (HasFailure())
-            break;
-    }
-    std::printf("power cut at the first start: %d cuts of %lld writes, seed %u\n", cuts,
-                static_cast<long long>(writes), seed);
+    };
+    cutRepeatedly(baseSeed(), writes, startUntilCut, checkStarted);
 }
 
 } // namespace
