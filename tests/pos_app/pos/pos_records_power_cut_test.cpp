@@ -1,0 +1,389 @@
+// Acknowledged records survive a power cut: the records writer works a seeded till on a file
+// system that forgets what was not synced; the power goes at a random write, and the file, reopened
+// as the till opens it at start, holds every record acknowledged before the cut, whole, and
+// the till sells on.
+#include "pos_app/data/database_file.h"
+#include "pos_app/data/local_database.h"
+#include "pos_app/data/query.h"
+#include "pos_app/platform/secure_store.h"
+#include "pos_app/pos/pharmacy_guard.h"
+#include "pos_app/pos/pos_records.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/fake_clocks.h"
+#include "tests/support/memory_secure_store.h"
+#include "tests/support/power_cut_vfs.h"
+#include "tests/support/seed_pull.h"
+#include "tests/support/seeded_till.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pos::test {
+namespace {
+
+using app::AppDatabase;
+using app::SqliteConnection;
+using core::CashMovementType;
+using core::Decimal;
+
+// The number of cuts per shard and the first seed; both may be set to replay or to run more.
+int cutsPerShard()
+{
+    const char* text = std::getenv("POS_POWER_CUTS");
+    return text ? std::atoi(text) : 25;
+}
+
+std::uint32_t baseSeed()
+{
+    const char* text = std::getenv("POS_POWER_CUT_SEED");
+    return text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261219u;
+}
+
+// The records writer over one open database, with the clocks standing still at the seeded
+// server time, and what it has sold so far.
+struct Till {
+    explicit Till(AppDatabase& opened) : database(opened) { clocks.wallMs = till::serverMs; }
+
+    app::Shift openShift()
+    {
+        if (std::optional<app::Shift> shift = awaitTask(records.openShift()))
+            return *shift;
+        return awaitTask(records.startShift(0, till::cashierId));
+    }
+    std::string sell(core::Cart cart, const char* method)
+    {
+        const std::int64_t total = cart.price(Decimal::parse("100")).total;
+        const auto sale = awaitTask(records.completeSale({.cart = std::move(cart),
+                                                          .maxDiscountPercent = Decimal::parse("5"),
+                                                          .payments = {{method, total}},
+                                                          .shift = openShift(),
+                                                          .staffId = till::cashierId}));
+        sales.push_back(sale.saleId);
+        return sale.saleId;
+    }
+
+    AppDatabase& database;
+    FakeClocks clocks;
+    app::TrustedClock clock{database, clocks.wall(), clocks.stopwatch()};
+    app::PharmacyGuard guard{database, clock};
+    app::PosRecords records{database, clock, guard};
+    std::vector<std::string> sales;
+    std::vector<std::string> documents; // ids of sales and returns, to find in the outbox
+};
+
+using Operation = std::function<void(Till&)>;
+
+// Each acknowledged when it returns. A checkpoint among them, as the engine runs one when the
+// WAL grows: its writes to the main file are not synced until it ends.
+const std::vector<Operation>& operations()
+{
+    static const std::vector<Operation> list = {
+        [](Till& t) { t.documents.push_back(t.sell(core::Cart{{soapLine("1")}}, "cash")); },
+        [](Till& t) {
+            t.documents.push_back(t.sell(core::Cart{{riceBagLine("2"), soapLine("0.5")}}, "card"));
+        },
+        [](Till& t) {
+            t.documents.push_back(
+                t.sell(core::Cart{{carrierBagLine("1"), soapLine("3"), riceBagLine("1")}}, "cash"));
+        },
+        [](Till& t) {
+            const auto returned = awaitTask(t.records.completeReturn(
+                {.approverId = std::string(till::managerId),
+                 .lines = {app::ReturnRequest{1, Decimal::parse("0.4"), true}},
+                 .reason = "damaged",
+                 .refundMethod = "cash",
+                 .saleId = t.sales.at(1),
+                 .shift = t.openShift(),
+                 .staffId = till::cashierId}));
+            t.documents.push_back(returned.returnId);
+        },
+        [](Till& t) {
+            awaitTask(t.records.voidSale("wrong item", t.sales.at(2), till::managerId));
+        },
+        [](Till& t) {
+            awaitTask(t.records.moveCash(1000, "float", t.openShift(), till::cashierId,
+                                         CashMovementType::cashIn));
+        },
+        [](Till& t) {
+            awaitTask(t.database.run(
+                [](SqliteConnection& c) { c.exec("PRAGMA wal_checkpoint(PASSIVE)"); }));
+        },
+        [](Till& t) {
+            awaitTask(t.records.moveCash(250, "bank", t.openShift(), till::cashierId,
+                                         CashMovementType::cashOut));
+        },
+        [](Till& t) { t.documents.push_back(t.sell(core::Cart{{soapLine("2")}}, "cash")); },
+        [](Till& t) {
+            awaitTask(t.records.closeShift(t.openShift(), {}, std::nullopt, till::cashierId));
+        },
+    };
+    return list;
+}
+
+// Every table the operations write, counted, with the stock levels, number blocks and shifts
+// as they stand: two files hold the same records exactly when their digests agree.
+std::string digest(SqliteConnection& c)
+{
+    return c
+        .firstText("SELECT (SELECT count(*) FROM sales) || ' sales, ' || "
+                   "(SELECT count(*) FROM sale_lines) || ' lines, ' || "
+                   "(SELECT count(*) FROM sale_payments) || ' payments, ' || "
+                   "(SELECT count(*) FROM returns) || ' returns, ' || "
+                   "(SELECT count(*) FROM return_lines) || ' return lines, ' || "
+                   "(SELECT count(*) FROM return_refunds) || ' refunds, ' || "
+                   "(SELECT count(*) FROM sale_voids) || ' voids, ' || "
+                   "(SELECT count(*) FROM cash_movements) || ' cash movements, ' || "
+                   "(SELECT count(*) FROM outbox) || ' outbox; stock ' || "
+                   "(SELECT group_concat(variant_id || '=' || quantity, ' ') FROM "
+                   "  (SELECT * FROM stock_levels ORDER BY variant_id)) || '; numbers ' || "
+                   "(SELECT group_concat(series || '=' || next_value, ' ') FROM "
+                   "  (SELECT * FROM number_blocks ORDER BY series)) || '; shifts ' || "
+                   "(SELECT group_concat(coalesce(z_number, 'open'), ' ') FROM "
+                   "  (SELECT * FROM shifts ORDER BY opened_at))")
+        .value_or("");
+}
+
+std::string digestOf(AppDatabase& database)
+{
+    return awaitTask(database.run([](SqliteConnection& c) { return digest(c); }));
+}
+
+// Documents acknowledged but missing, or without an outbox record naming them (a later return
+// or void names its sale too).
+std::vector<std::string> lostDocuments(SqliteConnection& c, const std::vector<std::string>& ids)
+{
+    std::vector<std::string> lost;
+    auto found = c.prepare("SELECT (SELECT count(*) FROM sales WHERE id = ?1) + "
+                           "(SELECT count(*) FROM returns WHERE id = ?1), "
+                           "(SELECT count(*) FROM outbox WHERE instr(payload, ?1) > 0)");
+    for (const std::string& id : ids) {
+        found.bind(1, id);
+        found.step();
+        if (found.int64(0) != 1 || found.int64(1) < 1)
+            lost.push_back(id);
+        found.reset();
+    }
+    return lost;
+}
+
+// Records half there: a sale without its lines, payments or outbox record, an outbox record
+// of a sale that is not there, a receipt number at or past the block's next value.
+std::int64_t halfThere(SqliteConnection& c)
+{
+    return c.firstInt64(
+        "SELECT (SELECT count(*) FROM sales s WHERE "
+        "  NOT EXISTS (SELECT 1 FROM sale_lines WHERE sale_id = s.id) "
+        "  OR NOT EXISTS (SELECT 1 FROM sale_payments WHERE sale_id = s.id) "
+        "  OR (SELECT count(*) FROM outbox WHERE type = 'sale.completed' "
+        "      AND json_extract(payload, '$.sale_id') = s.id) <> 1) + "
+        "(SELECT count(*) FROM outbox WHERE type = 'sale.completed' AND "
+        "  json_extract(payload, '$.sale_id') NOT IN (SELECT id FROM sales)) + "
+        "(SELECT count(*) FROM sales WHERE number LIKE 'R1-%' AND CAST(substr(number, 4) AS "
+        "  INTEGER) >= (SELECT next_value FROM number_blocks WHERE series = 'receipt'))");
+}
+
+struct Outcome {
+    std::string integrity;
+    std::string digest;
+    std::vector<std::string> lost;
+    std::int64_t halfThere = 0;
+    std::string soldOn; // the id of a sale made after the restart
+};
+
+// The file at start, opened as the till opens it; the log is not looked at.
+std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::SecureStore& secrets)
+{
+    return awaitTask(app::LocalDatabase::open(file, secrets, [](std::string_view) {}));
+}
+
+class PowerCutTest : public ::testing::Test {
+protected:
+    PowerCutTest() : vfs(PowerCutVfs::install()) { vfs.restore(); }
+
+    // A seeded till with an open shift, closed, to copy for each run.
+    void seedTemplate()
+    {
+        auto database = folder.open("template.db");
+        FakeClocks clocks;
+        clocks.wallMs = till::serverMs;
+        app::TrustedClock clock(*database, clocks.wall(), clocks.stopwatch());
+        awaitTask(database->transaction([&clock](app::Transaction& tx) {
+            seedTill(tx);
+            clock.anchor(tx, till::serverMs);
+            openSeededShift(tx, till::serverMs / 1000);
+        }));
+        awaitTask(database->close());
+    }
+
+    std::filesystem::path freshCopy()
+    {
+        const std::filesystem::path run = folder.file();
+        app::DatabaseFile(run).removeWithSidecars();
+        std::filesystem::copy_file(folder.file("template.db"), run);
+        return run;
+    }
+
+    // Runs the operations until one fails; gives how many were acknowledged and the digest
+    // after each when asked.
+    std::size_t work(const std::filesystem::path& file, std::vector<std::string>* digests,
+                     std::vector<std::string>& documents)
+    {
+        AppDatabase database(file, configureWithTestKey);
+        Till till(database);
+        std::size_t acknowledged = 0;
+        try {
+            for (const Operation& operation : operations()) {
+                operation(till);
+                ++acknowledged;
+                if (digests)
+                    digests->push_back(digestOf(database));
+            }
+        } catch (const std::exception& error) {
+            // The power went: this operation was not acknowledged.
+            if (!vfs.isCut())
+                ADD_FAILURE() << "operation " << acknowledged << " failed: " << error.what();
+        }
+        documents = till.documents;
+        awaitTask(database.close());
+        return acknowledged;
+    }
+
+    // Opens the file as the till does at start, checks it and sells on.
+    Outcome reopen(const std::filesystem::path& file, const std::vector<std::string>& documents)
+    {
+        MemorySecureStore secrets(app::databaseKeySecret, std::string(64, 'a'));
+        std::unique_ptr<AppDatabase> database = startTill(file, secrets);
+        Outcome outcome = awaitTask(database->run([&documents](SqliteConnection& c) {
+            return Outcome{.integrity = c.firstText("PRAGMA integrity_check").value_or(""),
+                           .digest = digest(c),
+                           .lost = lostDocuments(c, documents),
+                           .halfThere = halfThere(c),
+                           .soldOn = {}};
+        }));
+        Till till(*database);
+        outcome.soldOn = till.sell(core::Cart{{soapLine("1")}}, "cash");
+        awaitTask(database->close());
+        return outcome;
+    }
+
+    // Runs the work again and again, the power cut at a random one of its writes each time (at
+    // its end when it writes fewer), and checks what the next start finds; the seed and the
+    // cut are named on every failure, and the first failing run ends the loop.
+    void cutRepeatedly(std::uint32_t seed, std::int64_t writes, const std::function<void()>& work,
+                       const std::function<void()>& check)
+    {
+        const int cuts = cutsPerShard();
+        std::mt19937 random(seed);
+        for (int run = 0; run < cuts && !HasFailure(); ++run) {
+            const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
+            const std::uint32_t cutSeed = random();
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) +
+                         ", cut after write " + std::to_string(cutAt) + " of " +
+                         std::to_string(writes));
+            vfs.restore();
+            vfs.cutAfterWrite(cutAt, cutSeed);
+            work();
+            if (!vfs.isCut())
+                vfs.cut(cutSeed);
+            vfs.restore();
+            check();
+        }
+        std::printf("%s: %d cuts of %lld writes, seed %u\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), cuts,
+                    static_cast<long long>(writes), seed);
+    }
+
+    PowerCutVfs& vfs;
+    DatabaseFolder folder;
+};
+
+class PowerCut : public PowerCutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PowerCut, EveryAcknowledgedRecordSurvivesACutAtAnyWrite)
+{
+    seedTemplate();
+    // The records before the first operation, then an uncut run: how many writes the
+    // operations make, and the records after each.
+    std::vector<std::string> digests;
+    {
+        AppDatabase database(freshCopy(), configureWithTestKey);
+        digests.push_back(digestOf(database));
+        awaitTask(database.close());
+    }
+    vfs.restore();
+    std::vector<std::string> documents;
+    ASSERT_EQ(work(freshCopy(), &digests, documents), operations().size());
+    const std::int64_t writes = vfs.writes();
+    ASSERT_GT(writes, 0);
+
+    std::filesystem::path file;
+    std::size_t acknowledged = 0;
+    std::vector<std::string> acknowledgedDocuments;
+    const auto workUntilCut = [&] {
+        file = freshCopy();
+        acknowledged = work(file, nullptr, acknowledgedDocuments);
+    };
+    const auto checkReopened = [&] {
+        const Outcome outcome = reopen(file, acknowledgedDocuments);
+        EXPECT_EQ(outcome.integrity, "ok");
+        EXPECT_THAT(outcome.lost, ::testing::IsEmpty());
+        EXPECT_EQ(outcome.halfThere, 0);
+        // What was acknowledged, and possibly the operation the power cut short, whole.
+        std::vector<std::string> allowed = {digests.at(acknowledged)};
+        if (acknowledged + 1 < digests.size())
+            allowed.push_back(digests.at(acknowledged + 1));
+        EXPECT_THAT(allowed, ::testing::Contains(outcome.digest))
+            << acknowledged << " operations acknowledged";
+        EXPECT_FALSE(outcome.soldOn.empty());
+    };
+    cutRepeatedly(baseSeed() + static_cast<std::uint32_t>(GetParam()), writes, workUntilCut,
+                  checkReopened);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourShards, PowerCut, ::testing::Range(0, 4));
+
+// The first start makes the key, the file and its schema: cut anywhere in it, the next start
+// finds a whole file of the current schema, or none and makes it.
+TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
+{
+    const std::filesystem::path file = folder.file();
+    {
+        MemorySecureStore secrets;
+        awaitTask(startTill(file, secrets)->close());
+    }
+    const std::int64_t writes = vfs.writes();
+    ASSERT_GT(writes, 0);
+
+    std::optional<MemorySecureStore> secrets;
+    const auto startUntilCut = [&] {
+        app::DatabaseFile(file).removeWithSidecars();
+        secrets.emplace();
+        try {
+            awaitTask(startTill(file, *secrets)->close());
+        } catch (const std::exception&) {
+            // The power went.
+        }
+    };
+    const auto checkStarted = [&] {
+        std::unique_ptr<AppDatabase> database;
+        ASSERT_NO_THROW(database = startTill(file, *secrets));
+        const auto [integrity, version] = awaitTask(database->run([](SqliteConnection& c) {
+            return std::pair(c.firstText("PRAGMA integrity_check").value_or(""),
+                             c.firstInt64("PRAGMA user_version"));
+        }));
+        awaitTask(database->close());
+        EXPECT_EQ(integrity, "ok");
+        EXPECT_EQ(version, AppDatabase::schemaVersion);
+    };
+    cutRepeatedly(baseSeed(), writes, startUntilCut, checkStarted);
+}
+
+} // namespace
+} // namespace pos::test
