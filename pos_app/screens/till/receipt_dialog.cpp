@@ -2,6 +2,7 @@
 #include "pos_app/screens/till/receipt_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/print_road.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -86,11 +87,7 @@ QWidget* lineRow(const AppLocalizations& l, const SaleLine& line,
     if (line.lineDiscountAmount() > 0)
         texts << l.amountOff(ltrIsolated(money(line.lineDiscountAmount())));
     if (const auto lot = lots.find(line.lineNo()); lot != lots.end())
-        texts << (lot->second.lotNumber.empty()
-                      ? l.rvBatchUnavailable()
-                      : l.rvBatchLine(
-                            {.number = ltrIsolated(QString::fromStdString(lot->second.lotNumber)),
-                             .date = ltrIsolated(QString::fromStdString(lot->second.expiresOn))}));
+        texts << lotLabel(l, lot->second);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("receipt-line-%1").arg(line.lineNo()));
     auto* layout = new QHBoxLayout(row);
