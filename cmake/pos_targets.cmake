@@ -1,28 +1,68 @@
 # The build's areas and test binaries. Every include is written from the repository root
 # ("pos_core/decimal.h", "pos_app/data/database.h"), so one name never means two files.
 
-# Precompiled headers: the standard-library set for every target, the Qt set for those that may
-# use Qt, GoogleTest for the test binaries. POS_PCH=OFF builds without them, so a file that
-# forgot an include fails there (the sanitizer build does this).
-option(POS_PCH "Precompile the standard-library, Qt and GoogleTest headers" ON)
+# Precompiled headers: the standard-library set for every target, and beside it the headers of
+# each outside library the target links (directly, or through the public links of its areas):
+# JSON, Qt, QCoro, Qt Widgets, Qt Test, GoogleTest. Parsing the widget and test headers alone
+# costs a file about six seconds, so every file of a widget target would pay it again.
+# POS_PCH=OFF builds without them, so a file that forgot an include fails there (the sanitizer
+# build does this).
+option(POS_PCH "Precompile the standard-library and outside libraries' headers" ON)
 set(POS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
                 <set> <stdexcept> <string> <string_view> <utility> <variant> <vector>)
-set(POS_PCH_QT <QByteArray> <QList> <QObject> <QString>)
-set(POS_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
+set(POS_PCH_nlohmann_json::nlohmann_json <nlohmann/json.hpp>)
+set(POS_PCH_Qt6::Core <QByteArray> <QList> <QObject> <QPointer> <QString>)
+set(POS_PCH_QCoro6::Core <qcoro/qcorotask.h>)
+set(POS_PCH_Qt6::Widgets <QApplication> <QDialog> <QEvent> <QFrame> <QHBoxLayout> <QKeyEvent>
+                         <QLabel> <QLineEdit> <QPainter> <QPushButton> <QScrollArea> <QVBoxLayout>
+                         <QWidget>)
+set(POS_PCH_Qt6::Test <QTest>)
+set(POS_PCH_GTest::gmock <gmock/gmock.h> <gtest/gtest.h>)
+set(POS_PCH_LIBRARIES nlohmann_json::nlohmann_json Qt6::Core QCoro6::Core Qt6::Widgets Qt6::Test
+                      GTest::gmock)
 
-# pos_precompile(<target> [QT] [TEST]): the target's precompiled headers.
+# pos_linked_libraries(<out> <item>...): the items and, for each target among them, its public
+# links, recursively: the libraries whose headers a file of a target linking <item>s can include.
+function(pos_linked_libraries out)
+  set(seen)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue item)
+    # A static library's private links are in its interface for the linker only.
+    if(item MATCHES "^\\$<LINK_ONLY:" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(TARGET ${item})
+      get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+      if(interface)
+        list(APPEND queue ${interface})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# pos_precompile(<target> [RULES <rule>...] LINKS <library>...): the target's precompiled
+# headers, chosen by what it links; an area's rules (see pos_area) keep out what its files may not
+# include.
 function(pos_precompile target)
-  cmake_parse_arguments(P "QT;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(P "" "" "RULES;LINKS" ${ARGN})
   if(NOT POS_PCH)
     return()
   endif()
+  pos_linked_libraries(linked ${P_LINKS})
+  if("no_qt" IN_LIST P_RULES)
+    list(REMOVE_ITEM linked Qt6::Core QCoro6::Core Qt6::Widgets)
+  elseif("no_qt_gui" IN_LIST P_RULES OR "no_qt_widgets" IN_LIST P_RULES)
+    list(REMOVE_ITEM linked Qt6::Widgets)
+  endif()
   set(headers ${POS_PCH_STD})
-  if(P_QT)
-    list(APPEND headers ${POS_PCH_QT})
-  endif()
-  if(P_TEST)
-    list(APPEND headers ${POS_PCH_TEST})
-  endif()
+  foreach(library IN LISTS POS_PCH_LIBRARIES)
+    if(library IN_LIST linked)
+      list(APPEND headers ${POS_PCH_${library}})
+    endif()
+  endforeach()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
@@ -103,7 +143,7 @@ function(pos_area name)
     set(target ${A_EXECUTABLE})
     add_executable(${target} ${sources} ${headers} ${A_EXTRA_SOURCES})
     target_link_libraries(${target} PRIVATE ${public_links} ${private_links})
-    pos_precompile(${target} QT)
+    pos_precompile(${target} RULES ${A_RULES} LINKS ${public_links} ${private_links})
     set(library "")
   else()
     string(REPLACE "/" "_" target ${folder})
@@ -112,11 +152,7 @@ function(pos_area name)
       add_library(${target} STATIC ${sources} ${headers} ${A_EXTRA_SOURCES})
       target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
       target_link_libraries(${target} PUBLIC ${public_links} PRIVATE ${private_links})
-      if("no_qt" IN_LIST A_RULES)
-        pos_precompile(${target})
-      else()
-        pos_precompile(${target} QT)
-      endif()
+      pos_precompile(${target} RULES ${A_RULES} LINKS ${public_links} ${private_links})
     else() # declared, not written yet: nothing to compile, but dependants already link it
       add_library(${target} INTERFACE)
       target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -168,21 +204,17 @@ function(pos_write_areas file)
   file(CONFIGURE OUTPUT ${file} CONTENT "[\n${body}\n]\n")
 endfunction()
 
-# pos_test(<name> LABEL <label> DIR <folder> [NO_QT] [LIBS ...]): one GoogleTest binary of every
+# pos_test(<name> LABEL <label> DIR <folder> [LIBS ...]): one GoogleTest binary of every
 # .cpp below <folder>, registered with CTest under <label>.
 function(pos_test name)
-  cmake_parse_arguments(T "NO_QT" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp ${T_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
-  if(T_NO_QT)
-    pos_precompile(${name} TEST)
-  else()
-    pos_precompile(${name} QT TEST)
-  endif()
+  pos_precompile(${name} LINKS ${T_LIBS} GTest::gmock)
   # Tests wait for events, never for time; the timeout only ends a test that hangs, so it grows
   # with the sanitizers' slower code.
   if(POS_SANITIZE)

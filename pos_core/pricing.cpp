@@ -1,6 +1,7 @@
 #include "pos_core/pricing.h"
 
 #include "pos_core/errors.h"
+#include "pos_core/quantity_scale.h"
 #include "pos_core/rule_violation.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace pos::core {
 namespace {
 
-constexpr int kQuantityScale = 3;
 constexpr int kTaxQuotientScale = 6;
 
 const Decimal& hundred()

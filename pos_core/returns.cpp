@@ -1,5 +1,6 @@
 #include "pos_core/returns.h"
 
+#include "pos_core/quantity_scale.h"
 #include "pos_core/rule_violation.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 namespace pos::core {
 namespace {
 
-constexpr int kQuantityScale = 3;
 constexpr int kShareQuotientScale = 6;
 
 } // namespace

@@ -13,7 +13,6 @@ namespace pos::app {
 
 namespace {
 
-const OutboxTable outbox;
 const ReturnsTable returns;
 const StoreSalesTable storeSales;
 const OpenQuotationsTable openQuotations;
@@ -80,6 +79,7 @@ void replaceAll(SqliteConnection& connection, const Table& table, std::string_vi
 std::vector<std::string> deliveredReturnIds(SqliteConnection& connection)
 {
     std::vector<std::string> ids;
+    const OutboxTable outbox;
     const auto records = select(connection, outbox)
                              .where(outbox.type() == std::string(outbox_type::returnCompleted) &&
                                     outbox.state() == "synced")

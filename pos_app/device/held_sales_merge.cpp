@@ -14,7 +14,6 @@ namespace pos::app {
 namespace {
 
 const HeldSalesTable heldSales;
-const OutboxTable outbox;
 
 // Outbox states in which the server may not yet have the till's own view of a held sale.
 const std::vector<std::string> notTakenStates{"pending", "syncing", "failed", "review", "rejected"};
@@ -22,6 +21,7 @@ const std::vector<std::string> notTakenStates{"pending", "syncing", "failed", "r
 std::set<std::string> locallyChangedIds(SqliteConnection& connection)
 {
     std::set<std::string> ids;
+    const OutboxTable outbox;
     const auto records =
         select(connection, outbox)
             .where(like(outbox.type(), "held_sale.%") && isIn(outbox.state(), notTakenStates))

@@ -18,11 +18,12 @@ void storePharmacyLists(SqliteConnection& connection, const nlohmann::ordered_js
                         const std::optional<nlohmann::ordered_json>& denylistData,
                         const std::optional<std::string>& fetchedAt)
 {
-    using Json = nlohmann::ordered_json;
-    DeviceValueAccess::setJson(connection, DeviceKeys::rvCatalog, Json{{"data", catalogData}});
+    DeviceValueAccess::setJson(connection, DeviceKeys::rvCatalog,
+                               nlohmann::ordered_json{{"data", catalogData}});
     if (denylistData && fetchedAt)
-        DeviceValueAccess::setJson(connection, DeviceKeys::rvDenylist,
-                                   Json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
+        DeviceValueAccess::setJson(
+            connection, DeviceKeys::rvDenylist,
+            nlohmann::ordered_json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
     else
         DeviceValueAccess::removeValue(connection, DeviceKeys::rvDenylist);
 }

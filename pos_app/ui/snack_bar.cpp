@@ -14,7 +14,7 @@ namespace pos::app {
 namespace {
 
 constexpr int margin = 16;
-constexpr int maxWidth = 560;
+constexpr int snackMaxWidth = 560;
 constexpr int shownMs = 4000;
 
 } // namespace
@@ -108,7 +108,7 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 void SnackBar::place()
 {
     const QWidget* host = parentWidget();
-    const int width = std::min(maxWidth, host->width() - 2 * margin);
+    const int width = std::min(snackMaxWidth, host->width() - 2 * margin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, host->height() - height - margin, width, height);
 }
