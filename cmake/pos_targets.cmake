@@ -214,6 +214,9 @@ function(pos_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  # A test's own files run once and do little; the optimiser was half of their compile time. The
+  # code under test, in the areas' libraries, keeps the build's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   pos_precompile(${name} LINKS ${T_LIBS} GTest::gmock)
   # Tests wait for events, never for time; the timeout only ends a test that hangs, so it grows
   # with the sanitizers' slower code.
