@@ -9,15 +9,18 @@ namespace {
 
 using server_object::optionalObjectsOf;
 
+std::pair<std::string, core::Decimal> stockEntry(const Json& entry)
+{
+    return {pulled::text(entry, "location_id"), server_object::decimal(entry, "quantity")};
+}
+
 std::optional<std::map<std::string, core::Decimal>> stockOf(const Json& variant)
 {
     if (!pulled::member(variant, "stock").is_array())
         return std::nullopt;
     std::map<std::string, core::Decimal> stock;
-    for (
-        auto& [location, quantity] : server_object::objectsOf(variant, "stock", [](const Json& e) {
-            return std::pair{pulled::text(e, "location_id"), server_object::decimal(e, "quantity")};
-        }))
+    // A location listed twice keeps its later quantity.
+    for (auto& [location, quantity] : server_object::objectsOf(variant, "stock", stockEntry))
         stock.insert_or_assign(std::move(location), std::move(quantity));
     return stock;
 }

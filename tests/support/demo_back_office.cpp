@@ -11,7 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr auto store = "loc-1"; // the till's own location, as seedDemoBusiness names it
 constexpr auto warehouse = "loc-warehouse";
 constexpr auto inactiveProduct = "Migraine relief tablets 12";
 constexpr auto pendingProduct = "Probiotic capsules 30";
@@ -40,6 +39,12 @@ Json packsOf(const FakeBusiness& business, const Json& variantId)
     return packs;
 }
 
+// The till's own location, a store, holds the stock the till sells from.
+const Json& storeOf(const FakeBusiness& business)
+{
+    return business.location.at("id");
+}
+
 Json variantOf(const FakeBusiness& business, const Json& row)
 {
     Json codes = Json::array();
@@ -48,7 +53,7 @@ Json variantOf(const FakeBusiness& business, const Json& row)
             codes.push_back({{"code", code["code"]}});
     Json stock = Json::array();
     for (const Json& level : rowsWith(business.streams.at("stock_levels"), "variant_id", row["id"]))
-        stock.push_back({{"location_id", store}, {"quantity", level["quantity"]}});
+        stock.push_back({{"location_id", storeOf(business)}, {"quantity", level["quantity"]}});
     stock.push_back({{"location_id", warehouse}, {"quantity", "48.000"}});
     return {{"id", row["id"]},   {"name", row["name"]},
             {"sku", row["sku"]}, {"price", row["price"]},
@@ -88,8 +93,8 @@ Json namedRows(const Json& rows, bool withRate)
     return named;
 }
 
-// A transfer of the first product's first variant.
-Json transferOf(const Json& products, int number, const char* status)
+// A transfer of the first product's first variant from the warehouse to the store.
+Json transferOf(const Json& products, const Json& store, int number, const char* status)
 {
     const Json& product = products.at(0);
     const Json& variant = product["variants"].at(0);
@@ -123,7 +128,7 @@ void seedDemoBackOffice(const FakeBusiness& business, FakeCatalogue& catalogue)
     catalogue.suppliers = {{{"id", "sup-1"}, {"name", "Northern Pharma Wholesale"}},
                            {{"id", "sup-2"}, {"name", "Baby and Care Supplies"}},
                            {{"id", "sup-3"}, {"name", "First Aid Direct"}}};
-    catalogue.locations = {{{"id", store},
+    catalogue.locations = {{{"id", storeOf(business)},
                             {"name", business.location.value("name", "")},
                             {"type", "store"},
                             {"is_active", true}},
@@ -137,7 +142,8 @@ void seedDemoBackOffice(const FakeBusiness& business, FakeCatalogue& catalogue)
                             {"is_active", false}}};
     int number = 0;
     for (const char* status : {"draft", "in_transit", "received", "cancelled"})
-        catalogue.transfers.push_back(transferOf(catalogue.products, ++number, status));
+        catalogue.transfers.push_back(
+            transferOf(catalogue.products, storeOf(business), ++number, status));
     catalogue.accounts = {
         account("acc-cash", "1000", "Cash in till", "asset", "cash", 45000),
         account("acc-bank", "1010", "Current account", "asset", "bank", 1250000),
