@@ -195,6 +195,7 @@ std::int64_t halfThere(SqliteConnection& c)
 
 struct Outcome {
     std::string integrity;
+    std::int64_t schema = 0;
     std::string digest;
     std::vector<std::string> lost;
     std::int64_t halfThere = 0;
@@ -293,13 +294,16 @@ protected:
         return acknowledged;
     }
 
-    // Opens the file as the till does at start, checks it and sells on.
-    Outcome reopen(const std::filesystem::path& file, const std::vector<std::string>& documents)
+    // Opens the file as the till does at start, its log lines kept when asked, checks it and
+    // sells on.
+    Outcome reopen(const std::filesystem::path& file, const std::vector<std::string>& documents,
+                   std::vector<std::string>* log = nullptr)
     {
         MemorySecureStore secrets(app::databaseKeySecret, std::string(64, 'a'));
-        std::unique_ptr<AppDatabase> database = startTill(file, secrets);
+        std::unique_ptr<AppDatabase> database = startTill(file, secrets, log);
         Outcome outcome = awaitTask(database->run([&documents](SqliteConnection& c) {
             return Outcome{.integrity = c.firstText("PRAGMA integrity_check").value_or(""),
+                           .schema = c.firstInt64("PRAGMA user_version"),
                            .digest = digest(c),
                            .lost = lostDocuments(c, documents),
                            .halfThere = halfThere(c),
@@ -524,27 +528,15 @@ TEST_F(PowerCutTest, AnUpgradeCutAtAnyWriteKeepsTheOldFileOrTheNewOneWhole)
     const auto checkStarted = [&] {
         cutTheRecovery();
         std::vector<std::string> log;
-        std::unique_ptr<AppDatabase> database;
-        ASSERT_NO_THROW(database = startTill(file, secrets, &log));
-        Outcome outcome = awaitTask(database->run([&documents](SqliteConnection& c) {
-            return Outcome{.integrity = c.firstText("PRAGMA integrity_check").value_or(""),
-                           .digest = digest(c) + "; schema " +
-                               std::to_string(c.firstInt64("PRAGMA user_version")),
-                           .lost = lostDocuments(c, documents),
-                           .halfThere = halfThere(c),
-                           .soldOn = {}};
-        }));
-        Till till(*database);
-        outcome.soldOn = till.sell(core::Cart{{soapLine("1")}}, "cash");
-        awaitTask(database->close());
-
+        Outcome outcome;
+        ASSERT_NO_THROW(outcome = reopen(file, documents, &log));
         EXPECT_EQ(outcome.integrity, "ok");
+        EXPECT_EQ(outcome.schema, app::currentSchemaVersion);
         EXPECT_THAT(outcome.lost, ::testing::IsEmpty());
         EXPECT_EQ(outcome.halfThere, 0);
-        const std::string schema = "; schema " + std::to_string(app::currentSchemaVersion);
-        std::vector<std::string> allowed = {digests.at(acknowledged) + schema};
+        std::vector<std::string> allowed = {digests.at(acknowledged)};
         if (acknowledged + 1 < digests.size())
-            allowed.push_back(digests.at(acknowledged + 1) + schema);
+            allowed.push_back(digests.at(acknowledged + 1));
         EXPECT_THAT(allowed, ::testing::Contains(outcome.digest))
             << acknowledged << " steps acknowledged";
         // An upgrade that was acknowledged is never undone from its backup.
