@@ -36,10 +36,10 @@ std::optional<std::filesystem::path> DatabaseFile::backupNamed(std::string_view 
     return std::nullopt;
 }
 
-void DatabaseFile::removeWithSidecars() const
+void DatabaseFile::removeWithSidecars(const FileWrites& files) const
 {
     for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(withSuffix(suffix));
+        files.remove(withSuffix(suffix));
 }
 
 } // namespace pos::app

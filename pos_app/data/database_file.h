@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_app/data/file_writes.h"
 #include "pos_app/data/schema.h"
 
 #include <filesystem>
@@ -32,7 +33,7 @@ public:
     std::optional<std::filesystem::path> backupNamed(std::string_view name) const;
 
     // Deletes the database file and its "-wal" and "-shm" side files, those that exist.
-    void removeWithSidecars() const;
+    void removeWithSidecars(const FileWrites& files = FileWrites::disk()) const;
 
 private:
     std::filesystem::path withSuffix(std::string_view suffix) const;

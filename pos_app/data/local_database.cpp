@@ -2,9 +2,9 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
+#include "pos_app/data/file_writes.h"
 #include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
-#include "pos_app/platform/durable_file.h"
 #include "pos_app/platform/random_source.h"
 #include "pos_app/platform/secret_text.h"
 #include "pos_app/platform/secure_store.h"
@@ -108,18 +108,19 @@ std::string trimmed(const std::string& text)
 }
 
 // The database file becomes a copy of the backup again, durably.
-void putBack(const DatabaseFile& database, const std::filesystem::path& backup)
+void putBack(const DatabaseFile& database, const std::filesystem::path& backup,
+             const FileWrites& files)
 {
-    database.removeWithSidecars();
-    durableCopy(backup, database.path());
-    syncDirectory(database.folder());
+    database.removeWithSidecars(files);
+    files.copyDurably(backup, database.path());
+    files.syncDirectory(database.folder());
 }
 
 // Whatever stands at the marker's name goes, a folder included.
-void removeMarker(const DatabaseFile& database)
+void removeMarker(const DatabaseFile& database, const FileWrites& files)
 {
-    std::filesystem::remove_all(database.marker());
-    syncDirectory(database.folder());
+    files.removeAll(database.marker());
+    files.syncDirectory(database.folder());
 }
 
 // The marker's text; none when it is no file that can be read (a folder, say).
@@ -137,7 +138,8 @@ std::optional<std::string> markerText(const std::filesystem::path& marker)
 // A marker left by a stopped process means the file may be half-migrated. Only a
 // backup of this database, by its bare name, is ever copied over it; a marker that cannot be
 // read names none.
-void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase::Log& log)
+void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase::Log& log,
+                              const FileWrites& files)
 {
     if (!std::filesystem::exists(database.marker()))
         return;
@@ -145,10 +147,10 @@ void undoInterruptedMigration(const DatabaseFile& database, const LocalDatabase:
     const std::optional<std::filesystem::path> backup =
         text ? database.backupNamed(trimmed(*text)) : std::nullopt;
     if (backup && std::filesystem::exists(*backup)) {
-        putBack(database, *backup);
+        putBack(database, *backup, files);
         log("database: an interrupted migration was undone from " + backup->filename().string());
     }
-    removeMarker(database);
+    removeMarker(database, files);
 }
 
 // Checks the file on a connection of its own and gives its schema version.
@@ -176,7 +178,8 @@ int check(const std::filesystem::path& file, std::string_view key)
 // gives the backup.
 std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& database,
                                                            std::string_view key,
-                                                           const LocalDatabase::Log& log)
+                                                           const LocalDatabase::Log& log,
+                                                           const FileWrites& files)
 {
     if (!std::filesystem::exists(database.path()))
         return std::nullopt;
@@ -190,12 +193,12 @@ std::optional<std::filesystem::path> backUpBeforeMigration(const DatabaseFile& d
         return std::nullopt;
     const std::filesystem::path backup = database.backup(version);
     const std::filesystem::path temporary = DatabaseFile::temporaryCopy(backup);
-    durableCopy(database.path(), temporary);
-    std::filesystem::rename(temporary, backup);
-    syncDirectory(database.folder());
+    files.copyDurably(database.path(), temporary);
+    files.rename(temporary, backup);
+    files.syncDirectory(database.folder());
     const std::string backupName = backup.filename().string();
-    writeDurably(database.marker(), backupName);
-    syncDirectory(database.folder());
+    files.writeDurably(database.marker(), backupName);
+    files.syncDirectory(database.folder());
     log("database: migrating schema " + std::to_string(version) + " to " +
         std::to_string(currentSchemaVersion) + "; backup " + backupName);
     return backup;
@@ -243,15 +246,16 @@ void LocalDatabase::configure(SqliteConnection& connection, std::string_view key
 }
 
 QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::path file,
-                                                              SecureStore& secrets, Log log)
+                                                              SecureStore& secrets, Log log,
+                                                              const FileWrites& files)
 {
     const DatabaseFile database(std::move(file));
     // Shared with the connection's setup, which wipes it once the connection is keyed.
     const auto key = std::make_shared<SecretText>(co_await keyFor(database, secrets));
     std::filesystem::create_directories(database.folder());
-    undoInterruptedMigration(database, log);
+    undoInterruptedMigration(database, log, files);
     const std::optional<std::filesystem::path> backup =
-        backUpBeforeMigration(database, key->view(), log);
+        backUpBeforeMigration(database, key->view(), log, files);
 
     auto opened =
         std::make_unique<AppDatabase>(database.path(), [key](SqliteConnection& connection) {
@@ -271,13 +275,13 @@ QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::p
         if (!backup)
             std::rethrow_exception(failure);
         const std::string error = errorText(failure);
-        putBack(database, *backup);
-        removeMarker(database);
+        putBack(database, *backup, files);
+        removeMarker(database, files);
         log("database: migration failed and the backup was put back: " + error);
         throw DatabaseOpenException(DatabaseOpenFailure::migrationFailed, error);
     }
     if (backup) {
-        removeMarker(database);
+        removeMarker(database, files);
         log("database: migration to schema " + std::to_string(currentSchemaVersion) + " done");
     }
     co_return opened;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos_app/data/file_writes.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -47,9 +49,11 @@ public:
 
     // The open database, or DatabaseOpenException; other errors (secure store, file system,
     // the first statement of a file that needed no backup) are passed on unchanged. The key is
-    // the secret databaseKeySecret; secrets must outlive the returned task.
-    static QCoro::Task<std::unique_ptr<AppDatabase>> open(std::filesystem::path file,
-                                                          SecureStore& secrets, Log log);
+    // the secret databaseKeySecret; secrets and files must outlive the returned task. files
+    // makes the backup, the marker and their removals.
+    static QCoro::Task<std::unique_ptr<AppDatabase>>
+    open(std::filesystem::path file, SecureStore& secrets, Log log,
+         const FileWrites& files = FileWrites::disk());
 
     // The statements every connection to the database starts with: the key first, then the
     // journal, sync and busy settings. Refuses (unreadable) a key that is not 64 lower-case

@@ -1,5 +1,7 @@
 #include "tests/support/power_cut_vfs.h"
 
+#include "pos_app/data/file_writes.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <fcntl.h>
@@ -8,18 +10,24 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pos::test {
 namespace {
 
 constexpr std::int64_t sectorSize = 512;
+constexpr std::size_t copyBufferSize = 1024 * 1024;
 
 // What one write or truncation since the file's last sync replaced.
 struct Overwritten {
@@ -29,14 +37,19 @@ struct Overwritten {
     std::int64_t sizeBefore = 0; // the file's size before the call
 };
 
-struct FileHistory {
-    std::vector<Overwritten> unsynced;
-    bool createdUnsynced = false; // created since the power came on, and never synced
+// A name made, removed or renamed since its folder's last sync.
+struct NameChange {
+    enum class Kind { made, removed, renamed };
+    Kind kind;
+    std::string name; // the name made or removed, or renamed to
+    std::string from; // renamed: the name before
+    std::string kept; // where the file the change took from its name is kept, to bring it back
 };
 
 struct Handle {
     sqlite3_file* real = nullptr;
     std::string path;               // empty for the engine's nameless temporary files
+    bool syncsFolder = false;       // a new journal or WAL: its first sync syncs its folder
     std::atomic<bool> dead = false; // open when the power went
 };
 
@@ -50,10 +63,13 @@ struct State {
     std::mutex mutex;
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
-    std::map<std::string, FileHistory> files;
+    std::map<std::string, std::vector<Overwritten>> unsynced; // by the file's present name
+    std::vector<NameChange> names;                            // oldest first
     std::set<Handle*> open;
     std::int64_t writes = 0;
     std::int64_t cutAt = 0; // 0: not armed
+    std::int64_t keptFiles = 0;
+    std::vector<std::int64_t> besideEngine; // the numbers of the writes made through files()
     std::uint32_t seed = 0;
     bool cut = false;
 };
@@ -79,6 +95,17 @@ sqlite3_file* realOf(sqlite3_file* file)
     return handleOf(file).real;
 }
 
+// The name a file is known by here, whichever way a caller spells it.
+std::string normal(const std::filesystem::path& path)
+{
+    return path.lexically_normal().string();
+}
+
+std::string folderOf(const std::string& path)
+{
+    return normal(std::filesystem::path(path).parent_path());
+}
+
 std::int64_t fileSize(sqlite3_file* real)
 {
     sqlite3_int64 size = 0;
@@ -86,15 +113,25 @@ std::int64_t fileSize(sqlite3_file* real)
     return size;
 }
 
-Overwritten captureBefore(sqlite3_file* real, std::int64_t offset, std::int64_t length)
+// What [offset, offset + length) of a file of the given size holds, read by read(buffer,
+// length, offset).
+template <class Read>
+Overwritten captureBefore(std::int64_t size, std::int64_t offset, std::int64_t length, Read read)
 {
-    Overwritten record{
-        .offset = offset, .length = length, .before = {}, .sizeBefore = fileSize(real)};
-    const std::int64_t kept = std::clamp<std::int64_t>(record.sizeBefore - offset, 0, length);
+    Overwritten record{.offset = offset, .length = length, .before = {}, .sizeBefore = size};
+    const std::int64_t kept = std::clamp<std::int64_t>(size - offset, 0, length);
     record.before.resize(static_cast<std::size_t>(kept));
     if (kept > 0)
-        real->pMethods->xRead(real, record.before.data(), static_cast<int>(kept), offset);
+        read(record.before.data(), kept, offset);
     return record;
+}
+
+Overwritten captureBefore(sqlite3_file* real, std::int64_t offset, std::int64_t length)
+{
+    return captureBefore(fileSize(real), offset, length,
+                         [real](char* to, std::int64_t amount, std::int64_t from) {
+                             real->pMethods->xRead(real, to, static_cast<int>(amount), from);
+                         });
 }
 
 // Puts back [from, to) of one overwritten range: the old bytes, zeros past the old end.
@@ -111,17 +148,13 @@ void putBack(int fd, const Overwritten& record, std::int64_t from, std::int64_t 
 
 // Undoes the unsynced calls on one file, newest first: all of them, or each sector that the
 // random choice loses.
-void loseUnsynced(const std::string& path, const FileHistory& history, bool torn,
+void loseUnsynced(const std::string& path, const std::vector<Overwritten>& unsynced, bool torn,
                   std::mt19937& random)
 {
-    if (history.createdUnsynced) {
-        std::filesystem::remove(path);
-        return;
-    }
     const int fd = ::open(path.c_str(), O_WRONLY);
     if (fd < 0)
         return; // deleted since
-    for (auto record = history.unsynced.rbegin(); record != history.unsynced.rend(); ++record) {
+    for (auto record = unsynced.rbegin(); record != unsynced.rend(); ++record) {
         if (!torn) {
             putBack(fd, *record, record->offset, record->offset + record->length);
             if (::ftruncate(fd, record->sizeBefore) != 0)
@@ -140,18 +173,114 @@ void loseUnsynced(const std::string& path, const FileHistory& history, bool torn
     ::close(fd);
 }
 
+// The unsynced writes of a file follow it to its new name.
+void moveHistory(State& s, const std::string& from, const std::string& to)
+{
+    s.unsynced.erase(to);
+    if (auto node = s.unsynced.extract(from)) {
+        node.key() = to;
+        s.unsynced.insert(std::move(node));
+    }
+}
+
+// Takes the file at path from its name, keeping it under a name of its own to bring back.
+std::string keepAside(State& s, const std::string& path)
+{
+    std::string kept = path + ".powercut-kept-" + std::to_string(++s.keptFiles);
+    std::filesystem::rename(path, kept);
+    moveHistory(s, path, kept);
+    return kept;
+}
+
+void forgetKept(State& s, const NameChange& change)
+{
+    if (change.kept.empty())
+        return;
+    std::filesystem::remove(change.kept);
+    s.unsynced.erase(change.kept);
+}
+
+void undo(const NameChange& change)
+{
+    switch (change.kind) {
+    case NameChange::Kind::made:
+        std::filesystem::remove(change.name);
+        break;
+    case NameChange::Kind::removed:
+        std::filesystem::rename(change.kept, change.name);
+        break;
+    case NameChange::Kind::renamed:
+        std::filesystem::rename(change.name, change.from);
+        if (!change.kept.empty())
+            std::filesystem::rename(change.kept, change.name);
+        break;
+    }
+}
+
+// The folder's name changes are on the disk from now on.
+void syncFolderLocked(State& s, const std::string& folder)
+{
+    const auto inFolder = [&folder](const NameChange& change) {
+        return folderOf(change.name) == folder;
+    };
+    for (const NameChange& change : s.names)
+        if (inFolder(change))
+            forgetKept(s, change);
+    std::erase_if(s.names, inFolder);
+}
+
+// Everything so far is on the disk.
+void settleLocked(State& s)
+{
+    for (const NameChange& change : s.names)
+        forgetKept(s, change);
+    s.names.clear();
+    s.unsynced.clear();
+}
+
 // Called with the mutex held.
 void cutLocked(State& s)
 {
     std::mt19937 random(s.seed);
     const bool torn = random() % 2 == 0;
-    for (const auto& [path, history] : s.files)
-        loseUnsynced(path, history, torn, random);
+    for (const auto& [path, unsynced] : s.unsynced)
+        loseUnsynced(path, unsynced, torn, random);
+    const std::size_t namesKept = random() % 2 == 0 ? 0 : random() % (s.names.size() + 1);
+    while (s.names.size() > namesKept) {
+        undo(s.names.back());
+        s.names.pop_back();
+    }
+    settleLocked(s);
     for (Handle* handle : s.open)
         handle->dead = true;
-    s.files.clear();
     s.cut = true;
     s.cutAt = 0;
+}
+
+// Counts a write that has been made; true when the power went with it.
+bool countWrite(State& s)
+{
+    if (++s.writes != s.cutAt)
+        return false;
+    cutLocked(s);
+    return true;
+}
+
+// Counts a write made through files().
+bool countFileWrite(State& s)
+{
+    s.besideEngine.push_back(s.writes + 1);
+    return countWrite(s);
+}
+
+// Removes the file at path, a write of its folder; true when the power went with it.
+bool removeLocked(State& s, const std::string& path, bool (*count)(State&))
+{
+    if (std::filesystem::is_directory(path))
+        throw std::logic_error("power cut: only files are modelled, not the folder " + path);
+    s.names.push_back(
+        {.kind = NameChange::Kind::removed, .name = path, .from = {}, .kept = keepAside(s, path)});
+    return count(s);
 }
 
 // --- the file's methods -------------------------------------------------------------------
@@ -185,13 +314,9 @@ int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 
         return SQLITE_IOERR_WRITE;
     Handle* own = &handleOf(file);
     if (!own->path.empty())
-        s.files[own->path].unsynced.push_back(captureBefore(own->real, offset, amount));
+        s.unsynced[own->path].push_back(captureBefore(own->real, offset, amount));
     const int rc = own->real->pMethods->xWrite(own->real, buffer, amount, offset);
-    if (++s.writes == s.cutAt) {
-        cutLocked(s);
-        return SQLITE_IOERR_WRITE;
-    }
-    return rc;
+    return countWrite(s) ? SQLITE_IOERR_WRITE : rc;
 }
 
 int fileTruncate(sqlite3_file* file, sqlite3_int64 size)
@@ -203,7 +328,7 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size)
     Handle* own = &handleOf(file);
     const std::int64_t oldSize = fileSize(own->real);
     if (!own->path.empty() && size < oldSize)
-        s.files[own->path].unsynced.push_back(captureBefore(own->real, size, oldSize - size));
+        s.unsynced[own->path].push_back(captureBefore(own->real, size, oldSize - size));
     return own->real->pMethods->xTruncate(own->real, size);
 }
 
@@ -215,8 +340,11 @@ int fileSync(sqlite3_file* file, int flags)
         return SQLITE_IOERR_FSYNC;
     Handle* own = &handleOf(file);
     const int rc = own->real->pMethods->xSync(own->real, flags);
-    if (rc == SQLITE_OK && !own->path.empty())
-        s.files.erase(own->path);
+    if (rc != SQLITE_OK || own->path.empty())
+        return rc;
+    s.unsynced.erase(own->path);
+    if (std::exchange(own->syncsFolder, false))
+        syncFolderLocked(s, folderOf(own->path));
     return rc;
 }
 
@@ -333,12 +461,18 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
         sqlite3_free(real);
         return rc;
     }
-    auto* handle = new Handle{.real = real, .path = name ? name : ""};
+    // As the unix file system does: a journal or WAL opened to be created syncs its folder at
+    // its first sync, whether it was there or not.
+    constexpr int journals = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
+    auto* handle = new Handle{.real = real,
+                              .path = name ? normal(name) : "",
+                              .syncsFolder = (flags & journals) && (flags & SQLITE_OPEN_CREATE)};
     own->handle = handle;
     own->base.pMethods = &fileMethods;
     s.open.insert(handle);
     if (name && !existed)
-        s.files[name].createdUnsynced = true;
+        s.names.push_back(
+            {.kind = NameChange::Kind::made, .name = handle->path, .from = {}, .kept = {}});
     return SQLITE_OK;
 }
 
@@ -348,8 +482,13 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncFolder)
     std::lock_guard lock(s.mutex);
     if (s.cut)
         return SQLITE_IOERR_DELETE;
-    s.files.erase(name);
-    return s.real->xDelete(s.real, name, syncFolder);
+    if (!std::filesystem::exists(name))
+        return SQLITE_IOERR_DELETE_NOENT;
+    if (removeLocked(s, normal(name), countWrite))
+        return SQLITE_IOERR_DELETE;
+    if (syncFolder)
+        syncFolderLocked(s, folderOf(normal(name)));
+    return SQLITE_OK;
 }
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* result)
@@ -407,6 +546,132 @@ int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
     return state().real->xCurrentTimeInt64(state().real, now);
 }
 
+// --- the file writes beside the engine ----------------------------------------------------
+
+[[noreturn]] void failOn(const char* what, const std::filesystem::path& file)
+{
+    throw std::filesystem::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
+}
+
+void requirePower(const State& s, const std::filesystem::path& file)
+{
+    if (s.cut)
+        failOn("power cut: the power is off", file);
+}
+
+// An open file descriptor, closed when destroyed.
+struct Descriptor {
+    explicit Descriptor(const std::string& path)
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (fd < 0)
+            failOn("power cut: cannot open", path);
+    }
+    Descriptor(const Descriptor&) = delete;
+    ~Descriptor() { ::close(fd); }
+
+    std::int64_t size() const { return ::lseek(fd, 0, SEEK_END); }
+    Overwritten captureBefore(std::int64_t offset, std::int64_t length) const
+    {
+        return test::captureBefore(size(), offset, length,
+                                   [this](char* to, std::int64_t amount, std::int64_t from) {
+                                       if (::pread(fd, to, amount, from) != amount)
+                                           throw std::runtime_error("power cut: cannot read");
+                                   });
+    }
+
+    int fd;
+};
+
+// Makes the file at path hold exactly bytes as the program's durable writes do: opened,
+// truncated, written a buffer at a time (each buffer a write the power may go with) and synced.
+void writeSynced(State& s, const std::string& path, std::string_view bytes)
+{
+    requirePower(s, path);
+    const bool existed = std::filesystem::exists(path);
+    const Descriptor file(path);
+    if (!existed)
+        s.names.push_back({.kind = NameChange::Kind::made, .name = path, .from = {}, .kept = {}});
+    if (const std::int64_t size = file.size(); size > 0) {
+        s.unsynced[path].push_back(file.captureBefore(0, size));
+        if (::ftruncate(file.fd, 0) != 0)
+            failOn("power cut: cannot truncate", path);
+    }
+    for (std::size_t offset = 0; offset < bytes.size(); offset += copyBufferSize) {
+        const std::string_view buffer = bytes.substr(offset, copyBufferSize);
+        const auto at = static_cast<std::int64_t>(offset);
+        s.unsynced[path].push_back(
+            file.captureBefore(at, static_cast<std::int64_t>(buffer.size())));
+        if (::pwrite(file.fd, buffer.data(), buffer.size(), at) !=
+            static_cast<ssize_t>(buffer.size()))
+            failOn("power cut: cannot write", path);
+        if (countFileWrite(s))
+            failOn("power cut: the power went", path);
+    }
+    if (::fsync(file.fd) != 0)
+        failOn("power cut: cannot sync", path);
+    s.unsynced.erase(path);
+}
+
+std::string readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        failOn("power cut: cannot read", file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PowerCutFileWrites : public app::FileWrites {
+public:
+    void copyDurably(const std::filesystem::path& source,
+                     const std::filesystem::path& target) const override
+    {
+        const std::string bytes = readAll(source);
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        writeSynced(s, normal(target), bytes);
+    }
+    void writeDurably(const std::filesystem::path& file, std::string_view text) const override
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        writeSynced(s, normal(file), text);
+    }
+    void rename(const std::filesystem::path& from, const std::filesystem::path& to) const override
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        requirePower(s, from);
+        if (!std::filesystem::exists(from))
+            failOn("power cut: no file to rename", from);
+        const std::string source = normal(from);
+        const std::string target = normal(to);
+        const std::string kept = std::filesystem::exists(target) ? keepAside(s, target) : "";
+        std::filesystem::rename(source, target);
+        moveHistory(s, source, target);
+        s.names.push_back(
+            {.kind = NameChange::Kind::renamed, .name = target, .from = source, .kept = kept});
+        if (countFileWrite(s))
+            failOn("power cut: the power went", to);
+    }
+    void remove(const std::filesystem::path& path) const override
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        requirePower(s, path);
+        if (std::filesystem::exists(path) && removeLocked(s, normal(path), countFileWrite))
+            failOn("power cut: the power went", path);
+    }
+    void removeAll(const std::filesystem::path& path) const override { remove(path); }
+    void syncDirectory(const std::filesystem::path& folder) const override
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        requirePower(s, folder);
+        syncFolderLocked(s, normal(folder));
+    }
+};
+
 } // namespace
 
 PowerCutVfs& PowerCutVfs::install()
@@ -457,6 +722,19 @@ void PowerCutVfs::cut(std::uint32_t seed)
     cutLocked(s);
 }
 
+const app::FileWrites& PowerCutVfs::files() const
+{
+    static const PowerCutFileWrites instance;
+    return instance;
+}
+
+std::vector<std::int64_t> PowerCutVfs::writesBesideEngine() const
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.besideEngine;
+}
+
 bool PowerCutVfs::isCut() const
 {
     State& s = state();
@@ -477,7 +755,8 @@ void PowerCutVfs::restore()
     std::lock_guard lock(s.mutex);
     if (std::any_of(s.open.begin(), s.open.end(), [](const Handle* h) { return h->dead.load(); }))
         throw std::logic_error("power cut: a handle open at the cut is still open");
-    s.files.clear();
+    settleLocked(s);
+    s.besideEngine.clear();
     s.writes = 0;
     s.cutAt = 0;
     s.cut = false;

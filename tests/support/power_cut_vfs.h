@@ -2,28 +2,37 @@
 // survives a power cut, not just a killed process.
 //
 // Registered as the process's default SQLite file system over the one that was the default,
-// so every connection the data layer opens goes through it. It passes every call on unchanged
-// and keeps, per file, what each write since that file's last sync overwrote. When the power
-// is cut it undoes what a disk may still lose, then fails every call on every handle open at
-// the cut until the handle is closed; the power comes back once all of them are.
+// so every connection the data layer opens goes through it; files() gives the same disk to the
+// file writes the database's open makes beside the engine (backup, marker, removals). Both pass
+// every call on unchanged and keep what each write since its file's last sync overwrote, and
+// each name made, removed or renamed since its folder's last sync. When the power is cut they
+// undo what a disk may still lose, then fail every call on every handle open at the cut until
+// the handle is closed; the power comes back once all of them are.
 //
 // What a real disk may do that is modelled:
 // - lose any write not followed by a sync of its own file: all of them, or (chosen at random
 //   per cut) a random subset of their 512-byte sectors, so unsynced writes land in any order
 //   and a single write may be torn;
-// - lose a file created since the power came on whose first sync has not happened: its name
-//   in the folder may not be on the disk yet. The engine syncs the folder at a new journal's
-//   or WAL's first sync, so from then on the file stays. A new database file is treated the
-//   same, which is kinder than a disk: the engine never syncs the folder for it.
+// - lose the names made, removed or renamed in a folder since that folder's last sync: all of
+//   them, or (at random) all from a random one on. A lost new name takes its file with it, a
+//   lost removal or rename brings back what the name held before. The engine syncs the folder
+//   at the first sync of a journal or WAL it opens, and when it deletes a file asking for it.
 // What a disk may not do, and is not modelled:
-// - lose or change a write that was followed by a sync of its file;
+// - lose or change a write that was followed by a sync of its file, or a name followed by a
+//   sync of its folder;
+// - keep a later name change of a folder and lose an earlier one (the journalling file systems
+//   a till runs on commit them in order);
 // - change bytes outside the range a write was asked to write (the engine is told overwrites
 //   are power-safe, as the default unix file system says);
-// - bring back a file deleted before the cut, or lose a rename (the engine renames nothing);
 // - writes through the shared-memory index: it is rebuilt from the WAL after a restart.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+namespace pos::app {
+class FileWrites;
+}
 
 namespace pos::test {
 
@@ -40,10 +49,15 @@ public:
     // Cuts the power now.
     void cut(std::uint32_t seed);
     bool isCut() const;
-    // Writes made since the power last came on.
+    // Writes made since the power last came on: the engine's, the copies' and the marker's
+    // (each buffer a write), and each removal or rename.
     std::int64_t writes() const;
-    // Brings the power back and forgets the unsynced writes. Throws while a handle open at the
-    // cut is still open.
+    // The file writes of the database's open, on this disk.
+    const app::FileWrites& files() const;
+    // The numbers (as writes() counts) of the writes made through files().
+    std::vector<std::int64_t> writesBesideEngine() const;
+    // Brings the power back, or with the power on makes everything so far durable. Throws while
+    // a handle open at the cut is still open.
     void restore();
 
 private:

@@ -1,14 +1,18 @@
 // Acknowledged records survive a power cut: the records writer works a seeded till on a file
 // system that forgets what was not synced; the power goes at a random write, and the file, reopened
 // as the till opens it at start, holds every record acknowledged before the cut, whole, and
-// the till sells on.
+// the till sells on. The same for a first start, and for the upgrade of a till of the previous
+// schema with its backup and marker.
 #include "pos_app/data/database_file.h"
+#include "pos_app/data/file_writes.h"
 #include "pos_app/data/local_database.h"
 #include "pos_app/data/query.h"
+#include "pos_app/data/schema.h"
 #include "pos_app/platform/secure_store.h"
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
+#include "tests/pos_app/data/old_schemas.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/memory_secure_store.h"
@@ -191,16 +195,46 @@ std::int64_t halfThere(SqliteConnection& c)
 
 struct Outcome {
     std::string integrity;
+    std::int64_t schema = 0;
     std::string digest;
     std::vector<std::string> lost;
     std::int64_t halfThere = 0;
     std::string soldOn; // the id of a sale made after the restart
 };
 
-// The file at start, opened as the till opens it; the log is not looked at.
-std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::SecureStore& secrets)
+// The file at start, opened as the till opens it, its log lines kept when asked.
+std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::SecureStore& secrets,
+                                       std::vector<std::string>* log = nullptr,
+                                       const app::FileWrites& files = app::FileWrites::disk())
 {
-    return awaitTask(app::LocalDatabase::open(file, secrets, [](std::string_view) {}));
+    return awaitTask(app::LocalDatabase::open(
+        file, secrets,
+        [log](std::string_view line) {
+            if (log)
+                log->emplace_back(line);
+        },
+        files));
+}
+
+// The file of a till of the previous schema: its sales search back in that schema's form.
+void downgradeToPreviousSchema(const std::filesystem::path& file)
+{
+    static_assert(app::currentSchemaVersion == 7, "the previous schema's form is schema 6's");
+    SqliteConnection connection = openRaw(file);
+    for (const std::vector<std::string>& statements :
+         {app::dropSalesSearchStatements(), schemaVersion6Additions()})
+        for (const std::string& statement : statements)
+            connection.exec(statement);
+    connection.exec("PRAGMA user_version = 6");
+}
+
+// What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,
+// a cash movement and another sale.
+const std::vector<Operation>& afterUpgrade()
+{
+    static const std::vector<Operation> list = {operations().at(0), operations().at(6),
+                                                operations().at(5), operations().at(8)};
+    return list;
 }
 
 class PowerCutTest : public ::testing::Test {
@@ -222,12 +256,17 @@ protected:
         awaitTask(database->close());
     }
 
-    std::filesystem::path freshCopy()
+    // A copy of a template to work on, without the marker and backup of an earlier run.
+    std::filesystem::path freshCopy(const std::string& from = "template.db")
     {
-        const std::filesystem::path run = folder.file();
-        app::DatabaseFile(run).removeWithSidecars();
-        std::filesystem::copy_file(folder.file("template.db"), run);
-        return run;
+        const app::DatabaseFile run(folder.file());
+        run.removeWithSidecars();
+        const std::filesystem::path backup = run.backup(app::currentSchemaVersion - 1);
+        for (const std::filesystem::path& left :
+             {run.marker(), backup, app::DatabaseFile::temporaryCopy(backup)})
+            std::filesystem::remove(left);
+        std::filesystem::copy_file(folder.file(from), run.path());
+        return run.path();
     }
 
     // Runs the operations until one fails; gives how many were acknowledged and the digest
@@ -255,13 +294,16 @@ protected:
         return acknowledged;
     }
 
-    // Opens the file as the till does at start, checks it and sells on.
-    Outcome reopen(const std::filesystem::path& file, const std::vector<std::string>& documents)
+    // Opens the file as the till does at start, its log lines kept when asked, checks it and
+    // sells on.
+    Outcome reopen(const std::filesystem::path& file, const std::vector<std::string>& documents,
+                   std::vector<std::string>* log = nullptr)
     {
         MemorySecureStore secrets(app::databaseKeySecret, std::string(64, 'a'));
-        std::unique_ptr<AppDatabase> database = startTill(file, secrets);
+        std::unique_ptr<AppDatabase> database = startTill(file, secrets, log);
         Outcome outcome = awaitTask(database->run([&documents](SqliteConnection& c) {
             return Outcome{.integrity = c.firstText("PRAGMA integrity_check").value_or(""),
+                           .schema = c.firstInt64("PRAGMA user_version"),
                            .digest = digest(c),
                            .lost = lostDocuments(c, documents),
                            .halfThere = halfThere(c),
@@ -273,16 +315,20 @@ protected:
         return outcome;
     }
 
-    // Runs the work again and again, the power cut at a random one of its writes each time (at
-    // its end when it writes fewer), and checks what the next start finds; the seed and the
-    // cut are named on every failure, and the first failing run ends the loop.
+    // Runs the work again and again, the power cut after each of the first cuts' writes, then at
+    // a random one of its writes each time (at its end when it writes fewer), and checks what the
+    // next start finds; the seed and the cut are named on every failure, and the first failing
+    // run ends the loop.
     void cutRepeatedly(std::uint32_t seed, std::int64_t writes, const std::function<void()>& work,
-                       const std::function<void()>& check)
+                       const std::function<void()>& check,
+                       const std::vector<std::int64_t>& firstCuts = {})
     {
         const int cuts = cutsPerShard();
         std::mt19937 random(seed);
         for (int run = 0; run < cuts && !HasFailure(); ++run) {
-            const std::int64_t cutAt = 1 + static_cast<std::int64_t>(random() % writes);
+            const std::int64_t randomCut = 1 + static_cast<std::int64_t>(random() % writes);
+            const std::int64_t cutAt =
+                static_cast<std::size_t>(run) < firstCuts.size() ? firstCuts[run] : randomCut;
             const std::uint32_t cutSeed = random();
             SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) +
                          ", cut after write " + std::to_string(cutAt) + " of " +
@@ -383,6 +429,126 @@ TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
         EXPECT_EQ(version, AppDatabase::schemaVersion);
     };
     cutRepeatedly(baseSeed(), writes, startUntilCut, checkStarted);
+}
+
+// A till of the previous schema with sales in it starts the upgraded app and sells on: cut
+// anywhere in that (the check, the backup and its rename, the marker, the upgrade, its end and
+// the sales after it), the next start finds either the old file whole and upgrades it again, or
+// the upgraded one with every sale acknowledged since; never neither.
+TEST_F(PowerCutTest, AnUpgradeCutAtAnyWriteKeepsTheOldFileOrTheNewOneWhole)
+{
+    seedTemplate();
+    // The previous schema's file, with sales in it.
+    std::vector<std::string> oldDocuments;
+    {
+        const std::filesystem::path file = freshCopy();
+        const auto sales = std::vector<Operation>(operations().begin(), operations().begin() + 3);
+        AppDatabase database(file, configureWithTestKey);
+        Till till(database);
+        for (const Operation& operation : sales)
+            operation(till);
+        oldDocuments = till.documents;
+        awaitTask(database.close());
+        downgradeToPreviousSchema(file);
+        std::filesystem::rename(file, folder.file("previous.db"));
+    }
+    MemorySecureStore secrets(app::databaseKeySecret, std::string(64, 'a'));
+
+    // Runs the upgrade and the sales after it until one fails; gives how many were
+    // acknowledged (the upgrade the first) and the records after each when asked.
+    std::filesystem::path file;
+    std::vector<std::string> documents;
+    const auto upgradeAndSell = [&](std::vector<std::string>* digests) {
+        file = freshCopy("previous.db");
+        documents = oldDocuments;
+        std::size_t acknowledged = 0;
+        std::unique_ptr<AppDatabase> database;
+        try {
+            database = startTill(file, secrets, nullptr, vfs.files());
+            ++acknowledged;
+            Till till(*database);
+            for (const Operation& operation : afterUpgrade()) {
+                if (digests)
+                    digests->push_back(digestOf(*database));
+                operation(till);
+                ++acknowledged;
+                documents.insert(documents.end(), till.documents.begin(), till.documents.end());
+                till.documents.clear();
+            }
+            if (digests)
+                digests->push_back(digestOf(*database));
+        } catch (const std::exception& error) {
+            if (!vfs.isCut())
+                ADD_FAILURE() << "step " << acknowledged << " failed: " << error.what();
+        }
+        if (database)
+            awaitTask(database->close());
+        return acknowledged;
+    };
+
+    // The old file's records, then the records after the upgrade and after each sale.
+    std::vector<std::string> digests;
+    {
+        AppDatabase database(freshCopy("previous.db"), configureWithTestKey);
+        digests.push_back(digestOf(database));
+        awaitTask(database.close());
+    }
+    vfs.restore();
+    ASSERT_EQ(upgradeAndSell(&digests), afterUpgrade().size() + 1);
+    const std::int64_t writes = vfs.writes();
+    // The backup's copy and rename, the marker and its removal are cut every time: as each is
+    // made, and once it is synced, at the write after it.
+    std::vector<std::int64_t> besideEngine;
+    for (const std::int64_t write : vfs.writesBesideEngine())
+        besideEngine.insert(besideEngine.end(), {write, write + 1});
+    ASSERT_EQ(besideEngine.size(), 8u);
+
+    std::size_t acknowledged = 0;
+    // A start that finds the marker puts the backup back: the power goes in that start too, at
+    // one of its first writes, before the start that is checked.
+    std::mt19937 recoveryCuts(baseSeed());
+    const auto cutTheRecovery = [&] {
+        if (!std::filesystem::exists(app::DatabaseFile(file).marker()))
+            return;
+        const std::int64_t cutAt = 1 + static_cast<std::int64_t>(recoveryCuts() % 10);
+        const std::uint32_t cutSeed = recoveryCuts();
+        SCOPED_TRACE("the start that puts the backup back cut after its write " +
+                     std::to_string(cutAt));
+        vfs.cutAfterWrite(cutAt, cutSeed);
+        try {
+            awaitTask(startTill(file, secrets, nullptr, vfs.files())->close());
+        } catch (const std::exception& error) {
+            if (!vfs.isCut())
+                ADD_FAILURE() << "the start that puts the backup back failed: " << error.what();
+        }
+        if (!vfs.isCut())
+            vfs.cut(cutSeed);
+        vfs.restore();
+    };
+    const auto checkStarted = [&] {
+        cutTheRecovery();
+        std::vector<std::string> log;
+        Outcome outcome;
+        ASSERT_NO_THROW(outcome = reopen(file, documents, &log));
+        EXPECT_EQ(outcome.integrity, "ok");
+        EXPECT_EQ(outcome.schema, app::currentSchemaVersion);
+        EXPECT_THAT(outcome.lost, ::testing::IsEmpty());
+        EXPECT_EQ(outcome.halfThere, 0);
+        std::vector<std::string> allowed = {digests.at(acknowledged)};
+        if (acknowledged + 1 < digests.size())
+            allowed.push_back(digests.at(acknowledged + 1));
+        EXPECT_THAT(allowed, ::testing::Contains(outcome.digest))
+            << acknowledged << " steps acknowledged";
+        // An upgrade that was acknowledged is never undone from its backup.
+        if (acknowledged > 0)
+            EXPECT_THAT(log,
+                        ::testing::Not(::testing::Contains(
+                            ::testing::HasSubstr("interrupted migration was undone"))));
+        EXPECT_FALSE(outcome.soldOn.empty());
+    };
+    cutRepeatedly(
+        baseSeed(), writes, [&] { acknowledged = upgradeAndSell(nullptr); }, checkStarted,
+        besideEngine);
 }
 
 } // namespace
