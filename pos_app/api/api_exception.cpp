@@ -22,6 +22,32 @@ std::string toString(ApiErrorKind kind)
     return "ApiErrorKind." + std::string(kindName(kind));
 }
 
+FieldErrors::FieldErrors(std::initializer_list<Field> fields)
+{
+    for (const auto& [field, messages] : fields)
+        set(field, messages);
+}
+
+void FieldErrors::set(std::string field, std::vector<std::string> messages)
+{
+    for (auto& [name, known] : m_fields) {
+        if (name == field) {
+            known = std::move(messages);
+            return;
+        }
+    }
+    m_fields.emplace_back(std::move(field), std::move(messages));
+}
+
+bool FieldErrors::contains(std::string_view field) const
+{
+    for (const auto& entry : m_fields) {
+        if (entry.first == field)
+            return true;
+    }
+    return false;
+}
+
 ApiException::ApiException(ApiErrorKind kind, std::string method, std::string path,
                            std::optional<int> status, std::optional<std::string> code,
                            FieldErrors fieldErrors)

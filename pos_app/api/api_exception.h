@@ -3,10 +3,12 @@
 #include "pos_app/api/api_error_code.h"
 
 #include <exception>
-#include <map>
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pos::app {
@@ -32,8 +34,29 @@ std::string_view kindName(ApiErrorKind kind);
 // "ApiErrorKind." followed by the value's name.
 std::string toString(ApiErrorKind kind);
 
-// Field name to that field's messages, from the "errors" object of an answer.
-using FieldErrors = std::map<std::string, std::vector<std::string>>;
+// Field name to that field's messages, from the "errors" object of an answer, in the order the
+// server listed the fields: the first field it names is the one a person is told about.
+class FieldErrors {
+public:
+    using Field = std::pair<std::string, std::vector<std::string>>;
+
+    FieldErrors() = default;
+    FieldErrors(std::initializer_list<Field> fields);
+
+    // A field named again keeps its place and takes the later messages.
+    void set(std::string field, std::vector<std::string> messages);
+    bool contains(std::string_view field) const;
+
+    bool empty() const { return m_fields.empty(); }
+    std::size_t size() const { return m_fields.size(); }
+    auto begin() const { return m_fields.begin(); }
+    auto end() const { return m_fields.end(); }
+
+    bool operator==(const FieldErrors&) const = default;
+
+private:
+    std::vector<Field> m_fields;
+};
 
 // The one failure of every server call. Immutable.
 class ApiException : public std::exception {

@@ -91,10 +91,11 @@ FieldErrors fieldErrorsOf(const Json& object)
     for (const auto& [field, messages] : errors->items()) {
         if (!messages.is_array())
             continue;
-        auto& texts = result[field];
+        std::vector<std::string> texts;
         for (const auto& message : messages)
             if (message.is_string())
                 texts.push_back(message.get<std::string>());
+        result.set(field, std::move(texts));
     }
     return result;
 }

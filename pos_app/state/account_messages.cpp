@@ -3,25 +3,12 @@
 
 #include "pos_app/api/api_exception.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/state/api_failure.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/sync_controller.h"
 
 namespace pos::app {
 namespace {
-
-const ApiException* apiFailure(const std::exception_ptr& error, std::optional<ApiException>& held)
-{
-    if (!error)
-        return nullptr;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& failure) {
-        held.emplace(failure);
-        return &*held;
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 bool names(const std::optional<std::set<std::string>>& fields, const char* field)
 {
@@ -32,8 +19,7 @@ bool names(const std::optional<std::set<std::string>>& fields, const char* field
 
 std::optional<std::set<std::string>> rejectedFields(std::exception_ptr error)
 {
-    std::optional<ApiException> held;
-    const ApiException* failure = apiFailure(error, held);
+    const auto failure = apiFailureOf(error);
     if (!failure || failure->kind() != ApiErrorKind::rejected)
         return std::nullopt;
     std::set<std::string> fields;
@@ -49,8 +35,7 @@ bool isRejection(std::exception_ptr error)
 
 std::optional<std::string> blockCodeOf(std::exception_ptr error)
 {
-    std::optional<ApiException> held;
-    const ApiException* failure = apiFailure(error, held);
+    const auto failure = apiFailureOf(error);
     return failure ? blockFor(*failure) : std::nullopt;
 }
 
@@ -63,8 +48,7 @@ QString accountErrorMessage(const AppLocalizations& l, std::exception_ptr error)
         return l.accountPasswordRejected();
     if (names(fields, "email"))
         return l.accountWrongCredentials();
-    std::optional<ApiException> held;
-    if (const ApiException* failure = apiFailure(error, held)) {
+    if (const auto failure = apiFailureOf(error)) {
         if (failure->kind() == ApiErrorKind::notFound)
             return l.accountSignUpClosed();
         if (failure->kind() == ApiErrorKind::rateLimited)

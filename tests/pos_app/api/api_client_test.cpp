@@ -532,6 +532,14 @@ TEST_F(ApiClientTest, FieldErrorsKeepOnlyTextsOfListEntries)
     EXPECT_TRUE(failureOf(client().post(QStringLiteral("app/register"))).fieldErrors().empty());
 }
 
+TEST_F(ApiClientTest, FieldErrorsKeepTheOrderTheServerListedTheFieldsIn)
+{
+    answer = FakeAnswer::json(422, {{"errors", {{"zeta", {"z first"}}, {"alpha", {"a second"}}}}});
+    const auto error = failureOf(client().post(QStringLiteral("app/register"), Json::object()));
+    EXPECT_EQ(error.fieldErrors(), (FieldErrors{{"zeta", {"z first"}}, {"alpha", {"a second"}}}));
+    EXPECT_EQ(error.fieldErrors().begin()->first, "zeta");
+}
+
 TEST_F(ApiClientTest, FailureTextNamesKindRequestStatusAndCode)
 {
     answer = FakeAnswer::error(404, "not_found");

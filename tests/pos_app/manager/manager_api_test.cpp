@@ -171,10 +171,9 @@ TEST_F(ManagerApiTest, SignInSendsItsKeysInOrderAndACodeOnlyWhenNotBlank)
                     {"code", "123456"}})
                   .dump());
 
-    EXPECT_EQ(failureOf(api.signIn({"corner", std::string("  "), "d", "bo@corner.test", "pw "}))
-                  .fieldErrors()
-                  .count("code"),
-              1u);
+    EXPECT_TRUE(failureOf(api.signIn({"corner", std::string("  "), "d", "bo@corner.test", "pw "}))
+                    .fieldErrors()
+                    .contains("code"));
     EXPECT_FALSE(
         server.requestsTo(QStringLiteral("auth/token")).back().jsonBody().contains("code"));
 
@@ -243,7 +242,7 @@ TEST_F(ManagerApiTest, OwnPasswordChangeReportsAWrongCurrentPassword)
 {
     const ApiException wrong = failureOf(api.changeOwnPassword("nope", "new-secret"));
     EXPECT_EQ(wrong.kind(), ApiErrorKind::rejected);
-    EXPECT_EQ(wrong.fieldErrors().count("current_password"), 1u);
+    EXPECT_TRUE(wrong.fieldErrors().contains("current_password"));
     awaitTask(api.changeOwnPassword("secret-1", "new-secret"));
     EXPECT_EQ(backOffice.managers[0].password, "new-secret");
     EXPECT_EQ(

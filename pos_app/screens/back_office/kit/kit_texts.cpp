@@ -1,0 +1,92 @@
+// Server values, dates, quantities and amounts as the back-office screens write and read them.
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_core/decimal.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace pos::app {
+
+QString serverText(const Json& value)
+{
+    if (value.is_null() || value.is_discarded())
+        return {};
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+QString isoDate(const QDate& date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString qty(const Json& value)
+{
+    if (value.is_null())
+        return QStringLiteral("0");
+    const QString text = serverText(value);
+    if (const auto quantity = core::Decimal::tryParse(text.toStdString()))
+        return formatQuantity(*quantity);
+    return text;
+}
+
+QString variantName(const QString& productName, const QString& ownName)
+{
+    QStringList parts;
+    for (const QString& part : {productName, ownName}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString variantName(const Json& variant)
+{
+    if (!variant.is_object())
+        return {};
+    const auto textOf = [](const Json& object, const char* key) {
+        const auto found = object.find(key);
+        return found != object.end() && found->is_string()
+            ? QString::fromStdString(found->get<std::string>())
+            : QString();
+    };
+    const auto product = variant.find("product");
+    const QString productName =
+        product != variant.end() && product->is_object() ? textOf(*product, "name") : QString();
+    return variantName(productName, textOf(variant, "name"));
+}
+
+std::optional<QString> typedQuantity(const QString& text)
+{
+    static const QRegularExpression plainQuantity(QStringLiteral("^[0-9]+(\\.[0-9]{1,3})?$"));
+    const QString trimmed = text.trimmed();
+    if (!plainQuantity.match(trimmed).hasMatch())
+        return std::nullopt;
+    const auto quantity = core::Decimal::parse(trimmed.toStdString());
+    if (quantity.isZero())
+        return std::nullopt;
+    return QString::fromStdString(quantity.add(core::Decimal::zero, 3).toString());
+}
+
+QString accountTypeName(const AppLocalizations& l, const QString& type)
+{
+    if (type == QLatin1String("asset"))
+        return l.accAssets();
+    if (type == QLatin1String("liability"))
+        return l.accLiabilities();
+    if (type == QLatin1String("equity"))
+        return l.accEquity();
+    if (type == QLatin1String("income"))
+        return l.accIncome();
+    return l.accExpenses();
+}
+
+} // namespace pos::app

@@ -1,0 +1,52 @@
+// How the back-office screens write server values, dates, quantities and amounts, and read typed
+// quantities, the same way on every screen.
+#pragma once
+
+#include "pos_app/screens/till/till_text.h"
+#include "pos_core/json.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace pos::app {
+
+class AppLocalizations;
+
+// Any value of a server answer as plain text: empty for null or a missing value, a text as it
+// is, a number in its plain decimal form, true or false; objects and lists in their JSON form.
+QString serverText(const Json& value);
+
+// The date text of every back-office request: year, two-digit month and day, no time or zone
+// (2024-03-05).
+QString isoDate(const QDate& date);
+
+// A quantity of a server answer for a person: cut to three decimals, trailing zeros dropped
+// (1.500 → "1.5", -0.250 → "-0.25", 10 → "10", null → "0"); a value that is no decimal number
+// is shown as the server sent it.
+QString qty(const Json& value);
+
+// A product's name, then " · " and the variant's own name; either is left out when empty.
+QString variantName(const QString& productName, const QString& ownName);
+// The same of a variant object of an answer: its "product"'s "name" and its own "name"; empty
+// for anything that is not an object.
+QString variantName(const Json& variant);
+
+// An amount in minor units as the text of an amount field: the locale's decimal sign, the minus
+// kept, no grouping, so typedMoney reads it back as the same amount.
+inline QString fromMinorText(std::int64_t amount)
+{
+    return plainAmountText(amount);
+}
+
+// A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
+// "2.000"); none unless the trimmed text is plain digits with at most three decimals (ASCII
+// digits and ".") above zero.
+std::optional<QString> typedQuantity(const QString& text);
+
+// The title of an account type's group; any type it does not know is an expense.
+QString accountTypeName(const AppLocalizations& l, const QString& type);
+
+} // namespace pos::app

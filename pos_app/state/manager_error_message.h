@@ -1,0 +1,28 @@
+// The text and the kind of a failed back-office call, for screens that cannot see the server's
+// failure itself.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace pos::app {
+
+class AppLocalizations;
+
+// What the problem panel draws for a failure: a refused right (no retry), an unreachable
+// server, or anything else.
+enum class ManagerFailure { forbidden, offline, other };
+
+ManagerFailure managerFailureOf(const std::exception_ptr& error);
+
+// The server unreachable or timed out, the call not allowed and the manager's sign-in ended
+// have their own texts; any other server failure reads as its code or kind, anything else
+// through errorMessage.
+QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr& error);
+
+// The first message of the first field the server refused that has one, exactly as the server
+// wrote it; without one, managerErrorMessage.
+QString accountingError(const AppLocalizations& l, const std::exception_ptr& error);
+
+} // namespace pos::app

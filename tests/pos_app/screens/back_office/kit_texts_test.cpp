@@ -1,0 +1,112 @@
+// The back-office texts: server values, dates, quantities shown and typed, amount fields.
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_core/money.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace pos::test {
+namespace {
+
+using app::qty;
+using app::serverText;
+
+TEST(KitTexts, ServerValuesAndDatesArePlainText)
+{
+    EXPECT_EQ(serverText(Json()), QString());
+    EXPECT_EQ(serverText(Json(12)), QStringLiteral("12"));
+    EXPECT_EQ(serverText(Json(true)), QStringLiteral("true"));
+    EXPECT_EQ(serverText(Json("Bayer <b>")), QStringLiteral("Bayer <b>"));
+    EXPECT_EQ(app::isoDate(QDate(2025, 1, 9)), QStringLiteral("2025-01-09"));
+    EXPECT_EQ(app::isoDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
+}
+
+TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
+{
+    const struct {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {"1.500", "1.5"}, {"2.000", "2"},       {"-0.250", "-0.25"}, {"10", "10"},
+        {"100", "100"},   {Json(), "0"},        {"0.000", "0"},      {Json(1.5), "1.5"},
+        {Json(7), "7"},   {"1.23456", "1.234"}, {"n/a", "n/a"},      {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        EXPECT_EQ(qty(c.value).toStdString(), c.text);
+    }
+}
+
+TEST(KitTexts, AVariantIsNamedByItsProductAndItsOwnName)
+{
+    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"500 mg","product":{"name":"Ibuprofen"}})")),
+              QStringLiteral("Ibuprofen · 500 mg"));
+    EXPECT_EQ(app::variantName(Json::parse(R"({"name":null,"product":{"name":"Ibuprofen"}})")),
+              QStringLiteral("Ibuprofen"));
+    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"Blue","product":null})")),
+              QStringLiteral("Blue"));
+    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"","product":{"name":""}})")), QString());
+    EXPECT_EQ(app::variantName(Json("Ibuprofen")), QString());
+}
+
+TEST(KitTexts, TypedQuantitiesArePlainDigitsAboveZeroSentWithThreeDecimals)
+{
+    const struct {
+        const char* typed;
+        std::optional<QString> sent;
+    } cases[] = {
+        {"2", QStringLiteral("2.000")},
+        {" 1.5 ", QStringLiteral("1.500")},
+        {"0.001", QStringLiteral("0.001")},
+        {"007", QStringLiteral("7.000")},
+        {"0", std::nullopt},
+        {"0.000", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.2345", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.", std::nullopt},
+        {".5", std::nullopt},
+        {"", std::nullopt},
+        {"1e3", std::nullopt},
+        {"\u0663", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed)), c.sent);
+    }
+}
+
+// The amount field's text must read back as the amount it was made from in every language's
+// number signs: a decimal comma must not be dropped (25,00 read as 2500) nor a group sign kept.
+TEST(KitTexts, AnAmountFieldReadsBackAsTheSameAmountInEveryLanguage)
+{
+    const auto restore = core::MoneyFormat::current();
+    for (const QString& language : app::supportedLanguages()) {
+        core::MoneyFormat::useLocale(language.toStdString());
+        for (const std::int64_t amount : {0LL, 5LL, 250075LL, 100000000LL}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(amount));
+            EXPECT_EQ(app::typedMoney(app::fromMinorText(amount)), amount);
+        }
+        SCOPED_TRACE(language.toStdString());
+        EXPECT_TRUE(app::fromMinorText(-2500).startsWith(QLatin1Char('-')));
+    }
+    core::MoneyFormat::useLocale("fr");
+    EXPECT_EQ(app::fromMinorText(2500), QStringLiteral("25,00"));
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
+TEST(KitTexts, AnAccountTypeUnknownHereIsAnExpense)
+{
+    const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("asset")), l.accAssets());
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("liability")), l.accLiabilities());
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("equity")), l.accEquity());
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("income")), l.accIncome());
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("expense")), l.accExpenses());
+    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("other")), l.accExpenses());
+}
+
+} // namespace
+} // namespace pos::test
