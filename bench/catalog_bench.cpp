@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -123,17 +125,45 @@ void plannedStatement(benchmark::State& state, const std::string& search, const 
     count(state, rows, search, category);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The planned listing on the database's own connection, stepped on its worker: the statement
-// without turning its rows into items.
+// without turning its rows into items. Beside it, as means: the job's time on the worker from
+// its start to its end, the worker's CPU time in it, and what is left of the figure (the hop
+// there and back).
 void workerStatement(benchmark::State& state, const std::string& search, const Category& category)
 {
     std::size_t rows = 0;
-    for (auto _ : state)
+    double jobMs = 0, jobCpuMs = 0, totalMs = 0;
+    for (auto _ : state) {
+        const double start = wallMs();
         rows = pos::test::awaitTask(fixture().db->run([&](SqliteConnection& connection) {
+            const double jobStart = wallMs(), cpuStart = threadCpuMs();
             auto statement =
                 prepared(connection, pos::app::chosenItemsStatement(connection, search, category));
-            return stepAll(statement);
+            const std::size_t stepped = stepAll(statement);
+            jobCpuMs += threadCpuMs() - cpuStart;
+            jobMs += wallMs() - jobStart;
+            return stepped;
         }));
+        totalMs += wallMs() - start;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["jobMs"] = jobMs / iterations;
+    state.counters["jobCpuMs"] = jobCpuMs / iterations;
+    state.counters["hopMs"] = (totalMs - jobMs) / iterations;
     count(state, rows, search, category);
 }
 

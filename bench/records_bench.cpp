@@ -1,6 +1,7 @@
 // What recording a sale costs: PosRecords::completeSale of a 10-line cart against the durable
-// commits it cannot avoid (the clock's offline-time write, then one transaction inserting the
-// same rows with prepared statements), both through the database's worker.
+// commit it cannot avoid (one transaction writing the clock's offline time and inserting the
+// same rows with prepared statements), both through the database's worker, and each against
+// one fsync'd commit of a single value measured in the same run.
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
@@ -17,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,51 +55,77 @@ struct Till {
     }
 };
 
-void completeSale(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(Clock::duration elapsed)
 {
-    Till till;
-    const pos::core::Cart cart = t::tenLineCart();
-    const std::int64_t total = cart.price(Decimal::parse("100")).total;
-    std::int64_t commits = 0;
-    const auto counting = till.db->onTablesChanged([&commits](const auto&) { ++commits; });
-    for (auto _ : state) {
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+template <class Step>
+double msOf(Step step)
+{
+    const auto start = Clock::now();
+    step();
+    return millisecondsOf(Clock::now() - start);
+}
+
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One commit of one device value: its own transaction and fsync.
+void commitOneValue(Till& till, int i)
+{
+    awaitTask(till.db->transaction([i](SqliteConnection& c) {
+        pos::app::DeviceValueAccess::setJson(c, "bench.one_commit", Json{{"i", i}});
+    }));
+}
+
+// The 10-line cart paid in cash through the records writer.
+struct RecordedSale {
+    Till& till;
+    pos::core::Cart cart = t::tenLineCart();
+    std::int64_t total = cart.price(Decimal::parse("100")).total;
+
+    void operator()()
+    {
         awaitTask(till.records.completeSale({.cart = cart,
                                              .maxDiscountPercent = Decimal::parse("100"),
                                              .payments = {{"cash", total}},
                                              .shift = till.shift,
                                              .staffId = till::managerId}));
     }
-    state.counters["commits_per_sale"] =
-        static_cast<double>(commits) / static_cast<double>(state.iterations());
-}
+};
 
-// The same durable work written directly: the offline-time write, then the sale, its lines,
-// stock, number, payment and outbox record in one transaction, every statement prepared once
-// per transaction with bound values.
-void sameRowsDirectly(benchmark::State& state)
-{
-    Till till;
-    const pos::core::Cart cart = t::tenLineCart();
-    const pos::core::PricedCart priced = cart.price(Decimal::parse("100"));
-    const pos::core::SettledPayments settled{{{"cash", priced.total, priced.total}}, 0};
-    const std::optional<pos::core::Discount> noDiscount;
-    const std::string payload = pos::app::SaleCompletedEvent{pos::app::newUlid(),
-                                                             till::shiftId,
-                                                             "R1-000001",
-                                                             {cart.items, priced, noDiscount},
-                                                             settled,
-                                                             std::nullopt}
-                                    .payload()
-                                    .dump();
-    std::int64_t number = 1;
-    for (auto _ : state) {
-        awaitTask(till.db->run([](SqliteConnection& c) {
+// The same durable work written directly: the offline-time write, the sale, its lines, stock,
+// number, payment and outbox record in one transaction, every statement prepared once per
+// transaction with bound values.
+struct DirectSale {
+    Till& till;
+    pos::core::Cart cart = t::tenLineCart();
+    pos::core::PricedCart priced = cart.price(Decimal::parse("100"));
+    pos::core::SettledPayments settled{{{"cash", priced.total, priced.total}}, 0};
+    std::optional<pos::core::Discount> noDiscount{};
+    std::string payload = pos::app::SaleCompletedEvent{pos::app::newUlid(),
+                                                       till::shiftId,
+                                                       "R1-000001",
+                                                       {cart.items, priced, noDiscount},
+                                                       settled,
+                                                       std::nullopt}
+                              .payload()
+                              .dump();
+
+    void operator()()
+    {
+        const std::string saleId = pos::app::newUlid();
+        const std::string receipt = "D-" + saleId;
+        awaitTask(till.db->transaction([&](SqliteConnection& c) {
             pos::app::DeviceValueAccess::setJson(c, pos::app::DeviceKeys::offlineClock,
                                                  Json{{"elapsed_ms", 0}, {"wall_ms", 0}});
-        }));
-        const std::string saleId = pos::app::newUlid();
-        const std::string receipt = "B-" + std::to_string(number++);
-        awaitTask(till.db->transaction([&](SqliteConnection& c) {
             auto numbering =
                 c.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ?");
             numbering.bind(1, till::receiptBlockId).step();
@@ -167,10 +197,55 @@ void sameRowsDirectly(benchmark::State& state)
                 .step();
         }));
     }
+};
+
+void completeSale(benchmark::State& state)
+{
+    Till till;
+    RecordedSale sale{till};
+    std::int64_t commits = 0;
+    const auto counting = till.db->onTablesChanged([&commits](const auto&) { ++commits; });
+    for (auto _ : state)
+        sale();
+    state.counters["commits_per_sale"] =
+        static_cast<double>(commits) / static_cast<double>(state.iterations());
+}
+
+void sameRowsDirectly(benchmark::State& state)
+{
+    Till till;
+    DirectSale direct{till};
+    for (auto _ : state)
+        direct();
+}
+
+// The sale, the same rows written directly and one commit of a single value in turn, so all
+// three meet the same disk and load: the figure is the sale's time; beside it the medians of
+// the three and the sale's ratio to the direct writes and to one commit.
+void saleAgainstDirect(benchmark::State& state)
+{
+    Till till;
+    RecordedSale sale{till};
+    DirectSale direct{till};
+    std::vector<double> sales, directs, commits;
+    int i = 0;
+    for (auto _ : state) {
+        sales.push_back(msOf(sale));
+        state.SetIterationTime(sales.back() / 1000);
+        directs.push_back(msOf(direct));
+        commits.push_back(msOf([&] { commitOneValue(till, i++); }));
+    }
+    const double saleMs = median(sales), directMs = median(directs), commitMs = median(commits);
+    state.counters["sale_ms"] = saleMs;
+    state.counters["direct_ms"] = directMs;
+    state.counters["one_commit_ms"] = commitMs;
+    state.counters["x_direct"] = saleMs / directMs;
+    state.counters["x_commit"] = saleMs / commitMs;
 }
 
 BENCHMARK(completeSale)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sameRowsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(saleAgainstDirect)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

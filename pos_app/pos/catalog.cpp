@@ -38,6 +38,18 @@ std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogSt
     return items;
 }
 
+std::vector<CatalogItem> searchedItems(SqliteConnection& connection, const std::string& text,
+                                       const std::optional<std::string>& categoryId)
+{
+    return readItems(connection, chosenItemsStatement(connection, text, categoryId));
+}
+
+std::vector<Category> allCategories(SqliteConnection& connection, const GeneratedDatabase& tables)
+{
+    const auto& table = tables.categories();
+    return select(connection, table).orderBy(table.name()).get();
+}
+
 std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& pack,
                                        const std::optional<core::Decimal>& quantity)
 {
@@ -84,15 +96,23 @@ QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
 {
     const std::string text = searchText(search);
     co_return co_await m_database.run([&text, &categoryId](SqliteConnection& connection) {
-        return readItems(connection, chosenItemsStatement(connection, text, categoryId));
+        return searchedItems(connection, text, categoryId);
     });
 }
 
 QCoro::Task<std::vector<Category>> Catalog::categories()
 {
-    const auto& table = m_database.categories();
-    co_return co_await m_database.run([&table](SqliteConnection& connection) {
-        return select(connection, table).orderBy(table.name()).get();
+    co_return co_await m_database.run(
+        [this](SqliteConnection& connection) { return allCategories(connection, m_database); });
+}
+
+QCoro::Task<CatalogListing> Catalog::listing(std::string search,
+                                             std::optional<std::string> categoryId)
+{
+    const std::string text = searchText(search);
+    co_return co_await m_database.run([&](SqliteConnection& connection) {
+        return CatalogListing{allCategories(connection, m_database),
+                              searchedItems(connection, text, categoryId)};
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_app/data/database.h"
+#include "pos_app/data/generated_tables.h"
 #include "pos_app/pos/catalog_item.h"
 
 #include <qcoro/qcorotask.h>
@@ -12,7 +13,12 @@
 namespace pos::app {
 
 class AppDatabase;
-class Category;
+
+// The categories and the items of one search, as the sell screen shows them together.
+struct CatalogListing {
+    std::vector<Category> categories;
+    std::vector<CatalogItem> items;
+};
 
 // What the till sells from: the active variants of active, approved products, searched by name,
 // SKU or barcode, narrowed by category, and turned into cart lines. Reads only.
@@ -28,6 +34,9 @@ public:
     items(std::string search, std::optional<std::string> categoryId = std::nullopt);
     // Every category by name.
     QCoro::Task<std::vector<Category>> categories();
+    // Both of the above, read in one job.
+    QCoro::Task<CatalogListing> listing(std::string search,
+                                        std::optional<std::string> categoryId = std::nullopt);
     // The cart line of the variant or pack that carries the code (trimmed): a pack barcode
     // gives the pack. Fails when two barcode rows carry the code.
     QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code);

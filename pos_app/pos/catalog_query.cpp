@@ -94,10 +94,14 @@ constexpr std::string_view barcodeNotProbed =
 constexpr std::string_view probedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
     "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
-// The search index's terms with the variants that hold them, for this connection only.
+// The search index's terms with the variants that hold them, and with how many variants hold
+// each (counting those of a range reads a row a term, not one an instance), for this
+// connection only.
 constexpr std::string_view searchTerms =
     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.catalog_search_terms USING "
-    "fts5vocab(main, catalog_search, instance)";
+    "fts5vocab(main, catalog_search, instance); "
+    "CREATE VIRTUAL TABLE IF NOT EXISTS temp.catalog_search_term_rows USING "
+    "fts5vocab(main, catalog_search, row)";
 
 // What a listing holds at most (the statements' LIMIT).
 constexpr std::size_t listedAtMost = 200;
@@ -176,6 +180,8 @@ bool isShort(std::string_view search)
 // blank and the variant's name, and apart the SKU.
 constexpr std::string_view termsFrom =
     "SELECT doc FROM temp.catalog_search_terms WHERE term >= ? AND term < ?";
+constexpr std::string_view termCountsFrom =
+    "SELECT doc FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ?";
 // Two characters begin a term unless they end the variant's name or SKU.
 constexpr std::string_view nameEndIs =
     "SELECT rowid FROM variants WHERE is_active = 1 AND lower(substr(name, -2)) = ?";
@@ -200,10 +206,12 @@ constexpr std::string_view productNameLastIs =
 constexpr std::string_view barcodeIs = "SELECT bv.rowid FROM barcodes b JOIN variants bv ON "
                                        "bv.id = b.variant_id WHERE b.code = ?";
 
-// One source of candidates with its values.
+// One source of candidates with its values, and where its rows are many, a statement with the
+// same values whose rows' first column adds up to at least their number.
 struct CandidateSource {
     std::string_view select;
     std::vector<SqlValue> args;
+    std::string_view countedBy = {};
 };
 
 // Texts from `text` up to, not including, the next text of as many bytes: every text that
@@ -226,7 +234,7 @@ std::optional<std::vector<CandidateSource>> shortCandidateSources(SqliteConnecti
     openCatalogSearchTerms(connection);
     const auto [termFrom, termTo] = beginningWith(*folded);
     const std::string lower = asciiLower(search);
-    std::vector<CandidateSource> sources = {{termsFrom, {termFrom, termTo}}};
+    std::vector<CandidateSource> sources = {{termsFrom, {termFrom, termTo}, termCountsFrom}};
     if (characterCount(search) == 2) {
         sources.push_back({nameEndIs, {lower}});
         sources.push_back({skuEndIs, {lower}});
@@ -254,21 +262,36 @@ Search candidatesOf(const std::vector<CandidateSource>& sources)
     return search;
 }
 
-// Whether the candidates are no more than `limit`, counted by index entries, source by source
-// until they are too many.
+// The source's candidates, counted until there are `atMost`.
+std::int64_t countOf(SqliteConnection& connection, const CandidateSource& source,
+                     std::int64_t atMost)
+{
+    const bool summed = !source.countedBy.empty();
+    auto statement = connection.prepare(summed ? std::string(source.countedBy)
+                                               : "SELECT count(*) FROM (" +
+                                                std::string(source.select) + " LIMIT ?)");
+    int at = 1;
+    for (const auto& value : source.args)
+        statement.bindValue(at++, value);
+    if (!summed) {
+        statement.bind(at, atMost);
+        statement.step();
+        return statement.int64(0);
+    }
+    std::int64_t count = 0;
+    while (count < atMost && statement.step())
+        count += statement.int64(0);
+    return count;
+}
+
+// Whether the candidates are no more than `limit`, counted by index entries (the search terms'
+// by the variants each holds), source by source until they are too many.
 bool candidatesAtMost(SqliteConnection& connection, const std::vector<CandidateSource>& sources,
                       std::int64_t limit)
 {
     std::int64_t count = 0;
     for (const auto& source : sources) {
-        auto statement =
-            connection.prepare("SELECT count(*) FROM (" + std::string(source.select) + " LIMIT ?)");
-        int at = 1;
-        for (const auto& value : source.args)
-            statement.bindValue(at++, value);
-        statement.bind(at, limit - count + 1);
-        statement.step();
-        count += statement.int64(0);
+        count += countOf(connection, source, limit - count + 1);
         if (count > limit)
             return false;
     }

@@ -67,6 +67,27 @@ std::optional<ActivationContext> heldActivation(SqliteConnection& connection)
     }
 }
 
+// What every write reads before its transaction, in one job: the register, the clock's stored
+// values and the till's stored status.
+struct WriteStanding {
+    ActivationContext activation;
+    ClockReading clock;
+    TillStatus status;              // without its offline time, which the clock reckons
+    std::exception_ptr statusFault; // a status that does not read fails the write after the
+                                    // clock's check, which stays stored
+
+    static WriteStanding read(SqliteConnection& connection, const ClockReader& reader)
+    {
+        WriteStanding standing{ActivationContext::of(connection), reader(connection), {}, {}};
+        try {
+            standing.status = TillStatus::stored(connection);
+        } catch (...) {
+            standing.statusFault = std::current_exception();
+        }
+        return standing;
+    }
+};
+
 // The UTC calendar day of a time.
 core::CalendarDate dayOf(DateTime time)
 {
@@ -354,11 +375,10 @@ QCoro::Task<> PosRecords::requirePermission(std::string staffId, std::string_vie
         throw core::RuleViolation(code::roleNotAllowed);
 }
 
-QCoro::Task<std::optional<ClockChange>> PosRecords::checkClock()
+TrustedClock::ChangeWriter PosRecords::changeRecorder()
 {
-    const TrustedClock::ChangeWriter record = [this](Transaction& transaction,
-                                                     const ClockChange& change,
-                                                     const std::optional<DateTime>& detectedAt) {
+    return [this](Transaction& transaction, const ClockChange& change,
+                  const std::optional<DateTime>& detectedAt) {
         DeviceValueAccess::setValue(transaction, DeviceKeys::clockSuspect, change.kind);
         const auto activation = heldActivation(transaction);
         if (!activation || !detectedAt)
@@ -367,31 +387,53 @@ QCoro::Task<std::optional<ClockChange>> PosRecords::checkClock()
         insertOutboxRecord(transaction, event.type(), event.payload(), *activation, *detectedAt,
                            std::nullopt, std::nullopt);
     };
-    const auto change = co_await m_clock.checkpoint(record);
+}
+
+QCoro::Task<std::optional<ClockChange>> PosRecords::checkClock()
+{
+    const auto change = co_await m_clock.checkpoint(changeRecorder());
     co_return change;
 }
 
-QCoro::Task<DateTime> PosRecords::trustedNow(Need need)
+DateTime PosRecords::trustedTime(Need need, const TillStatus& status,
+                                 const ClockCheckpoint& checkpoint)
 {
-    co_await checkClock();
-    const TillStatus status = co_await TillStatus::of(m_database, m_clock);
     if (status.blockedCode)
         throw core::RuleViolation(code::tillBlocked);
     if (need != Need::close && status.overLimit())
         throw core::RuleViolation(code::offlineLimitReached);
     if (need == Need::openShift && status.clockSuspect)
         throw core::RuleViolation(code::clockSuspect);
-    const auto now = co_await m_clock.now();
-    if (!now)
+    if (!checkpoint.anchored)
         throw core::StateError(neverSynced);
-    co_return *now;
+    if (!checkpoint.trustedNow)
+        throw std::runtime_error("The stored time anchor has no server time");
+    return *checkpoint.trustedNow;
 }
 
-QCoro::Task<PosRecords::WriteFrame> PosRecords::frame(Need need)
+QCoro::Task<PosRecords::WriteFrame> PosRecords::frame(Need need, Checkpointing checkpointing,
+                                                      std::string id)
 {
-    ActivationContext activation = co_await ActivationContext::of(m_database);
-    const DateTime at = co_await trustedNow(need);
-    co_return WriteFrame{std::move(activation), at, m_clock.deviceNow(), newUlid()};
+    WriteStanding standing =
+        co_await m_database.run([reader = m_clock.reader()](SqliteConnection& c) {
+            return WriteStanding::read(c, reader);
+        });
+    ClockCheckpoint checkpoint = m_clock.reckon(standing.clock);
+    const bool alone = checkpoint.change || checkpointing == Checkpointing::alone;
+    if (checkpoint.storable && alone)
+        co_await m_clock.storeAlone(checkpoint, changeRecorder());
+    if (standing.statusFault)
+        std::rethrow_exception(standing.statusFault);
+    TillStatus& status = standing.status;
+    status.offline = checkpoint.offline;
+    if (checkpoint.change)
+        status.clockSuspect = checkpoint.change->kind; // stored just now
+    const DateTime at = trustedTime(need, status, checkpoint);
+    std::optional<ClockCheckpoint> inWrite;
+    if (checkpoint.storable && !alone)
+        inWrite = std::move(checkpoint);
+    co_return WriteFrame{std::move(standing.activation), at, m_clock.deviceNow(),
+                         id.empty() ? newUlid() : std::move(id), std::move(inWrite)};
 }
 
 void PosRecords::requireOpenShift(SqliteConnection& connection, const std::string& shiftId,
@@ -463,8 +505,32 @@ QCoro::Task<CompletedSale> PosRecords::completeSale(CompleteSaleRequest request)
 
 QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
 {
-    const WriteFrame frame = co_await this->frame(Need::sell);
-    co_await m_database.transaction([&](SqliteConnection& connection) {
+    // The sale's record is built here while the worker reads the frame; only the receipt
+    // number, taken in the transaction, is set in it there.
+    const std::string saleId = newUlid();
+    QCoro::Task<WriteFrame> framing = this->frame(Need::sell, Checkpointing::inWrite, saleId);
+    const SaleCompletedEvent event{
+        .saleId = saleId,
+        .shiftId = sale.shift.id(),
+        .number = {},
+        .cart = {sale.items, sale.priced, sale.cartDiscount},
+        .settled = sale.settled,
+        .quotationId = sale.quotationId,
+    };
+    Json payload;
+    std::exception_ptr unbuilt;
+    try {
+        payload = event.payload();
+    } catch (...) {
+        unbuilt = std::current_exception();
+    }
+    const WriteFrame frame = co_await std::move(framing);
+    if (unbuilt)
+        std::rethrow_exception(unbuilt);
+    co_await m_database.transaction([&](Transaction& transaction) {
+        SqliteConnection& connection = transaction;
+        if (frame.checkpoint)
+            m_clock.store(transaction, *frame.checkpoint, {});
         requireOpenShift(connection, sale.shift.id(), frame.activation);
         if (sale.inTransaction)
             sale.inTransaction(connection, frame.at);
@@ -537,16 +603,9 @@ QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
                    });
         }
 
-        enqueue(connection, frame,
-                SaleCompletedEvent{
-                    .saleId = frame.id,
-                    .shiftId = sale.shift.id(),
-                    .number = number,
-                    .cart = {sale.items, priced, sale.cartDiscount},
-                    .settled = sale.settled,
-                    .quotationId = sale.quotationId,
-                },
-                sale.staffId, sale.approverId);
+        payload["number"] = number;
+        insertOutboxRecord(connection, event.type(), payload, frame.activation, frame.at,
+                           sale.staffId, sale.approverId);
     });
     co_return CompletedSale{frame.id, std::move(sale.settled)};
 }

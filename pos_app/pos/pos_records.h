@@ -7,6 +7,7 @@
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/clock_change.h"
 #include "pos_app/pos/store_documents.h"
+#include "pos_app/pos/trusted_clock.h"
 #include "pos_core/cart.h"
 #include "pos_core/decimal.h"
 #include "pos_core/payments.h"
@@ -29,7 +30,7 @@ namespace pos::app {
 class AppDatabase;
 class PharmacyGuard;
 class SqliteConnection;
-class TrustedClock;
+struct TillStatus;
 
 struct CompleteSaleRequest {
     std::optional<std::string> approverId{}; // kept only when the priced cart needs approval
@@ -174,12 +175,19 @@ private:
     // is allowed over the offline limit.
     enum class Need { sell, openShift, close };
 
+    // Where the clock's checkpoint is stored when it found no change: in a transaction of its
+    // own before the write's, or in the write's transaction. A change is always stored alone
+    // first, so its record comes before the write's and stays when the write then fails.
+    enum class Checkpointing { alone, inWrite };
+
     // What a write settles before its transaction; every row and its outbox record carry it.
     struct WriteFrame {
         ActivationContext activation;
         DateTime at;         // trusted time
         DateTime deviceTime; // the device's clock, read with the trusted time
         std::string id;      // the id of the record the write creates
+        // For Checkpointing::inWrite: the checkpoint the write's transaction stores.
+        std::optional<ClockCheckpoint> checkpoint{};
     };
 
     // A sale of the cart, or of a converted quotation's figures.
@@ -196,11 +204,18 @@ private:
         std::optional<std::string> quotationId{};
     };
 
-    // The activation, the trusted time and the new record's id.
-    QCoro::Task<WriteFrame> frame(Need need);
-    // Runs the clock check, then refuses a blocked till, one over its offline limit (not for a
-    // close) and, when opening a shift, a suspect clock.
-    QCoro::Task<DateTime> trustedNow(Need need);
+    // The activation, the trusted time and the new record's id (a new one unless given), read
+    // in one job with the clock's checkpoint and the till's status. Runs the clock check, then
+    // refuses a blocked till, one over its offline limit (not for a close) and, when opening a
+    // shift, a suspect clock.
+    QCoro::Task<WriteFrame> frame(Need need, Checkpointing checkpointing = Checkpointing::alone,
+                                  std::string id = {});
+    // Stores a clock change as the clock-suspect mark and, while the till holds a register and
+    // has trusted time, as a "clock.changed" record.
+    TrustedClock::ChangeWriter changeRecorder();
+    // The checkpoint's trusted time, unless the till's status refuses the write.
+    static DateTime trustedTime(Need need, const TillStatus& status,
+                                const ClockCheckpoint& checkpoint);
     // Refuses with "role_not_allowed" a member who is unknown or lacks the permission.
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);

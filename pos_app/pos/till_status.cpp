@@ -54,16 +54,21 @@ std::optional<std::string> blockedCodeOf(const std::optional<Json>& blocked)
 
 } // namespace
 
-QCoro::Task<TillStatus> TillStatus::of(AppDatabase& database, TrustedClock& clock)
+TillStatus TillStatus::stored(SqliteConnection& connection)
 {
     TillStatus status;
-    status.offline = co_await clock.offlineFor();
-    co_await database.run([&status](SqliteConnection& connection) {
-        status.limit = limitOf(DeviceValueAccess::value(connection, DeviceKeys::offlineLimitHours));
-        status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
-        status.blockedCode =
-            blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
-    });
+    status.limit = limitOf(DeviceValueAccess::value(connection, DeviceKeys::offlineLimitHours));
+    status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
+    status.blockedCode =
+        blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
+    return status;
+}
+
+QCoro::Task<TillStatus> TillStatus::of(AppDatabase& database, TrustedClock& clock)
+{
+    const auto offline = co_await clock.offlineFor();
+    TillStatus status = co_await database.run(&TillStatus::stored);
+    status.offline = offline;
     co_return status;
 }
 

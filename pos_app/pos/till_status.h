@@ -9,6 +9,7 @@
 namespace pos::app {
 
 class AppDatabase;
+class SqliteConnection;
 class TrustedClock;
 
 // The restrictions of the till at one moment: how long it has been offline against its limit,
@@ -26,6 +27,9 @@ struct TillStatus {
 
     // Throws pos::core::TypeError when the stored block's "code" is not text.
     static QCoro::Task<TillStatus> of(AppDatabase& database, TrustedClock& clock);
+    // The same but for the offline time, which the clock adds; in any job on the database's
+    // worker.
+    static TillStatus stored(SqliteConnection& connection);
 };
 
 } // namespace pos::app

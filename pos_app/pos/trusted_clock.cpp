@@ -108,13 +108,6 @@ DateTime TrustedClock::deviceNow() const
     return atMs(unixMs(m_wallClock()));
 }
 
-QCoro::Task<std::optional<Json>> TrustedClock::readAnchor()
-{
-    co_return co_await m_database.run([](SqliteConnection& connection) {
-        return DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor);
-    });
-}
-
 void TrustedClock::anchor(Transaction& transaction, std::int64_t serverMs)
 {
     if (!isPlausibleMs(serverMs))
@@ -144,30 +137,25 @@ QCoro::Task<> TrustedClock::anchor(std::int64_t serverMs)
         [this, serverMs](Transaction& transaction) { anchor(transaction, serverMs); });
 }
 
-QCoro::Task<> TrustedClock::load()
+QCoro::Task<ClockReading> TrustedClock::read()
 {
-    if (m_loaded)
-        co_return;
-    const auto [offlineClock, anchor] = co_await m_database.run([](SqliteConnection& connection) {
-        return std::pair(DeviceValueAccess::jsonValue(connection, DeviceKeys::offlineClock),
-                         DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor));
-    });
-    // A load or an anchor that finished while this one was reading has set the state that
-    // every caller sees; this reading is dropped.
-    if (!m_loaded)
-        applyLoaded(offlineClock, anchor);
+    const ClockReading reading = co_await m_database.run(reader());
+    // A load or an anchor that finished while this was read has set the state every caller
+    // sees; this reading's stored offline time is dropped.
+    if (reading.anchored && !m_loaded)
+        applyLoaded(reading);
+    co_return reading;
 }
 
-void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock,
-                               const std::optional<Json>& anchor)
+void TrustedClock::applyLoaded(const ClockReading& stored)
 {
     m_loaded = true;
-    m_anchorDeviceMs = storedMs(anchor, "device_ms");
+    m_anchorDeviceMs = stored.anchorDeviceMs;
     const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
     const std::int64_t lastWall =
-        storedMs(offlineClock, "wall_ms").value_or(storedMs(anchor, "device_ms").value_or(nowMs));
-    const std::int64_t carried = storedMs(offlineClock, "elapsed_ms").value_or(0);
+        stored.offlineWallMs.value_or(stored.anchorDeviceMs.value_or(nowMs));
+    const std::int64_t carried = stored.offlineElapsedMs.value_or(0);
     // The time the program was not running counts as offline; a clock set back adds nothing.
     const std::int64_t gap = minus(nowMs, lastWall);
     m_carriedOffline = milliseconds(gap >= 1 ? plus(carried, gap) : carried);
@@ -180,23 +168,25 @@ void TrustedClock::applyLoaded(const std::optional<Json>& offlineClock,
 
 QCoro::Task<std::optional<std::chrono::milliseconds>> TrustedClock::offlineFor()
 {
-    const auto anchor = co_await readAnchor();
-    if (!anchor)
+    const ClockReading reading = co_await read();
+    if (!reading.anchored)
         co_return std::nullopt;
-    co_await load();
     co_return offlineAt(stopwatch());
 }
 
 QCoro::Task<std::optional<DateTime>> TrustedClock::now()
 {
-    const auto anchor = co_await readAnchor();
-    if (!anchor)
+    const ClockReading reading = co_await read();
+    if (!reading.anchored)
         co_return std::nullopt;
-    const auto serverMs = storedMs(anchor, "server_ms");
-    if (!serverMs)
+    co_return trustedAt(reading, stopwatch());
+}
+
+DateTime TrustedClock::trustedAt(const ClockReading& reading, std::chrono::microseconds at) const
+{
+    if (!reading.serverMs)
         throw std::runtime_error("The stored time anchor has no server time");
-    co_await load();
-    co_return atMs(plus(*serverMs, offlineAt(stopwatch()).count()));
+    return atMs(plus(*reading.serverMs, offlineAt(at).count()));
 }
 
 std::optional<ClockChange>
@@ -211,43 +201,91 @@ TrustedClock::changeSinceLastCheckpoint(std::int64_t nowMs, std::chrono::microse
     return m_pendingChange;
 }
 
+ClockReading ClockReader::operator()(SqliteConnection& connection) const
+{
+    const auto anchor = DeviceValueAccess::jsonValue(connection, DeviceKeys::timeAnchor);
+    if (!anchor)
+        return ClockReading{};
+    ClockReading reading{.anchored = true,
+                         .serverMs = storedMs(anchor, "server_ms"),
+                         .anchorDeviceMs = storedMs(anchor, "device_ms")};
+    if (withOfflineClock) {
+        const auto offline = DeviceValueAccess::jsonValue(connection, DeviceKeys::offlineClock);
+        reading.offlineElapsedMs = storedMs(offline, "elapsed_ms");
+        reading.offlineWallMs = storedMs(offline, "wall_ms");
+    }
+    return reading;
+}
+
+ClockCheckpoint TrustedClock::reckon(const ClockReading& read)
+{
+    ClockCheckpoint checkpoint;
+    if (!read.anchored)
+        return checkpoint;
+    checkpoint.anchored = true;
+    // A load or an anchor that finished while this was read has set the state every caller
+    // sees.
+    if (!m_loaded)
+        applyLoaded(read);
+    const std::int64_t nowMs = unixMs(m_wallClock());
+    const auto reading = stopwatch();
+    checkpoint.offline = offlineAt(reading);
+    if (read.serverMs)
+        checkpoint.trustedNow = trustedAt(read, reading);
+    checkpoint.storable = !m_checkpointing;
+    if (!checkpoint.storable)
+        return checkpoint;
+    checkpoint.change = changeSinceLastCheckpoint(nowMs, reading);
+    checkpoint.anchorDeviceMs = m_anchorDeviceMs;
+    checkpoint.base = m_lastCheckpointReading;
+    checkpoint.nowMs = nowMs;
+    checkpoint.reading = reading;
+    checkpoint.reportsPending = m_pendingChange.has_value();
+    return checkpoint;
+}
+
+void TrustedClock::store(Transaction& transaction, const ClockCheckpoint& checkpoint,
+                         const ChangeWriter& alsoStore)
+{
+    if (!checkpoint.storable)
+        return;
+    // An anchor committed after this value was computed has stored its own, newer one.
+    if (storedMs(DeviceValueAccess::jsonValue(transaction, DeviceKeys::timeAnchor), "device_ms") ==
+        checkpoint.anchorDeviceMs)
+        DeviceValueAccess::setJson(transaction, DeviceKeys::offlineClock,
+                                   offlineClockValue(*checkpoint.offline, checkpoint.nowMs));
+    if (checkpoint.change && alsoStore)
+        alsoStore(transaction, *checkpoint.change, checkpoint.trustedNow);
+    transaction.afterCommit([this, reportsPending = checkpoint.reportsPending,
+                             base = checkpoint.base, nowMs = checkpoint.nowMs,
+                             reading = checkpoint.reading] {
+        if (reportsPending)
+            m_pendingChange.reset();
+        // An anchor committed meanwhile has set a newer checkpoint of its own.
+        if (m_lastCheckpointReading == base) {
+            m_lastCheckpointWallMs = nowMs;
+            m_lastCheckpointReading = reading;
+        }
+    });
+}
+
+QCoro::Task<> TrustedClock::storeAlone(ClockCheckpoint checkpoint, ChangeWriter alsoStore)
+{
+    const Raised checkpointing(m_checkpointing);
+    co_await m_database.transaction(
+        [&](Transaction& transaction) { store(transaction, checkpoint, alsoStore); });
+}
+
 QCoro::Task<std::optional<ClockChange>> TrustedClock::checkpoint(ChangeWriter alsoStore)
 {
     if (m_checkpointing)
         co_return std::nullopt;
-    const Raised checkpointing(m_checkpointing);
-    const auto anchor = co_await readAnchor();
-    if (!anchor)
+    const ClockReading reading = co_await m_database.run(reader());
+    ClockCheckpoint found = reckon(reading);
+    if (!found.storable)
         co_return std::nullopt;
-    co_await load();
-    const std::int64_t nowMs = unixMs(m_wallClock());
-    const auto reading = stopwatch();
-    const std::optional<ClockChange> found = changeSinceLastCheckpoint(nowMs, reading);
-    const auto serverMs = storedMs(anchor, "server_ms");
-    const std::optional<DateTime> trustedNow =
-        serverMs ? std::optional(atMs(plus(*serverMs, offlineAt(reading).count()))) : std::nullopt;
-    const Json offline = offlineClockValue(offlineAt(reading), nowMs);
-    const auto base = m_lastCheckpointReading;
-    const bool reportsPending = m_pendingChange.has_value();
-    const auto store = [&, anchorDeviceMs = m_anchorDeviceMs](Transaction& tx) {
-        // An anchor committed after this value was computed has stored its own, newer one.
-        if (storedMs(DeviceValueAccess::jsonValue(tx, DeviceKeys::timeAnchor), "device_ms") ==
-            anchorDeviceMs)
-            DeviceValueAccess::setJson(tx, DeviceKeys::offlineClock, offline);
-        if (found && alsoStore)
-            alsoStore(tx, *found, trustedNow);
-        tx.afterCommit([this, reportsPending, base, nowMs, reading] {
-            if (reportsPending)
-                m_pendingChange.reset();
-            // An anchor committed meanwhile has set a newer checkpoint of its own.
-            if (m_lastCheckpointReading == base) {
-                m_lastCheckpointWallMs = nowMs;
-                m_lastCheckpointReading = reading;
-            }
-        });
-    };
-    co_await m_database.transaction(store);
-    co_return found;
+    co_await storeAlone(found, std::move(alsoStore));
+    co_return found.change;
 }
 
 } // namespace pos::app

@@ -15,7 +15,44 @@
 namespace pos::app {
 
 class AppDatabase;
+class SqliteConnection;
 class Transaction;
+
+// The clock's stored values as read: the anchor's server and device times and, until the clock
+// has loaded, the stored offline time and the wall time it was stored at. A value absent or
+// outside the plausible range is none.
+struct ClockReading {
+    bool anchored = false;
+    std::optional<std::int64_t> serverMs;
+    std::optional<std::int64_t> anchorDeviceMs;
+    std::optional<std::int64_t> offlineElapsedMs;
+    std::optional<std::int64_t> offlineWallMs;
+};
+
+// Takes a ClockReading on the database's worker, in any job.
+struct ClockReader {
+    bool withOfflineClock = false;
+    ClockReading operator()(SqliteConnection& connection) const;
+};
+
+// A checkpoint worked out but not yet stored, and the trusted and offline time at it.
+struct ClockCheckpoint {
+    bool anchored = false;
+    // False before the first anchor and while another checkpoint is storing: then nothing is
+    // stored and no change reported.
+    bool storable = false;
+    std::optional<ClockChange> change;
+    std::optional<DateTime> trustedNow; // none when the stored anchor has no server time
+    std::optional<std::chrono::milliseconds> offline;
+
+private:
+    friend class TrustedClock;
+    std::optional<std::int64_t> anchorDeviceMs;
+    std::chrono::microseconds base{0};
+    std::int64_t nowMs = 0;
+    std::chrono::microseconds reading{0};
+    bool reportsPending = false;
+};
 
 // Server-anchored time: the server's time at the last anchor plus the monotonic time since,
 // carried across restarts. The same reckoning gives how long the till has been offline, and
@@ -54,15 +91,27 @@ public:
     // find).
     QCoro::Task<std::optional<ClockChange>> checkpoint(ChangeWriter alsoStore = {});
 
+    // The same checkpoint in steps, for a write that takes the clock's reads in the job of its
+    // own reads and its offline-time write in its own transaction: reader() on the owning
+    // thread, the reader in the job, reckon() with what it read, then store() in a
+    // transaction, or storeAlone() in one of its own.
+    ClockReader reader() const { return ClockReader{!m_loaded}; }
+    ClockCheckpoint reckon(const ClockReading& reading);
+    void store(Transaction& transaction, const ClockCheckpoint& checkpoint,
+               const ChangeWriter& alsoStore);
+    QCoro::Task<> storeAlone(ClockCheckpoint checkpoint, ChangeWriter alsoStore);
+
     // The device's own wall clock, for the device time of records.
     DateTime deviceNow() const;
 
 private:
     std::chrono::microseconds stopwatch() const;
     std::chrono::milliseconds offlineAt(std::chrono::microseconds reading) const;
-    QCoro::Task<std::optional<Json>> readAnchor();
-    QCoro::Task<> load();
-    void applyLoaded(const std::optional<Json>& offlineClock, const std::optional<Json>& anchor);
+    // What the clock reckons from, loading it on the first call.
+    QCoro::Task<ClockReading> read();
+    void applyLoaded(const ClockReading& reading);
+    // The trusted time at a stopwatch reading; the anchor must carry its server time.
+    DateTime trustedAt(const ClockReading& reading, std::chrono::microseconds at) const;
     std::optional<ClockChange> changeSinceLastCheckpoint(std::int64_t nowMs,
                                                          std::chrono::microseconds reading) const;
 

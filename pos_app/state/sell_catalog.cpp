@@ -27,6 +27,13 @@ public:
         co_return co_await Catalog(services->database())
             .items(std::move(search), std::move(categoryId));
     }
+    QCoro::Task<CatalogListing> listing(std::string search,
+                                        std::optional<std::string> categoryId) override
+    {
+        const auto services = co_await settledValue(m_providers, posServicesProvider);
+        co_return co_await Catalog(services->database())
+            .listing(std::move(search), std::move(categoryId));
+    }
     QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) override
     {
         const auto services = co_await settledValue(m_providers, posServicesProvider);
@@ -38,6 +45,15 @@ private:
 };
 
 } // namespace
+
+QCoro::Task<CatalogListing> SellCatalog::listing(std::string search,
+                                                 std::optional<std::string> categoryId)
+{
+    CatalogListing listed;
+    listed.categories = co_await categories();
+    listed.items = co_await items(std::move(search), std::move(categoryId));
+    co_return listed;
+}
 
 std::shared_ptr<SellCatalog> localCatalog(Providers& providers)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/data/generated_tables.h"
-#include "pos_app/pos/catalog_item.h"
+#include "pos_app/pos/catalog.h"
 #include "pos_app/state/providers.h"
 #include "pos_core/cart.h"
 
@@ -26,6 +26,9 @@ public:
     // At most 200 sellable variants matching the search, narrowed to the category when given.
     virtual QCoro::Task<std::vector<CatalogItem>> items(std::string search,
                                                         std::optional<std::string> categoryId) = 0;
+    // Both of the above for the grid; the local catalogue reads them in one job.
+    virtual QCoro::Task<CatalogListing> listing(std::string search,
+                                                std::optional<std::string> categoryId);
     // The ready cart line of the variant or pack that carries the code, or none.
     virtual QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) = 0;
 };

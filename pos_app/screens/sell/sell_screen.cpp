@@ -268,12 +268,10 @@ QCoro::Task<> SellScreen::load(QPointer<SellScreen> screen, Providers& providers
     const Query query = screen->currentQuery();
     const AppLocalizations l = AppLocalizations::of(screen);
     const std::shared_ptr<SellCatalog> catalog = providers.read(sellCatalogProvider);
-    std::vector<Category> categories;
-    std::vector<CatalogItem> items;
+    CatalogListing listed;
     std::exception_ptr failure;
     try {
-        categories = co_await catalog->categories();
-        items = co_await catalog->items(query.search, query.category);
+        listed = co_await catalog->listing(query.search, query.category);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -287,9 +285,9 @@ QCoro::Task<> SellScreen::load(QPointer<SellScreen> screen, Providers& providers
     }
     screen->m_applied = number;
     screen->m_shown = query;
-    screen->m_catalog->showCategories(categories, query.category);
-    screen->m_items = items;
-    screen->m_catalog->showItems(std::move(items));
+    screen->m_catalog->showCategories(listed.categories, query.category);
+    screen->m_items = listed.items;
+    screen->m_catalog->showItems(std::move(listed.items));
 }
 
 QCoro::Task<> SellScreen::add(QPointer<SellScreen> screen, Providers& providers,

@@ -272,6 +272,31 @@ TEST_F(CatalogTest, CategoriesByName)
     EXPECT_THAT(names, ElementsAreArray({"Bakery", "Drinks", "Medicines"}));
 }
 
+// The sell screen's one read of a keystroke: what the two reads give, the search trimmed alike.
+TEST_F(CatalogTest, AListingHoldsTheCategoriesAndTheItemsOfItsSearch)
+{
+    const auto ids = [](const std::vector<CatalogItem>& items) {
+        std::vector<std::string> listed;
+        for (const CatalogItem& item : items)
+            listed.push_back(item.variantId);
+        return listed;
+    };
+    const auto names = [](const std::vector<app::Category>& categories) {
+        std::vector<std::string> listed;
+        for (const auto& category : categories)
+            listed.push_back(category.name());
+        return listed;
+    };
+    const std::pair<const char*, std::optional<std::string>> searches[] = {
+        {"", {}}, {"", "drinks"}, {"  para\t ", {}}, {"co", "med"}, {"5000112637922", {}}};
+    for (const auto& [search, category] : searches) {
+        SCOPED_TRACE(std::string("\"") + search + "\" in " + category.value_or("any"));
+        const auto listing = test::awaitTask(catalog.listing(search, category));
+        EXPECT_EQ(names(listing.categories), names(test::awaitTask(catalog.categories())));
+        EXPECT_EQ(ids(listing.items), ids(test::awaitTask(catalog.items(search, category))));
+    }
+}
+
 TEST_F(CatalogTest, PullUpdatesAndDeletesReachTheSearch)
 {
     write([](SqliteConnection& c) {

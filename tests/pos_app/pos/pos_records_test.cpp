@@ -285,6 +285,30 @@ TEST_F(PosRecordsTest, ClockChangeNoticedAtASaleIsRecordedFirstAndKeptWhenTheSal
     EXPECT_EQ(storedText("clock_suspect"), "backwards");
 }
 
+// Without a clock change the sale is one commit: the offline time is stored with its rows, and
+// rolled back with them, so the next check stores it instead.
+TEST_F(PosRecordsTest, ASaleStoresTheOfflineTimeInItsOwnTransaction)
+{
+    const auto elapsedMs = [this] {
+        return Json::parse(storedText("offline_clock").value())["elapsed_ms"].get<std::int64_t>();
+    };
+    int commits = 0;
+    const auto counting = db().onTablesChanged([&commits](const app::TableSet&) { ++commits; });
+    clocks.pass(10s);
+    awaitTask(records.completeSale(soapByCard()));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(elapsedMs(), 10'000);
+
+    write([](SqliteConnection& c) { c.exec("UPDATE shifts SET closed_at = 1"); });
+    commits = 0;
+    clocks.pass(5s);
+    EXPECT_EQ(refusal(records.completeSale(soapByCard())), "shift_closed");
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(elapsedMs(), 10'000);
+    EXPECT_EQ(awaitTask(records.checkClock()), std::nullopt);
+    EXPECT_EQ(elapsedMs(), 15'000);
+}
+
 TEST_F(PosRecordsTest, ClockChangeWithoutARegisterIsMarkedButNotQueued)
 {
     write([](SqliteConnection& c) { removeDeviceValue(c, "activation"); });
