@@ -77,7 +77,7 @@ private:
     {
         std::optional<T> value = co_await load(api);
         if (!value)
-            co_return nullptr;
+            co_return ErasedValue();
         co_return std::make_shared<const T>(std::move(*value));
     }
     static ErasedLoad erased(Load load)
