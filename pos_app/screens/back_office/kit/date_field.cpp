@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -54,12 +53,17 @@ QDate latestPickableDay()
     return QDateTime::currentDateTime().addSecs(pickableAhead).date();
 }
 
+ResultDialog<QDate>* makeDatePicker(QWidget* owner, const QDate& initial)
+{
+    return new DatePickerDialog(owner, initial);
+}
+
 QCoro::Task<std::optional<QDate>> pickDate(QWidget* owner, QString value)
 {
     QDate initial = QDate::fromString(value.left(10), Qt::ISODate);
     if (!initial.isValid())
         initial = QDate::currentDate();
-    co_return co_await (new DatePickerDialog(owner, initial))->run();
+    co_return co_await makeDatePicker(owner, initial)->run();
 }
 
 DateField::DateField(const QString& label, const QString& value,

@@ -2,6 +2,8 @@
 // date picker, for the back-office forms and filters.
 #pragma once
 
+#include "pos_app/screens/till/till_dialog.h"
+
 #include <QDate>
 #include <QLineEdit>
 
@@ -15,6 +17,9 @@ namespace pos::app {
 // The earliest and latest days the picker offers: 1 January 2000, and the day 366 days from now.
 QDate earliestPickableDay();
 QDate latestPickableDay();
+
+// The picker's dialog, not yet shown, on `initial`.
+ResultDialog<QDate>* makeDatePicker(QWidget* owner, const QDate& initial);
 
 // Opens on the date `value` reads as (ISO 8601); today when it is empty or does not read. The
 // picker is "date-picker", its confirm button "date-picker-ok".

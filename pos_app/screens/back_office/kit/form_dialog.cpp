@@ -244,9 +244,14 @@ Form& Form::date(QString key, QString label, QString initial)
                 .initial = std::move(initial)});
 }
 
+ResultDialog<FormAnswer>* makeFormDialog(QWidget* owner, const QString& title, const Form& form)
+{
+    return new FormDialog(owner, title, form);
+}
+
 QCoro::Task<std::optional<FormAnswer>> askForm(QWidget* owner, QString title, Form form)
 {
-    co_return co_await (new FormDialog(owner, title, form))->run();
+    co_return co_await makeFormDialog(owner, title, form)->run();
 }
 
 QCoro::Task<std::optional<std::map<QString, QString>>>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/till/till_dialog.h"
 
 #include <QString>
 
@@ -63,6 +64,9 @@ struct FormAnswer {
     std::map<QString, std::int64_t> amounts;
     std::map<QString, bool> switches;
 };
+
+// The form's dialog, not yet shown; askForm shows it and waits.
+ResultDialog<FormAnswer>* makeFormDialog(QWidget* owner, const QString& title, const Form& form);
 
 // Save is "form-save"; Cancel and dismissal answer none.
 QCoro::Task<std::optional<FormAnswer>> askForm(QWidget* owner, QString title, Form form);

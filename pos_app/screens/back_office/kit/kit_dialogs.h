@@ -1,6 +1,8 @@
 // The small questions of the back-office screens: yes or no, one text, one of a few choices.
 #pragma once
 
+#include "pos_app/screens/till/till_dialog.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -16,6 +18,27 @@ namespace pos::app {
 struct Choice {
     QString key;
     QString label;
+};
+
+// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes").
+class ConfirmDialog : public ResultDialog<bool> {
+    Q_OBJECT
+public:
+    ConfirmDialog(QWidget* owner, const QString& question);
+};
+
+// The question as the title over one empty field ("ask-text"), focused at once.
+class AskTextDialog : public ResultDialog<QString> {
+    Q_OBJECT
+public:
+    AskTextDialog(QWidget* owner, const QString& question);
+};
+
+// One button per entry ("choose-<key>") and Cancel.
+class ChooseOneDialog : public ResultDialog<QString> {
+    Q_OBJECT
+public:
+    ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices);
 };
 
 // True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false.
