@@ -1,10 +1,12 @@
 // The back office's client: JSON calls that end the manager session when the server no longer
-// accepts its token, the all-pages routine, files, and the typed sign-in, team, device and
-// report operations.
+// accepts its token, the all-pages routine, files, and the typed sign-in, team, device, report,
+// catalogue and stock operations.
 #include "pos_app/manager/manager_api.h"
 
 #include "pos_app/api/api_exception.h"
 #include "pos_app/device/pulled_row.h"
+#include "pos_app/device/text_form.h"
+#include "pos_app/manager/catalogue_requests.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/manager/typed_text.h"
 #include "pos_core/errors.h"
@@ -36,33 +38,6 @@ QCoro::Task<Json> watched(QCoro::Task<Json> call, ExpiryHandler expired)
         expired(error.code() == "account_suspended");
         throw;
     }
-}
-
-// A page's "data" as rows; absent or null adds none.
-void appendRows(const Json& page, std::vector<Json>& rows)
-{
-    const Json& data = pulled::member(page, "data");
-    if (data.is_null())
-        return;
-    for (const Json& row : pulled::list(page, "data")) {
-        if (!row.is_object())
-            throw BadRow("a row of \"data\" is not an object");
-        rows.push_back(row);
-    }
-}
-
-// A "meta" number truncated to an integer; absent or null counts as 1.
-std::int64_t pageNumber(const Json& meta, std::string_view key)
-{
-    return pulled::optionalWholeNumber(meta, key).value_or(1);
-}
-
-bool hasMore(const Json& page)
-{
-    const Json& meta = pulled::member(page, "meta");
-    if (!meta.is_object())
-        return false;
-    return pageNumber(meta, "current_page") < pageNumber(meta, "last_page");
 }
 
 // Brace-initialised lists are built outside the coroutines: GCC cannot copy their string
@@ -101,8 +76,8 @@ QCoro::Task<std::vector<Json>> allPages(ApiClient client, ExpiryHandler expired,
     for (int page = 1; page <= ManagerApi::maxPages; ++page) {
         auto call = watched(client.get(path, {}, pageQuery(page)), expired);
         const Json answer = co_await std::move(call);
-        appendRows(answer, rows);
-        if (!hasMore(answer))
+        list_page::appendRows(answer, rows);
+        if (!list_page::hasMore(answer))
             break;
     }
     co_return rows;
@@ -113,14 +88,52 @@ QCoro::Task<> ignoringAnswer(QCoro::Task<Json> call)
     co_await std::move(call);
 }
 
-template <typename Record>
-std::vector<Record> recordsOf(const std::vector<Json>& rows)
+// The answer's "data" object, which must be one, read by `read`.
+template <typename Read>
+auto fromData(QCoro::Task<Json> call, Read read) -> QCoro::Task<decltype(read(Json()))>
 {
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Json& row : rows)
-        records.push_back(Record::fromJson(row));
-    return records;
+    const Json answer = co_await std::move(call);
+    co_return read(server_object::dataObject(answer));
+}
+
+template <typename Record>
+QCoro::Task<std::vector<Record>> allRecords(QCoro::Task<std::vector<Json>> call)
+{
+    co_return recordsOf<Record>(co_await std::move(call));
+}
+
+template <typename Record>
+QCoro::Task<std::vector<Record>> pageRecords(QCoro::Task<Json> call)
+{
+    co_return recordsOfPage<Record>(co_await std::move(call));
+}
+
+template <typename Record>
+QCoro::Task<ResultPage<Record>> resultPage(QCoro::Task<Json> call)
+{
+    co_return ResultPage<Record>::fromJson(co_await std::move(call));
+}
+
+QCoro::Task<std::optional<BarcodeHit>> hitUnlessUnknown(QCoro::Task<Json> call)
+{
+    try {
+        const Json answer = co_await std::move(call);
+        co_return BarcodeHit::fromJson(server_object::dataObject(answer));
+    } catch (const ApiException& error) {
+        if (error.kind() != ApiErrorKind::notFound)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+QString productPath(const std::string& id)
+{
+    return ManagerApi::resourcePath(QStringLiteral("products/"), id);
+}
+
+QString transferPath(const std::string& id, const QString& suffix = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("transfers/"), id, suffix);
 }
 
 } // namespace
@@ -141,10 +154,15 @@ ExpiryHandler ManagerApi::expiryHandler() const
 QString ManagerApi::resourcePath(const QString& prefix, const std::string& id,
                                  const QString& suffix)
 {
-    if (id.empty() || id == "." || id == "..")
+    if (!isPathSegment(id))
         throw core::ArgumentError("Not a server id", "id", id);
     return prefix + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(id))) +
         suffix;
+}
+
+bool ManagerApi::isPathSegment(const std::string& id)
+{
+    return !id.empty() && id != "." && id != "..";
 }
 
 QCoro::Task<Json> ManagerApi::getJson(QString path, std::optional<ApiTexts> query) const
@@ -210,15 +228,12 @@ QCoro::Task<> ManagerApi::signOut() const
 
 QCoro::Task<std::vector<TeamMember>> ManagerApi::team() const
 {
-    auto call = getAllJson(QStringLiteral("staff"));
-    co_return recordsOf<TeamMember>(co_await std::move(call));
+    return allRecords<TeamMember>(getAllJson(QStringLiteral("staff")));
 }
 
 QCoro::Task<TeamMember> ManagerApi::addTeamMember(NewTeamMember member) const
 {
-    auto call = postJson(QStringLiteral("staff"), newMemberBody(member));
-    const Json answer = co_await std::move(call);
-    co_return TeamMember::fromJson(server_object::dataObject(answer));
+    return fromData(postJson(QStringLiteral("staff"), newMemberBody(member)), TeamMember::fromJson);
 }
 
 QCoro::Task<Json> ManagerApi::removeTeamMember(std::string id) const
@@ -250,18 +265,13 @@ QCoro::Task<Json> ManagerApi::setTeamMemberPassword(std::string id, std::string 
 
 QCoro::Task<std::vector<AccessEvent>> ManagerApi::accessHistory(std::string id) const
 {
-    auto call =
-        getJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/access-history")));
-    const Json answer = co_await std::move(call);
-    std::vector<Json> rows;
-    appendRows(answer, rows);
-    co_return recordsOf<AccessEvent>(rows);
+    return pageRecords<AccessEvent>(
+        getJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/access-history"))));
 }
 
 QCoro::Task<std::vector<TillDevice>> ManagerApi::devices() const
 {
-    auto call = getAllJson(QStringLiteral("devices"));
-    co_return recordsOf<TillDevice>(co_await std::move(call));
+    return allRecords<TillDevice>(getAllJson(QStringLiteral("devices")));
 }
 
 QCoro::Task<Json> ManagerApi::revokeDevice(std::string id) const
@@ -271,9 +281,7 @@ QCoro::Task<Json> ManagerApi::revokeDevice(std::string id) const
 
 QCoro::Task<TodayReport> ManagerApi::today() const
 {
-    auto call = getJson(QStringLiteral("reports/today"));
-    const Json answer = co_await std::move(call);
-    co_return TodayReport::fromJson(server_object::dataObject(answer));
+    return fromData(getJson(QStringLiteral("reports/today")), TodayReport::fromJson);
 }
 
 QCoro::Task<> ManagerApi::changeOwnPassword(std::string currentPassword,
@@ -283,6 +291,111 @@ QCoro::Task<> ManagerApi::changeOwnPassword(std::string currentPassword,
                                   Json{{"current_password", currentPassword},
                                        {"password", newPassword},
                                        {"password_confirmation", newPassword}}));
+}
+
+QCoro::Task<ResultPage<ProductInfo>> ManagerApi::products(std::string search, int page) const
+{
+    return resultPage<ProductInfo>(
+        getJson(QStringLiteral("products"), catalogue_requests::productsQuery(search, page)));
+}
+
+QCoro::Task<ProductInfo> ManagerApi::product(std::string id) const
+{
+    return fromData(getJson(productPath(id)), ProductInfo::fromJson);
+}
+
+QCoro::Task<ProductInfo> ManagerApi::createProduct(NewProduct product) const
+{
+    return fromData(
+        postJson(QStringLiteral("products"), catalogue_requests::newProductBody(product)),
+        ProductInfo::fromJson);
+}
+
+QCoro::Task<std::string> ManagerApi::generateBarcode() const
+{
+    return fromData(postJson(QStringLiteral("barcodes/generate")),
+                    [](const Json& data) { return pulled::text(data, "code"); });
+}
+
+QCoro::Task<std::optional<BarcodeHit>> ManagerApi::lookup(std::string code) const
+{
+    const std::string trimmed = trimmedText(code);
+    if (!isPathSegment(trimmed))
+        co_return std::nullopt;
+    auto call = hitUnlessUnknown(getJson(resourcePath(QStringLiteral("barcodes/"), trimmed)));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::vector<NamedEntry>> ManagerApi::categories() const
+{
+    return allRecords<NamedEntry>(getAllJson(QStringLiteral("categories")));
+}
+
+QCoro::Task<std::vector<NamedEntry>> ManagerApi::taxes() const
+{
+    return allRecords<NamedEntry>(getAllJson(QStringLiteral("taxes")));
+}
+
+QCoro::Task<std::vector<NamedEntry>> ManagerApi::suppliers() const
+{
+    return allRecords<NamedEntry>(getAllJson(QStringLiteral("suppliers")));
+}
+
+QCoro::Task<std::vector<Place>> ManagerApi::places() const
+{
+    return allRecords<Place>(getAllJson(QStringLiteral("locations")));
+}
+
+QCoro::Task<Place> ManagerApi::addStore(std::string name) const
+{
+    return fromData(postJson(QStringLiteral("locations"), catalogue_requests::newStoreBody(name)),
+                    Place::fromJson);
+}
+
+QCoro::Task<std::string> ManagerApi::receive(GoodsReceipt receipt) const
+{
+    return fromData(
+        postJson(QStringLiteral("goods-receipts"), catalogue_requests::goodsReceiptBody(receipt)),
+        [](const Json& data) { return textForm(pulled::member(data, "number")); });
+}
+
+QCoro::Task<ResultPage<TransferInfo>> ManagerApi::transfers(std::optional<std::string> status,
+                                                            int page) const
+{
+    return resultPage<TransferInfo>(
+        getJson(QStringLiteral("transfers"), catalogue_requests::transfersQuery(status, page)));
+}
+
+QCoro::Task<TransferInfo> ManagerApi::transfer(std::string id) const
+{
+    return fromData(getJson(transferPath(id)), TransferInfo::fromJson);
+}
+
+QCoro::Task<TransferInfo> ManagerApi::createTransfer(NewTransfer transfer) const
+{
+    return fromData(
+        postJson(QStringLiteral("transfers"), catalogue_requests::newTransferBody(transfer)),
+        TransferInfo::fromJson);
+}
+
+QCoro::Task<TransferInfo> ManagerApi::sendTransfer(std::string id) const
+{
+    return transferAction(std::move(id), QStringLiteral("send"));
+}
+
+QCoro::Task<TransferInfo> ManagerApi::receiveTransfer(std::string id) const
+{
+    return transferAction(std::move(id), QStringLiteral("receive"));
+}
+
+QCoro::Task<TransferInfo> ManagerApi::cancelTransfer(std::string id) const
+{
+    return transferAction(std::move(id), QStringLiteral("cancel"));
+}
+
+QCoro::Task<TransferInfo> ManagerApi::transferAction(std::string id, QString action) const
+{
+    return fromData(postJson(transferPath(id, QLatin1Char('/') + action)), TransferInfo::fromJson);
 }
 
 } // namespace pos::app

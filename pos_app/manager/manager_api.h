@@ -1,14 +1,22 @@
 // The back office's client: JSON calls that end the manager session when the server no longer
-// accepts its token, the all-pages routine, files, and the typed sign-in, team, device and
-// report operations.
+// accepts its token, the all-pages routine, files, and the typed sign-in, team, device, report,
+// catalogue and stock operations.
 #pragma once
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/manager/barcode_hit.h"
+#include "pos_app/manager/ledger_account.h"
 #include "pos_app/manager/manager_user.h"
+#include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/place.h"
+#include "pos_app/manager/product_info.h"
+#include "pos_app/manager/result_page.h"
 #include "pos_app/manager/team_records.h"
 #include "pos_app/manager/till_device.h"
 #include "pos_app/manager/today_report.h"
+#include "pos_app/manager/transfer_info.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +47,32 @@ struct NewTeamMember {
     std::string role;
     std::vector<std::string> locationIds;
     std::string pin; // sent only when not blank
+};
+
+// A new product with its one variant.
+struct NewProduct {
+    std::string name;
+    std::optional<std::string> taxId; // JSON null when none
+    bool taxInclusive = true;
+    std::optional<std::string> categoryId; // JSON null when none
+    std::int64_t price = 0;                // minor units
+    std::string sku;                       // sent only when not blank
+    std::string barcode;                   // sent only when not blank
+};
+
+// Goods that arrived from a supplier, one line per scanned code.
+struct GoodsReceipt {
+    std::string supplierId;
+    std::string locationId;
+    std::string supplierReference; // the supplier's delivery note; sent only when not blank
+    std::vector<ScannedLine> lines;
+};
+
+struct NewTransfer {
+    std::string fromLocationId;
+    std::string toLocationId;
+    std::string note; // sent only when not blank
+    std::vector<ScannedLine> lines;
 };
 
 // Holds no token: the client's token getter is asked at every request. A 401 or the code
@@ -82,13 +116,43 @@ public:
     QCoro::Task<TodayReport> today() const;
     QCoro::Task<> changeOwnPassword(std::string currentPassword, std::string newPassword) const;
 
+    // 25 products a page, searched by the trimmed text unless it is blank.
+    QCoro::Task<ResultPage<ProductInfo>> products(std::string search, int page = 1) const;
+    QCoro::Task<ProductInfo> product(std::string id) const;
+    QCoro::Task<ProductInfo> createProduct(NewProduct product) const;
+    // A code the server makes up for a new product.
+    QCoro::Task<std::string> generateBarcode() const;
+    // The trimmed code as one path segment; none when the server knows no such code, and
+    // without asking for a code that is blank, "." or "..", which no segment can carry.
+    QCoro::Task<std::optional<BarcodeHit>> lookup(std::string code) const;
+    QCoro::Task<std::vector<NamedEntry>> categories() const;
+    QCoro::Task<std::vector<NamedEntry>> taxes() const; // each with its rate
+    QCoro::Task<std::vector<NamedEntry>> suppliers() const;
+    QCoro::Task<std::vector<Place>> places() const; // inactive ones and other types included
+    QCoro::Task<Place> addStore(std::string name) const;
+    // Stock goes up by each line as scanned (the server knows a pack by its code); gives the
+    // goods receipt's number.
+    QCoro::Task<std::string> receive(GoodsReceipt receipt) const;
+    QCoro::Task<ResultPage<TransferInfo>> transfers(std::optional<std::string> status,
+                                                    int page = 1) const;
+    QCoro::Task<TransferInfo> transfer(std::string id) const;
+    // One item per variant in the order it was first scanned, a pack counted in base units.
+    QCoro::Task<TransferInfo> createTransfer(NewTransfer transfer) const;
+    QCoro::Task<TransferInfo> sendTransfer(std::string id) const;
+    QCoro::Task<TransferInfo> receiveTransfer(std::string id) const;
+    QCoro::Task<TransferInfo> cancelTransfer(std::string id) const;
+
     // `prefix` and the server id as one path segment, so an id can never reach another
     // endpoint; an empty id, "." and ".." are refused with an ArgumentError on "id".
     static QString resourcePath(const QString& prefix, const std::string& id,
                                 const QString& suffix = {});
+    // Whether the id can travel as one path segment: not empty, ".", or "..".
+    static bool isPathSegment(const std::string& id);
 
 private:
     ExpiryHandler expiryHandler() const;
+    // POST "transfers/<id>/<action>" without a body.
+    QCoro::Task<TransferInfo> transferAction(std::string id, QString action) const;
 
     ApiClient m_client;
     ExpiryHandler m_onExpired;

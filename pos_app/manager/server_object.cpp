@@ -62,4 +62,20 @@ const Json& dataObject(const Json& answer)
     return pulled::object(answer, "data");
 }
 
+std::string textOrEmpty(const Json& object, std::string_view key)
+{
+    return pulled::optionalText(object, key).value_or("");
+}
+
+core::Decimal decimal(const Json& object, std::string_view key)
+{
+    return core::Decimal::parse(textForm(pulled::member(object, key)));
+}
+
+bool trueUnlessFalse(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    return !(value.is_boolean() && !value.get<bool>());
+}
+
 } // namespace pos::app::server_object

@@ -1,6 +1,9 @@
 // Strict readers for the keys of back-office records that the device readers do not cover.
 #pragma once
 
+#include "pos_app/device/pulled_row.h"
+#include "pos_core/decimal.h"
+
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
@@ -27,5 +30,37 @@ std::vector<std::string> textList(const Json& object, std::string_view key);
 
 // The answer's "data" as an object; a BadRow otherwise.
 const Json& dataObject(const Json& answer);
+
+// The text under `key`; empty when absent or null, a BadRow when of another type.
+std::string textOrEmpty(const Json& object, std::string_view key);
+
+// The text form of the value read as a decimal, so 2.5 and "2.5" read alike; a FormatError
+// when it is none, an absent value ("null") included.
+core::Decimal decimal(const Json& object, std::string_view key);
+
+// False only for a JSON false: absent, null and any other value count as true.
+bool trueUnlessFalse(const Json& object, std::string_view key);
+
+// Each entry of the list under `key`, which must be an object, read by `read`.
+template <typename Read>
+auto objectsOf(const Json& parent, std::string_view key, Read read)
+{
+    std::vector<decltype(read(parent))> records;
+    for (const Json& entry : pulled::list(parent, key)) {
+        if (!entry.is_object())
+            throw BadRow("an entry of \"" + std::string(key) + "\" is not an object");
+        records.push_back(read(entry));
+    }
+    return records;
+}
+
+// The same, where an absent or null list has no entries.
+template <typename Read>
+auto optionalObjectsOf(const Json& parent, std::string_view key, Read read)
+{
+    if (pulled::member(parent, key).is_null())
+        return decltype(objectsOf(parent, key, read)){};
+    return objectsOf(parent, key, read);
+}
 
 } // namespace pos::app::server_object

@@ -15,8 +15,8 @@ TeamMember TeamMember::fromJson(const nlohmann::ordered_json& row)
     return TeamMember{
         pulled::text(row, "id"),
         pulled::text(row, "name"),
-        pulled::optionalText(row, "email").value_or(""),
-        pulled::optionalText(row, "role").value_or(""),
+        server_object::textOrEmpty(row, "email"),
+        server_object::textOrEmpty(row, "role"),
         status.is_string() && status.get<std::string>() == "suspended",
         pulled::optionalText(row, "suspension_reason"),
         server_object::optionalDateTime(row, "last_active_at"),

@@ -2,7 +2,6 @@
 #include "pos_app/manager/today_report.h"
 
 #include "pos_app/device/pulled_row.h"
-#include "pos_app/device/text_form.h"
 #include "pos_app/manager/server_object.h"
 
 namespace pos::app {
@@ -10,19 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using server_object::integer;
-
-// Each entry of the list under `key`, which must be an object.
-template <typename Read>
-auto objectsOf(const Json& parent, std::string_view key, Read read)
-{
-    std::vector<decltype(read(parent))> records;
-    for (const Json& entry : pulled::list(parent, key)) {
-        if (!entry.is_object())
-            throw BadRow("an entry of \"" + std::string(key) + "\" is not an object");
-        records.push_back(read(entry));
-    }
-    return records;
-}
+using server_object::objectsOf;
 
 } // namespace
 
@@ -42,10 +29,9 @@ TodayReport TodayReport::fromJson(const Json& report)
         SalesTotals::fromJson(pulled::object(report, "yesterday")),
         objectsOf(report, "best_sellers",
                   [](const Json& row) {
-                      return BestSeller{
-                          pulled::text(row, "name"),
-                          core::Decimal::parse(textForm(pulled::member(row, "quantity"))),
-                          integer(row, "revenue")};
+                      return BestSeller{pulled::text(row, "name"),
+                                        server_object::decimal(row, "quantity"),
+                                        integer(row, "revenue")};
                   }),
         objectsOf(report, "locations",
                   [](const Json& row) {

@@ -1,8 +1,10 @@
 // A business server on this computer to try the till by hand: the demo pharmacy, on a clock
 // that runs, served until stopped. It says on its standard output whom it signs in and which
 // records the till sends. Test support, never installed.
+#include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/fake_accounts.h"
+#include "tests/support/fake_catalogue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,8 +20,10 @@ int main(int argc, char** argv)
     FakeBusinessServer server;
     FakeBackOffice backOffice(server);
     FakeAccounts accounts(server, backOffice);
+    FakeCatalogue catalogue(server, backOffice);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
+    seedDemoBackOffice(server.business(), catalogue);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

@@ -2,12 +2,9 @@
 // typed operations and the paths they reach.
 #include "pos_app/manager/manager_api.h"
 #include "pos_core/errors.h"
-#include "tests/support/api_test_helpers.h"
-#include "tests/support/fake_back_office.h"
+#include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
-
-#include <QNetworkAccessManager>
 
 namespace pos::test {
 namespace {
@@ -17,16 +14,8 @@ using app::ApiException;
 using app::ManagerApi;
 using Json = nlohmann::ordered_json;
 
-class ManagerApiTest : public ::testing::Test {
+class ManagerApiTest : public SignedInManager {
 protected:
-    ManagerApiTest()
-    {
-        backOffice.addManager("ann@corner.test", "secret-1");
-        token =
-            awaitTask(api.signIn({"corner", std::nullopt, "Till", "ann@corner.test", "secret-1"}))
-                .token;
-    }
-
     // Answers GET `path` with one page per call from `pages`, by the "page" asked for.
     void servePages(const QString& path, std::function<Json(int page)> pages)
     {
@@ -42,19 +31,6 @@ protected:
             asked.push_back(request.query);
         return asked;
     }
-
-    FakeBusinessServer server;
-    FakeBackOffice backOffice{server};
-    QNetworkAccessManager http;
-    std::optional<std::string> token;
-    std::vector<bool> expiries; // the `suspended` flag of every expiry call
-    ManagerApi api{app::ApiClient(server.address(), http,
-                                  [this]() -> std::optional<QString> {
-                                      if (!token)
-                                          return std::nullopt;
-                                      return QString::fromStdString(*token);
-                                  }),
-                   [this](bool suspended) { expiries.push_back(suspended); }};
 };
 
 Json rowsPage(int first, int count, std::optional<Json> meta)

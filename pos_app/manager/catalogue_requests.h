@@ -1,0 +1,28 @@
+// What the catalogue and stock calls send: their queries and bodies, keys in the server's
+// order, optional texts trimmed and left out when blank, quantities as decimal text.
+#pragma once
+
+#include "pos_app/api/api_client.h"
+#include "pos_app/manager/manager_api.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace pos::app::catalogue_requests {
+
+// Cut toward zero to 3 decimals and written with exactly 3: 2 is "2.000", nothing rounded.
+std::string wireQuantity(const core::Decimal& quantity);
+
+ApiTexts productsQuery(const std::string& search, int page);
+ApiTexts transfersQuery(const std::optional<std::string>& status, int page);
+nlohmann::ordered_json newProductBody(const NewProduct& product);
+nlohmann::ordered_json newStoreBody(const std::string& name);
+// One item per line, in order, by the code as scanned.
+nlohmann::ordered_json goodsReceiptBody(const GoodsReceipt& receipt);
+// Lines summed per variant in the order each first appears, a pack's line multiplied by the
+// pack's quantity at 3 decimals.
+nlohmann::ordered_json newTransferBody(const NewTransfer& transfer);
+
+} // namespace pos::app::catalogue_requests

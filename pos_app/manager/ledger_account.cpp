@@ -1,0 +1,28 @@
+// An account of the business's chart of accounts, and the one read of the whole chart.
+#include "pos_app/manager/ledger_account.h"
+
+#include "pos_app/device/pulled_row.h"
+#include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/result_page.h"
+#include "pos_app/manager/server_object.h"
+
+namespace pos::app {
+LedgerAccount LedgerAccount::fromJson(const Json& row)
+{
+    return LedgerAccount{pulled::text(row, "id"),
+                         server_object::textOrEmpty(row, "code"),
+                         server_object::textOrEmpty(row, "name"),
+                         server_object::textOrEmpty(row, "type"),
+                         server_object::textOrEmpty(row, "subtype"),
+                         pulled::optionalText(row, "system_key"),
+                         server_object::trueUnlessFalse(row, "is_active"),
+                         pulled::optionalWholeNumber(row, "balance").value_or(0)};
+}
+
+QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api)
+{
+    auto call = api.getJson(QStringLiteral("accounting/accounts"));
+    co_return recordsOfPage<LedgerAccount>(co_await std::move(call));
+}
+
+} // namespace pos::app

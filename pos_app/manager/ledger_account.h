@@ -1,0 +1,40 @@
+// An account of the business's chart of accounts, and the one read of the whole chart.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+class ManagerApi;
+
+struct LedgerAccount {
+    std::string id;
+    std::string code;    // empty when the server has none
+    std::string name;    // empty when the server has none
+    std::string type;    // "asset", "liability", "equity", "income" or "expense"; may be empty
+    std::string subtype; // such as "cash", "bank", "current_asset"; may be empty
+    // The purpose the server keeps the account for ("receivables", "payables", "inventory",
+    // "output_tax"); none for an ordinary account.
+    std::optional<std::string> systemKey;
+    bool active = true;       // false only when the server says exactly false
+    std::int64_t balance = 0; // minor units, signed as the server keeps it
+
+    // Cash and bank accounts: where money is paid from and to, and what can be reconciled.
+    bool isMoney() const { return subtype == "cash" || subtype == "bank"; }
+
+    // "id" is a required text, the other texts text when present and "balance" a number, cut
+    // toward zero; a BadRow otherwise.
+    static LedgerAccount fromJson(const nlohmann::ordered_json& row);
+};
+
+// Every account in the server's order, from one request without paging: the chart is small
+// and the server sends it whole.
+QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api);
+
+} // namespace pos::app

@@ -1,0 +1,43 @@
+// A manager signed in to the fake back office on loopback, with the client every back-office
+// test calls through and the expiries it reported.
+#pragma once
+
+#include "pos_app/manager/manager_api.h"
+#include "tests/support/api_test_helpers.h"
+#include "tests/support/fake_back_office.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::test {
+
+class SignedInManager : public ::testing::Test {
+protected:
+    SignedInManager()
+    {
+        backOffice.addManager("ann@corner.test", "secret-1");
+        token =
+            awaitTask(api.signIn({"corner", std::nullopt, "Till", "ann@corner.test", "secret-1"}))
+                .token;
+    }
+
+    FakeBusinessServer server;
+    FakeBackOffice backOffice{server};
+    QNetworkAccessManager http;
+    std::optional<std::string> token;
+    std::vector<bool> expiries; // the `suspended` flag of every expiry call
+    app::ManagerApi api{app::ApiClient(server.address(), http,
+                                       [this]() -> std::optional<QString> {
+                                           if (!token)
+                                               return std::nullopt;
+                                           return QString::fromStdString(*token);
+                                       }),
+                        [this](bool suspended) { expiries.push_back(suspended); }};
+};
+
+} // namespace pos::test

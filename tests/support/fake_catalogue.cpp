@@ -1,0 +1,370 @@
+// The catalogue and stock endpoints of the fake business server over in-memory state.
+#include "tests/support/fake_catalogue.h"
+
+#include "pos_core/decimal.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using core::Decimal;
+
+// The decoded segments of the request's path below the API root: "transfers/a%2Fb/send"
+// gives "transfers", "a/b", "send".
+QStringList segmentsOf(const RecordedRequest& request)
+{
+    QStringList segments;
+    for (const QString& segment :
+         request.path.section(QStringLiteral("/api/v1/"), 1).split(QLatin1Char('/')))
+        segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
+    return segments;
+}
+
+std::string segment(const RecordedRequest& request, int index)
+{
+    return segmentsOf(request).value(index).toStdString();
+}
+
+Json* rowById(Json& rows, const std::string& id)
+{
+    for (Json& row : rows)
+        if (row.value("id", "") == id)
+            return &row;
+    return nullptr;
+}
+
+FakeAnswer data(int status, const Json& value)
+{
+    return FakeAnswer::json(status, {{"data", value}});
+}
+
+bool contains(const std::string& text, const QString& part)
+{
+    return QString::fromStdString(text).contains(part, Qt::CaseInsensitive);
+}
+
+bool matches(const Json& product, const QString& search)
+{
+    if (contains(product.value("name", ""), search))
+        return true;
+    return std::any_of(product["variants"].begin(), product["variants"].end(),
+                       [&](const Json& variant) {
+                           return variant["sku"].is_string() &&
+                               contains(variant["sku"].get<std::string>(), search);
+                       });
+}
+
+std::string decimalText(const Decimal& value)
+{
+    return value.truncate(3).toString();
+}
+
+// Which status each action moves a transfer from, and to.
+const std::map<std::string, std::pair<std::vector<std::string>, std::string>> transferMoves{
+    {"send", {{"draft"}, "in_transit"}},
+    {"receive", {{"in_transit"}, "received"}},
+    {"cancel", {{"draft", "in_transit"}, "cancelled"}},
+};
+
+} // namespace
+
+std::string variantLabel(const Json& product, const Json& variant)
+{
+    const Json& name = variant.value("name", Json());
+    const std::string variantName = name.is_string() ? name.get<std::string>() : "";
+    return product.value("name", "") + (variantName.empty() ? "" : " \u2013 " + variantName);
+}
+
+FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& backOffice)
+    : m_backOffice(backOffice)
+{
+    addRoutes(server);
+}
+
+void FakeCatalogue::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
+                       Handler handler)
+{
+    server.on(method, path, [this, handler](const RecordedRequest& request) {
+        if (!m_backOffice.tokens.contains(bearerOf(request)))
+            return FakeAnswer::error(401, "unauthenticated");
+        return (this->*handler)(request);
+    });
+}
+
+void FakeCatalogue::addRoutes(FakeBusinessServer& server)
+{
+    on(server, "GET", QStringLiteral("products"), &FakeCatalogue::productList);
+    on(server, "GET", QStringLiteral("products/*"), &FakeCatalogue::product);
+    on(server, "POST", QStringLiteral("products"), &FakeCatalogue::createProduct);
+    on(server, "GET", QStringLiteral("barcodes/*"), &FakeCatalogue::lookup);
+    on(server, "POST", QStringLiteral("barcodes/generate"), &FakeCatalogue::generateBarcode);
+    on(server, "POST", QStringLiteral("locations"), &FakeCatalogue::addStore);
+    on(server, "POST", QStringLiteral("goods-receipts"), &FakeCatalogue::receive);
+    on(server, "GET", QStringLiteral("transfers"), &FakeCatalogue::transferList);
+    on(server, "GET", QStringLiteral("transfers/*"), &FakeCatalogue::transfer);
+    on(server, "POST", QStringLiteral("transfers"), &FakeCatalogue::createTransfer);
+    on(server, "POST", QStringLiteral("transfers/*"), &FakeCatalogue::transfer);
+    const auto listed = [this, &server](const char* path, Json FakeCatalogue::*rows) {
+        server.on("GET", QString::fromLatin1(path), [this, rows](const RecordedRequest& r) {
+            if (!m_backOffice.tokens.contains(bearerOf(r)))
+                return FakeAnswer::error(401, "unauthenticated");
+            return page(this->*rows, r);
+        });
+    };
+    listed("categories", &FakeCatalogue::categories);
+    listed("taxes", &FakeCatalogue::taxes);
+    listed("suppliers", &FakeCatalogue::suppliers);
+    listed("locations", &FakeCatalogue::locations);
+    server.on("GET", QStringLiteral("accounting/accounts"), [this](const RecordedRequest& r) {
+        if (!m_backOffice.tokens.contains(bearerOf(r)))
+            return FakeAnswer::error(401, "unauthenticated");
+        return data(200, accounts);
+    });
+}
+
+FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const
+{
+    const auto numberOf = [&request](const char* key, std::size_t fallback) {
+        const auto text = request.queryItem(QString::fromLatin1(key));
+        return std::max<std::size_t>(1, text ? text->toULongLong() : fallback);
+    };
+    const std::size_t number = numberOf("page", 1);
+    const std::size_t size = numberOf("per_page", pageSize);
+    const std::size_t last = std::max<std::size_t>(1, (rows.size() + size - 1) / size);
+    Json items = Json::array();
+    for (std::size_t i = (number - 1) * size; i < rows.size() && i < number * size; ++i)
+        items.push_back(rows[i]);
+    return FakeAnswer::json(
+        200, {{"data", items}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+}
+
+FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)
+{
+    const QString search = request.queryItem(QStringLiteral("search")).value_or(QString());
+    Json found = Json::array();
+    for (const Json& product : products)
+        if (matches(product, search))
+            found.push_back(product);
+    return page(found, request);
+}
+
+FakeAnswer FakeCatalogue::product(const RecordedRequest& request)
+{
+    const Json* found = rowById(products, segment(request, 1));
+    return found ? data(200, *found) : FakeAnswer::error(404, "not_found");
+}
+
+FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)
+{
+    Json body = request.jsonBody();
+    Json variant = body["variants"][0];
+    Json codes = Json::array();
+    for (const Json& code : variant.value("barcodes", Json::array())) {
+        if (ownerOf(code.get<std::string>()))
+            return fieldError("variants.0.barcodes.0", "The barcode is already in use.");
+        codes.push_back({{"code", code}});
+    }
+    const std::string number = std::to_string(++m_made);
+    Json product = {{"id", "prod-new-" + number},
+                    {"name", body["name"]},
+                    {"is_active", true},
+                    {"approval_status", "pending"},
+                    {"category_id", body["category_id"]},
+                    {"tax_id", body["tax_id"]},
+                    {"tax_inclusive", body["tax_inclusive"]},
+                    {"variants",
+                     {{{"id", "var-new-" + number},
+                       {"name", nullptr},
+                       {"sku", variant.value("sku", Json())},
+                       {"price", variant["price"]},
+                       {"barcodes", codes},
+                       {"pack_sizes", Json::array()},
+                       {"stock", Json::array()}}}}};
+    products.push_back(product);
+    return data(201, product);
+}
+
+std::optional<FakeCatalogue::CodeOwner> FakeCatalogue::ownerOf(const std::string& code)
+{
+    for (Json& product : products)
+        for (Json& variant : product["variants"]) {
+            for (const Json& barcode : variant.value("barcodes", Json::array()))
+                if (barcode.value("code", "") == code)
+                    return CodeOwner{&product, &variant, nullptr};
+            for (const Json& pack : variant["pack_sizes"])
+                if (pack.value("barcode", "") == code)
+                    return CodeOwner{&product, &variant, &pack};
+        }
+    return std::nullopt;
+}
+
+FakeAnswer FakeCatalogue::lookup(const RecordedRequest& request)
+{
+    const std::string code = segment(request, 1);
+    const auto owner = ownerOf(code);
+    if (!owner)
+        return FakeAnswer::error(404, "not_found");
+    Json hit = {
+        {"code", code},
+        {"variant",
+         {{"id", (*owner->variant)["id"]},
+          {"name", owner->variant->value("name", Json())},
+          {"product", {{"id", (*owner->product)["id"]}, {"name", (*owner->product)["name"]}}}}},
+        {"pack_size", nullptr}};
+    if (owner->pack)
+        hit["pack_size"] = {{"id", (*owner->pack)["id"]},
+                            {"name", (*owner->pack)["name"]},
+                            {"quantity", (*owner->pack)["quantity"]}};
+    return data(200, hit);
+}
+
+FakeAnswer FakeCatalogue::generateBarcode(const RecordedRequest&)
+{
+    std::string code;
+    do
+        code = "29" + std::to_string(1'000'000'000 + ++m_made);
+    while (ownerOf(code));
+    return data(200, {{"code", code}});
+}
+
+FakeAnswer FakeCatalogue::addStore(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    Json place = {{"id", "loc-new-" + std::to_string(++m_made)},
+                  {"name", textOf(body, "name")},
+                  {"type", textOf(body, "type")},
+                  {"is_active", true}};
+    locations.push_back(place);
+    return data(201, place);
+}
+
+Json* FakeCatalogue::variantById(const std::string& variantId, Json** product)
+{
+    for (Json& row : products)
+        if (Json* variant = rowById(row["variants"], variantId)) {
+            if (product)
+                *product = &row;
+            return variant;
+        }
+    return nullptr;
+}
+
+void FakeCatalogue::addStock(Json& variant, const std::string& locationId, const std::string& units)
+{
+    if (!variant["stock"].is_array())
+        variant["stock"] = Json::array();
+    for (Json& entry : variant["stock"])
+        if (entry.value("location_id", "") == locationId) {
+            entry["quantity"] = decimalText(
+                Decimal::parse(entry["quantity"].get<std::string>()).add(Decimal::parse(units), 3));
+            return;
+        }
+    variant["stock"].push_back(
+        {{"location_id", locationId}, {"quantity", decimalText(Decimal::parse(units))}});
+}
+
+std::string FakeCatalogue::stockOf(const std::string& variantId,
+                                   const std::string& locationId) const
+{
+    for (const Json& product : products)
+        for (const Json& variant : product["variants"])
+            if (variant.value("id", "") == variantId && variant["stock"].is_array())
+                for (const Json& entry : variant["stock"])
+                    if (entry.value("location_id", "") == locationId)
+                        return entry["quantity"].get<std::string>();
+    return "0.000";
+}
+
+FakeAnswer FakeCatalogue::receive(const RecordedRequest& request)
+{
+    Json body = request.jsonBody();
+    const std::string location = textOf(body, "location_id");
+    if (!rowById(locations, location))
+        return fieldError("location_id", "The location is unknown.");
+    for (std::size_t i = 0; i < body["items"].size(); ++i)
+        if (!ownerOf(textOf(body["items"][i], "barcode")))
+            return fieldError("items." + std::to_string(i) + ".barcode", "The code is unknown.");
+    for (const Json& item : body["items"]) {
+        const auto owner = *ownerOf(textOf(item, "barcode"));
+        Decimal units = Decimal::parse(textOf(item, "quantity"));
+        if (owner.pack)
+            units = units.multiply(Decimal::parse((*owner.pack)["quantity"].get<std::string>()), 3);
+        addStock(*owner.variant, location, decimalText(units));
+    }
+    body["number"] = "GR-" + std::to_string(1000 + goodsReceipts.size() + 1);
+    goodsReceipts.push_back(body);
+    return data(201, {{"number", body["number"]}});
+}
+
+FakeAnswer FakeCatalogue::transferList(const RecordedRequest& request)
+{
+    const auto status = request.queryItem(QStringLiteral("status"));
+    Json found = Json::array();
+    for (const Json& row : transfers)
+        if (!status || row.value("status", "") == status->toStdString())
+            found.push_back(row);
+    return page(found, request);
+}
+
+FakeAnswer FakeCatalogue::transfer(const RecordedRequest& request)
+{
+    Json* found = rowById(transfers, segment(request, 1));
+    if (!found)
+        return FakeAnswer::error(404, "not_found");
+    if (request.method == "GET")
+        return data(200, *found);
+    return moveTransfer(*found, segment(request, 2));
+}
+
+FakeAnswer FakeCatalogue::moveTransfer(Json& transfer, const std::string& action)
+{
+    const auto move = transferMoves.find(action);
+    if (move == transferMoves.end())
+        return FakeAnswer::error(404, "not_found");
+    const auto& [from, to] = move->second;
+    if (std::find(from.begin(), from.end(), transfer.value("status", "")) == from.end())
+        return FakeAnswer::error(422, "invalid_transfer_status");
+    // Stock leaves when the transfer is sent and arrives when it is received.
+    const bool sending = action == "send";
+    if (sending || action == "receive")
+        for (const Json& item : transfer["items"])
+            if (Json* variant = variantById(textOf(item, "variant_id")))
+                addStock(*variant,
+                         textOf(transfer, sending ? "from_location_id" : "to_location_id"),
+                         (sending ? "-" : "") + textOf(item, "quantity"));
+    transfer["status"] = to;
+    return data(200, transfer);
+}
+
+FakeAnswer FakeCatalogue::createTransfer(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    Json items = Json::array();
+    for (const Json& item : body.value("items", Json::array())) {
+        Json* product = nullptr;
+        const Json* variant = variantById(textOf(item, "variant_id"), &product);
+        if (!variant)
+            return fieldError("items." + std::to_string(items.size()) + ".variant_id",
+                              "The variant is unknown.");
+        items.push_back({{"variant_id", item["variant_id"]},
+                         {"label", variantLabel(*product, *variant)},
+                         {"quantity", item["quantity"]}});
+    }
+    Json transfer = {{"id", "tr-new-" + std::to_string(++m_made)},
+                     {"number", static_cast<int>(100 + transfers.size() + 1)},
+                     {"from_location_id", body["from_location_id"]},
+                     {"to_location_id", body["to_location_id"]},
+                     {"status", "draft"},
+                     {"note", body.value("note", Json())},
+                     {"items", items}};
+    transfers.push_back(transfer);
+    return data(201, transfer);
+}
+
+} // namespace pos::test
