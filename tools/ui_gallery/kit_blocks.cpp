@@ -101,7 +101,7 @@ QWidget* form(Language language)
         .date("on", sampleText(language, "Date", "التاريخ"), QStringLiteral("2026-03-10"));
     auto* dialog = makeFormDialog(dialogOwner(language), l.catVariant(), fields);
     // The refusal of an amount that does not read, under its field.
-    dialog->findChild<QLineEdit*>(QStringLiteral("form-cost"))->setText(QStringLiteral("12,5,0"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("form-cost"))->setText(QStringLiteral("1O.50"));
     dialog->findChild<QPushButton*>(QStringLiteral("form-save"))->click();
     return embedded(dialog, language);
 }

@@ -78,7 +78,7 @@ TEST_F(KitDialogsTest, AnAmountOrQuantityThatDoesNotReadIsRefusedUnderItsField)
     auto saved = started(app::askForm(screen, QStringLiteral("Adjust"), form));
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-price"))->text(), QStringLiteral("2500.75"));
 
-    typeInto(QStringLiteral("form-price"), QStringLiteral("12,5,0"));
+    typeInto(QStringLiteral("form-price"), QStringLiteral("1O.50"));
     typeInto(QStringLiteral("form-quantity"), QStringLiteral("1.2345"));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(topDialog()) << "refused in place: the dialog stays";

@@ -59,7 +59,7 @@ private:
             this, m_providers,
             [id, newName](const app::ManagerApi& api) -> QCoro::Task<> {
                 co_await api.patchJson(
-                    app::ManagerApi::resourcePath(QStringLiteral("kit/rows"), id.toStdString()),
+                    app::ManagerApi::resourcePath(QStringLiteral("kit/rows/"), id.toStdString()),
                     Json{{"name", newName}});
             },
             QStringLiteral("Renamed."), trigger);
