@@ -58,6 +58,7 @@ ManagerProblem::ManagerProblem(std::exception_ptr error, std::function<void()> o
     auto* message = new ThemedText(managerErrorMessage(l, error), TextRole::bodyLarge,
                                    ColorRef::role(&ColorScheme::onSurface));
     message->setObjectName(QStringLiteral("manager-problem-message"));
+    message->setMaxLines(0);
     message->setAlignment(Qt::AlignHCenter);
     message->setMaximumWidth(messageWidth);
 
