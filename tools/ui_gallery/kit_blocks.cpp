@@ -132,7 +132,9 @@ QWidget* chooseOneDialog(Language language)
 
 QWidget* datePicker(Language language)
 {
-    return embedded(makeDatePicker(dialogOwner(language), QDate(2026, 3, 10)), language);
+    const AppLocalizations l = AppLocalizations::of(dialogOwner(language));
+    return embedded(makeDatePicker(dialogOwner(language), l.accFrom(), QDate(2026, 3, 10)),
+                    language);
 }
 
 QWidget* filterBar(Language language)

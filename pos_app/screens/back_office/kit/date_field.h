@@ -18,12 +18,13 @@ namespace pos::app {
 QDate earliestPickableDay();
 QDate latestPickableDay();
 
-// The picker's dialog, not yet shown, on `initial`.
-ResultDialog<QDate>* makeDatePicker(QWidget* owner, const QDate& initial);
+// The picker's dialog, not yet shown, on `initial`; its months are stepped with
+// "date-picker-previous" and "date-picker-next".
+ResultDialog<QDate>* makeDatePicker(QWidget* owner, const QString& title, const QDate& initial);
 
 // Opens on the date `value` reads as (ISO 8601); today when it is empty or does not read. The
 // picker is "date-picker", its confirm button "date-picker-ok".
-QCoro::Task<std::optional<QDate>> pickDate(QWidget* owner, QString value);
+QCoro::Task<std::optional<QDate>> pickDate(QWidget* owner, QString title, QString value);
 
 // Shows its value as isoDate text, left to right in every language. A press, Enter, Space or
 // the icon opens the picker; a picked day becomes the value and goes to `onChange`.

@@ -166,6 +166,8 @@ TEST_F(KitDialogsTest, TheDatePickerOpensOnTheValueOrTodayWithinItsRange)
         EXPECT_EQ(calendar->selectedDate(), c.opensOn);
         EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
         EXPECT_EQ(calendar->maximumDate(), today.addDays(366));
+        press(QStringLiteral("date-picker-next"));
+        EXPECT_EQ(calendar->monthShown(), c.opensOn.addMonths(1).month());
         calendar->setSelectedDate(QDate(1999, 12, 31));
         EXPECT_EQ(calendar->selectedDate(), QDate(2000, 1, 1)) << "nothing before 2000";
         calendar->setSelectedDate(QDate(2024, 3, 5));
