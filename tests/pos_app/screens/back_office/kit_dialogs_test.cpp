@@ -59,7 +59,8 @@ TEST_F(KitDialogsTest, AFormAnswersEveryFieldTrimmedOnlyWhenSaved)
 
 TEST_F(KitDialogsTest, EnterInAFormFieldSaves)
 {
-    auto saved = started(app::formDialog(screen, QStringLiteral("Name"), {{"name", "Name", QString()}}));
+    auto saved =
+        started(app::formDialog(screen, QStringLiteral("Name"), {{"name", "Name", QString()}}));
     typeInto(QStringLiteral("form-name"), QStringLiteral("Aspirin"));
     QTest::keyClick(inDialog(QStringLiteral("form-name")), Qt::Key_Return);
     EXPECT_EQ(closedWith(saved), (Texts{{"name", "Aspirin"}}));
