@@ -199,7 +199,7 @@ TEST_F(CatalogueApiTest, ACodeInUseIsRefusedOnItsField)
     const app::ApiException refused = failureOf(
         api.createProduct({"Tea again", std::nullopt, true, std::nullopt, 100, "", "111"}));
     EXPECT_EQ(refused.kind(), ApiErrorKind::rejected);
-    EXPECT_EQ(refused.fieldErrors().count("variants.0.barcodes.0"), 1u);
+    EXPECT_TRUE(refused.fieldErrors().contains("variants.0.barcodes.0"));
     const auto made =
         awaitTask(api.createProduct({"Rooibos", std::nullopt, true, std::nullopt, 100, "", "999"}));
     EXPECT_EQ(made.approvalStatus, "pending");
