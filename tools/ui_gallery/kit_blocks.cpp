@@ -162,7 +162,7 @@ QList<GalleryBlock> kitBlocks()
         {QStringLiteral("kit-confirm"), QSize(440, 220), confirm, BlockKind::dialog},
         {QStringLiteral("kit-ask-text"), QSize(440, 240), askTextDialog, BlockKind::dialog},
         {QStringLiteral("kit-choose-one"), QSize(440, 300), chooseOneDialog, BlockKind::dialog},
-        {QStringLiteral("kit-date-picker"), QSize(420, 440), datePicker, BlockKind::dialog},
+        {QStringLiteral("kit-date-picker"), QSize(480, 460), datePicker, BlockKind::dialog},
         {QStringLiteral("kit-filter-bar"), QSize(720, 120), filterBar},
     };
 }

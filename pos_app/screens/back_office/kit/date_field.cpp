@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -24,6 +25,31 @@ namespace {
 constexpr int pickerWidth = 380;
 constexpr qint64 pickableAhead = 366LL * 24 * 60 * 60;
 
+// A step to the next or the previous month, its chevron turned with the page's direction.
+class MonthStep : public QToolButton {
+public:
+    explicit MonthStep(bool forward) : m_forward(forward) { follow(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            follow();
+    }
+
+private:
+    void follow()
+    {
+        // chevronIcon points to the end of a line in the direction it is given.
+        setIcon(chevronIcon(m_forward ? layoutDirection()
+                                      : (layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft
+                                                                              : Qt::LeftToRight)));
+    }
+
+    bool m_forward;
+};
+
 // The month shown and the ways to the months around it, in the theme's own controls: the
 // calendar's built-in bar is drawn in colours the theme does not know.
 QWidget* monthBar(QCalendarWidget* calendar)
@@ -32,11 +58,8 @@ QWidget* monthBar(QCalendarWidget* calendar)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const auto step = [calendar](const char* key, bool forward) {
-        auto* button = new QToolButton;
+        auto* button = new MonthStep(forward);
         button->setObjectName(QString::fromLatin1(key));
-        const Qt::LayoutDirection direction = calendar->layoutDirection();
-        const bool pointsRight = forward == (direction == Qt::LeftToRight);
-        button->setIcon(chevronIcon(pointsRight ? Qt::LeftToRight : Qt::RightToLeft));
         QObject::connect(button, &QToolButton::clicked, calendar, [calendar, forward] {
             forward ? calendar->showNextMonth() : calendar->showPreviousMonth();
         });
