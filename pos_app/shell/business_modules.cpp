@@ -216,12 +216,4 @@ std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules
     return groups;
 }
 
-std::optional<std::string> businessRole(const std::optional<ManagerSession>& session)
-{
-    if (!session)
-        return std::nullopt;
-    const auto& roles = session->user.roles;
-    return roles.empty() ? std::string() : roles.front();
-}
-
 } // namespace pos::app

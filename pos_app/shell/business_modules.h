@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/shell/screen_factory.h"
+#include "pos_app/state/business_access.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QIcon>
@@ -67,18 +68,6 @@ struct BusinessModule {
     bool hasScreen() const { return static_cast<bool>(screen); }
 };
 
-// The role tests the catalogue and the business dashboard choose by.
-class BusinessAccess {
-public:
-    explicit BusinessAccess(std::string role) : m_role(std::move(role)) {}
-    bool owner() const { return m_role == "owner"; }
-    bool manages() const { return owner() || m_role == "manager"; }
-    bool stock() const { return manages() || m_role == "stock_clerk"; }
-
-private:
-    std::string m_role;
-};
-
 // A till location the shell lists among the modules.
 struct RouteRecord {
     BusinessGroup group = BusinessGroup::sales;
@@ -101,9 +90,5 @@ using ModuleGroup = std::pair<BusinessGroup, std::vector<BusinessModule>>;
 
 // The modules by group in group order, each group's in their given order; empty groups left out.
 std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules);
-
-// The business role the navigation follows: none without a manager session, else the user's
-// first role, or "" when they have none.
-std::optional<std::string> businessRole(const std::optional<ManagerSession>& session);
 
 } // namespace pos::app

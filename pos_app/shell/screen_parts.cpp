@@ -3,6 +3,7 @@
 
 #include "pos_app/camera/camera_scan_screen.h"
 #include "pos_app/shell/screen_factory.h"
+#include "pos_app/shell/screen_table.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
 // Each settings screen's include and row go under the comment line naming its key.
@@ -16,6 +17,19 @@
 #include "pos_app/screens/hardware/display_settings_screen.h"
 
 namespace pos::app {
+namespace {
+
+// The back-office modules' screens of the screen table, so that a back-office screen can open
+// another module's screen by its id.
+void addModuleScreens(ScreenParts& parts, const ScreenTable& table)
+{
+    const QString prefix = moduleScreenKey({});
+    for (const auto& [key, factory] : table.factories)
+        if (key.startsWith(prefix))
+            parts.byKey.insert_or_assign(key, factory);
+}
+
+} // namespace
 
 ScreenParts shellScreenParts()
 {
@@ -45,8 +59,11 @@ ScreenParts shellScreenParts()
 
 void installScreenParts(Providers& providers)
 {
-    providers.overrideWith(screenPartsProvider,
-                           Provider<ScreenParts>([](Ref) { return shellScreenParts(); }));
+    providers.overrideWith(screenPartsProvider, Provider<ScreenParts>([](Ref ref) {
+                               ScreenParts parts = shellScreenParts();
+                               addModuleScreens(parts, ref.watch(screenTableProvider));
+                               return parts;
+                           }));
 }
 
 } // namespace pos::app

@@ -9,7 +9,8 @@ namespace pos::app {
 // table holds; the others stay empty); the manager area joins once its screen is built.
 ScreenParts shellScreenParts();
 
-// Makes `providers` give shellScreenParts(); before anything reads the table.
+// Makes `providers` give shellScreenParts() and the back-office modules' screens of the screen
+// table; before anything reads the parts.
 void installScreenParts(Providers& providers);
 
 } // namespace pos::app

@@ -87,11 +87,6 @@ ScreenTable registeredScreens()
 
 const Provider<ScreenTable> screenTableProvider([](Ref) { return registeredScreens(); });
 
-QString moduleScreenKey(const QString& moduleId)
-{
-    return QStringLiteral("module-") + moduleId;
-}
-
 QWidget* makeScreen(const QString& key, Providers& providers, QWidget* parent)
 {
     const auto& table = providers.read(screenTableProvider).factories;

@@ -2,6 +2,7 @@
 // destinations, the business dashboard and the back-office modules.
 #pragma once
 
+#include "pos_app/screens/till/screen_parts.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/state/providers.h"
 
@@ -13,7 +14,8 @@ class QWidget;
 
 namespace pos::app {
 
-// The keys the gate and the router ask for. A back-office module's key is "module-" and its id.
+// The keys the gate and the router ask for. A back-office module's key is moduleScreenKey of
+// its id.
 namespace screen_key {
 inline constexpr char accountGate[] = "account-gate";
 inline constexpr char waitingForRegister[] = "waiting-for-register";
@@ -27,8 +29,6 @@ inline constexpr char quotations[] = "quotations";
 inline constexpr char shift[] = "shift";
 inline constexpr char settings[] = "settings";
 } // namespace screen_key
-
-QString moduleScreenKey(const QString& moduleId);
 
 // A struct, not the map itself: factories cannot be compared, so every table counts as new.
 struct ScreenTable {

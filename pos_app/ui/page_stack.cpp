@@ -34,15 +34,21 @@ void PageStack::push(QWidget* page)
     m_layout->setCurrentWidget(page);
 }
 
-bool PageStack::isPushed(const QWidget* widget)
+QWidget* PageStack::pageOf(const QWidget* widget)
 {
     const PageStack* stack = of(widget);
     if (!stack)
-        return false;
+        return nullptr;
     const QWidget* page = widget;
     while (page->parentWidget() != stack)
         page = page->parentWidget();
-    return stack->m_layout->indexOf(page) > 0;
+    return const_cast<QWidget*>(page);
+}
+
+bool PageStack::isPushed(const QWidget* widget)
+{
+    QWidget* page = pageOf(widget);
+    return page && of(widget)->m_layout->indexOf(page) > 0;
 }
 
 void PageStack::pop()
@@ -57,6 +63,17 @@ void PageStack::pop()
         m_layout->setCurrentWidget(below);
     else
         emit rootPopped();
+}
+
+void PageStack::replaceTop(QWidget* page)
+{
+    QWidget* old = top();
+    push(page);
+    if (!old)
+        return;
+    m_layout->removeWidget(old);
+    old->hide();
+    old->deleteLater();
 }
 
 bool PageStack::back()

@@ -20,9 +20,13 @@ public:
     void push(QWidget* page);
     // Whether `widget` stands on a page that its nearest stack pushed over another.
     static bool isPushed(const QWidget* widget);
+    // The page of its nearest stack that `widget` stands on (itself when it is one), or null.
+    static QWidget* pageOf(const QWidget* widget);
     // Removes the top page. Removing the first page leaves the stack empty and emits rootPopped:
     // the area itself is done, and whoever placed it decides where to go.
     void pop();
+    // Shows `page` in place of the top page, which goes; the pages below stay as they were.
+    void replaceTop(QWidget* page);
     // The platform's back request: pops a pushed page, never the first one. True when it did.
     bool back();
 

@@ -14,6 +14,7 @@
 #include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/kit_list_blocks.h"
 #include "tools/ui_gallery/layout_check.h"
 #include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
@@ -199,7 +200,7 @@ int main(int argc, char** argv)
     QList<GalleryBlock> blocks;
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
-             settingsBlocks() + frameBlocks())
+             settingsBlocks() + frameBlocks() + kitListBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

@@ -15,17 +15,14 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/ui/current_page.h"
 #include "pos_app/ui/page_stack.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace pos::app {
 
@@ -127,14 +124,7 @@ SellScreen::~SellScreen()
 
 bool SellScreen::isCurrent() const
 {
-    if (!isVisible() || m_pages->top() != m_working)
-        return false;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return false;
-    // A till dialog is a window of its own whose parent is this window; its veil outlives it
-    // by a moment, so the dialog itself is what counts.
-    const auto dialogs = window()->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    return std::ranges::none_of(dialogs, [](const QDialog* dialog) { return dialog->isVisible(); });
+    return isCurrentPage(m_working);
 }
 
 void SellScreen::arrange(const TillLayout& layout)

@@ -7,6 +7,11 @@ namespace pos::app {
 
 const Provider<ScreenParts> screenPartsProvider([](Ref) { return ScreenParts{}; });
 
+QString moduleScreenKey(const QString& moduleId)
+{
+    return QStringLiteral("module-") + moduleId;
+}
+
 QWidget* makeScreenPart(const QString& key, Providers& providers, QWidget* parent)
 {
     const auto& parts = providers.read(screenPartsProvider).byKey;

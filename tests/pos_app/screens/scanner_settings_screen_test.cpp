@@ -8,6 +8,7 @@
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/ui/themed_text.h"
+#include "tests/pos_app/screens/platform_inputs.h"
 #include "tests/support/await_task.h"
 #include "tests/support/till_fixture.h"
 
@@ -52,21 +53,6 @@ TEST(ScannerSettingsInputTest, TypedNumbersAreLimited)
         EXPECT_EQ(app::scannerMinLengthFromInput(typed), c.minLength) << c.typed;
     }
 }
-
-// A device that has a camera, or not.
-class Inputs : public hw::PlatformInfo {
-public:
-    explicit Inputs(bool camera) : m_camera(camera) {}
-    std::set<hw::InputCapability> inputs() const override
-    {
-        if (m_camera)
-            return {hw::InputCapability::keyboard, hw::InputCapability::camera};
-        return {hw::InputCapability::keyboard};
-    }
-
-private:
-    bool m_camera;
-};
 
 class ScannerSettingsScreenTest : public TillTest {
 protected:

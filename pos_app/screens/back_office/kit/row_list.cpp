@@ -1,0 +1,161 @@
+// The row list: rows, sections and the empty text.
+#include "pos_app/screens/back_office/kit/row_list.h"
+
+#include "pos_app/screens/till/list_parts.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_section_header.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+ColorRef textColor(bool disabled, ColorRef normal = {})
+{
+    return disabled ? ColorRef::role(&ColorScheme::onSurface, 0.38) : normal;
+}
+
+QPushButton* actionButton(const RowAction& action)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(action.key);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setToolTip(action.tooltip);
+    button->setAccessibleName(action.tooltip);
+    button->setAutoDefault(false);
+    makeSquare(button, 40);
+    setButtonIcon(button, action.icon, 20);
+    QObject::connect(button, &QPushButton::clicked, button, [onPress = action.onPress] {
+        if (onPress)
+            onPress();
+    });
+    return button;
+}
+
+// The title and subtitle over each other, the figure, the actions and the chevron after them.
+class EntryRow : public ListRow {
+public:
+    explicit EntryRow(const RowEntry& entry) : ListRow(entry.key, false, entry.onTap)
+    {
+        setProperty("disabled-look", entry.disabled);
+        if (!entry.onTap) {
+            setCursor(Qt::ArrowCursor);
+            setFocusPolicy(Qt::NoFocus);
+        }
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 10, 8, 10);
+        row->setSpacing(12);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));
+        title->setObjectName(entry.key + QStringLiteral("-title"));
+        texts->addWidget(title);
+        if (const QString facts = RowList::joinedSubtitle(entry.subtitle); !facts.isEmpty()) {
+            auto* subtitle = new ThemedText(
+                facts, TextRole::bodySmall,
+                textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+            subtitle->setObjectName(entry.key + QStringLiteral("-subtitle"));
+            texts->addWidget(subtitle);
+        }
+        row->addLayout(texts, 1);
+        if (!entry.trailing.isEmpty()) {
+            ThemedText* figure = numberText(entry.trailing, TextRole::titleSmall);
+            figure->setObjectName(entry.key + QStringLiteral("-trailing"));
+            figure->setColor(entry.trailing.startsWith(u'-') ? ColorRef::role(&ColorScheme::error)
+                                                             : textColor(entry.disabled));
+            row->addWidget(figure, 0, Qt::AlignVCenter);
+        }
+        std::vector<QPushButton*> buttons;
+        for (const RowAction& action : entry.actions) {
+            buttons.push_back(actionButton(action));
+            row->addWidget(buttons.back(), 0, Qt::AlignVCenter);
+        }
+        if (entry.onTap && entry.chevron)
+            row->addWidget(
+                new DirectionalChevron(20, ColorRef::role(&ColorScheme::onSurfaceVariant)), 0,
+                Qt::AlignVCenter);
+        contentAdded(56);
+        // The row passes taps on its content to itself; its own buttons keep theirs.
+        for (QPushButton* button : buttons)
+            button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+};
+
+} // namespace
+
+RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(key);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+QString RowList::joinedSubtitle(const std::vector<QString>& parts)
+{
+    QStringList shown;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            shown << part;
+    return shown.join(QStringLiteral(" · "));
+}
+
+void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyText)
+{
+    clear();
+    if (rows.empty())
+        return showEmpty(emptyText);
+    for (const RowEntry& entry : rows)
+        addRow(entry);
+}
+
+void RowList::setSections(const std::vector<RowSection>& sections, const QString& emptyText)
+{
+    clear();
+    bool any = false;
+    for (const RowSection& section : sections) {
+        if (section.rows.empty())
+            continue;
+        any = true;
+        auto* count = new ThemedText(QString::number(section.rows.size()), TextRole::labelMedium,
+                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
+        count->setObjectName(section.key + QStringLiteral("-count"));
+        auto* header = new VaSectionHeader(section.title, count);
+        header->setObjectName(section.key + QStringLiteral("-header"));
+        m_column->addWidget(header);
+        for (const RowEntry& entry : section.rows)
+            addRow(entry);
+    }
+    if (!any)
+        showEmpty(emptyText);
+}
+
+void RowList::clear()
+{
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void RowList::addRow(const RowEntry& entry)
+{
+    m_column->addWidget(new EntryRow(entry));
+}
+
+void RowList::showEmpty(const QString& emptyText)
+{
+    auto* empty = new ThemedText(emptyText, TextRole::bodyMedium,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+    empty->setObjectName(objectName() + QStringLiteral("-empty"));
+    empty->setAlignment(Qt::AlignHCenter);
+    m_column->addSpacing(24);
+    m_column->addWidget(empty);
+}
+
+} // namespace pos::app

@@ -1,0 +1,69 @@
+// The list of the back-office screens: one row per server row, with a title, a subtitle of short
+// facts, a figure at the end, and the ways to act on it; optionally in titled sections.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace pos::app {
+
+// A small button at the row's end that acts on the row without opening it.
+struct RowAction {
+    QString key; // the button's objectName
+    QIcon icon;
+    QString tooltip; // also its accessible name: the button shows only the icon
+    std::function<void()> onPress;
+};
+
+struct RowEntry {
+    QString key; // the row's objectName
+    QString title;
+    // Short facts joined by " · "; empty ones are left out.
+    std::vector<QString> subtitle;
+    // A figure (an amount, a quantity), laid out left to right; in the error colour when it
+    // starts with "-".
+    QString trailing;
+    // Shown muted (an inactive record), still there to open.
+    bool disabled = false;
+    // Tapping the row opens it; the row shows a chevron when `onTap` is set and `chevron` is.
+    std::function<void()> onTap;
+    bool chevron = true;
+    std::vector<RowAction> actions;
+};
+
+// A titled group of rows; its header shows the title and the count of its rows.
+struct RowSection {
+    QString key; // the header is "<key>-header", its count "<key>-count"
+    QString title;
+    std::vector<RowEntry> rows;
+};
+
+class RowList : public QWidget {
+    Q_OBJECT
+public:
+    // The list's objectName is `key`; its empty text is "<key>-empty".
+    explicit RowList(const QString& key, QWidget* parent = nullptr);
+
+    // The rows, or `emptyText` when there are none.
+    void setRows(const std::vector<RowEntry>& rows, const QString& emptyText);
+    // Sections with at least one row, in order, or `emptyText` when no section has any.
+    void setSections(const std::vector<RowSection>& sections, const QString& emptyText);
+
+    // The " · "-joined facts, the empty ones left out.
+    static QString joinedSubtitle(const std::vector<QString>& parts);
+
+private:
+    void clear();
+    void addRow(const RowEntry& entry);
+    void showEmpty(const QString& emptyText);
+
+    QVBoxLayout* m_column;
+};
+
+} // namespace pos::app

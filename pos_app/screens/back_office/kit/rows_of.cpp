@@ -1,0 +1,29 @@
+// The rows of a list answer, checked for their form.
+#include "pos_app/screens/back_office/kit/rows_of.h"
+
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+
+std::vector<Json> rowsOf(const Json& response)
+{
+    if (!response.is_object())
+        throw core::TypeError("a list answer is not an object");
+    const auto data = response.find("data");
+    if (data == response.end() || data->is_null())
+        return {};
+    if (!data->is_array())
+        throw core::TypeError("a list answer's \"data\" is not a list");
+    std::vector<Json> rows;
+    rows.reserve(data->size());
+    for (const auto& row : *data) {
+        if (!row.is_object())
+            throw core::TypeError("a row of a list answer is not an object");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace pos::app

@@ -1,0 +1,15 @@
+// The rows of a back-office list answer.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <vector>
+
+namespace pos::app {
+
+// The objects of the answer's "data" list, in order, each a copy; an absent or null "data" is
+// an empty list. A "data" that is no list, or an entry that is no object, is a core::TypeError:
+// inside a loader it reaches the problem panel.
+std::vector<Json> rowsOf(const Json& response);
+
+} // namespace pos::app

@@ -1,0 +1,140 @@
+// The variant picker: a search field, the variants found and "Show more".
+#include "pos_app/screens/back_office/kit/variant_picker.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/snack_bar.h"
+#include "pos_core/money.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace pos::app {
+namespace {
+
+class VariantPicker : public ResultDialog<PickedVariant> {
+public:
+    static constexpr int contentWidth = 440;
+    static constexpr int contentHeight = 380;
+
+    VariantPicker(QWidget* owner, Providers& providers)
+        : ResultDialog(owner, AppLocalizations::of(owner).opsAddItem(), contentWidth),
+          m_providers(providers)
+    {
+        const AppLocalizations l = AppLocalizations::of(owner);
+        auto* box = new QWidget;
+        box->setFixedHeight(contentHeight);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_search = new QLineEdit;
+        m_search->setObjectName(QStringLiteral("pick-search"));
+        m_search->setPlaceholderText(l.catSearchProducts());
+        m_search->setAccessibleName(l.catSearchProducts());
+        column->addWidget(m_search);
+        onEnter(m_search, [this] { startSearch(); });
+
+        auto* found = new QWidget;
+        auto* foundColumn = new QVBoxLayout(found);
+        foundColumn->setContentsMargins(0, 0, 0, 0);
+        m_rows = new RowList(QStringLiteral("pick-results"));
+        foundColumn->addWidget(m_rows);
+        m_more = new LoadMoreFooter([this] { readOn(); });
+        foundColumn->addWidget(m_more);
+        foundColumn->addStretch(1);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(found);
+        column->addWidget(scroll, 1);
+        content()->addWidget(box);
+    }
+
+private:
+    void startSearch()
+    {
+        m_searched = m_search->text().trimmed().toStdString();
+        m_pages.clear();
+        readPage(++m_generation);
+    }
+    void readOn() { readPage(m_generation); }
+
+    // A search answered after a newer one started is dropped; "Show more" reads on from the
+    // pages of the search they belong to.
+    void readPage(std::uint64_t generation)
+    {
+        m_more->setState(m_pages.hasMore(), true);
+        startRoad(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
+    }
+
+    static QCoro::Task<> read(QPointer<VariantPicker> picker, std::uint64_t generation,
+                              std::string search, int page)
+    {
+        Providers& providers = picker->m_providers;
+        try {
+            const auto api = co_await awaitData(providers, managerApiProvider);
+            auto found = co_await api->products(std::move(search), page);
+            if (!picker || generation != picker->m_generation)
+                co_return;
+            picker->m_pages.add(std::move(found));
+            picker->showFound();
+        } catch (...) {
+            if (!picker)
+                co_return;
+            // The window's message bar, under the dialog, as for every failed back-office call.
+            SnackBar::of(picker->parentWidget() ? picker->parentWidget() : picker.data())
+                ->showMessage(
+                    accountingError(AppLocalizations::of(picker), std::current_exception()));
+            picker->m_more->setState(picker->m_pages.hasMore(), false);
+        }
+    }
+
+    void showFound()
+    {
+        std::vector<RowEntry> rows;
+        for (const auto& product : m_pages.items())
+            for (const auto& variant : product.variants) {
+                PickedVariant picked{
+                    variant.id,
+                    variantName(QString::fromStdString(product.name),
+                                QString::fromStdString(variant.name.value_or(std::string()))),
+                    variant.price};
+                rows.push_back(RowEntry{
+                    .key = QStringLiteral("pick-") + QString::fromStdString(variant.id),
+                    .title = picked.label,
+                    .subtitle = {QString::fromStdString(variant.sku.value_or(std::string()))},
+                    .trailing = QString::fromStdString(core::formatMoney(variant.price)),
+                    .onTap = [this, picked] { finish(picked); },
+                    .chevron = false,
+                });
+            }
+        m_rows->setRows(rows, AppLocalizations::of(this).productsNoMatch());
+        m_more->setState(m_pages.hasMore(), false);
+    }
+
+    Providers& m_providers;
+    QLineEdit* m_search;
+    RowList* m_rows;
+    LoadMoreFooter* m_more;
+    std::string m_searched;
+    std::uint64_t m_generation = 0;
+    PagesRead<ProductInfo> m_pages;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<PickedVariant>> pickVariant(QWidget* owner, Providers& providers)
+{
+    co_return co_await (new VariantPicker(owner, providers))->run();
+}
+
+} // namespace pos::app

@@ -1,0 +1,33 @@
+// Who may do what in the back office, by the signed-in user's role: one rule for the module
+// catalogue, the navigation and the screens' actions. It decides what is offered only; the
+// server still checks every call.
+#pragma once
+
+#include "pos_app/manager/manager_session.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace pos::app {
+
+class BusinessAccess {
+public:
+    explicit BusinessAccess(std::string role) : m_role(std::move(role)) {}
+    bool owner() const { return m_role == "owner"; }
+    bool manages() const { return owner() || m_role == "manager"; }
+    bool stock() const { return manages() || m_role == "stock_clerk"; }
+
+private:
+    std::string m_role;
+};
+
+// The business role the back office follows: none without a manager session, else the user's
+// first role, or "" when they have none.
+std::optional<std::string> businessRole(const std::optional<ManagerSession>& session);
+
+// The access of the signed-in back-office user; a role of "" (no session, no role) offers
+// nothing.
+BusinessAccess businessAccess(const std::optional<ManagerSession>& session);
+
+} // namespace pos::app

@@ -1,0 +1,178 @@
+// The back-office lists: the rows of an answer, the row list with its sections, figures, muted
+// and tappable rows and their buttons, and the paging footer and note.
+#include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_core/errors.h"
+#include "tests/pos_app/screens/screen_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(RowsOfTest, TakesTheDataRowsInOrderAndRefusesAnotherForm)
+{
+    EXPECT_TRUE(app::rowsOf(Json::object()).empty());
+    EXPECT_TRUE(app::rowsOf(Json{{"data", nullptr}}).empty());
+    const auto rows = app::rowsOf(Json::parse(R"({"data": [{"id": "b"}, {"id": "a"}]})"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["id"], "b");
+    EXPECT_EQ(rows[1]["id"], "a");
+    for (const char* wrong : {R"({"data": {"id": "a"}})", R"({"data": [{"id": "a"}, 3]})",
+                              R"({"data": "rows"})", R"([])"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_THROW(app::rowsOf(Json::parse(wrong)), core::TypeError);
+    }
+}
+
+class RowListTest : public ::testing::Test {
+protected:
+    app::RowList* show()
+    {
+        list = window.hold(new app::RowList(QStringLiteral("stock")));
+        return list;
+    }
+    app::ThemedText* text(const QString& name) const
+    {
+        return list->findChild<app::ThemedText*>(name);
+    }
+    QAbstractButton* button(const QString& name) const
+    {
+        return list->findChild<QAbstractButton*>(name);
+    }
+    QColor color(const QString& name) const { return text(name)->textColor(); }
+    QColor role(std::uint32_t app::ColorScheme::*role) const
+    {
+        return app::themeOf(list).color(role);
+    }
+
+    EnglishLocale locale;
+    ScreenWindow window;
+    app::RowList* list = nullptr;
+    QStringList taps;
+};
+
+TEST_F(RowListTest, RowsShowTheirFactsFiguresAndWaysToAct)
+{
+    show();
+    list->setRows(
+        {
+            {.key = QStringLiteral("row-a"),
+             .title = QStringLiteral("Paracetamol 500 mg"),
+             .subtitle = {QStringLiteral("Main street"), QString(), QStringLiteral("PAR-500")},
+             .trailing = QStringLiteral("-2.5"),
+             .onTap = [this] { taps << QStringLiteral("a"); },
+             .actions = {{QStringLiteral("row-a-remove"),
+                          {},
+                          QStringLiteral("Remove"),
+                          [this] { taps << QStringLiteral("remove a"); }}}},
+            {.key = QStringLiteral("row-b"),
+             .title = QStringLiteral("Bandage"),
+             .trailing = QStringLiteral("12"),
+             .disabled = true},
+        },
+        QStringLiteral("No stock."));
+
+    EXPECT_EQ(text(QStringLiteral("row-a-title"))->text(), QStringLiteral("Paracetamol 500 mg"));
+    EXPECT_EQ(text(QStringLiteral("row-a-subtitle"))->text(),
+              QStringLiteral("Main street · PAR-500"));
+    EXPECT_EQ(text(QStringLiteral("row-b-subtitle")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("row-a-trailing"))->text(),
+              QChar(0x2066) + QStringLiteral("-2.5") + QChar(0x2069));
+    EXPECT_EQ(color(QStringLiteral("row-a-trailing")), role(&app::ColorScheme::error));
+    EXPECT_NE(color(QStringLiteral("row-b-trailing")), role(&app::ColorScheme::error));
+    EXPECT_NE(color(QStringLiteral("row-b-title")), color(QStringLiteral("row-a-title")))
+        << "muted";
+
+    // Only a row that opens something has a chevron; its button acts alone.
+    EXPECT_EQ(button(QStringLiteral("row-a"))->findChildren<app::DirectionalChevron*>().size(), 1);
+    EXPECT_TRUE(
+        button(QStringLiteral("row-b"))->findChildren<app::DirectionalChevron*>().isEmpty());
+    auto* remove = button(QStringLiteral("row-a-remove"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Remove"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("row-a")), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(button(QStringLiteral("row-b")), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("remove a"), QStringLiteral("a")}));
+
+    list->setRows({}, QStringLiteral("No stock."));
+    EXPECT_EQ(button(QStringLiteral("row-a")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No stock."));
+}
+
+TEST_F(RowListTest, SectionsWithRowsHaveAHeaderAndTheirCount)
+{
+    show();
+    const auto row = [](const char* key) {
+        return app::RowEntry{.key = QString::fromLatin1(key), .title = QString::fromLatin1(key)};
+    };
+    list->setSections({{QStringLiteral("assets"), QStringLiteral("Assets"), {row("a1"), row("a2")}},
+                       {QStringLiteral("equity"), QStringLiteral("Equity"), {}},
+                       {QStringLiteral("income"), QStringLiteral("Income"), {row("i1")}}},
+                      QStringLiteral("No accounts."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("assets-count"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(text(QStringLiteral("income-count"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(list->findChild<QWidget*>(QStringLiteral("equity-header")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("stock-empty")), nullptr);
+    // In order: the assets' header, their rows, then the income's.
+    const auto* assets = list->findChild<QWidget*>(QStringLiteral("assets-header"));
+    const auto* income = list->findChild<QWidget*>(QStringLiteral("income-header"));
+    EXPECT_LT(assets->y(), button(QStringLiteral("a2"))->y());
+    EXPECT_LT(button(QStringLiteral("a2"))->y(), income->y());
+
+    list->setSections({{QStringLiteral("equity"), QStringLiteral("Equity"), {}}},
+                      QStringLiteral("No accounts."));
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No accounts."));
+}
+
+struct Page {
+    std::vector<int> items;
+    bool hasMore = false;
+};
+
+TEST(PagingTest, PagesReadAddUpAndTheFooterShowsOnlyWhileMoreFollow)
+{
+    app::PagesRead<int> pages;
+    EXPECT_EQ(pages.nextPage(), 1);
+    pages.add(Page{{1, 2}, true});
+    pages.add(Page{{3}, false});
+    EXPECT_EQ(pages.items(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(pages.hasMore());
+    EXPECT_EQ(pages.nextPage(), 3);
+    pages.clear();
+    EXPECT_TRUE(pages.items().empty());
+    EXPECT_EQ(pages.nextPage(), 1);
+
+    EnglishLocale locale;
+    ScreenWindow window;
+    int presses = 0;
+    auto* footer = new app::LoadMoreFooter([&] { ++presses; });
+    auto* holder = window.hold(new QWidget);
+    (new QVBoxLayout(holder))->addWidget(footer);
+    EXPECT_FALSE(footer->isVisibleTo(holder));
+    footer->setState(true, false);
+    EXPECT_TRUE(footer->isVisibleTo(holder));
+    EXPECT_EQ(footer->button()->text(), QStringLiteral("Show more"));
+    footer->button()->click();
+    footer->setState(true, true);
+    footer->button()->click(); // disabled while a page is read
+    EXPECT_EQ(presses, 1);
+
+    EXPECT_EQ(app::firstPageNote(english(), 25)->text(),
+              QStringLiteral("Only the first 25 are shown."));
+}
+
+} // namespace
+} // namespace pos::test
