@@ -1,12 +1,15 @@
-// A screen made of the kit alone, against the fake server: it loads a list, edits a row through
-// the form dialog and runCall, and loads the list again with the server's new row.
+// A screen made of the kit alone, against the fake server: it loads a list into the row list,
+// edits a row through the form dialog and runCall, and loads the list again with the server's
+// new row.
 #include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos::test {
@@ -14,40 +17,39 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The rows as buttons; pressing one asks for its new name and writes it.
+// The rows in the kit's row list; tapping one asks for its new name and writes it.
 class RowsScreen : public QWidget {
 public:
     explicit RowsScreen(app::Providers& providers) : m_providers(providers)
     {
-        m_loader = new app::ManagerLoader<Json>(
+        m_loader = new app::ManagerLoader<std::vector<Json>>(
             providers,
-            [](const app::ManagerApi& api) -> QCoro::Task<std::optional<Json>> {
-                Json answer = co_await api.getJson(QStringLiteral("kit/rows"));
-                co_return answer.value("data", Json::array());
+            [](const app::ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
+                co_return app::rowsOf(co_await api.getJson(QStringLiteral("kit/rows")));
             },
-            [this](const Json& rows, std::function<void()>) { return list(rows); });
+            [this](const std::vector<Json>& rows, std::function<void()>) { return list(rows); });
         auto* column = new QVBoxLayout(this);
         column->addWidget(m_loader);
     }
 
 private:
-    QWidget* list(const Json& rows)
+    QWidget* list(const std::vector<Json>& rows)
     {
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
+        auto* shown = new app::RowList(QStringLiteral("kit-rows"));
+        std::vector<app::RowEntry> entries;
         for (const Json& row : rows) {
-            const QString id = QString::fromStdString(row.value("id", ""));
-            const QString name = QString::fromStdString(row.value("name", ""));
-            auto* button = new QPushButton(name);
-            button->setObjectName(id);
-            connect(button, &QPushButton::clicked, this,
-                    [this, id, name, button] { app::startDetached(edit(id, name, button)); });
-            column->addWidget(button);
+            const QString id = app::serverText(row.value("id", Json()));
+            const QString name = app::serverText(row.value("name", Json()));
+            entries.push_back({.key = id, .title = name, .onTap = [this, id, name, shown] {
+                                   app::startDetached(
+                                       edit(id, name, shown->findChild<QWidget*>(id)));
+                               }});
         }
-        return box;
+        shown->setRows(entries, QStringLiteral("No rows yet."));
+        return shown;
     }
 
-    QCoro::Task<> edit(QString id, QString name, QPushButton* trigger)
+    QCoro::Task<> edit(QString id, QString name, QWidget* trigger)
     {
         const QPointer<RowsScreen> self(this);
         const auto typed =
@@ -87,11 +89,7 @@ protected:
         });
         signIn();
     }
-    QString rowText()
-    {
-        auto* button = window.find<QPushButton>(QStringLiteral("r1"));
-        return button ? button->text() : QString();
-    }
+    QString rowText() { return window.text(QStringLiteral("r1-title")).value_or(QString()); }
 };
 
 TEST_F(KitEndToEndTest, AnEditedRowIsWrittenAndTheListLoadsAgain)
