@@ -6,13 +6,11 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateTime>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -25,31 +23,6 @@ namespace {
 constexpr int pickerWidth = 380;
 constexpr qint64 pickableAhead = 366LL * 24 * 60 * 60;
 
-// A step to the next or the previous month, its chevron turned with the page's direction.
-class MonthStep : public QToolButton {
-public:
-    explicit MonthStep(bool forward) : m_forward(forward) { follow(); }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QToolButton::changeEvent(event);
-        if (event->type() == QEvent::LayoutDirectionChange)
-            follow();
-    }
-
-private:
-    void follow()
-    {
-        // chevronIcon points to the end of a line in the direction it is given.
-        setIcon(chevronIcon(m_forward ? layoutDirection()
-                                      : (layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft
-                                                                              : Qt::LeftToRight)));
-    }
-
-    bool m_forward;
-};
-
 // The month shown and the ways to the months around it, in the theme's own controls: the
 // calendar's built-in bar is drawn in colours the theme does not know.
 QWidget* monthBar(QCalendarWidget* calendar)
@@ -58,7 +31,9 @@ QWidget* monthBar(QCalendarWidget* calendar)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const auto step = [calendar](const char* key, bool forward) {
-        auto* button = new MonthStep(forward);
+        // Single angle quotes mirror in a right-to-left line, so each points the way it steps.
+        auto* button = new QToolButton;
+        button->setText(forward ? QStringLiteral("\u203a") : QStringLiteral("\u2039"));
         button->setObjectName(QString::fromLatin1(key));
         QObject::connect(button, &QToolButton::clicked, calendar, [calendar, forward] {
             forward ? calendar->showNextMonth() : calendar->showPreviousMonth();
