@@ -215,6 +215,8 @@ QPainterPath glyphOutline(Glyph glyph)
     case Glyph::eyeCrossed:
         return outline("M2.5 12C5 7 8.5 5 12 5C15.5 5 19 7 21.5 12C19 17 15.5 19 12 19C8.5 19 5 17 "
                        "2.5 12Z O12 12 3 M4 4L20 20");
+    case Glyph::lock:
+        return outline("R5 10.5 14 10 2 M8 10.5V7.5C8 2.5 16 2.5 16 7.5V10.5 M12 14.5V16.5");
     case Glyph::copy:
         return outline("R8.5 8.5 12 12 2 M15.5 8.5V5.5C15.5 4.4 14.6 3.5 13.5 3.5H5.5C4.4 3.5 3.5 "
                        "4.4 3.5 5.5V13.5C3.5 14.6 4.4 15.5 5.5 15.5H8.5");

@@ -56,6 +56,7 @@ enum class Glyph {
     moreHorizontal,
     eye,
     eyeCrossed,
+    lock,
     copy,
     mail,
 };

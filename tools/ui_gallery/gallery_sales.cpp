@@ -122,25 +122,6 @@ Providers& sampleProviders(Language language)
     return *made;
 }
 
-QWidget* owner(Language language)
-{
-    static std::map<Language, std::unique_ptr<QWidget>> owners;
-    auto& made = owners[language];
-    if (!made) {
-        made = std::make_unique<QWidget>();
-        made->setLocale(localeOf(language));
-    }
-    return made.get();
-}
-
-QWidget* embedded(QDialog* dialog, Language language)
-{
-    dialog->setParent(nullptr);
-    dialog->setWindowFlags(Qt::Widget);
-    dialog->setLocale(localeOf(language));
-    return dialog;
-}
-
 // The screen with the second sale chosen; wide enough, it shows beside the list. It is made
 // inside a page of its language, as the router makes it inside the window: a screen reads its
 // texts while it is built.
@@ -165,13 +146,14 @@ QWidget* salesScreen(Language language)
 
 QWidget* saleDialog(Language language)
 {
-    return embedded(new SaleDialog(owner(language), sampleProviders(language), "s-2"), language);
+    return embedded(new SaleDialog(dialogOwner(language), sampleProviders(language), "s-2"),
+                    language);
 }
 
 QWidget* returnDialog(Language language)
 {
     auto* dialog =
-        new ReturnDialog(owner(language), sampleProviders(language), sampleSale(language));
+        new ReturnDialog(dialogOwner(language), sampleProviders(language), sampleSale(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-1"))->setText(QStringLiteral("0.5"));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-reason"))
         ->setText(sampleText(language, "Damaged box", "علبة تالفة"));
@@ -180,7 +162,8 @@ QWidget* returnDialog(Language language)
 
 QWidget* voidDialog(Language language)
 {
-    auto* dialog = new VoidDialog(owner(language), sampleProviders(language), sampleSale(language));
+    auto* dialog =
+        new VoidDialog(dialogOwner(language), sampleProviders(language), sampleSale(language));
     // The refusal of an empty reason, under the field.
     dialog->findChild<QPushButton*>(QStringLiteral("void-confirm"))->click();
     return embedded(dialog, language);

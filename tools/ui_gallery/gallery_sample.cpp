@@ -4,9 +4,11 @@
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_services.h"
 
+#include <QDialog>
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <map>
 #include <stdexcept>
 
 namespace pos::gallery {
@@ -19,6 +21,25 @@ public:
 };
 
 } // namespace
+
+QWidget* dialogOwner(Language language)
+{
+    static std::map<Language, std::unique_ptr<QWidget>> owners;
+    auto& made = owners[language];
+    if (!made) {
+        made = std::make_unique<QWidget>();
+        made->setLocale(localeOf(language));
+    }
+    return made.get();
+}
+
+QWidget* embedded(QDialog* dialog, Language language)
+{
+    dialog->setParent(nullptr);
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setLocale(localeOf(language));
+    return dialog;
+}
 
 void offTheMachine(app::Providers& providers)
 {

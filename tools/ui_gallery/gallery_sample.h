@@ -9,7 +9,14 @@
 
 #include <memory>
 
+class QDialog;
+
 namespace pos::gallery {
+
+// The owner a dialog takes its language from; it lives as long as the gallery.
+QWidget* dialogOwner(Language language);
+// The dialog as a plain widget of the canvas, so it is drawn with the rest.
+QWidget* embedded(QDialog* dialog, Language language);
 
 template <class T>
 app::StreamProvider<T> fixed(T value)

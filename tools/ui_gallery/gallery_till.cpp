@@ -33,27 +33,6 @@ namespace {
 
 using namespace pos::app;
 
-// The owner a dialog takes its language from; it lives as long as the gallery.
-QWidget* owner(Language language)
-{
-    static std::map<Language, std::unique_ptr<QWidget>> owners;
-    auto& made = owners[language];
-    if (!made) {
-        made = std::make_unique<QWidget>();
-        made->setLocale(localeOf(language));
-    }
-    return made.get();
-}
-
-// The dialog as a plain widget of the canvas, so it is drawn with the rest.
-QWidget* embedded(QDialog* dialog, Language language)
-{
-    dialog->setParent(nullptr);
-    dialog->setWindowFlags(Qt::Widget);
-    dialog->setLocale(localeOf(language));
-    return dialog;
-}
-
 void press(QWidget* dialog, const char* key)
 {
     dialog->findChild<QPushButton*>(QString::fromLatin1(key))->click();
@@ -93,9 +72,9 @@ Providers& sampleStaff(Language language)
 
 QWidget* discountDialog(Language language)
 {
-    const AppLocalizations l = AppLocalizations::of(owner(language));
+    const AppLocalizations l = AppLocalizations::of(dialogOwner(language));
     auto* dialog = new DiscountDialog(
-        owner(language),
+        dialogOwner(language),
         l.lineDiscountTitle(sampleText(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")),
         core::Discount{core::DiscountType::percent, core::Decimal::parse("12.500")});
     // The refusal of a percentage above 100, under the field.
@@ -117,7 +96,7 @@ QWidget* lotPicker(Language language)
         {"lot-c", "v-amox", "C-311", date("2027-04-15"), core::Decimal::parse("2.500")},
     };
     return embedded(
-        new LotPickerDialog(owner(language),
+        new LotPickerDialog(dialogOwner(language),
                             sampleText(language, "Amoxicillin 250 mg", "أموكسيسيلين 250 ملغ"), lots,
                             std::string("lot-b")),
         language);
@@ -126,20 +105,22 @@ QWidget* lotPicker(Language language)
 QWidget* approvalCandidates(Language language)
 {
     return embedded(
-        new ApprovalDialog(owner(language), sampleStaff(language), "discounts.override"), language);
+        new ApprovalDialog(dialogOwner(language), sampleStaff(language), "discounts.override"),
+        language);
 }
 
 QWidget* approvalNobody(Language language)
 {
-    const AppLocalizations l = AppLocalizations::of(owner(language));
-    auto* dialog = new ApprovalDialog(owner(language), sampleStaff(language), "sales.void",
+    const AppLocalizations l = AppLocalizations::of(dialogOwner(language));
+    auto* dialog = new ApprovalDialog(dialogOwner(language), sampleStaff(language), "sales.void",
                                       l.voidManagerTitle(), l.voidManagerBody());
     return embedded(dialog, language);
 }
 
 QWidget* approvalChosen(Language language)
 {
-    auto* dialog = new ApprovalDialog(owner(language), sampleStaff(language), "discounts.override");
+    auto* dialog =
+        new ApprovalDialog(dialogOwner(language), sampleStaff(language), "discounts.override");
     press(dialog, "approver-u-1");
     dialog->findChild<QLineEdit*>(QStringLiteral("approval-pin"))->setText(QStringLiteral("1234"));
     return embedded(dialog, language);
@@ -147,7 +128,7 @@ QWidget* approvalChosen(Language language)
 
 QWidget* saveQuotation(Language language)
 {
-    auto* dialog = new SaveQuotationDialog(owner(language));
+    auto* dialog = new SaveQuotationDialog(dialogOwner(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("quotation-customer"))
         ->setText(sampleText(language, "Mary Atieno", "مريم عطية"));
     dialog->findChild<QLineEdit*>(QStringLiteral("quotation-phone"))
@@ -163,7 +144,7 @@ QCoro::Task<CompletedSale> noSale(std::vector<core::Payment>, std::optional<std:
 
 QWidget* checkoutDialog(Language language)
 {
-    auto* dialog = new CheckoutDialog(owner(language), 355000, noSale,
+    auto* dialog = new CheckoutDialog(dialogOwner(language), 355000, noSale,
                                       sampleText(language, "Amina Odhiambo", "أمينة عبد الله"));
     // Part by mobile money, the rest in cash with a larger note.
     dialog->findChild<QLineEdit*>(QStringLiteral("amount-mobile_money"))
@@ -177,7 +158,7 @@ QWidget* checkoutDialog(Language language)
 
 QWidget* checkoutShort(Language language)
 {
-    auto* dialog = new CheckoutDialog(owner(language), 125050, noSale);
+    auto* dialog = new CheckoutDialog(dialogOwner(language), 125050, noSale);
     auto* tendered = dialog->findChild<QLineEdit*>(QStringLiteral("tendered"));
     tendered->setText(QStringLiteral("1000"));
     emit tendered->textEdited(tendered->text());
@@ -187,7 +168,7 @@ QWidget* checkoutShort(Language language)
 
 QWidget* holdDialog(Language language)
 {
-    auto* dialog = new HoldDialog(owner(language));
+    auto* dialog = new HoldDialog(dialogOwner(language));
     dialog->findChild<QLineEdit*>(QStringLiteral("hold-label"))
         ->setText(
             sampleText(language, "Mrs Otieno, back after the bank", "السيدة عطية، تعود بعد البنك"));
@@ -238,7 +219,7 @@ Providers& sampleHeld(Language language)
 QWidget* heldSalesDialog(Language language)
 {
     Providers& providers = sampleHeld(language);
-    auto* dialog = new HeldSalesDialog(owner(language), providers);
+    auto* dialog = new HeldSalesDialog(dialogOwner(language), providers);
     // The refusal shown while the cart still has lines.
     providers.notifier(cartProvider)
         .setState(core::Cart{.items = {core::CartItem({.variantId = "v-9",
@@ -294,12 +275,13 @@ Providers& sampleReceipts()
 
 QWidget* receiptDialog(Language language)
 {
-    return embedded(new ReceiptDialog(owner(language), sampleReceipts(), "s-1", false), language);
+    return embedded(new ReceiptDialog(dialogOwner(language), sampleReceipts(), "s-1", false),
+                    language);
 }
 
 QWidget* tillRows(Language language)
 {
-    const AppLocalizations l = AppLocalizations::of(owner(language));
+    const AppLocalizations l = AppLocalizations::of(dialogOwner(language));
     auto* box = new QWidget;
     box->setLocale(localeOf(language));
     auto* column = new QVBoxLayout(box);

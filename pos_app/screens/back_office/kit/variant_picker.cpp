@@ -5,10 +5,9 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
-#include "pos_app/ui/snack_bar.h"
 #include "pos_core/money.h"
 
 #include <QLineEdit>
@@ -91,9 +90,8 @@ private:
             if (!picker)
                 co_return;
             // The window's message bar, under the dialog, as for every failed back-office call.
-            SnackBar::of(picker->parentWidget() ? picker->parentWidget() : picker.data())
-                ->showMessage(
-                    accountingError(AppLocalizations::of(picker), std::current_exception()));
+            showAccountingError(picker->parentWidget() ? picker->parentWidget() : picker.data(),
+                                std::current_exception());
             picker->m_more->setState(picker->m_pages.hasMore(), false);
         }
     }

@@ -1,0 +1,81 @@
+// The filter bar of the back-office lists and reports.
+#include "pos_app/screens/back_office/kit/filter_bar.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/back_office/kit/date_field.h"
+#include "pos_app/ui/flow_layout.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+constexpr int filterWidth = 180;
+
+} // namespace
+
+FilterBar::FilterBar(std::function<void()> onShow, QWidget* parent)
+    : QWidget(parent), m_flow(new FlowLayout(12, 8, false, this))
+{
+    setObjectName(QStringLiteral("filter-bar"));
+    m_flow->setContentsMargins(0, 0, 0, 0);
+    auto* show = new QPushButton(AppLocalizations::of(this).accShow());
+    show->setObjectName(QStringLiteral("filter-show"));
+    show->setProperty("variant", QStringLiteral("filled"));
+    connect(show, &QPushButton::clicked, this, [onShow = std::move(onShow)] {
+        if (onShow)
+            onShow();
+    });
+    m_show = show;
+    m_flow->addWidget(show);
+}
+
+void FilterBar::addFilter(const QString& label, QWidget* control)
+{
+    control->setMinimumWidth(filterWidth);
+    QWidget* box = captioned(label, control);
+    // The filters come before Show, in the order they were added.
+    m_flow->removeWidget(m_show);
+    m_flow->addWidget(box);
+    m_flow->addWidget(m_show);
+}
+
+void FilterBar::addDate(const QString& key, const QString& label, const QString& initial)
+{
+    auto* field = new DateField(label, initial);
+    field->setObjectName(QStringLiteral("filter-") + key);
+    m_dates[key] = field;
+    addFilter(label, field);
+}
+
+void FilterBar::addLocations(const std::vector<Choice>& locations,
+                             const std::optional<QString>& initial)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_location = new QComboBox;
+    m_location->setObjectName(QStringLiteral("filter-location"));
+    m_location->setAccessibleName(l.opsLocation());
+    m_location->addItem(l.opsAll());
+    for (const Choice& location : locations)
+        m_location->addItem(location.label, location.key);
+    if (initial)
+        m_location->setCurrentIndex(std::max(0, m_location->findData(*initial)));
+    addFilter(l.opsLocation(), m_location);
+}
+
+QString FilterBar::date(const QString& key) const
+{
+    const auto found = m_dates.find(key);
+    return found == m_dates.end() ? QString() : found->second->value();
+}
+
+std::optional<QString> FilterBar::location() const
+{
+    if (!m_location || m_location->currentIndex() <= 0)
+        return std::nullopt;
+    return m_location->currentData().toString();
+}
+
+} // namespace pos::app

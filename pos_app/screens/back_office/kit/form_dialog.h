@@ -1,0 +1,84 @@
+// The back-office forms: a few labelled values in one modal dialog, saved together or not at
+// all. Texts are trimmed and kept when empty; an amount or quantity that does not read is
+// refused in place, under its field, and the dialog stays open.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/till/till_dialog.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace pos::app {
+
+// The keyboard a text field asks for on a touch till.
+enum class TextKind { plain, wholeNumber, decimalNumber, phone, email };
+
+// The fields of a form, in the order they are shown. Each field's control is "form-<key>".
+class Form {
+public:
+    enum class Kind { text, amount, quantity, choice, toggle, date };
+    struct Field {
+        Kind kind;
+        QString key;
+        QString label;
+        QString initial; // the text, a choice's key, a date's isoDate text
+        TextKind keyboard = TextKind::plain;
+        bool required = true; // amounts and quantities: an empty one is refused
+        std::vector<Choice> choices;
+        bool on = false;
+    };
+
+    Form& text(QString key, QString label, QString initial = {},
+               TextKind keyboard = TextKind::plain);
+    // Prefilled with fromMinorText of `initial`; read with typedMoney.
+    Form& amount(QString key, QString label, std::optional<std::int64_t> initial = {},
+                 bool required = true);
+    // Read with typedQuantity: plain digits above zero, at most three decimals.
+    Form& quantity(QString key, QString label, QString initial = {}, bool required = true);
+    // Starts on the entry whose key is `initial`, else on the first.
+    Form& choice(QString key, QString label, std::vector<Choice> choices, QString initial = {});
+    Form& toggle(QString key, QString label, bool on = false);
+    Form& date(QString key, QString label, QString initial = {});
+
+    const std::vector<Field>& fields() const { return m_fields; }
+
+private:
+    Form& add(Field field);
+    std::vector<Field> m_fields;
+};
+
+// A saved form by field key: `texts` holds the trimmed texts (empty ones too), quantities as
+// sent (three decimals), the chosen entries' keys and the dates; `amounts` the amounts in minor
+// units (an optional one left empty is absent); `switches` the toggles.
+struct FormAnswer {
+    std::map<QString, QString> texts;
+    std::map<QString, std::int64_t> amounts;
+    std::map<QString, bool> switches;
+};
+
+// The form's dialog, not yet shown; askForm shows it and waits.
+ResultDialog<FormAnswer>* makeFormDialog(QWidget* owner, const QString& title, const Form& form);
+
+// Save is "form-save"; Cancel and dismissal answer none.
+QCoro::Task<std::optional<FormAnswer>> askForm(QWidget* owner, QString title, Form form);
+
+// A form of text fields only.
+struct FormDialogField {
+    QString key;
+    QString label;
+    QString initialText;
+    TextKind keyboard = TextKind::plain;
+};
+QCoro::Task<std::optional<std::map<QString, QString>>>
+formDialog(QWidget* owner, QString title, std::vector<FormDialogField> fields);
+
+} // namespace pos::app

@@ -1,0 +1,82 @@
+// The confirm, ask-text and choose-one dialogs.
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+constexpr int questionWidth = 380;
+
+} // namespace
+
+ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question)
+    : ResultDialog(owner, QString(), questionWidth)
+{
+    const AppLocalizations l = AppLocalizations::of(owner);
+    auto* text =
+        new ThemedText(question, TextRole::bodyLarge, ColorRef::role(&ColorScheme::onSurface));
+    text->setObjectName(QStringLiteral("confirm-question"));
+    content()->addWidget(text);
+    addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
+    addAction(l.accConfirm(), "confirm-yes", true, [this] { finish(true); })->setFocus();
+}
+
+AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
+    : ResultDialog(owner, question, questionWidth)
+{
+    const AppLocalizations l = AppLocalizations::of(owner);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("ask-text"));
+    field->setAccessibleName(question);
+    content()->addWidget(field);
+    const auto confirm = [this, field] { finish(field->text().trimmed()); };
+    onEnter(field, confirm);
+    addAction(l.cancel(), "ask-cancel", false, [this] { reject(); });
+    addAction(l.accConfirm(), "ask-confirm", true, confirm);
+    field->setFocus();
+}
+
+ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
+                                 const std::vector<Choice>& choices)
+    : ResultDialog(owner, title, questionWidth)
+{
+    const AppLocalizations l = AppLocalizations::of(owner);
+    content()->setSpacing(4);
+    for (const Choice& choice : choices) {
+        auto* entry = new QPushButton(choice.label);
+        entry->setObjectName(QStringLiteral("choose-") + choice.key);
+        entry->setProperty("variant", QStringLiteral("outlined"));
+        connect(entry, &QPushButton::clicked, this, [this, key = choice.key] { finish(key); });
+        content()->addWidget(entry);
+    }
+    addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
+}
+
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question)
+{
+    const auto answer = co_await (new ConfirmDialog(owner, question))->run();
+    co_return answer.value_or(false);
+}
+
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question)
+{
+    auto answer = co_await (new AskTextDialog(owner, question))->run();
+    if (answer && answer->isEmpty())
+        co_return std::nullopt;
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,
+                                              std::vector<Choice> choices)
+{
+    co_return co_await (new ChooseOneDialog(owner, title, choices))->run();
+}
+
+} // namespace pos::app

@@ -1,0 +1,55 @@
+// The small questions of the back-office screens: yes or no, one text, one of a few choices.
+#pragma once
+
+#include "pos_app/screens/till/till_dialog.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace pos::app {
+
+// One entry of a choice: the key answered and the label shown.
+struct Choice {
+    QString key;
+    QString label;
+};
+
+// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes").
+class ConfirmDialog : public ResultDialog<bool> {
+    Q_OBJECT
+public:
+    ConfirmDialog(QWidget* owner, const QString& question);
+};
+
+// The question as the title over one empty field ("ask-text"), focused at once.
+class AskTextDialog : public ResultDialog<QString> {
+    Q_OBJECT
+public:
+    AskTextDialog(QWidget* owner, const QString& question);
+};
+
+// One button per entry ("choose-<key>") and Cancel.
+class ChooseOneDialog : public ResultDialog<QString> {
+    Q_OBJECT
+public:
+    ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices);
+};
+
+// True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false.
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question);
+
+// The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
+// left blank.
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question);
+
+// The key of the entry pressed ("choose-<key>"); none when cancelled or dismissed.
+QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,
+                                              std::vector<Choice> choices);
+
+} // namespace pos::app

@@ -1,0 +1,113 @@
+// The back-office loader: one current load, its outcome, reloads that keep what is shown.
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/manager_problem.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/status_icons.h"
+
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+ManagerLoaderBase::ManagerLoaderBase(Providers& providers, ErasedLoad load, ErasedBuild build,
+                                     QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_load(std::move(load)), m_build(std::move(build)),
+      m_layout(new QStackedLayout(this)), m_spinner(new QWidget)
+{
+    m_spinner->setObjectName(QStringLiteral("manager-loading"));
+    auto* centred = new QVBoxLayout(m_spinner);
+    centred->addWidget(new ProgressSpinner, 0, Qt::AlignCenter);
+    m_layout->addWidget(m_spinner);
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &ManagerLoaderBase::reload);
+    start();
+}
+
+void ManagerLoaderBase::reload()
+{
+    start();
+}
+
+void ManagerLoaderBase::restart()
+{
+    replaceOutcome(nullptr, Shown::loading);
+    start();
+}
+
+std::function<void()> ManagerLoaderBase::reloader()
+{
+    return [loader = QPointer(this)] {
+        if (loader)
+            loader->reload();
+    };
+}
+
+void ManagerLoaderBase::start()
+{
+    startDetached(run(++m_generation));
+}
+
+QCoro::Task<> ManagerLoaderBase::run(int generation)
+{
+    const QPointer<ManagerLoaderBase> self(this);
+    // Copied into the frame: the loader may be gone when the load ends.
+    const ErasedLoad load = m_load;
+    ErasedValue value;
+    std::exception_ptr error;
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        value = co_await load(*api);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->showOutcome(value, error);
+}
+
+void ManagerLoaderBase::showOutcome(const ErasedValue& value, std::exception_ptr error)
+{
+    if (error)
+        replaceOutcome(new ManagerProblem(error, reloader()), Shown::problem);
+    else if (!value)
+        replaceOutcome(nullptr, Shown::loading);
+    else
+        replaceOutcome(m_build(value.get(), reloader()), Shown::content);
+}
+
+void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
+{
+    // Later: the outcome shown may be the one whose button asked for this.
+    if (m_outcome) {
+        m_layout->removeWidget(m_outcome);
+        m_outcome->hide();
+        m_outcome->deleteLater();
+    }
+    m_outcome = outcome;
+    m_shown = shown;
+    if (outcome)
+        m_layout->addWidget(outcome);
+    m_layout->setCurrentWidget(outcome ? outcome : m_spinner);
+}
+
+QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
+{
+    const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("manager-reload"));
+    button->setIcon(syncIcon());
+    button->setToolTip(l.reload());
+    button->setAccessibleName(l.reload());
+    QObject::connect(button, &QToolButton::clicked, loader, &ManagerLoaderBase::reload);
+    return button;
+}
+
+} // namespace pos::app

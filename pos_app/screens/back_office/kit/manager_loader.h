@@ -1,0 +1,99 @@
+// The one way a back-office screen shows server data: it waits for the back-office client, runs
+// one load, and shows a spinner while it runs, the problem panel when it fails and the screen's
+// content once it has a value.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+class QToolButton;
+
+namespace pos::app {
+
+class Providers;
+
+class ManagerLoaderBase : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { loading, problem, content };
+    Shown shown() const { return m_shown; }
+
+    // Loads again in place: what is shown stays until the new outcome, and the answer of an
+    // earlier load that comes after it is dropped.
+    void reload();
+    // Starts over as a new loader would: the spinner until the fresh outcome.
+    void restart();
+    // The reload for content and buttons; it does nothing once the loader is gone.
+    std::function<void()> reloader();
+
+protected:
+    using ErasedValue = std::shared_ptr<const void>;
+    using ErasedLoad = std::function<QCoro::Task<ErasedValue>(const ManagerApi&)>;
+    using ErasedBuild = std::function<QWidget*(const void* value, std::function<void()> reload)>;
+
+    // Starts the first load at once.
+    ManagerLoaderBase(Providers& providers, ErasedLoad load, ErasedBuild build, QWidget* parent);
+
+private:
+    void start();
+    QCoro::Task<> run(int generation);
+    void showOutcome(const ErasedValue& value, std::exception_ptr error);
+    void replaceOutcome(QWidget* outcome, Shown shown);
+
+    Providers& m_providers;
+    ErasedLoad m_load;
+    ErasedBuild m_build;
+    QStackedLayout* m_layout;
+    QWidget* m_spinner;
+    QWidget* m_outcome = nullptr;
+    Shown m_shown = Shown::loading;
+    int m_generation = 0;
+};
+
+// `load` answers the value, or none to keep the spinner; `build` makes the content of a value.
+template <class T>
+class ManagerLoader : public ManagerLoaderBase {
+public:
+    using Load = std::function<QCoro::Task<std::optional<T>>(const ManagerApi& api)>;
+    using Build = std::function<QWidget*(const T& value, std::function<void()> reload)>;
+
+    ManagerLoader(Providers& providers, Load load, Build build, QWidget* parent = nullptr)
+        : ManagerLoaderBase(providers, erased(std::move(load)), erased(std::move(build)), parent)
+    {
+    }
+
+private:
+    // The load travels into the frame by value: a loader deleted mid-load takes no capture with it.
+    static QCoro::Task<ErasedValue> loadErased(Load load, const ManagerApi& api)
+    {
+        std::optional<T> value = co_await load(api);
+        if (!value)
+            co_return ErasedValue();
+        co_return std::make_shared<const T>(std::move(*value));
+    }
+    static ErasedLoad erased(Load load)
+    {
+        return [load = std::move(load)](const ManagerApi& api) { return loadErased(load, api); };
+    }
+    static ErasedBuild erased(Build build)
+    {
+        return [build = std::move(build)](const void* value, std::function<void()> reload) {
+            return build(*static_cast<const T*>(value), std::move(reload));
+        };
+    }
+};
+
+// The refresh action of a loaded screen: an icon button "Reload" ("manager-reload"). The loader
+// answers the refresh key (F5) itself.
+QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent = nullptr);
+
+} // namespace pos::app
