@@ -25,15 +25,19 @@ constexpr qint64 pickableAhead = 366LL * 24 * 60 * 60;
 
 // The month shown and the ways to the months around it, in the theme's own controls: the
 // calendar's built-in bar is drawn in colours the theme does not know.
-QWidget* monthBar(QCalendarWidget* calendar)
+QWidget* monthBar(QCalendarWidget* calendar, Qt::LayoutDirection direction)
 {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto step = [calendar](const char* key, bool forward) {
-        // Single angle quotes mirror in a right-to-left line, so each points the way it steps.
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    const auto step = [calendar, rightToLeft](const char* key, bool forward) {
+        // Each arrow points the way it steps, outwards: the next month lies at the end of the
+        // line. The button's own text is laid out left to right, so no engine mirrors the quote.
         auto* button = new QToolButton;
-        button->setText(forward ? QStringLiteral("\u203a") : QStringLiteral("\u2039"));
+        button->setLayoutDirection(Qt::LeftToRight);
+        button->setText(forward != rightToLeft ? QStringLiteral("\u203a")
+                                               : QStringLiteral("\u2039"));
         button->setObjectName(QString::fromLatin1(key));
         QObject::connect(button, &QToolButton::clicked, calendar, [calendar, forward] {
             forward ? calendar->showNextMonth() : calendar->showPreviousMonth();
@@ -71,7 +75,7 @@ public:
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         connect(calendar, &QCalendarWidget::activated, this,
                 [this](const QDate& day) { finish(day); });
-        content()->addWidget(monthBar(calendar));
+        content()->addWidget(monthBar(calendar, owner->layoutDirection()));
         content()->addWidget(calendar);
         addAction(l.cancel(), "date-picker-cancel", false, [this] { reject(); });
         addAction(l.accConfirm(), "date-picker-ok", true,

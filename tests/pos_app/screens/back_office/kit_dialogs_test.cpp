@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QToolButton>
 
 namespace pos::test {
 namespace {
@@ -175,6 +176,29 @@ TEST_F(KitDialogsTest, TheDatePickerOpensOnTheValueOrTodayWithinItsRange)
         press(QStringLiteral("date-picker-ok"));
         EXPECT_TRUE(waitFor([&] { return field->value() == QStringLiteral("2024-03-05"); }));
         EXPECT_EQ(changed, QStringLiteral("2024-03-05"));
+        delete field;
+    }
+}
+
+TEST_F(KitDialogsTest, TheDatePickersArrowsPointOutwardsInBothDirections)
+{
+    const struct {
+        Qt::LayoutDirection direction;
+        const char16_t* previous;
+        const char16_t* next;
+    } cases[] = {{Qt::LeftToRight, u"\u2039", u"\u203a"}, {Qt::RightToLeft, u"\u203a", u"\u2039"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        auto* field = new app::DateField(QStringLiteral("From"), QString(), [](const QString&) {});
+        field->setLayoutDirection(c.direction);
+        window.hold(field);
+        QTest::keyClick(field, Qt::Key_Space);
+        auto* previous = inDialog<QToolButton>(QStringLiteral("date-picker-previous"));
+        auto* next = inDialog<QToolButton>(QStringLiteral("date-picker-next"));
+        ASSERT_TRUE(previous && next);
+        EXPECT_EQ(previous->text(), QString::fromUtf16(c.previous));
+        EXPECT_EQ(next->text(), QString::fromUtf16(c.next));
+        dismiss();
         delete field;
     }
 }
