@@ -105,6 +105,7 @@ ShiftScreen::ShiftScreen(Providers& providers, QWidget* parent) : AdaptiveView(p
 
 void ShiftScreen::arrange(const TillLayout& till)
 {
+    const QString focused = fieldToFocus();
     retire(m_page);
     m_figures = m_movements = m_lineRows = m_reconciliation = nullptr;
     m_lineWidgets.clear();
@@ -177,6 +178,25 @@ void ShiftScreen::arrange(const TillLayout& till)
     refreshMovements();
     refreshLines();
     m_page->show();
+    focusField(focused);
+}
+
+QString ShiftScreen::fieldToFocus() const
+{
+    // The count is what a person comes here to type.
+    if (!m_countShown)
+        return QStringLiteral("denomination-value-0");
+    const QWidget* focused = window()->focusWidget();
+    return m_page && focused && m_page->isAncestorOf(focused) ? focused->objectName() : QString();
+}
+
+void ShiftScreen::focusField(const QString& name)
+{
+    m_countShown = true;
+    if (name.isEmpty())
+        return;
+    if (auto* field = m_page->findChild<QWidget*>(name))
+        field->setFocus();
 }
 
 QWidget* ShiftScreen::header(const AppLocalizations& l, const Shift& shift) const

@@ -61,6 +61,10 @@ private:
     void removeRow(std::size_t index);
     void setBusy(bool busy);
     void showError(const std::optional<QString>& error);
+    // The name of the field that is to have the focus once the page is rebuilt: the one that has
+    // it now, or the count's first field when the count has not been shown yet.
+    QString fieldToFocus() const;
+    void focusField(const QString& name);
 
     Subscription m_shiftWatch;
     Subscription m_summaryWatch;
@@ -71,6 +75,7 @@ private:
     bool m_busy = false;
     std::optional<QString> m_error;
     bool m_allFiguresOpen = false;
+    bool m_countShown = false;
 
     QWidget* m_page = nullptr;
     QVBoxLayout* m_figures = nullptr;

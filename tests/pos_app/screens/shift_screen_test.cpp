@@ -182,6 +182,18 @@ TEST_F(ShiftScreenTest, LinesAreAddedByEnterAndRemovedDownToOne)
     EXPECT_FALSE(findOrNull(QStringLiteral("denomination-value-1")));
 }
 
+TEST_F(ShiftScreenTest, TheCountHasTheFocusOnOpenAndKeepsItWhenThePageIsRebuilt)
+{
+    show();
+    EXPECT_TRUE(waitFor(
+        [this] { return find<QLineEdit>(QStringLiteral("denomination-value-0"))->hasFocus(); }));
+    find<QLineEdit>(QStringLiteral("denomination-count-0"))->setFocus();
+    window->resize(400, 700);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("shift-all-figures")); }));
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("denomination-count-0"))->hasFocus())
+        << "the phone's page is built anew, the field typed in keeps the focus";
+}
+
 TEST_F(ShiftScreenTest, AnInvalidCountIsRefusedAndKept)
 {
     show();
