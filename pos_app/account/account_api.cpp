@@ -1,5 +1,4 @@
-// The server's account endpoints. The bodies are built in plain functions: GCC cannot copy the
-// literals of a brace-initialised list into a coroutine frame.
+// The server's account endpoints.
 #include "pos_app/account/account_api.h"
 
 #include "pos_app/device/pulled_row.h"

@@ -11,8 +11,6 @@
 namespace pos::app {
 namespace {
 
-// Built outside the coroutines: GCC cannot copy the literals of a brace-initialised list into
-// a coroutine frame.
 Json lastSignIn(const std::string& business, const std::string& email)
 {
     return {{"business", business}, {"email", trimmedText(email)}};
@@ -56,7 +54,6 @@ QCoro::Task<AccountStep> AccountFlow::signIn(std::optional<std::string> business
     const Host host = m_host;
     AccountServices services = co_await host->services();
     const AccountApi account = co_await api(host, services, std::nullopt);
-    // Awaited apart: GCC 12 frees a co_await inside an aggregate initialiser twice.
     std::optional<std::string> deviceToken = co_await services.tokens->read();
     AccountCredentials credentials{email, std::move(password), std::move(code), std::move(business),
                                    std::move(deviceToken)};

@@ -119,8 +119,6 @@ std::vector<std::string> readIndexStatements()
     // The catalogue listing walks the sellable products in name order (or a category's in
     // name order) and their active variants, reading every column it lists from these
     // indexes alone, so it can stop after the first 200 rows without touching the tables.
-    // Written out whole: GCC 12 reports a false array-bounds error for `std::string + char*`
-    // inside a braced list.
     return {
         "CREATE INDEX IF NOT EXISTS products_sellable_by_name ON products "
         "(name, id, category_id, tax_id, tax_inclusive, is_active, approval_status) "

@@ -96,7 +96,6 @@ std::string idForLog(const Json& row, std::string_view key)
         return "without " + std::string(key);
     std::string quoted = value.dump(-1, ' ', true, Json::error_handler_t::replace);
     if (quoted.size() > longest) {
-        // Cut in place: GCC 12 warns falsely (array-bounds) on substr(...) + "...".
         quoted.resize(longest);
         quoted += "...";
     }

@@ -23,9 +23,6 @@ bool endsSession(const ApiException& error)
     return error.kind() == ApiErrorKind::unauthenticated || error.code() == "account_suspended";
 }
 
-// Coroutines here name each call before awaiting it: GCC 12 destroys temporaries handed to a
-// call inside a co_await twice.
-
 // Runs an already started call; the handler gets the expiry before the caller gets the error.
 // Takes everything by value so the call outlives the ManagerApi that started it.
 QCoro::Task<Json> watched(QCoro::Task<Json> call, ExpiryHandler expired)
@@ -40,8 +37,6 @@ QCoro::Task<Json> watched(QCoro::Task<Json> call, ExpiryHandler expired)
     }
 }
 
-// Brace-initialised lists are built outside the coroutines: GCC cannot copy their string
-// literals into a coroutine frame.
 ApiTexts pageQuery(int page)
 {
     return {{QStringLiteral("page"), QString::number(page)}};

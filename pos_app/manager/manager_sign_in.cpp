@@ -27,8 +27,6 @@ void throwIfRefused(const ApiException& error, bool codeWasGiven)
         throw WrongCredentials::instance();
 }
 
-// Built outside the coroutine: GCC cannot copy the literals of a brace-initialised list into a
-// coroutine frame.
 nlohmann::ordered_json remembered(const std::string& business, const std::string& email)
 {
     return {{"business", business}, {"email", trimmedText(email)}};
@@ -60,8 +58,6 @@ QCoro::Task<ManagerSession> ManagerSignIn::signIn(AppDatabase& database,
                                                   QNetworkAccessManager& http,
                                                   ManagerCredentials credentials)
 {
-    // Named, then moved: GCC 12 destroys a lambda or aggregate temporary handed to a coroutine
-    // inside a co_await twice.
     TokenGetter noToken = [] { return std::optional<QString>(); };
     const ManagerApi api(co_await serverClient(database, http, std::move(noToken)));
     const auto device =

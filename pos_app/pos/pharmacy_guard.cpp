@@ -201,7 +201,6 @@ void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<P
 
 QCoro::Task<> PharmacyGuard::assertCart(std::vector<PharmacyLine> lines)
 {
-    // Awaited into a variable: GCC 12 mishandles an awaited temporary inside a condition.
     const bool switchedOn = co_await enabled();
     if (!switchedOn)
         co_return;

@@ -489,8 +489,6 @@ QCoro::Task<CompletedSale> PosRecords::completeSale(CompleteSaleRequest request)
         priced.needsApproval ? std::move(request.approverId) : std::nullopt;
     if (approverId)
         co_await requirePermission(*approverId, permission::discountsOverride);
-    // Named, then moved: GCC 12 frees an aggregate temporary handed to a coroutine inside a
-    // co_await twice.
     SaleRecord sale{
         .approverId = std::move(approverId),
         .cartDiscount = request.cart.cartDiscount,

@@ -148,7 +148,6 @@ QCoro::Task<StaffSession> StaffAuth::signIn(StaffMember member, std::string pin,
 QCoro::Task<StaffSession> StaffAuth::signInOnline(const StaffMember& member, const std::string& pin,
                                                   const ApiClient& client)
 {
-    // Named first: GCC 12 cannot keep a braced JSON temporary alive across co_await.
     Json body = {{"user_id", member.id()}, {"pin", pin}};
     auto token =
         co_await openSession(client, QString::fromLatin1("device/staff-sessions"), std::move(body));
@@ -245,8 +244,6 @@ QCoro::Task<bool> StaffAuth::matches(const std::string& verifier, std::string pi
 
 QCoro::Task<QByteArray> StaffAuth::derive(std::string pin, QByteArray salt, int iterations)
 {
-    // A named future over a plain function: GCC 12 frees a lambda's captures twice when the
-    // lambda is built inside the co_await expression.
     QFuture<QByteArray> derived =
         QtConcurrent::run(&pbkdf2Sha256, std::move(pin), salt, iterations);
     co_return co_await derived;

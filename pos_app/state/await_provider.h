@@ -31,7 +31,6 @@ QCoro::Task<typename P::Data> awaitData(Providers& providers, const P& provider)
             }
             void await_resume() const noexcept {}
         };
-        // Named: GCC 12 destroys an aggregate temporary of a co_await twice.
         NextValue next{providers, provider};
         co_await next;
     }

@@ -15,8 +15,6 @@ QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string
     const std::shared_ptr<PosServices> services =
         co_await settledValue(providers, posServicesProvider);
     AppDatabase& database = services->database();
-    // A named job capturing by reference: GCC 12 destroys a lambda built inside a co_await twice,
-    // and with it anything the lambda holds by value.
     const auto read = [&database, &saleId](SqliteConnection& connection) {
         const auto& sales = database.sales();
         Sale sale = select(connection, sales).where(sales.id() == saleId).getSingle();

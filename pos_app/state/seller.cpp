@@ -19,7 +19,6 @@ QCoro::Task<StaffMember> currentSeller(Providers& providers)
         co_await settledValue(providers, posServicesProvider);
     AppDatabase& database = services->database();
     const std::string id = session->userId;
-    // A named callable: GCC 12 destroys a lambda temporary inside co_await twice.
     const auto read = [&database, id](SqliteConnection& connection) {
         const auto& staff = database.staffMembers();
         return select(connection, staff).where(staff.id() == id).getSingle();

@@ -84,7 +84,6 @@ void ZReportSummary::arrange(const TillLayout& till)
 
 QCoro::Task<> printZReport(QWidget* owner, Providers& providers, ClosedShift shift, bool automatic)
 {
-    // Awaited from a named request: an aggregate built inside co_await is miscompiled by GCC 12.
     const PrintRequest request = ZReportDocument{std::move(shift)};
     if (automatic)
         co_await afterCashDocument(owner, providers, false, request);

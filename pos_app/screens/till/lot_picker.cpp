@@ -145,7 +145,6 @@ QCoro::Task<Choice> lotChoice(const AppLocalizations& l, Providers& providers,
                               std::string variantId)
 {
     const auto services = co_await settledValue(providers, posServicesProvider);
-    // Awaited apart from the braces: GCC 12 miscompiles co_await inside an aggregate's braces.
     Choice found;
     try {
         LotChoice choice = co_await services->pharmacy().choiceFor(std::move(variantId));

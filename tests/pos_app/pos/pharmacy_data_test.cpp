@@ -56,8 +56,7 @@ TEST(PharmacyCatalogParse, KeepsEntriesWithLowerCaseIds)
                          core::Decimal::parse("12.500")}));
 }
 
-// count sevens followed by tail. (Appended rather than joined with +: GCC 12 warns falsely,
-// array-bounds, on std::string(n, c) + "text".)
+// count sevens followed by tail.
 std::string sevens(std::size_t count, std::string_view tail)
 {
     std::string text(count, '7');
