@@ -1,6 +1,6 @@
 // The till's executable: one copy per data folder; the main window around the application's
-// root view when there is a display, else a console start that prepares the database and
-// reports where everything is.
+// root view. Started with --console (the development aid of scripts/run-till without a
+// display), a console start that prepares the database and reports where everything is.
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/database_file.h"
@@ -18,6 +18,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +46,14 @@ QCoro::Task<int> consoleStart()
     }
 }
 
+bool askedForConsole(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--console")
+            return true;
+    return false;
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -64,10 +73,16 @@ int main(int argc, char** argv)
     // Before the toolkit starts: a second copy ends without ever connecting as a window program.
     if (const auto exitCode = startTill())
         return *exitCode;
-    if (!hasDisplay()) {
+    if (askedForConsole(argc, argv)) {
         QCoreApplication app(argc, argv);
         std::cout << "Rovalen+ POS " << POS_APP_VERSION << std::endl;
         return QCoro::waitFor(consoleStart());
+    }
+    // A service manager or a script must see that the till did not come up.
+    if (!hasDisplay()) {
+        std::cerr << "Rovalen+ POS could not start: there is no display to show its window on "
+                     "(--console prepares its data folder without one)\n";
+        return 1;
     }
     QApplication app(argc, argv);
     return runMainWindow(makeRootView);

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -19,10 +21,23 @@ namespace pos::app {
 
 namespace {
 
+// The key is set by the start's own thread, and read by the sign-ins.
+std::mutex& keyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::optional<std::string>& storedKey()
 {
     static std::optional<std::string> key;
     return key;
+}
+
+void storeKey(std::optional<std::string> key)
+{
+    const std::lock_guard lock(keyMutex());
+    storedKey() = std::move(key);
 }
 
 std::string hexOf(const unsigned char* bytes, std::size_t size)
@@ -121,18 +136,47 @@ std::string DeviceIdentity::userName()
     return {};
 }
 
-void DeviceIdentity::load()
+std::optional<std::string> DeviceIdentity::derived()
 {
     try {
         const auto id = platformId(machineId(), userName());
-        storedKey() = id ? hashOf(*id) : std::nullopt;
+        return id ? hashOf(*id) : std::nullopt;
     } catch (...) {
-        storedKey().reset();
+        return std::nullopt;
     }
 }
 
-const std::optional<std::string>& DeviceIdentity::hardwareKey()
+void DeviceIdentity::load()
 {
+    storeKey(derived());
+}
+
+bool DeviceIdentity::waitReal(std::future<void>& ended, std::chrono::milliseconds limit)
+{
+    return ended.wait_for(limit) == std::future_status::ready;
+}
+
+bool DeviceIdentity::loadWithin(std::chrono::milliseconds limit, Derive derive,
+                                const WaitFor& waitFor)
+{
+    std::promise<void> done;
+    std::future<void> ended = done.get_future();
+    // Detached: a load that never ends must not hold the program's exit either.
+    std::thread([derive = std::move(derive), done = std::move(done)]() mutable {
+        std::optional<std::string> key;
+        try {
+            key = derive();
+        } catch (...) { // an exception must not end the program from this thread
+        }
+        storeKey(std::move(key));
+        done.set_value();
+    }).detach();
+    return waitFor(ended, limit);
+}
+
+std::optional<std::string> DeviceIdentity::hardwareKey()
+{
+    const std::lock_guard lock(keyMutex());
     return storedKey();
 }
 

@@ -1,7 +1,10 @@
 // The till's hardware key: a digest of the machine's installation id and the signed-in user.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +35,25 @@ public:
     // known.
     static std::string userName();
 
-    // Derives hardwareKey() from this machine and user. Never fails: any error leaves none.
+    // The key of this machine and user. Never fails: any error gives none.
+    static std::optional<std::string> derived();
+    // Sets hardwareKey() to derived().
     static void load();
 
-    // None until load() has run, and when no key could be derived.
-    static const std::optional<std::string>& hardwareKey();
+    // What the start's load derives the key with, and how it waits for it.
+    using Derive = std::function<std::optional<std::string>()>;
+    using WaitFor = std::function<bool(std::future<void>& ended, std::chrono::milliseconds limit)>;
+    static bool waitReal(std::future<void>& ended, std::chrono::milliseconds limit);
+
+    // The start's load: `derive` runs on a thread of its own and is waited for at most `limit`,
+    // since a machine id that does not answer must not hold the till before its first frame. A
+    // load that ends later still sets the key. True when it ended in time.
+    static bool loadWithin(std::chrono::milliseconds limit,
+                           Derive derive = &DeviceIdentity::derived,
+                           const WaitFor& waitFor = &DeviceIdentity::waitReal);
+
+    // None until a load has ended, and when no key could be derived. Safe from any thread.
+    static std::optional<std::string> hardwareKey();
 };
 
 } // namespace pos::app

@@ -60,7 +60,7 @@ bool raiseRunningCopy(const AppLog& log)
 
 } // namespace
 
-std::optional<int> startTill()
+std::optional<int> startTill(const DeviceIdentity::WaitFor& waitFor, DeviceIdentity::Derive derive)
 {
     std::filesystem::path folder;
     std::optional<InstanceLock> lock;
@@ -80,8 +80,9 @@ std::optional<int> startTill()
     announceRunningToInstaller();
     log.write(startLine(" (pid " + std::to_string(::getpid()) + ")"));
     setAppVersion(QString::fromLatin1(releaseVersion));
-    // Reads a local file only, so it is done before the first frame rather than raced with it.
-    DeviceIdentity::load();
+    // Before the first frame rather than raced with it, but never held up by it for long.
+    if (!DeviceIdentity::loadWithin(identityWait, std::move(derive), waitFor))
+        log.write("start: the device identity was not ready within 3 s; starting without it");
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // the application's root view.
 #pragma once
 
+#include "pos_app/device/device_identity.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -14,9 +16,12 @@ class Providers;
 
 // The steps before any window: the data folder, the instance lock (a second copy raises the
 // first one's window, logs it and ends with 0), the mark for installers, the start line, the
-// version and the device identity. The exit code when this process must end here; a start that
-// fails says why on the standard error stream and ends with 1.
-std::optional<int> startTill();
+// version and the device identity, waited for at most `identityWait` (through `waitFor`, then
+// started without it). The exit code when this process must end here; a start that fails says
+// why on the standard error stream and ends with 1.
+inline constexpr std::chrono::seconds identityWait{3};
+std::optional<int> startTill(const DeviceIdentity::WaitFor& waitFor = &DeviceIdentity::waitReal,
+                             DeviceIdentity::Derive derive = &DeviceIdentity::derived);
 
 // The application's root view, made in the one provider container; none or an exception when
 // it cannot be made.

@@ -222,6 +222,23 @@ TEST_F(RunnerProcess, LockThatCannotBeOpenedEndsTheStartWithItsReason)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
+TEST_F(RunnerProcess, WithoutADisplayItEndsWithOneUnlessAskedForTheConsoleStart)
+{
+    auto environment = test::tillEnvironment(m_home.path(), nullptr);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess till;
+    till.setProcessEnvironment(environment);
+
+    till.start(QStringLiteral(POS_RUNNER), {});
+    EXPECT_EQ(exitCode(till), 1);
+    EXPECT_TRUE(till.readAllStandardError().contains("there is no display to show its window on"));
+
+    till.start(QStringLiteral(POS_RUNNER), {QStringLiteral("--console")});
+    EXPECT_EQ(exitCode(till), 0);
+    EXPECT_TRUE(till.readAllStandardOutput().contains("Data folder: "));
+}
+
 TEST_F(RunnerProcess, ClosedInFullScreenItStartsInFullScreenAgain)
 {
     WindowPlacement placement;

@@ -3,6 +3,7 @@
 
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
 
@@ -16,9 +17,14 @@ namespace pos::app {
 namespace {
 
 // One stack for the life of the app: a business home that the gate shows again finds the pages
-// it left open.
+// it left open, as long as the same back-office session stands. A till is shared by a shop's
+// staff, so the pages (and half-filled forms) of a session that ended are never shown to the
+// next user.
 struct BusinessPages {
     QPointer<PageStack> stack;
+    // The token of the session the pages were opened under; a new sign-in has a new one. Only
+    // compared, never shown or written anywhere.
+    std::string session;
     ~BusinessPages() { delete stack.data(); }
 };
 
@@ -50,15 +56,36 @@ QWidget* dashboardRoot(Providers& providers)
     return root;
 }
 
+std::string sessionToken(Providers& providers)
+{
+    const auto& session = providers.read(managerSessionProvider);
+    return session ? session->token : std::string();
+}
+
+// Closes every page opened under another session: the home starts again at its dashboard.
+void keepPagesOfTheSession(BusinessPages& pages, Providers& providers)
+{
+    std::string session = sessionToken(providers);
+    if (session == pages.session)
+        return;
+    pages.session = std::move(session);
+    while (pages.stack && pages.stack->depth() > 1)
+        pages.stack->pop();
+}
+
 } // namespace
 
 BusinessHome::BusinessHome(Providers& providers, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("business-home"));
-    BusinessPages& shared = *providers.read(businessPagesProvider);
-    if (!shared.stack)
-        shared.stack = new PageStack(dashboardRoot(providers));
-    m_pages = shared.stack;
+    const std::shared_ptr<BusinessPages> shared = providers.read(businessPagesProvider);
+    if (!shared->stack)
+        shared->stack = new PageStack(dashboardRoot(providers));
+    keepPagesOfTheSession(*shared, providers);
+    m_sessionWatch = providers.listen(managerSessionProvider, [shared, &providers] {
+        keepPagesOfTheSession(*shared, providers);
+    });
+    m_pages = shared->stack;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

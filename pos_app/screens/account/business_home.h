@@ -10,8 +10,6 @@
 
 namespace pos::app {
 
-
-
 class BusinessHome : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +20,7 @@ public:
 
 private:
     QPointer<PageStack> m_pages;
+    Subscription m_sessionWatch;
 };
 
 } // namespace pos::app

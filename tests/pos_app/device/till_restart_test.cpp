@@ -11,6 +11,8 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <map>
 #include <set>
 
@@ -56,6 +58,30 @@ TEST(DeviceIdentity, PlatformIdJoinsTheMachineIdAndTheLowerCaseUser)
     EXPECT_EQ(DeviceIdentity::hardwareKey(),
               DeviceIdentity::hashOf(*DeviceIdentity::platformId(DeviceIdentity::machineId(),
                                                                  DeviceIdentity::userName())));
+}
+
+TEST(DeviceIdentity, ALoadThatEndsAfterTheStartsWaitStillSetsTheKey)
+{
+    std::promise<void> release;
+    std::promise<void> derivedLate;
+    std::shared_future<void> released = release.get_future().share();
+    const bool inTime = DeviceIdentity::loadWithin(
+        std::chrono::seconds(3),
+        [released, &derivedLate] {
+            released.wait();
+            derivedLate.set_value();
+            return std::optional<std::string>("key-that-came-late");
+        },
+        [](std::future<void>&, std::chrono::milliseconds) { return false; }); // the 3 s passed
+    EXPECT_FALSE(inTime);
+    EXPECT_NE(DeviceIdentity::hardwareKey(), "key-that-came-late");
+    auto derived = derivedLate.get_future();
+    release.set_value();
+    derived.wait();
+    // Stored right after the derive returns, on the load's own thread.
+    while (DeviceIdentity::hardwareKey() != "key-that-came-late")
+        std::this_thread::yield();
+    DeviceIdentity::load();
 }
 
 std::set<std::string> namesIn(const fs::path& folder)

@@ -205,12 +205,41 @@ TEST_F(SetupScreensTest, BackOnAPageOfTheBusinessHomeReturnsToTheDashboard)
     EXPECT_TRUE(pages->back());
     EXPECT_EQ(pages->depth(), 1);
 
-    // The stack is the app's: a business home shown again finds the page left open.
+    // The stack is the app's: a business home shown again in the same session finds the page
+    // left open.
     pages->push(new QWidget);
     delete home;
     auto* again = show(new app::BusinessHome(providers));
     EXPECT_EQ(again->pages(), pages);
     EXPECT_EQ(pages->depth(), 2);
+}
+
+TEST_F(SetupScreensTest, TheNextUserOfTheBusinessHomeFindsNoneOfThePagesOfTheLastSession)
+{
+    auto& session = providers.notifier(app::managerSessionProvider);
+    const app::ManagerUser ann{"u1", "Ann", "ann@corner.test", {"manager"}};
+    session.adopt("corner", "token-ann", ann);
+    auto* home = show(new app::BusinessHome(providers));
+    app::PageStack* pages = home->pages();
+
+    // Ended while the home is shown: its pages close at once.
+    pages->push(new QWidget);
+    session.expired();
+    EXPECT_EQ(pages->depth(), 1);
+
+    // Ended while another screen is shown, and the same user signs in again: a new session.
+    session.adopt("corner", "token-ann-2", ann);
+    pages->push(new QWidget);
+    delete home;
+    session.expired();
+    session.adopt("corner", "token-ann-3", ann);
+    auto* again = show(new app::BusinessHome(providers));
+    EXPECT_EQ(again->pages()->depth(), 1);
+
+    // Another user takes the till over.
+    again->pages()->push(new QWidget);
+    session.adopt("corner", "token-bob", {"u2", "Bob", "bob@corner.test", {"owner"}});
+    EXPECT_EQ(again->pages()->depth(), 1);
 }
 
 TEST_F(SetupScreensTest, TheBusinessHomesBrandStandsAtTheStartOfItsBarInBothDirections)
