@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace pos::test {
 namespace {
@@ -64,9 +65,17 @@ protected:
         delete screen;
         screen = show(new app::DeviceDetailScreen(providers, id));
     }
-    bool loaded()
+    // The content of a load, once the device list was asked for `deviceReads` times; what an
+    // earlier load showed is gone by then.
+    bool loaded(qsizetype deviceReads = 1)
     {
-        return waitFor([this] { return window.find(QStringLiteral("device-name")); });
+        const bool done = waitFor([&] {
+            auto* loader = screen ? screen->findChild<app::ManagerLoaderBase*>() : nullptr;
+            return server.requestsTo(QStringLiteral("devices")).size() >= deviceReads && loader &&
+                loader->shown() == app::ManagerLoaderBase::Shown::content;
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done;
     }
     QString shownText(const char* key)
     {
@@ -188,7 +197,7 @@ TEST_F(DeviceDetailTest, ADeviceShowsWhatItsStatusRegisterAndHistoryAllow)
         {{"action", "device.clock_changed"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        devices.devices = {device(c.changes)};
+        devices.devices = Json::array({device(c.changes)});
         open();
         ASSERT_TRUE(loaded());
         EXPECT_EQ(shownText("device-name"), QStringLiteral("Front till"));
@@ -212,25 +221,26 @@ TEST_F(DeviceDetailTest, ADeviceShowsWhatItsStatusRegisterAndHistoryAllow)
 
 TEST_F(DeviceDetailTest, ChoosingNoneSendsNullAndTheScreenLoadsTheNewRegister)
 {
-    devices.devices = {device(Json::object())};
+    devices.devices = Json::array({device(Json::object())});
     open();
     ASSERT_TRUE(loaded());
     choose(0);
-    ASSERT_TRUE(waitFor([&] { return patches().size() == 1 && loaded() && picker(); }));
+    ASSERT_TRUE(loaded(2));
+    ASSERT_EQ(patches().size(), 1);
     EXPECT_EQ(patches()[0].jsonBody(), Json({{"register_id", nullptr}}));
-    ASSERT_TRUE(waitFor([&] { return picker() && picker()->currentText() == l.none(); }));
+    EXPECT_EQ(picker()->currentText(), l.none());
     EXPECT_EQ(historyTitles(), QStringList{l.devUpdated()});
 
     choose(2);
-    ASSERT_TRUE(waitFor(
-        [&] { return picker() && picker()->currentText() == QStringLiteral("Back counter"); }));
+    ASSERT_TRUE(loaded(3));
+    EXPECT_EQ(picker()->currentText(), QStringLiteral("Back counter"));
     EXPECT_EQ(patches().back().jsonBody(), Json({{"register_id", "reg-4"}}));
 }
 
 // A second change started while one is written would race the first and reload over it.
 TEST_F(DeviceDetailTest, WhileAChangeIsWrittenThePickerAndButtonsWait)
 {
-    devices.devices = {device(Json::object())};
+    devices.devices = Json::array({device(Json::object())});
     open();
     ASSERT_TRUE(loaded());
     FakeAnswer held = FakeAnswer::json(200, {{"data", Json::object()}});
@@ -242,14 +252,13 @@ TEST_F(DeviceDetailTest, WhileAChangeIsWrittenThePickerAndButtonsWait)
     EXPECT_FALSE(window.enabled(QStringLiteral("device-rename")));
     EXPECT_FALSE(window.enabled(QStringLiteral("device-pause")));
     server.releaseHeld();
-    ASSERT_TRUE(waitFor([&] { return server.requestsTo(QStringLiteral("devices")).size() == 2; }));
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(loaded(2));
     EXPECT_TRUE(picker()->isEnabled());
 }
 
 TEST_F(DeviceDetailTest, ARefusedChangeIsToldAndTheScreenStaysAsLoaded)
 {
-    devices.devices = {device(Json::object())};
+    devices.devices = Json::array({device(Json::object())});
     open();
     ASSERT_TRUE(loaded());
     server.fault(fieldError("register_id", "The selected register is invalid."),
@@ -268,7 +277,7 @@ TEST_F(DeviceDetailTest, ADeviceBeyondTheFirstPageIsFoundAndOneNoPageListsFails)
         devices.devices.push_back(
             device({{"id", "dev-" + std::to_string(i)}, {"name", "Till " + std::to_string(i)}}));
     open(QStringLiteral("dev-230"));
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(loaded(2));
     EXPECT_EQ(shownText("device-name"), QStringLiteral("Till 230"));
     const auto asked = server.requestsTo(QStringLiteral("devices"));
     ASSERT_EQ(asked.size(), 2);
@@ -284,7 +293,7 @@ TEST_F(DeviceDetailTest, ADeviceBeyondTheFirstPageIsFoundAndOneNoPageListsFails)
 // The device's id is one path segment however it is written.
 TEST_F(DeviceDetailTest, AnIdWithASlashStaysOneSegment)
 {
-    devices.devices = {device({{"id", "till/2"}})};
+    devices.devices = Json::array({device({{"id", "till/2"}})});
     devices.history["till/2"] = {{{"action", "device.paired"}}};
     open(QStringLiteral("till/2"));
     ASSERT_TRUE(loaded());
@@ -309,10 +318,12 @@ TEST_F(DeviceDetailTest, ASeededTillIsRenamedAndPausedAndItsHistorySaysSo)
               QStringLiteral("Front till"));
     typeInto(QStringLiteral("form-name"), QStringLiteral(" Counter 1 "));
     press(QStringLiteral("form-save"));
-    ASSERT_TRUE(waitFor([&] { return shownText("device-name") == QStringLiteral("Counter 1"); }));
+    ASSERT_TRUE(loaded(2));
+    EXPECT_EQ(shownText("device-name"), QStringLiteral("Counter 1"));
 
     window.click(QStringLiteral("device-pause"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("device-resume")); }));
+    ASSERT_TRUE(loaded(3));
+    EXPECT_TRUE(window.shown(QStringLiteral("device-resume")));
     const QStringList titles = historyTitles();
     ASSERT_EQ(titles.size(), before + 2);
     EXPECT_EQ(titles.mid(before), (QStringList{l.devUpdated(), l.devPaused()}));
@@ -322,7 +333,7 @@ TEST_F(DeviceDetailTest, ASeededTillIsRenamedAndPausedAndItsHistorySaysSo)
 // The server says what a name must be, so an empty one is sent as it is.
 TEST_F(DeviceDetailTest, AnEmptyNameIsSentForTheServerToJudge)
 {
-    devices.devices = {device(Json::object())};
+    devices.devices = Json::array({device(Json::object())});
     open();
     ASSERT_TRUE(loaded());
     window.click(QStringLiteral("device-rename"));
@@ -366,7 +377,9 @@ TEST_F(PairingCodeTest, ADismissedChoiceSendsNothing)
 
 TEST_F(PairingCodeTest, TheCodeOfTheChosenLocationShowsLeftToRightInArabic)
 {
-    window.window().setLayoutDirection(Qt::RightToLeft);
+    // As the program runs in Arabic: the whole application right to left.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
     auto road = start();
     ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("choose-a/b")); }));
     press(QStringLiteral("choose-a/b"));

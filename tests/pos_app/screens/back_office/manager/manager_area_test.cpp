@@ -2,15 +2,21 @@
 // sign-in with its refusals and its two-factor step, the home and what it opens, the end of the
 // session and the way back from the settings hub.
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
+#include "pos_app/manager/manager_sign_in.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 #include "pos_app/screens/settings/settings_screen.h"
 #include "pos_app/screens/till/screen_parts.h"
 #include "pos_app/shell/screen_parts.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/pos_services.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
+#include "tests/support/await_task.h"
 
 #include <QLineEdit>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTest>
 
 namespace pos::test {
@@ -81,6 +87,22 @@ protected:
         ASSERT_TRUE(waitFor([this] { return homeShown(); }));
     }
 
+    // A sign-in reads the database twice before its request goes out: once reads of ours on the
+    // same database worker and a request of ours on the same network access have come back, a
+    // sign-in started before them has reached the server.
+    void letASecondSignInArrive()
+    {
+        const auto services = awaitTask(app::awaitData(providers, app::posServicesProvider));
+        for (int read = 0; read < 2; ++read)
+            awaitTask(app::ManagerSignIn::lastSignIn(services->database()));
+        QUrl sentinel = server.address();
+        sentinel.setPath(sentinel.path() + QStringLiteral("/api/v1/sentinel"));
+        QNetworkReply* reply = services->http().get(QNetworkRequest(sentinel));
+        processEventsUntil([reply] { return reply->isFinished(); });
+        reply->deleteLater();
+        QCoreApplication::processEvents();
+    }
+
     app::PageStack* stack = nullptr;
 };
 
@@ -104,7 +126,9 @@ TEST_F(ManagerAreaTest, TheFormRefusesWhatItCannotSendAndTellsEachRefusal)
          l.managerWrongCredentials()},
         {"wrong password", "corner", "bo@corner.test", "secret-2", false, 1,
          l.managerWrongCredentials()},
-        {"server unreachable", "corner", "bo@corner.test", "secret-1", true, 1, l.managerOffline()},
+        // The network layer may send a request again on a connection closed under it.
+        {"server unreachable", "corner", "bo@corner.test", "secret-1", true, -1,
+         l.managerOffline()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +141,12 @@ TEST_F(ManagerAreaTest, TheFormRefusesWhatItCannotSendAndTellsEachRefusal)
         enterIn("manager-password");
         EXPECT_TRUE(waitFor([&] { return error() == c.error; }))
             << error().value_or(QStringLiteral("(none)")).toStdString();
-        EXPECT_EQ(signIns().size() - before, c.requests);
+        if (c.requests < 0)
+            EXPECT_GE(signIns().size() - before, 1);
+        else if (c.requests < 0)
+            EXPECT_GE(signIns().size() - before, 1);
+        else
+            EXPECT_EQ(signIns().size() - before, c.requests);
         EXPECT_FALSE(signedIn());
         EXPECT_EQ(field("manager-password")->text(), QString::fromUtf8(c.password))
             << "the typed values stay";
@@ -162,7 +191,7 @@ TEST_F(ManagerAreaTest, EnterWhileASignInRunsSendsNothingMore)
 {
     FakeAnswer refused = fieldError("email", "These credentials do not match our records.");
     refused.held();
-    server.fault(refused, QStringLiteral("auth/token"), 1);
+    server.fault(refused, QStringLiteral("auth/token"));
     showArea();
     fill("corner", "bo@corner.test", "secret-9");
     enterIn("manager-password");
@@ -170,10 +199,12 @@ TEST_F(ManagerAreaTest, EnterWhileASignInRunsSendsNothingMore)
     EXPECT_FALSE(window.enabled(QStringLiteral("manager-sign-in-button")));
     enterIn("manager-password");
     enterIn("manager-password");
+    letASecondSignInArrive();
     EXPECT_EQ(signIns().size(), 1);
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return error() == l.managerWrongCredentials(); }));
     EXPECT_TRUE(window.enabled(QStringLiteral("manager-sign-in-button")));
+    letASecondSignInArrive();
     EXPECT_EQ(signIns().size(), 1);
 }
 
@@ -241,21 +272,33 @@ TEST_F(ManagerAreaTest, EachRowOfTheHomeOpensItsModuleAndBackComesHome)
 
 TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenBringsTheFormBack)
 {
+    const struct {
+        const char* name;
+        FakeAnswer answer;
+        bool suspended;
+    } refusals[] = {
+        {"token refused", FakeAnswer::error(401, "unauthenticated"), false},
+        {"account suspended", FakeAnswer::error(403, "account_suspended"), true},
+    };
     showArea();
-    signInWithForm();
-    QTest::mouseClick(window.find(QStringLiteral("manager-today")), Qt::LeftButton);
-    settle();
-    ASSERT_EQ(stack->depth(), 3);
-    server.fault(FakeAnswer::error(401, "unauthenticated"), QStringLiteral("kit/rows"));
-    auto call = started(
-        app::runCall(stack->top(), providers, [](const app::ManagerApi& api) -> QCoro::Task<> {
-            co_await api.getJson(QStringLiteral("kit/rows"));
-        }));
-    ASSERT_TRUE(waitFor([&] { return call->done; }));
-    EXPECT_FALSE(signedIn());
-    stack->back();
-    settle();
-    EXPECT_TRUE(formShown());
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        signInWithForm();
+        QTest::mouseClick(window.find(QStringLiteral("manager-today")), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(stack->depth(), 3);
+        server.fault(refusal.answer, QStringLiteral("kit/rows"), 1);
+        auto call = started(
+            app::runCall(stack->top(), providers, [](const app::ManagerApi& api) -> QCoro::Task<> {
+                co_await api.getJson(QStringLiteral("kit/rows"));
+            }));
+        ASSERT_TRUE(waitFor([&] { return call->done; }));
+        EXPECT_FALSE(signedIn());
+        EXPECT_EQ(providers.read(app::accessSuspendedProvider), refusal.suspended);
+        stack->back();
+        settle();
+        EXPECT_TRUE(formShown());
+    }
 }
 
 // From the till's settings hub, as a manager walks it.
