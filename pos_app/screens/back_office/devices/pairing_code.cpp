@@ -55,11 +55,9 @@ PairingCodeDialog::PairingCodeDialog(QWidget* owner, const QString& code)
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     shown->setLayoutDirection(Qt::LeftToRight);
     shown->setAlignment(Qt::AlignCenter);
-    QFont large = shown->font();
-    large.setPixelSize(36);
-    large.setWeight(QFont::Medium);
-    large.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    shown->setFont(large);
+    // The theme's style sheet sets every label's font: only a sheet of its own makes it large.
+    shown->setStyleSheet(
+        QStringLiteral("font-size: 36px; font-weight: 500; letter-spacing: 2px; padding: 8px 0;"));
     auto* help = paragraph(l.devAddTillHelp());
     help->setObjectName(QStringLiteral("pairing-help"));
     content()->setSpacing(16);

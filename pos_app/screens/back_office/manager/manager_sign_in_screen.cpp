@@ -50,10 +50,10 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(appBar(paragraph(l.managerTitle(), TextRole::titleLarge)));
-    layout->addWidget(
+    m_card =
         new StepCard(l.managerSignInTitle(),
-                     {column({help, m_business, m_email, m_password, m_code, m_error, m_signIn})}),
-        1);
+                     {column({help, m_business, m_email, m_password, m_code, m_error, m_signIn})});
+    layout->addWidget(m_card, 1);
 
     const auto submitted = [this] { startDetached(signIn()); };
     connect(m_password, &FormField::submitted, this, submitted);
@@ -89,7 +89,7 @@ QCoro::Task<> ManagerSignInScreen::signIn()
     // Blanks are a password's content; a business code or e-mail of blanks is none.
     if (m_business->text().trimmed().isEmpty() || m_email->text().trimmed().isEmpty() ||
         m_password->text().isEmpty()) {
-        m_error->setText(l.managerSignInIncomplete());
+        showError(l.managerSignInIncomplete());
         co_return;
     }
     const QPointer<ManagerSignInScreen> self(this);
@@ -126,12 +126,20 @@ void ManagerSignInScreen::showFailure(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const TwoFactorCodeNeeded& needed) {
         askForCode();
-        m_error->setText(needed.codeWasGiven() ? l.managerCodeInvalid() : l.managerCodeNeeded());
+        showError(needed.codeWasGiven() ? l.managerCodeInvalid() : l.managerCodeNeeded());
     } catch (const WrongCredentials&) {
-        m_error->setText(l.managerWrongCredentials());
+        showError(l.managerWrongCredentials());
     } catch (...) {
-        m_error->setText(managerErrorMessage(l, failure));
+        showError(managerErrorMessage(l, failure));
     }
+}
+
+void ManagerSignInScreen::showError(const QString& error)
+{
+    m_error->setText(error);
+    // On a short window the line sits under the fold; it is scrolled to once laid out.
+    QMetaObject::invokeMethod(
+        this, [this] { m_card->ensureWidgetVisible(m_error, 0, 16); }, Qt::QueuedConnection);
 }
 
 void ManagerSignInScreen::askForCode()

@@ -4,6 +4,7 @@
 
 #include "pos_app/state/providers.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@ namespace pos::app {
 class ErrorText;
 class FormField;
 class PasswordField;
+class StepCard;
 
 class ManagerSignInScreen : public QWidget {
     Q_OBJECT
@@ -32,6 +34,7 @@ private:
     QCoro::Task<> fillFromLastSignIn();
     QCoro::Task<> signIn();
     void setBusy(bool busy);
+    void showError(const QString& error);
     void askForCode();
 
     Providers& m_providers;
@@ -42,6 +45,7 @@ private:
     PasswordField* m_password;
     FormField* m_code;
     ErrorText* m_error;
+    StepCard* m_card = nullptr;
     QPushButton* m_signIn;
 };
 
