@@ -195,6 +195,24 @@ QCoro::Task<std::vector<Json>> ManagerApi::getAllJson(QString path) const
     return allPages(m_client, expiryHandler(), std::move(path));
 }
 
+QCoro::Task<std::optional<Json>> ManagerApi::findRow(QString path, std::string id,
+                                                     int perPage) const
+{
+    for (int page = 1; page <= maxPages; ++page) {
+        const ApiTexts query{{QStringLiteral("per_page"), QString::number(perPage)},
+                             {QStringLiteral("page"), QString::number(page)}};
+        const Json answer = co_await getJson(path, query);
+        std::vector<Json> rows;
+        list_page::appendRows(answer, rows);
+        for (Json& row : rows)
+            if (row.is_object() && row.value("id", Json()) == id)
+                co_return std::move(row);
+        if (rows.empty() || !list_page::hasMore(answer))
+            break;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<DownloadedFile> ManagerApi::download(QString path, std::optional<ApiTexts> query) const
 {
     return m_client.download(std::move(path), std::move(query));

@@ -95,6 +95,10 @@ public:
     QCoro::Task<Json> deleteJson(QString path) const;
     // The rows of every page of a list endpoint, asked for by "page" alone, in server order.
     QCoro::Task<std::vector<Json>> getAllJson(QString path) const;
+    // The first row whose "id" is `id` on the pages of a list endpoint, read `perPage` rows a
+    // page from the first until it is found or no page follows, at most maxPages requests; none
+    // when no page read holds it.
+    QCoro::Task<std::optional<Json>> findRow(QString path, std::string id, int perPage) const;
 
     QCoro::Task<DownloadedFile> download(QString path,
                                          std::optional<ApiTexts> query = std::nullopt) const;

@@ -15,6 +15,8 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // display-settings
 #include "pos_app/screens/hardware/display_settings_screen.h"
+// manager-area
+#include "pos_app/screens/back_office/manager/manager_area_screen.h"
 
 namespace pos::app {
 namespace {
@@ -54,6 +56,8 @@ ScreenParts shellScreenParts()
         {screen_part::languageSettings, construct<LanguageSettingsScreen>},
         // display-settings
         {screen_part::displaySettings, construct<DisplaySettingsScreen>},
+        // manager-area
+        {screen_part::managerArea, construct<ManagerAreaScreen>},
     }};
 }
 

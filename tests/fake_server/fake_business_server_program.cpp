@@ -3,8 +3,10 @@
 // records the till sends. Test support, never installed.
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/demo_devices.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_devices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     FakeBackOffice backOffice(server);
     FakeAccounts accounts(server, backOffice);
     FakeCatalogue catalogue(server, backOffice);
+    FakeDevices devices(server, backOffice);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
@@ -32,5 +35,6 @@ int main(int argc, char** argv)
                   << std::endl;
     };
     std::cout << demoGuide(server.address()) << std::endl;
+    std::cout << seedDemoDevices(backOffice, devices) << std::endl;
     return app.exec();
 }

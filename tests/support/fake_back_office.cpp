@@ -1,6 +1,8 @@
 // The back-office endpoints of the fake business server over in-memory state.
 #include "tests/support/fake_back_office.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace pos::test {
@@ -19,6 +21,31 @@ std::string textOf(const Json& body, const char* key)
 {
     const auto found = body.find(key);
     return found != body.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+QStringList segmentsOf(const RecordedRequest& request)
+{
+    QStringList segments;
+    for (const QString& segment :
+         request.path.section(QStringLiteral("/api/v1/"), 1).split(QLatin1Char('/')))
+        segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
+    return segments;
+}
+
+FakeAnswer listPage(const Json& rows, const RecordedRequest& request, std::size_t pageSize)
+{
+    const auto numberOf = [&request](const char* key, std::size_t fallback) {
+        const auto text = request.queryItem(QString::fromLatin1(key));
+        return std::max<std::size_t>(1, text ? text->toULongLong() : fallback);
+    };
+    const std::size_t number = numberOf("page", 1);
+    const std::size_t size = numberOf("per_page", pageSize);
+    const std::size_t last = std::max<std::size_t>(1, (rows.size() + size - 1) / size);
+    Json items = Json::array();
+    for (std::size_t i = (number - 1) * size; i < rows.size() && i < number * size; ++i)
+        items.push_back(rows[i]);
+    return FakeAnswer::json(
+        200, {{"data", items}, {"meta", {{"current_page", number}, {"last_page", last}}}});
 }
 
 FakeAnswer fieldError(const std::string& field, const std::string& message)
@@ -74,7 +101,6 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
         };
     };
     server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
-    server.on("GET", QStringLiteral("devices"), listed(&FakeBackOffice::devices));
     server.on("POST", QStringLiteral("staff"), [this](const RecordedRequest& r) {
         if (!managerOf(r))
             return FakeAnswer::error(401, "unauthenticated");
@@ -89,7 +115,7 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
         return managerOf(r) ? FakeAnswer::json(200, {{"data", today}})
                             : FakeAnswer::error(401, "unauthenticated");
     });
-    // Changes to one staff member or device: accepted as they come, recorded by the server.
+    // Changes to one staff member: accepted as they come, recorded by the server.
     const auto accepted = [this](const RecordedRequest& r) {
         if (!managerOf(r))
             return FakeAnswer::error(401, "unauthenticated");
@@ -99,7 +125,6 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
     };
     for (const char* method : {"GET", "POST", "PUT", "DELETE"})
         server.on(method, QStringLiteral("staff/*"), accepted);
-    server.on("DELETE", QStringLiteral("devices/*"), accepted);
 }
 
 FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
@@ -155,16 +180,14 @@ FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request)
     return found == tokens.end() ? nullptr : &managers[found->second];
 }
 
+const FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request) const
+{
+    return const_cast<FakeBackOffice*>(this)->managerOf(request);
+}
+
 FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const
 {
-    const std::size_t number = std::max<std::size_t>(
-        1, request.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toULongLong());
-    const std::size_t last = std::max<std::size_t>(1, (rows.size() + pageSize - 1) / pageSize);
-    Json data = Json::array();
-    for (std::size_t i = (number - 1) * pageSize; i < rows.size() && i < number * pageSize; ++i)
-        data.push_back(rows[i]);
-    return FakeAnswer::json(
-        200, {{"data", data}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+    return listPage(rows, request, pageSize);
 }
 
 } // namespace pos::test

@@ -1,8 +1,10 @@
-// The back-office endpoints of the fake business server: manager tokens, the team, the devices,
-// the today report and the signed-in user's own password, over in-memory state.
+// The back-office endpoints of the fake business server: manager tokens, the team, the today
+// report and the signed-in user's own password, over in-memory state.
 #pragma once
 
 #include "tests/support/fake_business_server.h"
+
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +39,6 @@ public:
     std::vector<FakeManager> managers;
     std::map<std::string, std::size_t> tokens; // live token -> index into managers
     Json team = Json::array();
-    Json devices = Json::array();
     Json accessHistory = Json::array();
     Json today;
     std::size_t pageSize = 20;
@@ -45,13 +46,15 @@ public:
     std::function<void(std::size_t)> onPasswordChanged;
     // A new live token for managers[index].
     std::string issueToken(std::size_t index);
+    // The manager whose live token the request carries; none without one.
+    FakeManager* managerOf(const RecordedRequest& request);
+    const FakeManager* managerOf(const RecordedRequest& request) const;
 
 private:
     void addRoutes(FakeBusinessServer& server);
     FakeAnswer signIn(const RecordedRequest& request);
     FakeAnswer signOut(const RecordedRequest& request);
     FakeAnswer changePassword(const RecordedRequest& request);
-    FakeManager* managerOf(const RecordedRequest& request);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
     int m_issued = 0;
@@ -61,6 +64,15 @@ private:
 std::string bearerOf(const RecordedRequest& request);
 // The body's text under `key`; empty when absent or not text.
 std::string textOf(const nlohmann::ordered_json& body, const char* key);
+
+// The decoded segments of the request's path below the API root: "transfers/a%2Fb/send"
+// gives "transfers", "a/b", "send".
+QStringList segmentsOf(const RecordedRequest& request);
+
+// The page of `rows` the request's "page" asks for, "per_page" rows a page (`pageSize` when
+// it names none), with the "meta" of a paged list.
+FakeAnswer listPage(const nlohmann::ordered_json& rows, const RecordedRequest& request,
+                    std::size_t pageSize);
 
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);

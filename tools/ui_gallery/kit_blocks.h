@@ -4,7 +4,15 @@
 
 #include "tools/ui_gallery/gallery_blocks.h"
 
+namespace pos::app {
+class Providers;
+}
+
 namespace pos::gallery {
+
+// A back-office client over an address that never resolves, for samples whose loads answer on
+// their own and send nothing.
+void idleClient(app::Providers& providers);
 
 QList<GalleryBlock> kitBlocks();
 

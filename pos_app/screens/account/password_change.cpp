@@ -2,6 +2,7 @@
 #include "pos_app/screens/account/password_change.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/titled_page.h"
 #include "pos_app/screens/account/account_checks.h"
 #include "pos_app/screens/account/account_next_step.h"
 #include "pos_app/screens/account/account_widgets.h"
@@ -11,12 +12,10 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QPointer>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,24 +112,7 @@ MyPasswordScreen::MyPasswordScreen(Providers& providers, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("my-password"));
-    auto* form = new ChangePasswordForm(*this);
-    form->setMaximumWidth(480);
-    auto* page = new QWidget;
-    auto* list = new QVBoxLayout(page);
-    list->setContentsMargins(24, 24, 24, 24);
-    auto* across = new QHBoxLayout;
-    across->addStretch(1);
-    across->addWidget(form, 1000);
-    across->addStretch(1);
-    list->addLayout(across);
-    list->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(page);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(paragraph(l.myPassword(), TextRole::titleLarge)));
-    layout->addWidget(scroll, 1);
+    layOutTitledPage(this, l.myPassword(), new ChangePasswordForm(*this), 480);
 }
 
 QCoro::Task<std::optional<AccountStep>> MyPasswordScreen::save(std::string currentPassword,

@@ -147,6 +147,48 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
     EXPECT_EQ(expiries.size(), 2u);
 }
 
+// A row looked for page by page: a large list is read on until the row is found, and a server
+// that never ends its pages, or sends an empty one, cannot hold the till.
+TEST_F(ManagerApiTest, FindRowReadsPagesUntilTheRowOrTheLastPage)
+{
+    struct Case {
+        const char* name;
+        std::string id;
+        std::function<Json(int)> pages;
+        std::size_t requests;
+        bool found;
+    };
+    const auto pagesOf = [](int last) {
+        return [last](int p) {
+            return rowsPage((p - 1) * 3 + 1, 3, Json{{"current_page", p}, {"last_page", last}});
+        };
+    };
+    const std::vector<Case> cases{
+        {"on the third page", "8", pagesOf(4), 3, true},
+        {"on no page", "99", pagesOf(4), 4, false},
+        {"pages without end", "x", pagesOf(1000), ManagerApi::maxPages, false},
+        {"an empty page", "x",
+         [](int p) {
+             return rowsPage(1, 0, Json{{"current_page", p}, {"last_page", 9}});
+         },
+         1, false},
+        {"no meta", "x", [](int) { return rowsPage(1, 3, std::nullopt); }, 1, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("find/") + QString::number(++number);
+        servePages(path, c.pages);
+        const auto row = awaitTask(api.findRow(path, c.id, 200));
+        EXPECT_EQ(row.has_value(), c.found);
+        if (row)
+            EXPECT_EQ(row->at("id"), c.id);
+        const auto asked = pagesAsked(path);
+        ASSERT_EQ(asked.size(), c.requests);
+        EXPECT_EQ(asked.back(), "per_page=200&page=" + QString::number(c.requests));
+    }
+}
+
 TEST_F(ManagerApiTest, WithoutAManagerCallsGoBareAndTheirRefusalStillExpires)
 {
     token.reset();
@@ -190,7 +232,8 @@ TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
     for (int i = 1; i <= 5; ++i)
         backOffice.team.push_back(
             {{"id", std::to_string(i)}, {"name", "Staff " + std::to_string(i)}});
-    backOffice.devices = {{{"id", "d1"}, {"name", "Till"}, {"location", {{"name", "Main"}}}}};
+    devices.devices = {{{"id", "d1"}, {"name", "Till"}, {"location", {{"name", "Main"}}}},
+                       {{"id", "d 1?x"}, {"name", "Old till"}}};
     backOffice.accessHistory = {{{"action", "suspended"}, {"actor", "Ann"}}};
 
     const auto team = awaitTask(api.team());

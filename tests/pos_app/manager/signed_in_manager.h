@@ -5,6 +5,7 @@
 #include "pos_app/manager/manager_api.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_back_office.h"
+#include "tests/support/fake_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
 
     FakeBusinessServer server;
     FakeBackOffice backOffice{server};
+    FakeDevices devices{server, backOffice};
     QNetworkAccessManager http;
     std::optional<std::string> token;
     std::vector<bool> expiries; // the `suspended` flag of every expiry call

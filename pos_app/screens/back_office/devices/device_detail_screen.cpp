@@ -1,0 +1,189 @@
+// Builds a till's detail page and runs its changes.
+#include "pos_app/screens/back_office/devices/device_detail_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/titled_page.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/divider.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+QCoro::Task<std::optional<DeviceData>> loadedDevice(const ManagerApi& api, QString deviceId)
+{
+    co_return co_await loadDevice(api, std::move(deviceId));
+}
+
+bool hasStatus(const DeviceData& data, const char* status)
+{
+    return data.device.value("status", Json()) == Json(status);
+}
+
+} // namespace
+
+DeviceDetailScreen::DeviceDetailScreen(Providers& providers, QString deviceId, Load load,
+                                       QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("device-detail"));
+    if (!load)
+        load = loadedDevice;
+    m_loader = new ManagerLoader<DeviceData>(
+        providers,
+        [load = std::move(load), id = m_deviceId](const ManagerApi& api) { return load(api, id); },
+        [this](const DeviceData& data, std::function<void()>) { return content(data); });
+    layOutTitledPage(this, AppLocalizations::of(this).devicesTitle(), m_loader);
+}
+
+QWidget* DeviceDetailScreen::content(const DeviceData& data)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const Json& device = data.device;
+    auto* name = paragraph(serverText(device.value("name", Json())), TextRole::headlineSmall);
+    name->setObjectName(QStringLiteral("device-name"));
+    auto* platform = paragraph(platformText(device));
+    platform->setObjectName(QStringLiteral("device-platform"));
+    const QString seen = serverTimeText(device.value("last_seen_at", Json()));
+    auto* lastSeen =
+        paragraph(l.devLastSeen(ltrIsolated(seen.isEmpty() ? QStringLiteral("—") : seen)));
+    lastSeen->setObjectName(QStringLiteral("device-last-seen"));
+    QList<QWidget*> parts{name, platform, lastSeen};
+    m_controls = nullptr;
+    if (!hasStatus(data, "revoked"))
+        parts << controls(data);
+    auto* heading = paragraph(l.devHistory(), TextRole::titleMedium);
+    parts << dividerLine() << heading << history(data);
+    return column(parts, 12);
+}
+
+QWidget* DeviceDetailScreen::controls(const DeviceData& data)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = new QLabel(l.devRegister());
+    QComboBox* picker = registerPicker(data);
+    label->setBuddy(picker);
+    layout->addWidget(label);
+    layout->addWidget(picker);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    QPushButton* renameButton =
+        actionButton(QStringLiteral("device-rename"), l.devRename(), "outlined");
+    const QString currentName = serverText(data.device.value("name", Json()));
+    connect(renameButton, &QPushButton::clicked, this,
+            [this, currentName] { startDetached(rename(currentName)); });
+    buttons->addWidget(renameButton);
+    const bool active = hasStatus(data, "active");
+    QPushButton* statusButton =
+        actionButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
+                     active ? l.devPause() : l.devResume(), "outlined");
+    const QString action = active ? QStringLiteral("/deactivate") : QStringLiteral("/activate");
+    connect(statusButton, &QPushButton::clicked, this, [this, action] {
+        const QString target = path(action);
+        startDetached([](DeviceDetailScreen* self, QString target) -> QCoro::Task<> {
+            co_await self->change([target](const ManagerApi& api) -> QCoro::Task<> {
+                co_await api.postJson(target);
+            });
+        }(this, target));
+    });
+    buttons->addWidget(statusButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    m_controls = box;
+    return box;
+}
+
+QComboBox* DeviceDetailScreen::registerPicker(const DeviceData& data)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* picker = new QComboBox;
+    picker->setObjectName(QStringLiteral("device-register"));
+    const std::vector<Choice> choices = registerChoices(l, data);
+    for (const Choice& choice : choices)
+        picker->addItem(choice.label, choice.key);
+    const int loadedIndex = picker->findData(chosenRegister(data, choices));
+    picker->setCurrentIndex(loadedIndex);
+    connect(picker, &QComboBox::activated, this, [this, picker, loadedIndex](int index) {
+        if (index != loadedIndex)
+            startDetached(chooseRegister(picker, loadedIndex));
+    });
+    return picker;
+}
+
+QWidget* DeviceDetailScreen::history(const DeviceData& data)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* list = new RowList(QStringLiteral("device-history"));
+    std::vector<RowEntry> rows;
+    int number = 0;
+    for (const Json& entry : data.history) {
+        const QString at = serverTimeText(entry.value("at", Json()));
+        rows.push_back({.key = QStringLiteral("device-history-%1").arg(++number),
+                        .title = historyActionLabel(l, entry.value("action", Json())),
+                        .subtitle = {at.isEmpty() ? at : ltrIsolated(at),
+                                     serverText(entry.value("actor", Json()))}});
+    }
+    list->setRows(rows, QString());
+    return list;
+}
+
+QCoro::Task<bool> DeviceDetailScreen::change(ManagerCall call)
+{
+    const QPointer<DeviceDetailScreen> self(this);
+    // One change at a time: the picker and the buttons stay disabled until this one ends.
+    const bool written = co_await runCall(this, m_providers, std::move(call), {}, m_controls);
+    if (written && self)
+        m_loader->restart();
+    co_return written;
+}
+
+QCoro::Task<> DeviceDetailScreen::chooseRegister(QComboBox* picker, int loadedIndex)
+{
+    const QPointer<QComboBox> shown(picker);
+    const QString chosen = picker->currentData().toString();
+    const Json body{{"register_id", chosen.isEmpty() ? Json() : Json(chosen.toStdString())}};
+    const bool written =
+        co_await change([target = path(), body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.patchJson(target, body);
+        });
+    // A refused choice shows the register the device has.
+    if (!written && shown)
+        shown->setCurrentIndex(loadedIndex);
+}
+
+QCoro::Task<> DeviceDetailScreen::rename(QString currentName)
+{
+    const QPointer<DeviceDetailScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto typed = co_await formDialog(this, l.catEdit(), {{"name", l.accName(), currentName}});
+    if (!typed || !self)
+        co_return;
+    // An empty name is sent as typed: the server says what a name must be.
+    const Json body{{"name", typed->at(QStringLiteral("name")).toStdString()}};
+    co_await change([target = path(), body](const ManagerApi& api) -> QCoro::Task<> {
+        co_await api.patchJson(target, body);
+    });
+}
+
+QString DeviceDetailScreen::path(const QString& suffix) const
+{
+    return ManagerApi::resourcePath(QStringLiteral("devices/"), m_deviceId.toStdString(), suffix);
+}
+
+} // namespace pos::app

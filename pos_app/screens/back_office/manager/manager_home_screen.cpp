@@ -1,0 +1,97 @@
+// Builds the manager's home.
+#include "pos_app/screens/back_office/manager/manager_home_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/titled_page.h"
+#include "pos_app/screens/settings/settings_entry.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/glyphs.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+struct HomeRow {
+    const char* module;
+    Glyph glyph;
+    QString (AppLocalizations::*title)() const;
+    QString (AppLocalizations::*help)() const; // none: no subtitle
+};
+
+// Each opens the back-office module's screen, whichever screen is registered for it.
+const HomeRow homeRows[] = {
+    {"today", Glyph::calendarDay, &AppLocalizations::todayTitle, &AppLocalizations::todayHelp},
+    {"products", Glyph::box, &AppLocalizations::productsTitle, &AppLocalizations::productsHelp},
+    {"add-product", Glyph::boxPlus, &AppLocalizations::addProductTitle, nullptr},
+    {"receive", Glyph::truck, &AppLocalizations::receiveTitle, &AppLocalizations::receiveHelp},
+    {"transfers", Glyph::twoWayArrows, &AppLocalizations::transfersTitle,
+     &AppLocalizations::transfersHelp},
+    {"accounting", Glyph::bank, &AppLocalizations::accTitle, &AppLocalizations::accHelp},
+};
+
+ThemedText* smallPrint(const QString& key, const QString& text)
+{
+    auto* shown = paragraph(text, TextRole::bodySmall);
+    shown->setObjectName(key);
+    return shown;
+}
+
+} // namespace
+
+ManagerHomeScreen::ManagerHomeScreen(Providers& providers, const ManagerSession& session,
+                                     QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setObjectName(QStringLiteral("manager-home"));
+    auto* signedInAs =
+        paragraph(l.managerSignedInAs({.name = QString::fromStdString(session.user.name),
+                                       .business = QString::fromStdString(session.business)}),
+                  TextRole::titleMedium);
+    signedInAs->setObjectName(QStringLiteral("manager-signed-in-as"));
+    QPushButton* signOutButton =
+        actionButton(QStringLiteral("manager-sign-out"), l.managerSignOut(), "outlined");
+    connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    auto* signOutRow = new QWidget;
+    auto* signOutLayout = new QHBoxLayout(signOutRow);
+    signOutLayout->setContentsMargins(0, 0, 0, 0);
+    signOutLayout->addWidget(signOutButton);
+    signOutLayout->addStretch(1);
+
+    const QList<QWidget*> parts{
+        signedInAs,    smallPrint(QStringLiteral("manager-online-only"), l.managerOnlineOnly()),
+        dividerLine(), moduleRows(),
+        dividerLine(), smallPrint(QStringLiteral("manager-not-here"), l.managerNotHere()),
+        signOutRow};
+    layOutTitledPage(this, l.managerTitle(), column(parts));
+}
+
+QWidget* ManagerHomeScreen::moduleRows()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    QList<QWidget*> rows;
+    for (const HomeRow& row : homeRows) {
+        const QString module = QString::fromLatin1(row.module);
+        auto* entry = new SettingsEntry(
+            glyphIcon(row.glyph), (l.*row.title)(), row.help ? (l.*row.help)() : QString(), true,
+            56, [this, module] { push(this, makeModuleScreen(m_providers, module)); });
+        entry->setObjectName(QStringLiteral("manager-") + module);
+        rows << entry;
+    }
+    return column(rows, 0);
+}
+
+void ManagerHomeScreen::signOut()
+{
+    // The session ends at once and the area shows the form; the server is told afterwards.
+    startRoad(this, m_providers, m_providers.notifier(managerSessionProvider).signOut());
+}
+
+} // namespace pos::app

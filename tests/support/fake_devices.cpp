@@ -1,0 +1,147 @@
+// The device endpoints of the fake back office over in-memory state.
+#include "tests/support/fake_devices.h"
+
+#include <QStringList>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+FakeAnswer data(int status, const Json& value)
+{
+    return FakeAnswer::json(status, {{"data", value}});
+}
+
+const Json* registerById(const Json& registers, const std::string& id)
+{
+    for (const Json& row : registers)
+        if (row.value("id", "") == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+FakeDevices::FakeDevices(FakeBusinessServer& server, const FakeBackOffice& backOffice)
+    : m_backOffice(backOffice)
+{
+    addRoutes(server);
+}
+
+void FakeDevices::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
+                     Handler handler)
+{
+    server.on(method, path, [this, handler](const RecordedRequest& request) {
+        if (!m_backOffice.managerOf(request))
+            return FakeAnswer::error(401, "unauthenticated");
+        return (this->*handler)(request);
+    });
+}
+
+void FakeDevices::addRoutes(FakeBusinessServer& server)
+{
+    server.on("GET", QStringLiteral("devices"), [this](const RecordedRequest& request) {
+        return m_backOffice.managerOf(request) ? listPage(devices, request, pageSize)
+                                               : FakeAnswer::error(401, "unauthenticated");
+    });
+    server.on("GET", QStringLiteral("registers"), [this](const RecordedRequest& request) {
+        return m_backOffice.managerOf(request) ? listPage(registers, request, pageSize)
+                                               : FakeAnswer::error(401, "unauthenticated");
+    });
+    on(server, "GET", QStringLiteral("devices/*"), &FakeDevices::historyOf);
+    on(server, "PATCH", QStringLiteral("devices/*"), &FakeDevices::update);
+    on(server, "POST", QStringLiteral("devices/*"), &FakeDevices::statusAction);
+    on(server, "DELETE", QStringLiteral("devices/*"), &FakeDevices::revoke);
+    on(server, "POST", QStringLiteral("locations/*"), &FakeDevices::pairingCode);
+}
+
+Json* FakeDevices::deviceOf(const RecordedRequest& request)
+{
+    const std::string id = segmentsOf(request).value(1).toStdString();
+    for (Json& row : devices)
+        if (row.value("id", "") == id)
+            return &row;
+    return nullptr;
+}
+
+void FakeDevices::record(const Json& device, const char* action, const RecordedRequest& request)
+{
+    const FakeManager* manager = m_backOffice.managerOf(request);
+    history[device.value("id", "")].push_back(
+        {{"action", action}, {"at", now}, {"actor", manager->user.value("name", "")}});
+}
+
+FakeAnswer FakeDevices::historyOf(const RecordedRequest& request)
+{
+    const QStringList segments = segmentsOf(request);
+    const Json* device = deviceOf(request);
+    if (!device || segments.size() != 3 || segments[2] != QLatin1String("history"))
+        return FakeAnswer::error(404, "not_found");
+    const auto found = history.find(device->value("id", ""));
+    return data(200, found == history.end() ? Json::array() : found->second);
+}
+
+FakeAnswer FakeDevices::update(const RecordedRequest& request)
+{
+    Json* device = deviceOf(request);
+    if (!device || segmentsOf(request).size() != 2)
+        return FakeAnswer::error(404, "not_found");
+    if (device->value("status", "") == "revoked")
+        return FakeAnswer::error(409, "device_revoked");
+    const Json body = request.jsonBody();
+    if (body.contains("name")) {
+        const std::string name = textOf(body, "name");
+        if (name.empty())
+            return fieldError("name", "The name field is required.");
+        (*device)["name"] = name;
+    }
+    if (body.contains("register_id")) {
+        const Json& chosen = body["register_id"];
+        const Json* reg = chosen.is_string() ? registerById(registers, chosen) : nullptr;
+        if (!chosen.is_null() &&
+            (!reg || reg->value("location_id", "") != (*device)["location"].value("id", "")))
+            return fieldError("register_id", "The selected register is invalid.");
+        (*device)["register_id"] = chosen;
+    }
+    record(*device, "device.updated", request);
+    return data(200, *device);
+}
+
+FakeAnswer FakeDevices::statusAction(const RecordedRequest& request)
+{
+    const QStringList segments = segmentsOf(request);
+    Json* device = deviceOf(request);
+    const QString action = segments.value(2);
+    if (!device || segments.size() != 3 ||
+        (action != QLatin1String("activate") && action != QLatin1String("deactivate")))
+        return FakeAnswer::error(404, "not_found");
+    if (device->value("status", "") == "revoked")
+        return FakeAnswer::error(409, "device_revoked");
+    const bool activate = action == QLatin1String("activate");
+    (*device)["status"] = activate ? "active" : "inactive";
+    record(*device, activate ? "device.activated" : "device.deactivated", request);
+    return data(200, *device);
+}
+
+FakeAnswer FakeDevices::revoke(const RecordedRequest& request)
+{
+    Json* device = deviceOf(request);
+    if (!device || segmentsOf(request).size() != 2)
+        return FakeAnswer::error(404, "not_found");
+    (*device)["status"] = "revoked";
+    record(*device, "device.revoked", request);
+    return data(200, Json::object());
+}
+
+FakeAnswer FakeDevices::pairingCode(const RecordedRequest& request)
+{
+    const QStringList segments = segmentsOf(request);
+    if (segments.size() != 3 || segments[2] != QLatin1String("device-pairing-codes"))
+        return FakeAnswer::error(404, "not_found");
+    const std::string code = "PAIR-" + std::to_string(4800 + ++m_codes);
+    pairingCodes.push_back({{"code", code}, {"location_id", segments[1].toStdString()}});
+    return data(201, {{"code", code}, {"expires_at", "2026-12-19T10:15:00Z"}});
+}
+
+} // namespace pos::test
