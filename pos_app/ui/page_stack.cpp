@@ -84,6 +84,15 @@ bool PageStack::back()
     return true;
 }
 
+void PageStack::popAbove(const QWidget* page)
+{
+    const int index = page ? m_layout->indexOf(page) : 0;
+    if (index < 0)
+        return;
+    while (depth() > index + 1)
+        pop();
+}
+
 int PageStack::depth() const
 {
     return m_layout->count();

@@ -29,6 +29,9 @@ public:
     void replaceTop(QWidget* page);
     // The platform's back request: pops a pushed page, never the first one. True when it did.
     bool back();
+    // Closes every page pushed over `page` (the first page when none is given); nothing when
+    // `page` is not on this stack.
+    void popAbove(const QWidget* page = nullptr);
 
     int depth() const;
     QWidget* top() const;

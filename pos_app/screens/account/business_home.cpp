@@ -69,8 +69,8 @@ void keepPagesOfTheSession(BusinessPages& pages, Providers& providers)
     if (session == pages.session)
         return;
     pages.session = std::move(session);
-    while (pages.stack && pages.stack->depth() > 1)
-        pages.stack->pop();
+    if (pages.stack)
+        pages.stack->popAbove();
 }
 
 } // namespace

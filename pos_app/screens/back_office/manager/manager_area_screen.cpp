@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/swap_page.h"
 
 #include <QStackedLayout>
@@ -27,6 +28,11 @@ void ManagerAreaScreen::sessionChanged()
     // A form being filled in is not thrown away for a change that shows the same page.
     if (m_built && token == m_shownToken)
         return;
+    // The pages the last session opened over this one (and their half-filled forms) are never
+    // left for the next user of the till.
+    if (m_built)
+        if (PageStack* pages = PageStack::of(this))
+            pages->popAbove(PageStack::pageOf(this));
     m_built = true;
     m_shownToken = token;
     swapPage(*m_stack,

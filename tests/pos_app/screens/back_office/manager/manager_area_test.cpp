@@ -270,7 +270,7 @@ TEST_F(ManagerAreaTest, EachRowOfTheHomeOpensItsModuleAndBackComesHome)
     }
 }
 
-TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenBringsTheFormBack)
+TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenClosesItAndBringsTheFormBack)
 {
     const struct {
         const char* name;
@@ -295,8 +295,8 @@ TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenBringsTheFormBack)
         ASSERT_TRUE(waitFor([&] { return call->done; }));
         EXPECT_FALSE(signedIn());
         EXPECT_EQ(providers.read(app::accessSuspendedProvider), refusal.suspended);
-        stack->back();
         settle();
+        EXPECT_EQ(stack->depth(), 2) << "the pages of the ended session are closed";
         EXPECT_TRUE(formShown());
     }
 }
