@@ -71,6 +71,11 @@ private:
     int m_made = 0; // ids, codes and numbers handed out
 };
 
+// One page of `rows` as a list endpoint answers it: "page" and "per_page" (else `pageSize`) from
+// the request's query, with its "meta".
+FakeAnswer listPage(const nlohmann::ordered_json& rows, const RecordedRequest& request,
+                    std::size_t pageSize);
+
 // What a transfer line of the variant is called: the product's name, then " – " and the
 // variant's name when it has one.
 std::string variantLabel(const nlohmann::ordered_json& product,

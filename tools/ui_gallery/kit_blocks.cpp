@@ -23,19 +23,6 @@ namespace {
 
 using namespace pos::app;
 
-// A back-office client over an address that never resolves: the samples' loads answer on their
-// own and send nothing.
-void idleClient(Providers& providers)
-{
-    providers.overrideWith(managerApiProvider,
-                           FutureProvider<std::shared_ptr<const ManagerApi>>(
-                               [](Ref) -> QCoro::Task<std::shared_ptr<const ManagerApi>> {
-                                   static QNetworkAccessManager http;
-                                   co_return std::make_shared<const ManagerApi>(ApiClient(
-                                       QUrl(QStringLiteral("https://kit.gallery.invalid/")), http));
-                               }));
-}
-
 QWidget* loader(Language language, std::optional<QString> content)
 {
     auto* sample = new Sample(language);
@@ -149,6 +136,17 @@ QWidget* filterBar(Language language)
 }
 
 } // namespace
+
+void idleClient(Providers& providers)
+{
+    providers.overrideWith(managerApiProvider,
+                           FutureProvider<std::shared_ptr<const ManagerApi>>(
+                               [](Ref) -> QCoro::Task<std::shared_ptr<const ManagerApi>> {
+                                   static QNetworkAccessManager http;
+                                   co_return std::make_shared<const ManagerApi>(ApiClient(
+                                       QUrl(QStringLiteral("https://kit.gallery.invalid/")), http));
+                               }));
+}
 
 QList<GalleryBlock> kitBlocks()
 {
