@@ -87,7 +87,9 @@ std::optional<FakeUpload> uploadOf(const RecordedRequest& request)
     const qsizetype at = type.indexOf("boundary=");
     if (!type.startsWith("multipart/form-data") || at < 0)
         return std::nullopt;
-    const QByteArray boundary = "--" + type.mid(at + 9);
+    // Qt quotes the boundary; RFC 2046 allows either form.
+    QByteArray boundary = "--" + type.mid(at + 9);
+    boundary.replace('"', "");
     FakeUpload upload;
     const QByteArray& body = request.body;
     qsizetype start = body.indexOf(boundary);

@@ -70,8 +70,10 @@ TEST_F(CatalogListsTest, TheTaxesFormPostsTheRateAsTypedText)
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(
         waitFor([&] { return text(QStringLiteral("taxes-row-taxes-new-1-title")).has_value(); }));
-    EXPECT_EQ(server.requestsTo(QStringLiteral("taxes")).last().jsonBody(),
-              Json({{"name", "Reduced"}, {"rate", "16"}}));
+    const auto writes = server.requestsTo(QStringLiteral("taxes"));
+    const auto post = std::ranges::find(writes, QByteArray("POST"), &RecordedRequest::method);
+    ASSERT_NE(post, writes.end());
+    EXPECT_EQ(post->jsonBody(), Json({{"name", "Reduced"}, {"rate", "16"}}));
     EXPECT_EQ(text(QStringLiteral("taxes-row-taxes-new-1-subtitle")), QStringLiteral("16%"));
 }
 

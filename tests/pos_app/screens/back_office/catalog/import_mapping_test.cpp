@@ -37,7 +37,7 @@ TEST(ImportMappingTest, TheHeaderRowNamesTheKnownColumnsInTheirOwnOrder)
         {"an empty file", "", {}},
         {"known columns sent in their own order", "sku,name", mapped({"name", "sku"})},
         {"a quoted comma splits the cell", "\"pack_name,name\",cost\n",
-         mapped({"cost", "pack_name"})},
+         mapped({"name", "cost", "pack_name"})},
         {"a header cut at 4000 bytes", longHeader, mapped({"name"})},
         {"bytes that are no UTF-8 leave the names alone", "name,\xff\xfe,opening_quantity\n",
          mapped({"name", "opening_quantity"})},

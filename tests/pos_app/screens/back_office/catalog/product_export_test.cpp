@@ -65,12 +65,28 @@ TEST_F(ProductExportTest, TheButtonIsHeldWhileItsOwnDownloadRuns)
     EXPECT_EQ(snack(), l.accSavedTo(app::ltrIsolated(downloads(QStringLiteral("products.csv")))));
 }
 
-TEST_F(ProductExportTest, ARefusedDownloadIsToldAndNothingIsSaved)
+TEST_F(ProductExportTest, AFailedDownloadIsToldAndNothingIsSaved)
 {
-    server.fault(FakeAnswer::error(500, "server_error"), QStringLiteral("products-export"), 1);
-    EXPECT_EQ(exportOnce(), l.apiErrorServerError());
-    EXPECT_FALSE(QDir(downloads()).exists() && !QDir(downloads()).isEmpty());
-    EXPECT_TRUE(window.enabled(QStringLiteral("export-products")));
+    struct Case {
+        const char* name;
+        FakeAnswer answer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a server failure", FakeAnswer::error(500, "server_error"), l.apiErrorServerError()},
+        {"no such export", FakeAnswer::error(404, "not_found"), l.apiErrorNotFound()},
+        {"a dropped connection", FakeAnswer::drop(), l.managerOffline()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every attempt: the network layer sends a GET again once when its connection drops.
+        server.fault(c.answer, QStringLiteral("products-export"));
+        EXPECT_EQ(exportOnce(), c.told);
+        server.clearFaults();
+        EXPECT_TRUE(window.enabled(QStringLiteral("export-products")));
+    }
+    EXPECT_TRUE(QDir(downloads()).isEmpty());
+    EXPECT_TRUE(signedIn()) << "a refused file never ends the session";
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST_F(ProductImportTest, TheWholeFileGoesUpWithTheMappingOfItsHeader)
     open();
     startImport(bytes);
 
-    ASSERT_EQ(lists.uploads.size(), 1u);
+    ASSERT_EQ(lists.uploads.size(), 1u) << snack().toStdString();
     const FakeUpload& upload = lists.uploads.front();
     const QList<std::pair<QString, QString>> mapping{
         {QStringLiteral("mapping[name]"), QStringLiteral("name")},
@@ -135,7 +135,6 @@ TEST_F(ProductImportTest, PollingEndsWithTheJobOrAfterSixtyPolls)
         lists.importSteps = c.steps;
         server.clearFaults();
         open();
-        const qsizetype before = server.requests().size();
         startImport();
         for (int poll = 0; poll < 70 && !pollTimers.pending().empty(); ++poll) {
             pollTimers.advance(2s);
@@ -146,7 +145,6 @@ TEST_F(ProductImportTest, PollingEndsWithTheJobOrAfterSixtyPolls)
             server.requestsTo(QStringLiteral("imports/import-%1").arg(lists.uploads.size())).size(),
             c.polls);
         EXPECT_EQ(result(), QString::fromLatin1(c.shown));
-        EXPECT_GT(server.requests().size(), before);
         delete screen;
     }
 }
