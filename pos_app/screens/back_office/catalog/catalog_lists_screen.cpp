@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -124,7 +125,8 @@ QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>&
         const QString deleteKey = QStringLiteral("%1-delete-%2").arg(name, id);
         entries.push_back({
             .key = QStringLiteral("%1-row-%2").arg(name, id),
-            .title = nameOf(row),
+            // A server name keeps its own direction in a right-to-left list: "VAT 16%".
+            .title = nameIsolated(nameOf(row)),
             .subtitle = {listSubtitle(list, row)},
             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
                          [this, list, row, editKey, control] {
@@ -137,8 +139,14 @@ QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>&
         });
     }
     shown->setRows(entries, {});
+    // The rows keep their height at the top of a tab that has room to spare.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(shown);
+    column->addStretch(1);
     auto* scroll = new PageScrollArea;
-    scroll->setPage(shown);
+    scroll->setPage(page);
     return scroll;
 }
 
@@ -170,7 +178,7 @@ QCoro::Task<> CatalogListsScreen::remove(CatalogList list, Json row, QWidget* tr
 {
     const QPointer<CatalogListsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.catDeleteNamed(nameOf(row))) || !self)
+    if (!co_await confirmDialog(this, l.catDeleteNamed(nameIsolated(nameOf(row)))) || !self)
         co_return;
     const QString name = listName(list);
     const std::string id = idOf(row).toStdString();

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
@@ -112,7 +113,8 @@ void ProductImportScreen::showJob(const ImportJob& job)
     const auto shown = std::min<std::size_t>(job.errors.size(), shownErrors);
     for (std::size_t i = 0; i < shown; ++i) {
         const auto& [row, message] = job.errors[i];
-        auto* error = paragraph(row + QStringLiteral(": ") + message);
+        // The server writes its reasons in its own language and direction.
+        auto* error = paragraph(row + QStringLiteral(": ") + nameIsolated(message));
         error->setObjectName(QStringLiteral("import-error-%1").arg(i));
         error->setColor(ColorRef::role(&ColorScheme::error));
         m_result->addWidget(error);

@@ -4,6 +4,7 @@
 #include "pos_app/platform/first_outcome.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -40,8 +41,9 @@ QCoro::Task<std::optional<QString>> chooseFile(QWidget* owner, QString groupLabe
     if (const FileChooser& chooser = chooserInPlace())
         co_return chooser(groupLabel, extensions);
     // Exported files land in the export folder, and are edited and imported again from there.
-    QPointer<QFileDialog> dialog = new QFileDialog(owner->window(), QString(), exportFolder(),
-                                                   nameFilter(groupLabel, extensions));
+    const QString folder = QDir(exportFolder()).exists() ? exportFolder() : QDir::homePath();
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(owner->window(), groupLabel, folder, nameFilter(groupLabel, extensions));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::WindowModal);

@@ -1,6 +1,7 @@
 // The catalogue modules as a manager opens them from the business workspace's module list, on
 // the real screen table against the fake server: a CSV file imported and followed until it is
 // done, the catalogue exported into Downloads, and a category added in the lists screen.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/shell/business_workspace.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/back_office/catalog/catalog_fixture.h"
@@ -49,7 +50,8 @@ TEST_F(CatalogEndToEndTest, AManagerImportsExportsAndAddsACategory)
             QStringLiteral("completed: 120 imported, 3 refused");
     }));
     EXPECT_EQ(window.text(QStringLiteral("import-error-0")),
-              QStringLiteral("14: The price is not a number."));
+              QStringLiteral("14: ") +
+                  app::nameIsolated(QStringLiteral("The price is not a number.")));
     EXPECT_EQ(lists.uploads.at(0).fileName, QStringLiteral("new.csv"));
 
     lists.exportName = "catalogue.csv";
@@ -64,7 +66,7 @@ TEST_F(CatalogEndToEndTest, AManagerImportsExportsAndAddsACategory)
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] {
         return window.text(QStringLiteral("categories-row-categories-new-1-title")) ==
-            QStringLiteral("Vitamins");
+            app::nameIsolated(QStringLiteral("Vitamins"));
     }));
     EXPECT_EQ(catalogue.categories.back()["name"], "Vitamins");
 }

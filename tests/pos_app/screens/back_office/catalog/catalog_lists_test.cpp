@@ -1,6 +1,7 @@
 // The four lists in their tabs against the fake server: the forms and what they send, the rows'
 // subtitles, a delete that reloads every tab, a fault that stays in its own tab, a refused write
 // and an id that is no plain path segment.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "tests/pos_app/screens/back_office/catalog/catalog_fixture.h"
@@ -107,8 +108,9 @@ TEST_F(CatalogListsTest, AConfirmedDeleteReloadsEveryTab)
     window.click(QStringLiteral("brands-delete-brand-1"));
     ASSERT_TRUE(topDialog());
     const auto texts = topDialog()->findChildren<app::ThemedText*>();
-    EXPECT_TRUE(std::ranges::any_of(
-        texts, [](auto* shown) { return shown->text() == QStringLiteral("Delete Corner Care?"); }));
+    EXPECT_TRUE(std::ranges::any_of(texts, [this](auto* shown) {
+        return shown->text() == l.catDeleteNamed(app::nameIsolated(QStringLiteral("Corner Care")));
+    }));
     press(QStringLiteral("confirm-yes"));
     ASSERT_TRUE(waitFor([&] { return reads("categories") == 2; }));
     EXPECT_EQ(server.requestsTo(QStringLiteral("brands/brand-1")).last().method, "DELETE");

@@ -1,5 +1,6 @@
 // The import screen against the fake server: the file uploaded whole with its mapping, the job
 // followed poll by poll on timers the test moves, and every way the following stops.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_core/errors.h"
@@ -207,8 +208,10 @@ TEST_F(ProductImportTest, OnlyTheFirstFiftyErrorsAreListed)
     open();
     startImport();
     EXPECT_EQ(errorLines(), 50);
-    EXPECT_EQ(window.text(QStringLiteral("import-error-0")), QStringLiteral("1: Bad price"));
-    EXPECT_EQ(window.text(QStringLiteral("import-error-49")), QStringLiteral("50: Bad price"));
+    EXPECT_EQ(window.text(QStringLiteral("import-error-0")),
+              QStringLiteral("1: ") + app::nameIsolated(QStringLiteral("Bad price")));
+    EXPECT_EQ(window.text(QStringLiteral("import-error-49")),
+              QStringLiteral("50: ") + app::nameIsolated(QStringLiteral("Bad price")));
 }
 
 TEST_F(ProductImportTest, ClosingTheScreenMidPollSendsNoLaterRequest)
