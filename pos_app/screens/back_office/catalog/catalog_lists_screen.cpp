@@ -125,8 +125,7 @@ QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>&
         const QString deleteKey = QStringLiteral("%1-delete-%2").arg(name, id);
         entries.push_back({
             .key = QStringLiteral("%1-row-%2").arg(name, id),
-            // A server name keeps its own direction in a right-to-left list: "VAT 16%".
-            .title = nameIsolated(nameOf(row)),
+            .title = nameOf(row),
             .subtitle = {listSubtitle(list, row)},
             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
                          [this, list, row, editKey, control] {

@@ -66,7 +66,7 @@ TEST_F(CatalogEndToEndTest, AManagerImportsExportsAndAddsACategory)
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] {
         return window.text(QStringLiteral("categories-row-categories-new-1-title")) ==
-            app::nameIsolated(QStringLiteral("Vitamins"));
+            QStringLiteral("Vitamins");
     }));
     EXPECT_EQ(catalogue.categories.back()["name"], "Vitamins");
 }
