@@ -222,6 +222,15 @@ QPainterPath glyphOutline(Glyph glyph)
                        "4.4 3.5 5.5V13.5C3.5 14.6 4.4 15.5 5.5 15.5H8.5");
     case Glyph::mail:
         return outline("R3 5.5 18 13 2 M3.5 7L12 13L20.5 7");
+    case Glyph::upload:
+        return outline("M4 15V19.5H20V15 M12 15V4 M7.5 8.5L12 4L16.5 8.5");
+    case Glyph::download:
+        return outline("M4 15V19.5H20V15 M12 4V15 M7.5 10.5L12 15L16.5 10.5");
+    case Glyph::edit:
+        return outline("M4 20H8L19 9L15 5L4 16Z M12.5 7.5L16.5 11.5");
+    case Glyph::bin:
+        return outline("M4 6.5H20 M9.5 6.5V4H14.5V6.5 M6 6.5L7 20.5H17L18 6.5 M10 10.5V16.5 "
+                       "M14 10.5V16.5");
     case Glyph::moreHorizontal:
         return outline("O5.5 12 0.9 O12 12 0.9 O18.5 12 0.9");
     }

@@ -59,6 +59,10 @@ enum class Glyph {
     lock,
     copy,
     mail,
+    upload,   // an arrow up out of a tray
+    download, // an arrow down into a tray
+    edit,     // a pencil
+    bin,
 };
 
 enum class GlyphWeight { regular, bold };

@@ -4,7 +4,9 @@
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_devices.h"
+#include "tests/support/demo_catalog_lists.h"
 #include "tests/support/fake_accounts.h"
+#include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
 
@@ -24,9 +26,11 @@ int main(int argc, char** argv)
     FakeAccounts accounts(server, backOffice);
     FakeCatalogue catalogue(server, backOffice);
     FakeDevices devices(server, backOffice);
+    FakeCatalogLists catalogLists(server, backOffice, catalogue);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoCatalogLists(server.business(), catalogue, catalogLists);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

@@ -4,6 +4,7 @@
 #include "tools/ui_gallery/gallery_sales.h"
 #include "tools/ui_gallery/gallery_sell.h"
 #include "tools/ui_gallery/gallery_till.h"
+#include "tools/ui_gallery/catalog_blocks.h"
 #include "tools/ui_gallery/kit_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
 
@@ -490,6 +491,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(tillBlocks());
     blocks.append(kitBlocks());
     blocks.append(managerBlocks());
+    blocks.append(catalogBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());

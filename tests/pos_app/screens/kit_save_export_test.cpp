@@ -1,6 +1,7 @@
 // Export files written into real folders: clean names from hostile suggestions, the fall-back
 // name, no file ever written over, and the message of where it went.
 #include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/ui/snack_bar.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 #include "tests/support/environment_override.h"
@@ -121,7 +122,8 @@ TEST_F(SaveExportTest, TheExportGoesToTheDownloadsFolderAndTheSnackBarSaysWhere)
     const QString expected =
         QDir::toNativeSeparators(folder.filePath(QStringLiteral("Downloads/sales.csv")));
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(app::SnackBar::of(screen)->message(), QStringLiteral("Saved to ") + expected);
+    EXPECT_EQ(app::SnackBar::of(screen)->message(),
+              QStringLiteral("Saved to ") + app::ltrIsolated(expected));
     EXPECT_EQ(contentOf(QStringLiteral("Downloads/sales.csv")), "a,b\n");
 }
 

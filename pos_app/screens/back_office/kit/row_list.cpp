@@ -50,6 +50,9 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 8, 10);
         row->setSpacing(12);
+        if (!entry.leading.isNull())
+            row->addWidget(new ThemedIcon(entry.leading, 24, ColorRef::role(&ColorScheme::primary)),
+                           0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));

@@ -24,6 +24,8 @@ struct RowAction {
 struct RowEntry {
     QString key; // the row's objectName
     QString title;
+    // Before the title when set, in the primary colour: the plus of a row that adds an entry.
+    QIcon leading;
     // Short facts joined by " · "; empty ones are left out.
     std::vector<QString> subtitle;
     // A figure (an amount, a quantity), laid out left to right; in the error colour when it

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/save_export.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/platform/safe_file_name.h"
 #include "pos_app/ui/snack_bar.h"
 
@@ -73,8 +74,10 @@ std::optional<QString> saveExport(QWidget* screen, const QByteArray& bytes,
     const QString folder = exportFolder();
     const auto saved = writeExport(folder, bytes, suggested, fallback);
     const AppLocalizations l = AppLocalizations::of(screen);
-    SnackBar::of(screen)->showMessage(saved ? l.accSavedTo(*saved)
-                                            : l.exportNotSaved(QDir::toNativeSeparators(folder)));
+    // A path reads left to right in every language: its separators must not turn it round.
+    SnackBar::of(screen)->showMessage(
+        saved ? l.accSavedTo(ltrIsolated(*saved))
+              : l.exportNotSaved(ltrIsolated(QDir::toNativeSeparators(folder))));
     return saved;
 }
 

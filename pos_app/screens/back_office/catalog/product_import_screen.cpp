@@ -1,0 +1,197 @@
+// The import screen: the file's header checked here, the rows read by the server.
+#include "pos_app/screens/back_office/catalog/product_import_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/catalog/import_mapping.h"
+#include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/screens/back_office/kit/screen_wait.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/state/clock_providers.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+QString knownColumnsText()
+{
+    QStringList columns;
+    for (const char* column : knownImportColumns)
+        columns << QString::fromLatin1(column);
+    return columns.join(QStringLiteral(", "));
+}
+
+QPushButton* iconButton(const QString& key, const QString& text, const char* variant, Glyph glyph)
+{
+    QPushButton* button = actionButton(key, text, variant);
+    setButtonIcon(button, glyphIcon(glyph));
+    keepIconBesideText(button);
+    return button;
+}
+
+std::optional<QByteArray> contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setObjectName(QStringLiteral("product-import"));
+    m_import =
+        iconButton(QStringLiteral("import-file"), l.catImportFile(), "filled", Glyph::upload);
+    m_export = iconButton(QStringLiteral("export-products"), l.catExportCsv(), "outlined",
+                          Glyph::download);
+    connect(m_import, &QPushButton::clicked, this, [this] { startDetached(importFile()); });
+    connect(m_export, &QPushButton::clicked, this, [this] { startDetached(exportProducts()); });
+    auto* buttons = new QWidget;
+    auto* flow = new FlowLayout(12, 12, false, buttons);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(m_import);
+    flow->addWidget(m_export);
+    m_progress = loadingBar("import-progress");
+    m_progress->hide();
+    auto* result = new QWidget;
+    m_result = new QVBoxLayout(result);
+    m_result->setContentsMargins(0, 0, 0, 0);
+    m_result->setSpacing(4);
+
+    auto* page = new QWidget;
+    auto* list = new QVBoxLayout(page);
+    list->setContentsMargins(24, 16, 24, 24);
+    list->setSpacing(16);
+    list->addWidget(paragraph(l.catImportHelp(knownColumnsText())));
+    list->addWidget(buttons);
+    list->addWidget(m_progress);
+    list->addWidget(result);
+    list->addStretch(1);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar(paragraph(l.catImportExport(), TextRole::titleLarge)));
+    layout->addWidget(scroll, 1);
+}
+
+void ProductImportScreen::showJob(const ImportJob& job)
+{
+    while (QLayoutItem* item = m_result->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* line = paragraph(
+        l.catImportResult({.status = job.status, .imported = job.imported, .refused = job.refused}),
+        TextRole::titleMedium);
+    line->setObjectName(QStringLiteral("import-result"));
+    m_result->addWidget(line);
+    const auto shown = std::min<std::size_t>(job.errors.size(), shownErrors);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& [row, message] = job.errors[i];
+        // The server writes its reasons in its own language and direction.
+        auto* error = paragraph(row + QStringLiteral(": ") + nameIsolated(message));
+        error->setObjectName(QStringLiteral("import-error-%1").arg(i));
+        error->setColor(ColorRef::role(&ColorScheme::error));
+        m_result->addWidget(error);
+    }
+}
+
+void ProductImportScreen::setBusy(bool busy)
+{
+    m_progress->setVisible(busy);
+}
+
+QCoro::Task<> ProductImportScreen::importFile()
+{
+    const QPointer<ProductImportScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto path =
+        co_await chooseFile(this, l.catCsvFiles(), {QStringLiteral("csv"), QStringLiteral("txt")});
+    if (!path || !self)
+        co_return;
+    const auto bytes = contentOf(*path);
+    if (!bytes) {
+        SnackBar::of(this)->showMessage(l.catFileNotRead());
+        co_return;
+    }
+    if (!importMapping(*bytes).contains({nameMappingField, QStringLiteral("name")})) {
+        SnackBar::of(this)->showMessage(l.catImportNeedsName());
+        co_return;
+    }
+    setBusy(true);
+    const QString fileName = QFileInfo(*path).fileName();
+    co_await runCall(
+        this, m_providers,
+        [self, bytes = *bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
+            if (self)
+                co_await self->uploadAndFollow(api, bytes, fileName);
+        },
+        {}, m_import);
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> ProductImportScreen::uploadAndFollow(const ManagerApi& api, QByteArray bytes,
+                                                   QString fileName)
+{
+    const QPointer<ProductImportScreen> self(this);
+    const std::shared_ptr<Timers> timers = m_providers.read(timersProvider);
+    const auto mapping = importMapping(bytes);
+    // The upload is not watched: a refused file never ends the manager session.
+    ImportJob job = importJobOf(co_await api.uploadFile(QStringLiteral("imports/products"), bytes,
+                                                        QStringLiteral("file"), fileName, mapping));
+    if (!self)
+        co_return;
+    showJob(job);
+    for (int poll = 0; poll < maxPolls && job.running(); ++poll) {
+        if (!co_await waitWhileThere(this, *timers, pollInterval))
+            co_return; // the screen has gone: the server's job goes on without it
+        job = importJobOf(co_await api.getJson(
+            ManagerApi::resourcePath(QStringLiteral("imports/"), job.id.toStdString())));
+        if (!self)
+            co_return;
+        showJob(job);
+    }
+}
+
+QCoro::Task<> ProductImportScreen::exportProducts()
+{
+    const QPointer<ProductImportScreen> self(this);
+    co_await runCall(
+        this, m_providers,
+        [self](const ManagerApi& api) -> QCoro::Task<> {
+            // The client keeps only the last part of the server's name, and saveExport never
+            // writes over a file that is there.
+            const DownloadedFile file = co_await api.download(QStringLiteral("products-export"));
+            if (self)
+                saveExport(self, file.bytes, file.fileName, QStringLiteral("products.csv"));
+        },
+        {}, m_export);
+}
+
+} // namespace pos::app
