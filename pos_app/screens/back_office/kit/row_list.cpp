@@ -64,7 +64,9 @@ public:
         }
         row->addLayout(texts, 1);
         if (!entry.trailing.isEmpty()) {
-            ThemedText* figure = numberText(entry.trailing, TextRole::titleSmall);
+            ThemedText* figure = entry.trailingIsSentence
+                ? new ThemedText(entry.trailing, TextRole::titleSmall)
+                : numberText(entry.trailing, TextRole::titleSmall);
             figure->setObjectName(entry.key + QStringLiteral("-trailing"));
             figure->setColor(entry.trailing.startsWith(u'-') ? ColorRef::role(&ColorScheme::error)
                                                              : textColor(entry.disabled));
