@@ -35,6 +35,8 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
+#include "pos_app/screens/back_office/products/add_product_screen.h"
+#include "pos_app/screens/back_office/products/products_screen.h"
 
 #include <QWidget>
 
@@ -80,6 +82,11 @@ ScreenTable registeredScreens()
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
+        {moduleScreenKey(QStringLiteral("products")), construct<ProductsScreen>},
+        {moduleScreenKey(QStringLiteral("add-product")),
+         [](Providers& p, QWidget* parent) -> QWidget* {
+             return new AddProductScreen(p, std::nullopt, parent);
+         }},
     }};
 }
 
