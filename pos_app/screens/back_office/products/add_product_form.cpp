@@ -2,16 +2,14 @@
 #include "pos_app/screens/back_office/products/add_product_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
+#include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
-#include "pos_app/ui/status_icons.h"
-#include "pos_app/ui/va_notice.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -165,20 +163,8 @@ void AddProductForm::showHit(const std::optional<BarcodeHit>& hit)
     m_hitCard->showView(nullptr);
     if (!hit)
         return;
-    const AppLocalizations l = AppLocalizations::of(this);
-    auto* open = new QPushButton(l.openProduct());
-    open->setObjectName(QStringLiteral("barcode-taken-open"));
-    open->setProperty("variant", QStringLiteral("text"));
-    open->setAutoDefault(false);
-    connect(open, &QPushButton::clicked, this, [this] { m_actions.openHit(); });
-    auto* card = new VaNotice(
-        {.message = l.barcodeTaken({.code = ltrIsolated(QString::fromStdString(hit->code)),
-                                    .product = QString::fromStdString(hit->label())}),
-         .tone = VaTone::danger,
-         .icon = warningIcon(),
-         .action = open});
-    card->setObjectName(QStringLiteral("barcode-taken"));
-    m_hitCard->showView(card);
+    m_hitCard->showView(
+        barcodeTakenCard(AppLocalizations::of(this), *hit, [this] { m_actions.openHit(); }));
 }
 
 QString AddProductForm::name() const

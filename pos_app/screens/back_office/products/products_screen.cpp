@@ -2,7 +2,6 @@
 #include "pos_app/screens/back_office/products/products_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
@@ -11,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
+#include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_row.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -21,7 +21,6 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_app/ui/va_notice.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -241,16 +240,10 @@ void ProductsScreen::refreshCard()
     m_card->showView(nullptr);
     if (!m_unmatched)
         return;
-    const AppLocalizations l = AppLocalizations::of(this);
-    QPushButton* add = textButton(l.addProductTitle(), QStringLiteral("products-unknown-add"));
-    connect(add, &QPushButton::clicked, this,
-            [this, code = *m_unmatched] { open(new AddProductScreen(m_providers, code)); });
-    auto* card = new VaNotice({.message = l.unknownBarcode(ltrIsolated(*m_unmatched)),
-                               .tone = VaTone::info,
-                               .icon = tillIcon(TillGlyph::info),
-                               .action = add});
-    card->setObjectName(QStringLiteral("products-unknown"));
-    m_card->showView(card);
+    m_card->showView(
+        unknownBarcodeCard(AppLocalizations::of(this), *m_unmatched, [this, code = *m_unmatched] {
+            open(new AddProductScreen(m_providers, code));
+        }));
 }
 
 void ProductsScreen::refreshResults()
