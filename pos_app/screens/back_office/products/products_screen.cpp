@@ -227,7 +227,8 @@ void ProductsScreen::refresh()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     m_clear->setVisible(!m_search.isEmpty());
-    m_clear->setText(l.productSearchClear(m_search));
+    // A button reads "&" as the mark of its shortcut key; the search is shown as typed.
+    m_clear->setText(l.productSearchClear(m_search).replace(u'&', QStringLiteral("&&")));
     refreshCard();
     refreshResults();
 }

@@ -47,10 +47,14 @@ protected:
         type("name", name);
         type("price", price);
     }
+    // Saves and waits until the form is done with it: refused, blocked or replaced.
     void save()
     {
         clickOnTop(QStringLiteral("product-save"));
-        waitFor([&] { return !checking() && canSave(); });
+        waitFor([&] {
+            return !qobject_cast<app::AddProductScreen*>(top()) ||
+                (!checking() && (canSave() || cardShown()));
+        });
         settle();
     }
     qsizetype posts() const
@@ -191,10 +195,15 @@ TEST_F(AddProductTest, OnlyTheNewestCheckDecides)
     EXPECT_TRUE(checking());
     // While a newer check is out, the older one's failure neither shows nor ends the checking.
     server.fault(FakeAnswer::silent(), QStringLiteral("barcodes/77"), 1);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("barcodes/5000001")) == 1; }));
     check("77");
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("barcodes/77")) == 1; }));
     server.releaseHeld();
-    settle();
+    // A code made after the release: its answer comes after the older check's.
+    clickOnTop(QStringLiteral("product-barcode-generate"));
+    ASSERT_TRUE(waitFor([&] {
+        return field(QStringLiteral("product-barcode"))->text().startsWith(QStringLiteral("29"));
+    }));
     EXPECT_EQ(textOnTop(QStringLiteral("product-error")), std::nullopt);
     EXPECT_TRUE(checking()) << "Save would go on with 77 unchecked";
     // A save meanwhile sends nothing.
@@ -215,12 +224,16 @@ TEST_F(AddProductTest, ASaveWhoseCodeChangedDuringItsCheckSendsNothing)
     type("barcode", QStringLiteral("880001"));
     server.fault(FakeAnswer::error(404, "not_found").held(), QStringLiteral("barcodes/880001"), 1);
     clickOnTop(QStringLiteral("product-save"));
-    ASSERT_TRUE(waitFor([&] { return checking(); }));
-    // A scan replaces the code while the save's check is out.
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("barcodes/880001")) == 1; }));
+    EXPECT_TRUE(checking());
+    // Another code is typed while the save's check is out.
     field(QStringLiteral("product-barcode"))->setText(QStringLiteral("880002"));
     server.releaseHeld();
-    settle();
-    waitFor([&] { return !checking(); });
+    ASSERT_TRUE(waitFor([&] { return !checking(); }));
+    // A check of the new code after it: a create request sent before would have arrived.
+    QTest::keyClick(field(QStringLiteral("product-barcode")), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("barcodes/880002")) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return !checking(); }));
     EXPECT_EQ(posts(), 0);
     EXPECT_TRUE(qobject_cast<app::AddProductScreen*>(top()));
 }

@@ -43,6 +43,8 @@ protected:
     W* open(W* screen)
     {
         stack = show(new app::PageStack(screen));
+        window.window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window.window()));
         return screen;
     }
     QWidget* top() const { return stack->top(); }

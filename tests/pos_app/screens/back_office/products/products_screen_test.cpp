@@ -111,12 +111,12 @@ TEST_F(ProductsScreenTest, ShowMoreReadsOnePageAtATime)
     auto* more = onTop<QPushButton>(QStringLiteral("load-more"));
     ASSERT_TRUE(more && more->isVisibleTo(top()));
     more->click();
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("products")) == 2; }));
     more->click(); // while the first is held
-    QCoreApplication::processEvents();
-    EXPECT_EQ(requestsTo(QStringLiteral("products")), 2);
     EXPECT_FALSE(more->isVisibleTo(top())) << "a spinner instead while reading";
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return rowTitles().size() == 30; }));
+    EXPECT_EQ(requestsTo(QStringLiteral("products")), 2);
     EXPECT_FALSE(spinning());
     EXPECT_FALSE(more->isVisibleTo(top()));
 }
@@ -142,6 +142,7 @@ TEST_F(ProductsScreenTest, ASearchDuringASlowFirstPageShowsOnlyItsOwnRows)
     server.fault(FakeAnswer::json(200, {{"data", {product("old", "Stale row")}}}).held(),
                  QStringLiteral("products"), 1);
     open(new app::ProductsScreen(providers));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("products")) == 1; }));
     enter(QStringLiteral("scan-field"), QStringLiteral("ibu"));
     ASSERT_TRUE(waitFor([&] { return rowTitles() == QStringList({"Ibuprofen 200"}); }));
     server.releaseHeld();
