@@ -14,7 +14,7 @@ class AddProductTest : public ProductsTest {
 protected:
     AddProductTest()
     {
-        catalogue.products = {product("p1", "Ibuprofen 200", 450, "IBU", "5000001")};
+        catalogue.products = Json::array({product("p1", "Ibuprofen 200", 450, "IBU", "5000001")});
         catalogue.taxes = {{{"id", "tax-1"}, {"name", "VAT"}, {"rate", "16"}}};
         catalogue.categories = {{{"id", "cat-1"}, {"name", "Pain relief"}}};
         open(new QWidget);
@@ -28,7 +28,6 @@ protected:
         waitFor([&] { return !checking(); });
         return form;
     }
-    bool checking() const { return shownOnTop(QStringLiteral("product-barcode-checking")); }
     bool cardShown() const { return shownOnTop(QStringLiteral("barcode-taken")); }
     bool canSave() const { return enabledOnTop(QStringLiteral("product-save")); }
     std::optional<QString> errorUnder(const char* field) const
@@ -184,7 +183,7 @@ TEST_F(AddProductTest, OnlyTheNewestCheckDecides)
         QTest::keyClick(field(QStringLiteral("product-barcode")), Qt::Key_Return);
     };
     // A check that fails leaves its error; the next check clears it.
-    server.fault(FakeAnswer::drop(), QStringLiteral("barcodes/66"), 1);
+    server.fault(FakeAnswer::error(500, "server_error"), QStringLiteral("barcodes/66"), 1);
     check("66");
     ASSERT_TRUE(waitFor([&] { return textOnTop(QStringLiteral("product-error")).has_value(); }));
     EXPECT_FALSE(checking());

@@ -54,7 +54,7 @@ TEST_F(ProductDetailTest, ShowsEveryVariantWithItsPacksAndItsStockAtEveryLocatio
            {"barcodes", Json::array()},
            {"pack_sizes", Json::array()},
            {"stock", {{{"location_id", "loc-2"}, {"quantity", "-0.2504"}}}}}}}};
-    catalogue.products = {product};
+    catalogue.products = Json::array({product});
     openDetail("p1");
 
     EXPECT_EQ(textOnTop(QStringLiteral("product-name")), QStringLiteral("Ibuprofen 200"));
@@ -97,8 +97,9 @@ TEST_F(ProductDetailTest, ShowsEveryVariantWithItsPacksAndItsStockAtEveryLocatio
 TEST_F(ProductDetailTest, AProductWithoutVariantsOrLocationsShowsWhatItHas)
 {
     catalogue.locations = Json::array();
-    catalogue.products = {{{"id", "p1"}, {"name", "Home delivery"}, {"variants", Json::array()}},
-                          product("p2", "Gauze")};
+    catalogue.products =
+        Json::array({{{"id", "p1"}, {"name", "Home delivery"}, {"variants", Json::array()}},
+                     product("p2", "Gauze")});
     openDetail("p1");
     EXPECT_EQ(textOnTop(QStringLiteral("product-name")), QStringLiteral("Home delivery"));
     EXPECT_FALSE(shownOnTop(QStringLiteral("product-tags")));
@@ -110,7 +111,7 @@ TEST_F(ProductDetailTest, AProductWithoutVariantsOrLocationsShowsWhatItHas)
 
 TEST_F(ProductDetailTest, ReadsAgainWhenTheEditorClosesAndClosesWhenItSaysSo)
 {
-    catalogue.products = {product("p1", "Ibuprofen 200")};
+    catalogue.products = Json::array({product("p1", "Ibuprofen 200")});
     openDetail("p1");
     const qsizetype read = requestsTo(QStringLiteral("products/p1"));
     clickOnTop(QStringLiteral("product-edit"));

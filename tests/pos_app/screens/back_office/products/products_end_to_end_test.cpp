@@ -14,7 +14,7 @@ class ProductsEndToEndTest : public ProductsTest {};
 
 TEST_F(ProductsEndToEndTest, AnUnknownScanBecomesAProductThatTheListShows)
 {
-    catalogue.products = {product("p1", "Ibuprofen 200", 450, "IBU", "5000001")};
+    catalogue.products = Json::array({product("p1", "Ibuprofen 200", 450, "IBU", "5000001")});
     auto* root = new QWidget;
     open(root);
     ASSERT_TRUE(app::push(
@@ -26,6 +26,7 @@ TEST_F(ProductsEndToEndTest, AnUnknownScanBecomesAProductThatTheListShows)
     clickOnTop(QStringLiteral("products-unknown-add"));
     ASSERT_TRUE(waitFor([&] { return field(QStringLiteral("product-barcode")); }));
     EXPECT_EQ(field(QStringLiteral("product-barcode"))->text(), QStringLiteral("ZINC-01"));
+    ASSERT_TRUE(waitFor([&] { return !checking(); }));
     enter(QStringLiteral("product-name"), QStringLiteral("Zinc cream"));
     enter(QStringLiteral("product-price"), QStringLiteral("3.20"));
     clickOnTop(QStringLiteral("product-save"));

@@ -98,6 +98,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // The add form's barcode check is under way.
+    bool checking() const { return shownOnTop(QStringLiteral("product-barcode-checking")); }
     qsizetype requestsTo(const QString& path) const { return server.requestsTo(path).size(); }
     qsizetype lookups() const
     {

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(ProductsScreenTest, AFindOpensAKnownCodeOrSearchesAndOffersOnlyASingleWordToAdd)
 {
-    catalogue.products = {product("p1", "Ibuprofen 200", 450, "IBU", "5000001"),
-                          product("p2", "Paracetamol 500", 300)};
+    catalogue.products = Json::array({product("p1", "Ibuprofen 200", 450, "IBU", "5000001"),
+                                      product("p2", "Paracetamol 500", 300)});
     openList();
     EXPECT_EQ(rowTitles(), QStringList({"Ibuprofen 200", "Paracetamol 500"}));
     EXPECT_TRUE(field(QStringLiteral("scan-field"))->hasFocus());
@@ -138,7 +138,8 @@ TEST_F(ProductsScreenTest, TheLastPageLeavesAnEmptyFooter)
 
 TEST_F(ProductsScreenTest, ASearchDuringASlowFirstPageShowsOnlyItsOwnRows)
 {
-    catalogue.products = {product("p1", "Ibuprofen 200"), product("p2", "Paracetamol 500")};
+    catalogue.products =
+        Json::array({product("p1", "Ibuprofen 200"), product("p2", "Paracetamol 500")});
     server.fault(FakeAnswer::json(200, {{"data", {product("old", "Stale row")}}}).held(),
                  QStringLiteral("products"), 1);
     open(new app::ProductsScreen(providers));
@@ -154,8 +155,8 @@ TEST_F(ProductsScreenTest, ASearchDuringASlowFirstPageShowsOnlyItsOwnRows)
 
 TEST_F(ProductsScreenTest, AFailedFirstPageShowsTheProblemPanelWhoseRetryReadsAgain)
 {
-    catalogue.products = {product("p1", "Ibuprofen 200")};
-    server.fault(FakeAnswer::drop(), QStringLiteral("products"), 1);
+    catalogue.products = Json::array({product("p1", "Ibuprofen 200")});
+    server.fault(FakeAnswer::error(500, "server_error"), QStringLiteral("products"), 1);
     openList();
     ASSERT_TRUE(waitFor([&] { return shownOnTop(QStringLiteral("manager-problem-retry")); }));
     EXPECT_FALSE(cardShown());
@@ -170,6 +171,7 @@ TEST_F(ProductsScreenTest, AProductAddedFromTheCardIsListedWithoutTheCard)
     find(QStringLiteral("7701234"));
     ASSERT_TRUE(waitFor([&] { return cardShown(); }));
     clickOnTop(QStringLiteral("products-unknown-add"));
+    ASSERT_TRUE(waitFor([&] { return !checking(); }));
     enter(QStringLiteral("product-name"), QStringLiteral("Zinc cream"));
     enter(QStringLiteral("product-price"), QStringLiteral("3.20"));
     clickOnTop(QStringLiteral("product-save"));
