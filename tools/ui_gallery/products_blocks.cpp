@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pos_app/ui/page_scroll_area.h"
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -76,8 +77,14 @@ QWidget* productList(Language language)
     column->setSpacing(8);
     column->addWidget(scan);
     column->addWidget(unknownBarcodeCard(l, QStringLiteral("7701234"), [] {}));
-    column->addWidget(list);
-    column->addStretch(1);
+    auto* inner = new QWidget;
+    auto* innerColumn = new QVBoxLayout(inner);
+    innerColumn->setContentsMargins(0, 0, 0, 0);
+    innerColumn->addWidget(list);
+    innerColumn->addStretch(1);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(inner);
+    column->addWidget(scroll, 1);
     return sampleView->hold(page(l.productsTitle(), content));
 }
 

@@ -31,7 +31,9 @@ QWidget* pageBody(QWidget* content, int maxWidth)
     auto* page = new QWidget;
     auto* across = new QHBoxLayout(page);
     across->setContentsMargins(24, 8, 24, 24);
-    across->addWidget(content, 1, Qt::AlignTop | Qt::AlignLeading);
+    // As wide as the room allows up to its most; what is left stays at the end side.
+    across->addWidget(content, 1, Qt::AlignTop);
+    across->addStretch(0);
     auto* scroll = new PageScrollArea;
     scroll->setPage(page);
     return scroll;
