@@ -104,6 +104,7 @@ AddProductForm::AddProductForm(Providers& providers, Actions actions, QWidget* p
     m_error->setObjectName(QStringLiteral("product-error"));
     m_save = new QPushButton(l.addProductButton());
     m_save->setObjectName(QStringLiteral("product-save"));
+    m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { m_actions.save(); });
 

@@ -43,7 +43,7 @@ QWidget* barcodeTakenCard(const AppLocalizations& l, const BarcodeHit& hit,
 {
     auto* card = new VaNotice(
         {.message = l.barcodeTaken({.code = ltrIsolated(QString::fromStdString(hit.code)),
-                                    .product = QString::fromStdString(hit.label())}),
+                                    .product = nameIsolated(QString::fromStdString(hit.label()))}),
          .tone = VaTone::danger,
          .icon = warningIcon(),
          .action =
