@@ -37,6 +37,8 @@
 #include "pos_app/screens/account/password_change.h"
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
+#include "pos_app/screens/back_office/products/add_product_screen.h"
+#include "pos_app/screens/back_office/products/products_screen.h"
 
 #include <QWidget>
 
@@ -84,6 +86,11 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
         {moduleScreenKey(QStringLiteral("catalog-lists")), construct<CatalogListsScreen>},
         {moduleScreenKey(QStringLiteral("import")), construct<ProductImportScreen>},
+        {moduleScreenKey(QStringLiteral("products")), construct<ProductsScreen>},
+        {moduleScreenKey(QStringLiteral("add-product")),
+         [](Providers& p, QWidget* parent) -> QWidget* {
+             return new AddProductScreen(p, std::nullopt, parent);
+         }},
     }};
 }
 

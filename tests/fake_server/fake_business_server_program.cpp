@@ -5,6 +5,7 @@
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_devices.h"
 #include "tests/support/demo_catalog_lists.h"
+#include "tests/support/demo_products.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoCatalogLists(server.business(), catalogue, catalogLists);
+    seedDemoProducts(catalogue);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace pos::test {
@@ -41,11 +42,15 @@ bool matches(const Json& product, const QString& search)
 {
     if (contains(product.value("name", ""), search))
         return true;
-    return std::any_of(product["variants"].begin(), product["variants"].end(),
-                       [&](const Json& variant) {
-                           return variant["sku"].is_string() &&
-                               contains(variant["sku"].get<std::string>(), search);
-                       });
+    return std::any_of(
+        product["variants"].begin(), product["variants"].end(), [&](const Json& variant) {
+            if (variant["sku"].is_string() && contains(variant["sku"].get<std::string>(), search))
+                return true;
+            const Json codes = variant.value("barcodes", Json::array());
+            return std::any_of(codes.begin(), codes.end(), [&](const Json& code) {
+                return contains(code.value("code", ""), search);
+            });
+        });
 }
 
 std::string decimalText(const Decimal& value)
@@ -141,6 +146,10 @@ FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)
 {
     Json body = request.jsonBody();
     Json variant = body["variants"][0];
+    if (!variant["price"].is_number_integer() || variant["price"].get<std::int64_t>() < 0)
+        return fieldError("variants.0.price", "The price must be a whole number of minor units.");
+    if (variant["sku"].is_string() && skuTaken(variant["sku"].get<std::string>()))
+        return fieldError("variants.0.sku", "The SKU is already in use.");
     Json codes = Json::array();
     for (const Json& code : variant.value("barcodes", Json::array())) {
         if (ownerOf(code.get<std::string>()))
@@ -165,6 +174,15 @@ FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)
                        {"stock", Json::array()}}}}};
     products.push_back(product);
     return data(201, product);
+}
+
+bool FakeCatalogue::skuTaken(const std::string& sku) const
+{
+    for (const Json& product : products)
+        for (const Json& variant : product["variants"])
+            if (variant.value("sku", Json()) == sku)
+                return true;
+    return false;
 }
 
 std::optional<FakeCatalogue::CodeOwner> FakeCatalogue::ownerOf(const std::string& code)

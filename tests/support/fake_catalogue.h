@@ -61,6 +61,7 @@ private:
         const Json* pack;
     };
     std::optional<CodeOwner> ownerOf(const std::string& code);
+    bool skuTaken(const std::string& sku) const;
     Json* variantById(const std::string& variantId, Json** product = nullptr);
     // Adds `units` (decimal text, may be negative) to the variant's stock at the location.
     void addStock(Json& variant, const std::string& locationId, const std::string& units);

@@ -7,6 +7,7 @@
 #include "tools/ui_gallery/catalog_blocks.h"
 #include "tools/ui_gallery/kit_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
+#include "tools/ui_gallery/products_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -492,6 +493,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(kitBlocks());
     blocks.append(managerBlocks());
     blocks.append(catalogBlocks());
+    blocks.append(productsBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());

@@ -63,11 +63,15 @@ public:
                 facts, TextRole::bodySmall,
                 textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant)));
             subtitle->setObjectName(entry.key + QStringLiteral("-subtitle"));
+            // Facts run onto further lines on a narrow window rather than being cut.
+            subtitle->setMaxLines(0);
             texts->addWidget(subtitle);
         }
         row->addLayout(texts, 1);
         if (!entry.trailing.isEmpty()) {
-            ThemedText* figure = numberText(entry.trailing, TextRole::titleSmall);
+            ThemedText* figure = entry.trailingIsSentence
+                ? new ThemedText(entry.trailing, TextRole::titleSmall)
+                : numberText(entry.trailing, TextRole::titleSmall);
             figure->setObjectName(entry.key + QStringLiteral("-trailing"));
             figure->setColor(entry.trailing.startsWith(u'-') ? ColorRef::role(&ColorScheme::error)
                                                              : textColor(entry.disabled));
@@ -94,6 +98,9 @@ public:
 RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent)
 {
     setObjectName(key);
+    // Never below its rows' own height: a scroll area gives its page no more than the page's
+    // least height, where every row would be cut to its minimum.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -31,6 +31,9 @@ struct RowEntry {
     // A figure (an amount, a quantity), laid out left to right; in the error colour when it
     // starts with "-".
     QString trailing;
+    // The trailing text is a sentence with the figure inside it ("from 4.50"): it reads in the
+    // page's direction, and the caller isolates the figure within it.
+    bool trailingIsSentence = false;
     // Shown muted (an inactive record), still there to open.
     bool disabled = false;
     // Tapping the row opens it; the row shows a chevron when `onTap` is set and `chevron` is.

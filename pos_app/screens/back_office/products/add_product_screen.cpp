@@ -1,0 +1,252 @@
+// The add-product screen: its choices, the barcode check, a made code and the save.
+#include "pos_app/screens/back_office/products/add_product_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/problem_room.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/products/product_detail_screen.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/state/account_messages.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/ui/snack_bar.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+// The form's own messages for the fields a refusal names; empty when it names none of them.
+std::map<std::string, QString> refusedFields(const AppLocalizations& l,
+                                             const std::set<std::string>& fields)
+{
+    std::map<std::string, QString> messages;
+    for (const std::string& field : fields) {
+        if (field.find("barcode") != std::string::npos)
+            messages["barcode"] = l.barcodeTakenUnknown();
+        if (field.find("sku") != std::string::npos)
+            messages["sku"] = l.skuTaken();
+        if (field == "name")
+            messages["name"] = l.productNameRequired();
+        if (field.find("price") != std::string::npos)
+            messages["price"] = l.amountInvalid();
+    }
+    return messages;
+}
+
+} // namespace
+
+AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> barcode,
+                                   QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setObjectName(QStringLiteral("add-product"));
+    const auto start = [this](QCoro::Task<> task) {
+        startRoad(this, m_providers, std::move(task));
+    };
+    m_form =
+        new AddProductForm(providers,
+                           {.check = [this, start](const QString& code) { start(check(code)); },
+                            .scanned = [this](const QString& code) { scanned(code); },
+                            .barcodeEdited =
+                                [this] {
+                                    if (m_state.hit) {
+                                        m_state.hit.reset();
+                                        refresh();
+                                    }
+                                },
+                            .generate = [this, start] { start(generate()); },
+                            .openHit = [this] { openHit(); },
+                            .save = [this, start] { start(save()); }});
+    m_problem = new ProblemRoom([this] { startRoad(this, m_providers, loadChoices()); });
+    auto* body = new QWidget;
+    m_body = new QStackedLayout(body);
+    m_body->addWidget(pageBody(m_form, 640));
+    m_body->addWidget(m_problem);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pageHeader(l.addProductTitle()));
+    column->addWidget(body, 1);
+    refresh();
+
+    start(loadChoices());
+    if (barcode) {
+        m_form->setBarcode(*barcode);
+        start(check(*barcode));
+    }
+}
+
+void AddProductScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_form->focusName();
+    }
+}
+
+QCoro::Task<> AddProductScreen::loadChoices()
+{
+    const QPointer<AddProductScreen> self(this);
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        auto taxes = co_await api->taxes();
+        auto categories = co_await api->categories();
+        if (!self)
+            co_return;
+        m_state.taxes = std::move(taxes);
+        m_state.categories = std::move(categories);
+        m_loadError = nullptr;
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_loadError = std::current_exception();
+    }
+    refresh();
+}
+
+QCoro::Task<> AddProductScreen::check(QString text)
+{
+    const QPointer<AddProductScreen> self(this);
+    const QString code = text.trimmed();
+    const int checking = ++m_checks;
+    m_state.hit.reset();
+    m_state.fieldErrors.erase("barcode");
+    if (m_errorOfCheck)
+        setError(std::nullopt, false);
+    m_state.checking = !code.isEmpty();
+    refresh();
+    if (code.isEmpty())
+        co_return;
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        auto hit = co_await api->lookup(code.toStdString());
+        if (!self || checking != m_checks)
+            co_return;
+        if (m_form->barcode().trimmed() == code)
+            m_state.hit = std::move(hit);
+    } catch (...) {
+        if (!self || checking != m_checks)
+            co_return;
+        setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), true);
+    }
+    m_state.checking = false;
+    refresh();
+}
+
+QCoro::Task<> AddProductScreen::generate()
+{
+    const QPointer<AddProductScreen> self(this);
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        const std::string code = co_await api->generateBarcode();
+        if (!self)
+            co_return;
+        m_form->setBarcode(QString::fromStdString(code));
+        m_state.hit.reset();
+    } catch (...) {
+        if (!self)
+            co_return;
+        setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), false);
+    }
+    refresh();
+}
+
+QCoro::Task<> AddProductScreen::save()
+{
+    const QPointer<AddProductScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const std::optional<std::int64_t> price = typedMoney(m_form->price());
+    m_state.fieldErrors.clear();
+    if (m_form->name().trimmed().isEmpty())
+        m_state.fieldErrors["name"] = l.productNameRequired();
+    if (!price)
+        m_state.fieldErrors["price"] = l.amountInvalid();
+    setError(std::nullopt, false);
+    refresh();
+    if (!m_state.fieldErrors.empty() || m_state.checking)
+        co_return;
+    const QString barcode = m_form->barcode().trimmed();
+    if (!barcode.isEmpty() && !m_state.hit) {
+        co_await check(barcode);
+        // Only the code this check found free is sent: one typed or scanned meanwhile is not.
+        if (!self || m_state.hit || m_state.error || m_state.checking ||
+            m_form->barcode().trimmed() != barcode)
+            co_return;
+    }
+    m_state.saving = true;
+    refresh();
+    NewProduct product{.name = m_form->name().trimmed().toStdString(),
+                       .taxId = m_form->taxId(),
+                       .taxInclusive = m_form->taxInclusive(),
+                       .categoryId = m_form->categoryId(),
+                       .price = *price,
+                       .sku = m_form->sku().trimmed().toStdString(),
+                       .barcode = barcode.toStdString()};
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        const ProductInfo created = co_await api->createProduct(std::move(product));
+        if (!self)
+            co_return;
+        SnackBar::of(this)->showMessage(l.productAdded(QString::fromStdString(created.name)));
+        // The detail takes this page's place; without a stack this page stays.
+        replace(this, new ProductDetailScreen(m_providers, created.id));
+        if (!self)
+            co_return;
+    } catch (...) {
+        if (!self)
+            co_return;
+        failed(std::current_exception());
+    }
+    m_state.saving = false;
+    refresh();
+}
+
+void AddProductScreen::failed(const std::exception_ptr& error)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto fields = rejectedFields(error);
+    auto messages = fields ? refusedFields(l, *fields) : std::map<std::string, QString>();
+    if (messages.empty())
+        setError(managerErrorMessage(l, error), false);
+    else
+        m_state.fieldErrors = std::move(messages);
+}
+
+void AddProductScreen::scanned(const QString& code)
+{
+    m_form->setBarcode(code);
+    startRoad(this, m_providers, check(code));
+}
+
+void AddProductScreen::openHit()
+{
+    if (m_state.hit)
+        push(this, new ProductDetailScreen(m_providers, m_state.hit->productId));
+}
+
+void AddProductScreen::setError(std::optional<QString> error, bool ofCheck)
+{
+    m_state.error = std::move(error);
+    m_errorOfCheck = ofCheck && m_state.error;
+}
+
+void AddProductScreen::refresh()
+{
+    m_form->showState(m_state);
+    if (!m_loadError || m_state.taxes) {
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    m_problem->showProblem(m_loadError);
+    m_body->setCurrentIndex(1);
+}
+
+} // namespace pos::app

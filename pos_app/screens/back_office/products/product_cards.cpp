@@ -1,0 +1,55 @@
+// The barcode notices.
+#include "pos_app/screens/back_office/products/product_cards.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/va_notice.h"
+
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+QPushButton* cardButton(const QString& text, const QString& key, std::function<void()> onPress)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [onPress = std::move(onPress)] { onPress(); });
+    return button;
+}
+
+} // namespace
+
+QWidget* unknownBarcodeCard(const AppLocalizations& l, const QString& code,
+                            std::function<void()> onAdd)
+{
+    auto* card = new VaNotice(
+        {.message = l.unknownBarcode(ltrIsolated(code)),
+         .tone = VaTone::info,
+         .icon = tillIcon(TillGlyph::info),
+         .action = cardButton(l.addProductTitle(), QStringLiteral("products-unknown-add"),
+                              std::move(onAdd))});
+    card->setObjectName(QStringLiteral("products-unknown"));
+    return card;
+}
+
+QWidget* barcodeTakenCard(const AppLocalizations& l, const BarcodeHit& hit,
+                          std::function<void()> onOpen)
+{
+    auto* card = new VaNotice(
+        {.message = l.barcodeTaken({.code = ltrIsolated(QString::fromStdString(hit.code)),
+                                    .product = nameIsolated(QString::fromStdString(hit.label()))}),
+         .tone = VaTone::danger,
+         .icon = warningIcon(),
+         .action =
+             cardButton(l.openProduct(), QStringLiteral("barcode-taken-open"), std::move(onOpen))});
+    card->setObjectName(QStringLiteral("barcode-taken"));
+    return card;
+}
+
+} // namespace pos::app

@@ -1,0 +1,271 @@
+// The products list: the scan field, the search shown, the unmatched code and the pages read.
+#include "pos_app/screens/back_office/products/products_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/problem_room.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/scan_field.h"
+#include "pos_app/screens/back_office/products/add_product_screen.h"
+#include "pos_app/screens/back_office/products/product_detail_screen.h"
+#include "pos_app/screens/back_office/products/product_cards.h"
+#include "pos_app/screens/back_office/products/product_row.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/ui/error_text.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+namespace {
+
+QPushButton* textButton(const QString& text, const QString& key)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(key);
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setAutoDefault(false);
+    return button;
+}
+
+bool hasBlank(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
+ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setObjectName(QStringLiteral("products"));
+
+    auto* add = new QPushButton(l.addProductTitle());
+    add->setObjectName(QStringLiteral("products-add"));
+    add->setToolTip(l.addProductTitle());
+    add->setAutoDefault(false);
+    setButtonGlyph(add, TillGlyph::plus);
+    connect(add, &QPushButton::clicked, this,
+            [this] { open(new AddProductScreen(m_providers, std::nullopt)); });
+
+    m_scan = new ScanField(
+        providers, [this](const QString& code) { startRoad(this, m_providers, find(code)); },
+        l.productSearchLabel(), true);
+    m_clear = textButton(QString(), QStringLiteral("products-clear"));
+    setButtonGlyph(m_clear, TillGlyph::cross);
+    connect(m_clear, &QPushButton::clicked, this, [this] { showAll(); });
+    m_card = new ViewSlot;
+
+    m_rows = new RowList(QStringLiteral("products-list"));
+    m_spinner = new ProgressSpinner(24);
+    m_footerError = new ErrorText;
+    m_footerError->setObjectName(QStringLiteral("products-footer-error"));
+    m_more = new LoadMoreFooter([this] { readOn(); });
+    m_list = new QWidget;
+    auto* listColumn = new QVBoxLayout(m_list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(m_rows);
+    listColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    listColumn->addWidget(m_footerError);
+    listColumn->addWidget(m_more);
+    listColumn->addStretch(1);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(m_list);
+
+    m_empty = new ThemedText(QString(), TextRole::bodyLarge,
+                             ColorRef::role(&ColorScheme::onSurfaceVariant));
+    m_empty->setObjectName(QStringLiteral("products-empty"));
+    m_empty->setAlignment(Qt::AlignHCenter);
+    m_problem = new ProblemRoom([this] { startLoad(true); });
+    auto* results = new QWidget;
+    m_results = new QStackedLayout(results);
+    m_results->addWidget(m_problem);
+    m_results->addWidget(scroll);
+    m_results->addWidget(emptyListRoom(m_empty));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 8, 24, 0);
+    body->setSpacing(8);
+    body->addWidget(m_scan);
+    body->addWidget(m_clear, 0, Qt::AlignLeading);
+    body->addWidget(m_card);
+    body->addWidget(results, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pageHeader(l.productsTitle(), {add}));
+    column->addLayout(body, 1);
+
+    startLoad(true);
+}
+
+QCoro::Task<bool> ProductsScreen::load(bool reset)
+{
+    if (m_loading && !reset)
+        co_return false;
+    const QPointer<ProductsScreen> self(this);
+    if (reset) {
+        ++m_generation;
+        m_pages.clear();
+        showRows();
+    }
+    const int generation = m_generation;
+    m_loading = true;
+    m_error = nullptr;
+    refresh();
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
+        if (!self || generation != m_generation)
+            co_return false;
+        m_pages.add(std::move(page));
+        showRows();
+    } catch (...) {
+        if (!self || generation != m_generation)
+            co_return false;
+        m_error = std::current_exception();
+    }
+    m_loading = false;
+    refresh();
+    co_return true;
+}
+
+void ProductsScreen::startLoad(bool reset)
+{
+    startRoad(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
+        co_await screen->load(reset);
+    }(this, reset));
+}
+
+QCoro::Task<> ProductsScreen::find(QString text)
+{
+    const QPointer<ProductsScreen> self(this);
+    const int finding = ++m_finding;
+    m_unmatched.reset();
+    m_error = nullptr;
+    refresh();
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        const auto hit = co_await api->lookup(text.toStdString());
+        if (!self || finding != m_finding)
+            co_return;
+        if (hit) {
+            open(new ProductDetailScreen(m_providers, hit->productId));
+            co_return;
+        }
+        m_search = text;
+        const bool answered = co_await load(true);
+        // The card is judged on this search's own answer, never on rows of another.
+        if (!self || finding != m_finding || !answered)
+            co_return;
+        if (!m_error && m_pages.items().empty() && !hasBlank(text))
+            m_unmatched = text;
+    } catch (...) {
+        if (!self || finding != m_finding)
+            co_return;
+        m_error = std::current_exception();
+    }
+    refresh();
+}
+
+void ProductsScreen::showAll()
+{
+    ++m_finding;
+    m_search.clear();
+    m_unmatched.reset();
+    startLoad(true);
+}
+
+void ProductsScreen::readOn()
+{
+    startLoad(false);
+}
+
+void ProductsScreen::open(QWidget* page)
+{
+    const QPointer<ProductsScreen> self(this);
+    push(this, page, [self] {
+        if (!self)
+            return;
+        // Queued: the page is still being taken down when this is told.
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->m_unmatched.reset();
+                self->startLoad(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ProductsScreen::showRows()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    std::vector<RowEntry> rows;
+    for (const ProductInfo& product : m_pages.items())
+        rows.push_back(productRow(l, product, [this, id = product.id] {
+            open(new ProductDetailScreen(m_providers, id));
+        }));
+    m_rows->setRows(rows, QString());
+}
+
+void ProductsScreen::refresh()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_clear->setVisible(!m_search.isEmpty());
+    // A button reads "&" as the mark of its shortcut key; the search is shown as typed.
+    m_clear->setText(l.productSearchClear(m_search).replace(u'&', QStringLiteral("&&")));
+    refreshCard();
+    refreshResults();
+}
+
+void ProductsScreen::refreshCard()
+{
+    if (m_cardShown == m_unmatched)
+        return;
+    m_cardShown = m_unmatched;
+    m_card->showView(nullptr);
+    if (!m_unmatched)
+        return;
+    m_card->showView(
+        unknownBarcodeCard(AppLocalizations::of(this), *m_unmatched, [this, code = *m_unmatched] {
+            open(new AddProductScreen(m_providers, code));
+        }));
+}
+
+void ProductsScreen::refreshResults()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool empty = m_pages.items().empty();
+    if (m_error && empty) {
+        m_problem->showProblem(m_error);
+        m_results->setCurrentWidget(m_problem);
+        return;
+    }
+    if (!empty || m_loading) {
+        m_spinner->setVisible(m_loading);
+        m_footerError->setText(
+            m_loading || !m_error ? std::nullopt : std::optional(managerErrorMessage(l, m_error)));
+        m_more->setState(!m_loading && !m_error && m_pages.hasMore(), m_loading);
+        m_results->setCurrentIndex(1);
+        return;
+    }
+    m_empty->setText(m_search.isEmpty() ? l.productsEmpty() : l.productsNoMatch());
+    m_results->setCurrentIndex(2);
+}
+
+} // namespace pos::app
