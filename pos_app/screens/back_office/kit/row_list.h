@@ -19,10 +19,14 @@ struct RowAction {
     QIcon icon;
     QString tooltip; // also its accessible name: the button shows only the icon
     std::function<void()> onPress;
+    // When set, an outlined button with this text instead of the icon ("Reopen").
+    QString text = {};
 };
 
 struct RowEntry {
     QString key; // the row's objectName
+    // A figure before the title (an account's code), laid out left to right; none when empty.
+    QString leading = {};
     QString title;
     // Short facts joined by " · "; empty ones are left out.
     std::vector<QString> subtitle;
@@ -42,6 +46,8 @@ struct RowSection {
     QString key; // the header is "<key>-header", its count "<key>-count"
     QString title;
     std::vector<RowEntry> rows;
+    // Headed even without rows, where a list always shows its groups.
+    bool keptWhenEmpty = false;
 };
 
 class RowList : public QWidget {
@@ -52,7 +58,8 @@ public:
 
     // The rows, or `emptyText` when there are none.
     void setRows(const std::vector<RowEntry>& rows, const QString& emptyText);
-    // Sections with at least one row, in order, or `emptyText` when no section has any.
+    // Sections with at least one row (or kept when empty), in order, or `emptyText` when none
+    // is shown.
     void setSections(const std::vector<RowSection>& sections, const QString& emptyText);
 
     // The " · "-joined facts, the empty ones left out.
