@@ -4,7 +4,9 @@
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/fake_accounts.h"
+#include "tests/support/demo_ledger.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_ledger.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,9 +23,11 @@ int main(int argc, char** argv)
     FakeBackOffice backOffice(server);
     FakeAccounts accounts(server, backOffice);
     FakeCatalogue catalogue(server, backOffice);
+    FakeLedger ledger(server, backOffice, catalogue);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoLedger(ledger, catalogue, QDate::currentDate());
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

@@ -128,7 +128,7 @@ void FakeCatalogue::addRoutes(FakeBusinessServer& server)
     });
 }
 
-FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const
+FakeAnswer pagedAnswer(const Json& rows, const RecordedRequest& request, std::size_t pageSize)
 {
     const auto numberOf = [&request](const char* key, std::size_t fallback) {
         const auto text = request.queryItem(QString::fromLatin1(key));
@@ -142,6 +142,11 @@ FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request)
         items.push_back(rows[i]);
     return FakeAnswer::json(
         200, {{"data", items}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+}
+
+FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const
+{
+    return pagedAnswer(rows, request, pageSize);
 }
 
 FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)

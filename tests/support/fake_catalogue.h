@@ -71,6 +71,11 @@ private:
     int m_made = 0; // ids, codes and numbers handed out
 };
 
+// The request's "page" of `rows` with "meta" "current_page" and "last_page", `pageSize` rows a
+// page unless the request names its "per_page".
+FakeAnswer pagedAnswer(const nlohmann::ordered_json& rows, const RecordedRequest& request,
+                       std::size_t pageSize);
+
 // What a transfer line of the variant is called: the product's name, then " – " and the
 // variant's name when it has one.
 std::string variantLabel(const nlohmann::ordered_json& product,
