@@ -1,4 +1,4 @@
-// Corner Pharmacy's books for `make fake-server`: a year's ordinary entries, one of them
+// Corner Pharmacy's books for `make fake-server`: two months of ordinary entries, one
 // reversed, a closed period and an open one, and a bank reconciliation in each state.
 #pragma once
 

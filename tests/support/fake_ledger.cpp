@@ -39,14 +39,22 @@ bool isDate(const std::string& text)
 
 FakeLedger::FakeLedger(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                        FakeCatalogue& catalogue)
-    : m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_server(server), m_backOffice(backOffice), m_catalogue(catalogue)
 {
     addRoutes(server);
+}
+
+FakeLedger::~FakeLedger()
+{
+    for (const auto& [method, path] : m_routes)
+        m_server.on(method, path,
+                    [](const RecordedRequest&) { return FakeAnswer::error(503, "gone"); });
 }
 
 void FakeLedger::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                     Handler handler, bool write)
 {
+    m_routes.emplace_back(method, path);
     server.on(method, path, [this, handler, write](const RecordedRequest& request) {
         if (!m_backOffice.tokens.contains(bearerOf(request)))
             return FakeAnswer::error(401, "unauthenticated");
@@ -270,7 +278,7 @@ std::int64_t FakeLedger::clearedBalance(const Json& reconciliation)
 {
     std::int64_t cleared = 0;
     for (const Json& line : reconciliation["lines"])
-        if (line.value("cleared", false))
+        if (line["cleared"].is_boolean() && line["cleared"].get<bool>())
             cleared += amountOf(line, "amount");
     return cleared;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pos::test {
 
@@ -21,6 +23,11 @@ public:
 
     FakeLedger(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                FakeCatalogue& catalogue);
+    // The server outlives the ledger in a test: a request that arrives afterwards is answered
+    // 503 rather than by a ledger that is gone.
+    ~FakeLedger();
+    FakeLedger(const FakeLedger&) = delete;
+    FakeLedger& operator=(const FakeLedger&) = delete;
 
     Json journals = Json::array(); // newest first, each with its "lines"
     Json periods = Json::array();
@@ -68,8 +75,10 @@ private:
     // The reconciliation as its detail answers it, with its cleared balance.
     Json detail(const Json& reconciliation);
 
+    FakeBusinessServer& m_server;
     const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
+    std::vector<std::pair<QByteArray, QString>> m_routes;
     int m_made = 0; // ids and numbers handed out
 };
 
