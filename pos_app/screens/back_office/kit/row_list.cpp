@@ -55,12 +55,6 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 8, 10);
         row->setSpacing(12);
-        if (!entry.leading.isEmpty()) {
-            ThemedText* leading = numberText(entry.leading, TextRole::bodyMedium);
-            leading->setObjectName(entry.key + QStringLiteral("-leading"));
-            leading->setColor(textColor(entry.disabled));
-            row->addWidget(leading, 0, Qt::AlignVCenter);
-        }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));

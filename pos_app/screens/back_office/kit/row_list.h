@@ -25,8 +25,6 @@ struct RowAction {
 
 struct RowEntry {
     QString key; // the row's objectName
-    // A figure before the title (an account's code), laid out left to right; none when empty.
-    QString leading = {};
     QString title;
     // Short facts joined by " · "; empty ones are left out.
     std::vector<QString> subtitle;

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -26,13 +27,20 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
+// The code first, left to right in every language, then the name.
+QString titleOf(const LedgerAccount& account)
+{
+    if (account.code.empty())
+        return text(account.name);
+    return ltrIsolated(text(account.code)) + QStringLiteral("  ") + text(account.name);
+}
+
 RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
                     const std::function<void(const LedgerAccount&, QWidget*)>& onSwitch,
                     RowList* list)
 {
     RowEntry row{.key = QStringLiteral("account-") + text(account.code),
-                 .leading = text(account.code),
-                 .title = text(account.name),
+                 .title = titleOf(account),
                  .subtitle = {account.systemKey ? l.accAutomatic() : kindLabel(account.subtype)},
                  .trailing = text(core::formatMoney(account.balance)),
                  .disabled = !account.active};

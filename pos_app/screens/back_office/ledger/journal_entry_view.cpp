@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/journal_entry_view.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_core/money.h"
 
@@ -40,12 +41,13 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
     const QString key = QStringLiteral("journal-") + entry.number;
     setObjectName(key + QStringLiteral("-entry"));
     auto* header = new RowList(key + QStringLiteral("-row"));
-    header->setRows({{.key = key,
-                      .title = RowList::joinedSubtitle({entry.number, entry.memo}),
-                      .subtitle = {entry.date, entry.reversed ? l.accReversed() : QString()},
-                      .trailing = money(entry.total),
-                      .onTap = [this] { setOpen(!isOpen()); }}},
-                    {});
+    header->setRows(
+        {{.key = key,
+          .title = RowList::joinedSubtitle({entry.number, entry.memo}),
+          .subtitle = {ltrIsolated(entry.date), entry.reversed ? l.accReversed() : QString()},
+          .trailing = money(entry.total),
+          .onTap = [this] { setOpen(!isOpen()); }}},
+        {});
     m_lines->setObjectName(key + QStringLiteral("-lines"));
     auto* inner = new QVBoxLayout(m_lines);
     inner->setContentsMargins(24, 0, 0, 8);

@@ -43,12 +43,6 @@ QString fieldText(const Json& object, const char* key)
     return found == object.end() ? QString() : serverText(*found);
 }
 
-QString inlineFigure(const QString& figure)
-{
-    // Left-to-right isolate ... pop directional isolate.
-    return QChar(0x2066) + figure + QChar(0x2069);
-}
-
 bool isSet(const Json& object, const char* key)
 {
     const auto found = object.find(key);

@@ -17,10 +17,6 @@ std::int64_t minorUnits(const Json& object, const char* key);
 // A text field of a server object ("" when absent or null), in its plain text form.
 QString fieldText(const Json& object, const char* key);
 
-// A figure inside a sentence, kept left to right in a right-to-left one too: the minus stays
-// in front of the digits.
-QString inlineFigure(const QString& figure);
-
 // Whether the field is present and not null.
 bool isSet(const Json& object, const char* key);
 

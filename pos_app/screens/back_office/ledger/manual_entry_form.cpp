@@ -1,6 +1,7 @@
 // The manual journal entry's form.
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/ledger/ledger_values.h"
@@ -165,8 +166,8 @@ void ManualEntryForm::recheck()
     }
     if (check.debits && check.credits)
         m_balance->setText(
-            m_l.accBalanceCheck({.debits = inlineFigure(moneyText(*check.debits)),
-                                 .credits = inlineFigure(moneyText(*check.credits))}));
+            m_l.accBalanceCheck({.debits = ltrIsolated(moneyText(*check.debits)),
+                                 .credits = ltrIsolated(moneyText(*check.credits))}));
     else
         m_balance->setText(m_l.amountInvalid());
     m_balance->setColor(check.balanced() ? ColorRef::fixed(balancedColor)

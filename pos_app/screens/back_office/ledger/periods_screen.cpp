@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -43,11 +44,12 @@ QWidget* periodsView(const AppLocalizations& l, const std::vector<Json>& periods
     std::vector<RowEntry> rows;
     for (const Json& period : periods) {
         const QString id = fieldText(period, "id");
-        RowEntry row{.key = QStringLiteral("period-") + id,
-                     .title = fieldText(period, "name"),
-                     .subtitle = {fieldText(period, "starts_on") + QStringLiteral(" \u2013 ") +
-                                  fieldText(period, "ends_on")},
-                     .trailing = isClosed(period) ? l.accClosed() : l.accOpen()};
+        RowEntry row{
+            .key = QStringLiteral("period-") + id,
+            .title = fieldText(period, "name"),
+            .subtitle = {ltrIsolated(fieldText(period, "starts_on") + QStringLiteral(" \u2013 ") +
+                                     fieldText(period, "ends_on"))},
+            .trailing = isClosed(period) ? l.accClosed() : l.accOpen()};
         if (onReopen && isClosed(period)) {
             const QString key = QStringLiteral("period-reopen-") + id;
             row.trailing.clear();

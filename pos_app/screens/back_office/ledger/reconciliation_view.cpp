@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/ledger_values.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -95,15 +96,16 @@ QWidget* reconciliationView(const AppLocalizations& l, const BankReconciliation&
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* heading = new ThemedText(
-        RowList::joinedSubtitle({reconciliation.account, reconciliation.statementDate}),
-        TextRole::titleMedium);
+    auto* heading =
+        new ThemedText(RowList::joinedSubtitle(
+                           {reconciliation.account, ltrIsolated(reconciliation.statementDate)}),
+                       TextRole::titleMedium);
     heading->setObjectName(QStringLiteral("reconcile-heading"));
     column->addWidget(heading);
     auto* figures = new ThemedText(
-        l.accReconcileFigures({.statement = inlineFigure(money(reconciliation.statementBalance)),
-                               .ticked = inlineFigure(money(reconciliation.clearedBalance)),
-                               .difference = inlineFigure(money(reconciliation.difference()))}),
+        l.accReconcileFigures({.statement = ltrIsolated(money(reconciliation.statementBalance)),
+                               .ticked = ltrIsolated(money(reconciliation.clearedBalance)),
+                               .difference = ltrIsolated(money(reconciliation.difference()))}),
         TextRole::bodyLarge);
     figures->setObjectName(QStringLiteral("reconcile-figures"));
     figures->setMaxLines(0);

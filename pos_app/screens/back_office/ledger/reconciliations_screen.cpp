@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -66,7 +67,7 @@ QWidget* reconciliationsView(const AppLocalizations& l, const std::vector<Json>&
         rows.push_back(
             {.key = QStringLiteral("reconciliation-") + id,
              .title = RowList::joinedSubtitle(
-                 {fieldText(row, "account"), fieldText(row, "statement_date")}),
+                 {fieldText(row, "account"), ltrIsolated(fieldText(row, "statement_date"))}),
              .subtitle = {fieldText(row, "status") == QStringLiteral("draft") ? l.accInProgress()
                                                                               : l.accCompleted()},
              .trailing =

@@ -74,7 +74,7 @@ TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)
               Json({{"reason", "Wrong day"}}));
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] {
-        return window.text(QStringLiteral("journal-JE-1-subtitle")) ==
+        return shownText(QStringLiteral("journal-JE-1-subtitle")) ==
             QStringLiteral("2024-03-01 · reversed");
     }));
 }

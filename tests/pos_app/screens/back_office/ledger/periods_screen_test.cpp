@@ -101,7 +101,7 @@ TEST_F(PeriodsScreenTest, ReopeningAsksWhyAndABlankAnswerSendsNothing)
 {
     auto* screen = open(new app::PeriodsScreen(providers, true));
     ASSERT_TRUE(loaded(screen));
-    EXPECT_EQ(window.text(QStringLiteral("period-p-1-subtitle")),
+    EXPECT_EQ(shownText(QStringLiteral("period-p-1-subtitle")),
               QStringLiteral("2024-01-01 \u2013 2024-01-31"));
     click(QStringLiteral("period-reopen-p-1"));
     typeInto(QStringLiteral("ask-text"), QStringLiteral("  "));
