@@ -10,6 +10,8 @@
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
+#include "tests/support/demo_ledger.h"
+#include "tests/support/fake_ledger.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,6 +35,11 @@ int main(int argc, char** argv)
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoCatalogLists(server.business(), catalogue, catalogLists);
     seedDemoProducts(catalogue);
+    FakeLedger ledger(server, backOffice, catalogue);
+    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    seedDemoBusiness(server, accounts);
+    seedDemoBackOffice(server.business(), catalogue);
+    seedDemoLedger(ledger, catalogue, QDate::currentDate());
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

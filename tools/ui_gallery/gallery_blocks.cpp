@@ -8,6 +8,7 @@
 #include "tools/ui_gallery/kit_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
+#include "tools/ui_gallery/ledger_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -494,6 +495,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(managerBlocks());
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());
+    blocks.append(ledgerBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());

@@ -48,7 +48,8 @@ public:
         for (const Form::Field& field : form.fields())
             content()->addWidget(control(field));
         addAction(m_l.cancel(), "form-cancel", false, [this] { reject(); });
-        addAction(m_l.accSave(), "form-save", true, [this] { save(); });
+        addAction(form.saveText().isEmpty() ? m_l.accSave() : form.saveText(), "form-save", true,
+                  [this] { save(); });
     }
 
 private:
@@ -61,7 +62,9 @@ private:
         case Form::Kind::text:
             return plainTextField(field);
         case Form::Kind::amount:
-            return amountField(field);
+            return amountField(field, typedMoney);
+        case Form::Kind::signedAmount:
+            return amountField(field, typedSignedMoney);
         case Form::Kind::quantity:
             return quantityField(field);
         case Form::Kind::choice:
@@ -107,11 +110,12 @@ private:
         return shown;
     }
 
-    QWidget* amountField(const Form::Field& field)
+    using AmountReader = std::optional<std::int64_t> (*)(const QString&);
+    QWidget* amountField(const Form::Field& field, AmountReader read)
     {
-        FormField* shown = figureField(field, m_l.amountInvalid(), typedMoney);
-        m_readers.push_back([shown, key = field.key](FormAnswer& answer) {
-            if (const auto amount = typedMoney(shown->text()))
+        FormField* shown = figureField(field, m_l.amountInvalid(), read);
+        m_readers.push_back([shown, read, key = field.key](FormAnswer& answer) {
+            if (const auto amount = read(shown->text()))
                 answer.amounts[key] = *amount;
         });
         return shown;
@@ -212,6 +216,14 @@ Form& Form::amount(QString key, QString label, std::optional<std::int64_t> initi
                 .required = required});
 }
 
+Form& Form::signedAmount(QString key, QString label)
+{
+    return add({.kind = Kind::signedAmount,
+                .key = std::move(key),
+                .label = std::move(label),
+                .keyboard = TextKind::decimalNumber});
+}
+
 Form& Form::quantity(QString key, QString label, QString initial, bool required)
 {
     return add({.kind = Kind::quantity,
@@ -242,6 +254,12 @@ Form& Form::date(QString key, QString label, QString initial)
                 .key = std::move(key),
                 .label = std::move(label),
                 .initial = std::move(initial)});
+}
+
+Form& Form::savedWith(QString text)
+{
+    m_saveText = std::move(text);
+    return *this;
 }
 
 ResultDialog<FormAnswer>* makeFormDialog(QWidget* owner, const QString& title, const Form& form)

@@ -25,7 +25,7 @@ enum class TextKind { plain, wholeNumber, decimalNumber, phone, email };
 // The fields of a form, in the order they are shown. Each field's control is "form-<key>".
 class Form {
 public:
-    enum class Kind { text, amount, quantity, choice, toggle, date };
+    enum class Kind { text, amount, signedAmount, quantity, choice, toggle, date };
     struct Field {
         Kind kind;
         QString key;
@@ -42,6 +42,8 @@ public:
     // Prefilled with fromMinorText of `initial`; read with typedMoney.
     Form& amount(QString key, QString label, std::optional<std::int64_t> initial = {},
                  bool required = true);
+    // Required, read with typedSignedMoney: a leading "-" is allowed.
+    Form& signedAmount(QString key, QString label);
     // Read with typedQuantity: plain digits above zero, at most three decimals.
     Form& quantity(QString key, QString label, QString initial = {}, bool required = true);
     // Starts on the entry whose key is `initial`, else on the first.
@@ -49,11 +51,16 @@ public:
     Form& toggle(QString key, QString label, bool on = false);
     Form& date(QString key, QString label, QString initial = {});
 
+    // The text of the button that saves the form; "Save" unless given.
+    Form& savedWith(QString text);
+
     const std::vector<Field>& fields() const { return m_fields; }
+    const QString& saveText() const { return m_saveText; }
 
 private:
     Form& add(Field field);
     std::vector<Field> m_fields;
+    QString m_saveText;
 };
 
 // A saved form by field key: `texts` holds the trimmed texts (empty ones too), quantities as

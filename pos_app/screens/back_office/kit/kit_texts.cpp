@@ -38,6 +38,17 @@ QString qty(const Json& value)
     return text;
 }
 
+std::optional<std::int64_t> typedSignedMoney(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(u'-'))
+        return typedMoney(trimmed);
+    const auto amount = typedMoney(trimmed.mid(1));
+    if (!amount)
+        return std::nullopt;
+    return -*amount;
+}
+
 QString variantName(const QString& productName, const QString& ownName)
 {
     QStringList parts;

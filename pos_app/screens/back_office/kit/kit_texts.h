@@ -41,6 +41,11 @@ inline QString fromMinorText(std::int64_t amount)
     return plainAmountText(amount);
 }
 
+// An amount typed by a person that may be below zero (a statement balance): after the
+// surrounding blanks, one leading "-" and then an amount as typedMoney reads it; none for an
+// empty text, "--5" or anything else that does not read.
+std::optional<std::int64_t> typedSignedMoney(const QString& text);
+
 // A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
 // "2.000"); none unless the trimmed text is plain digits with at most three decimals (ASCII
 // digits and ".") above zero.

@@ -24,12 +24,17 @@ QPushButton* actionButton(const RowAction& action)
 {
     auto* button = new QPushButton;
     button->setObjectName(action.key);
-    button->setProperty("variant", QStringLiteral("text"));
     button->setToolTip(action.tooltip);
     button->setAccessibleName(action.tooltip);
     button->setAutoDefault(false);
-    makeSquare(button, 40);
-    setButtonIcon(button, action.icon, 20);
+    if (action.text.isEmpty()) {
+        button->setProperty("variant", QStringLiteral("text"));
+        makeSquare(button, 40);
+        setButtonIcon(button, action.icon, 20);
+    } else {
+        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setText(action.text);
+    }
     QObject::connect(button, &QPushButton::clicked, button, [onPress = action.onPress] {
         if (onPress)
             onPress();
@@ -129,7 +134,7 @@ void RowList::setSections(const std::vector<RowSection>& sections, const QString
     clear();
     bool any = false;
     for (const RowSection& section : sections) {
-        if (section.rows.empty())
+        if (section.rows.empty() && !section.keptWhenEmpty)
             continue;
         any = true;
         auto* count = new ThemedText(QString::number(section.rows.size()), TextRole::labelMedium,

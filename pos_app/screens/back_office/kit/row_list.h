@@ -19,6 +19,8 @@ struct RowAction {
     QIcon icon;
     QString tooltip; // also its accessible name: the button shows only the icon
     std::function<void()> onPress;
+    // When set, an outlined button with this text instead of the icon ("Reopen").
+    QString text = {};
 };
 
 struct RowEntry {
@@ -47,6 +49,8 @@ struct RowSection {
     QString key; // the header is "<key>-header", its count "<key>-count"
     QString title;
     std::vector<RowEntry> rows;
+    // Headed even without rows, where a list always shows its groups.
+    bool keptWhenEmpty = false;
 };
 
 class RowList : public QWidget {
@@ -57,7 +61,8 @@ public:
 
     // The rows, or `emptyText` when there are none.
     void setRows(const std::vector<RowEntry>& rows, const QString& emptyText);
-    // Sections with at least one row, in order, or `emptyText` when no section has any.
+    // Sections with at least one row (or kept when empty), in order, or `emptyText` when none
+    // is shown.
     void setSections(const std::vector<RowSection>& sections, const QString& emptyText);
 
     // The " · "-joined facts, the empty ones left out.

@@ -1,0 +1,24 @@
+// The five account types of the chart in the order every list shows them, each with its kinds.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+struct AccountType {
+    std::string type;               // "asset", "liability", "equity", "income" or "expense"
+    std::vector<std::string> kinds; // its subtypes, the first one chosen with the type
+};
+
+const std::vector<AccountType>& accountTypes();
+
+// The kinds of `type`; none for a type the chart does not know.
+const std::vector<std::string>& kindsOf(const std::string& type);
+
+// A kind as a person reads it: its wire value with blanks for underscores ("cost of sales").
+QString kindLabel(const std::string& kind);
+
+} // namespace pos::app

@@ -1,0 +1,145 @@
+// The chart of accounts.
+#include "pos_app/screens/back_office/ledger/accounts_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/ledger/account_dialog.h"
+#include "pos_app/screens/back_office/ledger/account_kinds.h"
+#include "pos_app/screens/back_office/ledger/ledger_writes.h"
+#include "pos_app/screens/back_office/ledger/switch_icon.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_core/money.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+// The code first, left to right in every language, then the name.
+QString titleOf(const LedgerAccount& account)
+{
+    if (account.code.empty())
+        return text(account.name);
+    return ltrIsolated(text(account.code)) + QStringLiteral("  ") + text(account.name);
+}
+
+RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
+                    const std::function<void(const LedgerAccount&, QWidget*)>& onSwitch,
+                    RowList* list)
+{
+    RowEntry row{.key = QStringLiteral("account-") + text(account.code),
+                 .title = titleOf(account),
+                 .subtitle = {account.systemKey ? l.accAutomatic() : kindLabel(account.subtype)},
+                 .trailing = text(core::formatMoney(account.balance)),
+                 .disabled = !account.active};
+    if (onSwitch && !account.systemKey) {
+        const QString key = QStringLiteral("account-switch-") + text(account.id);
+        row.actions.push_back({.key = key,
+                               .icon = switchIcon(account.active),
+                               .tooltip = account.active ? l.accDeactivate() : l.accActivate(),
+                               .onPress = [onSwitch, account, list, key] {
+                                   onSwitch(account, list->findChild<QWidget*>(key));
+                               }});
+    }
+    return row;
+}
+
+} // namespace
+
+QWidget* chartView(const AppLocalizations& l, const std::vector<LedgerAccount>& accounts,
+                   std::function<void(const LedgerAccount&, QWidget* trigger)> onSwitch)
+{
+    auto* list = new RowList(QStringLiteral("accounts"));
+    std::vector<RowSection> groups;
+    for (const AccountType& type : accountTypes()) {
+        RowSection group{.key = QStringLiteral("accounts-") + text(type.type),
+                         .title = accountTypeName(l, text(type.type)),
+                         .keptWhenEmpty = true};
+        for (const LedgerAccount& account : accounts)
+            if (account.type == type.type)
+                group.rows.push_back(accountRow(l, account, onSwitch, list));
+        groups.push_back(std::move(group));
+    }
+    list->setSections(groups, {});
+    return list;
+}
+
+AccountsScreen::AccountsScreen(Providers& providers, bool canManage, QWidget* parent)
+    : LedgerPage(parent), m_providers(providers), m_canManage(canManage)
+{
+    setObjectName(QStringLiteral("accounts-screen"));
+    if (canManage) {
+        QPushButton* add = addButton("account-add");
+        connect(add, &QPushButton::clicked, this, [this] { startDetached(this->add()); });
+        addAction(add);
+        m_add = add;
+    }
+    m_loader = new ManagerLoader<std::vector<LedgerAccount>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<LedgerAccount>>> {
+            co_return co_await loadAccounts(api);
+        },
+        [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
+            auto onSwitch = [this](const LedgerAccount& account, QWidget* trigger) {
+                startDetached(setActive(account, trigger));
+            };
+            return scrolledBody(chartView(AppLocalizations::of(this), accounts,
+                                          m_canManage ? std::function(onSwitch) : nullptr));
+        });
+    body()->addWidget(m_loader);
+    retranslate();
+}
+
+void AccountsScreen::retranslate()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setTitle(l.accChart());
+    if (auto* add = qobject_cast<QPushButton*>(m_add)) {
+        add->setText(l.accAddAccount());
+        add->setToolTip(l.accAddAccount());
+    }
+}
+
+QCoro::Task<> AccountsScreen::add()
+{
+    const QPointer<AccountsScreen> self(this);
+    const auto account = co_await askNewAccount(this);
+    if (!account || !self)
+        co_return;
+    const Json body{{"code", account->code.toStdString()},
+                    {"name", account->name.toStdString()},
+                    {"type", account->type},
+                    {"subtype", account->kind}};
+    co_await writeThenReload(
+        this, m_providers, m_loader,
+        [body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("accounting/accounts"), body);
+        },
+        m_add);
+}
+
+QCoro::Task<> AccountsScreen::setActive(LedgerAccount account, QWidget* trigger)
+{
+    co_await writeThenReload(
+        this, m_providers, m_loader,
+        [account](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.patchJson(
+                ManagerApi::resourcePath(QStringLiteral("accounting/accounts/"), account.id),
+                Json{{"is_active", !account.active}});
+        },
+        trigger);
+}
+
+} // namespace pos::app

@@ -1,0 +1,34 @@
+// One journal entry of the list: a row that opens and closes its lines, and, for a manager of
+// the books, the way to reverse an entry that is neither reversed nor a reversal.
+#pragma once
+
+#include "pos_app/screens/back_office/ledger/journal_entry.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace pos::app {
+
+class AppLocalizations;
+
+// Told the entry to reverse and the button that asked.
+using ReverseEntry = std::function<void(const JournalEntry&, QWidget* trigger)>;
+
+class JournalEntryView : public QWidget {
+    Q_OBJECT
+public:
+    // The view is "journal-<number>-entry", its row "journal-<number>", the lines
+    // "journal-<number>-lines" (closed at first), the
+    // button "journal-reverse-<number>" (only with `onReverse`).
+    JournalEntryView(const AppLocalizations& l, const JournalEntry& entry, ReverseEntry onReverse,
+                     QWidget* parent = nullptr);
+
+    bool isOpen() const;
+    void setOpen(bool open);
+
+private:
+    QWidget* m_lines;
+};
+
+} // namespace pos::app

@@ -1,0 +1,160 @@
+// The journal entries.
+#include "pos_app/screens/back_office/ledger/journals_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/ledger/ledger_writes.h"
+#include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pos::app {
+namespace {
+
+using JournalPage = ResultPage<JournalEntry>;
+
+QCoro::Task<JournalPage> journalPage(const ManagerApi& api, int page)
+{
+    const Json answer = co_await api.getJson(
+        QStringLiteral("accounting/journals"),
+        ApiTexts{{QStringLiteral("per_page"), QString::number(JournalsScreen::pageSize)},
+                 {QStringLiteral("page"), QString::number(page)}});
+    co_return JournalPage::fromJson(answer);
+}
+
+} // namespace
+
+JournalList::JournalList(const AppLocalizations& l, ReverseEntry onReverse, QWidget* parent)
+    : QWidget(parent), m_onReverse(std::move(onReverse)), m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("journals"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto* empty = new ThemedText(l.accNoEntries(), TextRole::bodyMedium,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+    empty->setObjectName(QStringLiteral("journals-empty"));
+    empty->setAlignment(Qt::AlignHCenter);
+    m_empty = empty;
+    m_column->addWidget(m_empty);
+}
+
+void JournalList::append(const AppLocalizations& l, const std::vector<JournalEntry>& entries)
+{
+    for (const JournalEntry& entry : entries)
+        m_column->addWidget(new JournalEntryView(l, entry, m_onReverse));
+    m_empty->setVisible(m_column->count() == 1);
+}
+
+JournalsScreen::JournalsScreen(Providers& providers, bool canManage, QWidget* parent)
+    : LedgerPage(parent), m_providers(providers), m_canManage(canManage)
+{
+    setObjectName(QStringLiteral("journals-screen"));
+    if (canManage) {
+        QPushButton* add = addButton("journal-new");
+        connect(add, &QPushButton::clicked, this, [this] { startDetached(newEntry()); });
+        addAction(add);
+        m_new = add;
+    }
+    m_loader = new ManagerLoader<JournalPage>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<JournalPage>> {
+            co_return co_await journalPage(api, 1);
+        },
+        [this](const JournalPage& page, std::function<void()>) {
+            return shown(page.items, page.hasMore);
+        });
+    body()->addWidget(m_loader);
+    retranslate();
+}
+
+void JournalsScreen::retranslate()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    setTitle(l.accJournals());
+    if (auto* add = qobject_cast<QPushButton*>(m_new))
+        add->setText(l.accNewEntry());
+}
+
+QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool hasMore)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    ReverseEntry onReverse;
+    if (m_canManage)
+        onReverse = [this](const JournalEntry& entry, QWidget* trigger) {
+            startDetached(reverse(entry, trigger));
+        };
+    m_list = new JournalList(l, onReverse);
+    m_list->append(l, entries);
+    m_pagesRead = 1;
+    m_more = new LoadMoreFooter([this] { startDetached(readMore()); });
+    m_more->setState(hasMore, false);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    layout->addWidget(m_more);
+    return scrolledBody(column);
+}
+
+QCoro::Task<> JournalsScreen::readMore()
+{
+    const QPointer<JournalsScreen> self(this);
+    const QPointer<JournalList> list(m_list);
+    const QPointer<LoadMoreFooter> more(m_more);
+    const int next = m_pagesRead + 1;
+    m_more->setState(true, true);
+    auto page = std::make_shared<JournalPage>();
+    const bool read = co_await runCall(
+        this, m_providers,
+        [page, next](const ManagerApi& api) -> QCoro::Task<> {
+            *page = co_await journalPage(api, next);
+        },
+        {}, nullptr);
+    // A reload meanwhile made a new list: this page belongs to the old one.
+    if (!self || !list || !more || list != m_list)
+        co_return;
+    if (read) {
+        m_list->append(AppLocalizations::of(this), page->items);
+        m_pagesRead = next;
+    }
+    m_more->setState(read ? page->hasMore : true, false);
+}
+
+QCoro::Task<> JournalsScreen::reverse(JournalEntry entry, QWidget* trigger)
+{
+    const QPointer<JournalsScreen> self(this);
+    const QPointer<QWidget> button(trigger);
+    const auto reason = co_await askText(this, AppLocalizations::of(this).accReverseWhy());
+    if (!reason || !self || !button)
+        co_return;
+    co_await writeThenReload(
+        this, m_providers, m_loader,
+        [entry, why = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("accounting/journals/"),
+                                                           entry.id, QStringLiteral("/reverse")),
+                                  Json{{"reason", why}});
+        },
+        button);
+}
+
+QCoro::Task<> JournalsScreen::newEntry()
+{
+    const QPointer<JournalsScreen> self(this);
+    const auto posted = co_await pushForResult<bool>(this, new ManualEntryScreen(m_providers));
+    if (posted.value_or(false) && self)
+        m_loader->restart();
+}
+
+} // namespace pos::app

@@ -1,0 +1,57 @@
+// The journal entries, newest first as the server sends them, read on 100 at a time while the
+// server has more; a manager of the books reverses an entry or writes a new one.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/ledger/journal_entry_view.h"
+#include "pos_app/screens/back_office/ledger/ledger_page.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+// The entries shown ("journals"), each a JournalEntryView; "journals-empty" without any.
+class JournalList : public QWidget {
+    Q_OBJECT
+public:
+    JournalList(const AppLocalizations& l, ReverseEntry onReverse, QWidget* parent = nullptr);
+
+    void append(const AppLocalizations& l, const std::vector<JournalEntry>& entries);
+
+private:
+    ReverseEntry m_onReverse;
+    QVBoxLayout* m_column;
+    QWidget* m_empty;
+};
+
+class JournalsScreen : public LedgerPage {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 100;
+
+    JournalsScreen(Providers& providers, bool canManage, QWidget* parent = nullptr);
+
+private:
+    void retranslate() override;
+    QWidget* shown(const std::vector<JournalEntry>& entries, bool hasMore);
+    QCoro::Task<> readMore();
+    QCoro::Task<> reverse(JournalEntry entry, QWidget* trigger);
+    QCoro::Task<> newEntry();
+
+    Providers& m_providers;
+    bool m_canManage;
+    ManagerLoaderBase* m_loader;
+    QWidget* m_new = nullptr;
+    JournalList* m_list = nullptr;
+    LoadMoreFooter* m_more = nullptr;
+    int m_pagesRead = 0;
+};
+
+} // namespace pos::app

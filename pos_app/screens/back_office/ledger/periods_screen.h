@@ -1,0 +1,52 @@
+// The accounting periods, open or closed; a manager of the books closes a range of days, the
+// calendar month before today at first, and reopens a closed period with a reason.
+#pragma once
+
+#include "pos_app/screens/back_office/ledger/ledger_page.h"
+#include "pos_core/json.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace pos::app {
+
+class AppLocalizations;
+class DateField;
+class ManagerLoaderBase;
+class Providers;
+class ThemedText;
+
+// Told the period to reopen and the button that asked.
+using ReopenPeriod = std::function<void(const Json& period, QWidget* trigger)>;
+
+// The periods ("periods"), rows "period-<id>"; with `onReopen` a closed one offers
+// "period-reopen-<id>" in place of its state.
+QWidget* periodsView(const AppLocalizations& l, const std::vector<Json>& periods,
+                     ReopenPeriod onReopen);
+
+class PeriodsScreen : public LedgerPage {
+    Q_OBJECT
+public:
+    // The range fields are "period-from" and "period-to", the button "period-close".
+    PeriodsScreen(Providers& providers, bool canManage, QWidget* parent = nullptr);
+
+private:
+    void retranslate() override;
+    QWidget* rangeRow();
+    QCoro::Task<> close();
+    QCoro::Task<> reopen(Json period, QWidget* trigger);
+
+    Providers& m_providers;
+    bool m_canManage;
+    QString m_from;
+    QString m_to;
+    ThemedText* m_help;
+    QPushButton* m_close = nullptr;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

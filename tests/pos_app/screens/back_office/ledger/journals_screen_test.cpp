@@ -1,0 +1,139 @@
+// The journal entries against the fake server: reversed entries and reversals, the sides of
+// the lines, the reverse question, an entry the list cannot read, and reading on past 100.
+#include "pos_app/screens/back_office/ledger/journals_screen.h"
+#include "tests/pos_app/screens/back_office/ledger/ledger_fixture.h"
+
+namespace pos::test {
+namespace {
+
+using Shown = app::ManagerLoaderBase::Shown;
+
+class JournalsScreenTest : public LedgerTest {
+protected:
+    JournalsScreenTest()
+    {
+        ledger.post("2024-03-01", "Takings",
+                    Json::array({{{"account_id", "acc-bank"}, {"debit", 5000}, {"credit", 0}},
+                                 {{"account_id", "acc-sales"}, {"debit", 0}, {"credit", 5000}}}));
+        ledger.post("2024-03-02", "Rent paid",
+                    Json::array({{{"account_id", "acc-rent"}, {"debit", 1200}, {"credit", 0}},
+                                 {{"account_id", "acc-bank"}, {"debit", 0}, {"credit", 1200}}}));
+        ledger.reverse("je-2", "Paid twice");
+    }
+};
+
+TEST_F(JournalsScreenTest, ReversedEntriesAndReversalsOfferNoReverse)
+{
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    const struct {
+        const char* number;
+        const char* subtitle;
+        bool reversible;
+    } cases[] = {
+        {"JE-1", "2024-03-01", true},
+        {"JE-2", "2024-03-02 · reversed", false},
+        {"JE-3", "2024-03-02", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString row = QStringLiteral("journal-") + c.number;
+        EXPECT_EQ(shownText(row + "-subtitle"), QString::fromUtf8(c.subtitle));
+        EXPECT_FALSE(find(row + "-lines")->isVisible()) << "closed at first";
+        click(row);
+        EXPECT_TRUE(find(row + "-lines")->isVisible());
+        EXPECT_EQ(find(QStringLiteral("journal-reverse-") + c.number) != nullptr, c.reversible);
+    }
+    EXPECT_EQ(shownText(QStringLiteral("journal-JE-1-line-1-subtitle")), QStringLiteral("Debit"));
+    EXPECT_EQ(shownText(QStringLiteral("journal-JE-1-line-2-subtitle")), QStringLiteral("Credit"))
+        << "a debit of 0 shows the credit";
+    EXPECT_EQ(shownText(QStringLiteral("journal-JE-1-line-2-trailing")), QStringLiteral("50.00"));
+    const auto query = server.requestsTo(QStringLiteral("accounting/journals")).back();
+    EXPECT_EQ(query.queryItem(QStringLiteral("per_page")), QStringLiteral("100"));
+}
+
+TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)
+{
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    click(QStringLiteral("journal-JE-1"));
+    click(QStringLiteral("journal-reverse-JE-1"));
+    typeInto(QStringLiteral("ask-text"), QStringLiteral("   "));
+    press(QStringLiteral("ask-confirm"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests("POST", "accounting/journals/je-1/reverse"), 0);
+
+    ledger.holdWrites = true;
+    auto* reverse = find<QAbstractButton>(QStringLiteral("journal-reverse-JE-1"));
+    reverse->click();
+    typeInto(QStringLiteral("ask-text"), QStringLiteral(" Wrong day "));
+    press(QStringLiteral("ask-confirm"));
+    ASSERT_TRUE(waitFor([&] { return requests("POST", "accounting/journals/je-1/reverse") == 1; }));
+    EXPECT_FALSE(reverse->isEnabled()) << "held while the reverse runs";
+    EXPECT_EQ(lastBody(QStringLiteral("accounting/journals/je-1/reverse")),
+              Json({{"reason", "Wrong day"}}));
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("journal-JE-1-subtitle")) ==
+            QStringLiteral("2024-03-01 · reversed");
+    }));
+}
+
+TEST_F(JournalsScreenTest, WithoutTheRightToManageThereIsNoNewEntryAndNoReverse)
+{
+    auto* screen = open(new app::JournalsScreen(providers, false));
+    ASSERT_TRUE(loaded(screen));
+    click(QStringLiteral("journal-JE-1"));
+    EXPECT_TRUE(find(QStringLiteral("journal-JE-1-line-1")));
+    EXPECT_FALSE(find(QStringLiteral("journal-reverse-JE-1")));
+    EXPECT_FALSE(find(QStringLiteral("journal-new")));
+}
+
+TEST_F(JournalsScreenTest, AnAmountThatIsNoNumberFailsTheLoad)
+{
+    const struct {
+        const char* field;
+        bool onLine;
+    } cases[] = {{"total", false}, {"debit", true}, {"credit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Json entries = ledger.journals;
+        Json& spoilt = c.onLine ? entries[0]["lines"][0] : entries[0];
+        if (c.onLine)
+            spoilt["debit"] = 0;
+        spoilt[c.field] = "abc";
+        server.fault(FakeAnswer::json(200, {{"data", entries}}),
+                     QStringLiteral("accounting/journals"), 1);
+        auto* screen = new app::JournalsScreen(providers, true);
+        open(screen);
+        EXPECT_TRUE(loaded(screen, Shown::problem));
+        delete stack;
+    }
+}
+
+TEST_F(JournalsScreenTest, TheListReadsOnWhileTheServerHasMore)
+{
+    ledger.journals = Json::array();
+    for (int i = 0; i < 130; ++i)
+        ledger.post("2024-03-01", "Takings " + std::to_string(i),
+                    Json::array({{{"account_id", "acc-bank"}, {"debit", 100}, {"credit", 0}},
+                                 {{"account_id", "acc-sales"}, {"debit", 0}, {"credit", 100}}}));
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    const auto shownEntries = [&] {
+        return find(QStringLiteral("journals"))->findChildren<app::JournalEntryView*>().size();
+    };
+    EXPECT_EQ(shownEntries(), 100);
+    auto* more = find<QWidget>(QStringLiteral("load-more"));
+    ASSERT_TRUE(more && more->isVisible());
+    click(QStringLiteral("load-more"));
+    ASSERT_TRUE(waitFor([&] { return shownEntries() == 130; }));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("load-more"))->isVisible());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("accounting/journals"))
+                  .back()
+                  .queryItem(QStringLiteral("page")),
+              QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace pos::test
