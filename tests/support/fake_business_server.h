@@ -72,6 +72,8 @@ public:
     int releaseHeld() { return m_http.releaseHeld(); }
     // See FakeHttpServer::acknowledgeAtOnce.
     void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
+    // See FakeHttpServer::stopAnswering.
+    void stopAnswering() { m_http.stopAnswering(); }
 
     // Adds or replaces the route of `method` and `apiPath` (a trailing "*" matches any rest).
     void on(const QByteArray& method, const QString& apiPath, Route route);

@@ -212,6 +212,10 @@ void FakeHttpServer::accept()
 
 void FakeHttpServer::readFrom(QTcpSocket* socket)
 {
+    if (m_stopped) {
+        socket->abort();
+        return;
+    }
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     if (m_acknowledgeAtOnce)

@@ -94,6 +94,10 @@ public:
     // Off by default, as a real server is: acknowledging every read at once (TCP_QUICKACK)
     // hides a client that holds back the end of a request until the server acknowledges.
     void acknowledgeAtOnce(bool on) { m_acknowledgeAtOnce = on; }
+    // From now on every request is refused by closing its connection, its handler never run:
+    // for a test's end, when the objects behind the handlers are about to go while the client
+    // may still be sending.
+    void stopAnswering() { m_stopped = true; }
 
 private:
     void accept();
@@ -102,6 +106,7 @@ private:
     void send(QTcpSocket* socket, const FakeAnswer& answer);
 
     Handler m_handler;
+    bool m_stopped = false;
     QTcpServer* m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;

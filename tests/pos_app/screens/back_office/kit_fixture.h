@@ -57,6 +57,9 @@ protected:
         while (QDialog* dialog = topDialog())
             delete dialog;
     }
+    // Before any fixture's members go: a screen's load still on its way must not reach the
+    // routes of a fake that is already gone.
+    void TearDown() override { server.stopAnswering(); }
 
     // Paired, so the back-office client knows the server, and a manager signed in.
     void signIn()

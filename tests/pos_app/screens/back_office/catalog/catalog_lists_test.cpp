@@ -97,6 +97,7 @@ TEST_F(CatalogListsTest, RowsShowTheirShortNameOrRateAndAUnitsEmptyShortNameIsSe
     EXPECT_EQ(server.requestsTo(QStringLiteral("units/unit-1")).last().method, "PATCH");
     EXPECT_EQ(server.requestsTo(QStringLiteral("units/unit-1")).last().jsonBody(),
               Json({{"name", "Each"}, {"short_name", nullptr}}));
+    ASSERT_TRUE(waitFor([&] { return reads("units") == 2; })) << "the write's reload";
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(waitFor([&] { return !text(QStringLiteral("units-row-unit-1-subtitle")); }));
 }
