@@ -35,6 +35,8 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
+// module-today
+#include "pos_app/screens/back_office/today/today_screen.h"
 
 #include <QWidget>
 
@@ -79,6 +81,7 @@ ScreenTable registeredScreens()
         {QStringLiteral("language-settings"), construct<LanguageSettingsScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
+        {moduleScreenKey(QStringLiteral("today")), construct<TodayScreen>},
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
     }};
 }
