@@ -3,6 +3,7 @@
 // records the till sends. Test support, never installed.
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/demo_today.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalogue.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoToday(server.business(), accounts, backOffice);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };
@@ -31,6 +33,6 @@ int main(int argc, char** argv)
         std::cout << "received: " << record.value("type", "") << " " << record.value("id", "")
                   << std::endl;
     };
-    std::cout << demoGuide(server.address()) << std::endl;
+    std::cout << demoGuide(server.address()) << "\n" << demoTodayGuide() << std::endl;
     return app.exec();
 }
