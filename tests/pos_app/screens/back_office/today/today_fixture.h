@@ -80,19 +80,58 @@ protected:
     {
         return server.requestsTo(QStringLiteral("reports/today")).size();
     }
+    bool signedOutAtServer() const
+    {
+        for (const RecordedRequest& request : server.requestsTo(QStringLiteral("auth/token")))
+            if (request.method == "DELETE")
+                return true;
+        return false;
+    }
     qsizetype pendingRequests() const
     {
         return server.requestsTo(QStringLiteral("online-orders/pending")).size();
     }
-    // The texts of the ThemedTexts under `name`, in order, the empty ones left out.
+    // The page rebuilds on every change it follows and deletes the old page later: these look only
+    // at what is shown.
+    template <class W = QWidget>
+    W* shownWidget(const QString& name)
+    {
+        for (W* widget : window.window().findChildren<W*>(name))
+            if (widget->isVisibleTo(&window.window()))
+                return widget;
+        return nullptr;
+    }
+    bool isShown(const QString& name) { return shownWidget(name) != nullptr; }
+    void tap(const QString& name)
+    {
+        auto* button = shownWidget<QAbstractButton>(name);
+        ASSERT_TRUE(button && button->isEnabled()) << name.toStdString();
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    // The texts of the ThemedTexts of `name` (itself, then those under it), in order, the empty
+    // ones left out.
     QStringList textsUnder(const QString& name)
     {
         QStringList texts;
-        if (QWidget* holder = window.find(name))
-            for (const auto* text : holder->findChildren<app::ThemedText*>())
-                if (!text->text().isEmpty())
-                    texts << text->text();
+        QWidget* holder = shownWidget(name);
+        if (!holder)
+            return texts;
+        QList<app::ThemedText*> shown = holder->findChildren<app::ThemedText*>();
+        if (auto* itself = qobject_cast<app::ThemedText*>(holder))
+            shown.prepend(itself);
+        for (const auto* text : shown)
+            if (!text->text().isEmpty())
+                texts << text->text();
         return texts;
+    }
+    // Takes the views shown away, for the next case.
+    void clearWindow()
+    {
+        for (QWidget* shown : window.window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete shown;
+        QCoreApplication::processEvents();
     }
     void resizeTo(int width, int height = 700)
     {

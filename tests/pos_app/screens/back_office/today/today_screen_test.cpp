@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return screen->loader()->shown() != Shown::loading; }));
         return screen;
     }
-    app::TodayFigureCard* card(const char* key) { return window.find<app::TodayFigureCard>(key); }
+    app::TodayFigureCard* card(const char* key) { return shownWidget<app::TodayFigureCard>(key); }
     // The cards' top edges, in the window.
     QList<int> cardTops()
     {
@@ -90,14 +90,14 @@ TEST_F(TodayScreenTest, ADayWithoutSalesAndTheLocations)
     open();
     EXPECT_EQ(card("today-average")->valueText(), "—");
     EXPECT_EQ(card("today-sales")->valueText(), "0");
-    EXPECT_TRUE(window.shown("today-best-sellers-empty"));
-    EXPECT_FALSE(window.find("today-by-location")) << "one location";
+    EXPECT_TRUE(isShown("today-best-sellers-empty"));
+    EXPECT_FALSE(shownWidget("today-by-location")) << "one location";
 
     backOffice.today["locations"].push_back(
         {{"location", "Harbour Road"}, {"sales", 4}, {"total", 3100}});
     backOffice.today["best_sellers"] = sellers({100, 900, 500});
-    window.click("today-refresh");
-    ASSERT_TRUE(waitFor([&] { return window.find("today-by-location"); }));
+    tap("today-refresh");
+    ASSERT_TRUE(waitFor([&] { return shownWidget("today-by-location"); }));
     const QStringList locations = textsUnder("today-by-location");
     EXPECT_TRUE(locations.contains("Main Street") && locations.contains("Harbour Road"));
     EXPECT_TRUE(locations.contains(l.todaySalesCount(4)));
@@ -125,7 +125,7 @@ TEST_F(TodayScreenTest, TheCardsStandByTheTillLayout)
         const QList<int> tops = cardTops();
         for (int i = 1; i < 4; ++i)
             EXPECT_EQ(tops[i] == tops[i - 1], c.rowOf[i] == c.rowOf[i - 1]) << i;
-        window.hold(new QWidget);
+        clearWindow();
     }
     // The same screen follows the window.
     open(1024);
@@ -141,7 +141,7 @@ TEST_F(TodayScreenTest, RefreshKeepsTheOldFiguresUntilTheNewOnes)
     open();
     holdToday = true;
     setDays(totals(2, 4000), totals(1, 1000));
-    window.click("today-refresh");
+    tap("today-refresh");
     ASSERT_TRUE(waitFor([&] { return todayRequests() == 2; }));
     EXPECT_EQ(card("today-net")->valueText(), app::figureMoney(1000));
     server.releaseHeld();
@@ -157,7 +157,7 @@ TEST_F(TodayScreenTest, AReportThatDoesNotReadShowsTheProblemPanel)
     backOffice.today["today"]["average_sale"] = 10.5;
     app::TodayScreen* screen = open();
     EXPECT_EQ(screen->loader()->shown(), Shown::problem);
-    EXPECT_TRUE(window.shown("manager-problem-retry"));
+    EXPECT_TRUE(isShown("manager-problem-retry"));
 }
 
 // An owner at the till opens the business home, reads today's figures, opens the today report,
@@ -168,26 +168,28 @@ TEST_F(TodayScreenTest, FromTheBusinessHomeToTheReportAndBack)
     backOffice.today["best_sellers"] = sellers({300, 500});
     resizeTo(560);
     auto* home = show(new app::BusinessHome(providers));
-    ASSERT_TRUE(waitFor([&] { return window.shown("overview-figures"); }));
+    ASSERT_TRUE(waitFor([&] { return isShown("overview-figures"); }));
     EXPECT_EQ(textsUnder("overview-best-sellers").filter(QRegularExpression("^P\\d$")),
               (QStringList{"P2", "P1"}));
 
-    window.click("dashboard-today");
-    ASSERT_TRUE(waitFor([&] { return window.shown("today-net"); }));
-    window.click("today-refresh");
+    tap("dashboard-today");
+    ASSERT_TRUE(waitFor([&] { return isShown("today-net"); }));
+    tap("today-refresh");
     ASSERT_TRUE(waitFor([&] { return todayRequests() == 3; }));
-    ASSERT_TRUE(waitFor([&] { return window.shown("today-net"); }));
-    window.click("page-back");
-    ASSERT_TRUE(waitFor([&] { return window.shown("dashboard-search"); }));
+    ASSERT_TRUE(waitFor([&] { return isShown("today-net"); }));
+    tap("page-back");
+    ASSERT_TRUE(waitFor([&] { return isShown("dashboard-search"); }));
 
-    QTest::keyClicks(window.find<QLineEdit>("dashboard-search"), "receive");
-    EXPECT_FALSE(window.find("dashboard-products"));
-    window.click("dashboard-receive");
+    QTest::keyClicks(shownWidget<QLineEdit>("dashboard-search"), "receive");
+    ASSERT_TRUE(waitFor([&] { return isShown("dashboard-receive"); }));
+    EXPECT_FALSE(shownWidget("dashboard-products"));
+    tap("dashboard-receive");
     ASSERT_EQ(home->pages()->depth(), 2) << "the receive screen over the home";
-    window.click("page-back");
-    ASSERT_TRUE(waitFor([&] { return window.shown("dashboard-sign-out"); }));
-    window.click("dashboard-sign-out");
-    EXPECT_TRUE(waitFor([&] { return !signedIn() && window.shown("sign-in-email"); }));
+    tap("page-back");
+    ASSERT_TRUE(waitFor([&] { return isShown("dashboard-sign-out"); }));
+    tap("dashboard-sign-out");
+    EXPECT_TRUE(waitFor([&] { return !signedIn() && isShown("sign-in-email"); }));
+    EXPECT_TRUE(waitFor([&] { return signedOutAtServer(); }));
 }
 
 } // namespace
