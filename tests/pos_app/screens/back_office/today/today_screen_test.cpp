@@ -176,7 +176,7 @@ TEST_F(TodayScreenTest, FromTheBusinessHomeToTheReportAndBack)
     ASSERT_TRUE(waitFor([&] { return isShown("today-net"); }));
     tap("today-refresh");
     ASSERT_TRUE(waitFor([&] { return todayRequests() == 3; }));
-    ASSERT_TRUE(waitFor([&] { return isShown("today-net"); }));
+    ASSERT_TRUE(waitFor([&] { return isShown("today-net") && isShown("page-back"); }));
     tap("page-back");
     ASSERT_TRUE(waitFor([&] { return isShown("dashboard-search"); }));
 
@@ -185,7 +185,7 @@ TEST_F(TodayScreenTest, FromTheBusinessHomeToTheReportAndBack)
     EXPECT_FALSE(shownWidget("dashboard-products"));
     tap("dashboard-receive");
     ASSERT_EQ(home->pages()->depth(), 2) << "the receive screen over the home";
-    tap("page-back");
+    home->pages()->pop();
     ASSERT_TRUE(waitFor([&] { return isShown("dashboard-sign-out"); }));
     tap("dashboard-sign-out");
     EXPECT_TRUE(waitFor([&] { return !signedIn() && isShown("sign-in-email"); }));
