@@ -32,7 +32,9 @@ QWidget* titledCard(const QString& title, QWidget* body)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     column->addWidget(new ThemedText(title, TextLook(TextRole::titleSmall).withWeight(600)));
-    column->addWidget(body, 1);
+    column->addWidget(body);
+    // A card made as tall as its neighbour keeps its title and body at the top.
+    column->addStretch(1);
     return card;
 }
 

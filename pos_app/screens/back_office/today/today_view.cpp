@@ -96,8 +96,11 @@ QWidget* sections(const AppLocalizations& l, const TodayReport& report, SellLayo
         : static_cast<QBoxLayout*>(new QVBoxLayout(holder));
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(gap);
+    // Side by side each keeps its own height; one below the other each takes the height its
+    // width needs.
+    const bool sideBySide = layout == SellLayout::desktop;
     for (QWidget* section : shown)
-        box->addWidget(section, 1, Qt::AlignTop);
+        box->addWidget(section, sideBySide ? 1 : 0, sideBySide ? Qt::AlignTop : Qt::Alignment());
     return holder;
 }
 
