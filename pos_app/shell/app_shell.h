@@ -6,7 +6,7 @@
 #include "pos_app/shell/business_modules.h"
 #include "pos_app/shell/destination.h"
 #include "pos_app/shell/layout_class.h"
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,32 +8,6 @@
 namespace pos::app {
 namespace {
 
-struct GroupLook {
-    QString (AppLocalizations::*label)() const;
-    QString (AppLocalizations::*shortLabel)() const;
-    const char* name;
-    Glyph glyph;
-};
-
-const GroupLook& lookOf(BusinessGroup group)
-{
-    using L = AppLocalizations;
-    static const GroupLook looks[] = {
-        {&L::grpOverview, &L::grpShortOverview, "overview", Glyph::dashboard},
-        {&L::grpSales, &L::grpShortSales, "sales", Glyph::cart},
-        {&L::grpProducts, &L::grpShortProducts, "products", Glyph::box},
-        {&L::grpInventory, &L::grpShortInventory, "inventory", Glyph::warehouse},
-        {&L::grpPurchasing, &L::grpShortPurchasing, "purchasing", Glyph::truck},
-        {&L::grpCustomers, &L::grpShortCustomers, "customers", Glyph::twoPeople},
-        {&L::grpOnline, &L::grpShortOnline, "online", Glyph::globe},
-        {&L::grpAccounting, &L::grpShortAccounting, "accounting", Glyph::wallet},
-        {&L::grpReports, &L::grpShortReports, "reports", Glyph::barChart},
-        {&L::grpTeam, &L::grpShortTeam, "team", Glyph::groupPeople},
-        {&L::grpSettings, &L::grpShortSettings, "settings", Glyph::gear},
-    };
-    return looks[static_cast<int>(group)];
-}
-
 // Who may see a module beyond its block's own condition.
 enum class Extra { none, manages, owner };
 
@@ -149,31 +123,6 @@ BusinessModule routeModule(const RouteRecord& record)
     return module;
 }
 
-QString groupLabel(BusinessGroup group, const AppLocalizations& l)
-{
-    return (l.*lookOf(group).label)();
-}
-
-QString groupShortLabel(BusinessGroup group, const AppLocalizations& l)
-{
-    return (l.*lookOf(group).shortLabel)();
-}
-
-QString groupName(BusinessGroup group)
-{
-    return QString::fromLatin1(lookOf(group).name);
-}
-
-QIcon groupIcon(BusinessGroup group, bool active)
-{
-    return glyphIcon(lookOf(group).glyph, active ? GlyphWeight::bold : GlyphWeight::regular);
-}
-
-QString BusinessModule::path() const
-{
-    return routePath ? *routePath : QStringLiteral("/business/") + id;
-}
-
 std::vector<BusinessModule> businessModules(const AppLocalizations& l,
                                             std::optional<int> pendingOrders,
                                             const std::string& role,
@@ -200,20 +149,6 @@ std::vector<BusinessModule> businessModules(const AppLocalizations& l,
     if (access.manages())
         appendBlock(modules, settingsRows, access, l);
     return modules;
-}
-
-std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules)
-{
-    std::vector<ModuleGroup> groups;
-    for (BusinessGroup group : allBusinessGroups) {
-        std::vector<BusinessModule> members;
-        for (const BusinessModule& module : modules)
-            if (module.group == group)
-                members.push_back(module);
-        if (!members.empty())
-            groups.emplace_back(group, std::move(members));
-    }
-    return groups;
 }
 
 } // namespace pos::app

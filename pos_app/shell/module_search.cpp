@@ -23,29 +23,6 @@
 namespace pos::app {
 namespace {
 
-// Lower case by the Unicode case mapping alone, the same in every locale.
-QString folded(QStringView text)
-{
-    return text.toString().toLower();
-}
-
-QStringList terms(QStringView query)
-{
-    QStringList found;
-    QString term;
-    for (QChar c : query) {
-        if (c.isSpace()) {
-            if (!term.isEmpty())
-                found.append(std::exchange(term, {}));
-        } else {
-            term.append(c);
-        }
-    }
-    if (!term.isEmpty())
-        found.append(term);
-    return found;
-}
-
 // One hit: the module's icon, its title and its help cut to one line.
 class SearchHitRow : public Tappable {
 public:
@@ -95,16 +72,6 @@ QWidget* groupHeading(const QString& label)
 }
 
 } // namespace
-
-bool moduleMatches(const BusinessModule& module, QStringView query, const AppLocalizations& l)
-{
-    const QString haystack =
-        folded(module.title + QLatin1Char(' ') + module.help.value_or(QString()) +
-               QLatin1Char(' ') + groupLabel(module.group, l));
-    const QStringList wanted = terms(folded(query));
-    return std::all_of(wanted.begin(), wanted.end(),
-                       [&haystack](const QString& term) { return haystack.contains(term); });
-}
 
 ModuleSearchDialog::ModuleSearchDialog(std::vector<BusinessModule> modules, QWidget* window)
     : QWidget(window), m_modules(std::move(modules))

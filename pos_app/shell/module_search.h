@@ -1,5 +1,5 @@
-// Finding a back-office module by typing part of its name, help or group: the rule, the dialog
-// that jumps to the first hit, and the Ctrl+K (Meta+K) shortcut that opens it.
+// Finding a back-office module by typing part of its name, help or group (moduleMatches): the
+// dialog that jumps to the first hit, and the Ctrl+K (Meta+K) shortcut that opens it.
 #pragma once
 
 #include "pos_app/shell/business_modules.h"
@@ -15,10 +15,6 @@ class QLineEdit;
 class QVBoxLayout;
 
 namespace pos::app {
-
-// Every blank-separated term of the query occurs somewhere in the module's title, help or group
-// label, ignoring case. A query of blanks only has no terms and matches every module.
-bool moduleMatches(const BusinessModule& module, QStringView query, const AppLocalizations& l);
 
 // The dialog over the window: a search field and the hits grouped under their group's label.
 // It closes itself, emitting `chosen` with a module's path or `dismissed`.

@@ -2,7 +2,7 @@
 // screen the till needs next, and the routed page only once a shift is open.
 #pragma once
 
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // anew on every move.
 #pragma once
 
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 #include "pos_app/state/providers.h"
 
 #include <QPointer>

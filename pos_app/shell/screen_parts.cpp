@@ -2,6 +2,8 @@
 #include "pos_app/shell/screen_parts.h"
 
 #include "pos_app/camera/camera_scan_screen.h"
+#include "pos_app/screens/back_office/kit/module_list.h"
+#include "pos_app/shell/shell_navigation.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_app/shell/support_button.h"
@@ -68,6 +70,8 @@ void installScreenParts(Providers& providers)
                                addModuleScreens(parts, ref.watch(screenTableProvider));
                                return parts;
                            }));
+    providers.overrideWith(moduleListProvider,
+                           Provider<ModuleList>([](Ref) { return ModuleList{&shellModules}; }));
 }
 
 } // namespace pos::app

@@ -10,7 +10,7 @@ namespace pos::app {
 ScreenParts shellScreenParts();
 
 // Makes `providers` give shellScreenParts() and the back-office modules' screens of the screen
-// table; before anything reads the parts.
+// table, and the shell's module list (shellModules) to the screens; before anything reads them.
 void installScreenParts(Providers& providers);
 
 } // namespace pos::app

@@ -39,6 +39,8 @@
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/products_screen.h"
+// module-today
+#include "pos_app/screens/back_office/today/today_screen.h"
 
 #include <QWidget>
 
@@ -83,6 +85,7 @@ ScreenTable registeredScreens()
         {QStringLiteral("language-settings"), construct<LanguageSettingsScreen>},
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
+        {moduleScreenKey(QStringLiteral("today")), construct<TodayScreen>},
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
         {moduleScreenKey(QStringLiteral("catalog-lists")), construct<CatalogListsScreen>},
         {moduleScreenKey(QStringLiteral("import")), construct<ProductImportScreen>},

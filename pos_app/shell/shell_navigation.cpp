@@ -3,7 +3,7 @@
 
 #include "pos_app/manager/manager_session.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/state/staff_session.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/l10n/ui_language.h"
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 
 #include <QPalette>
 #include <QPointer>

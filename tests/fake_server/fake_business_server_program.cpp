@@ -6,6 +6,7 @@
 #include "tests/support/demo_devices.h"
 #include "tests/support/demo_catalog_lists.h"
 #include "tests/support/demo_products.h"
+#include "tests/support/demo_today.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
+    seedDemoToday(server.business(), accounts, backOffice);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };
@@ -49,5 +51,6 @@ int main(int argc, char** argv)
     };
     std::cout << demoGuide(server.address()) << std::endl;
     std::cout << seedDemoDevices(backOffice, devices) << std::endl;
+    std::cout << demoGuide(server.address()) << "\n" << demoTodayGuide() << std::endl;
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "tools/ui_gallery/manager_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
+#include "tools/ui_gallery/today_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -499,6 +500,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());
+    blocks.append(todayBlocks());
     return blocks;
 }
 

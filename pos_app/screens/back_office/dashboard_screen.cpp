@@ -1,22 +1,28 @@
-// Builds the back office's home page from the sessions it follows.
+// Builds the back office's home page from the sessions and the module list it follows.
 #include "pos_app/screens/back_office/dashboard_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_sign_in_form.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/account/password_change.h"
+#include "pos_app/screens/back_office/dashboard_functions.h"
+#include "pos_app/screens/back_office/kit/module_list.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/role_label.h"
+#include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/account_providers.h"
+#include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/swap_page.h"
+#include "pos_app/ui/va_empty_state.h"
 #include "pos_app/ui/va_module_row.h"
 #include "pos_app/ui/va_module_tile.h"
 #include "pos_app/ui/va_notice.h"
@@ -24,9 +30,12 @@
 #include "pos_app/ui/va_section_header.h"
 #include "pos_app/ui/va_tile_grid.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -50,6 +59,20 @@ QWidget* card(const QList<QWidget*>& children, int spacing)
     return box;
 }
 
+// A new badge or a staff sign-in rebuilds the page: it stays where it was scrolled to, once the
+// new page is laid out.
+void keepScrolled(QWidget* page, int scrolled)
+{
+    if (scrolled > 0)
+        QMetaObject::invokeMethod(
+            page,
+            [page, scrolled] {
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(page))
+                    area->verticalScrollBar()->setValue(scrolled);
+            },
+            Qt::QueuedConnection);
+}
+
 // Whether the app's router shows this page, rather than a home of its own outside the shell.
 bool routedAbove(const QWidget* page)
 {
@@ -59,28 +82,34 @@ bool routedAbove(const QWidget* page)
     return false;
 }
 
+// The quick actions after the way to the till: (control key, module id), each shown only when
+// the module is listed.
+struct QuickAction {
+    const char* key;
+    const char* moduleId;
+};
+constexpr QuickAction quickActionRows[] = {
+    {"dashboard-quick-add-product", "add-product"},
+    {"dashboard-quick-receive", "receive"},
+    {"dashboard-quick-count", "counts"},
+};
+
 } // namespace
 
-QString roleLabel(const AppLocalizations& l, const std::string& role)
-{
-    if (role == "owner")
-        return l.roleOwner();
-    if (role == "manager")
-        return l.roleManager();
-    if (role == "stock_clerk")
-        return l.roleStockClerk();
-    return l.roleCashier();
-}
-
 DashboardScreen::DashboardScreen(Providers& providers, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_stack(new QStackedLayout(this))
+    : QWidget(parent), m_providers(providers), m_watch(this, providers, [this] { rebuild(); }),
+      m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("dashboard"));
-    m_sideBySide = window()->width() >= sideBySideFrom;
-    m_sessionWatch = providers.listen(managerSessionProvider, [this] { rebuild(); });
-    m_suspendedWatch = providers.listen(accessSuspendedProvider, [this] { rebuild(); });
-    m_staffWatch = providers.listen(staffSessionProvider, [this] { rebuild(); });
+    m_steps = widthSteps();
     rebuild();
+}
+
+DashboardScreen::WidthSteps DashboardScreen::widthSteps() const
+{
+    const int width = window()->width();
+    return {.sideBySide = width >= sideBySideFrom,
+            .compact = layoutClassFor(width) == LayoutClass::compact};
 }
 
 void DashboardScreen::changeEvent(QEvent* event)
@@ -93,24 +122,39 @@ void DashboardScreen::changeEvent(QEvent* event)
 void DashboardScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool sideBySide = window()->width() >= sideBySideFrom;
-    if (sideBySide != m_sideBySide) {
-        m_sideBySide = sideBySide;
+    if (const WidthSteps steps = widthSteps(); steps != m_steps) {
+        m_steps = steps;
         rebuild();
     }
 }
 
 void DashboardScreen::rebuild()
 {
+    m_watch.restart();
     const AppLocalizations l = AppLocalizations::of(this);
-    const auto& session = m_providers.read(managerSessionProvider);
-    swapPage(*m_stack, session ? signedIn(l, *session) : signedOut(l));
+    const auto& session = m_watch.watch(managerSessionProvider);
+    const bool suspended = m_watch.watch(accessSuspendedProvider);
+    const bool staffHere = m_watch.watch(staffSessionProvider).has_value();
+    const std::vector<BusinessModule> modules = currentModules(m_watch, l);
+    // What the old page showed that the new one keeps: the focus in the search, the scroll.
+    const QWidget* focused = focusWidget();
+    const bool searching = focused && focused->objectName() == QLatin1String("dashboard-search");
+    const auto* before = qobject_cast<const QAbstractScrollArea*>(m_stack->currentWidget());
+    const int scrolled = before ? before->verticalScrollBar()->value() : 0;
+    QWidget* page = session ? signedIn(l, *session, modules, staffHere) : signedOut(l, suspended);
+    swapPage(*m_stack, page);
+    keepScrolled(page, scrolled);
+    if (!businessAccess(session).manages())
+        delete m_todayLoad;
+    if (auto* search = page->findChild<QLineEdit*>(QStringLiteral("dashboard-search"));
+        search && searching)
+        search->setFocus();
 }
 
-QWidget* DashboardScreen::signedOut(const AppLocalizations& l)
+QWidget* DashboardScreen::signedOut(const AppLocalizations& l, bool suspended)
 {
     QList<QWidget*> children;
-    if (m_providers.read(accessSuspendedProvider)) {
+    if (suspended) {
         auto* notice = new VaNotice({.message = l.apiErrorAccountSuspended(),
                                      .title = l.accessSuspendedTitle(),
                                      .tone = VaTone::danger,
@@ -126,18 +170,16 @@ QWidget* DashboardScreen::signedOut(const AppLocalizations& l)
                        .maxWidth = 560});
 }
 
-QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSession& session)
+QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSession& session,
+                                   const std::vector<BusinessModule>& modules, bool staffHere)
 {
-    QList<QWidget*> main;
-    if (m_providers.read(staffSessionProvider)) {
-        auto* sell = new VaModuleTile(
-            glyphIcon(Glyph::posTerminal), l.dashboardSell(), [this] { sellHere(); }, true);
-        sell->setObjectName(QStringLiteral("dashboard-sell"));
-        main << new VaSectionHeader(l.dashQuickActions()) << new VaTileGrid({sell}, 220);
-    }
-    QWidget* account = accountCard(l, session);
+    const std::string role = firstRoleOf(session);
+    const BusinessAccess access(role);
+    QList<QWidget*> main = todaySection(l, access, modules);
+    main << quickActions(l, modules, staffHere) << functions(l, access, modules);
+    QWidget* account = accountCard(l, session, modules);
     QWidget* body;
-    if (m_sideBySide) {
+    if (m_steps.sideBySide) {
         body = new QWidget;
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
@@ -151,14 +193,74 @@ QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSessi
     const QString name = QString::fromStdString(session.user.name);
     return new VaPage(
         {.title = l.dashboardHello(name),
-         .subtitle = l.dashboardSubtitle({.business = QString::fromStdString(session.business),
-                                          .role = roleLabel(l, firstRoleOf(session))}),
+         .subtitle = l.dashboardSubtitle(
+             {.business = QString::fromStdString(session.business), .role = roleLabel(l, role)}),
          .actions = {},
          .children = {body},
          .maxWidth = 1200});
 }
 
-QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSession& session)
+QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,
+                                              const BusinessAccess& access,
+                                              const std::vector<BusinessModule>& modules)
+{
+    if (!access.manages())
+        return {};
+    QWidget* link = nullptr;
+    if (findModule(modules, u"today")) {
+        QPushButton* open = actionButton(QStringLiteral("dashboard-today"), l.todayTitle(), "text");
+        connect(open, &QPushButton::clicked, this,
+                [this, modules] { openModuleById(modules, u"today"); });
+        link = open;
+    }
+    // Made with the first panel, so the page's rebuilds show the same load.
+    if (!m_todayLoad)
+        m_todayLoad = new TodayLoad(m_providers, TodayLoad::todayOf, this);
+    return {new VaSectionHeader(l.dashAtGlance(), link, glyphIcon(Glyph::insights)),
+            new TodayPanel(m_providers, *m_todayLoad)};
+}
+
+QList<QWidget*> DashboardScreen::quickActions(const AppLocalizations& l,
+                                              const std::vector<BusinessModule>& modules,
+                                              bool staffHere)
+{
+    QList<QWidget*> tiles;
+    if (staffHere) {
+        auto* sell = new VaModuleTile(
+            glyphIcon(Glyph::posTerminal), l.dashboardSell(), [this] { sellHere(); }, true);
+        sell->setObjectName(QStringLiteral("dashboard-sell"));
+        tiles << sell;
+    }
+    for (const QuickAction& action : quickActionRows) {
+        const BusinessModule* module = findModule(modules, QString::fromLatin1(action.moduleId));
+        if (!module)
+            continue;
+        auto* tile = new VaModuleTile(
+            module->icon, module->title, [this, shown = *module] { openModule(shown); }, false);
+        tile->setObjectName(QLatin1String(action.key));
+        tiles << tile;
+    }
+    if (tiles.isEmpty())
+        return {};
+    return {new VaSectionHeader(l.dashQuickActions(), nullptr, offlineBoltIcon()),
+            new VaTileGrid(tiles, 220)};
+}
+
+QWidget* DashboardScreen::functions(const AppLocalizations& l, const BusinessAccess& access,
+                                    const std::vector<BusinessModule>& modules)
+{
+    if (!access.stock()) {
+        auto* nothing = new VaEmptyState(glyphIcon(Glyph::lock), l.dashboardNothingHere());
+        nothing->setObjectName(QStringLiteral("dashboard-nothing-here"));
+        return nothing;
+    }
+    return new BusinessFunctions(
+        modules, [this](const BusinessModule& module) { openModule(module); }, m_steps.compact,
+        m_query, [this](const QString& query) { m_query = query; });
+}
+
+QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSession& session,
+                                      const std::vector<BusinessModule>& modules)
 {
     const QString name = QString::fromStdString(session.user.name);
     const QString initial = firstCharacter(name).toUpper();
@@ -176,7 +278,7 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     whoRow->addWidget(column({nameText, roleText}, 2), 1);
 
     auto* password = new VaModuleRow(glyphIcon(Glyph::passwordDots), l.myPassword(), std::nullopt,
-                                     [this] { openPassword(); });
+                                     [this, modules] { openModuleById(modules, u"password"); });
     password->setObjectName(QStringLiteral("dashboard-password"));
     auto* passwordHelp = new ThemedText(l.myPasswordHelp(), TextRole::bodySmall,
                                         ColorRef::role(&ColorScheme::onSurfaceVariant));
@@ -195,22 +297,27 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     return account;
 }
 
+void DashboardScreen::openModule(const BusinessModule& module)
+{
+    // Inside the shell on a wide window every module has a location of its own; on a phone,
+    // and in the homes the gate shows outside the shell, it opens over this page.
+    const bool compact = layoutClassFor(window()->width()) == LayoutClass::compact;
+    if (module.routePath || (!compact && routedAbove(this)))
+        m_providers.read(routerProvider)->go(module.path());
+    else if (module.hasScreen())
+        push(this, module.screen(m_providers, nullptr));
+}
+
+void DashboardScreen::openModuleById(const std::vector<BusinessModule>& modules, QStringView id)
+{
+    if (const BusinessModule* module = findModule(modules, id))
+        openModule(*module);
+}
+
 void DashboardScreen::sellHere()
 {
     m_providers.notifier(tillRequestedProvider).set(true);
     m_providers.read(routerProvider)->go(QStringLiteral("/sell"));
-}
-
-void DashboardScreen::openPassword()
-{
-    // Inside the shell on a wide window the module has a location of its own; on a phone, and
-    // in the homes the gate shows outside the shell, it opens over this page.
-    const bool compact = layoutClassFor(window()->width()) == LayoutClass::compact;
-    PageStack* stack = PageStack::of(this);
-    if (routedAbove(this) && !compact)
-        m_providers.read(routerProvider)->go(QStringLiteral("/business/password"));
-    else if (stack)
-        stack->push(new MyPasswordScreen(m_providers));
 }
 
 void DashboardScreen::signOut()

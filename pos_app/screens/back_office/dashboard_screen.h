@@ -1,9 +1,13 @@
 // The home page of the back office: the business-account sign-in while nobody is signed in to
-// it; then a greeting, the way to the till and the signed-in user's account card.
+// it; then a greeting, today's figures for a role that manages, the quick actions (the way to
+// the till among them), every business function the role may open and the user's account card.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/business_module.h"
 #include "pos_app/state/providers.h"
+#include "pos_app/state/view_watch.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QStackedLayout;
@@ -11,10 +15,9 @@ class QStackedLayout;
 namespace pos::app {
 
 class AppLocalizations;
+class BusinessAccess;
+class TodayLoad;
 struct ManagerSession;
-
-// The display name of a server role; any role the till does not know reads "Cashier".
-QString roleLabel(const AppLocalizations& l, const std::string& role);
 
 class DashboardScreen : public QWidget {
     Q_OBJECT
@@ -24,25 +27,48 @@ public:
 
     explicit DashboardScreen(Providers& providers, QWidget* parent = nullptr);
 
+    // Opens a business function: a till location, or any module on a window that is not compact
+    // inside the app's router, goes to its path; otherwise its screen is pushed on the nearest
+    // page stack.
+    void openModule(const BusinessModule& module);
+
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What of the window's width the page is built for: the account card beside the main column,
+    // and the compact layout.
+    struct WidthSteps {
+        bool sideBySide = false;
+        bool compact = false;
+        bool operator==(const WidthSteps&) const = default;
+    };
+    WidthSteps widthSteps() const;
+
     void rebuild();
-    QWidget* signedOut(const AppLocalizations& l);
-    QWidget* signedIn(const AppLocalizations& l, const ManagerSession& session);
-    QWidget* accountCard(const AppLocalizations& l, const ManagerSession& session);
+    QWidget* signedOut(const AppLocalizations& l, bool suspended);
+    QWidget* signedIn(const AppLocalizations& l, const ManagerSession& session,
+                      const std::vector<BusinessModule>& modules, bool staffHere);
+    QList<QWidget*> todaySection(const AppLocalizations& l, const BusinessAccess& access,
+                                 const std::vector<BusinessModule>& modules);
+    QList<QWidget*> quickActions(const AppLocalizations& l,
+                                 const std::vector<BusinessModule>& modules, bool staffHere);
+    QWidget* functions(const AppLocalizations& l, const BusinessAccess& access,
+                       const std::vector<BusinessModule>& modules);
+    QWidget* accountCard(const AppLocalizations& l, const ManagerSession& session,
+                         const std::vector<BusinessModule>& modules);
+    void openModuleById(const std::vector<BusinessModule>& modules, QStringView id);
     void sellHere();
-    void openPassword();
     void signOut();
 
     Providers& m_providers;
+    ViewWatch m_watch;
     QStackedLayout* m_stack;
-    bool m_sideBySide = false;
-    Subscription m_sessionWatch;
-    Subscription m_suspendedWatch;
-    Subscription m_staffWatch;
+    WidthSteps m_steps;
+    // Kept across the page's rebuilds: one load of today's figures, the functions' search.
+    QPointer<TodayLoad> m_todayLoad;
+    QString m_query;
 };
 
 } // namespace pos::app

@@ -104,6 +104,11 @@ TEST_F(AccountPairingTest, ANewOwnerEnrolsAnswersTheQuestionsAndReachesTheBusine
     home.hold(new app::BusinessHome(providers));
     EXPECT_TRUE(home.shown("dashboard"));
     EXPECT_TRUE(home.shown("dashboard-sell")) << "the way to the till";
+    // Today's figures are asked for at once; their answer comes before the fake server goes.
+    EXPECT_TRUE(waitFor([&] {
+        return home.find(QStringLiteral("overview-figures")) ||
+            home.find(QStringLiteral("overview-unavailable"));
+    }));
 }
 
 TEST_F(AccountPairingTest, ARoleWithoutATillOnAnUnpairedDeviceGetsTheBusinessToolsOnly)

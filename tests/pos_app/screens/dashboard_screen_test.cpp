@@ -1,6 +1,8 @@
 // The back office's home page on the real sessions against the fake server: signed out it is
 // the account sign-in, signed in the way to the till and the user's account card.
 #include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/screens/back_office/kit/role_label.h"
+#include "pos_app/shell/screen_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/account_fixture.h"
@@ -10,6 +12,9 @@ namespace {
 
 class DashboardScreenTest : public AccountScreenTest {
 protected:
+    // The home lists the shell's modules, "My password" among them.
+    DashboardScreenTest() { app::installScreenParts(providers); }
+
     // An owner signed in on this till through the account flow, the sign-in's sync ended.
     void signInOwner()
     {

@@ -1,5 +1,5 @@
 // Schedules a view's next build after a change of what it watched.
-#include "pos_app/shell/view_watch.h"
+#include "pos_app/state/view_watch.h"
 
 #include <QMetaObject>
 

@@ -1,0 +1,268 @@
+// The home page's today panel.
+#include "pos_app/screens/back_office/today/today_panel.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/today/today_cards.h"
+#include "pos_app/screens/back_office/today/today_figures.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/sync_controller.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/swap_page.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_bar_list.h"
+#include "pos_app/ui/va_compare_bars.h"
+#include "pos_app/ui/va_notice.h"
+#include "pos_app/ui/va_skeleton.h"
+#include "pos_app/ui/va_stat_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+constexpr int rowGap = 12;
+constexpr int bestSellersShown = 5;
+
+int perRow(int width)
+{
+    return width >= todayFourPerRowFrom ? 4 : 2;
+}
+
+QWidget* statCard(const char* key, VaStatCard::Params params)
+{
+    auto* card = new VaStatCard(params);
+    card->setObjectName(QLatin1String(key));
+    return card;
+}
+
+QList<QWidget*> statCards(const AppLocalizations& l, const TodayReport& report)
+{
+    const SalesTotals& today = report.today;
+    const SalesTotals& yesterday = report.yesterday;
+    return {
+        statCard("overview-net",
+                 {.label = l.todayNetSales(),
+                  .value = figureMoney(today.net),
+                  .caption = std::nullopt,
+                  .change = relativeChange(today.net, yesterday.net),
+                  .icon = glyphIcon(Glyph::wallet)}),
+        statCard("overview-sales",
+                 {.label = l.todaySales(),
+                  .value = QString::number(today.sales),
+                  .caption = std::nullopt,
+                  .change = relativeChange(today.sales, yesterday.sales),
+                  .icon = glyphIcon(Glyph::receipt)}),
+        statCard("overview-average",
+                 {.label = l.todayAverageSale(),
+                  .value = averageSaleText(today),
+                  .caption = std::nullopt,
+                  .change = std::nullopt,
+                  .icon = glyphIcon(Glyph::barChart)}),
+        statCard("overview-returns",
+                 {.label = l.todayReturns(),
+                  .value = figureMoney(today.returns),
+                  .caption = l.todayReturnCount(countWithin(today.returnsCount)),
+                  .change = std::nullopt,
+                  .icon = glyphIcon(Glyph::clipboardReturn),
+                  .higherIsBetter = false}),
+    };
+}
+
+QWidget* trendCard(const AppLocalizations& l, const TodayReport& report, int width)
+{
+    auto* bars = new VaCompareBars({{.current = false,
+                                     .display = figureMoney(report.yesterday.net),
+                                     .label = l.dashYesterdayByNow(),
+                                     .value = static_cast<double>(report.yesterday.net)},
+                                    {.current = true,
+                                     .display = figureMoney(report.today.net),
+                                     .label = l.todayTitle(),
+                                     .value = static_cast<double>(report.today.net)}},
+                                   width >= todayFourPerRowFrom ? 96 : 72);
+    bars->setObjectName(QStringLiteral("overview-trend"));
+    return titledCard(l.dashSalesTrend(), bars);
+}
+
+QWidget* bestSellersCard(const AppLocalizations& l, const TodayReport& report)
+{
+    QWidget* body;
+    if (report.bestSellers.empty()) {
+        auto* none = new ThemedText(l.todayNoSales(), TextRole::bodyMedium,
+                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
+        none->setAlignment(Qt::AlignHCenter);
+        body = none;
+    } else {
+        QList<BarListItem> items;
+        for (const BestSeller& seller : topSellers(report.bestSellers, bestSellersShown))
+            items.append({.display = figureMoney(seller.revenue),
+                          .label = QString::fromStdString(seller.name),
+                          .note = l.todayQuantitySold(formatQuantity(seller.quantity)),
+                          .value = static_cast<double>(seller.revenue)});
+        body = new VaBarList(items, bestSellersShown);
+    }
+    body->setObjectName(QStringLiteral("overview-best-sellers"));
+    return titledCard(l.todayBestSellers(), body);
+}
+
+} // namespace
+
+QCoro::Task<TodayReport> TodayLoad::todayOf(const ManagerApi& api)
+{
+    co_return co_await api.today();
+}
+
+TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)
+    : QObject(parent), m_providers(providers), m_load(std::move(load))
+{
+    reload();
+}
+
+void TodayLoad::reload()
+{
+    startDetached(run(++m_generation));
+}
+
+QCoro::Task<> TodayLoad::run(int generation)
+{
+    const QPointer<TodayLoad> self(this);
+    // Copied into the frame: this load may be gone when the answer comes.
+    const Load load = m_load;
+    std::optional<TodayReport> report;
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        report = co_await load(*api);
+    } catch (...) {
+        // A refusal, a lost connection or a report that does not read: the panel says the
+        // figures are unavailable and offers to try again.
+    }
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->m_state = report ? State::loaded : State::failed;
+    self->m_report = std::move(report);
+    emit self->changed();
+}
+
+QWidget* todayFiguresLoading(int width)
+{
+    QList<QWidget*> placeholders;
+    for (int i = 0; i < 4; ++i) {
+        auto* placeholder = new VaSkeleton(112, 0);
+        placeholder->setMinimumWidth(0);
+        placeholder->setMaximumWidth(QWIDGETSIZE_MAX);
+        placeholder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        placeholders.append(placeholder);
+    }
+    QWidget* rows = figureRows(placeholders, perRow(width), rowGap);
+    rows->setObjectName(QStringLiteral("overview-loading"));
+    return rows;
+}
+
+QWidget* todayFiguresUnavailable(const AppLocalizations& l, bool offline,
+                                 std::function<void()> retry)
+{
+    QPushButton* again =
+        actionButton(QStringLiteral("overview-retry"), l.dashRefresh(), "outlined");
+    again->setIcon(syncIcon());
+    QObject::connect(again, &QPushButton::clicked, again, [retry = std::move(retry)] { retry(); });
+    auto* notice =
+        new VaNotice({.message = offline ? l.dashFiguresOffline() : l.dashFiguresUnavailable(),
+                      .title = std::nullopt,
+                      .tone = VaTone::neutral,
+                      .icon = offline ? cloudOffIcon() : glyphIcon(Glyph::insights),
+                      .action = again});
+    notice->setObjectName(QStringLiteral("overview-unavailable"));
+    return notice;
+}
+
+QWidget* todayFigures(const AppLocalizations& l, const TodayReport& report, int width)
+{
+    QWidget* trend = trendCard(l, report, width);
+    QWidget* sellers = bestSellersCard(l, report);
+    QWidget* charts = new QWidget;
+    if (width >= todaySideBySideFrom) {
+        auto* row = new QHBoxLayout(charts);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(rowGap);
+        row->addWidget(trend, 2);
+        row->addWidget(sellers, 3);
+    } else {
+        auto* stacked = new QVBoxLayout(charts);
+        stacked->setContentsMargins(0, 0, 0, 0);
+        stacked->setSpacing(rowGap);
+        stacked->addWidget(trend);
+        stacked->addWidget(sellers);
+    }
+    QWidget* figures =
+        column({figureRows(statCards(l, report), perRow(width), rowGap), charts}, rowGap);
+    figures->setObjectName(QStringLiteral("overview-figures"));
+    return figures;
+}
+
+TodayPanel::TodayPanel(Providers& providers, TodayLoad& load, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_load(&load), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("overview-panel"));
+    connect(&load, &TodayLoad::changed, this, &TodayPanel::showLoad);
+    m_syncWatch = providers.listen(syncControllerProvider, [this] {
+        if (m_load && m_load->state() == TodayLoad::State::failed)
+            showLoad();
+    });
+    m_widthStep = widthStep();
+    showLoad();
+}
+
+void TodayPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showLoad();
+}
+
+void TodayPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (const int step = widthStep(); step != m_widthStep) {
+        m_widthStep = step;
+        showLoad();
+    }
+}
+
+int TodayPanel::widthStep() const
+{
+    const int width = window()->width();
+    return (width >= todayFourPerRowFrom ? 1 : 0) + (width >= todaySideBySideFrom ? 1 : 0);
+}
+
+void TodayPanel::showLoad()
+{
+    if (!m_load)
+        return;
+    const AppLocalizations l = AppLocalizations::of(this);
+    const int width = window()->width();
+    switch (m_load->state()) {
+    case TodayLoad::State::loading:
+        swapPage(*m_stack, todayFiguresLoading(width));
+        break;
+    case TodayLoad::State::failed:
+        swapPage(*m_stack,
+                 todayFiguresUnavailable(l, m_providers.read(syncControllerProvider).offline,
+                                         [load = m_load] {
+                                             if (load)
+                                                 load->reload();
+                                         }));
+        break;
+    case TodayLoad::State::loaded:
+        swapPage(*m_stack, todayFigures(l, *m_load->report(), width));
+        break;
+    }
+}
+
+} // namespace pos::app

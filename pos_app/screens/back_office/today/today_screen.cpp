@@ -1,0 +1,81 @@
+// The today screen.
+#include "pos_app/screens/back_office/today/today_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/today/today_view.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/swap_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+TodayScreen::TodayScreen(Providers& providers, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("today-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_loader = new ManagerLoader<TodayReport>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<TodayReport>> {
+            co_return co_await api.today();
+        },
+        [&providers](const TodayReport& report, std::function<void()>) -> QWidget* {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(new TodayContent(providers, report));
+            return scroll;
+        });
+
+    auto* title = new QWidget;
+    auto* titleLine = new QHBoxLayout(title);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->addWidget(paragraph(l.todayTitle(), TextRole::titleLarge), 1);
+    QToolButton* refresh = reloadButton(m_loader, title);
+    refresh->setObjectName(QStringLiteral("today-refresh"));
+    titleLine->addWidget(refresh);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar(title));
+    layout->addWidget(m_loader, 1);
+}
+
+TodayContent::TodayContent(Providers& providers, TodayReport report, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_report(std::move(report)),
+      m_stack(new QStackedLayout(this))
+{
+    setContentsMargins(24, 16, 24, 24);
+    layOut();
+}
+
+void TodayContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_layout.reset();
+        layOut();
+    }
+}
+
+void TodayContent::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TodayContent::layOut()
+{
+    const SellLayout layout = TillLayout::of(m_providers, this).layout;
+    if (m_layout == layout)
+        return;
+    m_layout = layout;
+    swapPage(*m_stack, new TodayView(AppLocalizations::of(this), m_report, layout));
+}
+
+} // namespace pos::app
