@@ -35,6 +35,10 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
+// module-low-stock, module-transfers, module-receive
+#include "pos_app/screens/back_office/stock/low_stock_screen.h"
+#include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+#include "pos_app/screens/back_office/stock/transfers_screen.h"
 
 #include <QWidget>
 
@@ -80,6 +84,10 @@ ScreenTable registeredScreens()
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
+        // module-low-stock, module-transfers, module-receive: counting stock in and out
+        {moduleScreenKey(QStringLiteral("low-stock")), construct<LowStockScreen>},
+        {moduleScreenKey(QStringLiteral("transfers")), construct<TransfersScreen>},
+        {moduleScreenKey(QStringLiteral("receive")), construct<ReceiveDeliveryScreen>},
     }};
 }
 

@@ -5,6 +5,7 @@
 #include "tools/ui_gallery/gallery_sell.h"
 #include "tools/ui_gallery/gallery_till.h"
 #include "tools/ui_gallery/kit_blocks.h"
+#include "tools/ui_gallery/stock_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -488,6 +489,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
     blocks.append(kitBlocks());
+    blocks.append(stockBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());
