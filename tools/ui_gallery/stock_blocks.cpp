@@ -49,6 +49,15 @@ Json places(Language language)
          {{"id", "loc-3"}, {"name", t("Old town", "المدينة القديمة")}, {"is_active", false}}});
 }
 
+std::vector<Place> placeList(Language language)
+{
+    const Json answer = places(language);
+    std::vector<Place> list;
+    for (const Json& row : answer["data"])
+        list.push_back(Place::fromJson(row));
+    return list;
+}
+
 Json hit(Language language, const char* code, const char* pack = nullptr)
 {
     Json found = {{"code", code},
@@ -80,9 +89,7 @@ void scan(QWidget* form, const QString& code)
 QWidget* transferForm(Language language)
 {
     auto [sample, network] = stockSample(language, scanAnswers(language));
-    std::vector<Place> locations;
-    for (const Json& row : places(language)["data"])
-        locations.push_back(Place::fromJson(row));
+    const std::vector<Place> locations = placeList(language);
     auto* form = new NewTransferForm(sample->providers(), locations, std::string("loc-1"));
     sample->hold(form);
     for (const char* code : {"590123", "590999", "590123"})
@@ -96,13 +103,12 @@ QWidget* transferForm(Language language)
 QWidget* receiveForm(Language language)
 {
     auto [sample, network] = stockSample(language, scanAnswers(language));
-    std::vector<Place> locations;
-    for (const Json& row : places(language)["data"])
-        locations.push_back(Place::fromJson(row));
+    const std::vector<Place> locations = placeList(language);
     const std::vector<NamedEntry> suppliers{
         {"sup-1", sampleText(language, "Acme Health", "أكمي للصحة").toStdString(), std::nullopt}};
     auto* form = new ReceiveForm(sample->providers(), locations, suppliers, std::string("loc-1"));
     sample->hold(form);
+
     for (const char* code : {"590123", "590999", "5901234567"})
         scan(form, QString::fromLatin1(code));
     settleCannedLoads(*network);
