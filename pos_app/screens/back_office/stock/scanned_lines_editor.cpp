@@ -227,7 +227,10 @@ QCoro::Task<> ScannedLinesEditor::editQuantity(QString code)
         co_await (new QuantityDialog(this, QString::fromStdString(line->hit().label()),
                                      formatQuantity(line->quantity)))
             ->run();
-    if (!self || !typed || m_frozen)
+    if (!self)
+        co_return;
+    activateWindow(); // the dialog's window had the keys
+    if (!typed || m_frozen)
         co_return;
     ScannedLine* edited = lineOf(code);
     if (!edited)

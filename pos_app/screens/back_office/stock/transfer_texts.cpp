@@ -19,12 +19,23 @@ QString transferStatusName(const AppLocalizations& l, const std::string& status)
     return QString::fromStdString(status);
 }
 
+namespace {
+
+// Each value in a run of its own: a left-to-right name in a right-to-left sentence would
+// otherwise take the arrow into its own run and turn it round.
+QString isolated(const QString& value)
+{
+    return QChar(0x2068) + value + QChar(0x2069);
+}
+
+} // namespace
+
 QString transferRouteText(const AppLocalizations& l, const TransferInfo& transfer,
                           const std::vector<Place>& places)
 {
-    return l.transferRoute({.number = QString::fromStdString(transfer.number),
-                            .from = placeName(places, transfer.fromLocationId),
-                            .to = placeName(places, transfer.toLocationId)});
+    return l.transferRoute({.number = isolated(QString::fromStdString(transfer.number)),
+                            .from = isolated(placeName(places, transfer.fromLocationId)),
+                            .to = isolated(placeName(places, transfer.toLocationId))});
 }
 
 } // namespace pos::app

@@ -22,7 +22,8 @@ inline constexpr const char* cancelled = "cancelled";
 
 QString transferStatusName(const AppLocalizations& l, const std::string& status);
 
-// "<number>: <from> → <to>", each location by its name, or by its id when it is not loaded.
+// "<number>: <from> → <to>", each location by its name, or by its id when it is not loaded;
+// each value isolated, so the arrow follows the sentence's direction whatever the names' is.
 QString transferRouteText(const AppLocalizations& l, const TransferInfo& transfer,
                           const std::vector<Place>& places);
 

@@ -138,13 +138,16 @@ protected:
     {
         return window.text(key).value_or(QString());
     }
-    // A figure's text without the marks that keep it left to right.
+    // Without the marks that set a figure or a name in a run of its own.
+    static QString plain(QString text)
+    {
+        for (const char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+            text.remove(QChar(mark));
+        return text;
+    }
     QString figure(const QString& key) const
     {
-        return window.text(key)
-            .value_or(QStringLiteral("<none>"))
-            .remove(QChar(0x2066))
-            .remove(QChar(0x2069));
+        return plain(window.text(key).value_or(QStringLiteral("<none>")));
     }
     QComboBox* choice(const QString& key) const { return window.find<QComboBox>(key); }
     void choose(const QString& key, const QString& id)

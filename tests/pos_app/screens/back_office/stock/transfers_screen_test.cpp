@@ -3,6 +3,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
+#include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "tests/pos_app/screens/back_office/stock/stock_fixture.h"
 
 namespace pos::test {
@@ -37,7 +38,7 @@ protected:
         auto* list = window.find<QWidget>(QStringLiteral("transfers"));
         for (auto* title : list->findChildren<app::ThemedText*>(
                  QRegularExpression(QStringLiteral("^transfer-.*-title$"))))
-            titles << title->text();
+            titles << plain(title->text());
         return titles.join(QStringLiteral(" | "));
     }
     bool loaderShown(const QString& key)
@@ -99,7 +100,7 @@ TEST_F(TransfersScreenTest, ASentDraftShowsOnTheWayAndItsReceiveAndTheListLoadsO
     ASSERT_TRUE(loaderShown(QStringLiteral("transfers-draft-1")));
     QTest::mouseClick(window.find<QWidget>(QStringLiteral("transfer-t1")), Qt::LeftButton);
     ASSERT_TRUE(loaderShown(QStringLiteral("transfer-load-0")));
-    EXPECT_EQ(window.text(QStringLiteral("transfer-route")),
+    EXPECT_EQ(figure(QStringLiteral("transfer-route")),
               QStringLiteral("1: Main street → Warehouse"));
     EXPECT_EQ(window.text(QStringLiteral("transfer-note")), QStringLiteral("Top shelf"));
     EXPECT_EQ(figure(QStringLiteral("transfer-item-0-trailing")), QStringLiteral("14"));
@@ -176,6 +177,26 @@ TEST_F(TransfersScreenTest, ReturningFromANewTransferLoadsTheListAgain)
     EXPECT_EQ(stack->top()->objectName(), QStringLiteral("new-transfer"));
     stack->pop();
     EXPECT_TRUE(loaderShown(QStringLiteral("transfers-sent-1")));
+}
+
+// Mended: right to left, a name written left to right took the arrow into its own run and
+// turned it round, so "Main Street ← Warehouse" read as a transfer to Main Street.
+TEST(TransferRouteText, EachValueStandsInARunOfItsOwnSoTheArrowFollowsTheSentence)
+{
+    const app::TransferInfo transfer{"t1", "7", "loc-1", "loc-9", "sent", std::nullopt, {}};
+    const std::vector<app::Place> places{{"loc-1", "Main Street", "store", true}};
+    const QString isolates = QStringLiteral("\u2068%1\u2069: \u2068%2\u2069 %3 \u2068%4\u2069");
+    struct Case {
+        const char* language;
+        const char* arrow;
+    };
+    for (const Case c : {Case{"en", "\u2192"}, Case{"ar", "\u2190"}, Case{"ur", "\u2190"}}) {
+        SCOPED_TRACE(c.language);
+        const auto l = app::lookupAppLocalizations(QLocale(QString::fromLatin1(c.language)));
+        EXPECT_EQ(app::transferRouteText(l, transfer, places),
+                  isolates.arg(QStringLiteral("7"), QStringLiteral("Main Street"),
+                               QString::fromUtf8(c.arrow), QStringLiteral("loc-9")));
+    }
 }
 
 } // namespace
