@@ -170,7 +170,12 @@ TEST_F(ScannedLinesEditorTest, ScansOfACodeWhoseLookupIsWaitingCountItsOneLineUp
     typeScan(QStringLiteral("590123"));
     typeScan(QStringLiteral("590123"));
     releaseHeldAnswers();
-    ASSERT_TRUE(waitForLines(QStringLiteral("590123=3")));
+    ASSERT_TRUE(waitFor([&] { return !lines.empty(); }));
+    // Whatever else waits is answered too, so a second lookup would show.
+    server.releaseHeld();
+    settle();
+    settle();
+    EXPECT_EQ(lineCodes(), QStringLiteral("590123=3"));
     EXPECT_EQ(lookups(QStringLiteral("590123")), 1);
 }
 
@@ -190,7 +195,8 @@ TEST_F(ScannedLinesEditorTest, AHitWhoseCodeHasALineCountsThatLineUp)
                                      {"product", {{"id", "p1"}, {"name", "Ibuprofen"}}}}}}}});
     });
     typeScan(QStringLiteral("123"));
-    ASSERT_TRUE(waitForLines(QStringLiteral("00123=2")));
+    ASSERT_TRUE(waitFor([&] { return changes == 2; }));
+    EXPECT_EQ(lineCodes(), QStringLiteral("00123=2"));
     typeScan(QStringLiteral("123"));
     EXPECT_EQ(lineCodes(), QStringLiteral("00123=3")) << "from the cache, onto the same line";
     EXPECT_EQ(lookups(QStringLiteral("123")), 1);
