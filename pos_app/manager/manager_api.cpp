@@ -170,9 +170,15 @@ QCoro::Task<Json> ManagerApi::postJson(QString path) const
     return postJson(std::move(path), std::nullopt);
 }
 
-QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body) const
+QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body,
+                                       std::optional<std::string> idempotencyKey) const
 {
-    return watched(m_client.post(std::move(path), std::move(body)), expiryHandler());
+    ApiTexts headers;
+    if (idempotencyKey)
+        headers.append(
+            {QStringLiteral("Idempotency-Key"), QString::fromStdString(*idempotencyKey)});
+    return watched(m_client.post(std::move(path), std::move(body), std::move(headers)),
+                   expiryHandler());
 }
 
 QCoro::Task<Json> ManagerApi::putJson(QString path, Json body) const
@@ -367,9 +373,12 @@ QCoro::Task<Place> ManagerApi::addStore(std::string name) const
 
 QCoro::Task<std::string> ManagerApi::receive(GoodsReceipt receipt) const
 {
-    return fromData(
-        postJson(QStringLiteral("goods-receipts"), catalogue_requests::goodsReceiptBody(receipt)),
-        [](const Json& data) { return textForm(pulled::member(data, "number")); });
+    std::optional<std::string> key;
+    if (!receipt.idempotencyKey.empty())
+        key = receipt.idempotencyKey;
+    return fromData(postJson(QStringLiteral("goods-receipts"),
+                             catalogue_requests::goodsReceiptBody(receipt), std::move(key)),
+                    [](const Json& data) { return textForm(pulled::member(data, "number")); });
 }
 
 QCoro::Task<ResultPage<TransferInfo>> ManagerApi::transfers(std::optional<std::string> status,

@@ -66,6 +66,9 @@ struct GoodsReceipt {
     std::string locationId;
     std::string supplierReference; // the supplier's delivery note; sent only when not blank
     std::vector<ScannedLine> lines;
+    // The same key for every try of one delivery, so a server that took it once takes it only
+    // once; no key is sent when empty.
+    std::string idempotencyKey = {};
 };
 
 struct NewTransfer {
@@ -89,7 +92,10 @@ public:
 
     QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
     QCoro::Task<Json> postJson(QString path) const;
-    QCoro::Task<Json> postJson(QString path, std::optional<Json> body) const;
+    // A given `idempotencyKey` travels as the "Idempotency-Key" header: the server answers a
+    // repeated key as it answered the first request, without doing the write again.
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body,
+                               std::optional<std::string> idempotencyKey = std::nullopt) const;
     QCoro::Task<Json> putJson(QString path, Json body) const;
     QCoro::Task<Json> patchJson(QString path, Json body) const;
     QCoro::Task<Json> deleteJson(QString path) const;

@@ -25,7 +25,7 @@ struct TransferInfo {
     std::string number; // the text form of "number", so an absent one reads "null"
     std::string fromLocationId;
     std::string toLocationId;
-    std::string status; // as the server sends it: "draft", "in_transit", "received", ...
+    std::string status; // as the server sends it: "draft", "sent", "received", "cancelled", ...
     std::optional<std::string> note;
     std::vector<TransferLine> items;
 

@@ -4,6 +4,7 @@
 #include "pos_app/data/local_database.h"
 #include "pos_app/shell/database_problem_screen.h"
 #include "pos_app/shell/gate_pages.h"
+#include "pos_app/shell/routed_page.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_app/shell/till_status_screens.h"
 #include "pos_app/state/account_providers.h"
@@ -139,7 +140,10 @@ QWidget* PosGate::make(const View& view)
     case Row::signIn:
         return makeScreen(QString::fromLatin1(screen_key::signIn), m_providers);
     case Row::businessHome:
-        return makeScreen(QString::fromLatin1(screen_key::businessHome), m_providers);
+        // Its pages scan as the routed pages do: a wedge scanner's code reaches their scan field
+        // even while the focus is elsewhere.
+        return wrapRoutedPage(
+            makeScreen(QString::fromLatin1(screen_key::businessHome), m_providers), m_providers);
     case Row::openShift:
         return makeScreen(QString::fromLatin1(screen_key::openShift), m_providers);
     case Row::routedPage:

@@ -41,6 +41,10 @@
 #include "pos_app/screens/back_office/products/products_screen.h"
 // module-today
 #include "pos_app/screens/back_office/today/today_screen.h"
+// module-low-stock, module-transfers, module-receive
+#include "pos_app/screens/back_office/stock/low_stock_screen.h"
+#include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+#include "pos_app/screens/back_office/stock/transfers_screen.h"
 
 #include <QWidget>
 
@@ -94,6 +98,10 @@ ScreenTable registeredScreens()
          [](Providers& p, QWidget* parent) -> QWidget* {
              return new AddProductScreen(p, std::nullopt, parent);
          }},
+        // module-low-stock, module-transfers, module-receive: counting stock in and out
+        {moduleScreenKey(QStringLiteral("low-stock")), construct<LowStockScreen>},
+        {moduleScreenKey(QStringLiteral("transfers")), construct<TransfersScreen>},
+        {moduleScreenKey(QStringLiteral("receive")), construct<ReceiveDeliveryScreen>},
     }};
 }
 

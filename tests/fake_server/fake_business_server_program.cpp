@@ -7,12 +7,14 @@
 #include "tests/support/demo_catalog_lists.h"
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
+#include "tests/support/demo_stock.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
+#include "tests/support/fake_stock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,6 +44,11 @@ int main(int argc, char** argv)
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);
+    FakeStock stock(server, backOffice, catalogue);
+    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    seedDemoBusiness(server, accounts);
+    seedDemoBackOffice(server.business(), catalogue);
+    seedDemoStock(catalogue, stock);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

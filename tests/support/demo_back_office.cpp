@@ -141,7 +141,7 @@ void seedDemoBackOffice(const FakeBusiness& business, FakeCatalogue& catalogue)
                             {"type", "store"},
                             {"is_active", false}}};
     int number = 0;
-    for (const char* status : {"draft", "in_transit", "received", "cancelled"})
+    for (const char* status : {"draft", "sent", "received", "cancelled"})
         catalogue.transfers.push_back(
             transferOf(catalogue.products, storeOf(business), ++number, status));
     catalogue.accounts = {

@@ -138,6 +138,13 @@ std::optional<FakeAnswer> FakeBusinessServer::refusal(const QString& apiPath,
     return std::nullopt;
 }
 
+FakeBusinessServer::Route FakeBusinessServer::route(const QByteArray& method,
+                                                    const QString& apiPath) const
+{
+    const Route* found = routeFor(method, apiPath);
+    return found ? *found : Route();
+}
+
 const FakeBusinessServer::Route* FakeBusinessServer::routeFor(const QByteArray& method,
                                                               const QString& apiPath) const
 {

@@ -77,6 +77,9 @@ public:
 
     // Adds or replaces the route of `method` and `apiPath` (a trailing "*" matches any rest).
     void on(const QByteArray& method, const QString& apiPath, Route route);
+    // The route that answers `method` and `apiPath` now, to be wrapped by another; empty when
+    // none does.
+    Route route(const QByteArray& method, const QString& apiPath) const;
 
     // Answers the next `times` requests to `apiPath` (all paths when empty) with `answer`
     // instead of routing them; `times` -1 keeps it until clearFaults().

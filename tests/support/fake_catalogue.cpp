@@ -60,9 +60,9 @@ std::string decimalText(const Decimal& value)
 
 // Which status each action moves a transfer from, and to.
 const std::map<std::string, std::pair<std::vector<std::string>, std::string>> transferMoves{
-    {"send", {{"draft"}, "in_transit"}},
-    {"receive", {{"in_transit"}, "received"}},
-    {"cancel", {{"draft", "in_transit"}, "cancelled"}},
+    {"send", {{"draft"}, "sent"}},
+    {"receive", {{"sent"}, "received"}},
+    {"cancel", {{"draft", "sent"}, "cancelled"}},
 };
 
 } // namespace

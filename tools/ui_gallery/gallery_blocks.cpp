@@ -10,6 +10,7 @@
 #include "tools/ui_gallery/products_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
 #include "tools/ui_gallery/today_blocks.h"
+#include "tools/ui_gallery/stock_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
@@ -497,6 +498,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());
     blocks.append(ledgerBlocks());
+    blocks.append(stockBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());
     blocks.append(quotationBlocks());

@@ -4,6 +4,7 @@
 #include "pos_app/manager/manager_api.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_stock.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(CatalogueApiTest, EachCallSendsItsQueryAndBodyInTheServersOrder)
         {"a product id is one segment",
          [&] { EXPECT_EQ(awaitTask(api.product("a/..")).id, "a/.."); }, "GET products/a%2F..? "},
         {"a transfer id is one segment",
-         [&] { EXPECT_EQ(awaitTask(api.sendTransfer("a/..")).status, "in_transit"); },
+         [&] { EXPECT_EQ(awaitTask(api.sendTransfer("a/..")).status, "sent"); },
          "POST transfers/a%2F../send? "},
         {"a new barcode is asked for without a body",
          [&] { EXPECT_FALSE(awaitTask(api.generateBarcode()).empty()); },
@@ -268,7 +269,7 @@ TEST_F(CatalogueApiTest, ADeliveryAndATransferMoveTheStock)
     EXPECT_EQ(draft.items[0].label, "Tea \u2013 Green");
     EXPECT_EQ(draft.items[0].quantity, Decimal::parse("27.000"));
 
-    EXPECT_EQ(awaitTask(api.sendTransfer(draft.id)).status, "in_transit");
+    EXPECT_EQ(awaitTask(api.sendTransfer(draft.id)).status, "sent");
     EXPECT_EQ(catalogue.stockOf("v-tea", "loc-1"), "5.000");
     EXPECT_EQ(awaitTask(api.receiveTransfer(draft.id)).status, "received");
     EXPECT_EQ(catalogue.stockOf("v-tea", "loc-2"), "27.000");
@@ -276,6 +277,40 @@ TEST_F(CatalogueApiTest, ADeliveryAndATransferMoveTheStock)
 
     EXPECT_EQ(failureOf(api.cancelTransfer(draft.id)).kind(), ApiErrorKind::rejected);
     EXPECT_EQ(awaitTask(api.transfers(std::string("received"))).items.size(), 1u);
+}
+
+} // namespace
+} // namespace pos::test
+
+namespace pos::test {
+namespace {
+
+// A delivery tried again under its key is recorded once by a server that keeps keys; a write
+// without a key carries no such header.
+class IdempotentReceiptTest : public CatalogueApiTest {
+protected:
+    FakeStock stock{server, backOffice, catalogue};
+};
+
+TEST_F(IdempotentReceiptTest, ADeliveryTriedAgainUnderItsKeyIsRecordedOnce)
+{
+    const auto hit = awaitTask(api.lookup("111"));
+    app::GoodsReceipt receipt{
+        "sup-1", "loc-1", "", {ScannedLine(*hit, Decimal::parse("2"))}, "01hzkey"};
+    stock.dropAnswers = true;
+    EXPECT_EQ(failureOf(api.receive(receipt)).kind(), ApiErrorKind::network);
+    EXPECT_EQ(catalogue.stockOf("v-tea", "loc-1"), "7.000") << "the server took it";
+    stock.dropAnswers = false;
+    EXPECT_EQ(awaitTask(api.receive(receipt)), "GR-1001") << "the first answer";
+    EXPECT_EQ(catalogue.stockOf("v-tea", "loc-1"), "7.000");
+    EXPECT_EQ(catalogue.goodsReceipts.size(), 1u);
+    EXPECT_EQ(server.requests().back().header("Idempotency-Key"), QByteArray("01hzkey"));
+
+    receipt.idempotencyKey.clear();
+    EXPECT_EQ(awaitTask(api.receive(receipt)), "GR-1002");
+    EXPECT_FALSE(server.requests().back().header("Idempotency-Key"));
+    awaitTask(api.postJson(QStringLiteral("transfers/t-1/send"), std::nullopt, "k-2"));
+    EXPECT_EQ(server.requests().back().header("Idempotency-Key"), QByteArray("k-2"));
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(DemoBackOfficeTest, AManagerFindsTheTillsCatalogueWithItsStoresListsAndBo
     std::set<std::string> statuses;
     for (const auto& transfer : awaitTask(api.transfers(std::nullopt)).items)
         statuses.insert(transfer.status);
-    EXPECT_EQ(statuses, (std::set<std::string>{"draft", "in_transit", "received", "cancelled"}));
+    EXPECT_EQ(statuses, (std::set<std::string>{"draft", "sent", "received", "cancelled"}));
 
     const auto accounts = awaitTask(app::loadAccounts(api));
     EXPECT_TRUE(

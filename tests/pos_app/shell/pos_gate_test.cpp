@@ -3,12 +3,17 @@
 #include "pos_app/shell/database_problem_screen.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/till_status_screens.h"
+#include "pos_app/state/barcode_state.h"
+#include "pos_app/state/clock_providers.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
 #include "tests/pos_app/state/state_fixture.h"
+#include "tests/support/fake_clocks.h"
 
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 
 namespace pos::test {
 namespace {
@@ -86,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.noShift();
                      s.setManager("owner");
                  },
-                 Row::businessHome, "business-home"},
+                 Row::businessHome, "keyboard-scanner-listener"},
         GateCase{"no shift, a manager session, the till requested",
                  [](PosGateTest& s) {
                      s.readyWithStaff();
@@ -139,6 +144,33 @@ TEST_F(PosGateTest, AManagerAfterTheAccountSignInGetsTheBusinessHomeOthersTheOpe
     // For one who does not, it holds no manager session.
     setManager(std::nullopt);
     EXPECT_EQ(gate().row(), Row::openShift);
+}
+
+// Mended: the business home had no wedge scanner around it, so a scan reached its pages' scan
+// fields only when typed into them.
+TEST_F(PosGateTest, TheBusinessHomeHearsAWedgeScannerWhereverTheFocusIs)
+{
+    // Keys that come at one instant are a scanner's.
+    FakeClocks clocks;
+    providers.overrideWith(
+        app::monotonicClockProvider,
+        app::Provider<app::MonotonicClock>([&clocks](app::Ref) { return clocks.stopwatch(); }));
+    readyWithStaff();
+    noShift();
+    setManager("manager");
+    setTillRequested(false);
+    ASSERT_EQ(gate().row(), Row::businessHome);
+    EXPECT_TRUE(gate().currentScreen()->findChild<QWidget*>(QStringLiteral("business-home")));
+    QStringList heard;
+    QObject::connect(providers.read(app::barcodeSourceProvider).get(),
+                     &app::AppBarcodeSource::scanned, &window(),
+                     [&](const hw::BarcodeScan& scan) { heard << scan.code(); });
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (const char key : std::string("590123"))
+        QTest::keyClick(window().windowHandle(), key);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(heard, QStringList{QStringLiteral("590123")});
 }
 
 TEST_F(PosGateTest, ClosingTheShiftReturnsToTheOpenShiftScreenAndDropsTheRoutedPage)

@@ -16,7 +16,8 @@ constexpr int questionWidth = 380;
 
 } // namespace
 
-ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question)
+ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
+                             const std::optional<QString>& yes)
     : ResultDialog(owner, QString(), questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -25,7 +26,9 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question)
     text->setObjectName(QStringLiteral("confirm-question"));
     content()->addWidget(text);
     addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
-    addAction(l.accConfirm(), "confirm-yes", true, [this] { finish(true); })->setFocus();
+    addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {
+        finish(true);
+    })->setFocus();
 }
 
 AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
@@ -59,9 +62,9 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
     addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
 }
 
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question)
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes)
 {
-    const auto answer = co_await (new ConfirmDialog(owner, question))->run();
+    const auto answer = co_await (new ConfirmDialog(owner, question, yes))->run();
     co_return answer.value_or(false);
 }
 

@@ -20,11 +20,13 @@ struct Choice {
     QString label;
 };
 
-// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes").
+// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which says
+// `yes` when given.
 class ConfirmDialog : public ResultDialog<bool> {
     Q_OBJECT
 public:
-    ConfirmDialog(QWidget* owner, const QString& question);
+    ConfirmDialog(QWidget* owner, const QString& question,
+                  const std::optional<QString>& yes = std::nullopt);
 };
 
 // The question as the title over one empty field ("ask-text"), focused at once.
@@ -41,8 +43,10 @@ public:
     ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices);
 };
 
-// True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false.
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question);
+// True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false. `yes`
+// words the confirming button otherwise than "Confirm".
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question,
+                                std::optional<QString> yes = std::nullopt);
 
 // The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
 // left blank.

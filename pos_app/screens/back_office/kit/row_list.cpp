@@ -4,6 +4,7 @@
 #include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_section_header.h"
@@ -58,6 +59,12 @@ public:
         if (!entry.leading.isNull())
             row->addWidget(new ThemedIcon(entry.leading, 24, ColorRef::role(&ColorScheme::primary)),
                            0, Qt::AlignVCenter);
+        if (entry.warning) {
+            auto* sign = new ThemedIcon(glyphIcon(Glyph::warningTriangle), 24,
+                                        ColorRef::role(&ColorScheme::error));
+            sign->setObjectName(entry.key + QStringLiteral("-warning"));
+            row->addWidget(sign, 0, Qt::AlignVCenter);
+        }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));

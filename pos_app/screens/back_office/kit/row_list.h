@@ -42,6 +42,8 @@ struct RowEntry {
     std::function<void()> onTap;
     bool chevron = true;
     std::vector<RowAction> actions;
+    // A warning sign in the error colour at the row's start: a row that needs attention.
+    bool warning = false;
 };
 
 // A titled group of rows; its header shows the title and the count of its rows.

@@ -1,0 +1,179 @@
+// The receive-delivery form: supplier, location, reference, the scanned lines, and recording.
+#include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/stock/choice_box.h"
+#include "pos_app/screens/back_office/stock/delivery_done_dialog.h"
+#include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/stock_places.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/request_key.h"
+#include "pos_app/state/till_location.h"
+#include "pos_app/ui/error_text.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+struct DeliveryChoices {
+    std::vector<Place> places;
+    std::vector<NamedEntry> suppliers;
+    std::optional<std::string> tillLocation;
+};
+
+std::vector<std::pair<QString, QString>> supplierChoices(const std::vector<NamedEntry>& suppliers)
+{
+    std::vector<std::pair<QString, QString>> choices;
+    for (const NamedEntry& supplier : suppliers)
+        choices.emplace_back(QString::fromStdString(supplier.name),
+                             QString::fromStdString(supplier.id));
+    return choices;
+}
+
+} // namespace
+
+ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("receive-delivery"));
+    auto* loader = new ManagerLoader<DeliveryChoices>(
+        providers,
+        [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<DeliveryChoices>> {
+            auto places = co_await api.places();
+            auto suppliers = co_await api.suppliers();
+            auto till = co_await tillLocationId(providers);
+            co_return DeliveryChoices{std::move(places), std::move(suppliers), std::move(till)};
+        },
+        [&providers](const DeliveryChoices& choices, std::function<void()>) -> QWidget* {
+            return new ReceiveForm(providers, choices.places, choices.suppliers,
+                                   choices.tillLocation);
+        });
+    layOutStockPage(this, AppLocalizations::of(this).receiveTitle(), loader);
+}
+
+ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
+                         std::vector<NamedEntry> suppliers,
+                         const std::optional<std::string>& tillLocation, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_places(std::move(places))
+{
+    setObjectName(QStringLiteral("receive-form"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QList<QWidget*> parts;
+    if (suppliers.empty()) {
+        auto* none = new ErrorText(l.noSuppliers());
+        none->setObjectName(QStringLiteral("receive-no-suppliers"));
+        parts << none;
+    }
+    m_supplier = new ChoiceBox(QStringLiteral("receive-supplier"));
+    m_supplier->setAccessibleName(l.supplierLabel());
+    m_supplier->setEntries(supplierChoices(suppliers), std::nullopt);
+    m_location = new ChoiceBox(QStringLiteral("receive-location"));
+    m_location->setAccessibleName(l.receiveAtLabel());
+    const auto preselected = defaultPlace(m_places, tillLocation);
+    m_location->setEntries(placeChoices(m_places),
+                           preselected ? std::optional(QString::fromStdString(*preselected))
+                                       : std::nullopt);
+    m_reference = new QLineEdit;
+    m_reference->setObjectName(QStringLiteral("receive-reference"));
+    m_reference->setAccessibleName(l.supplierReferenceLabel());
+    m_editor = new ScannedLinesEditor(providers, m_lines, [this] { deliveryChanged(); });
+    m_error = new ErrorText;
+    m_error->setObjectName(QStringLiteral("receive-error"));
+    m_record = actionButton(QStringLiteral("receive-record"), QString(), "filled");
+    m_record->setAutoDefault(false);
+
+    for (ChoiceBox* choice : {m_supplier, m_location})
+        connect(choice, &QComboBox::activated, this, [this] {
+            deliveryChanged();
+            m_editor->focusScanField();
+        });
+    connect(m_reference, &QLineEdit::textEdited, this, [this] { deliveryChanged(); });
+    connect(m_record, &QPushButton::clicked, this, [this] { startDetached(record()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    parts << captioned(l.supplierLabel(), m_supplier) << captioned(l.receiveAtLabel(), m_location)
+          << captioned(l.supplierReferenceLabel(), m_reference) << m_editor << m_error << m_record;
+    layout->addWidget(scrollingColumn(parts));
+    refresh();
+}
+
+void ReceiveForm::deliveryChanged()
+{
+    m_requestKey.clear();
+    refresh();
+}
+
+void ReceiveForm::refresh()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_supplier->setEnabled(!m_busy);
+    m_location->setEnabled(!m_busy);
+    m_reference->setEnabled(!m_busy);
+    m_editor->setFrozen(m_busy);
+    m_record->setText(l.receiveButton(static_cast<std::int64_t>(m_lines.size())));
+    m_record->setEnabled(!m_busy && !m_lines.empty());
+}
+
+QCoro::Task<> ReceiveForm::record()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto supplier = m_supplier->currentId();
+    const auto location = m_location->currentId();
+    if (!supplier || !location) {
+        m_error->setText(l.receiveChooseSupplier());
+        co_return;
+    }
+    if (m_requestKey.empty())
+        m_requestKey = newRequestKey();
+    const QPointer<ReceiveForm> self(this);
+    Providers& providers = m_providers;
+    const GoodsReceipt receipt{supplier->toStdString(), location->toStdString(),
+                               m_reference->text().toStdString(), m_lines, m_requestKey};
+    m_busy = true;
+    m_error->setText(std::nullopt);
+    refresh();
+    std::string number;
+    std::exception_ptr failure;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        number = co_await api->receive(receipt);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_busy = false;
+        m_error->setText(managerErrorMessage(l, failure));
+        refresh();
+        co_return;
+    }
+    co_await showDeliveryDone(this, QString::fromStdString(number), receipt.lines.size(),
+                              placeName(m_places, receipt.locationId));
+    if (!self)
+        co_return;
+    // The window that showed the dialog takes the keys again, a scanner's too, even where no
+    // window manager gives it back its activation.
+    activateWindow();
+    // The supplier and the location stay chosen, and the editor keeps the codes it knows, so
+    // the next delivery can be scanned at once.
+    m_lines.clear();
+    m_reference->clear();
+    m_requestKey.clear();
+    m_busy = false;
+    m_editor->linesReplaced();
+    refresh();
+}
+
+} // namespace pos::app

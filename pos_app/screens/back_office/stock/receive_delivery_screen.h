@@ -1,0 +1,60 @@
+// A delivery from a supplier without a purchase order: scanned, then added to the stock of a
+// location in one step; the screen stays, ready for the next delivery.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+
+namespace pos::app {
+
+class ChoiceBox;
+class ErrorText;
+class ScannedLinesEditor;
+
+// Loads the locations, the suppliers and the till's own location, then shows the form.
+class ReceiveDeliveryScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiveDeliveryScreen(Providers& providers, QWidget* parent = nullptr);
+};
+
+class ReceiveForm : public QWidget {
+    Q_OBJECT
+public:
+    ReceiveForm(Providers& providers, std::vector<Place> places, std::vector<NamedEntry> suppliers,
+                const std::optional<std::string>& tillLocation, QWidget* parent = nullptr);
+
+private:
+    // Whatever the delivery changes makes it another delivery, with a key of its own.
+    void deliveryChanged();
+    void refresh();
+    QCoro::Task<> record();
+
+    Providers& m_providers;
+    std::vector<Place> m_places;
+    std::vector<ScannedLine> m_lines;
+    bool m_busy = false;
+    // Sent with every try of the same delivery, so one whose answer was lost is not recorded
+    // twice; empty until the first try.
+    std::string m_requestKey;
+
+    ChoiceBox* m_supplier;
+    ChoiceBox* m_location;
+    QLineEdit* m_reference;
+    ScannedLinesEditor* m_editor;
+    ErrorText* m_error;
+    QPushButton* m_record;
+};
+
+} // namespace pos::app

@@ -1,0 +1,32 @@
+// The locations of the stock forms and lists: which one a form starts on, and what a location
+// id is called.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pos::app {
+
+// The active locations, in list order: the only ones a stock form offers.
+std::vector<Place> activePlaces(const std::vector<Place>& places);
+
+// The entries of a location drop-down: (name, id) of each active location but `except`.
+std::vector<std::pair<QString, QString>>
+placeChoices(const std::vector<Place>& places,
+             const std::optional<std::string>& except = std::nullopt);
+
+// `preferred` when an active location has that id, else the first active location; none when no
+// location is active.
+std::optional<std::string> defaultPlace(const std::vector<Place>& places,
+                                        const std::optional<std::string>& preferred);
+
+// The name of the first location with `id`, or the id itself when none has it.
+QString placeName(const std::vector<Place>& places, const std::string& id);
+
+} // namespace pos::app

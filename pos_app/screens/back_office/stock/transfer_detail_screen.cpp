@@ -1,0 +1,157 @@
+// The transfer detail: a keyed loader, the transfer and its step.
+#include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/stock_places.h"
+#include "pos_app/screens/back_office/stock/transfer_texts.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/error_text.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QFrame>
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+struct LoadedTransfer {
+    TransferInfo transfer;
+    std::vector<Place> places;
+};
+
+QWidget* itemRows(const TransferInfo& transfer)
+{
+    std::vector<RowEntry> rows;
+    for (std::size_t i = 0; i < transfer.items.size(); ++i)
+        rows.push_back({.key = QStringLiteral("transfer-item-%1").arg(i),
+                        .title = QString::fromStdString(transfer.items[i].label),
+                        .trailing = formatQuantity(transfer.items[i].quantity)});
+    auto* list = new RowList(QStringLiteral("transfer-items"));
+    list->setRows(rows, QString());
+    return list;
+}
+
+} // namespace
+
+TransferDetailScreen::TransferDetailScreen(Providers& providers, std::string id, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_id(std::move(id)), m_body(new ViewSlot)
+{
+    setObjectName(QStringLiteral("transfer-detail"));
+    layOutStockPage(this, AppLocalizations::of(this).transferTitle(), m_body);
+    load();
+}
+
+void TransferDetailScreen::load()
+{
+    auto* loader = new ManagerLoader<LoadedTransfer>(
+        m_providers,
+        [id = m_id](const ManagerApi& api) -> QCoro::Task<std::optional<LoadedTransfer>> {
+            auto transfer = co_await api.transfer(id);
+            auto places = co_await api.places();
+            co_return LoadedTransfer{std::move(transfer), std::move(places)};
+        },
+        [this](const LoadedTransfer& loaded, std::function<void()>) {
+            return content(loaded.transfer, loaded.places);
+        });
+    loader->setObjectName(QStringLiteral("transfer-load-%1").arg(m_loads));
+    m_body->showView(loader);
+}
+
+QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
+                                       const std::vector<Place>& places)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* route = paragraph(transferRouteText(l, transfer, places), TextRole::titleLarge);
+    route->setObjectName(QStringLiteral("transfer-route"));
+    auto* status = paragraph(transferStatusName(l, transfer.status), TextRole::bodyLarge);
+    status->setObjectName(QStringLiteral("transfer-status"));
+    QList<QWidget*> parts{route, status};
+    if (transfer.note && !transfer.note->empty()) {
+        auto* note = paragraph(QString::fromStdString(*transfer.note));
+        note->setObjectName(QStringLiteral("transfer-note"));
+        parts << note;
+    }
+    auto* error = new ErrorText;
+    error->setObjectName(QStringLiteral("transfer-error"));
+
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const auto addButton = [&](const char* key, const QString& text, const char* look, Step step,
+                               const QString& question) {
+        QPushButton* made = actionButton(QString::fromLatin1(key), text, look);
+        connect(made, &QPushButton::clicked, this, [this, step, question, buttons, error] {
+            startDetached(act(step, question, buttons, error));
+        });
+        row->addWidget(made);
+    };
+    if (transfer.status == transfer_status::draft) {
+        addButton("transfer-send", l.transferSend(), "filled", Step::send,
+                  l.transferSendConfirm(placeName(places, transfer.fromLocationId)));
+        addButton("transfer-cancel", l.transferCancel(), "outlined", Step::cancel,
+                  l.transferCancelConfirm());
+    } else if (transfer.status == transfer_status::sent) {
+        addButton("transfer-receive", l.transferReceive(), "filled", Step::receive,
+                  l.transferReceiveConfirm(placeName(places, transfer.toLocationId)));
+    }
+    row->addStretch(1);
+    parts << dividerLine() << itemRows(transfer) << error << buttons;
+    return scrollingColumn(parts);
+}
+
+QCoro::Task<> TransferDetailScreen::act(Step step, QString question, QWidget* buttons,
+                                        ErrorText* error)
+{
+    const QPointer<TransferDetailScreen> self(this);
+    const QPointer<QWidget> shownButtons(buttons);
+    const QPointer<ErrorText> shownError(error);
+    const AppLocalizations l = AppLocalizations::of(this);
+    if (!co_await confirmDialog(this, question, l.ok()) || !self || !shownButtons)
+        co_return;
+    shownButtons->setEnabled(false);
+    shownError->setText(std::nullopt);
+    Providers& providers = m_providers;
+    const std::string id = m_id;
+    std::exception_ptr failure;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        switch (step) {
+        case Step::send:
+            co_await api->sendTransfer(id);
+            break;
+        case Step::receive:
+            co_await api->receiveTransfer(id);
+            break;
+        case Step::cancel:
+            co_await api->cancelTransfer(id);
+            break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        ++m_loads;
+        load();
+        co_return;
+    }
+    if (shownError)
+        shownError->setText(managerErrorMessage(l, failure));
+    if (shownButtons)
+        shownButtons->setEnabled(true);
+}
+
+} // namespace pos::app

@@ -1,0 +1,92 @@
+// The low-stock list and the writes that count once.
+#include "tests/support/fake_stock.h"
+
+#include "pos_core/decimal.h"
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json* variantAndProduct(const Json& products, const std::string& variantId,
+                              const Json** product)
+{
+    for (const Json& row : products)
+        for (const Json& variant : row["variants"])
+            if (variant.value("id", "") == variantId) {
+                *product = &row;
+                return &variant;
+            }
+    return nullptr;
+}
+
+std::string placeName(const Json& locations, const std::string& id)
+{
+    for (const Json& place : locations)
+        if (place.value("id", "") == id)
+            return place.value("name", "");
+    return id;
+}
+
+} // namespace
+
+FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+                     const FakeCatalogue& catalogue)
+    : m_backOffice(backOffice), m_catalogue(catalogue)
+{
+    server.on("GET", QStringLiteral("stock/low"), [this](const RecordedRequest& request) {
+        if (!m_backOffice.tokens.contains(bearerOf(request)))
+            return FakeAnswer::error(401, "unauthenticated");
+        return lowStock();
+    });
+    for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
+                                QStringLiteral("transfers/*")}) {
+        FakeBusinessServer::Route route = server.route("POST", path);
+        server.on("POST", path,
+                  [this, route](const RecordedRequest& request) { return write(route, request); });
+    }
+}
+
+FakeAnswer FakeStock::lowStock() const
+{
+    if (lowStockAnswer)
+        return FakeAnswer::json(200, *lowStockAnswer);
+    Json rows = Json::array();
+    for (const ReorderLevel& entry : reorderLevels) {
+        const Json* product = nullptr;
+        const Json* variant = variantAndProduct(m_catalogue.products, entry.variantId, &product);
+        if (!variant)
+            continue;
+        const std::string onHand = m_catalogue.stockOf(entry.variantId, entry.locationId);
+        if (core::Decimal::parse(onHand).compareTo(core::Decimal::parse(entry.level)) >= 0)
+            continue;
+        rows.push_back({{"name", variantLabel(*product, *variant)},
+                        {"location", placeName(m_catalogue.locations, entry.locationId)},
+                        {"reorder_level", entry.level},
+                        {"on_hand", onHand}});
+    }
+    return FakeAnswer::json(200, {{"data", rows}});
+}
+
+FakeAnswer FakeStock::write(const FakeBusinessServer::Route& route, const RecordedRequest& request)
+{
+    const auto key = request.header("Idempotency-Key");
+    const std::string seen = request.path.toStdString() + " " + key.value_or("").toStdString();
+    const auto first = m_answered.find(seen);
+    FakeAnswer answer = FakeAnswer::empty(500);
+    if (key && first != m_answered.end() && m_backOffice.tokens.contains(bearerOf(request))) {
+        ++repeatsAnswered;
+        answer = first->second;
+    } else {
+        answer = route(request);
+        if (key)
+            m_answered.insert_or_assign(seen, answer);
+    }
+    if (dropAnswers)
+        return FakeAnswer::drop();
+    if (holdAnswers)
+        answer.held();
+    return answer;
+}
+
+} // namespace pos::test
