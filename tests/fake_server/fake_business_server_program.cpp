@@ -3,8 +3,10 @@
 // records the till sends. Test support, never installed.
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/demo_online_store.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_online_store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,9 +23,11 @@ int main(int argc, char** argv)
     FakeBackOffice backOffice(server);
     FakeAccounts accounts(server, backOffice);
     FakeCatalogue catalogue(server, backOffice);
+    FakeOnlineStore onlineStore(server, backOffice);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoOnlineStore(catalogue, onlineStore);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

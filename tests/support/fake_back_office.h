@@ -62,6 +62,11 @@ std::string bearerOf(const RecordedRequest& request);
 // The body's text under `key`; empty when absent or not text.
 std::string textOf(const nlohmann::ordered_json& body, const char* key);
 
+// The page of `rows` the request asks for by "page" and "per_page" (`pageSize` when it names
+// none), with the list's "meta".
+FakeAnswer listPage(const nlohmann::ordered_json& rows, const RecordedRequest& request,
+                    std::size_t pageSize);
+
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);
 
