@@ -35,6 +35,12 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
+// module-online-orders
+#include "pos_app/screens/back_office/online/online_orders_screen.h"
+// module-online-catalog
+#include "pos_app/screens/back_office/online/online_catalog_screen.h"
+// module-online-settings
+#include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 
 #include <QWidget>
 
@@ -80,6 +86,12 @@ ScreenTable registeredScreens()
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
+        // module-online-orders: the online store's orders (OnlineOrdersScreen)
+        {moduleScreenKey(QStringLiteral("online-orders")), construct<OnlineOrdersScreen>},
+        // module-online-catalog: the products the online store shows (OnlineCatalogScreen)
+        {moduleScreenKey(QStringLiteral("online-catalog")), construct<OnlineCatalogScreen>},
+        // module-online-settings: the locations' online stores (OnlineStoreSettingsScreen)
+        {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
     }};
 }
 

@@ -1,0 +1,11 @@
+// The page every online store screen stands in.
+#pragma once
+
+#include "pos_app/ui/va_page.h"
+
+namespace pos::app {
+
+// Fills `screen` edge to edge with a scrolling back-office page of `params`.
+void fillWithPage(QWidget* screen, const VaPage::Params& params);
+
+} // namespace pos::app
