@@ -49,7 +49,7 @@ std::int64_t minorUnitsOf(const Json& value)
     return std::int64_t(std::clamp(whole, -most, most));
 }
 
-QString moneyText(std::int64_t amount)
+QString formattedMoney(std::int64_t amount)
 {
     return QString::fromStdString(core::formatMoney(amount));
 }

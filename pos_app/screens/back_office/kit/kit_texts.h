@@ -38,7 +38,7 @@ QString variantName(const Json& variant);
 // of int64), 0 for anything else.
 std::int64_t minorUnitsOf(const Json& value);
 // formatMoney of the amount, for a person.
-QString moneyText(std::int64_t amount);
+QString formattedMoney(std::int64_t amount);
 
 // An amount in minor units as the text of an amount field: the locale's decimal sign, the minus
 // kept, no grouping, so typedMoney reads it back as the same amount.

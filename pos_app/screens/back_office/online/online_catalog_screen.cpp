@@ -46,7 +46,7 @@ QCoro::Task<JsonPage> readCatalog(const ManagerApi& api, QString search, int pag
 QString lineFacts(const AppLocalizations& l, const Json& product)
 {
     return RowList::joinedSubtitle(
-        {moneyText(minorUnitsOf(product.value("price", Json()))),
+        {formattedMoney(minorUnitsOf(product.value("price", Json()))),
          product.value("has_image", false) == true ? QString() : l.osNoPhoto(),
          product.value("is_active", true) == false ? l.accDeactivate() : QString()});
 }

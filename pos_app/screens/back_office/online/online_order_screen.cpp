@@ -41,7 +41,7 @@ ThemedText* line(const QString& text, TextLook look = TextRole::bodyMedium,
 
 ThemedText* amountText(std::int64_t amount, TextLook look)
 {
-    auto* shown = new ThemedText(moneyText(amount), look);
+    auto* shown = new ThemedText(formattedMoney(amount), look);
     shown->setLayoutDirection(Qt::LeftToRight);
     return shown;
 }
@@ -60,7 +60,7 @@ std::vector<RowEntry> itemRows(const Json& order)
              .title = variantName(serverText(item.value("product_name", Json())),
                                   serverText(item.value("variant_name", Json()))),
              .subtitle = {QStringLiteral("× ") + serverText(item.value("quantity", Json()))},
-             .trailing = moneyText(minorUnitsOf(item.value("line_total", Json())))});
+             .trailing = formattedMoney(minorUnitsOf(item.value("line_total", Json())))});
     }
     return rows;
 }
@@ -245,7 +245,8 @@ QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
     setRunning(false);
     const std::int64_t change = collection->given.value_or(total) - total;
     if (collected && change > 0)
-        SnackBar::of(this)->showMessage(AppLocalizations::of(this).opsChange(moneyText(change)));
+        SnackBar::of(this)->showMessage(
+            AppLocalizations::of(this).opsChange(formattedMoney(change)));
     // Without an answer the payment may have been taken: the order as the server has it now
     // says so, and a retry goes under the same id.
     if (collected || *unanswered)

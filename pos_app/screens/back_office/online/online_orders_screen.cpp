@@ -45,7 +45,7 @@ RowEntry orderRow(const AppLocalizations& l, const Json& order,
             .title = RowList::joinedSubtitle(
                 {reference, serverText(order.value("customer_name", Json()))}),
             .subtitle = {orderStateLine(l, order)},
-            .trailing = moneyText(minorUnitsOf(order.value("total", Json()))),
+            .trailing = formattedMoney(minorUnitsOf(order.value("total", Json()))),
             .onTap = [open, id] { open(id); }};
 }
 

@@ -112,8 +112,10 @@ TEST_F(OnlineCatalogTest, ASwitchShowsTheServersValueNeverItsOwnTap)
     ASSERT_TRUE(waitFor([&] { return requestsTo(path) == 2; }));
     EXPECT_FALSE(line(QStringLiteral("Zinc"))->isEnabled()) << "held while its request runs";
     EXPECT_FALSE(line(QStringLiteral("Zinc"))->isChecked());
+    const qsizetype lists = requestsTo(QStringLiteral("online-catalog"));
     server.releaseHeld();
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-catalog")) > lists; }));
+    ASSERT_TRUE(waitFor([&] { return line(QStringLiteral("Zinc"))->isEnabled(); }));
 
     window.click(QStringLiteral("online-Zinc"));
     ASSERT_TRUE(waitFor(
@@ -129,7 +131,7 @@ TEST_F(OnlineCatalogTest, APickedPhotoIsSentAsItIsAndACancelledPickerSendsNothin
     ASSERT_TRUE(loaded());
     const qsizetype before = server.requests().size();
     window.click(QStringLiteral("photo-Zinc"));
-    ASSERT_TRUE(waitFor([] { return picker() != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return picker() != nullptr; })) << "no picker";
     EXPECT_TRUE(picker()->nameFilters().join(u' ').contains(QStringLiteral("*.webp")));
     picker()->reject();
     QCoreApplication::processEvents();
@@ -145,9 +147,11 @@ TEST_F(OnlineCatalogTest, APickedPhotoIsSentAsItIsAndACancelledPickerSendsNothin
     file.close();
     window.click(QStringLiteral("photo-Zinc"));
     ASSERT_TRUE(waitFor([] { return picker() != nullptr; }));
-    picker()->selectFile(path);
+    picker()->setDirectory(folder.path());
+    picker()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
     static_cast<QDialog*>(picker())->accept();
-    ASSERT_TRUE(waitFor([&] { return snack() == l.catPhotoSaved(); }));
+    ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), l.catPhotoSaved());
     const RecordedRequest sent = lastRequestTo(QStringLiteral("products/p1/image"));
     EXPECT_TRUE(sent.body.contains("name=\"image\"; filename=\"zinc.png\""));
     EXPECT_TRUE(sent.body.contains("not really a png"));

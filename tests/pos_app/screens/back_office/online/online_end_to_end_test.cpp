@@ -67,6 +67,8 @@ TEST_F(OnlineEndToEndTest, AnOrderIsAcceptedPaidOnDeliveryAndDeliveredWhileTheBa
     providers.read(app::routerProvider)->go(QStringLiteral("/dashboard"));
     ASSERT_TRUE(waitFor([&] { return badge() == QStringLiteral("2"); })) << badge().toStdString();
 
+    if (!window.shown(QStringLiteral("nav-module-online-orders")))
+        window.click(QStringLiteral("nav-group-online"));
     window.click(QStringLiteral("nav-module-online-orders"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o1")) != nullptr; }));
     window.click(QStringLiteral("order-WEB-o1"));

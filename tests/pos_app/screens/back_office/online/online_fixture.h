@@ -15,6 +15,8 @@ namespace pos::test {
 class OnlineTest : public KitTest {
 protected:
     OnlineTest() { signIn(); }
+    // The store goes before the server: what the screens still ask is refused, not routed to it.
+    ~OnlineTest() override { server.fault(FakeAnswer::error(503, "shutting_down")); }
 
     // The screen as the root of a page stack in the test window.
     template <class Screen>

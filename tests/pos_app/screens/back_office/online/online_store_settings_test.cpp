@@ -122,6 +122,7 @@ TEST_F(OnlineStoreSettingsTest, SaveIsHeldWhileItRunsThenTheFormClosesAndTheList
     window.click(QStringLiteral("store-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("That address is taken."); }));
     EXPECT_TRUE(find(QStringLiteral("store-form"))) << "a refused save keeps the form";
+    app::SnackBar::of(&window.window())->dismiss();
 
     type(QStringLiteral("store-slug"), QStringLiteral("depot-shop"));
     window.click(QStringLiteral("store-published"));
