@@ -146,7 +146,7 @@ QList<GalleryBlock> onlineBlocks()
     return {
         {QStringLiteral("online-orders"), QSize(720, 420), orderList},
         {QStringLiteral("online-order"), QSize(720, 640), order},
-        {QStringLiteral("online-collect"), QSize(440, 320), collecting, BlockKind::dialog},
+        {QStringLiteral("online-collect"), QSize(480, 380), collecting, BlockKind::dialog},
         {QStringLiteral("online-store-form"), QSize(720, 900), storeForm, BlockKind::screen},
         {QStringLiteral("online-catalog"), QSize(720, 420), catalog},
     };

@@ -130,8 +130,10 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
     state->setObjectName(QStringLiteral("order-state"));
     column->addWidget(state);
     const QString phone = serverText(order.value("customer_phone", Json()));
+    // The number reads left to right inside a right-to-left line too.
+    const QString isolatedPhone = QChar(0x2066) + phone + QChar(0x2069);
     column->addWidget(line(serverText(order.value("customer_name", Json())) +
-                           (phone.isEmpty() ? QString() : QStringLiteral("  ") + phone)));
+                           (phone.isEmpty() ? QString() : QStringLiteral("  ") + isolatedPhone)));
     for (const char* key : {"delivery_address", "customer_notes"})
         if (const Json value = order.value(key, Json()); !value.is_null())
             column->addWidget(line(serverText(value), TextRole::bodyMedium, muted));

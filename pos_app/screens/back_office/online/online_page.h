@@ -5,7 +5,8 @@
 
 namespace pos::app {
 
-// Fills `screen` edge to edge with a scrolling back-office page of `params`.
+// Fills `screen` edge to edge with a scrolling back-office page of `params`, with the back
+// arrow over its content when a page stack pushed it over another.
 void fillWithPage(QWidget* screen, const VaPage::Params& params);
 
 } // namespace pos::app
