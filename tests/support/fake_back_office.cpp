@@ -1,6 +1,8 @@
 // The back-office endpoints of the fake business server over in-memory state.
 #include "tests/support/fake_back_office.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace pos::test {
@@ -165,6 +167,15 @@ FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request
         data.push_back(rows[i]);
     return FakeAnswer::json(
         200, {{"data", data}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+}
+
+QStringList pathSegments(const RecordedRequest& request)
+{
+    QStringList segments;
+    for (const QString& segment :
+         request.path.section(QStringLiteral("/api/v1/"), 1).split(QLatin1Char('/')))
+        segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
+    return segments;
 }
 
 FakeAnswer listPage(const Json& rows, const RecordedRequest& request, std::size_t pageSize)

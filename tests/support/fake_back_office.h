@@ -4,6 +4,8 @@
 
 #include "tests/support/fake_business_server.h"
 
+#include <QStringList>
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -61,6 +63,10 @@ private:
 std::string bearerOf(const RecordedRequest& request);
 // The body's text under `key`; empty when absent or not text.
 std::string textOf(const nlohmann::ordered_json& body, const char* key);
+
+// The decoded segments of the request's path below the API root: "transfers/a%2Fb/send" gives
+// "transfers", "a/b", "send".
+QStringList pathSegments(const RecordedRequest& request);
 
 // The page of `rows` the request asks for by "page" and "per_page" (`pageSize` when it names
 // none), with the list's "meta".

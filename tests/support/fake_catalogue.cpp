@@ -15,20 +15,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using core::Decimal;
 
-// The decoded segments of the request's path below the API root: "transfers/a%2Fb/send"
-// gives "transfers", "a/b", "send".
-QStringList segmentsOf(const RecordedRequest& request)
-{
-    QStringList segments;
-    for (const QString& segment :
-         request.path.section(QStringLiteral("/api/v1/"), 1).split(QLatin1Char('/')))
-        segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
-    return segments;
-}
-
 std::string segment(const RecordedRequest& request, int index)
 {
-    return segmentsOf(request).value(index).toStdString();
+    return pathSegments(request).value(index).toStdString();
 }
 
 Json* rowById(Json& rows, const std::string& id)
