@@ -90,9 +90,9 @@ TEST_F(OnlineCatalogTest, MoreThanAHundredProductsReadOnWithShowMore)
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(line(QStringLiteral("Product 100")));
     EXPECT_FALSE(line(QStringLiteral("Product 101")));
-    window.click(QStringLiteral("load-more"));
+    tap(QStringLiteral("load-more"));
     ASSERT_TRUE(waitFor([&] { return line(QStringLiteral("Product 120")) != nullptr; }));
-    EXPECT_FALSE(window.shown(QStringLiteral("load-more")));
+    EXPECT_FALSE(shown(QStringLiteral("load-more")));
 }
 
 TEST_F(OnlineCatalogTest, ASwitchShowsTheServersValueNeverItsOwnTap)
@@ -102,13 +102,13 @@ TEST_F(OnlineCatalogTest, ASwitchShowsTheServersValueNeverItsOwnTap)
     ASSERT_TRUE(loaded());
     const QString path = QStringLiteral("products/p1/online");
     server.fault(FakeAnswer::json(403, {{"code", "forbidden"}}), path, 1);
-    window.click(QStringLiteral("online-Zinc"));
+    tap(QStringLiteral("online-Zinc"));
     ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
     EXPECT_FALSE(line(QStringLiteral("Zinc"))->isChecked()) << "a refused switch stays";
     EXPECT_TRUE(line(QStringLiteral("Zinc"))->isEnabled());
 
     server.fault(FakeAnswer::json(200, {{"data", Json::object()}}).held(), path, 1);
-    window.click(QStringLiteral("online-Zinc"));
+    tap(QStringLiteral("online-Zinc"));
     ASSERT_TRUE(waitFor([&] { return requestsTo(path) == 2; }));
     EXPECT_FALSE(line(QStringLiteral("Zinc"))->isEnabled()) << "held while its request runs";
     EXPECT_FALSE(line(QStringLiteral("Zinc"))->isChecked());
@@ -117,7 +117,7 @@ TEST_F(OnlineCatalogTest, ASwitchShowsTheServersValueNeverItsOwnTap)
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-catalog")) > lists; }));
     ASSERT_TRUE(waitFor([&] { return line(QStringLiteral("Zinc"))->isEnabled(); }));
 
-    window.click(QStringLiteral("online-Zinc"));
+    tap(QStringLiteral("online-Zinc"));
     ASSERT_TRUE(waitFor(
         [&] { return line(QStringLiteral("Zinc")) && line(QStringLiteral("Zinc"))->isChecked(); }));
     EXPECT_EQ(lastRequestTo(path).jsonBody(), Json({{"online_published", true}}));
@@ -130,7 +130,7 @@ TEST_F(OnlineCatalogTest, APickedPhotoIsSentAsItIsAndACancelledPickerSendsNothin
     open<app::OnlineCatalogScreen>();
     ASSERT_TRUE(loaded());
     const qsizetype before = server.requests().size();
-    window.click(QStringLiteral("photo-Zinc"));
+    tap(QStringLiteral("photo-Zinc"));
     ASSERT_TRUE(waitFor([] { return picker() != nullptr; })) << "no picker";
     EXPECT_TRUE(picker()->nameFilters().join(u' ').contains(QStringLiteral("*.webp")));
     picker()->reject();
@@ -145,7 +145,7 @@ TEST_F(OnlineCatalogTest, APickedPhotoIsSentAsItIsAndACancelledPickerSendsNothin
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not really a png");
     file.close();
-    window.click(QStringLiteral("photo-Zinc"));
+    tap(QStringLiteral("photo-Zinc"));
     ASSERT_TRUE(waitFor([] { return picker() != nullptr; }));
     picker()->setDirectory(folder.path());
     picker()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);

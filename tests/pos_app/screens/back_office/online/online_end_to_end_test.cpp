@@ -53,7 +53,7 @@ protected:
     }
     void step(const char* action, const QString& status)
     {
-        window.click(QStringLiteral("order-") + QString::fromLatin1(action));
+        tap(QStringLiteral("order-") + QString::fromLatin1(action));
         ASSERT_TRUE(waitFor([&] {
             return shownText(QStringLiteral("order-state")).startsWith(status);
         })) << action;
@@ -67,27 +67,27 @@ TEST_F(OnlineEndToEndTest, AnOrderIsAcceptedPaidOnDeliveryAndDeliveredWhileTheBa
     providers.read(app::routerProvider)->go(QStringLiteral("/dashboard"));
     ASSERT_TRUE(waitFor([&] { return badge() == QStringLiteral("2"); })) << badge().toStdString();
 
-    if (!window.shown(QStringLiteral("nav-module-online-orders")))
-        window.click(QStringLiteral("nav-group-online"));
-    window.click(QStringLiteral("nav-module-online-orders"));
+    if (!shown(QStringLiteral("nav-module-online-orders")))
+        tap(QStringLiteral("nav-group-online"));
+    tap(QStringLiteral("nav-module-online-orders"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o1")) != nullptr; }));
-    window.click(QStringLiteral("order-WEB-o1"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("order-confirm")); }));
+    tap(QStringLiteral("order-WEB-o1"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("order-confirm")); }));
 
     step("confirm", l.opsStatusConfirmed());
     step("prepare", l.opsStatusPreparing());
     step("ready", l.opsStatusReady());
     step("dispatch", l.opsStatusOut());
 
-    window.click(QStringLiteral("order-collect"));
+    tap(QStringLiteral("order-collect"));
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("collect-amount")) != nullptr; }));
     typeInto(QStringLiteral("collect-amount"), QStringLiteral("30.00"));
     press(QStringLiteral("collect-save"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("order-collected")); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("order-collected")); }));
     EXPECT_EQ(snack(), QStringLiteral("Change to give: 5.00"));
     EXPECT_EQ(store.collections.size(), 1u);
     EXPECT_EQ(store.collections[0]["tendered"], 3000);
-    EXPECT_FALSE(window.shown(QStringLiteral("order-collect")));
+    EXPECT_FALSE(shown(QStringLiteral("order-collect")));
 
     step("deliver", l.opsStatusDelivered());
     EXPECT_EQ(badge(), QStringLiteral("2")) << "the count waits for the next poll";

@@ -30,11 +30,41 @@ protected:
     {
         return waitFor([&] { return !window.shown(QStringLiteral("manager-loading")); });
     }
-    QString shownText(const QString& name) { return window.text(name).value_or(QString()); }
+    QString shownText(const QString& name)
+    {
+        auto* text = find<app::ThemedText>(name);
+        return text && text->isVisibleTo(&window.window()) ? text->text() : QString();
+    }
+    // The one shown: a reload keeps the old content until the new one is in, and deletes it
+    // only later.
     template <class W = QWidget>
     W* find(const QString& name)
     {
-        return window.find<W>(name);
+        const auto found = window.window().findChildren<W*>(name);
+        for (W* widget : found)
+            if (widget->isVisibleTo(&window.window()))
+                return widget;
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    bool shown(const QString& name)
+    {
+        QWidget* widget = find(name);
+        return widget && widget->isVisibleTo(&window.window());
+    }
+    bool enabled(const QString& name)
+    {
+        QWidget* widget = find(name);
+        return widget && widget->isEnabled();
+    }
+    // Presses the shown button once it can be pressed.
+    void tap(const QString& name)
+    {
+        ASSERT_TRUE(waitFor([&] {
+            auto* button = find<QAbstractButton>(name);
+            return button && button->isVisibleTo(&window.window()) && button->isEnabled();
+        })) << name.toStdString();
+        find<QAbstractButton>(name)->click();
+        QCoreApplication::processEvents();
     }
     qsizetype requestsTo(const QString& path) const { return server.requestsTo(path).size(); }
     RecordedRequest lastRequestTo(const QString& path) const

@@ -54,7 +54,7 @@ protected:
     }
     void openCollect()
     {
-        window.click(QStringLiteral("order-collect"));
+        tap(QStringLiteral("order-collect"));
         ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("collect-amount")) != nullptr; }));
     }
     // Takes the payment on delivery with `method` (its index) and the amount typed.
@@ -83,15 +83,15 @@ TEST_F(OnlineOrdersTest, TheListOpensOnNewOrdersAndAllDropsTheStatus)
         shownText(QStringLiteral("order-WEB-o1-trailing")).contains(QStringLiteral("25.00")));
     EXPECT_FALSE(find(QStringLiteral("order-WEB-o2")));
 
-    window.click(QStringLiteral("chip-all"));
+    tap(QStringLiteral("chip-all"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o2")) != nullptr; }));
     EXPECT_FALSE(
         lastRequestTo(QStringLiteral("online-orders")).queryItem(QStringLiteral("status")));
     EXPECT_EQ(shownText(QStringLiteral("order-WEB-o2-subtitle")),
               QStringLiteral("Delivered · paid"));
 
-    window.click(QStringLiteral("chip-ready"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("online-orders-list-empty")); }));
+    tap(QStringLiteral("chip-ready"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("online-orders-list-empty")); }));
     EXPECT_EQ(shownText(QStringLiteral("online-orders-list-empty")), l.opsNoOrders());
 }
 
@@ -103,11 +103,11 @@ TEST_F(OnlineOrdersTest, MoreThanAHundredOrdersReadOnWithShowMore)
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(find(QStringLiteral("order-WEB-o100")));
     EXPECT_FALSE(find(QStringLiteral("order-WEB-o101")));
-    window.click(QStringLiteral("load-more"));
+    tap(QStringLiteral("load-more"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o120")) != nullptr; }));
     EXPECT_EQ(lastRequestTo(QStringLiteral("online-orders")).queryItem(QStringLiteral("page")),
               QStringLiteral("2"));
-    EXPECT_FALSE(window.shown(QStringLiteral("load-more")));
+    EXPECT_FALSE(shown(QStringLiteral("load-more")));
 }
 
 TEST_F(OnlineOrdersTest, TheServerDecidesWhichButtonsAnOrderShows)
@@ -130,7 +130,7 @@ TEST_F(OnlineOrdersTest, TheServerDecidesWhichButtonsAnOrderShows)
         store.orders[0]["can_collect"] = c.canCollect;
         openOrder("o1");
         EXPECT_EQ(orderButtons(), c.buttons);
-        EXPECT_EQ(window.shown(QStringLiteral("order-collect")), c.canCollect == true);
+        EXPECT_EQ(shown(QStringLiteral("order-collect")), c.canCollect == true);
         delete app::PageStack::of(find(QStringLiteral("online-order")));
     }
 }
@@ -158,7 +158,7 @@ TEST_F(OnlineOrdersTest, CashGivenSetsTenderedAndTheChangeWhileOtherMethodsSendT
         const qsizetype before = requestsTo(orderPath("o1", "collect"));
         collectWith(c.method, QString::fromLatin1(c.typed));
         ASSERT_TRUE(waitFor([&] { return requestsTo(orderPath("o1", "collect")) > before; }));
-        ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("order-collected")); }));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("order-collected")); }));
         const Json body = lastRequestTo(orderPath("o1", "collect")).jsonBody();
         EXPECT_EQ(body["payments"],
                   Json::array({{{"method", body["payments"][0]["method"]}, {"amount", 2500}}}));
@@ -187,13 +187,13 @@ TEST_F(OnlineOrdersTest, AReasonIsAskedForRejectAndACancelledQuestionSendsNothin
 {
     store.orders = Json::array({anOrder("o1", "pending")});
     openOrder("o1");
-    window.click(QStringLiteral("order-reject"));
+    tap(QStringLiteral("order-reject"));
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("ask-text")) != nullptr; }));
     topDialog()->reject();
     QCoreApplication::processEvents();
     EXPECT_EQ(requestsTo(orderPath("o1", "reject")), 0);
 
-    window.click(QStringLiteral("order-reject"));
+    tap(QStringLiteral("order-reject"));
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("ask-text")) != nullptr; }));
     typeInto(QStringLiteral("ask-text"), QStringLiteral("Out of stock"));
     press(QStringLiteral("ask-confirm"));
@@ -212,13 +212,13 @@ TEST_F(OnlineOrdersTest, EveryButtonIsDisabledWhileAStepRuns)
               (std::vector<QString>{"order-dispatch", "order-cancel", "order-collect"}));
     server.fault(FakeAnswer::json(200, {{"data", Json::object()}}).held(),
                  orderPath("o1", "dispatch"), 1);
-    window.click(QStringLiteral("order-dispatch"));
+    tap(QStringLiteral("order-dispatch"));
     ASSERT_TRUE(waitFor([&] { return requestsTo(orderPath("o1", "dispatch")) == 1; }));
     for (const QString& name : orderButtons())
-        EXPECT_FALSE(window.enabled(name)) << name.toStdString();
+        EXPECT_FALSE(enabled(name)) << name.toStdString();
     server.releaseHeld();
-    ASSERT_TRUE(waitFor([&] { return window.enabled(QStringLiteral("order-collect")); }));
-    EXPECT_TRUE(window.enabled(QStringLiteral("order-cancel")));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("order-collect")); }));
+    EXPECT_TRUE(enabled(QStringLiteral("order-cancel")));
 }
 
 TEST_F(OnlineOrdersTest, ACollectionWhoseAnswerWasLostIsRetriedUnderTheSameId)
@@ -235,7 +235,7 @@ TEST_F(OnlineOrdersTest, ACollectionWhoseAnswerWasLostIsRetriedUnderTheSameId)
     server.clearFaults();
 
     collectWith(0, QStringLiteral("25.00"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("order-collected")); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("order-collected")); }));
     const auto sent = server.requestsTo(orderPath("o1", "collect"));
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent.front().jsonBody()["id"], sent.back().jsonBody()["id"]);
@@ -248,11 +248,11 @@ TEST_F(OnlineOrdersTest, AServerActionTravelsAsOneSegmentAndDotsAreRefused)
     store.orders[0]["actions"] = {"..", "a/b"};
     openOrder("o1");
     const qsizetype before = server.requests().size();
-    window.click(QStringLiteral("order-.."));
+    tap(QStringLiteral("order-.."));
     ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
     EXPECT_EQ(server.requests().size(), before) << "nothing is sent for \"..\"";
 
-    window.click(QStringLiteral("order-a/b"));
+    tap(QStringLiteral("order-a/b"));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() > before; }));
     EXPECT_TRUE(server.requests().back().path.endsWith(QStringLiteral("/online-orders/o1/a%2Fb")));
 }

@@ -33,7 +33,7 @@ protected:
     {
         open<app::OnlineStoreSettingsScreen>();
         ASSERT_TRUE(loaded());
-        window.click(QStringLiteral("store-") + name);
+        tap(QStringLiteral("store-") + name);
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("store-form")) != nullptr; }));
     }
     void type(const QString& name, const QString& text)
@@ -46,7 +46,7 @@ protected:
     Json saveAndWait()
     {
         const std::size_t before = store.storeSaves.size();
-        window.click(QStringLiteral("store-save"));
+        tap(QStringLiteral("store-save"));
         waitFor([&] { return store.storeSaves.size() > before; });
         return store.storeSaves.empty() ? Json() : store.storeSaves.back();
     }
@@ -70,13 +70,13 @@ TEST_F(OnlineStoreSettingsTest, ALocationWithoutAStoreStartsFromItsNameAndSendsB
     EXPECT_TRUE(find<QLineEdit>(QStringLiteral("store-slug"))->hasFocus());
     EXPECT_FALSE(on(QStringLiteral("store-published")));
     EXPECT_FALSE(on(QStringLiteral("store-discount")));
-    EXPECT_FALSE(window.shown(QStringLiteral("store-discount-percent")));
+    EXPECT_FALSE(shown(QStringLiteral("store-discount-percent")));
 
-    window.click(QStringLiteral("store-discount"));
-    EXPECT_TRUE(window.shown(QStringLiteral("store-discount-percent")));
+    tap(QStringLiteral("store-discount"));
+    EXPECT_TRUE(shown(QStringLiteral("store-discount-percent")));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("store-discount-percent"))->text(),
               QStringLiteral("0"));
-    window.click(QStringLiteral("store-discount"));
+    tap(QStringLiteral("store-discount"));
     type(QStringLiteral("store-discount-percent"), QStringLiteral(" 7 "));
     type(QStringLiteral("store-slug"), QStringLiteral(" Riverside-Shop "));
     type(QStringLiteral("store-name"), QStringLiteral("   "));
@@ -119,18 +119,18 @@ TEST_F(OnlineStoreSettingsTest, SaveIsHeldWhileItRunsThenTheFormClosesAndTheList
     const qsizetype lists = requestsTo(QStringLiteral("online-stores"));
     server.fault(FakeAnswer::json(422, {{"errors", {{"slug", {"That address is taken."}}}}}),
                  QStringLiteral("online-stores/loc-3"), 1);
-    window.click(QStringLiteral("store-save"));
+    tap(QStringLiteral("store-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("That address is taken."); }));
     EXPECT_TRUE(find(QStringLiteral("store-form"))) << "a refused save keeps the form";
     app::SnackBar::of(&window.window())->dismiss();
 
     type(QStringLiteral("store-slug"), QStringLiteral("depot-shop"));
-    window.click(QStringLiteral("store-published"));
+    tap(QStringLiteral("store-published"));
     server.fault(FakeAnswer::json(200, {{"data", Json::object()}}).held(),
                  QStringLiteral("online-stores/loc-3"), 1);
-    window.click(QStringLiteral("store-save"));
+    tap(QStringLiteral("store-save"));
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-stores/loc-3")) == 2; }));
-    EXPECT_FALSE(window.enabled(QStringLiteral("store-save")));
+    EXPECT_FALSE(enabled(QStringLiteral("store-save")));
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("store-form")) == nullptr; }));
     EXPECT_EQ(snack(), l.catSaved());
