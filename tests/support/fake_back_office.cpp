@@ -169,7 +169,7 @@ FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request
         200, {{"data", data}, {"meta", {{"current_page", number}, {"last_page", last}}}});
 }
 
-QStringList pathSegments(const RecordedRequest& request)
+QStringList segmentsOf(const RecordedRequest& request)
 {
     QStringList segments;
     for (const QString& segment :

@@ -66,7 +66,7 @@ std::string textOf(const nlohmann::ordered_json& body, const char* key);
 
 // The decoded segments of the request's path below the API root: "transfers/a%2Fb/send" gives
 // "transfers", "a/b", "send".
-QStringList pathSegments(const RecordedRequest& request);
+QStringList segmentsOf(const RecordedRequest& request);
 
 // The page of `rows` the request asks for by "page" and "per_page" (`pageSize` when it names
 // none), with the list's "meta".

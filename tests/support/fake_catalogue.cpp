@@ -17,7 +17,7 @@ using core::Decimal;
 
 std::string segment(const RecordedRequest& request, int index)
 {
-    return pathSegments(request).value(index).toStdString();
+    return segmentsOf(request).value(index).toStdString();
 }
 
 Json* rowById(Json& rows, const std::string& id)

@@ -133,14 +133,14 @@ FakeAnswer FakeOnlineStore::pending(const RecordedRequest&)
 
 FakeAnswer FakeOnlineStore::oneOrder(const RecordedRequest& request)
 {
-    const QStringList segments = pathSegments(request);
+    const QStringList segments = segmentsOf(request);
     const Json* found = segments.size() == 2 ? order(segments[1].toStdString()) : nullptr;
     return found ? data(200, shown(*found)) : FakeAnswer::error(404, "not_found");
 }
 
 FakeAnswer FakeOnlineStore::moveOrder(const RecordedRequest& request)
 {
-    const QStringList segments = pathSegments(request);
+    const QStringList segments = segmentsOf(request);
     Json* found = segments.size() == 3 ? order(segments[1].toStdString()) : nullptr;
     if (!found)
         return FakeAnswer::error(404, "not_found");
@@ -188,7 +188,7 @@ FakeAnswer FakeOnlineStore::storeList(const RecordedRequest&)
 
 FakeAnswer FakeOnlineStore::saveStore(const RecordedRequest& request)
 {
-    const QStringList segments = pathSegments(request);
+    const QStringList segments = segmentsOf(request);
     const std::string locationId = segments.value(1).toStdString();
     for (Json& row : stores) {
         if (row["location"].value("id", "") != locationId)
@@ -214,7 +214,7 @@ FakeAnswer FakeOnlineStore::catalogList(const RecordedRequest& request)
 
 FakeAnswer FakeOnlineStore::publish(const RecordedRequest& request)
 {
-    const std::string id = pathSegments(request).value(1).toStdString();
+    const std::string id = segmentsOf(request).value(1).toStdString();
     const Json body = request.jsonBody();
     for (Json& product : m_catalog)
         if (product.value("id", "") == id) {
@@ -226,7 +226,7 @@ FakeAnswer FakeOnlineStore::publish(const RecordedRequest& request)
 
 FakeAnswer FakeOnlineStore::takePhoto(const RecordedRequest& request)
 {
-    const std::string id = pathSegments(request).value(1).toStdString();
+    const std::string id = segmentsOf(request).value(1).toStdString();
     if (!request.body.contains("name=\"image\""))
         return fieldError("image", "Choose a photo.");
     for (Json& product : m_catalog)
