@@ -45,6 +45,12 @@
 #include "pos_app/screens/back_office/stock/low_stock_screen.h"
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+// module-online-orders
+#include "pos_app/screens/back_office/online/online_orders_screen.h"
+// module-online-catalog
+#include "pos_app/screens/back_office/online/online_catalog_screen.h"
+// module-online-settings
+#include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 
 #include <QWidget>
 
@@ -102,6 +108,12 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("low-stock")), construct<LowStockScreen>},
         {moduleScreenKey(QStringLiteral("transfers")), construct<TransfersScreen>},
         {moduleScreenKey(QStringLiteral("receive")), construct<ReceiveDeliveryScreen>},
+        // module-online-orders: the online store's orders (OnlineOrdersScreen)
+        {moduleScreenKey(QStringLiteral("online-orders")), construct<OnlineOrdersScreen>},
+        // module-online-catalog: the products the online store shows (OnlineCatalogScreen)
+        {moduleScreenKey(QStringLiteral("online-catalog")), construct<OnlineCatalogScreen>},
+        // module-online-settings: the locations' online stores (OnlineStoreSettingsScreen)
+        {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
     }};
 }
 

@@ -8,19 +8,31 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace pos::app {
 namespace {
 
 constexpr std::chrono::seconds pollInterval{30};
 
+// Polls are numbered as they start. Answers may come out of order, and a count older than the
+// one shown must not replace it.
+struct PollOrder {
+    int started = 0;
+    int shown = 0;
+};
+
 // Failures are dropped: the badge keeps its last count, and the next tick tries again. The
 // client itself ends the manager session on a refused token before the failure gets here.
-QCoro::Task<> poll(Ref ref, StreamSink<int> sink)
+QCoro::Task<> poll(Ref ref, StreamSink<int> sink, std::shared_ptr<PollOrder> order)
 {
+    const int number = ++order->started;
     try {
         const auto api = co_await ref.readFuture(managerApiProvider);
         const auto answer = co_await api->getJson(QStringLiteral("online-orders/pending"));
+        if (number < order->shown)
+            co_return;
+        order->shown = number;
         sink.add(pendingCountOf(answer));
     } catch (...) {
     }
@@ -29,10 +41,11 @@ QCoro::Task<> poll(Ref ref, StreamSink<int> sink)
 QCoro::Task<> countPendingOrders(Ref ref, StreamSink<int> sink)
 {
     const std::shared_ptr<Timers> timers = ref.read(timersProvider);
-    startDetached(poll(ref, sink));
+    auto order = std::make_shared<PollOrder>();
+    startDetached(poll(ref, sink, order));
     // Ticks do not wait for a poll in flight; each count is emitted when it arrives.
-    std::shared_ptr<Timer> ticks =
-        timers->periodic(pollInterval, [ref, sink] { startDetached(poll(ref, sink)); });
+    std::shared_ptr<Timer> ticks = timers->periodic(
+        pollInterval, [ref, sink, order] { startDetached(poll(ref, sink, order)); });
     ref.onDispose([ticks]() mutable { ticks.reset(); });
     co_return;
 }

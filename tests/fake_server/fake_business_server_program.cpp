@@ -8,6 +8,7 @@
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
+#include "tests/support/demo_online_store.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -15,6 +16,7 @@
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
+#include "tests/support/fake_online_store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,6 +51,11 @@ int main(int argc, char** argv)
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoStock(catalogue, stock);
+    FakeOnlineStore onlineStore(server, backOffice);
+    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    seedDemoBusiness(server, accounts);
+    seedDemoBackOffice(server.business(), catalogue);
+    seedDemoOnlineStore(catalogue, onlineStore);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

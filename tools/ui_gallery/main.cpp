@@ -16,6 +16,7 @@
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/kit_list_blocks.h"
 #include "tools/ui_gallery/layout_check.h"
+#include "tools/ui_gallery/online_blocks.h"
 #include "tools/ui_gallery/printer_blocks.h"
 #include "tools/ui_gallery/scanner_blocks.h"
 #include "tools/ui_gallery/settings_blocks.h"
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
     QList<GalleryBlock> blocks;
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
-             settingsBlocks() + frameBlocks() + kitListBlocks())
+             settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

@@ -14,6 +14,8 @@ namespace pos::app {
 
 FormField::FormField(const QString& label, const QString& key, Check check, QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit),
+      m_caption(new ThemedText(label, TextRole::labelMedium,
+                               ColorRef::role(&ColorScheme::onSurfaceVariant))),
       m_help(new ThemedText(QString(), TextRole::bodySmall,
                             ColorRef::role(&ColorScheme::onSurfaceVariant))),
       m_error(new ErrorText), m_check(std::move(check))
@@ -24,13 +26,11 @@ FormField::FormField(const QString& label, const QString& key, Check check, QWid
     m_error->setObjectName(key + QStringLiteral("-error"));
     m_help->setMaxLines(0);
     m_help->hide();
-    auto* caption = new ThemedText(label, TextRole::labelMedium,
-                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
-    caption->setMaxLines(0);
+    m_caption->setMaxLines(0);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(caption);
+    column->addWidget(m_caption);
     column->addWidget(m_edit);
     column->addWidget(m_help);
     column->addWidget(m_error);
@@ -41,6 +41,12 @@ void FormField::setHelp(const QString& help)
 {
     m_help->setText(help);
     m_help->setVisible(!help.isEmpty());
+}
+
+void FormField::setLabel(const QString& label)
+{
+    m_caption->setText(label);
+    m_edit->setAccessibleName(label);
 }
 
 bool FormField::validate()

@@ -32,6 +32,8 @@ public:
     QString text() const { return m_edit->text(); }
     void setText(const QString& text) { m_edit->setText(text); }
     void setHelp(const QString& help);
+    // The label above the field, for a field whose meaning follows another choice.
+    void setLabel(const QString& label);
     void setCheck(Check check) { m_check = std::move(check); }
 
     // Runs the check and shows its message, or clears the one shown; true when it passed.
@@ -43,6 +45,7 @@ signals:
 
 private:
     QLineEdit* m_edit;
+    ThemedText* m_caption;
     ThemedText* m_help;
     ErrorText* m_error;
     Check m_check;

@@ -90,6 +90,30 @@ TEST_F(PendingOrdersTest, StopsWhenNobodyWatchesAndALaterWatcherStartsWithoutAVa
     EXPECT_TRUE(waitFor(app::pendingOrdersProvider, [](int count) { return count == 7; }));
 }
 
+TEST_F(PendingOrdersTest, AnOlderCountAnsweredAfterANewerOneIsDropped)
+{
+    server.on("GET", QStringLiteral("online-orders/pending"), [this](const RecordedRequest&) {
+        const int counts[] = {3, 5, 7};
+        FakeAnswer answer =
+            FakeAnswer::json(200, {{"data", {{"pending", counts[std::min<int>(asked(), 3) - 1]}}}});
+        if (asked() == 1)
+            answer.held();
+        return answer;
+    });
+    auto watching = watch();
+    waitForAsked(1);
+    timers.advance(30s);
+    waitForAsked(2);
+    EXPECT_TRUE(waitFor(app::pendingOrdersProvider, [](int count) { return count == 5; }));
+
+    // The first poll's 3 arrives before the third poll is even asked, and is not shown.
+    EXPECT_EQ(server.releaseHeld(), 1);
+    timers.advance(30s);
+    waitForAsked(3);
+    EXPECT_TRUE(waitFor(app::pendingOrdersProvider, [](int count) { return count == 7; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"5", "7"}));
+}
+
 TEST(PendingCountOf, TakesTheNumberOrZero)
 {
     constexpr int most = std::numeric_limits<int>::max();

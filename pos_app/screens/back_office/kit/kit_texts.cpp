@@ -3,11 +3,16 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_core/decimal.h"
+#include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace pos::app {
 
@@ -26,6 +31,27 @@ QString isoDate(const QDate& date)
         .arg(date.year())
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::int64_t minorUnitsOf(const Json& value)
+{
+    if (value.is_number_unsigned())
+        return std::int64_t(std::min<std::uint64_t>(value.get<std::uint64_t>(),
+                                                    std::numeric_limits<std::int64_t>::max()));
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (!value.is_number())
+        return 0;
+    const double whole = std::trunc(value.get<double>());
+    constexpr double most = 9.2e18;
+    if (std::isnan(whole))
+        return 0;
+    return std::int64_t(std::clamp(whole, -most, most));
+}
+
+QString formattedMoney(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
 }
 
 QString qty(const Json& value)

@@ -34,6 +34,12 @@ QString variantName(const QString& productName, const QString& ownName);
 // for anything that is not an object.
 QString variantName(const Json& variant);
 
+// An amount of a server answer in minor units: a number cut to its whole part (within the range
+// of int64), 0 for anything else.
+std::int64_t minorUnitsOf(const Json& value);
+// formatMoney of the amount, for a person.
+QString formattedMoney(std::int64_t amount);
+
 // An amount in minor units as the text of an amount field: the locale's decimal sign, the minus
 // kept, no grouping, so typedMoney reads it back as the same amount.
 inline QString fromMinorText(std::int64_t amount)

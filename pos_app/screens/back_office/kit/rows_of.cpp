@@ -26,4 +26,18 @@ std::vector<Json> rowsOf(const Json& response)
     return rows;
 }
 
+Json objectIn(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_object() ? *found : Json::object();
+}
+
+Json dataObjectOf(const Json& response)
+{
+    const auto data = response.is_object() ? response.find("data") : response.end();
+    if (data == response.end() || !data->is_object())
+        throw core::TypeError("an answer's \"data\" is not an object");
+    return *data;
+}
+
 } // namespace pos::app

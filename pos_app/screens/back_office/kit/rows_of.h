@@ -12,4 +12,10 @@ namespace pos::app {
 // inside a loader it reaches the problem panel.
 std::vector<Json> rowsOf(const Json& response);
 
+// The object under `key` of `row`, a copy; an empty object when it is absent or no object.
+Json objectIn(const Json& row, const char* key);
+
+// The answer's "data" object, a copy; anything else is a core::TypeError.
+Json dataObjectOf(const Json& response);
+
 } // namespace pos::app

@@ -1,0 +1,202 @@
+// The online catalogue: publishing products and sending their photos.
+#include "pos_app/screens/back_office/online/online_catalog_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/read_on_list.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/online/online_page.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/choice_tile.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace pos::app {
+namespace {
+
+constexpr int productsPerPage = 100;
+
+QCoro::Task<JsonPage> readCatalog(const ManagerApi& api, QString search, int page)
+{
+    ApiTexts query{{QStringLiteral("per_page"), QString::number(productsPerPage)}};
+    if (!search.isEmpty())
+        query.append({QStringLiteral("search"), search});
+    if (page > 1)
+        query.append({QStringLiteral("page"), QString::number(page)});
+    co_return jsonPageOf(co_await api.getJson(QStringLiteral("online-catalog"), query));
+}
+
+QString lineFacts(const AppLocalizations& l, const Json& product)
+{
+    return RowList::joinedSubtitle(
+        {formattedMoney(minorUnitsOf(product.value("price", Json()))),
+         product.value("has_image", false) == true ? QString() : l.osNoPhoto(),
+         product.value("is_active", true) == false ? l.accDeactivate() : QString()});
+}
+
+// The photo button at the line's start, then the product's switch: it shows the value the
+// server sent, and a tap only asks to change it.
+QWidget* catalogLine(const AppLocalizations& l, const Json& product,
+                     const CatalogLineActions& actions)
+{
+    const QString name = serverText(product.value("name", Json()));
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* photo = new QPushButton;
+    photo->setObjectName(QStringLiteral("photo-") + name);
+    photo->setProperty("variant", QStringLiteral("text"));
+    photo->setToolTip(l.catPhoto());
+    photo->setAccessibleName(l.catPhoto());
+    photo->setAutoDefault(false);
+    makeSquare(photo, 40);
+    setButtonIcon(photo, glyphIcon(Glyph::boxPlus), 20);
+    QObject::connect(photo, &QPushButton::clicked, photo,
+                     [photo, product, act = actions.photo] { act(product, photo); });
+    auto* published = new ChoiceTile(ChoiceTile::Mark::toggle, {});
+    published->setObjectName(QStringLiteral("online-") + name);
+    published->setTexts(name, lineFacts(l, product));
+    published->setChecked(product.value("online_published", false) == true);
+    QObject::connect(published, &QAbstractButton::clicked, published,
+                     [published, product, act = actions.publish] { act(product, published); });
+    row->addWidget(photo, 0, Qt::AlignVCenter);
+    row->addWidget(published, 1);
+    return line;
+}
+
+} // namespace
+
+OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_search(new QLineEdit)
+{
+    setObjectName(QStringLiteral("online-catalog"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_search->setObjectName(QStringLiteral("online-search"));
+    m_search->setPlaceholderText(l.catSearchProducts());
+    m_search->setAccessibleName(l.catSearchProducts());
+    m_search->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { search(); });
+    auto* help = new ThemedText(l.osCatalogHelp(), TextRole::bodySmall,
+                                ColorRef::role(&ColorScheme::onSurfaceVariant));
+    help->setMaxLines(0);
+    auto* loader = new ManagerLoader<JsonPage>(
+        providers,
+        [search = m_searched](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
+            co_return co_await readCatalog(api, *search, 1);
+        },
+        [this](const JsonPage& first, std::function<void()>) {
+            return catalogView(m_providers, AppLocalizations::of(this), first, *m_searched,
+                               {.publish =
+                                    [this](const Json& product, QWidget* trigger) {
+                                        startRoad(this, m_providers, publish(product, trigger));
+                                    },
+                                .photo =
+                                    [this](const Json& product, QWidget* trigger) {
+                                        startRoad(this, m_providers, photo(product, trigger));
+                                    }});
+        });
+    m_loader = loader;
+    fillWithPage(this,
+                 {.title = l.osCatalog(),
+                  .subtitle = {},
+                  .actions = {reloadButton(loader)},
+                  .children = {m_search, help, static_cast<QWidget*>(loader)},
+                  .maxWidth = 960});
+}
+
+QWidget* OnlineCatalogScreen::catalogView(Providers& providers, const AppLocalizations& l,
+                                          JsonPage first, const QString& search,
+                                          CatalogLineActions actions)
+{
+    auto* lines = new QWidget;
+    lines->setObjectName(QStringLiteral("online-lines"));
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return new ReadOnList(
+        providers, lines, std::move(first),
+        [search](const ManagerApi& api, int page) { return readCatalog(api, search, page); },
+        [column, l, actions](const std::vector<Json>& products) {
+            while (QLayoutItem* item = column->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            if (products.empty())
+                column->addWidget(new ThemedText(l.noProducts(), TextRole::bodyMedium));
+            for (const Json& product : products)
+                column->addWidget(catalogLine(l, product, actions));
+        });
+}
+
+void OnlineCatalogScreen::search()
+{
+    *m_searched = m_search->text().trimmed();
+    m_loader->restart();
+}
+
+QCoro::Task<> OnlineCatalogScreen::publish(Json product, QWidget* trigger)
+{
+    const QPointer<OnlineCatalogScreen> self(this);
+    const std::string id = serverText(product.value("id", Json())).toStdString();
+    const bool shown = product.value("online_published", false) != true;
+    const bool changed = co_await runCall(
+        this, m_providers,
+        [id, shown](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("products/"), id,
+                                                          QStringLiteral("/online")),
+                                 {{"online_published", shown}});
+        },
+        {}, trigger);
+    if (changed && self)
+        m_loader->reload();
+}
+
+QCoro::Task<> OnlineCatalogScreen::photo(Json product, QWidget* trigger)
+{
+    const QPointer<OnlineCatalogScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto path = co_await chooseFile(this, l.catPhoto(),
+                                          {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                           QStringLiteral("png"), QStringLiteral("webp")});
+    if (!path || !self)
+        co_return;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showAccountingError(this, std::make_exception_ptr(std::runtime_error("unreadable photo")));
+        co_return;
+    }
+    // Sent as it is: the server decides what it takes.
+    const QByteArray bytes = file.readAll();
+    const QString fileName = QFileInfo(*path).fileName();
+    const std::string id = serverText(product.value("id", Json())).toStdString();
+    const bool sent = co_await runCall(
+        this, m_providers,
+        [id, bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.uploadFile(
+                ManagerApi::resourcePath(QStringLiteral("products/"), id, QStringLiteral("/image")),
+                bytes, QStringLiteral("image"), fileName);
+        },
+        l.catPhotoSaved(), trigger);
+    if (sent && self)
+        m_loader->reload();
+}
+
+} // namespace pos::app

@@ -1,0 +1,49 @@
+// Which products the online store shows: a switch per product publishes or hides it, and a
+// photo can be sent for each.
+#pragma once
+
+#include "pos_app/state/json_page.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace pos::app {
+
+class AppLocalizations;
+class ManagerLoaderBase;
+
+// What a catalogue line asks of its screen.
+struct CatalogLineActions {
+    std::function<void(const Json& product, QWidget* trigger)> publish;
+    std::function<void(const Json& product, QWidget* trigger)> photo;
+};
+
+class OnlineCatalogScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnlineCatalogScreen(Providers& providers, QWidget* parent = nullptr);
+
+    // The first page of products with "Show more" under it. Public for the gallery.
+    static QWidget* catalogView(Providers& providers, const AppLocalizations& l, JsonPage first,
+                                const QString& search, CatalogLineActions actions);
+
+private:
+    void search();
+    QCoro::Task<> publish(Json product, QWidget* trigger);
+    QCoro::Task<> photo(Json product, QWidget* trigger);
+
+    Providers& m_providers;
+    QLineEdit* m_search;
+    // The search sent, trimmed; shared with the loader, which reads it at each load.
+    std::shared_ptr<QString> m_searched = std::make_shared<QString>();
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

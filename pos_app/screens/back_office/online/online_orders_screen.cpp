@@ -1,0 +1,129 @@
+// The list of online orders.
+#include "pos_app/screens/back_office/online/online_orders_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/read_on_list.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/online/online_order_screen.h"
+#include "pos_app/screens/back_office/online/online_page.h"
+#include "pos_app/screens/back_office/online/order_texts.h"
+#include "pos_app/ui/flow_layout.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace pos::app {
+namespace {
+
+constexpr int ordersPerPage = 100;
+
+ApiTexts ordersQuery(const QString& status, int page)
+{
+    ApiTexts query{{QStringLiteral("per_page"), QString::number(ordersPerPage)}};
+    if (!status.isEmpty())
+        query.append({QStringLiteral("status"), status});
+    if (page > 1)
+        query.append({QStringLiteral("page"), QString::number(page)});
+    return query;
+}
+
+QCoro::Task<JsonPage> readOrders(const ManagerApi& api, QString status, int page)
+{
+    co_return jsonPageOf(
+        co_await api.getJson(QStringLiteral("online-orders"), ordersQuery(status, page)));
+}
+
+RowEntry orderRow(const AppLocalizations& l, const Json& order,
+                  const std::function<void(QString)>& open)
+{
+    const QString reference = serverText(order.value("reference", Json()));
+    const QString id = serverText(order.value("id", Json()));
+    return {.key = QStringLiteral("order-") + reference,
+            .title = RowList::joinedSubtitle(
+                {reference, serverText(order.value("customer_name", Json()))}),
+            .subtitle = {orderStateLine(l, order)},
+            .trailing = formattedMoney(minorUnitsOf(order.value("total", Json()))),
+            .onTap = [open, id] { open(id); }};
+}
+
+} // namespace
+
+OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("online-orders"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* loader = new ManagerLoader<JsonPage>(
+        providers,
+        [status = m_status](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
+            co_return co_await readOrders(api, *status, 1);
+        },
+        [this](const JsonPage& first, std::function<void()>) {
+            return ordersView(m_providers, AppLocalizations::of(this), first, *m_status,
+                              [this](QString id) { open(id); });
+        });
+    m_loader = loader;
+    fillWithPage(this,
+                 {.title = l.grpOnline(),
+                  .subtitle = {},
+                  .actions = {reloadButton(loader)},
+                  .children = {chips(l), static_cast<QWidget*>(loader)},
+                  .maxWidth = 960});
+}
+
+QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizations& l,
+                                        JsonPage first, const QString& status,
+                                        std::function<void(QString)> open)
+{
+    auto* rows = new RowList(QStringLiteral("online-orders-list"));
+    const QString empty = l.opsNoOrders();
+    return new ReadOnList(
+        providers, rows, std::move(first),
+        [status](const ManagerApi& api, int page) { return readOrders(api, status, page); },
+        [rows, l, empty, open](const std::vector<Json>& orders) {
+            std::vector<RowEntry> entries;
+            for (const Json& order : orders)
+                entries.push_back(orderRow(l, order, open));
+            rows->setRows(entries, empty);
+        });
+}
+
+QWidget* OnlineOrdersScreen::chips(const AppLocalizations& l)
+{
+    auto* chips = new QWidget;
+    auto* flow = new FlowLayout(8, 8, false, chips);
+    QStringList statuses{QString()};
+    statuses << orderFilterStatuses();
+    for (const QString& status : statuses) {
+        auto* chip = new QPushButton(status.isEmpty() ? l.opsAll() : orderStatusName(l, status));
+        chip->setObjectName(QStringLiteral("chip-") +
+                            (status.isEmpty() ? QStringLiteral("all") : status));
+        chip->setProperty("variant", QStringLiteral("chip"));
+        chip->setCheckable(true);
+        chip->setChecked(status == *m_status);
+        chip->setAutoDefault(false);
+        // The chip shows the chosen status; a tap on it chooses it and loads again.
+        connect(chip, &QPushButton::clicked, this, [this, status] { choose(status); });
+        m_chips.emplace_back(status, chip);
+        flow->addWidget(chip);
+    }
+    return chips;
+}
+
+void OnlineOrdersScreen::choose(const QString& status)
+{
+    *m_status = status;
+    for (const auto& [chipStatus, chip] : m_chips)
+        chip->setChecked(chipStatus == status);
+    m_loader->restart();
+}
+
+void OnlineOrdersScreen::open(const QString& orderId)
+{
+    push(this, new OnlineOrderScreen(m_providers, orderId), m_loader->reloader());
+}
+
+} // namespace pos::app

@@ -1,0 +1,78 @@
+// The texts of the online orders.
+#include "pos_app/screens/back_office/online/order_texts.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+
+namespace pos::app {
+
+QString orderStatusName(const AppLocalizations& l, const QString& status)
+{
+    if (status == u"pending")
+        return l.opsStatusPending();
+    if (status == u"confirmed")
+        return l.opsStatusConfirmed();
+    if (status == u"preparing")
+        return l.opsStatusPreparing();
+    if (status == u"ready")
+        return l.opsStatusReady();
+    if (status == u"out_for_delivery")
+        return l.opsStatusOut();
+    if (status == u"delivered")
+        return l.opsStatusDelivered();
+    if (status == u"rejected")
+        return l.opsStatusRejected();
+    return l.opsStatusCancelled();
+}
+
+const QStringList& orderFilterStatuses()
+{
+    static const QStringList statuses{
+        QStringLiteral("pending"), QStringLiteral("confirmed"),        QStringLiteral("preparing"),
+        QStringLiteral("ready"),   QStringLiteral("out_for_delivery"), QStringLiteral("delivered")};
+    return statuses;
+}
+
+QString orderActionName(const AppLocalizations& l, const QString& action)
+{
+    if (action == u"confirm")
+        return l.opsActionConfirm();
+    if (action == u"reject")
+        return l.opsActionReject();
+    if (action == u"prepare")
+        return l.opsActionPrepare();
+    if (action == u"ready")
+        return l.opsActionReady();
+    if (action == u"dispatch")
+        return l.opsActionDispatch();
+    if (action == u"deliver")
+        return l.opsActionDeliver();
+    return l.opsActionCancel();
+}
+
+bool actionAsksReason(const QString& action)
+{
+    return action == u"reject" || action == u"cancel";
+}
+
+QString orderStateLine(const AppLocalizations& l, const Json& order)
+{
+    const bool paid = order.value("payment_status", Json()) == "paid";
+    return RowList::joinedSubtitle({orderStatusName(l, serverText(order.value("status", Json()))),
+                                    paid ? l.opsPaid() : l.opsUnpaid()});
+}
+
+const QStringList& collectionMethods()
+{
+    static const QStringList methods{QStringLiteral("cash"), QStringLiteral("card"),
+                                     QStringLiteral("mobile_money")};
+    return methods;
+}
+
+QString methodLabel(const QString& method)
+{
+    return QString(method).replace(u'_', u' ');
+}
+
+} // namespace pos::app

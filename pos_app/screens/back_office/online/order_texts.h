@@ -1,0 +1,33 @@
+// How the online orders' statuses, actions and payment methods read on the back-office screens.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pos::app {
+
+class AppLocalizations;
+
+// The status's name; "rejected" has its own, any status the till does not know reads
+// "Cancelled".
+QString orderStatusName(const AppLocalizations& l, const QString& status);
+
+// The statuses the order list filters by, in the order of its chips, "pending" first.
+const QStringList& orderFilterStatuses();
+
+// The button label of a server action; any action the till does not know reads "Cancel order".
+QString orderActionName(const AppLocalizations& l, const QString& action);
+// "reject" and "cancel" ask the manager why, and their buttons are outlined.
+bool actionAsksReason(const QString& action);
+
+// The status name, " · " and "paid" or "not paid", as the list and the order show it.
+QString orderStateLine(const AppLocalizations& l, const Json& order);
+
+// The ways a payment on delivery is taken, "cash" first.
+const QStringList& collectionMethods();
+// A method as it is shown: its value with "_" read as a blank ("mobile money").
+QString methodLabel(const QString& method);
+
+} // namespace pos::app

@@ -1,0 +1,166 @@
+// The online store form.
+#include "pos_app/screens/back_office/online/store_form.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/online/online_page.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/choice_tile.h"
+#include "pos_app/ui/first_field.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace pos::app {
+namespace {
+
+QString textOf(const Json& store, const char* key)
+{
+    return serverText(store.value(key, Json()));
+}
+
+// An optional text: trimmed, null when nothing is left.
+Json optionalText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
+}
+
+ChoiceTile* switchTile(const QString& key, const QString& label, bool on)
+{
+    auto* tile = new ChoiceTile(ChoiceTile::Mark::toggle, {});
+    tile->setObjectName(key);
+    tile->setTexts(label);
+    tile->setChecked(on);
+    QObject::connect(tile, &QAbstractButton::clicked, tile,
+                     [tile] { tile->setChecked(!tile->isChecked()); });
+    return tile;
+}
+
+FormField* field(const QString& key, const QString& label, const QString& text,
+                 Qt::InputMethodHints hints = Qt::ImhNone, const QString& help = {})
+{
+    auto* shown = new FormField(label, key);
+    shown->setText(text);
+    shown->edit()->setInputMethodHints(hints);
+    shown->setHelp(help);
+    return shown;
+}
+
+} // namespace
+
+StoreFields storeFieldsOf(const Json& location, const Json& store)
+{
+    const QString storeName = textOf(store, "name");
+    return {.published = store.value("is_published", false) == true,
+            .slug = textOf(store, "slug"),
+            .name = storeName.isEmpty() ? textOf(location, "name") : storeName,
+            .country = textOf(store, "country"),
+            .phone = textOf(store, "contact_phone"),
+            .whatsapp = textOf(store, "whatsapp"),
+            .about = textOf(store, "about"),
+            .discountOn = store.value("discount_enabled", false) == true,
+            .discount =
+                store.contains("discount_percent") && !store.at("discount_percent").is_null()
+                ? textOf(store, "discount_percent")
+                : QStringLiteral("0")};
+}
+
+Json storeBody(const StoreFields& fields)
+{
+    const QString percent = fields.discount.trimmed();
+    return {{"slug", fields.slug.trimmed().toLower().toStdString()},
+            {"name", fields.name.trimmed().toStdString()},
+            {"country", fields.country.trimmed().toUpper().toStdString()},
+            {"contact_phone", optionalText(fields.phone)},
+            {"whatsapp", optionalText(fields.whatsapp)},
+            {"about", optionalText(fields.about)},
+            {"is_published", fields.published},
+            {"discount_enabled", fields.discountOn},
+            {"discount_percent", percent.isEmpty() ? "0" : percent.toStdString()}};
+}
+
+StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_location(std::move(location))
+{
+    setObjectName(QStringLiteral("store-form"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    const StoreFields initial = storeFieldsOf(m_location, store);
+    m_published =
+        switchTile(QStringLiteral("store-published"), l.osOpenToPublic(), initial.published);
+    m_slug = field(QStringLiteral("store-slug"), l.osAddress(), initial.slug, Qt::ImhNone,
+                   l.osAddressHelp());
+    m_name = field(QStringLiteral("store-name"), l.osStoreName(), initial.name);
+    m_country = field(QStringLiteral("store-country"), l.osCountry(), initial.country, Qt::ImhNone,
+                      l.osCountryHelp());
+    m_phone = field(QStringLiteral("store-phone"), l.osPhone(), initial.phone,
+                    Qt::ImhDialableCharactersOnly);
+    m_whatsapp = field(QStringLiteral("store-whatsapp"), l.osWhatsapp(), initial.whatsapp,
+                       Qt::ImhDialableCharactersOnly);
+    m_about = new QPlainTextEdit(initial.about);
+    m_about->setObjectName(QStringLiteral("store-about"));
+    m_about->setAccessibleName(l.osAbout());
+    m_about->setTabChangesFocus(true);
+    m_about->setFixedHeight(QFontMetrics(m_about->font()).lineSpacing() * 3 + 16);
+    m_discountOn = switchTile(QStringLiteral("store-discount"), l.osDiscount(), initial.discountOn);
+    m_discount = field(QStringLiteral("store-discount-percent"), l.osDiscountPercent(),
+                       initial.discount, Qt::ImhFormattedNumbersOnly);
+    m_discount->setVisible(initial.discountOn);
+    // The tile reports its tap first, then shows the new state: the percent follows it.
+    connect(m_discountOn, &QAbstractButton::clicked, this,
+            [this] { m_discount->setVisible(m_discountOn->isChecked()); });
+    m_save = actionButton(QStringLiteral("store-save"), l.accSave(), "filled");
+    connect(m_save, &QPushButton::clicked, this, [this] { startRoad(this, m_providers, save()); });
+
+    fillWithPage(this,
+                 {.title = l.osStoreFor(serverText(m_location.value("name", Json()))),
+                  .subtitle = {},
+                  .actions = {},
+                  .children = {m_published, m_slug, m_name, m_country, m_phone, m_whatsapp,
+                               captioned(l.osAbout(), m_about), m_discountOn, m_discount, m_save},
+                  .maxWidth = 640});
+}
+
+void StoreForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusFirstField(this);
+}
+
+StoreFields StoreForm::typed() const
+{
+    return {.published = m_published->isChecked(),
+            .slug = m_slug->text(),
+            .name = m_name->text(),
+            .country = m_country->text(),
+            .phone = m_phone->text(),
+            .whatsapp = m_whatsapp->text(),
+            .about = m_about->toPlainText(),
+            .discountOn = m_discountOn->isChecked(),
+            .discount = m_discount->text()};
+}
+
+QCoro::Task<> StoreForm::save()
+{
+    const QPointer<StoreForm> self(this);
+    const std::string locationId = serverText(m_location.value("id", Json())).toStdString();
+    const Json body = storeBody(typed());
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [locationId, body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.putJson(
+                ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), body);
+        },
+        AppLocalizations::of(this).catSaved(), m_save);
+    if (saved && self)
+        closeWithResult(this, true);
+}
+
+} // namespace pos::app
