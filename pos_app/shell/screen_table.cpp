@@ -35,6 +35,8 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 // modules
 #include "pos_app/screens/account/password_change.h"
+#include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
 #include <QWidget>
 
@@ -80,6 +82,8 @@ ScreenTable registeredScreens()
         // The back-office modules, "module-" and the module id.
         // module-today ... module-business: see the module catalogue
         {moduleScreenKey(QStringLiteral("password")), construct<MyPasswordScreen>},
+        {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
+        {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
     }};
 }
 
