@@ -3,8 +3,11 @@
 // records the till sends. Test support, never installed.
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_customers.h"
+#include "tests/support/fake_sales_reports.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,9 +24,12 @@ int main(int argc, char** argv)
     FakeBackOffice backOffice(server);
     FakeAccounts accounts(server, backOffice);
     FakeCatalogue catalogue(server, backOffice);
+    FakeCustomers customers(server, backOffice);
+    FakeSalesReports salesReports(server, backOffice);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoCustomers(catalogue, customers, salesReports);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

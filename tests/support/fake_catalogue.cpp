@@ -2,6 +2,7 @@
 #include "tests/support/fake_catalogue.h"
 
 #include "pos_core/decimal.h"
+#include "tests/support/fake_paging.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -130,18 +131,7 @@ void FakeCatalogue::addRoutes(FakeBusinessServer& server)
 
 FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const
 {
-    const auto numberOf = [&request](const char* key, std::size_t fallback) {
-        const auto text = request.queryItem(QString::fromLatin1(key));
-        return std::max<std::size_t>(1, text ? text->toULongLong() : fallback);
-    };
-    const std::size_t number = numberOf("page", 1);
-    const std::size_t size = numberOf("per_page", pageSize);
-    const std::size_t last = std::max<std::size_t>(1, (rows.size() + size - 1) / size);
-    Json items = Json::array();
-    for (std::size_t i = (number - 1) * size; i < rows.size() && i < number * size; ++i)
-        items.push_back(rows[i]);
-    return FakeAnswer::json(
-        200, {{"data", items}, {"meta", {{"current_page", number}, {"last_page", last}}}});
+    return pagedAnswer(rows, request, pageSize);
 }
 
 FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)
