@@ -1,0 +1,99 @@
+// The canned network and its replies.
+#include "tools/ui_gallery/canned_network.h"
+
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pos::gallery {
+namespace {
+
+const QString apiRoot = QStringLiteral("/api/v1/");
+
+class CannedReply : public QNetworkReply {
+public:
+    CannedReply(QNetworkAccessManager::Operation op, const QNetworkRequest& request, int status,
+                QByteArray body, QObject* parent)
+        : QNetworkReply(parent), m_body(std::move(body))
+    {
+        setRequest(request);
+        setOperation(op);
+        setUrl(request.url());
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        setRawHeader("Content-Type", "application/json");
+        setHeader(QNetworkRequest::ContentLengthHeader, m_body.size());
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QTimer::singleShot(0, this, [this] {
+            setFinished(true);
+            emit metaDataChanged();
+            emit readyRead();
+            emit finished();
+        });
+    }
+
+    void abort() override {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_body.size() - m_read + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_body.size() - m_read);
+        std::memcpy(data, m_body.constData() + m_read, static_cast<std::size_t>(count));
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
+} // namespace
+
+CannedNetwork::CannedNetwork(CannedAnswers answers, QObject* parent)
+    : QNetworkAccessManager(parent), m_answers(std::move(answers))
+{
+}
+
+QNetworkReply* CannedNetwork::createRequest(Operation op, const QNetworkRequest& request,
+                                            QIODevice*)
+{
+    const QString path = request.url().path().section(apiRoot, 1);
+    const QString query = request.url().query(QUrl::FullyDecoded);
+    auto found = m_answers.find(path + u'?' + query);
+    if (found == m_answers.end())
+        found = m_answers.find(path);
+    if (found == m_answers.end())
+        return new CannedReply(op, request, 404, R"({"code":"not_found"})", this);
+    return new CannedReply(op, request, 200, QByteArray::fromStdString(found->second.dump()), this);
+}
+
+void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject* owner)
+{
+    auto* network = new CannedNetwork(std::move(answers), owner);
+    providers.overrideWith(
+        app::managerApiProvider,
+        app::FutureProvider<std::shared_ptr<const app::ManagerApi>>(
+            [network](app::Ref) -> QCoro::Task<std::shared_ptr<const app::ManagerApi>> {
+                co_return std::make_shared<const app::ManagerApi>(
+                    app::ApiClient(QUrl(QStringLiteral("https://gallery.invalid/")), *network));
+            }));
+}
+
+void settle(const std::function<bool()>& ready)
+{
+    for (int turn = 0; turn < 200 && !ready(); ++turn)
+        QCoreApplication::processEvents();
+}
+
+} // namespace pos::gallery
