@@ -118,7 +118,7 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* balance = new ThemedText(
-        l.accBalanceIs(moneyInText(figureOf(loaded.customer, "balance"))), TextRole::titleMedium);
+        l.accBalanceIs(moneyInText(memberOf(loaded.customer, "balance"))), TextRole::titleMedium);
     balance->setObjectName(QStringLiteral("customer-balance"));
     column->addWidget(balance);
 
@@ -162,8 +162,8 @@ RowEntry CustomerScreen::invoiceRow(const Json& invoice)
         .key = key,
         .title = serverText(memberOf(invoice, "number")) + QStringLiteral(" · ") +
             serverText(memberOf(invoice, "invoice_date")),
-        .subtitle = {l.accInvoiceLine({.total = moneyInText(figureOf(invoice, "total")),
-                                       .balance = moneyInText(figureOf(invoice, "balance")),
+        .subtitle = {l.accInvoiceLine({.total = moneyInText(memberOf(invoice, "total")),
+                                       .balance = moneyInText(memberOf(invoice, "balance")),
                                        .due = serverText(memberOf(invoice, "due_date"))})},
         .disabled = isVoid};
     if (!isVoid && unpaid) {

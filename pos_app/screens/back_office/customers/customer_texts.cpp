@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
@@ -18,9 +19,15 @@ QString contactLine(const Json& customer)
         .trimmed();
 }
 
-QString moneyInText(std::int64_t amount)
+QString moneyText(const Json& amount)
 {
-    return ltrIsolated(QString::fromStdString(core::formatMoney(amount)));
+    const auto minor = minorUnits(amount);
+    return minor ? QString::fromStdString(core::formatMoney(*minor)) : serverText(amount);
+}
+
+QString moneyInText(const Json& amount)
+{
+    return ltrIsolated(moneyText(amount));
 }
 
 } // namespace pos::app

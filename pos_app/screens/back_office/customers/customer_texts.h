@@ -5,14 +5,15 @@
 
 #include <QString>
 
-#include <cstdint>
-
 namespace pos::app {
 
 // The "phone" and the "email" joined with one space, each empty when absent.
 QString contactLine(const Json& customer);
 
-// The money text of `amount`, kept left to right inside a sentence of any language.
-QString moneyInText(std::int64_t amount);
+// The money text of an amount of an answer; a value that is no number shows as the server
+// sent it.
+QString moneyText(const Json& amount);
+// The same, kept left to right inside a sentence of any language.
+QString moneyInText(const Json& amount);
 
 } // namespace pos::app

@@ -10,14 +10,12 @@
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
-#include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,12 +60,15 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     searchRow->setContentsMargins(16, 0, 16, 8);
     searchRow->addWidget(m_searchField);
     body->addLayout(searchRow);
+    m_searchField->setFocus();
 
     m_loader = new ManagerLoader<Listed>(
         providers,
-        [this](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
-            // Taken before the request: the loader may outlive nothing of this screen after it.
-            ApiTexts query = customerQuery(m_search, m_groupId);
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            ApiTexts query = customerQuery(self->m_search, self->m_groupId);
             JsonPage page = co_await readPage(api, QStringLiteral("customers"), query);
             co_return Listed{std::move(query), std::move(page)};
         },
@@ -97,12 +98,11 @@ RowEntry CustomersScreen::customerRow(const Json& customer)
 {
     const QString id = serverText(customer.value("id", Json()));
     const QString name = serverText(customer.value("name", Json()));
-    const Json& balance = customer.value("balance", Json());
-    const std::optional<std::int64_t> amount = minorUnits(balance);
+    const Json& balance = memberOf(customer, "balance");
     return {.key = QStringLiteral("customer-") + name,
             .title = name,
             .subtitle = {contactLine(customer)},
-            .trailing = amount ? QString::fromStdString(core::formatMoney(*amount)) : QString(),
+            .trailing = balance.is_null() ? QString() : moneyText(balance),
             .onTap = [this, id] { openCustomer(id); }};
 }
 

@@ -59,6 +59,12 @@ private:
     QVBoxLayout* m_column;
 };
 
+// "1." before a best seller's name, read left to right in every language.
+QString rank(std::size_t number)
+{
+    return ltrIsolated(QString::number(number) + u'.');
+}
+
 FigureCard* card(const QString& label, const QString& value, const QString& note = {})
 {
     auto* shown = new FigureCard(label, value);
@@ -98,7 +104,7 @@ void addBestSellers(ReportColumn& column, const AppLocalizations& l,
     std::vector<RowEntry> rows;
     for (std::size_t i = 0; i < sellers.size(); ++i)
         rows.push_back({.key = QStringLiteral("best-seller-%1").arg(i + 1),
-                        .title = QStringLiteral("%1. %2").arg(i + 1).arg(sellers[i].name),
+                        .title = rank(i + 1) + u' ' + sellers[i].name,
                         .subtitle = {l.bizSold(ltrIsolated(sellers[i].quantity))},
                         .trailing = money(sellers[i].revenue)});
     auto* list = new RowList(QStringLiteral("best-sellers"));

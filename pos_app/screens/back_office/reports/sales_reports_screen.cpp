@@ -102,8 +102,11 @@ QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
 
     auto* report = new ManagerLoader<SalesReport>(
         m_providers,
-        [this](const ManagerApi& api) -> QCoro::Task<std::optional<SalesReport>> {
-            co_return co_await loadSalesReport(api, m_shown);
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<SalesReport>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            co_return co_await loadSalesReport(api, self->m_shown);
         },
         [](const SalesReport& loaded, std::function<void()>) { return salesReportView(loaded); });
     m_report = report;

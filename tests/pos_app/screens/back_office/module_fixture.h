@@ -87,10 +87,34 @@ protected:
             n += request.method == method ? 1 : 0;
         return n;
     }
-    bool shown(const QString& name) { return window.shown(name); }
-    void click(const QString& name) { window.click(name); }
+    // The shown widget of that name: a list loaded again leaves its old rows for a moment,
+    // hidden, until they are deleted.
+    template <class W = QWidget>
+    W* shownOne(const QString& name)
+    {
+        for (auto* widget : window.window().findChildren<W*>(name))
+            if (widget->isVisibleTo(&window.window()))
+                return widget;
+        return nullptr;
+    }
+    bool shown(const QString& name) { return shownOne(name) != nullptr; }
+    void click(const QString& name)
+    {
+        auto* button = shownOne<QAbstractButton>(name);
+        ASSERT_TRUE(button && button->isEnabled()) << name.toStdString();
+        button->click();
+    }
+    bool enabled(const QString& name)
+    {
+        auto* widget = shownOne(name);
+        return widget && widget->isEnabled();
+    }
     // The text a widget of the window shows, whatever its kind; empty when it is hidden or absent.
-    QString textOf(const QString& name) { return window.text(name).value_or(QString()); }
+    QString textOf(const QString& name)
+    {
+        auto* text = shownOne<app::ThemedText>(name);
+        return text ? text->text() : QString();
+    }
     // The dialog's field `name` emptied, then `text` typed into it.
     static void fill(const QString& name, const QString& text)
     {

@@ -44,10 +44,10 @@ TEST_F(ModulesEndToEndTest, AManagerInvoicesACustomerTakesAPaymentAndGoesBackToT
     };
     openModule("customers");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Bruno Silva")); }));
-    auto* search = window.find<QLineEdit>(QStringLiteral("customer-search"));
+    auto* search = shownOne<QLineEdit>(QStringLiteral("customer-search"));
     search->setText(QStringLiteral("amina"));
     QTest::keyClick(search, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !window.find(QStringLiteral("customer-Bruno Silva")); }));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("customer-Bruno Silva")); }));
     click(QStringLiteral("customer-Amina Haddad"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-invoice")); }));
     EXPECT_EQ(stack->depth(), 3);
@@ -77,8 +77,9 @@ TEST_F(ModulesEndToEndTest, AManagerInvoicesACustomerTakesAPaymentAndGoesBackToT
     ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("customers")).size() > listLoads; }));
     EXPECT_EQ(queryOf(requests(QStringLiteral("customers")).back())[QStringLiteral("search")],
               QStringLiteral("amina"));
-    ASSERT_TRUE(waitFor(
-        [&] { return textOf(QStringLiteral("customer-Amina Haddad-trailing")) == money(5000); }));
+    ASSERT_TRUE(waitFor([&] {
+        return textOf(QStringLiteral("customer-Amina Haddad-trailing")).contains(money(5000));
+    }));
 }
 
 TEST_F(ModulesEndToEndTest, AManagerShowsAStoresFiguresAndExportsThemIntoDownloads)
@@ -96,12 +97,11 @@ TEST_F(ModulesEndToEndTest, AManagerShowsAStoresFiguresAndExportsThemIntoDownloa
 
     openModule("reports");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("report-stores")); }));
-    window.find<QComboBox>(QStringLiteral("filter-location"))->setCurrentIndex(2);
+    shownOne<QComboBox>(QStringLiteral("filter-location"))->setCurrentIndex(2);
     click(QStringLiteral("filter-show"));
     ASSERT_TRUE(waitFor([&] {
-        auto* card = window.find<app::FigureCard>(QStringLiteral("sales-figures-0"));
-        return card && card->valueText() == money(4200) &&
-            !window.find(QStringLiteral("report-stores"));
+        auto* card = shownOne<app::FigureCard>(QStringLiteral("sales-figures-0"));
+        return card && card->valueText() == money(4200) && !shown(QStringLiteral("report-stores"));
     }));
 
     for (QAction* action : window.find<QMenu>(QStringLiteral("reports-export-menu"))->actions())

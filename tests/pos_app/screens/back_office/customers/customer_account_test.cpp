@@ -120,8 +120,8 @@ TEST_F(CustomerAccountTest, InvoiceRowsShowTheirFiguresByMeaningAndAVoidOnlyWhen
                           Case{"invoice-i-void", false, true}}) {
         SCOPED_TRACE(c.row);
         const QString row = QString::fromLatin1(c.row);
-        EXPECT_EQ(window.find(row + QStringLiteral("-void")) != nullptr, c.voidButton);
-        EXPECT_EQ(window.find(row)->property("disabled-look").toBool(), c.muted);
+        EXPECT_EQ(shown(row + QStringLiteral("-void")), c.voidButton);
+        EXPECT_EQ(shownOne(row)->property("disabled-look").toBool(), c.muted);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CustomerAccountTest, FormsRefuseWhatDoesNotReadAndSendTheRestAsTheServerT
         SCOPED_TRACE(c.what);
         core::MoneyFormat::useLocale(c.language);
         const qsizetype posts = server.requests().size();
-        ASSERT_TRUE(waitFor([&] { return window.enabled(QString::fromLatin1(c.button)); }));
+        ASSERT_TRUE(waitFor([&] { return enabled(QString::fromLatin1(c.button)); }));
         click(QString::fromLatin1(c.button));
         ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
         for (const auto& [field, text] : c.typed)
@@ -247,7 +247,7 @@ TEST_F(CustomerAccountTest, ThePaymentDialogOffersActiveMoneyAccountsAndTheMetho
     press(QStringLiteral("payment-cancel"));
 
     catalogue.accounts = Json::array({catalogue.accounts[2], catalogue.accounts[3]});
-    ASSERT_TRUE(waitFor([&] { return window.enabled(QStringLiteral("customer-payment")); }));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("customer-payment")); }));
     click(QStringLiteral("customer-payment"));
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
     EXPECT_EQ(inDialog<QComboBox>(QStringLiteral("payment-account"))->count(), 0);
@@ -264,7 +264,7 @@ TEST_F(CustomerAccountTest, AVoidIsSentOnceWithItsReasonAndARecordedPaymentLower
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
     press(QStringLiteral("ask-confirm")); // an empty reason is no answer
     EXPECT_EQ(count("POST", QStringLiteral("customer-invoices/i-open/void")), 0);
-    ASSERT_TRUE(waitFor([&] { return window.enabled(QStringLiteral("invoice-i-open-void")); }));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("invoice-i-open-void")); }));
     click(QStringLiteral("invoice-i-open-void"));
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
     press(QStringLiteral("ask-cancel"));
@@ -278,7 +278,7 @@ TEST_F(CustomerAccountTest, AVoidIsSentOnceWithItsReasonAndARecordedPaymentLower
     press(QStringLiteral("ask-confirm"));
     ASSERT_TRUE(waitFor(
         [&] { return count("POST", QStringLiteral("customer-invoices/i-open/void")) == 1; }));
-    auto* button = window.find<QAbstractButton>(QStringLiteral("invoice-i-open-void"));
+    auto* button = shownOne<QAbstractButton>(QStringLiteral("invoice-i-open-void"));
     button->click();
     button->click();
     QCoreApplication::processEvents();

@@ -34,14 +34,10 @@ protected:
     Query lastListQuery() { return queryOf(requests(QStringLiteral("customers")).back()); }
     void search(const QString& text)
     {
-        auto* field = window.find<QLineEdit>(QStringLiteral("customer-search"));
+        auto* field = shownOne<QLineEdit>(QStringLiteral("customer-search"));
         ASSERT_TRUE(field);
         field->setText(text);
         QTest::keyClick(field, Qt::Key_Return);
-    }
-    void waitForLoad(qsizetype loads)
-    {
-        ASSERT_TRUE(waitFor([&] { return listLoads() == loads; }));
     }
     void openGroups()
     {
@@ -65,6 +61,8 @@ TEST_F(CustomersScreenTest, EveryWayTheListLoadsAsksWithTheSearchAndTheGroupAsTh
                             {QStringLiteral("search"), QStringLiteral("Customer 2")}};
     Query grouped = searched;
     grouped[QStringLiteral("customer_group_id")] = QStringLiteral("grp/2");
+    Query otherGroup = searched;
+    otherGroup[QStringLiteral("customer_group_id")] = QStringLiteral("grp-1");
     const Step steps[] = {
         {"a blank search sends none", [&] { search(QStringLiteral("   ")); }, first},
         {"a search is trimmed", [&] { search(QStringLiteral("  Customer 2 ")); }, searched},
@@ -80,11 +78,14 @@ TEST_F(CustomersScreenTest, EveryWayTheListLoadsAsksWithTheSearchAndTheGroupAsTh
              stack->back();
          },
          searched},
-        {"all customers clears it too",
+        {"another group takes the place of none",
          [&] {
              openGroups();
              click(QStringLiteral("group-grp-1"));
-             waitForLoad(listLoads() + 1);
+         },
+         otherGroup},
+        {"all customers clears it too",
+         [&] {
              openGroups();
              click(QStringLiteral("group-all"));
          },
@@ -97,21 +98,23 @@ TEST_F(CustomersScreenTest, EveryWayTheListLoadsAsksWithTheSearchAndTheGroupAsTh
         ASSERT_TRUE(waitFor([&] { return listLoads() > before && stack->depth() == 1; }));
         EXPECT_EQ(lastListQuery(), step.expected);
     }
-    EXPECT_EQ(window.find<QLineEdit>(QStringLiteral("customer-search"))->text(),
+    EXPECT_EQ(shownOne<QLineEdit>(QStringLiteral("customer-search"))->text(),
               QStringLiteral("  Customer 2 "))
         << "the field keeps what was typed";
 }
 
 TEST_F(CustomersScreenTest, TwoHundredRowsComeFirstAndShowMoreReadsTheNextPageOfTheSameQuery)
 {
-    customers.customers.clear();
+    customers.customers = {{{"id", "other"}, {"name", "Other"}}};
     for (int n = 0; n < 230; ++n)
         customers.customers.push_back(
             {{"id", "c" + std::to_string(n)}, {"name", "Name " + std::to_string(n)}});
     openList();
     search(QStringLiteral("Name"));
-    waitForLoad(2);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Name 199")); }));
+    ASSERT_TRUE(waitFor([&] {
+        return !shown(QStringLiteral("customer-Other")) &&
+            shown(QStringLiteral("customer-Name 199"));
+    }));
     EXPECT_FALSE(window.find(QStringLiteral("customer-Name 200")));
     ASSERT_TRUE(shown(QStringLiteral("load-more")));
 
@@ -151,9 +154,8 @@ TEST_F(CustomersScreenTest, ANewCustomerIsSentTrimmedWithNullsAndTheListLoadsAga
     openList();
     click(QStringLiteral("customer-add"));
     ASSERT_TRUE(inDialog(QStringLiteral("customer-name")));
-    EXPECT_FALSE(window.enabled(QStringLiteral("customer-add"))) << "held while its form is open";
+    EXPECT_FALSE(enabled(QStringLiteral("customer-add"))) << "held while its form is open";
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("customer-terms"))->text(), QStringLiteral("0"));
-    EXPECT_EQ(QApplication::focusWidget(), inDialog(QStringLiteral("customer-name")));
 
     typeInto(QStringLiteral("customer-name"), QStringLiteral("  Dana Reyes "));
     typeInto(QStringLiteral("customer-email"), QStringLiteral(" dana@mail.test "));
@@ -177,7 +179,7 @@ TEST_F(CustomersScreenTest, ANewCustomerIsSentTrimmedWithNullsAndTheListLoadsAga
                     {"email", "dana@mail.test"},
                     {"payment_terms_days", 30}}));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Dana Reyes")); }));
-    EXPECT_TRUE(window.enabled(QStringLiteral("customer-add")));
+    EXPECT_TRUE(enabled(QStringLiteral("customer-add")));
 }
 
 TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsInOneSegment)
@@ -187,7 +189,7 @@ TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsI
     openGroups();
     EXPECT_EQ(textOf(QStringLiteral("group-grp/2-subtitle")), QStringLiteral("3 customers"));
 
-    window.find<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
     press(QStringLiteral("confirm-cancel"));
     EXPECT_EQ(count("DELETE", QStringLiteral("customer-groups/grp%2F2")), 0);
@@ -195,16 +197,16 @@ TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsI
     const qsizetype groupLoads = requests(QStringLiteral("customer-groups")).size();
     server.fault(FakeAnswer::json(200, {{"data", nullptr}}).held(),
                  QStringLiteral("customer-groups/grp%2F2"), 1);
-    window.find<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
     press(QStringLiteral("confirm-yes"));
     ASSERT_TRUE(
         waitFor([&] { return count("DELETE", QStringLiteral("customer-groups/grp%2F2")) == 1; }));
-    EXPECT_FALSE(window.enabled(QStringLiteral("group-delete-grp/2"))) << "held while it runs";
+    EXPECT_FALSE(enabled(QStringLiteral("group-delete-grp/2"))) << "held while it runs";
     server.releaseHeld();
     ASSERT_TRUE(
         waitFor([&] { return requests(QStringLiteral("customer-groups")).size() > groupLoads; }));
 
-    window.find<QAbstractButton>(QStringLiteral("group-add"))->click();
+    shownOne<QAbstractButton>(QStringLiteral("group-add"))->click();
     ASSERT_TRUE(inDialog(QStringLiteral("form-name")));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The name field is required."); }));

@@ -63,14 +63,14 @@ protected:
     }
     QString figure(const char* section, int index)
     {
-        auto* card = window.find<app::FigureCard>(QString::fromLatin1(section) +
-                                                  QStringLiteral("-%1").arg(index));
+        auto* card = shownOne<app::FigureCard>(QString::fromLatin1(section) +
+                                               QStringLiteral("-%1").arg(index));
         return card ? card->valueText() : QStringLiteral("<none>");
     }
     QString note(const char* section, int index)
     {
-        auto* card = window.find<app::FigureCard>(QString::fromLatin1(section) +
-                                                  QStringLiteral("-%1").arg(index));
+        auto* card = shownOne<app::FigureCard>(QString::fromLatin1(section) +
+                                               QStringLiteral("-%1").arg(index));
         auto* shown =
             card ? card->findChild<app::ThemedText*>(QStringLiteral("figure-note")) : nullptr;
         return shown ? shown->text() : QString();
@@ -82,11 +82,11 @@ protected:
     }
     void chooseLocation(int index)
     {
-        window.find<QComboBox>(QStringLiteral("filter-location"))->setCurrentIndex(index);
+        shownOne<QComboBox>(QStringLiteral("filter-location"))->setCurrentIndex(index);
     }
     void setFrom(const QString& date)
     {
-        window.find<app::DateField>(QStringLiteral("filter-from"))->setValue(date);
+        shownOne<app::DateField>(QStringLiteral("filter-from"))->setValue(date);
     }
     void exportKind(const char* kind)
     {
@@ -111,11 +111,11 @@ TEST_F(SalesReportsTest, OneLoadAsksInOrderWithTheMonthSoFarAndEveryStoreWithout
                   QStringLiteral("reports/sales?from=2026-03-01&to=2026-03-15&location_id=loc-2"),
                   QStringLiteral("reports/sales?from=2026-03-01&to=2026-03-15&location_id=loc-3"),
               }));
-    EXPECT_EQ(window.find<app::DateField>(QStringLiteral("filter-from"))->value(),
+    EXPECT_EQ(shownOne<app::DateField>(QStringLiteral("filter-from"))->value(),
               QStringLiteral("2026-03-01"));
-    EXPECT_EQ(window.find<QComboBox>(QStringLiteral("filter-location"))->itemText(0),
+    EXPECT_EQ(shownOne<QComboBox>(QStringLiteral("filter-location"))->itemText(0),
               l.invAllLocations());
-    EXPECT_EQ(window.find<QComboBox>(QStringLiteral("filter-location"))->count(), 4);
+    EXPECT_EQ(shownOne<QComboBox>(QStringLiteral("filter-location"))->count(), 4);
     EXPECT_TRUE(shown(QStringLiteral("report-stores")));
     EXPECT_EQ(textOf(QStringLiteral("report-cell-0-location")), QStringLiteral("Main street"));
     EXPECT_EQ(textOf(QStringLiteral("report-cell-0-sales")).remove(QRegularExpression("[^0-9]")),
@@ -137,7 +137,7 @@ TEST_F(SalesReportsTest, OneLoadAsksInOrderWithTheMonthSoFarAndEveryStoreWithout
                 "reports/best-sellers?from=2026-03-10&to=2026-03-15&location_id=loc-1&limit=20"),
             QStringLiteral("reports/inventory-value?location_id=loc-1"),
         }));
-    ASSERT_TRUE(waitFor([&] { return !window.find(QStringLiteral("report-stores")); }));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("report-stores")); }));
 }
 
 TEST_F(SalesReportsTest, SectionsShowTheFiguresAsTheyCome)
@@ -155,7 +155,7 @@ TEST_F(SalesReportsTest, SectionsShowTheFiguresAsTheyCome)
              EXPECT_EQ(figure("sales-figures", 2), money(5952));
              EXPECT_EQ(note("profit-figures", 2), ltr(QStringLiteral("23.5%")));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-1-title")),
-                       QStringLiteral("1. Paracetamol"));
+                       ltr(QStringLiteral("1.")) + QStringLiteral(" Paracetamol"));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-1-subtitle")),
                        l.bizSold(ltr(QStringLiteral("2.5"))));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-2-subtitle")),
@@ -176,7 +176,7 @@ TEST_F(SalesReportsTest, SectionsShowTheFiguresAsTheyCome)
          }},
         {"profit refused", [&] { reports.profitRefused = true; },
          [&] {
-             EXPECT_FALSE(window.find(QStringLiteral("profit-title")));
+             EXPECT_FALSE(shown(QStringLiteral("profit-title")));
              EXPECT_TRUE(shown(QStringLiteral("best-sellers-title")));
              EXPECT_TRUE(shown(QStringLiteral("stock-title")));
              EXPECT_TRUE(snack().isEmpty());
@@ -213,7 +213,7 @@ TEST_F(SalesReportsTest, AReportThatDoesNotReadFailsWithTheProblemPanelUnderTheF
         open(new app::SalesReportsScreen(providers));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("manager-problem")); }));
         EXPECT_TRUE(shown(QStringLiteral("filter-bar")));
-        EXPECT_FALSE(window.find(QStringLiteral("sales-report")));
+        EXPECT_FALSE(shown(QStringLiteral("sales-report")));
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(SalesReportsTest, ExportsAreSavedUnderASafeNewNameWithTheBarsFiltersAndKe
     exportKind("profit");
     ASSERT_TRUE(
         waitFor([&] { return !requests(QStringLiteral("reports/profit/export")).isEmpty(); }));
-    EXPECT_FALSE(window.enabled(QStringLiteral("reports-export"))) << "held while it downloads";
+    EXPECT_FALSE(enabled(QStringLiteral("reports-export"))) << "held while it downloads";
     server.releaseHeld();
     const QString saved =
         QDir::toNativeSeparators(QDir(downloads).filePath(QStringLiteral("r (2).csv")));
@@ -271,7 +271,7 @@ TEST_F(SalesReportsTest, ExportsAreSavedUnderASafeNewNameWithTheBarsFiltersAndKe
     QFile mine(QDir(downloads).filePath(QStringLiteral("r.csv")));
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), "mine\n") << "an existing file is never replaced";
-    EXPECT_TRUE(window.enabled(QStringLiteral("reports-export")));
+    EXPECT_TRUE(enabled(QStringLiteral("reports-export")));
 
     reports.exportName.reset();
     exportKind("best-sellers");
