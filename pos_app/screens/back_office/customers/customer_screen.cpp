@@ -158,14 +158,14 @@ RowEntry CustomerScreen::invoiceRow(const Json& invoice)
     const QString key = QStringLiteral("invoice-") + QString::fromStdString(id);
     const bool isVoid = !memberOf(invoice, "voided_at").is_null();
     const bool unpaid = minorUnits(memberOf(invoice, "paid")) == std::int64_t{0};
-    RowEntry row{
-        .key = key,
-        .title = serverText(memberOf(invoice, "number")) + QStringLiteral(" · ") +
-            serverText(memberOf(invoice, "invoice_date")),
-        .subtitle = {l.accInvoiceLine({.total = moneyInText(memberOf(invoice, "total")),
-                                       .balance = moneyInText(memberOf(invoice, "balance")),
-                                       .due = serverText(memberOf(invoice, "due_date"))})},
-        .disabled = isVoid};
+    RowEntry row{.key = key,
+                 .title = serverText(memberOf(invoice, "number")) + QStringLiteral(" · ") +
+                     serverText(memberOf(invoice, "invoice_date")),
+                 .subtitle = {l.accInvoiceLine(
+                     {.total = moneyInText(memberOf(invoice, "total")),
+                      .balance = moneyInText(memberOf(invoice, "balance")),
+                      .due = ltrIsolated(serverText(memberOf(invoice, "due_date")))})},
+                 .disabled = isVoid};
     if (!isVoid && unpaid) {
         const QString voidKey = key + QStringLiteral("-void");
         row.actions.push_back({voidKey, blockIcon(), l.accVoid(), [this, id, voidKey] {

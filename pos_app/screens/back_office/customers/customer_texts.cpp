@@ -8,15 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QStringList>
+
 namespace pos::app {
 
 QString contactLine(const Json& customer)
 {
-    if (!customer.is_object())
-        return {};
-    return (serverText(customer.value("phone", Json())) + u' ' +
-            serverText(customer.value("email", Json())))
-        .trimmed();
+    // A phone number and an address read left to right, also in a right-to-left sentence.
+    QStringList parts;
+    for (const char* key : {"phone", "email"})
+        if (const QString part = serverText(memberOf(customer, key)).trimmed(); !part.isEmpty())
+            parts << ltrIsolated(part);
+    return parts.join(u' ');
 }
 
 QString moneyText(const Json& amount)

@@ -7,7 +7,8 @@
 
 namespace pos::app {
 
-// The "phone" and the "email" joined with one space, each empty when absent.
+// The "phone" and the "email" joined with one space, each left out when absent, each read left
+// to right.
 QString contactLine(const Json& customer);
 
 // The money text of an amount of an answer; a value that is no number shows as the server

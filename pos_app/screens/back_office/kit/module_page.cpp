@@ -78,6 +78,7 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
     button->setIcon(icon);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
     QObject::connect(button, &QToolButton::clicked, button,
                      [onPress = std::move(onPress)] { onPress(); });
     return button;

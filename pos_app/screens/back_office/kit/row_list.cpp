@@ -60,6 +60,8 @@ public:
                 facts, TextRole::bodySmall,
                 textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant)));
             subtitle->setObjectName(entry.key + QStringLiteral("-subtitle"));
+            // A long line of facts goes on below rather than being cut on a narrow window.
+            subtitle->setMaxLines(2);
             texts->addWidget(subtitle);
         }
         row->addLayout(texts, 1);

@@ -1,6 +1,7 @@
 // A customer's account against the fake server: what it loads and when, the statement's period,
 // the invoice rows, and the invoice, void and payment forms with what they refuse and send.
 #include "pos_app/screens/back_office/customers/customer_screen.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(CustomerAccountTest, TheStatementRunsFromTheFirstOfJanuaryToTodayOnTheLoc
 TEST_F(CustomerAccountTest, InvoiceRowsShowTheirFiguresByMeaningAndAVoidOnlyWhenUnpaid)
 {
     openAccount();
-    EXPECT_EQ(textOf(QStringLiteral("customer-contact")), QStringLiteral("555"));
+    EXPECT_EQ(textOf(QStringLiteral("customer-contact")), app::ltrIsolated(QStringLiteral("555")));
     EXPECT_TRUE(textOf(QStringLiteral("customer-balance")).contains(u"170.00"));
     const QString line = textOf(QStringLiteral("invoice-i-open-subtitle"));
     const auto at = [&](const QString& part) { return line.indexOf(part); };

@@ -1,6 +1,7 @@
 // The customer list against the fake server: the query of every way it loads, its pages, its
 // rows, the groups screen's result and the new-customer form.
 #include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
 #include <QLineEdit>
@@ -138,7 +139,9 @@ TEST_F(CustomersScreenTest, RowsShowTheContactAndOnlyABalanceThatIsThere)
         {{"id", "b"}, {"name", "Bare"}, {"phone", nullptr}},
     };
     openList();
-    EXPECT_EQ(textOf(QStringLiteral("customer-With all-subtitle")), QStringLiteral("555 a@b.test"));
+    EXPECT_EQ(textOf(QStringLiteral("customer-With all-subtitle")),
+              app::ltrIsolated(QStringLiteral("555")) + u' ' +
+                  app::ltrIsolated(QStringLiteral("a@b.test")));
     EXPECT_TRUE(textOf(QStringLiteral("customer-With all-trailing")).contains(u"123.45"));
     EXPECT_FALSE(window.find(QStringLiteral("customer-Bare-subtitle")));
     EXPECT_FALSE(window.find(QStringLiteral("customer-Bare-trailing")));
