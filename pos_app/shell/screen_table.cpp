@@ -51,6 +51,8 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 // module-online-settings
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
+#include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
 #include <QWidget>
 
@@ -114,6 +116,8 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("online-catalog")), construct<OnlineCatalogScreen>},
         // module-online-settings: the locations' online stores (OnlineStoreSettingsScreen)
         {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
+        {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
+        {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
     }};
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
 #include "tests/support/demo_online_store.h"
+#include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -17,6 +18,8 @@
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
 #include "tests/support/fake_online_store.h"
+#include "tests/support/fake_customers.h"
+#include "tests/support/fake_sales_reports.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,6 +59,12 @@ int main(int argc, char** argv)
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoOnlineStore(catalogue, onlineStore);
+    FakeCustomers customers(server, backOffice);
+    FakeSalesReports salesReports(server, backOffice);
+    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    seedDemoBusiness(server, accounts);
+    seedDemoBackOffice(server.business(), catalogue);
+    seedDemoCustomers(catalogue, customers, salesReports);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

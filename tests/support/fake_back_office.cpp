@@ -32,6 +32,11 @@ QStringList segmentsOf(const RecordedRequest& request)
     return segments;
 }
 
+std::string pathSegment(const RecordedRequest& request, int index)
+{
+    return segmentsOf(request).value(index).toStdString();
+}
+
 FakeAnswer listPage(const Json& rows, const RecordedRequest& request, std::size_t pageSize)
 {
     const auto numberOf = [&request](const char* key, std::size_t fallback) {

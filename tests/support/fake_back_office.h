@@ -68,6 +68,8 @@ std::string textOf(const nlohmann::ordered_json& body, const char* key);
 // The decoded segments of the request's path below the API root: "transfers/a%2Fb/send"
 // gives "transfers", "a/b", "send".
 QStringList segmentsOf(const RecordedRequest& request);
+// The decoded segment at `index` of segmentsOf; empty when there is none.
+std::string pathSegment(const RecordedRequest& request, int index);
 
 // The page of `rows` the request's "page" asks for, "per_page" rows a page (`pageSize` when
 // it names none), with the "meta" of a paged list.

@@ -15,11 +15,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using core::Decimal;
 
-std::string segment(const RecordedRequest& request, int index)
-{
-    return segmentsOf(request).value(index).toStdString();
-}
-
 Json* rowById(Json& rows, const std::string& id)
 {
     for (Json& row : rows)
@@ -138,7 +133,7 @@ FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)
 
 FakeAnswer FakeCatalogue::product(const RecordedRequest& request)
 {
-    const Json* found = rowById(products, segment(request, 1));
+    const Json* found = rowById(products, pathSegment(request, 1));
     return found ? data(200, *found) : FakeAnswer::error(404, "not_found");
 }
 
@@ -201,7 +196,7 @@ std::optional<FakeCatalogue::CodeOwner> FakeCatalogue::ownerOf(const std::string
 
 FakeAnswer FakeCatalogue::lookup(const RecordedRequest& request)
 {
-    const std::string code = segment(request, 1);
+    const std::string code = pathSegment(request, 1);
     const auto owner = ownerOf(code);
     if (!owner)
         return FakeAnswer::error(404, "not_found");
@@ -309,12 +304,12 @@ FakeAnswer FakeCatalogue::transferList(const RecordedRequest& request)
 
 FakeAnswer FakeCatalogue::transfer(const RecordedRequest& request)
 {
-    Json* found = rowById(transfers, segment(request, 1));
+    Json* found = rowById(transfers, pathSegment(request, 1));
     if (!found)
         return FakeAnswer::error(404, "not_found");
     if (request.method == "GET")
         return data(200, *found);
-    return moveTransfer(*found, segment(request, 2));
+    return moveTransfer(*found, pathSegment(request, 2));
 }
 
 FakeAnswer FakeCatalogue::moveTransfer(Json& transfer, const std::string& action)

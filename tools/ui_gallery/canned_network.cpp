@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstring>
 
@@ -57,7 +58,7 @@ private:
 
 } // namespace
 
-CannedNetwork::CannedNetwork(std::map<QString, nlohmann::ordered_json> answers, QObject* parent)
+CannedNetwork::CannedNetwork(CannedAnswers answers, QObject* parent)
     : QNetworkAccessManager(parent), m_answers(std::move(answers))
 {
 }
@@ -66,7 +67,10 @@ QNetworkReply* CannedNetwork::createRequest(Operation op, const QNetworkRequest&
                                             QIODevice*)
 {
     const QString path = request.url().path().section(QStringLiteral("/api/v1/"), 1);
-    const auto found = m_answers.find(path);
+    const QString query = request.url().query(QUrl::FullyDecoded);
+    auto found = m_answers.find(path + u'?' + query);
+    if (found == m_answers.end())
+        found = m_answers.find(path);
     ++m_pending;
     const auto done = [this] { --m_pending; };
     if (found == m_answers.end())
@@ -81,9 +85,14 @@ void useCannedNetwork(app::Providers& providers, CannedNetwork& network)
         app::managerApiProvider,
         app::FutureProvider<std::shared_ptr<const app::ManagerApi>>(
             [&network](app::Ref) -> QCoro::Task<std::shared_ptr<const app::ManagerApi>> {
-                co_return std::make_shared<const app::ManagerApi>(app::ApiClient(
-                    QUrl(QStringLiteral("https://stock.gallery.invalid/")), network));
+                co_return std::make_shared<const app::ManagerApi>(
+                    app::ApiClient(QUrl(QStringLiteral("https://gallery.invalid/")), network));
             }));
+}
+
+void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject* owner)
+{
+    useCannedNetwork(providers, *new CannedNetwork(std::move(answers), owner));
 }
 
 void settleCannedLoads(const CannedNetwork& network)
@@ -93,6 +102,12 @@ void settleCannedLoads(const CannedNetwork& network)
         if (turn > 20 && network.pending() == 0)
             return;
     }
+}
+
+void settle(const std::function<bool()>& ready)
+{
+    for (int turn = 0; turn < 200 && !ready(); ++turn)
+        QCoreApplication::processEvents();
 }
 
 } // namespace pos::gallery

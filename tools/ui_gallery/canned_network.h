@@ -1,5 +1,5 @@
 // A network for the gallery that answers the back-office client from canned JSON, at once and
-// without a server, so screens that load through it can be drawn with sample data.
+// without a server, so screens that load through it are drawn loaded with sample data.
 #pragma once
 
 #include "pos_app/state/providers.h"
@@ -7,33 +7,41 @@
 #include <nlohmann/json.hpp>
 
 #include <QNetworkAccessManager>
+#include <QString>
 
+#include <functional>
 #include <map>
 
 namespace pos::gallery {
 
+// Answers by the path below the API root ("customers/c1"): its body under 200, else 404. A
+// path listed with its query too ("reports/sales?location_id=l1") is answered first.
+using CannedAnswers = std::map<QString, nlohmann::ordered_json>;
+
 class CannedNetwork : public QNetworkAccessManager {
 public:
-    // Answers by the request's path below the API root ("transfers", "barcodes/590123"); a
-    // path without an answer gets a 404.
-    explicit CannedNetwork(std::map<QString, nlohmann::ordered_json> answers,
-                           QObject* parent = nullptr);
+    explicit CannedNetwork(CannedAnswers answers, QObject* parent = nullptr);
 
+    // Replies made and not finished yet.
     int pending() const { return m_pending; }
 
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
-                                 QIODevice* outgoing) override;
+                                 QIODevice* outgoingData) override;
 
 private:
-    std::map<QString, nlohmann::ordered_json> m_answers;
+    CannedAnswers m_answers;
     int m_pending = 0;
 };
 
 // Makes the back-office client of `providers` talk to `network`.
 void useCannedNetwork(app::Providers& providers, CannedNetwork& network);
+// The back-office client of `providers` over a CannedNetwork of `answers`, owned by `owner`.
+void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject* owner);
 
 // Runs the event loop until every canned answer has been taken, or a few hundred turns.
 void settleCannedLoads(const CannedNetwork& network);
+// Runs the event loop until `ready` or a bounded number of turns has passed.
+void settle(const std::function<bool()>& ready);
 
 } // namespace pos::gallery

@@ -14,7 +14,9 @@
 #include "tools/ui_gallery/account_blocks.h"
 #include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
+#include "tools/ui_gallery/customer_blocks.h"
 #include "tools/ui_gallery/kit_list_blocks.h"
+#include "tools/ui_gallery/sales_report_blocks.h"
 #include "tools/ui_gallery/layout_check.h"
 #include "tools/ui_gallery/online_blocks.h"
 #include "tools/ui_gallery/printer_blocks.h"
@@ -201,7 +203,8 @@ int main(int argc, char** argv)
     QList<GalleryBlock> blocks;
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
-             settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks())
+             settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks() +
+             customerBlocks() + salesReportBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

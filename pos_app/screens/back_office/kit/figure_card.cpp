@@ -23,6 +23,17 @@ FigureCard::FigureCard(const QString& label, const QString& value, QWidget* pare
     column->addWidget(numberText(value, TextRole::titleMedium));
 }
 
+void FigureCard::setNote(const QString& note)
+{
+    if (!m_note) {
+        m_note =
+            new ThemedText({}, TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
+        m_note->setObjectName(QStringLiteral("figure-note"));
+        layout()->addWidget(m_note);
+    }
+    m_note->setText(note);
+}
+
 QString FigureCard::labelText() const
 {
     return m_label->text();

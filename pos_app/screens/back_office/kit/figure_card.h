@@ -21,10 +21,13 @@ public:
 
     QString labelText() const;
     QString valueText() const { return m_value; }
+    // A short line under the value ("figure-note"), such as the figure of an earlier period.
+    void setNote(const QString& note);
 
 private:
     QString m_value;
     ThemedText* m_label;
+    ThemedText* m_note = nullptr;
 };
 
 // The wrapping row the figure cards stand in, 8 pixels apart both ways.

@@ -51,13 +51,13 @@ void FilterBar::addDate(const QString& key, const QString& label, const QString&
 }
 
 void FilterBar::addLocations(const std::vector<Choice>& locations,
-                             const std::optional<QString>& initial)
+                             const std::optional<QString>& initial, const QString& allLabel)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     m_location = new QComboBox;
     m_location->setObjectName(QStringLiteral("filter-location"));
     m_location->setAccessibleName(l.opsLocation());
-    m_location->addItem(l.opsAll());
+    m_location->addItem(allLabel.isEmpty() ? l.opsAll() : allLabel);
     for (const Choice& location : locations)
         m_location->addItem(location.label, location.key);
     if (initial)

@@ -26,9 +26,11 @@ public:
 
     // A date filter "filter-<key>" starting at `initial` (isoDate text).
     void addDate(const QString& key, const QString& label, const QString& initial);
-    // The location filter "filter-location": "All" first, then `locations` (id and name).
+    // The location filter "filter-location": `allLabel` ("All" when empty) first, then
+    // `locations` (id and name).
     void addLocations(const std::vector<Choice>& locations,
-                      const std::optional<QString>& initial = std::nullopt);
+                      const std::optional<QString>& initial = std::nullopt,
+                      const QString& allLabel = {});
 
     QString date(const QString& key) const;
     // The chosen location's id; none for all locations.

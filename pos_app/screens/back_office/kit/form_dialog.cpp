@@ -10,8 +10,11 @@
 #include "pos_app/ui/choice_tile.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pos::app {
 namespace {
@@ -35,26 +38,42 @@ Qt::InputMethodHints hintsOf(TextKind keyboard)
     return Qt::ImhNone;
 }
 
-QString controlKey(const Form::Field& field)
+bool isWholeNumber(const QString& text)
 {
-    return QStringLiteral("form-") + field.key;
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && trimmed.size() <= 9 &&
+        std::ranges::all_of(trimmed, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 class FormDialog : public ResultDialog<FormAnswer> {
 public:
     FormDialog(QWidget* owner, const QString& title, const Form& form)
-        : ResultDialog(owner, title, formWidth), m_l(AppLocalizations::of(owner))
+        : ResultDialog(owner, title, formWidth), m_l(AppLocalizations::of(owner)),
+          m_name(form.name())
     {
         for (const Form::Field& field : form.fields())
             content()->addWidget(control(field));
-        addAction(m_l.cancel(), "form-cancel", false, [this] { reject(); });
-        addAction(form.saveText().isEmpty() ? m_l.accSave() : form.saveText(), "form-save", true,
-                  [this] { save(); });
+        addAction(m_l.cancel(), keyOf(QStringLiteral("cancel")).constData(), false,
+                  [this] { reject(); });
+        QPushButton* saveButton =
+            addAction(form.saveText().isEmpty() ? m_l.accSave() : form.saveText(),
+                      keyOf(QStringLiteral("save")).constData(), true, [this] { save(); });
+        saveButton->setEnabled(!lacksRequiredChoice(form));
     }
 
 private:
     // Puts a field's value into the answer.
     using Reader = std::function<void(FormAnswer&)>;
+
+    QByteArray keyOf(const QString& part) const { return (m_name + u'-' + part).toUtf8(); }
+    QString controlKey(const Form::Field& field) const { return m_name + u'-' + field.key; }
+
+    static bool lacksRequiredChoice(const Form& form)
+    {
+        return std::ranges::any_of(form.fields(), [](const Form::Field& field) {
+            return field.kind == Form::Kind::choice && field.required && field.choices.empty();
+        });
+    }
 
     QWidget* control(const Form::Field& field)
     {
@@ -67,6 +86,8 @@ private:
             return amountField(field, typedSignedMoney);
         case Form::Kind::quantity:
             return quantityField(field);
+        case Form::Kind::wholeNumber:
+            return wholeNumberField(field);
         case Form::Kind::choice:
             return choiceField(field);
         case Form::Kind::toggle:
@@ -130,6 +151,15 @@ private:
         return shown;
     }
 
+    QWidget* wholeNumberField(const Form::Field& field)
+    {
+        FormField* shown = figureField(field, field.refusal, isWholeNumber);
+        m_readers.push_back([shown, key = field.key](FormAnswer& answer) {
+            answer.texts[key] = shown->text().trimmed();
+        });
+        return shown;
+    }
+
     QWidget* choiceField(const Form::Field& field)
     {
         auto* box = new QComboBox;
@@ -185,6 +215,7 @@ private:
     }
 
     AppLocalizations m_l;
+    QString m_name;
     std::vector<FormField*> m_checked;
     std::vector<Reader> m_readers;
 };
@@ -194,6 +225,12 @@ private:
 Form& Form::add(Field field)
 {
     m_fields.push_back(std::move(field));
+    return *this;
+}
+
+Form& Form::named(QString name)
+{
+    m_name = std::move(name);
     return *this;
 }
 
@@ -234,12 +271,24 @@ Form& Form::quantity(QString key, QString label, QString initial, bool required)
                 .required = required});
 }
 
-Form& Form::choice(QString key, QString label, std::vector<Choice> choices, QString initial)
+Form& Form::wholeNumber(QString key, QString label, QString initial, QString refusal)
+{
+    return add({.kind = Kind::wholeNumber,
+                .key = std::move(key),
+                .label = std::move(label),
+                .initial = std::move(initial),
+                .keyboard = TextKind::wholeNumber,
+                .refusal = std::move(refusal)});
+}
+
+Form& Form::choice(QString key, QString label, std::vector<Choice> choices, QString initial,
+                   bool required)
 {
     return add({.kind = Kind::choice,
                 .key = std::move(key),
                 .label = std::move(label),
                 .initial = std::move(initial),
+                .required = required,
                 .choices = std::move(choices)});
 }
 

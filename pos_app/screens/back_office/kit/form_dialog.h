@@ -22,10 +22,11 @@ namespace pos::app {
 // The keyboard a text field asks for on a touch till.
 enum class TextKind { plain, wholeNumber, decimalNumber, phone, email };
 
-// The fields of a form, in the order they are shown. Each field's control is "form-<key>".
+// The fields of a form, in the order they are shown. Each field's control is "<name>-<key>",
+// and its buttons "<name>-save" and "<name>-cancel"; the name is "form" unless named().
 class Form {
 public:
-    enum class Kind { text, amount, signedAmount, quantity, choice, toggle, date };
+    enum class Kind { text, amount, signedAmount, quantity, wholeNumber, choice, toggle, date };
     struct Field {
         Kind kind;
         QString key;
@@ -35,7 +36,12 @@ public:
         bool required = true; // amounts and quantities: an empty one is refused
         std::vector<Choice> choices;
         bool on = false;
+        QString refusal; // a whole number's message when it does not read
     };
+
+    // The name the controls' keys start with, such as "customer" for "customer-name".
+    Form& named(QString name);
+    const QString& name() const { return m_name; }
 
     Form& text(QString key, QString label, QString initial = {},
                TextKind keyboard = TextKind::plain);
@@ -46,8 +52,13 @@ public:
     Form& signedAmount(QString key, QString label);
     // Read with typedQuantity: plain digits above zero, at most three decimals.
     Form& quantity(QString key, QString label, QString initial = {}, bool required = true);
-    // Starts on the entry whose key is `initial`, else on the first.
-    Form& choice(QString key, QString label, std::vector<Choice> choices, QString initial = {});
+    // Plain ASCII digits, at most nine; anything else is refused with `refusal`. The answer's
+    // text is the digits as typed.
+    Form& wholeNumber(QString key, QString label, QString initial, QString refusal);
+    // Starts on the entry whose key is `initial`, else on the first. A `required` choice without
+    // entries keeps Save disabled: the form cannot be saved without one.
+    Form& choice(QString key, QString label, std::vector<Choice> choices, QString initial = {},
+                 bool required = false);
     Form& toggle(QString key, QString label, bool on = false);
     Form& date(QString key, QString label, QString initial = {});
 
@@ -61,6 +72,7 @@ private:
     Form& add(Field field);
     std::vector<Field> m_fields;
     QString m_saveText;
+    QString m_name = QStringLiteral("form");
 };
 
 // A saved form by field key: `texts` holds the trimmed texts (empty ones too), quantities as
@@ -75,7 +87,7 @@ struct FormAnswer {
 // The form's dialog, not yet shown; askForm shows it and waits.
 ResultDialog<FormAnswer>* makeFormDialog(QWidget* owner, const QString& title, const Form& form);
 
-// Save is "form-save"; Cancel and dismissal answer none.
+// Save is "<name>-save"; Cancel and dismissal answer none.
 QCoro::Task<std::optional<FormAnswer>> askForm(QWidget* owner, QString title, Form form);
 
 // A form of text fields only.

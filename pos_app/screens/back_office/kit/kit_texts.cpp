@@ -16,6 +16,15 @@
 
 namespace pos::app {
 
+const Json& memberOf(const Json& object, const char* key)
+{
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    const auto found = object.find(key);
+    return found == object.end() ? none : *found;
+}
+
 QString serverText(const Json& value)
 {
     if (value.is_null() || value.is_discarded())

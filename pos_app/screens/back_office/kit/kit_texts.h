@@ -19,6 +19,9 @@ class AppLocalizations;
 // is, a number in its plain decimal form, true or false; objects and lists in their JSON form.
 QString serverText(const Json& value);
 
+// The member `key` of an answer's object; null when it has none, or is no object.
+const Json& memberOf(const Json& object, const char* key);
+
 // The date text of every back-office request: year, two-digit month and day, no time or zone
 // (2024-03-05).
 QString isoDate(const QDate& date);

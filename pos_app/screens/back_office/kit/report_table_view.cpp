@@ -4,6 +4,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_text.h"
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,26 +33,6 @@ bool isType(const Json& type, const char* name)
 bool isEmptyValue(const Json& value)
 {
     return value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty());
-}
-
-// A number cut toward zero to whole minor units; none for anything else, or beyond 64 bits.
-std::optional<std::int64_t> minorUnits(const Json& value)
-{
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) {
-        const auto amount = value.get<std::uint64_t>();
-        if (amount > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
-        return static_cast<std::int64_t>(amount);
-    }
-    if (!value.is_number_float())
-        return std::nullopt;
-    const double cut = std::trunc(value.get<double>());
-    // 2^63 is the first double past the range; NaN fails both tests.
-    if (!(cut >= -9223372036854775808.0 && cut < 9223372036854775808.0))
-        return std::nullopt;
-    return static_cast<std::int64_t>(cut);
 }
 
 // The objects of `report`'s list `key`, in order.

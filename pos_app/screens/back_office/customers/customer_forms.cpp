@@ -1,0 +1,108 @@
+// The customer forms and their bodies.
+#include "pos_app/screens/back_office/customers/customer_forms.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+namespace {
+
+Json textOrNull(const QString& text)
+{
+    return text.isEmpty() ? Json() : Json(text.toStdString());
+}
+
+// The method as a person reads it: the wire value with spaces for its underscores.
+QString methodLabel(const std::string& method)
+{
+    return QString::fromStdString(method).replace(u'_', u' ');
+}
+
+} // namespace
+
+Form newCustomerForm(const AppLocalizations& l)
+{
+    Form form;
+    form.named(QStringLiteral("customer"))
+        .text(QStringLiteral("name"), l.accName())
+        .text(QStringLiteral("phone"), l.accPhone(), {}, TextKind::phone)
+        .text(QStringLiteral("email"), l.accEmail(), {}, TextKind::email)
+        .wholeNumber(QStringLiteral("terms"), l.accTermsDays(), QStringLiteral("0"),
+                     l.accTermsInvalid());
+    return form;
+}
+
+Json newCustomerBody(const FormAnswer& answer)
+{
+    return {{"name", answer.texts.at(QStringLiteral("name")).toStdString()},
+            {"phone", textOrNull(answer.texts.at(QStringLiteral("phone")))},
+            {"email", textOrNull(answer.texts.at(QStringLiteral("email")))},
+            {"payment_terms_days", answer.texts.at(QStringLiteral("terms")).toInt()}};
+}
+
+Form invoiceForm(const AppLocalizations& l)
+{
+    Form form;
+    form.named(QStringLiteral("invoice"))
+        .text(QStringLiteral("description"), l.accDescription())
+        .quantity(QStringLiteral("quantity"), l.quantityLabel(), QStringLiteral("1"))
+        .amount(QStringLiteral("price"), l.accPrice());
+    return form;
+}
+
+Json invoiceBody(const std::string& customerId, const QDate& today, const FormAnswer& answer)
+{
+    const Json line = {
+        {"description", answer.texts.at(QStringLiteral("description")).toStdString()},
+        {"quantity", answer.texts.at(QStringLiteral("quantity")).toStdString()},
+        {"unit_price", answer.amounts.at(QStringLiteral("price"))}};
+    return {{"customer_id", customerId},
+            {"invoice_date", isoDate(today).toStdString()},
+            {"lines", Json::array({line})}};
+}
+
+const std::vector<std::string>& paymentMethods()
+{
+    static const std::vector<std::string> methods = {"cash", "bank", "card", "mobile_money"};
+    return methods;
+}
+
+Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& moneyAccounts)
+{
+    std::vector<Choice> accounts;
+    for (const LedgerAccount& account : moneyAccounts)
+        accounts.push_back(
+            {QString::fromStdString(account.id), QString::fromStdString(account.name)});
+    std::vector<Choice> methods;
+    for (const std::string& method : paymentMethods())
+        methods.push_back({QString::fromStdString(method), methodLabel(method)});
+    Form form;
+    form.named(QStringLiteral("payment"))
+        .amount(QStringLiteral("amount"), l.accAmount())
+        .choice(QStringLiteral("account"), l.accPaidInto(), std::move(accounts), {}, true)
+        .choice(QStringLiteral("method"), l.accMethod(), std::move(methods),
+                QStringLiteral("cash"));
+    return form;
+}
+
+Json paymentBody(const std::string& customerId, const FormAnswer& answer)
+{
+    return {{"customer_id", customerId},
+            {"amount", answer.amounts.at(QStringLiteral("amount"))},
+            {"account_id", answer.texts.at(QStringLiteral("account")).toStdString()},
+            {"method", answer.texts.at(QStringLiteral("method")).toStdString()}};
+}
+
+std::vector<LedgerAccount> moneyAccountsOf(const std::vector<LedgerAccount>& accounts)
+{
+    std::vector<LedgerAccount> money;
+    for (const LedgerAccount& account : accounts)
+        if (account.active && account.isMoney())
+            money.push_back(account);
+    return money;
+}
+
+} // namespace pos::app

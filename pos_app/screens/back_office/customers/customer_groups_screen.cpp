@@ -1,0 +1,113 @@
+// The customer groups screen.
+#include "pos_app/screens/back_office/customers/customer_groups_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/page_scroll_area.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+CustomerGroupsScreen::CustomerGroupsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("customer-groups-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.custGroups());
+    m_loader = new ManagerLoader<std::vector<Json>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
+            co_return co_await api.getAllJson(QStringLiteral("customer-groups"));
+        },
+        [this](const std::vector<Json>& groups, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(groupList(groups));
+            return scroll;
+        });
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* CustomerGroupsScreen::groupList(const std::vector<Json>& groups)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* list = new RowList(QStringLiteral("customer-groups"));
+    list->setContentsMargins(16, 0, 16, 16);
+    const auto rowOf = [list](const QString& key) { return list->findChild<QWidget*>(key); };
+    std::vector<RowEntry> rows;
+    rows.push_back({.key = QStringLiteral("group-add"),
+                    .title = l.custNewGroup(),
+                    .onTap = [this, rowOf] { startDetached(addGroup(rowOf("group-add"))); },
+                    .chevron = false});
+    rows.push_back({.key = QStringLiteral("group-all"),
+                    .title = l.custAllCustomers(),
+                    .onTap = [this] { closePage(this); }});
+    for (const Json& group : groups) {
+        const QString id = serverText(group.value("id", Json()));
+        const QString name = serverText(group.value("name", Json()));
+        const QString deleteKey = QStringLiteral("group-delete-") + id;
+        rows.push_back(
+            {.key = QStringLiteral("group-") + id,
+             .title = name,
+             .subtitle = {l.custGroupCount(serverText(group.value("customers", Json())))},
+             .onTap = [this, id] { closeWithResult(this, id); },
+             .actions = {
+                 {deleteKey, deleteIcon(), l.catDelete(), [this, id, name, deleteKey, rowOf] {
+                      startDetached(deleteGroup(id, name, rowOf(deleteKey)));
+                  }}}});
+    }
+    list->setRows(rows, {});
+    return list;
+}
+
+QCoro::Task<> CustomerGroupsScreen::addGroup(QWidget* trigger)
+{
+    const QPointer<CustomerGroupsScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto typed = co_await formDialog(
+        this, l.custNewGroup(),
+        {{.key = QStringLiteral("name"), .label = l.accName(), .initialText = {}}});
+    if (!typed || !self)
+        co_return;
+    const std::string name = typed->at(QStringLiteral("name")).toStdString();
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [name](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("customer-groups"), Json{{"name", name}});
+        },
+        {}, trigger);
+    if (saved && self)
+        self->m_loader->reload();
+}
+
+QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name, QWidget* trigger)
+{
+    const QPointer<CustomerGroupsScreen> self(this);
+    const bool confirmed =
+        co_await confirmDialog(this, AppLocalizations::of(this).catDeleteNamed(name));
+    if (!confirmed || !self)
+        co_return;
+    const bool deleted = co_await runCall(
+        this, m_providers,
+        [id](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.deleteJson(
+                ManagerApi::resourcePath(QStringLiteral("customer-groups/"), id.toStdString()));
+        },
+        {}, trigger);
+    if (deleted && self)
+        self->m_loader->reload();
+}
+
+} // namespace pos::app

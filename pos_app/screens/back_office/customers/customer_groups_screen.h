@@ -1,0 +1,35 @@
+// The customer groups: add and delete them, and pick the one the customer list is filtered by.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+// Pushed for a result (pushForResult<QString>): the id of the group tapped; none for "All
+// customers" and for every other way of leaving it.
+class CustomerGroupsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerGroupsScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    QWidget* groupList(const std::vector<Json>& groups);
+    QCoro::Task<> addGroup(QWidget* trigger);
+    QCoro::Task<> deleteGroup(QString id, QString name, QWidget* trigger);
+
+    Providers& m_providers;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

@@ -1,0 +1,52 @@
+// One customer's account: contact, balance, invoices and this year's statement, with a new
+// invoice, a void and a payment received.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_core/json.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+// What the screen loads: the customer, and only for one with a balance its first invoices and
+// its statement from 1 January to today.
+struct CustomerAccount {
+    Json customer;
+    std::optional<JsonPage> invoices;
+    Json statement;
+};
+
+// GET "customers/<id>", then, when the customer has a "balance", the invoices and the statement.
+QCoro::Task<CustomerAccount> loadCustomerAccount(const ManagerApi& api, std::string customerId,
+                                                 Providers& providers);
+
+class CustomerScreen : public QWidget {
+    Q_OBJECT
+public:
+    CustomerScreen(Providers& providers, QString customerId, QWidget* parent = nullptr);
+
+private:
+    QWidget* account(const CustomerAccount& loaded);
+    QWidget* balanceBlock(const CustomerAccount& loaded);
+    RowEntry invoiceRow(const Json& invoice);
+    QCoro::Task<> newInvoice(QWidget* trigger);
+    QCoro::Task<> voidInvoice(std::string invoiceId, QWidget* trigger);
+    QCoro::Task<> recordPayment(QWidget* trigger);
+    void written(bool saved);
+
+    Providers& m_providers;
+    std::string m_customerId;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

@@ -1,0 +1,20 @@
+// How the customer screens write a customer's contact and an amount inside a sentence.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <QString>
+
+namespace pos::app {
+
+// The "phone" and the "email" joined with one space, each left out when absent, each read left
+// to right.
+QString contactLine(const Json& customer);
+
+// The money text of an amount of an answer; a value that is no number shows as the server
+// sent it.
+QString moneyText(const Json& amount);
+// The same, kept left to right inside a sentence of any language.
+QString moneyInText(const Json& amount);
+
+} // namespace pos::app

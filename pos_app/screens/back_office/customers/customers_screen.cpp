@@ -1,0 +1,146 @@
+// The customers screen.
+#include "pos_app/screens/back_office/customers/customers_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/customers/customer_forms.h"
+#include "pos_app/screens/back_office/customers/customer_groups_screen.h"
+#include "pos_app/screens/back_office/customers/customer_screen.h"
+#include "pos_app/screens/back_office/customers/customer_texts.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+ApiTexts customerQuery(const QString& search, const std::optional<QString>& groupId)
+{
+    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
+    if (!search.trimmed().isEmpty())
+        query.append({QStringLiteral("search"), search.trimmed()});
+    if (groupId)
+        query.append({QStringLiteral("customer_group_id"), *groupId});
+    return query;
+}
+
+CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("customers-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body =
+        modulePage(this, l.accCustomers(),
+                   QList<QWidget*>{iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
+                                              QStringLiteral("customer-groups"),
+                                              [this] { startDetached(pickGroup()); })});
+
+    m_searchField = new QLineEdit;
+    m_searchField->setObjectName(QStringLiteral("customer-search"));
+    m_searchField->setPlaceholderText(l.accSearchCustomers());
+    m_searchField->setAccessibleName(l.accSearchCustomers());
+    m_searchField->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
+        m_search = m_searchField->text().trimmed();
+        m_loader->reload();
+    });
+    auto* searchRow = new QVBoxLayout;
+    searchRow->setContentsMargins(16, 0, 16, 8);
+    searchRow->addWidget(m_searchField);
+    body->addLayout(searchRow);
+    m_searchField->setFocus();
+
+    m_loader = new ManagerLoader<Listed>(
+        providers,
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            ApiTexts query = customerQuery(self->m_search, self->m_groupId);
+            JsonPage page = co_await readPage(api, QStringLiteral("customers"), query);
+            co_return Listed{std::move(query), std::move(page)};
+        },
+        [this](const Listed& listed, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(customerList(listed));
+            return scroll;
+        });
+    body->addWidget(m_loader, 1);
+    floatingButton(
+        this, personAddIcon(), l.accNewCustomer(), QStringLiteral("customer-add"), [this] {
+            startDetached(addCustomer(findChild<QWidget*>(QStringLiteral("customer-add"))));
+        });
+}
+
+QWidget* CustomersScreen::customerList(const Listed& listed)
+{
+    auto* list = new PagedRowList(
+        m_providers, QStringLiteral("customers"), QStringLiteral("customers"), listed.query,
+        listed.page, [this](const Json& row) { return customerRow(row); },
+        AppLocalizations::of(this).accNoCustomers());
+    list->setContentsMargins(16, 0, 16, 88);
+    return list;
+}
+
+RowEntry CustomersScreen::customerRow(const Json& customer)
+{
+    const QString id = serverText(customer.value("id", Json()));
+    const QString name = serverText(customer.value("name", Json()));
+    const Json& balance = memberOf(customer, "balance");
+    return {.key = QStringLiteral("customer-") + name,
+            .title = name,
+            .subtitle = {contactLine(customer)},
+            .trailing = balance.is_null() ? QString() : moneyText(balance),
+            .onTap = [this, id] { openCustomer(id); }};
+}
+
+void CustomersScreen::openCustomer(const QString& id)
+{
+    const QPointer<CustomersScreen> self(this);
+    push(this, new CustomerScreen(m_providers, id), [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+QCoro::Task<> CustomersScreen::pickGroup()
+{
+    const QPointer<CustomersScreen> self(this);
+    std::optional<QString> picked =
+        co_await pushForResult<QString>(this, new CustomerGroupsScreen(m_providers));
+    if (!self)
+        co_return;
+    m_groupId = std::move(picked);
+    m_loader->reload();
+}
+
+QCoro::Task<> CustomersScreen::addCustomer(QWidget* trigger)
+{
+    const QPointer<CustomersScreen> self(this);
+    const DisabledWhileRunning held(trigger);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto answer = co_await askForm(this, l.accNewCustomer(), newCustomerForm(l));
+    if (!answer || !self)
+        co_return;
+    const Json body = newCustomerBody(*answer);
+    const bool saved =
+        co_await runCall(this, m_providers, [body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("customers"), body);
+        });
+    if (saved && self)
+        self->m_loader->reload();
+}
+
+} // namespace pos::app

@@ -1,0 +1,49 @@
+// The business's customers with their balances: found by a search and a group, added here, each
+// opening its account.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/paged_row_list.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+// The query of the customer list: 200 a page, the search unless blank, the group when chosen.
+ApiTexts customerQuery(const QString& search, const std::optional<QString>& groupId);
+
+class CustomersScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomersScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    // A page of customers and the query it was read with, for the pages after it.
+    struct Listed {
+        ApiTexts query;
+        JsonPage page;
+    };
+
+    QWidget* customerList(const Listed& listed);
+    RowEntry customerRow(const Json& customer);
+    QCoro::Task<> pickGroup();
+    QCoro::Task<> addCustomer(QWidget* trigger);
+    void openCustomer(const QString& id);
+
+    Providers& m_providers;
+    QString m_search;
+    std::optional<QString> m_groupId;
+    QLineEdit* m_searchField;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

@@ -1,0 +1,140 @@
+// Loading and reading the sales report.
+#include "pos_app/screens/back_office/reports/sales_report.h"
+
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pos::app {
+namespace {
+
+// The "data" object of a report answer.
+const Json& dataObject(const Json& answer, const char* report)
+{
+    const Json& data = memberOf(answer, "data");
+    if (!data.is_object())
+        throw core::TypeError(std::string("the ") + report + " report has no data object");
+    return data;
+}
+
+// The "current" figures of a sales report's data; required.
+const Json& currentOf(const Json& data)
+{
+    const Json& current = memberOf(data, "current");
+    if (!current.is_object())
+        throw core::TypeError("the sales report has no current figures");
+    return current;
+}
+
+std::optional<std::int64_t> optionalFigure(const Json& object, const char* key)
+{
+    if (memberOf(object, key).is_null())
+        return std::nullopt;
+    return figureOf(object, key);
+}
+
+SalesFigures salesFiguresOf(const Json& data)
+{
+    const Json& current = currentOf(data);
+    const Json& previous = memberOf(data, "previous");
+    return {.net = figureOf(current, "net"),
+            .sales = figureOf(current, "sales"),
+            .averageSale = optionalFigure(current, "average_sale"),
+            .returns = figureOf(current, "returns"),
+            .discounts = figureOf(current, "discounts"),
+            .tax = figureOf(current, "tax"),
+            .previousNet =
+                previous.is_object() ? std::optional(figureOf(previous, "net")) : std::nullopt};
+}
+
+ProfitFigures profitFiguresOf(const Json& data)
+{
+    const Json& margin = memberOf(data, "margin_percent");
+    if (!margin.is_null() && !margin.is_number())
+        throw core::TypeError("\"margin_percent\" is no number");
+    return {.revenue = figureOf(data, "revenue"),
+            .cost = figureOf(data, "cost"),
+            .profit = figureOf(data, "profit"),
+            .marginPercent = margin.is_null() ? std::nullopt : std::optional(serverText(margin))};
+}
+
+std::vector<SoldProduct> bestSellersOf(const Json& answer)
+{
+    std::vector<SoldProduct> sellers;
+    for (const Json& row : rowsOf(answer))
+        sellers.push_back({serverText(memberOf(row, "name")), qty(memberOf(row, "quantity")),
+                           figureOf(row, "revenue")});
+    return sellers;
+}
+
+QCoro::Task<std::optional<ProfitFigures>> profitOf(const ManagerApi& api, ApiTexts range)
+{
+    // The profit section is left out on any failure: a role may not see costs.
+    try {
+        const Json answer = co_await api.getJson(QStringLiteral("reports/profit"), range);
+        co_return profitFiguresOf(dataObject(answer, "profit"));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::vector<StoreSales>> storesOf(const ManagerApi& api, const SalesFilters& filters)
+{
+    std::vector<StoreSales> stores;
+    for (const Place& place : co_await api.places()) {
+        SalesFilters one = filters;
+        one.locationId = QString::fromStdString(place.id);
+        const Json answer = co_await api.getJson(QStringLiteral("reports/sales"), one.range());
+        const Json& current = currentOf(dataObject(answer, "sales"));
+        stores.push_back({QString::fromStdString(place.name), figureOf(current, "sales"),
+                          figureOf(current, "net"), figureOf(current, "returns")});
+    }
+    co_return stores;
+}
+
+} // namespace
+
+ApiTexts SalesFilters::range() const
+{
+    ApiTexts query{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
+    if (locationId)
+        query.append({QStringLiteral("location_id"), *locationId});
+    return query;
+}
+
+QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters filters)
+{
+    SalesReport report;
+    ApiTexts compared = filters.range();
+    compared.append({QStringLiteral("compare"), QStringLiteral("1")});
+    report.sales = salesFiguresOf(
+        dataObject(co_await api.getJson(QStringLiteral("reports/sales"), compared), "sales"));
+
+    report.profit = co_await profitOf(api, filters.range());
+
+    ApiTexts limited = filters.range();
+    limited.append({QStringLiteral("limit"), QStringLiteral("20")});
+    report.bestSellers =
+        bestSellersOf(co_await api.getJson(QStringLiteral("reports/best-sellers"), limited));
+
+    ApiTexts atLocation;
+    if (filters.locationId)
+        atLocation.append({QStringLiteral("location_id"), *filters.locationId});
+    const Json stock = dataObject(
+        co_await api.getJson(QStringLiteral("reports/inventory-value"), atLocation), "stock");
+    report.stockTotal = figureOf(stock, "total");
+    const Json& locations = memberOf(stock, "locations");
+    if (locations.is_array())
+        for (const Json& entry : locations)
+            report.stock.push_back(
+                {serverText(memberOf(entry, "location")), figureOf(entry, "value")});
+
+    if (!filters.locationId)
+        report.stores = co_await storesOf(api, filters);
+    co_return report;
+}
+
+} // namespace pos::app

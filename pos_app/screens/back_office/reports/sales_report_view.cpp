@@ -1,0 +1,173 @@
+// Lays the sales report out.
+#include "pos_app/screens/back_office/reports/sales_report_view.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/figure_card.h"
+#include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+QString money(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
+}
+
+class ReportColumn {
+public:
+    explicit ReportColumn(QWidget* page) : m_column(new QVBoxLayout(page))
+    {
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(8);
+    }
+
+    void title(const QString& text, const QString& key)
+    {
+        m_column->addSpacing(8);
+        auto* shown = new ThemedText(text, TextRole::titleMedium);
+        shown->setObjectName(key);
+        m_column->addWidget(shown);
+    }
+
+    // The cards in a wrapping row; each is "<key>-<index>".
+    QWidget* figures(const QString& key, const std::vector<FigureCard*>& cards)
+    {
+        auto* row = new QWidget;
+        row->setObjectName(key);
+        QLayout* flow = figureFlow(row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            cards[i]->setObjectName(key + QStringLiteral("-%1").arg(i));
+            flow->addWidget(cards[i]);
+        }
+        m_column->addWidget(row);
+        return row;
+    }
+
+    void add(QWidget* widget) { m_column->addWidget(widget); }
+
+private:
+    QVBoxLayout* m_column;
+};
+
+// "1." before a best seller's name, read left to right in every language.
+QString rank(std::size_t number)
+{
+    return ltrIsolated(QString::number(number) + u'.');
+}
+
+FigureCard* card(const QString& label, const QString& value, const QString& note = {})
+{
+    auto* shown = new FigureCard(label, value);
+    if (!note.isEmpty())
+        shown->setNote(note);
+    return shown;
+}
+
+void addSales(ReportColumn& column, const AppLocalizations& l, const SalesFigures& sales)
+{
+    column.title(l.bizSales(), QStringLiteral("sales-title"));
+    column.figures(
+        QStringLiteral("sales-figures"),
+        {card(l.bizNetSales(), money(sales.net),
+              sales.previousNet ? l.bizBefore(ltrIsolated(money(*sales.previousNet))) : QString()),
+         card(l.bizSalesCount(), QString::number(sales.sales)),
+         card(l.bizAverageSale(),
+              sales.averageSale ? money(*sales.averageSale) : QStringLiteral("\u2014")),
+         card(l.bizReturns(), money(sales.returns)), card(l.bizDiscounts(), money(sales.discounts)),
+         card(l.accTax(), money(sales.tax))});
+}
+
+void addProfit(ReportColumn& column, const AppLocalizations& l, const ProfitFigures& profit)
+{
+    column.title(l.bizProfit(), QStringLiteral("profit-title"));
+    column.figures(
+        QStringLiteral("profit-figures"),
+        {card(l.bizRevenue(), money(profit.revenue)), card(l.bizCost(), money(profit.cost)),
+         card(l.bizProfit(), money(profit.profit),
+              profit.marginPercent ? ltrIsolated(*profit.marginPercent + u'%') : QString())});
+}
+
+void addBestSellers(ReportColumn& column, const AppLocalizations& l,
+                    const std::vector<SoldProduct>& sellers)
+{
+    column.title(l.bizBestSellers(), QStringLiteral("best-sellers-title"));
+    std::vector<RowEntry> rows;
+    for (std::size_t i = 0; i < sellers.size(); ++i)
+        rows.push_back({.key = QStringLiteral("best-seller-%1").arg(i + 1),
+                        .title = rank(i + 1) + u' ' + sellers[i].name,
+                        .subtitle = {l.bizSold(ltrIsolated(sellers[i].quantity))},
+                        .trailing = money(sellers[i].revenue)});
+    auto* list = new RowList(QStringLiteral("best-sellers"));
+    list->setRows(rows, {});
+    column.add(list);
+}
+
+void addStock(ReportColumn& column, const AppLocalizations& l, const SalesReport& report)
+{
+    column.title(l.bizStockValue(), QStringLiteral("stock-title"));
+    ThemedText* total = numberText(money(report.stockTotal), TextRole::headlineSmall);
+    total->setObjectName(QStringLiteral("stock-total"));
+    column.add(total);
+    std::vector<RowEntry> rows;
+    for (std::size_t i = 0; i < report.stock.size(); ++i)
+        rows.push_back({.key = QStringLiteral("stock-%1").arg(i),
+                        .title = report.stock[i].location,
+                        .trailing = money(report.stock[i].value)});
+    auto* list = new RowList(QStringLiteral("stock-locations"));
+    list->setRows(rows, {});
+    column.add(list);
+}
+
+// The stores as a report table, whose figure columns read left to right in every language.
+void addStores(ReportColumn& column, const AppLocalizations& l,
+               const std::vector<StoreSales>& stores)
+{
+    column.title(l.bizBranches(), QStringLiteral("stores-title"));
+    using Json = nlohmann::ordered_json;
+    Json rows = Json::array();
+    for (const StoreSales& store : stores)
+        rows.push_back({{"cells",
+                         {{"location", store.name.toStdString()},
+                          {"sales", store.sales},
+                          {"net", store.net},
+                          {"returns", store.returns}}}});
+    const Json table = {
+        {"key", "stores"},
+        {"columns",
+         {{{"key", "location"}, {"label", l.opsLocation().toStdString()}, {"type", "text"}},
+          {{"key", "sales"}, {"label", l.bizSalesCount().toStdString()}, {"type", "number"}},
+          {{"key", "net"}, {"label", l.bizNetSales().toStdString()}, {"type", "money"}},
+          {{"key", "returns"}, {"label", l.bizReturns().toStdString()}, {"type", "money"}}}},
+        {"rows", rows}};
+    column.add(new ReportTableView(table));
+}
+
+} // namespace
+
+QWidget* salesReportView(const SalesReport& report)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("sales-report"));
+    const AppLocalizations l = AppLocalizations::of(page);
+    ReportColumn column(page);
+    addSales(column, l, report.sales);
+    if (report.profit)
+        addProfit(column, l, *report.profit);
+    addBestSellers(column, l, report.bestSellers);
+    addStock(column, l, report);
+    if (!report.stores.empty())
+        addStores(column, l, report.stores);
+    return page;
+}
+
+} // namespace pos::app

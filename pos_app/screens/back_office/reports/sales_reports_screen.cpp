@@ -1,0 +1,148 @@
+// The sales reports screen.
+#include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/filter_bar.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/local_day.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/screens/back_office/reports/sales_report_view.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/page_scroll_area.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+QString exportLabel(const AppLocalizations& l, const QString& kind)
+{
+    if (kind == QLatin1String("profit"))
+        return l.bizProfit();
+    if (kind == QLatin1String("best-sellers"))
+        return l.bizBestSellers();
+    if (kind == QLatin1String("inventory-value"))
+        return l.bizStockValue();
+    return l.bizSales();
+}
+
+} // namespace
+
+SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("sales-reports-screen"));
+    const QDate today = localToday(providers);
+    m_shown = {isoDate(QDate(today.year(), today.month(), 1)), isoDate(today), std::nullopt};
+    m_export = exportMenu();
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizSalesReports(), {m_export});
+    body->addWidget(
+        new ManagerLoader<std::vector<Place>>(
+            providers,
+            [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
+                co_return co_await api.places();
+            },
+            [this](const std::vector<Place>& places, std::function<void()>) {
+                auto* scroll = new PageScrollArea;
+                scroll->setPage(filtersAndReport(places));
+                return scroll;
+            }),
+        1);
+}
+
+QToolButton* SalesReportsScreen::exportMenu()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    QToolButton* button =
+        iconButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), [] {});
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("reports-export-menu"));
+    for (const char* kind : salesExportKinds) {
+        const QString name = QString::fromLatin1(kind);
+        QAction* action = menu->addAction(exportLabel(l, name));
+        action->setObjectName(QStringLiteral("export-") + name);
+        connect(action, &QAction::triggered, this,
+                [this, name] { startDetached(exportReport(name)); });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(16);
+
+    auto* bar = new FilterBar([this] {
+        m_shown = barFilters();
+        if (m_report)
+            m_report->reload();
+    });
+    bar->addDate(QStringLiteral("from"), l.accFrom(), m_shown.from);
+    bar->addDate(QStringLiteral("to"), l.accTo(), m_shown.to);
+    std::vector<Choice> locations;
+    for (const Place& place : places)
+        locations.push_back({QString::fromStdString(place.id), QString::fromStdString(place.name)});
+    bar->addLocations(locations, m_shown.locationId, l.invAllLocations());
+    m_bar = bar;
+    column->addWidget(bar);
+
+    auto* report = new ManagerLoader<SalesReport>(
+        m_providers,
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<SalesReport>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            co_return co_await loadSalesReport(api, self->m_shown);
+        },
+        [](const SalesReport& loaded, std::function<void()>) { return salesReportView(loaded); });
+    m_report = report;
+    column->addWidget(report);
+    column->addStretch(1);
+    return page;
+}
+
+SalesFilters SalesReportsScreen::barFilters() const
+{
+    if (!m_bar)
+        return m_shown;
+    return {m_bar->date(QStringLiteral("from")), m_bar->date(QStringLiteral("to")),
+            m_bar->location()};
+}
+
+QCoro::Task<> SalesReportsScreen::exportReport(QString kind)
+{
+    const QPointer<SalesReportsScreen> self(this);
+    const DisabledWhileRunning held(m_export);
+    const ApiTexts range = barFilters().range();
+    DownloadedFile file;
+    try {
+        const auto api = co_await awaitData(m_providers, managerApiProvider);
+        file = co_await api->download(QStringLiteral("reports/") + kind + QStringLiteral("/export"),
+                                      range);
+    } catch (...) {
+        if (self)
+            showAccountingError(self, std::current_exception());
+        co_return;
+    }
+    const QString fallback = kind + QStringLiteral(".csv");
+    if (self)
+        saveExport(self, file.bytes, file.fileName, fallback);
+    else
+        writeExport(exportFolder(), file.bytes, file.fileName, fallback);
+}
+
+} // namespace pos::app

@@ -1,0 +1,220 @@
+// The customer list against the fake server: the query of every way it loads, its pages, its
+// rows, the groups screen's result and the new-customer form.
+#include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/l10n/language_direction.h"
+#include "tests/pos_app/screens/back_office/module_fixture.h"
+
+#include <QLineEdit>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class CustomersScreenTest : public ModuleTest {
+protected:
+    CustomersScreenTest()
+    {
+        customers.groups = {{{"id", "grp-1"}, {"name", "Regulars"}},
+                            {{"id", "grp/2"}, {"name", "Care homes"}}};
+        for (int n = 1; n <= 3; ++n)
+            customers.customers.push_back({{"id", "c" + std::to_string(n)},
+                                           {"name", "Customer " + std::to_string(n)},
+                                           {"phone", "555-0" + std::to_string(n)},
+                                           {"email", nullptr},
+                                           {"customer_group_id", "grp/2"},
+                                           {"balance", 1000 * n}});
+    }
+    app::CustomersScreen* openList()
+    {
+        auto* screen = open(new app::CustomersScreen(providers));
+        waitFor([&] { return listLoads() == 1 && shown(QStringLiteral("customers")); });
+        return screen;
+    }
+    qsizetype listLoads() { return requests(QStringLiteral("customers")).size(); }
+    Query lastListQuery() { return queryOf(requests(QStringLiteral("customers")).back()); }
+    void search(const QString& text)
+    {
+        auto* field = shownOne<QLineEdit>(QStringLiteral("customer-search"));
+        ASSERT_TRUE(field);
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    void openGroups()
+    {
+        click(QStringLiteral("customer-groups"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("group-all")); }));
+    }
+};
+
+TEST_F(CustomersScreenTest, EveryWayTheListLoadsAsksWithTheSearchAndTheGroupAsTheyStand)
+{
+    openList();
+    const Query first = {{QStringLiteral("per_page"), QStringLiteral("200")}};
+    EXPECT_EQ(lastListQuery(), first);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Query expected;
+    };
+    const Query searched = {{QStringLiteral("per_page"), QStringLiteral("200")},
+                            {QStringLiteral("search"), QStringLiteral("Customer 2")}};
+    Query grouped = searched;
+    grouped[QStringLiteral("customer_group_id")] = QStringLiteral("grp/2");
+    Query otherGroup = searched;
+    otherGroup[QStringLiteral("customer_group_id")] = QStringLiteral("grp-1");
+    const Step steps[] = {
+        {"a blank search sends none", [&] { search(QStringLiteral("   ")); }, first},
+        {"a search is trimmed", [&] { search(QStringLiteral("  Customer 2 ")); }, searched},
+        {"a group picked keeps the search",
+         [&] {
+             openGroups();
+             click(QStringLiteral("group-grp/2"));
+         },
+         grouped},
+        {"back from the groups clears the group",
+         [&] {
+             openGroups();
+             stack->back();
+         },
+         searched},
+        {"another group takes the place of none",
+         [&] {
+             openGroups();
+             click(QStringLiteral("group-grp-1"));
+         },
+         otherGroup},
+        {"all customers clears it too",
+         [&] {
+             openGroups();
+             click(QStringLiteral("group-all"));
+         },
+         searched},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype before = listLoads();
+        step.act();
+        ASSERT_TRUE(waitFor([&] { return listLoads() > before && stack->depth() == 1; }));
+        EXPECT_EQ(lastListQuery(), step.expected);
+    }
+    EXPECT_EQ(shownOne<QLineEdit>(QStringLiteral("customer-search"))->text(),
+              QStringLiteral("  Customer 2 "))
+        << "the field keeps what was typed";
+}
+
+TEST_F(CustomersScreenTest, TwoHundredRowsComeFirstAndShowMoreReadsTheNextPageOfTheSameQuery)
+{
+    customers.customers = {{{"id", "other"}, {"name", "Other"}}};
+    for (int n = 0; n < 230; ++n)
+        customers.customers.push_back(
+            {{"id", "c" + std::to_string(n)}, {"name", "Name " + std::to_string(n)}});
+    openList();
+    search(QStringLiteral("Name"));
+    ASSERT_TRUE(waitFor([&] {
+        return !shown(QStringLiteral("customer-Other")) &&
+            shown(QStringLiteral("customer-Name 199"));
+    }));
+    EXPECT_FALSE(window.find(QStringLiteral("customer-Name 200")));
+    ASSERT_TRUE(shown(QStringLiteral("load-more")));
+
+    click(QStringLiteral("load-more"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Name 229")); }));
+    EXPECT_EQ(lastListQuery(),
+              (Query{{QStringLiteral("per_page"), QStringLiteral("200")},
+                     {QStringLiteral("search"), QStringLiteral("Name")},
+                     {QStringLiteral("page"), QStringLiteral("2")}}));
+    EXPECT_FALSE(shown(QStringLiteral("load-more")));
+}
+
+TEST_F(CustomersScreenTest, RowsShowTheContactAndOnlyABalanceThatIsThere)
+{
+    customers.customers = {
+        {{"id", "a"},
+         {"name", "With all"},
+         {"phone", "555"},
+         {"email", "a@b.test"},
+         {"balance", 12345}},
+        {{"id", "b"}, {"name", "Bare"}, {"phone", nullptr}},
+    };
+    openList();
+    EXPECT_EQ(textOf(QStringLiteral("customer-With all-subtitle")),
+              app::ltrIsolated(QStringLiteral("555")) + u' ' +
+                  app::ltrIsolated(QStringLiteral("a@b.test")));
+    EXPECT_TRUE(textOf(QStringLiteral("customer-With all-trailing")).contains(u"123.45"));
+    EXPECT_FALSE(window.find(QStringLiteral("customer-Bare-subtitle")));
+    EXPECT_FALSE(window.find(QStringLiteral("customer-Bare-trailing")));
+
+    customers.customers.clear();
+    search(QStringLiteral("nobody"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customers-empty")); }));
+    EXPECT_EQ(textOf(QStringLiteral("customers-empty")), l.accNoCustomers());
+}
+
+TEST_F(CustomersScreenTest, ANewCustomerIsSentTrimmedWithNullsAndTheListLoadsAgain)
+{
+    openList();
+    click(QStringLiteral("customer-add"));
+    ASSERT_TRUE(inDialog(QStringLiteral("customer-name")));
+    EXPECT_FALSE(enabled(QStringLiteral("customer-add"))) << "held while its form is open";
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("customer-terms"))->text(), QStringLiteral("0"));
+
+    typeInto(QStringLiteral("customer-name"), QStringLiteral("  Dana Reyes "));
+    typeInto(QStringLiteral("customer-email"), QStringLiteral(" dana@mail.test "));
+    typeInto(QStringLiteral("customer-terms"), QStringLiteral("abc"));
+    press(QStringLiteral("customer-save"));
+    EXPECT_EQ(fieldError(QStringLiteral("customer-terms")), l.accTermsInvalid());
+    EXPECT_EQ(count("POST", QStringLiteral("customers")), 0) << "terms that do not read stay";
+
+    typeInto(QStringLiteral("customer-terms"), QStringLiteral(" 30 "));
+    press(QStringLiteral("customer-save"));
+    ASSERT_TRUE(waitFor([&] { return listLoads() == 2; }));
+    const auto posts = [&] {
+        for (const RecordedRequest& r : requests(QStringLiteral("customers")))
+            if (r.method == "POST")
+                return r.jsonBody();
+        return Json();
+    }();
+    EXPECT_EQ(posts,
+              Json({{"name", "Dana Reyes"},
+                    {"phone", nullptr},
+                    {"email", "dana@mail.test"},
+                    {"payment_terms_days", 30}}));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Dana Reyes")); }));
+    EXPECT_TRUE(enabled(QStringLiteral("customer-add")));
+}
+
+TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsInOneSegment)
+{
+    customers.pageSize = 1; // every page of groups is read
+    openList();
+    openGroups();
+    EXPECT_EQ(textOf(QStringLiteral("group-grp/2-subtitle")), QStringLiteral("3 customers"));
+
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
+    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+    press(QStringLiteral("confirm-cancel"));
+    EXPECT_EQ(count("DELETE", QStringLiteral("customer-groups/grp%2F2")), 0);
+
+    const qsizetype groupLoads = requests(QStringLiteral("customer-groups")).size();
+    server.fault(FakeAnswer::json(200, {{"data", nullptr}}).held(),
+                 QStringLiteral("customer-groups/grp%2F2"), 1);
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
+    press(QStringLiteral("confirm-yes"));
+    ASSERT_TRUE(
+        waitFor([&] { return count("DELETE", QStringLiteral("customer-groups/grp%2F2")) == 1; }));
+    EXPECT_FALSE(enabled(QStringLiteral("group-delete-grp/2"))) << "held while it runs";
+    server.releaseHeld();
+    ASSERT_TRUE(
+        waitFor([&] { return requests(QStringLiteral("customer-groups")).size() > groupLoads; }));
+
+    shownOne<QAbstractButton>(QStringLiteral("group-add"))->click();
+    ASSERT_TRUE(inDialog(QStringLiteral("form-name")));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The name field is required."); }));
+    EXPECT_EQ(requests(QStringLiteral("customer-groups")).back().jsonBody(), Json({{"name", ""}}));
+}
+
+} // namespace
+} // namespace pos::test

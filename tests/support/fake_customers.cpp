@@ -1,0 +1,320 @@
+// The customer endpoints of the fake business server over in-memory state.
+#include "tests/support/fake_customers.h"
+
+#include "pos_core/decimal.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using core::Decimal;
+
+Json* rowById(Json& rows, const std::string& id)
+{
+    for (Json& row : rows)
+        if (row.value("id", "") == id)
+            return &row;
+    return nullptr;
+}
+
+FakeAnswer data(int status, const Json& value)
+{
+    return FakeAnswer::json(status, {{"data", value}});
+}
+
+std::string textAt(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+bool matches(const Json& customer, const QString& search)
+{
+    return std::ranges::any_of(std::initializer_list<const char*>{"name", "phone", "email"},
+                               [&](const char* key) {
+                                   return QString::fromStdString(textAt(customer, key))
+                                       .contains(search, Qt::CaseInsensitive);
+                               });
+}
+
+std::int64_t amountAt(const Json& row, const char* key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+// A whole positive amount in minor units, or none.
+std::optional<std::int64_t> positiveAmount(const Json& value)
+{
+    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0)
+        return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+} // namespace
+
+FakeCustomers::FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& backOffice)
+    : today([] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }),
+      m_backOffice(backOffice)
+{
+    addRoutes(server);
+}
+
+Json* FakeCustomers::customer(const std::string& id)
+{
+    return rowById(customers, id);
+}
+
+void FakeCustomers::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
+                       Handler handler)
+{
+    server.on(method, path, [this, handler](const RecordedRequest& request) {
+        if (!m_backOffice.tokens.contains(bearerOf(request)))
+            return FakeAnswer::error(401, "unauthenticated");
+        return (this->*handler)(request);
+    });
+}
+
+void FakeCustomers::addRoutes(FakeBusinessServer& server)
+{
+    on(server, "GET", QStringLiteral("customers"), &FakeCustomers::customerList);
+    on(server, "GET", QStringLiteral("customers/*"), &FakeCustomers::customerOne);
+    on(server, "POST", QStringLiteral("customers"), &FakeCustomers::createCustomer);
+    on(server, "GET", QStringLiteral("customer-groups"), &FakeCustomers::groupList);
+    on(server, "POST", QStringLiteral("customer-groups"), &FakeCustomers::createGroup);
+    on(server, "DELETE", QStringLiteral("customer-groups/*"), &FakeCustomers::deleteGroup);
+    on(server, "GET", QStringLiteral("customer-invoices"), &FakeCustomers::invoiceList);
+    on(server, "POST", QStringLiteral("customer-invoices"), &FakeCustomers::createInvoice);
+    on(server, "POST", QStringLiteral("customer-invoices/*"), &FakeCustomers::voidInvoice);
+    on(server, "POST", QStringLiteral("customer-receipts"), &FakeCustomers::receive);
+    on(server, "GET", QStringLiteral("accounting/reports/customer-statement"),
+       &FakeCustomers::statement);
+}
+
+FakeAnswer FakeCustomers::page(const Json& rows, const RecordedRequest& request) const
+{
+    return listPage(rows, request, pageSize);
+}
+
+FakeAnswer FakeCustomers::customerList(const RecordedRequest& request)
+{
+    const QString search = request.queryItem(QStringLiteral("search")).value_or(QString());
+    const auto group = request.queryItem(QStringLiteral("customer_group_id"));
+    Json found = Json::array();
+    for (const Json& row : customers)
+        if (matches(row, search) &&
+            (!group || textAt(row, "customer_group_id") == group->toStdString()))
+            found.push_back(row);
+    return page(found, request);
+}
+
+FakeAnswer FakeCustomers::customerOne(const RecordedRequest& request)
+{
+    const Json* found = customer(pathSegment(request, 1));
+    return found ? data(200, *found) : FakeAnswer::error(404, "not_found");
+}
+
+FakeAnswer FakeCustomers::createCustomer(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    if (textOf(body, "name").empty())
+        return fieldError("name", "The name field is required.");
+    Json row = {{"id", "cust-new-" + std::to_string(++m_made)},
+                {"name", body["name"]},
+                {"phone", body.value("phone", Json())},
+                {"email", body.value("email", Json())},
+                {"payment_terms_days", body.value("payment_terms_days", 0)},
+                {"customer_group_id", nullptr},
+                {"balance", 0}};
+    customers.push_back(row);
+    return data(201, row);
+}
+
+FakeAnswer FakeCustomers::groupList(const RecordedRequest& request)
+{
+    Json listed = Json::array();
+    for (Json group : groups) {
+        const std::string id = textAt(group, "id");
+        group["customers"] = std::ranges::count_if(
+            customers, [&](const Json& row) { return textAt(row, "customer_group_id") == id; });
+        listed.push_back(group);
+    }
+    return page(listed, request);
+}
+
+FakeAnswer FakeCustomers::createGroup(const RecordedRequest& request)
+{
+    const std::string name = textOf(request.jsonBody(), "name");
+    if (name.empty())
+        return fieldError("name", "The name field is required.");
+    const Json row = {{"id", "group-new-" + std::to_string(++m_made)}, {"name", name}};
+    groups.push_back(row);
+    return data(201, row);
+}
+
+FakeAnswer FakeCustomers::deleteGroup(const RecordedRequest& request)
+{
+    const std::string id = pathSegment(request, 1);
+    const auto before = groups.size();
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const Json& group) { return textAt(group, "id") == id; }),
+                 groups.end());
+    if (groups.size() == before)
+        return FakeAnswer::error(404, "not_found");
+    for (Json& row : customers)
+        if (textAt(row, "customer_group_id") == id)
+            row["customer_group_id"] = nullptr;
+    return FakeAnswer::empty(204);
+}
+
+FakeAnswer FakeCustomers::invoiceList(const RecordedRequest& request)
+{
+    const auto customerId = request.queryItem(QStringLiteral("customer_id"));
+    Json found = Json::array();
+    for (const Json& invoice : invoices)
+        if (!customerId || textAt(invoice, "customer_id") == customerId->toStdString())
+            found.push_back(invoice);
+    return page(found, request);
+}
+
+FakeAnswer FakeCustomers::createInvoice(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    Json* owner = customer(textOf(body, "customer_id"));
+    if (!owner)
+        return fieldError("customer_id", "The selected customer is invalid.");
+    const Json& lines = body.value("lines", Json());
+    if (!lines.is_array() || lines.empty())
+        return fieldError("lines", "An invoice needs a line.");
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string prefix = "lines." + std::to_string(i) + ".";
+        const auto quantity = Decimal::tryParse(textOf(lines[i], "quantity"));
+        if (!quantity || quantity->compareTo(Decimal::zero) <= 0)
+            return fieldError(prefix + "quantity", "The quantity must be above zero.");
+        const auto price = positiveAmount(lines[i].value("unit_price", Json()));
+        if (!price)
+            return fieldError(prefix + "unit_price", "The price must be above zero.");
+        total += quantity->multiply(Decimal::fromInt(*price), 0).toInt();
+    }
+    const std::string date =
+        textOf(body, "invoice_date").empty() ? today() : textOf(body, "invoice_date");
+    const std::string number = "INV-" + std::to_string(1000 + ++m_made);
+    Json invoice = {{"id", "inv-new-" + std::to_string(m_made)},
+                    {"customer_id", (*owner)["id"]},
+                    {"number", number},
+                    {"invoice_date", date},
+                    {"due_date", date},
+                    {"total", total},
+                    {"paid", 0},
+                    {"balance", total},
+                    {"voided_at", nullptr},
+                    {"lines", lines}};
+    invoices.push_back(invoice);
+    (*owner)["balance"] = amountAt(*owner, "balance") + total;
+    return data(201, invoice);
+}
+
+FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
+{
+    Json* invoice = rowById(invoices, pathSegment(request, 1));
+    if (!invoice || pathSegment(request, 2) != "void")
+        return FakeAnswer::error(404, "not_found");
+    if (textOf(request.jsonBody(), "reason").empty())
+        return fieldError("reason", "A reason is required.");
+    if (!(*invoice)["voided_at"].is_null() || amountAt(*invoice, "paid") != 0)
+        return fieldError("invoice", "Only an unpaid invoice can be voided.");
+    (*invoice)["voided_at"] = today() + "T12:00:00Z";
+    if (Json* owner = customer(textAt(*invoice, "customer_id")))
+        (*owner)["balance"] = amountAt(*owner, "balance") - amountAt(*invoice, "balance");
+    (*invoice)["balance"] = 0;
+    return data(200, *invoice);
+}
+
+FakeAnswer FakeCustomers::receive(const RecordedRequest& request)
+{
+    Json body = request.jsonBody();
+    Json* owner = customer(textOf(body, "customer_id"));
+    if (!owner)
+        return fieldError("customer_id", "The selected customer is invalid.");
+    const auto amount = positiveAmount(body.value("amount", Json()));
+    if (!amount)
+        return fieldError("amount", "The amount must be above zero.");
+    if (textOf(body, "account_id").empty())
+        return fieldError("account_id", "Choose the account the money was paid into.");
+    (*owner)["balance"] = amountAt(*owner, "balance") - *amount;
+    std::int64_t left = *amount;
+    for (Json& invoice : invoices) {
+        if (left == 0 || textAt(invoice, "customer_id") != textAt(*owner, "id") ||
+            !invoice["voided_at"].is_null())
+            continue;
+        const std::int64_t paid = std::min(left, amountAt(invoice, "balance"));
+        invoice["paid"] = amountAt(invoice, "paid") + paid;
+        invoice["balance"] = amountAt(invoice, "balance") - paid;
+        left -= paid;
+    }
+    body["date"] = today();
+    body["id"] = "rcpt-" + std::to_string(++m_made);
+    receipts.push_back(body);
+    return data(201, body);
+}
+
+FakeAnswer FakeCustomers::statement(const RecordedRequest& request)
+{
+    const std::string id =
+        request.queryItem(QStringLiteral("customer_id")).value_or(QString()).toStdString();
+    const Json* owner = customer(id);
+    if (!owner)
+        return fieldError("customer_id", "The selected customer is invalid.");
+    const std::string from =
+        request.queryItem(QStringLiteral("from")).value_or(QString()).toStdString();
+    const std::string to =
+        request.queryItem(QStringLiteral("to")).value_or(QString()).toStdString();
+    const auto within = [&](const std::string& date) {
+        return date.substr(0, 10) >= from && date.substr(0, 10) <= to;
+    };
+    Json rows = Json::array();
+    std::int64_t running = 0;
+    for (const Json& invoice : invoices) {
+        if (textAt(invoice, "customer_id") != id || !within(textAt(invoice, "invoice_date")) ||
+            !invoice["voided_at"].is_null())
+            continue;
+        running += amountAt(invoice, "total");
+        rows.push_back({{"cells",
+                         {{"date", invoice["invoice_date"]},
+                          {"reference", invoice["number"]},
+                          {"debit", invoice["total"]},
+                          {"credit", nullptr},
+                          {"balance", running}}}});
+    }
+    for (const Json& receipt : receipts) {
+        if (textAt(receipt, "customer_id") != id || !within(textAt(receipt, "date")))
+            continue;
+        running -= amountAt(receipt, "amount");
+        rows.push_back({{"cells",
+                         {{"date", receipt["date"]},
+                          {"reference", receipt["method"]},
+                          {"debit", nullptr},
+                          {"credit", receipt["amount"]},
+                          {"balance", running}}}});
+    }
+    const Json report = {
+        {"key", "customer-statement"},
+        {"title", "Customer statement"},
+        {"subtitle", textAt(*owner, "name") + " · " + from + " – " + to},
+        {"summary", {{{"label", "Balance"}, {"value", (*owner)["balance"]}, {"type", "money"}}}},
+        {"columns",
+         {{{"key", "date"}, {"label", "Date"}, {"type", "date"}},
+          {{"key", "reference"}, {"label", "Reference"}, {"type", "text"}},
+          {{"key", "debit"}, {"label", "Debit"}, {"type", "money"}},
+          {{"key", "credit"}, {"label", "Credit"}, {"type", "money"}},
+          {{"key", "balance"}, {"label", "Balance"}, {"type", "money"}}}},
+        {"rows", rows}};
+    return data(200, report);
+}
+
+} // namespace pos::test

@@ -1,0 +1,59 @@
+// The customer endpoints of the fake business server: customers with their balances, customer
+// groups, invoices with their voids, receipts and the customer statement, over in-memory state.
+#pragma once
+
+#include "tests/support/fake_back_office.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace pos::test {
+
+// Installs its routes beside the back office, whose manager tokens it takes; every route wants
+// a live one. A customer holds "id", "name", "phone", "email", "customer_group_id" and, when it
+// has an account, "balance"; an invoice "id", "customer_id", "number", "invoice_date",
+// "due_date", "total", "paid", "balance" and "voided_at". A receipt lowers the customer's
+// balance and pays the oldest open invoices first.
+class FakeCustomers {
+public:
+    using Json = nlohmann::ordered_json;
+
+    FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& backOffice);
+
+    Json customers = Json::array();
+    Json groups = Json::array(); // "id" and "name"; "customers" is counted when listed
+    Json invoices = Json::array();
+    Json receipts = Json::array(); // the bodies received, each with its "date"
+    std::size_t pageSize = 25;     // when the request names no "per_page"
+    // The date new invoices and receipts get when the request names none (isoDate text).
+    std::function<std::string()> today;
+
+    Json* customer(const std::string& id);
+
+private:
+    using Handler = FakeAnswer (FakeCustomers::*)(const RecordedRequest&);
+
+    void addRoutes(FakeBusinessServer& server);
+    void on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
+            Handler handler);
+    FakeAnswer customerList(const RecordedRequest& request);
+    FakeAnswer customerOne(const RecordedRequest& request);
+    FakeAnswer createCustomer(const RecordedRequest& request);
+    FakeAnswer groupList(const RecordedRequest& request);
+    FakeAnswer createGroup(const RecordedRequest& request);
+    FakeAnswer deleteGroup(const RecordedRequest& request);
+    FakeAnswer invoiceList(const RecordedRequest& request);
+    FakeAnswer createInvoice(const RecordedRequest& request);
+    FakeAnswer voidInvoice(const RecordedRequest& request);
+    FakeAnswer receive(const RecordedRequest& request);
+    FakeAnswer statement(const RecordedRequest& request);
+    FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
+
+    const FakeBackOffice& m_backOffice;
+    int m_made = 0;
+};
+
+} // namespace pos::test
