@@ -10,19 +10,12 @@
 
 namespace pos::app {
 
-JsonPage JsonPage::of(const Json& answer)
-{
-    JsonPage page;
-    list_page::appendRows(answer, page.items);
-    page.hasMore = list_page::hasMore(answer);
-    return page;
-}
-
 QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page)
 {
     if (page > 1)
         query.append({QStringLiteral("page"), QString::number(page)});
-    co_return JsonPage::of(co_await api.getJson(std::move(path), std::move(query)));
+    const Json answer = co_await api.getJson(std::move(path), std::move(query));
+    co_return jsonPageOf(answer);
 }
 
 PagedRowList::PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,

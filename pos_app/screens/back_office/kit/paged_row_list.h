@@ -4,6 +4,7 @@
 
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/state/json_page.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QString>
@@ -17,15 +18,6 @@
 namespace pos::app {
 
 class Providers;
-
-// A page of a list answer: its "data" rows and whether "meta" says more pages follow.
-struct JsonPage {
-    std::vector<Json> items;
-    bool hasMore = false;
-
-    // A "data" that is no list, or a row that is no object, is a BadRow.
-    static JsonPage of(const Json& answer);
-};
 
 // GET `path` with `query` and "page" = `page` (none for the first page, as the server's default).
 QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page = 1);

@@ -2,16 +2,13 @@
 // before it.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/local_day.h"
+
 #include <QDate>
 
 #include <utility>
 
 namespace pos::app {
-
-class Providers;
-
-// Today in the local calendar, on the wall clock of `providers`.
-QDate localToday(Providers& providers);
 
 // The first and the last day of the calendar month before the one `today` falls in.
 std::pair<QDate, QDate> previousMonth(const QDate& today);
