@@ -1,6 +1,7 @@
 // The customers and sales reports modules as a manager uses them, each made from the shell's
 // screen table and pushed on a page stack: find a customer, invoice them, take a payment and
 // see the balance drop; show a store's figures and export them into Downloads.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/till/screen_parts.h"
 #include "pos_app/shell/screen_table.h"
@@ -109,7 +110,9 @@ TEST_F(ModulesEndToEndTest, AManagerShowsAStoresFiguresAndExportsThemIntoDownloa
             action->trigger();
     const QString saved = QDir(home.filePath(QStringLiteral("Downloads")))
                               .filePath(QStringLiteral("harbour-sales.csv"));
-    ASSERT_TRUE(waitFor([&] { return snack() == l.accSavedTo(QDir::toNativeSeparators(saved)); }));
+    ASSERT_TRUE(waitFor([&] {
+        return snack() == l.accSavedTo(app::ltrIsolated(QDir::toNativeSeparators(saved)));
+    }));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "store,net\nHarbour,4200\n");

@@ -264,7 +264,7 @@ TEST_F(SalesReportsTest, ExportsAreSavedUnderASafeNewNameWithTheBarsFiltersAndKe
     server.releaseHeld();
     const QString saved =
         QDir::toNativeSeparators(QDir(downloads).filePath(QStringLiteral("r (2).csv")));
-    ASSERT_TRUE(waitFor([&] { return snack() == l.accSavedTo(saved); }));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.accSavedTo(app::ltrIsolated(saved)); }));
     EXPECT_EQ(queryOf(requests(QStringLiteral("reports/profit/export")).back()),
               (Query{{QStringLiteral("from"), QStringLiteral("2026-03-02")},
                      {QStringLiteral("to"), QStringLiteral("2026-03-15")}}));
@@ -284,8 +284,8 @@ TEST_F(SalesReportsTest, ExportsAreSavedUnderASafeNewNameWithTheBarsFiltersAndKe
     exportKind("sales");
     ASSERT_TRUE(waitFor([&] {
         return snack() !=
-            l.accSavedTo(QDir::toNativeSeparators(
-                QDir(downloads).filePath(QStringLiteral("best-sellers.csv"))));
+            l.accSavedTo(app::ltrIsolated(QDir::toNativeSeparators(
+                QDir(downloads).filePath(QStringLiteral("best-sellers.csv")))));
     }));
     EXPECT_TRUE(signedIn()) << "a refused download keeps the session";
     EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(QStringLiteral("sales.csv"))));

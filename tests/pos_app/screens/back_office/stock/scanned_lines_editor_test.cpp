@@ -138,7 +138,8 @@ TEST_F(ScannedLinesEditorTest, AnUnknownCodeOffersItsProductAndFindsItOnceMade)
     catalogue.products.push_back(product("p9", "Zinc", "v9", nullptr, {"777"}, Json::array()));
     typeScan(QStringLiteral("777"));
     ASSERT_TRUE(waitForLines(QStringLiteral("777=1")));
-    EXPECT_EQ(lookups(QStringLiteral("777")), 2) << "an unknown code is not kept";
+    EXPECT_EQ(lookups(QStringLiteral("777")), 3)
+        << "an unknown code is not kept (the quick add checked it once too)";
     EXPECT_EQ(errorText(), QString());
     EXPECT_FALSE(window.shown(QStringLiteral("scan-add-product")));
 }

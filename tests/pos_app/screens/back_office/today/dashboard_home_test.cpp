@@ -345,7 +345,7 @@ TEST_F(DashboardHomeTest, AModuleOpensOverTheHomeOrAtItsPath)
         QCoreApplication::processEvents();
         if (c.path.isEmpty()) {
             EXPECT_EQ(stack->depth(), 2);
-            EXPECT_TRUE(shownWidget("module-transfers"));
+            EXPECT_TRUE(shownWidget("transfers-screen"));
         } else {
             EXPECT_EQ(stack->depth(), 1);
             EXPECT_EQ(location(), c.path);
