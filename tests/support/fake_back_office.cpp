@@ -53,6 +53,19 @@ FakeAnswer listPage(const Json& rows, const RecordedRequest& request, std::size_
         200, {{"data", items}, {"meta", {{"current_page", number}, {"last_page", last}}}});
 }
 
+Json* rowById(Json& rows, const std::string& id)
+{
+    for (Json& row : rows)
+        if (row.value("id", "") == id)
+            return &row;
+    return nullptr;
+}
+
+FakeAnswer data(int status, const Json& value)
+{
+    return FakeAnswer::json(status, {{"data", value}});
+}
+
 FakeAnswer fieldError(const std::string& field, const std::string& message)
 {
     return FakeAnswer::json(422, {{"message", message}, {"errors", {{field, {message}}}}});

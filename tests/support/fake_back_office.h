@@ -76,6 +76,11 @@ std::string pathSegment(const RecordedRequest& request, int index);
 FakeAnswer listPage(const nlohmann::ordered_json& rows, const RecordedRequest& request,
                     std::size_t pageSize);
 
+// The row of `rows` whose "id" is `id`, or null.
+nlohmann::ordered_json* rowById(nlohmann::ordered_json& rows, const std::string& id);
+// {"data": value} under `status`.
+FakeAnswer data(int status, const nlohmann::ordered_json& value);
+
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);
 

@@ -29,14 +29,6 @@ std::string lastSegment(const RecordedRequest& request)
     return QUrl::fromPercentEncoding(request.path.section(u'/', -1).toUtf8()).toStdString();
 }
 
-Json* rowById(Json& rows, const std::string& id)
-{
-    for (Json& row : rows)
-        if (row.value("id", "") == id)
-            return &row;
-    return nullptr;
-}
-
 std::string trimmed(const std::string& text)
 {
     return QString::fromStdString(text).trimmed().toStdString();

@@ -13,19 +13,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using core::Decimal;
 
-Json* rowById(Json& rows, const std::string& id)
-{
-    for (Json& row : rows)
-        if (row.value("id", "") == id)
-            return &row;
-    return nullptr;
-}
-
-FakeAnswer data(int status, const Json& value)
-{
-    return FakeAnswer::json(status, {{"data", value}});
-}
-
 std::string textAt(const Json& row, const char* key)
 {
     const auto found = row.find(key);

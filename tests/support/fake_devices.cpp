@@ -8,11 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-FakeAnswer data(int status, const Json& value)
-{
-    return FakeAnswer::json(status, {{"data", value}});
-}
-
 const Json* registerById(const Json& registers, const std::string& id)
 {
     for (const Json& row : registers)

@@ -19,11 +19,6 @@ std::string segment(const RecordedRequest& request, int index)
     return QUrl::fromPercentEncoding(segments.value(index).toUtf8()).toStdString();
 }
 
-FakeAnswer data(int status, const Json& value)
-{
-    return FakeAnswer::json(status, {{"data", value}});
-}
-
 std::int64_t amountOf(const Json& object, const char* key)
 {
     const auto found = object.find(key);

@@ -11,11 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-FakeAnswer data(int status, const Json& value)
-{
-    return FakeAnswer::json(status, {{"data", value}});
-}
-
 // Where each step takes an order, and from which statuses.
 struct Move {
     std::vector<std::string> from;
