@@ -38,33 +38,22 @@ int main(int argc, char** argv)
     FakeCatalogue catalogue(server, backOffice);
     FakeDevices devices(server, backOffice);
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
-    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    seedDemoBusiness(server, accounts);
-    seedDemoBackOffice(server.business(), catalogue);
-    seedDemoCatalogLists(server.business(), catalogue, catalogLists);
-    seedDemoProducts(catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
-    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    seedDemoBusiness(server, accounts);
-    seedDemoBackOffice(server.business(), catalogue);
-    seedDemoLedger(ledger, catalogue, QDate::currentDate());
-    seedDemoToday(server.business(), accounts, backOffice);
-    FakeStock stock(server, backOffice, catalogue);
-    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    seedDemoBusiness(server, accounts);
-    seedDemoBackOffice(server.business(), catalogue);
-    seedDemoStock(catalogue, stock);
+    FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
     FakeOnlineStore onlineStore(server, backOffice);
-    server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    seedDemoBusiness(server, accounts);
-    seedDemoBackOffice(server.business(), catalogue);
-    seedDemoOnlineStore(catalogue, onlineStore);
     FakeCustomers customers(server, backOffice);
     FakeSalesReports salesReports(server, backOffice);
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
+    seedDemoCatalogLists(server.business(), catalogue, catalogLists);
+    seedDemoProducts(catalogue);
+    seedDemoLedger(ledger, catalogue, QDate::currentDate());
+    seedDemoToday(server.business(), accounts, backOffice);
+    seedDemoStock(catalogue, stock);
+    seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
+    const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };
@@ -72,8 +61,8 @@ int main(int argc, char** argv)
         std::cout << "received: " << record.value("type", "") << " " << record.value("id", "")
                   << std::endl;
     };
-    std::cout << demoGuide(server.address()) << std::endl;
-    std::cout << seedDemoDevices(backOffice, devices) << std::endl;
-    std::cout << demoGuide(server.address()) << "\n" << demoTodayGuide() << std::endl;
+    std::cout << demoGuide(server.address()) << "\n"
+              << devicesGuide << "\n"
+              << demoTodayGuide() << std::endl;
     return app.exec();
 }
