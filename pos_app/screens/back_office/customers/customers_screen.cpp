@@ -36,6 +36,15 @@ ApiTexts customerQuery(const QString& search, const std::optional<QString>& grou
     return query;
 }
 
+void CustomersScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_searchField->setFocus();
+    }
+}
+
 CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
@@ -60,7 +69,6 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     searchRow->setContentsMargins(16, 0, 16, 8);
     searchRow->addWidget(m_searchField);
     body->addLayout(searchRow);
-    m_searchField->setFocus();
 
     m_loader = new ManagerLoader<Listed>(
         providers,

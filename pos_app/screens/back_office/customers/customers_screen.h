@@ -26,6 +26,11 @@ class CustomersScreen : public QWidget {
 public:
     explicit CustomersScreen(Providers& providers, QWidget* parent = nullptr);
 
+protected:
+    // The search takes the focus when the screen is first shown: set before, it is lost to
+    // whatever the page it is pushed on gives the focus to.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // A page of customers and the query it was read with, for the pages after it.
     struct Listed {
@@ -43,6 +48,7 @@ private:
     QString m_search;
     std::optional<QString> m_groupId;
     QLineEdit* m_searchField;
+    bool m_focusedOnce = false;
     ManagerLoaderBase* m_loader;
 };
 

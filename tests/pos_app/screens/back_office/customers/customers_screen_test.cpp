@@ -1,10 +1,12 @@
 // The customer list against the fake server: the query of every way it loads, its pages, its
 // rows, the groups screen's result and the new-customer form.
 #include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/ui/page_stack.h"
 #include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace pos::test {
 namespace {
@@ -46,6 +48,18 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("group-all")); }));
     }
 };
+
+TEST_F(CustomersScreenTest, PushedOverAnotherPageTheSearchHasTheFocus)
+{
+    auto* below = new QPushButton(QStringLiteral("below"));
+    auto* stack = open(new app::PageStack(below));
+    below->setFocus();
+    stack->push(new app::CustomersScreen(providers));
+    QCoreApplication::processEvents();
+    auto* field = shownOne<QLineEdit>(QStringLiteral("customer-search"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus());
+}
 
 TEST_F(CustomersScreenTest, EveryWayTheListLoadsAsksWithTheSearchAndTheGroupAsTheyStand)
 {
