@@ -52,6 +52,8 @@ void ManagerSessionNotifier::adopt(std::string business, std::string token, Mana
 {
     ref().notifier(accessSuspendedProvider).set(false);
     setState(ManagerSession{std::move(token), std::move(user), std::move(business)});
+    // The account sign-in that hands its session over has stored its own e-mail as the last.
+    ref().invalidate(lastManagerSignInProvider);
 }
 
 void ManagerSessionNotifier::expired()

@@ -156,6 +156,19 @@ TEST_F(ManagerSessionNotifierTest, ForgettingTheLastSignInRemovesIt)
     EXPECT_FALSE(settled(app::lastManagerSignInProvider));
 }
 
+// The account sign-in writes the remembered sign-in itself and hands its session over: the
+// manager sign-in form must then offer that e-mail, not the one read before.
+TEST_F(ManagerSessionNotifierTest, AnAdoptedSessionRereadsTheRememberedSignIn)
+{
+    signIn();
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->at("email"), "ann@corner.test");
+    awaitTask(
+        app::DeviceValueAccess::setJson(db(), std::string(DeviceKeys::managerSignIn),
+                                        {{"business", "corner"}, {"email", "bo@corner.test"}}));
+    notifier().adopt("corner", "account-token", {"u9", "Bo", "bo@corner.test", {"owner"}});
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->at("email"), "bo@corner.test");
+}
+
 TEST_F(ManagerSessionNotifierTest, WithoutAServerAddressTheClientFails)
 {
     awaitTask(app::DeviceValueAccess::removeValue(db(), std::string(DeviceKeys::serverUrl)));
