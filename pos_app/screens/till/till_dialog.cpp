@@ -192,6 +192,10 @@ DialogClosed TillDialog::shownUntilClosed()
     if (parentWidget()) {
         new DialogBarrier(parentWidget(), this);
         parentWidget()->installEventFilter(this);
+        // Where no window manager runs (a kiosk till) nothing else gives the owner its
+        // activation back, and its focused field, a scanner's too, would get no keys.
+        QWidget* owner = parentWidget()->window();
+        connect(this, &QDialog::finished, owner, [owner] { owner->activateWindow(); });
     }
     show();
     raise();

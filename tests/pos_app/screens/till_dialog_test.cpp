@@ -7,6 +7,7 @@
 #include "pos_app/theme/theme_scope.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -142,6 +143,26 @@ TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight
         << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
         << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height();
     EXPECT_TRUE(windowRect().contains(onScreen(done)));
+}
+
+// Without a window manager nothing gives the window its activation back: its focused field (a
+// scanner's) would get no keys after a dialog.
+TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
+{
+    auto* field = new QLineEdit(&window);
+    field->show();
+    window.activateWindow();
+    field->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    dialog->open();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    dialog->findChild<QPushButton*>(QStringLiteral("grown-done"))->click();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the barrier goes
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 } // namespace
