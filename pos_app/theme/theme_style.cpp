@@ -276,6 +276,17 @@ private:
                             "QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-page, "
                             "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-page"),
              QStringLiteral("background: none; height: 0;"));
+        // A chip row wider than its room shows a slim bar under the chips, none of its arrows.
+        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar:horizontal"),
+             QStringLiteral("background: transparent; height: 6px; margin: 0;"));
+        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar::handle:horizontal"),
+             QStringLiteral("background: %1; border-radius: 3px; min-width: 32px;")
+                 .arg(css(c.outlineVariant)));
+        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar::add-line, "
+                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::sub-line, "
+                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::add-page, "
+                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::sub-page"),
+             QStringLiteral("background: none; width: 0;"));
         rule(QStringLiteral("QFrame[variant=\"navigation-bar\"]"),
              QStringLiteral("background: %1; border: none; min-height: %2; max-height: %2;")
                  .arg(css(d.navigationBackground), px(d.navigationBarHeight)));

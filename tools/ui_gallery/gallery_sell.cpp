@@ -53,6 +53,17 @@ public:
             Category("c-2", std::nullopt,
                      text(m_language, "Personal care", "العناية الشخصية").toStdString()),
             Category("c-3", std::nullopt, text(m_language, "Home", "المنزل").toStdString()),
+            // As many as a pharmacy keeps: more than the row has room for at the till's size.
+            Category("c-4", std::nullopt,
+                     text(m_language, "Cough, cold and allergy", "السعال والبرد والحساسية")
+                         .toStdString()),
+            Category("c-5", std::nullopt,
+                     text(m_language, "Vitamins and supplements", "الفيتامينات والمكملات")
+                         .toStdString()),
+            Category("c-6", std::nullopt,
+                     text(m_language, "First aid", "الإسعافات الأولية").toStdString()),
+            Category("c-7", std::nullopt,
+                     text(m_language, "Baby care", "العناية بالطفل").toStdString()),
         };
     }
     QCoro::Task<std::vector<CatalogItem>> items(std::string, std::optional<std::string>) override

@@ -9,6 +9,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/chip_strip.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -103,21 +104,8 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     searchRow->addWidget(m_camera, 0, Qt::AlignTop);
     searchRow->addWidget(m_held, 0, Qt::AlignTop);
 
-    m_chips = new QWidget;
-    m_chipRow = new QHBoxLayout(m_chips);
-    m_chipRow->setContentsMargins(0, 0, 0, 0);
-    m_chipRow->setSpacing(spacing);
-    auto* chipStrip = new QScrollArea;
-    chipStrip->setObjectName(QStringLiteral("category-strip"));
-    chipStrip->setWidget(m_chips);
-    // See-through, as the page scroll below: the window's background shows.
-    m_chips->setAutoFillBackground(false);
-    chipStrip->setWidgetResizable(true);
-    chipStrip->setFrameShape(QFrame::NoFrame);
-    chipStrip->viewport()->setAutoFillBackground(false);
-    chipStrip->setFixedHeight(48);
-    chipStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipStrip = new ChipStrip(48, spacing);
+    m_chipStrip->setObjectName(QStringLiteral("category-strip"));
 
     m_tiles = new QWidget;
     m_tileGrid = new QGridLayout(m_tiles);
@@ -136,7 +124,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(spacing);
     column->addLayout(searchRow);
-    column->addWidget(chipStrip);
+    column->addWidget(m_chipStrip);
     column->addWidget(m_grid, 1);
     m_noProductsRoom = emptyListRoom(m_noProducts);
     column->addWidget(m_noProductsRoom, 1);
@@ -169,25 +157,22 @@ void CatalogPanel::showCategories(const std::vector<Category>& categories,
 void CatalogPanel::makeChips()
 {
     m_chipsMade = true;
-    while (QLayoutItem* item = m_chipRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    m_chipStrip->removeChips();
+    delete m_chipGroup;
+    m_chipGroup = new QButtonGroup(m_chipStrip->chips());
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* group = new QButtonGroup(m_chips);
     auto add = [&](const QString& key, const QString& text, std::optional<std::string> id) {
         QPushButton* made = chip(key);
         made->setText(text);
         made->setChecked(id == m_selected);
         connect(made, &QPushButton::clicked, this, [this, id] { m_actions.categoryChosen(id); });
-        group->addButton(made);
-        m_chipRow->addWidget(made);
+        m_chipGroup->addButton(made);
+        m_chipStrip->addChip(made);
     };
     add(QStringLiteral("category-all"), l.filterAll(), std::nullopt);
     for (const Category& category : m_categories)
         add(QStringLiteral("category-") + QString::fromStdString(category.id()),
             QString::fromStdString(category.name()), category.id());
-    m_chipRow->addStretch(1);
 }
 
 void CatalogPanel::showItems(std::vector<CatalogItem> items)

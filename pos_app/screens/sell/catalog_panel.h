@@ -7,6 +7,7 @@
 #include "pos_app/state/sell_catalog.h"
 #include "pos_core/money.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -22,6 +24,7 @@ class QPushButton;
 
 namespace pos::app {
 
+class ChipStrip;
 class ErrorText;
 class PageScrollArea;
 class ProductTile;
@@ -84,8 +87,8 @@ private:
     ErrorText* m_message;
     QPushButton* m_camera;
     QPushButton* m_held;
-    QWidget* m_chips;
-    QHBoxLayout* m_chipRow;
+    ChipStrip* m_chipStrip;
+    QPointer<QButtonGroup> m_chipGroup;
     PageScrollArea* m_grid;
     QWidget* m_tiles;
     QGridLayout* m_tileGrid;

@@ -3,6 +3,7 @@
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/chip_strip.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/motion.h"
@@ -24,10 +25,12 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -377,6 +380,38 @@ TEST(PageScrollAreaGap, APageTallerThanItsAreaStandsClearOfTheScrollBarInBothDir
         else
             EXPECT_EQ(shown.left() - barRect.right() - 1, 8);
     }
+}
+
+// Chips out of sight must be reachable with a mouse: the bar shows, and the wheel turns the row.
+TEST(ChipStripScrolling, ChipsWiderThanTheRoomShowTheBarAndTheWheelTurnsTheRow)
+{
+    auto* strip = new ChipStrip(48, 8);
+    for (int i = 0; i < 8; ++i) {
+        auto* chip = new QPushButton(QStringLiteral("Vitamins and supplements %1").arg(i));
+        chip->setProperty("variant", QStringLiteral("chip"));
+        strip->addChip(chip);
+    }
+    KitWindow window(strip, {400, 100});
+    QCoreApplication::processEvents(); // the style's font and padding reach the chips' sizes
+    const QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(strip->height(), 48);
+    for (const auto* chip : strip->chips()->findChildren<QPushButton*>())
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+    const auto turn = [&](int angle) {
+        QWheelEvent wheel(QPointF(50, 20), strip->mapToGlobal(QPointF(50, 20)), QPoint(),
+                          QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip->viewport(), &wheel);
+    };
+    turn(-120); // the wheel turned towards the person: on along the row
+    EXPECT_GT(bar->value(), 0);
+    turn(120);
+    EXPECT_EQ(bar->value(), 0);
+
+    window.window().resize(1700, 100); // room for all eight
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST(ErrorTextSpace, NoTextTakesNoSpaceATextSitsEightBelowInTheErrorColour)
