@@ -163,9 +163,6 @@ QCoro::Task<> ReceiveForm::record()
                               placeName(m_places, receipt.locationId));
     if (!self)
         co_return;
-    // The window that showed the dialog takes the keys again, a scanner's too, even where no
-    // window manager gives it back its activation.
-    activateWindow();
     // The supplier and the location stay chosen, and the editor keeps the codes it knows, so
     // the next delivery can be scanned at once.
     m_lines.clear();

@@ -229,7 +229,6 @@ QCoro::Task<> ScannedLinesEditor::editQuantity(QString code)
             ->run();
     if (!self)
         co_return;
-    activateWindow(); // the dialog's window had the keys
     if (!typed || m_frozen)
         co_return;
     ScannedLine* edited = lineOf(code);
