@@ -188,6 +188,11 @@ private:
         rule(QStringLiteral("QComboBox::drop-down"),
              QStringLiteral("subcontrol-origin: padding; subcontrol-position: center right; "
                             "border: none; width: 24px;"));
+        // The list drops below the box, as tall as its entries: the menu-like popup that opens over
+        // the box sized itself a little short of the styled entries and cut the last one.
+        rule(QStringLiteral("QComboBox"), QStringLiteral("combobox-popup: 0;"));
+        // The highlight shows the current entry; the platform's dotted focus box around it too.
+        rule(QStringLiteral("QComboBox QAbstractItemView"), QStringLiteral("outline: 0;"));
         rule(QStringLiteral("QComboBox::down-arrow"),
              QStringLiteral("image: url(:/assets/theme/combo_arrow_%1.png); width: 12px; "
                             "height: 8px;")
@@ -244,6 +249,22 @@ private:
                       px(d.tableSideMargin), font(t.text[TextRole::labelLarge])));
     }
 
+    // The vertical bar of the scroll areas under `area`: only its handle shows, on no track and
+    // without arrows, so where the handle stands is where the view is.
+    void slimScrollBar(const QString& area, int width, std::uint32_t handle)
+    {
+        rule(area + QStringLiteral(" QScrollBar:vertical"),
+             QStringLiteral("background: transparent; width: %1; margin: 0;").arg(px(width)));
+        rule(area + QStringLiteral(" QScrollBar::handle:vertical"),
+             QStringLiteral("background: %1; border-radius: %2; min-height: 32px;")
+                 .arg(css(handle), px(width / 2)));
+        QStringList parts;
+        for (const char* part : {"add-line", "sub-line", "add-page", "sub-page"})
+            parts << area + QStringLiteral(" QScrollBar::") + QLatin1String(part) +
+                    QStringLiteral(":vertical");
+        rule(parts.join(QStringLiteral(", ")), QStringLiteral("background: none; height: 0;"));
+    }
+
     void navigation()
     {
         rule(QStringLiteral("QTabWidget::pane"),
@@ -266,16 +287,10 @@ private:
              QStringLiteral("background: %1; color: %2; %3")
                  .arg(css(c.primaryContainer), css(c.primary), font(t.text[TextRole::labelLarge])));
         // The workspace rail scrolls behind a slim bar that leaves its narrow rows their width.
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar:vertical"),
-             QStringLiteral("background: transparent; width: 6px; margin: 0;"));
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::handle:vertical"),
-             QStringLiteral("background: %1; border-radius: 3px; min-height: 32px;")
-                 .arg(css(c.outlineVariant)));
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-line, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-line, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-page, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-page"),
-             QStringLiteral("background: none; height: 0;"));
+        slimScrollBar(QStringLiteral("QScrollArea[variant=\"navigation-rail\"]"), 6,
+                      c.outlineVariant);
+        // A page's bar: the platform's light handle on a darker track reads the other way round.
+        slimScrollBar(QStringLiteral("QScrollArea[variant=\"page\"]"), 8, c.outline);
         rule(QStringLiteral("QFrame[variant=\"navigation-bar\"]"),
              QStringLiteral("background: %1; border: none; min-height: %2; max-height: %2;")
                  .arg(css(d.navigationBackground), px(d.navigationBarHeight)));
