@@ -188,6 +188,11 @@ private:
         rule(QStringLiteral("QComboBox::drop-down"),
              QStringLiteral("subcontrol-origin: padding; subcontrol-position: center right; "
                             "border: none; width: 24px;"));
+        // The list drops below the box, as tall as its entries: the menu-like popup that opens over
+        // the box sized itself a little short of the styled entries and cut the last one.
+        rule(QStringLiteral("QComboBox"), QStringLiteral("combobox-popup: 0;"));
+        // The highlight shows the current entry; the platform's dotted focus box around it too.
+        rule(QStringLiteral("QComboBox QAbstractItemView"), QStringLiteral("outline: 0;"));
         rule(QStringLiteral("QComboBox::down-arrow"),
              QStringLiteral("image: url(:/assets/theme/combo_arrow_%1.png); width: 12px; "
                             "height: 8px;")
@@ -244,6 +249,30 @@ private:
                       px(d.tableSideMargin), font(t.text[TextRole::labelLarge])));
     }
 
+    // The vertical bar of the scroll areas under `area`: only its handle shows, on no track and
+    // without arrows, so where the handle stands is where the view is.
+    // A bar of `thickness` pixels with a rounded handle, no track and no arrows.
+    void slimScrollBar(const QString& area, Qt::Orientation orientation, int thickness,
+                       std::uint32_t handle)
+    {
+        const bool vertical = orientation == Qt::Vertical;
+        const QString along =
+            vertical ? QStringLiteral(":vertical") : QStringLiteral(":horizontal");
+        const QString across = vertical ? QStringLiteral("width") : QStringLiteral("height");
+        const QString length = vertical ? QStringLiteral("height") : QStringLiteral("width");
+        rule(area + QStringLiteral(" QScrollBar") + along,
+             QStringLiteral("background: transparent; %1: %2; margin: 0;")
+                 .arg(across, px(thickness)));
+        rule(area + QStringLiteral(" QScrollBar::handle") + along,
+             QStringLiteral("background: %1; border-radius: %2; min-%3: 32px;")
+                 .arg(css(handle), px(thickness / 2), length));
+        QStringList parts;
+        for (const char* part : {"add-line", "sub-line", "add-page", "sub-page"})
+            parts << area + QStringLiteral(" QScrollBar::") + QLatin1String(part) + along;
+        rule(parts.join(QStringLiteral(", ")),
+             QStringLiteral("background: none; %1: 0;").arg(length));
+    }
+
     void navigation()
     {
         rule(QStringLiteral("QTabWidget::pane"),
@@ -266,27 +295,13 @@ private:
              QStringLiteral("background: %1; color: %2; %3")
                  .arg(css(c.primaryContainer), css(c.primary), font(t.text[TextRole::labelLarge])));
         // The workspace rail scrolls behind a slim bar that leaves its narrow rows their width.
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar:vertical"),
-             QStringLiteral("background: transparent; width: 6px; margin: 0;"));
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::handle:vertical"),
-             QStringLiteral("background: %1; border-radius: 3px; min-height: 32px;")
-                 .arg(css(c.outlineVariant)));
-        rule(QStringLiteral("QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-line, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-line, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::add-page, "
-                            "QScrollArea[variant=\"navigation-rail\"] QScrollBar::sub-page"),
-             QStringLiteral("background: none; height: 0;"));
-        // A chip row wider than its room shows a slim bar under the chips, none of its arrows.
-        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar:horizontal"),
-             QStringLiteral("background: transparent; height: 6px; margin: 0;"));
-        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar::handle:horizontal"),
-             QStringLiteral("background: %1; border-radius: 3px; min-width: 32px;")
-                 .arg(css(c.outlineVariant)));
-        rule(QStringLiteral("QScrollArea[variant=\"chip-strip\"] QScrollBar::add-line, "
-                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::sub-line, "
-                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::add-page, "
-                            "QScrollArea[variant=\"chip-strip\"] QScrollBar::sub-page"),
-             QStringLiteral("background: none; width: 0;"));
+        slimScrollBar(QStringLiteral("QScrollArea[variant=\"navigation-rail\"]"), Qt::Vertical, 6,
+                      c.outlineVariant);
+        // A page's bar: the platform's light handle on a darker track reads the other way round.
+        slimScrollBar(QStringLiteral("QScrollArea[variant=\"page\"]"), Qt::Vertical, 8, c.outline);
+        // A chip row wider than its room shows a slim bar under the chips.
+        slimScrollBar(QStringLiteral("QScrollArea[variant=\"chip-strip\"]"), Qt::Horizontal, 6,
+                      c.outlineVariant);
         rule(QStringLiteral("QFrame[variant=\"navigation-bar\"]"),
              QStringLiteral("background: %1; border: none; min-height: %2; max-height: %2;")
                  .arg(css(d.navigationBackground), px(d.navigationBarHeight)));

@@ -16,6 +16,7 @@ constexpr int scrollBarGap = 8;
 
 PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
 {
+    setProperty("variant", QStringLiteral("page"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,8 +4,11 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace pos::app {
 
@@ -24,7 +27,7 @@ void Tappable::contentAdded(int minimumHeight)
 {
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMinimumHeight(minimumHeight);
+    setMinimumHeight(std::max(minimumHeight, layout() ? layout()->totalMinimumSize().height() : 0));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -16,6 +16,8 @@ public:
 protected:
     // Call once the layout holds the content: taps on the content reach the surface, and the
     // surface is at least `minimumHeight` high and as tall as its content needs at its width.
+    // The minimum is never below the content's own: a layout short of room (a list in a
+    // scroll area) squeezes a surface down to its minimum, and would cut the content.
     void contentAdded(int minimumHeight);
 
     // The surface under the content, and the colour laid over it while hovered or pressed.

@@ -8,6 +8,8 @@
 #include <QDate>
 
 #include <array>
+#include <cmath>
+#include <vector>
 #include <string>
 
 namespace pos::test {
@@ -21,6 +23,8 @@ constexpr std::array lastNames = {"Haddad", "Silva",  "Wang",   "Khan",   "Yilma
                                   "Novak",  "Sharma", "Moreau", "Petrov", "Okafor",
                                   "Tanaka", "Garcia", "Rossi",  "Mensah", "Larsen",
                                   "Costa",  "Ito",    "Nguyen", "Ali"};
+
+constexpr int paymentTermsDays = 30;
 
 std::string isoDay(const QDate& date)
 {
@@ -37,7 +41,8 @@ Json customerOf(int n)
         {"name", name},
         {"phone", n % 5 == 4 ? Json() : Json("+1 555 01" + std::to_string(10 + n % 90))},
         {"email", n % 3 == 2 ? Json() : Json("customer" + std::to_string(n + 1) + "@mail.test")},
-        {"customer_group_id", Json()}};
+        {"customer_group_id", Json()},
+        {"payment_terms_days", paymentTermsDays}};
     if (n % 4 != 3)
         row["customer_group_id"] = "grp-" + std::to_string(n % 4 + 1);
     if (n % 7 != 6)
@@ -45,7 +50,8 @@ Json customerOf(int n)
     return row;
 }
 
-// Three invoices of the customer: one unpaid, one partly paid and one void.
+// Four invoices of the customer: one unpaid, one paid, one partly paid and one void; each
+// payment three days after its invoice.
 void addInvoices(FakeCustomers& customers, Json& customer, int n, const QDate& today)
 {
     const std::string id = customer["id"];
@@ -55,18 +61,21 @@ void addInvoices(FakeCustomers& customers, Json& customer, int n, const QDate& t
         bool isVoid;
         int daysAgo;
     };
-    const std::array<Made, 3> made = {
-        {{base, 0, false, 40}, {base * 2, base / 2, false, 20}, {base, 0, true, 10}}};
+    const std::array<Made, 4> made = {{{base, 0, false, 40},
+                                       {base + 1200, base + 1200, false, 30},
+                                       {base * 2, base / 2, false, 20},
+                                       {base, 0, true, 10}}};
     std::int64_t balance = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {
         const QDate date = today.addDays(-made[i].daysAgo);
         const std::int64_t open = made[i].isVoid ? 0 : made[i].total - made[i].paid;
+        const std::size_t number = customers.invoices.size() + 1001;
         customers.invoices.push_back(
             {{"id", "inv-" + std::to_string(n + 1) + "-" + std::to_string(i + 1)},
              {"customer_id", id},
-             {"number", "INV-" + std::to_string(100 + n * 3 + static_cast<int>(i))},
+             {"number", "INV-" + std::to_string(number)},
              {"invoice_date", isoDay(date)},
-             {"due_date", isoDay(date.addDays(30))},
+             {"due_date", isoDay(date.addDays(paymentTermsDays))},
              {"total", made[i].total},
              {"paid", made[i].paid},
              {"balance", open},
@@ -74,11 +83,14 @@ void addInvoices(FakeCustomers& customers, Json& customer, int n, const QDate& t
               made[i].isVoid ? Json(isoDay(date.addDays(1)) + "T09:00:00Z") : Json()}});
         balance += open;
         if (made[i].paid > 0)
-            customers.receipts.push_back({{"customer_id", id},
-                                          {"amount", made[i].paid},
-                                          {"account_id", "acc-cash"},
-                                          {"method", "cash"},
-                                          {"date", isoDay(date.addDays(3))}});
+            customers.receipts.push_back(
+                {{"id", "rcpt-" + std::to_string(customers.receipts.size() + 1)},
+                 {"number", "RCT-" + std::to_string(customers.receipts.size() + 1001)},
+                 {"customer_id", id},
+                 {"amount", made[i].paid},
+                 {"account_id", "acc-cash"},
+                 {"method", "cash"},
+                 {"date", isoDay(date.addDays(3))}});
     }
     customer["balance"] = balance;
 }
@@ -95,36 +107,70 @@ Json salesOf(std::int64_t net, std::int64_t count)
             {"previous", {{"net", net * 9 / 10}}}};
 }
 
+// The profit of a revenue at a cost of 62 percent; the profit is what the revenue leaves.
+Json profitOf(std::int64_t revenue)
+{
+    const std::int64_t cost = revenue * 62 / 100;
+    return {{"revenue", revenue},
+            {"cost", cost},
+            {"profit", revenue - cost},
+            {"margin_percent",
+             revenue ? Json(std::round(1000.0 * (revenue - cost) / revenue) / 10) : Json()}};
+}
+
+// A quantity of thousandths as the server writes it ("12.500").
+std::string quantityText(std::int64_t thousandths)
+{
+    const std::string fraction = std::to_string(thousandths % 1000);
+    return std::to_string(thousandths / 1000) + "." + std::string(3 - fraction.size(), '0') +
+        fraction;
+}
+
+Json bestSellersOf(const FakeCatalogue& catalogue, const std::vector<std::int64_t>& shares)
+{
+    Json rows = Json::array();
+    std::int64_t rank = 0;
+    for (const Json& product : catalogue.products) {
+        if (++rank > 25)
+            break;
+        std::int64_t quantity = 0, revenue = 0;
+        for (const std::int64_t share : shares) {
+            quantity += 200'500 / rank / share;
+            revenue += 90'000 / rank / share;
+        }
+        rows.push_back({{"name", product.value("name", "")},
+                        {"quantity", quantityText(quantity)},
+                        {"revenue", revenue}});
+    }
+    return rows;
+}
+
+// Each location sells a share of the first one's figures (a half, a third, ...); the figures
+// of all locations are the sums of theirs.
 void seedReports(const FakeCatalogue& catalogue, FakeSalesReports& reports)
 {
     Json stockRows = Json::array();
     std::int64_t allNet = 0, allCount = 0, stockTotal = 0;
-    std::int64_t n = 0;
+    std::vector<std::int64_t> shares;
     for (const Json& location : catalogue.locations) {
-        ++n;
-        const std::int64_t net = 1'250'000 / n, count = 420 / n, value = 3'100'000 / n;
-        reports.salesAt[location.value("id", "")] = salesOf(net, count);
-        stockRows.push_back({{"location", location.value("name", "")}, {"value", value}});
+        const std::int64_t share = static_cast<std::int64_t>(shares.size()) + 1;
+        shares.push_back(share);
+        const std::int64_t net = 1'250'000 / share, count = 420 / share, value = 3'100'000 / share;
+        const std::string id = location.value("id", "");
+        const Json stockRow = {{"location", location.value("name", "")}, {"value", value}};
+        reports.salesAt[id] = salesOf(net, count);
+        reports.profitAt[id] = profitOf(net);
+        reports.bestSellersAt[id] = bestSellersOf(catalogue, {share});
+        reports.stockAt[id] = {{"total", value}, {"locations", Json::array({stockRow})}};
+        stockRows.push_back(stockRow);
         allNet += net;
         allCount += count;
         stockTotal += value;
     }
     reports.sales = salesOf(allNet, allCount);
-    reports.profit = {{"revenue", allNet},
-                      {"cost", allNet * 62 / 100},
-                      {"profit", allNet * 38 / 100},
-                      {"margin_percent", 38.0}};
+    reports.profit = profitOf(allNet);
+    reports.bestSellers = bestSellersOf(catalogue, shares);
     reports.stock = {{"total", stockTotal}, {"locations", stockRows}};
-    int rank = 0;
-    for (const Json& product : catalogue.products) {
-        if (++rank > 25)
-            break;
-        reports.bestSellers.push_back({{"name", product.value("name", "")},
-                                       {"quantity", std::to_string(200 / rank) + ".500"},
-                                       {"revenue", 90'000 / rank}});
-    }
-    reports.exportName = "sales-report.csv";
-    reports.exportBytes = "name,net\nAll stores," + QByteArray::number(allNet) + "\n";
 }
 
 } // namespace

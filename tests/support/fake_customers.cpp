@@ -6,6 +6,8 @@
 #include <QDate>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace pos::test {
 namespace {
@@ -32,6 +34,20 @@ std::int64_t amountAt(const Json& row, const char* key)
 {
     const auto found = row.find(key);
     return found != row.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+// The next number of a series such as "INV-1041": one above the highest of `rows`' "number"s
+// with that prefix, so numbers follow on from the seeded ones without a gap; `first` for none.
+std::string nextNumber(const Json& rows, const std::string& prefix, int first)
+{
+    std::optional<int> highest;
+    for (const Json& row : rows) {
+        const std::string number = textAt(row, "number");
+        if (number.starts_with(prefix))
+            highest = std::max(highest.value_or(0),
+                               QString::fromStdString(number.substr(prefix.size())).toInt());
+    }
+    return prefix + std::to_string(highest ? *highest + 1 : first);
 }
 
 // A whole positive amount in minor units, or none.
@@ -190,12 +206,16 @@ FakeAnswer FakeCustomers::createInvoice(const RecordedRequest& request)
     }
     const std::string date =
         textOf(body, "invoice_date").empty() ? today() : textOf(body, "invoice_date");
-    const std::string number = "INV-" + std::to_string(1000 + ++m_made);
-    Json invoice = {{"id", "inv-new-" + std::to_string(m_made)},
+    const auto terms = static_cast<qint64>(amountAt(*owner, "payment_terms_days"));
+    const std::string due = QDate::fromString(QString::fromStdString(date), Qt::ISODate)
+                                .addDays(terms)
+                                .toString(Qt::ISODate)
+                                .toStdString();
+    Json invoice = {{"id", "inv-new-" + std::to_string(++m_made)},
                     {"customer_id", (*owner)["id"]},
-                    {"number", number},
+                    {"number", nextNumber(invoices, "INV-", 1001)},
                     {"invoice_date", date},
-                    {"due_date", date},
+                    {"due_date", due},
                     {"total", total},
                     {"paid", 0},
                     {"balance", total},
@@ -246,6 +266,7 @@ FakeAnswer FakeCustomers::receive(const RecordedRequest& request)
     }
     body["date"] = today();
     body["id"] = "rcpt-" + std::to_string(++m_made);
+    body["number"] = nextNumber(receipts, "RCT-", 1001);
     receipts.push_back(body);
     return data(201, body);
 }
@@ -264,43 +285,51 @@ FakeAnswer FakeCustomers::statement(const RecordedRequest& request)
     const auto within = [&](const std::string& date) {
         return date.substr(0, 10) >= from && date.substr(0, 10) <= to;
     };
+    // Invoices and receipts by date, the invoices of a day before its receipts,
+    // the balance running down the lines.
+    struct Line {
+        std::string date;
+        std::string reference;
+        std::int64_t debit = 0;
+        std::int64_t credit = 0;
+    };
+    std::vector<Line> lines;
+    for (const Json& invoice : invoices)
+        if (textAt(invoice, "customer_id") == id && within(textAt(invoice, "invoice_date")) &&
+            invoice["voided_at"].is_null())
+            lines.push_back({textAt(invoice, "invoice_date"), textAt(invoice, "number"),
+                             amountAt(invoice, "total"), 0});
+    for (const Json& receipt : receipts)
+        if (textAt(receipt, "customer_id") == id && within(textAt(receipt, "date")))
+            lines.push_back({textAt(receipt, "date"), textAt(receipt, "number"), 0,
+                             amountAt(receipt, "amount")});
+    std::ranges::stable_sort(lines, {}, &Line::date);
     Json rows = Json::array();
     std::int64_t running = 0;
-    for (const Json& invoice : invoices) {
-        if (textAt(invoice, "customer_id") != id || !within(textAt(invoice, "invoice_date")) ||
-            !invoice["voided_at"].is_null())
-            continue;
-        running += amountAt(invoice, "total");
+    for (const Line& line : lines) {
+        running += line.debit - line.credit;
         rows.push_back({{"cells",
-                         {{"date", invoice["invoice_date"]},
-                          {"reference", invoice["number"]},
-                          {"debit", invoice["total"]},
-                          {"credit", nullptr},
+                         {{"date", line.date},
+                          {"reference", line.reference},
+                          {"debit", line.debit ? Json(line.debit) : Json()},
+                          {"credit", line.credit ? Json(line.credit) : Json()},
                           {"balance", running}}}});
     }
-    for (const Json& receipt : receipts) {
-        if (textAt(receipt, "customer_id") != id || !within(textAt(receipt, "date")))
-            continue;
-        running -= amountAt(receipt, "amount");
-        rows.push_back({{"cells",
-                         {{"date", receipt["date"]},
-                          {"reference", receipt["method"]},
-                          {"debit", nullptr},
-                          {"credit", receipt["amount"]},
-                          {"balance", running}}}});
-    }
-    const Json report = {
-        {"key", "customer-statement"},
-        {"title", "Customer statement"},
-        {"subtitle", textAt(*owner, "name") + " · " + from + " – " + to},
-        {"summary", {{{"label", "Balance"}, {"value", (*owner)["balance"]}, {"type", "money"}}}},
-        {"columns",
-         {{{"key", "date"}, {"label", "Date"}, {"type", "date"}},
-          {{"key", "reference"}, {"label", "Reference"}, {"type", "text"}},
-          {{"key", "debit"}, {"label", "Debit"}, {"type", "money"}},
-          {{"key", "credit"}, {"label", "Credit"}, {"type", "money"}},
-          {{"key", "balance"}, {"label", "Balance"}, {"type", "money"}}}},
-        {"rows", rows}};
+    const Json report = {{"key", "customer-statement"},
+                         {"title", "Customer statement"},
+                         {"subtitle", textAt(*owner, "name") + " · " + from + " – " + to},
+                         {"summary",
+                          {{{"key", "balance"},
+                            {"label", "Balance"},
+                            {"value", (*owner)["balance"]},
+                            {"type", "money"}}}},
+                         {"columns",
+                          {{{"key", "date"}, {"label", "Date"}, {"type", "date"}},
+                           {{"key", "reference"}, {"label", "Reference"}, {"type", "text"}},
+                           {{"key", "debit"}, {"label", "Debit"}, {"type", "money"}},
+                           {{"key", "credit"}, {"label", "Credit"}, {"type", "money"}},
+                           {{"key", "balance"}, {"label", "Balance"}, {"type", "money"}}}},
+                         {"rows", rows}};
     return data(200, report);
 }
 

@@ -14,9 +14,11 @@ namespace pos::test {
 
 // Installs its routes beside the back office, whose manager tokens it takes; every route wants
 // a live one. A customer holds "id", "name", "phone", "email", "customer_group_id" and, when it
-// has an account, "balance"; an invoice "id", "customer_id", "number", "invoice_date",
-// "due_date", "total", "paid", "balance" and "voided_at". A receipt lowers the customer's
-// balance and pays the oldest open invoices first.
+// has an account, "balance" and "payment_terms_days"; an invoice "id", "customer_id", "number",
+// "invoice_date", "due_date", "total", "paid", "balance" and "voided_at". A new invoice falls due
+// the customer's terms after its date and takes the number after the highest "INV-" one. A
+// receipt lowers the customer's balance, pays the oldest open invoices first and takes the
+// number after the highest "RCT-" one; the statement lists invoices and receipts by date.
 class FakeCustomers {
 public:
     using Json = nlohmann::ordered_json;
@@ -26,7 +28,7 @@ public:
     Json customers = Json::array();
     Json groups = Json::array(); // "id" and "name"; "customers" is counted when listed
     Json invoices = Json::array();
-    Json receipts = Json::array(); // the bodies received, each with its "date"
+    Json receipts = Json::array(); // the bodies received, each with its "date" and "number"
     std::size_t pageSize = 25;     // when the request names no "per_page"
     // The date new invoices and receipts get when the request names none (isoDate text).
     std::function<std::string()> today;

@@ -1,6 +1,8 @@
 // The sales report endpoints of the fake business server.
 #include "tests/support/fake_sales_reports.h"
 
+#include <cstdlib>
+
 namespace pos::test {
 namespace {
 
@@ -9,6 +11,52 @@ using Json = nlohmann::ordered_json;
 FakeAnswer data(const Json& value)
 {
     return FakeAnswer::json(200, {{"data", value}});
+}
+
+// The figures of the request's location when there are some, else those of all locations.
+const Json& atLocation(const Json& all, const std::map<std::string, Json>& byLocation,
+                       const RecordedRequest& request)
+{
+    const auto location = request.queryItem(QStringLiteral("location_id"));
+    const auto found = location ? byLocation.find(location->toStdString()) : byLocation.end();
+    return found != byLocation.end() ? found->second : all;
+}
+
+// A CSV cell of a figure: an amount in minor units written in major units ("-12.05"), any other
+// value as its JSON text without quotes.
+QByteArray cellOf(const Json& value, bool amount)
+{
+    if (amount && value.is_number_integer()) {
+        const std::int64_t minor = value.get<std::int64_t>();
+        const std::int64_t whole = std::llabs(minor) / 100, cents = std::llabs(minor) % 100;
+        return (minor < 0 ? "-" : "") + QByteArray::number(whole) + '.' +
+            QByteArray::number(cents).rightJustified(2, '0');
+    }
+    if (value.is_string()) {
+        QByteArray text = QByteArray::fromStdString(value.get<std::string>());
+        if (!text.contains(',') && !text.contains('"'))
+            return text;
+        return '"' + text.replace('"', "\"\"") + '"';
+    }
+    return value.is_null() ? QByteArray() : QByteArray::fromStdString(value.dump());
+}
+
+struct CsvColumn {
+    const char* key;
+    bool amount;
+};
+
+QByteArray csvRows(const Json& rows, std::initializer_list<CsvColumn> columns)
+{
+    QByteArray csv;
+    for (const CsvColumn& column : columns)
+        csv += QByteArray(column.key) + (&column == std::prev(columns.end()) ? "\n" : ",");
+    for (const Json& row : rows)
+        if (row.is_object())
+            for (const CsvColumn& column : columns)
+                csv += cellOf(row.value(column.key, Json()), column.amount) +
+                    (&column == std::prev(columns.end()) ? "\n" : ",");
+    return csv;
 }
 
 } // namespace
@@ -40,41 +88,64 @@ void FakeSalesReports::addRoutes(FakeBusinessServer& server)
     };
     on(QStringLiteral("reports/sales"),
        [this](const RecordedRequest& r) { return salesReport(r); });
-    on(QStringLiteral("reports/profit"), [this](const RecordedRequest&) {
-        return profitRefused ? FakeAnswer::error(403, "forbidden") : data(profit);
+    on(QStringLiteral("reports/profit"), [this](const RecordedRequest& r) {
+        return profitRefused ? FakeAnswer::error(403, "forbidden")
+                             : data(atLocation(profit, profitAt, r));
     });
     on(QStringLiteral("reports/best-sellers"), [this](const RecordedRequest& r) {
         const auto limit = r.queryItem(QStringLiteral("limit")).value_or(QStringLiteral("10"));
         Json rows = Json::array();
-        for (const Json& row : bestSellers)
+        for (const Json& row : atLocation(bestSellers, bestSellersAt, r))
             if (rows.size() < limit.toULongLong())
                 rows.push_back(row);
         return data(rows);
     });
     on(QStringLiteral("reports/inventory-value"),
-       [this](const RecordedRequest&) { return data(stock); });
+       [this](const RecordedRequest& r) { return data(atLocation(stock, stockAt, r)); });
     for (const char* kind : {"sales", "profit", "best-sellers", "inventory-value"})
         on(QStringLiteral("reports/%1/export").arg(QLatin1String(kind)),
-           [this](const RecordedRequest&) { return exportFile(); });
+           [this, kind](const RecordedRequest& r) {
+               return exportFile(QString::fromLatin1(kind), r);
+           });
 }
 
 FakeAnswer FakeSalesReports::salesReport(const RecordedRequest& request) const
 {
-    const auto location = request.queryItem(QStringLiteral("location_id"));
-    const auto found = location ? salesAt.find(location->toStdString()) : salesAt.end();
-    Json report = found != salesAt.end() ? found->second : sales;
+    Json report = atLocation(sales, salesAt, request);
     if (request.queryItem(QStringLiteral("compare")) != QStringLiteral("1") && report.is_object())
         report.erase("previous");
     return data(report);
 }
 
-FakeAnswer FakeSalesReports::exportFile() const
+FakeAnswer FakeSalesReports::exportFile(const QString& kind, const RecordedRequest& request) const
 {
-    FakeAnswer answer = FakeAnswer::bytes(200, "text/csv", exportBytes);
+    FakeAnswer answer = FakeAnswer::bytes(
+        200, "text/csv", exportBytes.isEmpty() ? csvOf(kind, request) : exportBytes);
     if (exportName)
         answer.withHeader("Content-Disposition",
                           QByteArray("attachment; filename=\"") + exportName->c_str() + '"');
     return answer;
+}
+
+QByteArray FakeSalesReports::csvOf(const QString& kind, const RecordedRequest& request) const
+{
+    if (kind == QLatin1String("profit"))
+        return csvRows(
+            Json::array({atLocation(profit, profitAt, request)}),
+            {{"revenue", true}, {"cost", true}, {"profit", true}, {"margin_percent", false}});
+    if (kind == QLatin1String("best-sellers"))
+        return csvRows(atLocation(bestSellers, bestSellersAt, request),
+                       {{"name", false}, {"quantity", false}, {"revenue", true}});
+    if (kind == QLatin1String("inventory-value"))
+        return csvRows(atLocation(stock, stockAt, request).value("locations", Json::array()),
+                       {{"location", false}, {"value", true}});
+    return csvRows(Json::array({atLocation(sales, salesAt, request).value("current", Json())}),
+                   {{"net", true},
+                    {"sales", false},
+                    {"average_sale", true},
+                    {"returns", true},
+                    {"discounts", true},
+                    {"tax", true}});
 }
 
 } // namespace pos::test

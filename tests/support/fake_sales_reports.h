@@ -15,7 +15,9 @@
 namespace pos::test {
 
 // Installs its routes beside the back office, whose manager tokens it takes. Tests set the
-// answers' "data" before the calls; every route wants a live token.
+// answers' "data" before the calls; every route wants a live token. Each report answers with
+// its figures at the request's "location_id" when it has some there, else with the figures of
+// all locations.
 class FakeSalesReports {
 public:
     using Json = nlohmann::ordered_json;
@@ -24,19 +26,24 @@ public:
 
     // "current" and "previous"; "previous" is left out unless "compare" is "1".
     Json sales;
-    std::map<std::string, Json> salesAt; // by location id; else `sales`
+    std::map<std::string, Json> salesAt; // by location id
     Json profit;
+    std::map<std::string, Json> profitAt;
     bool profitRefused = false; // 403 for a role that may not see costs
     Json bestSellers = Json::array();
+    std::map<std::string, Json> bestSellersAt;
     Json stock; // "total" and "locations"
-    // The CSV of an export, and the file name its answer suggests (none: no name).
-    QByteArray exportBytes = "name,value\n";
-    std::optional<std::string> exportName;
+    std::map<std::string, Json> stockAt;
+    // The CSV of every export; empty: the report the export names, at its location, as CSV
+    // with its amounts in major units ("22916.66").
+    QByteArray exportBytes;
+    std::optional<std::string> exportName; // the file name its answer suggests (none: no name)
 
 private:
     void addRoutes(FakeBusinessServer& server);
     FakeAnswer salesReport(const RecordedRequest& request) const;
-    FakeAnswer exportFile() const;
+    FakeAnswer exportFile(const QString& kind, const RecordedRequest& request) const;
+    QByteArray csvOf(const QString& kind, const RecordedRequest& request) const;
 
     const FakeBackOffice& m_backOffice;
 };

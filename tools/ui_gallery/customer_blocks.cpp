@@ -92,7 +92,7 @@ Json statement(Language language)
              {"balance", 22000}}}},
           {{"cells",
             {{"date", "2026-02-04"},
-             {"reference", "cash"},
+             {"reference", "RCT-1001"},
              {"credit", 5000},
              {"balance", 17000}}}}}}};
 }

@@ -5,7 +5,10 @@
 #include "tests/pos_app/shell/shell_fixture.h"
 
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace pos::test {
@@ -153,6 +156,22 @@ TEST_F(ModuleSearchDialogTest, SitsAboveTheCentreWithinItsLimits)
     window().resize(1000, 800);
     type(QStringLiteral("zzz"));
     EXPECT_LT(m_dialog->card()->height(), 200); // a short answer, a short card
+}
+
+TEST_F(ModuleSearchDialogTest, HitsKeepTheirTwoLinesWhereTheCardScrolls)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1000, 800), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        const auto hits = m_dialog->findChildren<QAbstractButton*>(
+            QRegularExpression(QStringLiteral("^search-hit-")));
+        ASSERT_FALSE(hits.isEmpty());
+        for (QAbstractButton* hit : hits) {
+            SCOPED_TRACE(hit->objectName().toStdString());
+            EXPECT_GE(hit->height(), hit->layout()->totalSizeHint().height())
+                << "a row squeezed under its title and help";
+        }
+    }
 }
 
 class ShortcutTest : public ShellTest {};

@@ -29,6 +29,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gmock/gmock.h>
@@ -412,6 +414,42 @@ TEST(ChipStripScrolling, ChipsWiderThanTheRoomShowTheBarAndTheWheelTurnsTheRow)
     window.window().resize(1700, 100); // room for all eight
     QCoreApplication::processEvents();
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Where the handle stands is where the page is: the handle is what stands out, on a track no
+// darker than the page, so at the top of a long page the bar reads as "at the top".
+TEST(PageScrollAreaBar, TheHandleStandsOutAndTheTrackDoesNot)
+{
+    auto* area = new PageScrollArea;
+    auto* page = new QWidget;
+    page->setMinimumHeight(4000);
+    area->setPage(page);
+    KitWindow window(area, {400, 500});
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(bar->value(), 0);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.subControls = QStyle::SC_All;
+    const auto centreOf = [&](QStyle::SubControl part) {
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+    };
+    const QImage drawn = window.window().grab().toImage();
+    const auto greyAt = [&](QPoint inBar) {
+        return qGray(drawn.pixel(bar->mapTo(&window.window(), inBar)));
+    };
+    const int handle = greyAt(centreOf(QStyle::SC_ScrollBarSlider));
+    const int track = greyAt(centreOf(QStyle::SC_ScrollBarAddPage));
+    const int background = greyAt(QPoint(-40, bar->height() / 2)); // the page beside the bar
+    EXPECT_LT(handle, track - 40) << "the handle darker than its track";
+    EXPECT_NEAR(track, background, 8) << "the track no darker than the page";
 }
 
 TEST(ErrorTextSpace, NoTextTakesNoSpaceATextSitsEightBelowInTheErrorColour)

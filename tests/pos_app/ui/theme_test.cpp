@@ -7,7 +7,10 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_status_pill.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
@@ -177,6 +180,33 @@ TEST(AppThemeStyle, ApplyingAThemeColoursStandardControlsAndKitText)
         EXPECT_EQ(text->textColor(), argb(theme.colors.onSurface)); // inherited through the nesting
         EXPECT_GE(button->height(), 44);
     }
+}
+
+TEST(AppThemeStyle, AComboBoxListShowsEveryEntryWithoutScrolling)
+{
+    QWidget window;
+    applyTheme(AppTheme::light(brandingProvider()), window);
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("All locations"), QStringLiteral("Main Street"),
+                     QStringLiteral("Central warehouse"), QStringLiteral("Old Town (closed)")});
+    layout->addWidget(combo);
+    layout->addStretch(1);
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "no entry cut or scrolled away";
+    for (int row = 0; row < combo->count(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(
+            list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))));
+    }
+    combo->hidePopup();
 }
 
 TEST(SystemAppearance, TestsFixTheAnswerAndReleaseIt)

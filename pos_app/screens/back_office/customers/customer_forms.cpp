@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <nlohmann/json.hpp>
@@ -15,10 +16,10 @@ Json textOrNull(const QString& text)
     return text.isEmpty() ? Json() : Json(text.toStdString());
 }
 
-// The method as a person reads it: the wire value with spaces for its underscores.
-QString methodLabel(const std::string& method)
+// The method in the app's language; the till knows every method but a bank transfer.
+QString methodLabel(const AppLocalizations& l, const std::string& method)
 {
-    return QString::fromStdString(method).replace(u'_', u' ');
+    return method == "bank" ? l.methodBank() : methodName(methodNames(l), method);
 }
 
 } // namespace
@@ -78,7 +79,7 @@ Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& mo
             {QString::fromStdString(account.id), QString::fromStdString(account.name)});
     std::vector<Choice> methods;
     for (const std::string& method : paymentMethods())
-        methods.push_back({QString::fromStdString(method), methodLabel(method)});
+        methods.push_back({QString::fromStdString(method), methodLabel(l, method)});
     Form form;
     form.named(QStringLiteral("payment"))
         .amount(QStringLiteral("amount"), l.accAmount())

@@ -146,7 +146,7 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
 
     if (loaded.statement.is_object()) {
         column->addSpacing(16);
-        column->addWidget(new ReportTableView(loaded.statement));
+        column->addWidget(new ReportTableView(statementInLanguage(loaded.statement, l)));
     }
     return block;
 }

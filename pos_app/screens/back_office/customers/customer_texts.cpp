@@ -1,6 +1,7 @@
 // The customer screens' texts.
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
@@ -31,6 +32,28 @@ QString moneyText(const Json& amount)
 QString moneyInText(const Json& amount)
 {
     return ltrIsolated(moneyText(amount));
+}
+
+Json statementInLanguage(Json statement, const AppLocalizations& l)
+{
+    if (!statement.is_object())
+        return statement;
+    const std::pair<const char*, QString> headings[] = {{"date", l.accDate()},
+                                                        {"reference", l.accReference()},
+                                                        {"debit", l.accDebit()},
+                                                        {"credit", l.accCredit()},
+                                                        {"balance", l.accBalance()}};
+    statement["title"] = l.accReportCustomerStatement().toStdString();
+    for (const char* list : {"columns", "summary"}) {
+        const auto entries = statement.find(list);
+        if (entries == statement.end() || !entries->is_array())
+            continue;
+        for (Json& entry : *entries)
+            for (const auto& [key, heading] : headings)
+                if (entry.is_object() && memberOf(entry, "key") == key)
+                    entry["label"] = heading.toStdString();
+    }
+    return statement;
 }
 
 } // namespace pos::app

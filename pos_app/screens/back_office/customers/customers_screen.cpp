@@ -50,11 +50,18 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("customers-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body =
-        modulePage(this, l.accCustomers(),
-                   QList<QWidget*>{iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
-                                              QStringLiteral("customer-groups"),
-                                              [this] { startDetached(pickGroup()); })});
+    // The new-customer button stands in the title bar: floating over the list, it would cover
+    // the balance at the end of the row under it.
+    QVBoxLayout* body = modulePage(
+        this, l.accCustomers(),
+        QList<QWidget*>{
+            iconButton(personAddIcon(), l.accNewCustomer(), QStringLiteral("customer-add"),
+                       [this] {
+                           startDetached(
+                               addCustomer(findChild<QWidget*>(QStringLiteral("customer-add"))));
+                       }),
+            iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
+                       QStringLiteral("customer-groups"), [this] { startDetached(pickGroup()); })});
 
     m_searchField = new QLineEdit;
     m_searchField->setObjectName(QStringLiteral("customer-search"));
@@ -86,10 +93,6 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
             return scroll;
         });
     body->addWidget(m_loader, 1);
-    floatingButton(
-        this, personAddIcon(), l.accNewCustomer(), QStringLiteral("customer-add"), [this] {
-            startDetached(addCustomer(findChild<QWidget*>(QStringLiteral("customer-add"))));
-        });
 }
 
 QWidget* CustomersScreen::customerList(const Listed& listed)
@@ -98,7 +101,7 @@ QWidget* CustomersScreen::customerList(const Listed& listed)
         m_providers, QStringLiteral("customers"), QStringLiteral("customers"), listed.query,
         listed.page, [this](const Json& row) { return customerRow(row); },
         AppLocalizations::of(this).accNoCustomers());
-    list->setContentsMargins(16, 0, 16, 88);
+    list->setContentsMargins(16, 0, 16, 16);
     return list;
 }
 

@@ -59,11 +59,19 @@ private:
     QVBoxLayout* m_column;
 };
 
-// "1." before a best seller's name, read left to right in every language.
-QString rank(std::size_t number)
+} // namespace
+
+QString rankedName(std::size_t rank, const QString& name, Qt::LayoutDirection direction)
 {
-    return ltrIsolated(QString::number(number) + u'.');
+    // Left-to-right marks hold the digits and the point together as "12." (isolates did not, in
+    // a right-to-left line); the page's own mark after them keeps a name of the other direction
+    // from drawing the rank to its far side.
+    const QChar ltrMark(0x200E);
+    const QChar pageMark(direction == Qt::RightToLeft ? 0x200F : 0x200E);
+    return ltrMark + QString::number(rank) + u'.' + ltrMark + pageMark + u' ' + name;
 }
+
+namespace {
 
 FigureCard* card(const QString& label, const QString& value, const QString& note = {})
 {
@@ -98,13 +106,13 @@ void addProfit(ReportColumn& column, const AppLocalizations& l, const ProfitFigu
 }
 
 void addBestSellers(ReportColumn& column, const AppLocalizations& l,
-                    const std::vector<SoldProduct>& sellers)
+                    const std::vector<SoldProduct>& sellers, Qt::LayoutDirection direction)
 {
     column.title(l.bizBestSellers(), QStringLiteral("best-sellers-title"));
     std::vector<RowEntry> rows;
     for (std::size_t i = 0; i < sellers.size(); ++i)
         rows.push_back({.key = QStringLiteral("best-seller-%1").arg(i + 1),
-                        .title = rank(i + 1) + u' ' + sellers[i].name,
+                        .title = rankedName(i + 1, sellers[i].name, direction),
                         .subtitle = {l.bizSold(ltrIsolated(sellers[i].quantity))},
                         .trailing = money(sellers[i].revenue)});
     auto* list = new RowList(QStringLiteral("best-sellers"));
@@ -163,7 +171,8 @@ QWidget* salesReportView(const SalesReport& report)
     addSales(column, l, report.sales);
     if (report.profit)
         addProfit(column, l, *report.profit);
-    addBestSellers(column, l, report.bestSellers);
+    addBestSellers(column, l, report.bestSellers,
+                   isRightToLeft(l.localeName()) ? Qt::RightToLeft : Qt::LeftToRight);
     addStock(column, l, report);
     if (!report.stores.empty())
         addStores(column, l, report.stores);

@@ -4,9 +4,16 @@
 
 #include "pos_app/screens/back_office/reports/sales_report.h"
 
+#include <QString>
+
+#include <cstddef>
+
 class QWidget;
 
 namespace pos::app {
+
+// A best seller's title: its rank ("3.") at the line's start in either direction, then its name.
+QString rankedName(std::size_t rank, const QString& name, Qt::LayoutDirection direction);
 
 QWidget* salesReportView(const SalesReport& report);
 

@@ -1,12 +1,14 @@
 // A customer's account against the fake server: what it loads and when, the statement's period,
 // the invoice rows, and the invoice, void and payment forms with what they refuse and send.
 #include "pos_app/screens/back_office/customers/customer_screen.h"
+#include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace pos::test {
 namespace {
@@ -241,8 +243,8 @@ TEST_F(CustomerAccountTest, ThePaymentDialogOffersActiveMoneyAccountsAndTheMetho
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("Cash in till"), QStringLiteral("Current account")}));
     EXPECT_EQ(shownMethods,
-              (QStringList{QStringLiteral("cash"), QStringLiteral("bank"), QStringLiteral("card"),
-                           QStringLiteral("mobile money")}));
+              (QStringList{l.methodCash(), l.methodBank(), l.methodCard(), l.methodMobileMoney()}))
+        << "each in the app's language";
     EXPECT_EQ(sentMethods.last(), QStringLiteral("mobile_money"));
     EXPECT_EQ(methods->currentIndex(), 0);
     press(QStringLiteral("payment-cancel"));
@@ -299,6 +301,101 @@ TEST_F(CustomerAccountTest, AVoidIsSentOnceWithItsReasonAndARecordedPaymentLower
         return accountLoads() > loads &&
             textOf(QStringLiteral("customer-balance")).contains(u"150.00");
     }));
+}
+
+TEST_F(CustomerAccountTest, TheStatementRunsByDateWithNumberedInvoicesAndReceiptsFallingDueOnTerms)
+{
+    customers.today = [] { return std::string("2026-03-05"); };
+    (*customers.customer("c1"))["payment_terms_days"] = 14;
+    customers.receipts = {{{"id", "r-old"},
+                           {"number", "RCT-1001"},
+                           {"customer_id", "c1"},
+                           {"amount", 1000},
+                           {"method", "bank"},
+                           {"date", "2026-01-15"}}};
+    openAccount();
+    const auto write = [&](const char* button, const char* field, const char* amount) {
+        ASSERT_TRUE(waitFor([&] { return enabled(QString::fromLatin1(button)); }));
+        const qsizetype loads = accountLoads();
+        click(QString::fromLatin1(button));
+        ASSERT_TRUE(waitFor([&] { return inDialog(QString::fromLatin1(field)) != nullptr; }));
+        fill(QString::fromLatin1(field), QString::fromLatin1(amount));
+        const QString form = QString::fromLatin1(field).section(u'-', 0, 0);
+        press(form + QStringLiteral("-save"));
+        ASSERT_TRUE(waitFor([&] {
+            return accountLoads() > loads && shown(QStringLiteral("report-customer-statement"));
+        }));
+    };
+    write("customer-invoice", "invoice-price", "40");
+    write("customer-payment", "payment-amount", "25");
+    write("customer-invoice", "invoice-price", "10");
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("report-cell-5-reference")); }));
+
+    const auto column = [&](const char* key) {
+        QStringList cells;
+        for (int row = 0; shown(QStringLiteral("report-cell-%1-").arg(row) + QLatin1String(key));
+             ++row)
+            cells << textOf(QStringLiteral("report-cell-%1-").arg(row) + QLatin1String(key))
+                         .remove(QRegularExpression(QStringLiteral("[\x{2066}-\x{2069}]")));
+        return cells;
+    };
+    EXPECT_EQ(
+        column("reference"),
+        (QStringList{QStringLiteral("RCT-1001"), QStringLiteral("INV-1"), QStringLiteral("INV-2"),
+                     QStringLiteral("INV-4"), QStringLiteral("INV-5"), QStringLiteral("RCT-1002")}))
+        << "by date, the invoices of a day before its receipts; numbers follow without a gap";
+    EXPECT_EQ(column("balance"),
+              (QStringList{QStringLiteral("-10.00"), QStringLiteral("110.00"),
+                           QStringLiteral("210.00"), QStringLiteral("250.00"),
+                           QStringLiteral("260.00"), QStringLiteral("235.00")}));
+    for (const Json& invoice : customers.invoices)
+        if (invoice["number"] == "INV-4" || invoice["number"] == "INV-5")
+            EXPECT_EQ(invoice["due_date"], "2026-03-19") << "the customer's 14 days of terms";
+}
+
+TEST(CustomerStatementTest, TitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage)
+{
+    const Json statement = {
+        {"key", "customer-statement"},
+        {"title", "Customer statement"},
+        {"columns",
+         {{{"key", "date"}, {"label", "Date"}},
+          {{"key", "reference"}, {"label", "Reference"}},
+          {{"key", "debit"}, {"label", "Debit"}},
+          {{"key", "credit"}, {"label", "Credit"}},
+          {{"key", "balance"}, {"label", "Balance"}},
+          {{"key", "note"}, {"label", "Note"}},
+          {{"key", 7}, {"label", "Odd"}},
+          "not a column"}},
+        {"summary", {{{"key", "balance"}, {"label", "Balance"}}, {{"label", "Opening"}}}}};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const auto l = app::lookupAppLocalizations(QLocale(QString::fromLatin1(language)));
+        const Json shown = app::statementInLanguage(statement, l);
+        EXPECT_EQ(shown["title"], l.accReportCustomerStatement().toStdString());
+        QStringList headings;
+        for (const Json& column : shown["columns"])
+            if (column.is_object())
+                headings << QString::fromStdString(column["label"].get<std::string>());
+        EXPECT_EQ(headings,
+                  (QStringList{l.accDate(), l.accReference(), l.accDebit(), l.accCredit(),
+                               l.accBalance(), QStringLiteral("Note"), QStringLiteral("Odd")}))
+            << "a column of its own keeps the server's heading";
+        EXPECT_EQ(shown["columns"].back(), "not a column");
+        EXPECT_EQ(shown["summary"][0]["label"], l.accBalance().toStdString());
+        EXPECT_EQ(shown["summary"][1]["label"], "Opening")
+            << "a figure without a key keeps its label";
+    }
+    EXPECT_NE(app::lookupAppLocalizations(QLocale(QStringLiteral("ar"))).accDebit(),
+              QStringLiteral("Debit"));
+    const auto english = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    for (const Json& odd : {Json(), Json("text"), Json({{"columns", "none"}})}) {
+        SCOPED_TRACE(odd.dump());
+        const Json shown = app::statementInLanguage(odd, english);
+        EXPECT_EQ(shown.is_object() ? shown["columns"] : shown,
+                  odd.is_object() ? odd["columns"] : odd)
+            << "what is no statement goes through as it came";
+    }
 }
 
 TEST_F(CustomerAccountTest, IdsWithASlashTravelAsOnePathSegment)

@@ -166,6 +166,31 @@ TEST_F(CustomersScreenTest, RowsShowTheContactAndOnlyABalanceThatIsThere)
     EXPECT_EQ(textOf(QStringLiteral("customers-empty")), l.accNoCustomers());
 }
 
+TEST_F(CustomersScreenTest, NoButtonStandsOverABalance)
+{
+    for (int n = 4; n <= 40; ++n)
+        customers.customers.push_back({{"id", "c" + std::to_string(n)},
+                                       {"name", "Customer " + std::to_string(n)},
+                                       {"balance", 21250}});
+    openList();
+    QWidget* top = &window.window();
+    const QRect add =
+        shownOne(QStringLiteral("customer-add"))
+            ->geometry()
+            .translated(
+                shownOne(QStringLiteral("customer-add"))->parentWidget()->mapTo(top, QPoint()));
+    int balances = 0;
+    for (auto* balance : top->findChildren<app::ThemedText*>()) {
+        if (!balance->objectName().endsWith(QStringLiteral("-trailing")) ||
+            !balance->isVisibleTo(top))
+            continue;
+        ++balances;
+        const QRect at(balance->mapTo(top, QPoint()), balance->size());
+        EXPECT_FALSE(at.intersects(add)) << balance->objectName().toStdString();
+    }
+    EXPECT_GT(balances, 10);
+}
+
 TEST_F(CustomersScreenTest, ANewCustomerIsSentTrimmedWithNullsAndTheListLoadsAgain)
 {
     openList();

@@ -2,6 +2,7 @@
 // the figures come, a report that does not read, Shows answered out of order, and the exports.
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
+#include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "pos_app/l10n/language_direction.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace pos::test {
@@ -155,7 +157,7 @@ TEST_F(SalesReportsTest, SectionsShowTheFiguresAsTheyCome)
              EXPECT_EQ(figure("sales-figures", 2), money(5952));
              EXPECT_EQ(note("profit-figures", 2), ltr(QStringLiteral("23.5%")));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-1-title")),
-                       ltr(QStringLiteral("1.")) + QStringLiteral(" Paracetamol"));
+                       app::rankedName(1, QStringLiteral("Paracetamol"), Qt::LeftToRight));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-1-subtitle")),
                        l.bizSold(ltr(QStringLiteral("2.5"))));
              EXPECT_EQ(textOf(QStringLiteral("best-seller-2-subtitle")),
@@ -188,6 +190,53 @@ TEST_F(SalesReportsTest, SectionsShowTheFiguresAsTheyCome)
         c.change();
         openReports();
         c.check();
+    }
+}
+
+// Where each character of a best seller's title is drawn, laid out as a line of that direction.
+struct DrawnTitle {
+    QString text;
+    std::unique_ptr<QTextLayout> layout;
+    DrawnTitle(const QString& title, Qt::LayoutDirection direction)
+        : text(title), layout(std::make_unique<QTextLayout>(title, QFont()))
+    {
+        QTextOption option;
+        option.setTextDirection(direction);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine().setLineWidth(2000);
+        layout->endLayout();
+    }
+    // The left and right edges of the character at `index`.
+    std::pair<double, double> edges(qsizetype index) const
+    {
+        const double a = layout->lineAt(0).cursorToX(index, QTextLine::Leading);
+        const double b = layout->lineAt(0).cursorToX(index + 1, QTextLine::Leading);
+        return {std::min(a, b), std::max(a, b)};
+    }
+    double x(QChar c) const { return edges(text.indexOf(c)).first; }
+};
+
+TEST(BestSellerTitle, TheRankReadsWholeAtTheLinesStartInEitherDirection)
+{
+    struct Case {
+        Qt::LayoutDirection direction;
+        const char* name;
+    };
+    for (const Case& c : {Case{Qt::LeftToRight, "Tablets 20"}, Case{Qt::RightToLeft, "Tablets 20"},
+                          Case{Qt::RightToLeft, "أقراص 20"}, Case{Qt::LeftToRight, "أقراص 20"}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.direction == Qt::RightToLeft ? " rtl" : " ltr"));
+        const DrawnTitle drawn(app::rankedName(7, QString::fromUtf8(c.name), c.direction),
+                               c.direction);
+        EXPECT_LT(drawn.x(u'7'), drawn.x(u'.')) << "the rank reads 7. and not .7";
+        const double rankLeft = drawn.x(u'7');
+        const double nameLeft = drawn.x(drawn.text.at(drawn.text.indexOf(u' ') + 1));
+        const double secondLeft = drawn.x(u'2');
+        if (c.direction == Qt::RightToLeft) {
+            EXPECT_GT(rankLeft, std::max(nameLeft, secondLeft)) << "the rank at the right";
+        } else {
+            EXPECT_LT(drawn.x(u'.'), std::min(nameLeft, secondLeft)) << "the rank at the left";
+        }
     }
 }
 
