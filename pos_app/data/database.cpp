@@ -254,6 +254,18 @@ QCoro::Task<> AppDatabase::runTransactionJob(std::function<void(Transaction&)> b
                         }};
 }
 
+QCoro::Task<bool> AppDatabase::transactionIf(std::function<bool(SqliteConnection&)> check,
+                                             std::function<void(Transaction&)> body)
+{
+    bool checked = false;
+    co_await JobAwaiter{*this, [&](SqliteConnection& c, DatabaseJobs::UiCallbacks& uiCallbacks) {
+                            checked = check(c);
+                            if (checked)
+                                DatabaseJobs::runTransaction(c, uiCallbacks, body);
+                        }};
+    co_return checked;
+}
+
 QCoro::Task<> AppDatabase::close()
 {
     struct CloseAwaiter {

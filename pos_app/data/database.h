@@ -94,6 +94,13 @@ public:
     template <class F>
     auto transaction(F fn);
 
+    // Runs check on the worker and, when it returns true, body inside BEGIN IMMEDIATE ... COMMIT,
+    // both in one job: a write whose checks read the database before its transaction, without
+    // a hop back to this thread between them. Resolves to whether body ran; an exception of
+    // either reaches the caller, one of body's once the transaction has rolled back.
+    QCoro::Task<bool> transactionIf(std::function<bool(SqliteConnection&)> check,
+                                    std::function<void(Transaction&)> body);
+
     // Waits until the connection is closed; later jobs fail.
     QCoro::Task<> close();
 

@@ -249,6 +249,20 @@ QCoro::Task<> PharmacyGuard::assertQuotable(std::vector<std::string> variantIds)
 
 QCoro::Task<LotChoice> PharmacyGuard::choiceFor(std::string variantId)
 {
+    // With the clock reckoned ahead, the switch, the anchor and the choice are read in one job;
+    // otherwise (the clock not loaded, changed or just anchored anew) one after the other.
+    if (std::optional<ClockCheckpoint> ahead = m_clock.reckonAhead()) {
+        std::optional<LotChoice> chosen =
+            co_await m_database.run([&](SqliteConnection& connection) -> std::optional<LotChoice> {
+                if (TrustedClock::finish(*ahead, ClockReader{}(connection)) && ahead->trustedNow)
+                    return choiceOn(connection, variantId, ahead->trustedNow);
+                if (!switchOn(connection))
+                    return LotChoice{};
+                return std::nullopt;
+            });
+        if (chosen)
+            co_return std::move(*chosen);
+    }
     const bool switchedOn = co_await enabled();
     if (!switchedOn)
         co_return LotChoice{};

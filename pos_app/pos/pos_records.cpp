@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
+
 namespace pos::app {
 
 namespace {
@@ -501,12 +503,41 @@ QCoro::Task<CompletedSale> PosRecords::completeSale(CompleteSaleRequest request)
     co_return co_await recordSale(std::move(sale));
 }
 
+// The sale's outbox record, built on the owning thread while the worker writes the sale's
+// rows; the worker takes it, waiting for it if need be, last in the transaction.
+class PosRecords::SaleRecordInMaking {
+public:
+    explicit SaleRecordInMaking(const SaleCompletedEvent& event) : m_event(event) {}
+
+    void build()
+    {
+        try {
+            m_payload = m_event.payload();
+        } catch (...) {
+            m_fault = std::current_exception();
+        }
+        m_built.set_value();
+    }
+    std::string_view type() const { return m_event.type(); }
+    Json& take()
+    {
+        m_ready.wait();
+        if (m_fault)
+            std::rethrow_exception(m_fault);
+        return m_payload;
+    }
+
+private:
+    const SaleCompletedEvent& m_event;
+    Json m_payload;
+    std::exception_ptr m_fault;
+    std::promise<void> m_built;
+    std::future<void> m_ready = m_built.get_future();
+};
+
 QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
 {
-    // The sale's record is built here while the worker reads the frame; only the receipt
-    // number, taken in the transaction, is set in it there.
     const std::string saleId = newUlid();
-    QCoro::Task<WriteFrame> framing = this->frame(Need::sell, Checkpointing::inWrite, saleId);
     const SaleCompletedEvent event{
         .saleId = saleId,
         .shiftId = sale.shift.id(),
@@ -515,97 +546,133 @@ QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
         .settled = sale.settled,
         .quotationId = sale.quotationId,
     };
-    Json payload;
-    std::exception_ptr unbuilt;
-    try {
-        payload = event.payload();
-    } catch (...) {
-        unbuilt = std::current_exception();
+    // The sale's record is built here while the worker reads the frame and writes the rows;
+    // only the receipt number, taken in the transaction, is set in it there.
+    SaleRecordInMaking record(event);
+    std::optional<WriteFrame> framed;
+    bool written = false;
+    // A clock check that finds nothing to store alone lets the whole sale run in one job: its
+    // reads, its checks and its transaction.
+    if (std::optional<ClockCheckpoint> ahead = m_clock.reckonAhead()) {
+        const DateTime deviceTime = m_clock.deviceNow();
+        QCoro::Task<bool> writing = m_database.transactionIf(
+            [&](SqliteConnection& connection) {
+                framed = frameAhead(connection, Need::sell, std::move(*ahead), deviceTime, saleId);
+                return framed.has_value();
+            },
+            [&](Transaction& transaction) { writeSale(transaction, sale, *framed, record); });
+        record.build();
+        written = co_await std::move(writing);
+    } else {
+        QCoro::Task<WriteFrame> framing = this->frame(Need::sell, Checkpointing::inWrite, saleId);
+        record.build();
+        framed = co_await std::move(framing);
     }
-    const WriteFrame frame = co_await std::move(framing);
-    if (unbuilt)
-        std::rethrow_exception(unbuilt);
-    co_await m_database.transaction([&](Transaction& transaction) {
-        SqliteConnection& connection = transaction;
-        if (frame.checkpoint)
-            m_clock.store(transaction, *frame.checkpoint, {});
-        requireOpenShift(connection, sale.shift.id(), frame.activation);
-        if (sale.inTransaction)
-            sale.inTransaction(connection, frame.at);
-        m_guard.assertCart(connection, pharmacyLines(sale.items), frame.at);
-        const std::string number =
-            takeNumber(connection, frame.activation.id, number_series::receipt);
+    // Without the one job, or when an anchor committed since the clock was reckoned.
+    if (!written) {
+        if (!framed)
+            framed = co_await this->frame(Need::sell, Checkpointing::inWrite, saleId);
+        co_await m_database.transaction(
+            [&](Transaction& transaction) { writeSale(transaction, sale, *framed, record); });
+    }
+    co_return CompletedSale{framed->id, std::move(sale.settled)};
+}
 
-        const core::PricedCart& priced = sale.priced;
-        insert(connection, m_database.sales(),
-               SalesCompanion::insert(frame.id, number, sale.shift.id(), sale.staffId, frame.at,
-                                      frame.deviceTime, priced.subtotal, priced.discountTotal,
-                                      priced.taxTotal, priced.total, sale.settled.changeGiven,
-                                      sale.approverId, discountTypeOf(sale.cartDiscount),
-                                      discountValueOf(sale.cartDiscount),
-                                      cashTendered(sale.settled), sale.quotationId));
+std::optional<PosRecords::WriteFrame> PosRecords::frameAhead(SqliteConnection& connection,
+                                                             Need need, ClockCheckpoint checkpoint,
+                                                             DateTime deviceTime, std::string id)
+{
+    WriteStanding standing = WriteStanding::read(connection, ClockReader{});
+    if (!TrustedClock::finish(checkpoint, standing.clock))
+        return std::nullopt;
+    if (standing.statusFault)
+        std::rethrow_exception(standing.statusFault);
+    standing.status.offline = checkpoint.offline;
+    const DateTime at = trustedTime(need, standing.status, checkpoint);
+    return WriteFrame{std::move(standing.activation), at, deviceTime, std::move(id),
+                      std::move(checkpoint)};
+}
 
-        Json lots = Json::array();
-        LotUse used;
-        for (std::size_t i = 0; i < sale.items.size(); ++i) {
-            const core::CartItem& item = sale.items[i];
-            const core::PricedLine& line = priced.lines.at(i);
-            const auto lineNo = static_cast<std::int64_t>(i + 1);
-            insert(connection, m_database.saleLines(),
-                   SaleLinesCompanion{
-                       .saleId = frame.id,
-                       .lineNo = lineNo,
-                       .variantId = item.variantId(),
-                       .packSizeId = item.packSizeId(),
-                       .name = item.productName(),
-                       .quantity = item.quantity().truncate(3).toString(),
-                       .baseQuantity = line.baseQuantity.toString(),
-                       .unitPrice = item.unitPrice(),
-                       .lineDiscountType = discountTypeOf(item.lineDiscount()),
-                       .lineDiscountValue = discountValueOf(item.lineDiscount()),
-                       .taxId = item.taxId(),
-                       .taxRate = item.taxRate().truncate(3).toString(),
-                       .taxInclusive = item.taxInclusive(),
-                       .lineGross = line.lineGross,
-                       .lineDiscountAmount = line.lineDiscountAmount,
-                       .cartDiscountAmount = line.cartDiscountAmount,
-                       .taxAmount = line.taxAmount,
-                       .lineTotal = line.lineTotal,
-                   });
-            addStock(connection, item.variantId(),
-                     core::Decimal::zero.subtractAtScale3(line.baseQuantity));
-            if (const auto& lot = item.lot()) {
-                Json entry = {{"line_no", lineNo}};
-                entry.update(lot->toJson());
-                lots.push_back(std::move(entry));
-                auto [total, added] =
-                    used.try_emplace(pharmacy_text::lowerCase(lot->lotId), core::Decimal::zero);
-                total->second = total->second.add(line.baseQuantity, 3);
-            }
+void PosRecords::writeSale(Transaction& transaction, SaleRecord& sale, const WriteFrame& frame,
+                           SaleRecordInMaking& record) const
+{
+    SqliteConnection& connection = transaction;
+    if (frame.checkpoint)
+        m_clock.store(transaction, *frame.checkpoint, {});
+    requireOpenShift(connection, sale.shift.id(), frame.activation);
+    if (sale.inTransaction)
+        sale.inTransaction(connection, frame.at);
+    m_guard.assertCart(connection, pharmacyLines(sale.items), frame.at);
+    const std::string number = takeNumber(connection, frame.activation.id, number_series::receipt);
+
+    const core::PricedCart& priced = sale.priced;
+    insert(connection, m_database.sales(),
+           SalesCompanion::insert(
+               frame.id, number, sale.shift.id(), sale.staffId, frame.at, frame.deviceTime,
+               priced.subtotal, priced.discountTotal, priced.taxTotal, priced.total,
+               sale.settled.changeGiven, sale.approverId, discountTypeOf(sale.cartDiscount),
+               discountValueOf(sale.cartDiscount), cashTendered(sale.settled), sale.quotationId));
+
+    Json lots = Json::array();
+    LotUse used;
+    for (std::size_t i = 0; i < sale.items.size(); ++i) {
+        const core::CartItem& item = sale.items[i];
+        const core::PricedLine& line = priced.lines.at(i);
+        const auto lineNo = static_cast<std::int64_t>(i + 1);
+        insert(connection, m_database.saleLines(),
+               SaleLinesCompanion{
+                   .saleId = frame.id,
+                   .lineNo = lineNo,
+                   .variantId = item.variantId(),
+                   .packSizeId = item.packSizeId(),
+                   .name = item.productName(),
+                   .quantity = item.quantity().truncate(3).toString(),
+                   .baseQuantity = line.baseQuantity.toString(),
+                   .unitPrice = item.unitPrice(),
+                   .lineDiscountType = discountTypeOf(item.lineDiscount()),
+                   .lineDiscountValue = discountValueOf(item.lineDiscount()),
+                   .taxId = item.taxId(),
+                   .taxRate = item.taxRate().truncate(3).toString(),
+                   .taxInclusive = item.taxInclusive(),
+                   .lineGross = line.lineGross,
+                   .lineDiscountAmount = line.lineDiscountAmount,
+                   .cartDiscountAmount = line.cartDiscountAmount,
+                   .taxAmount = line.taxAmount,
+                   .lineTotal = line.lineTotal,
+               });
+        addStock(connection, item.variantId(),
+                 core::Decimal::zero.subtractAtScale3(line.baseQuantity));
+        if (const auto& lot = item.lot()) {
+            Json entry = {{"line_no", lineNo}};
+            entry.update(lot->toJson());
+            lots.push_back(std::move(entry));
+            auto [total, added] =
+                used.try_emplace(pharmacy_text::lowerCase(lot->lotId), core::Decimal::zero);
+            total->second = total->second.add(line.baseQuantity, 3);
         }
-        if (!lots.empty()) {
-            DeviceValueAccess::setJson(connection, DeviceKeys::rvSaleLots(frame.id),
-                                       Json{{"lines", std::move(lots)}});
-            m_guard.consume(connection, used);
-        }
+    }
+    if (!lots.empty()) {
+        DeviceValueAccess::setJson(connection, DeviceKeys::rvSaleLots(frame.id),
+                                   Json{{"lines", std::move(lots)}});
+        m_guard.consume(connection, used);
+    }
 
-        for (std::size_t i = 0; i < sale.settled.rows.size(); ++i) {
-            const core::PaymentRow& row = sale.settled.rows[i];
-            insert(connection, m_database.salePayments(),
-                   SalePaymentsCompanion{
-                       .saleId = frame.id,
-                       .position = static_cast<std::int64_t>(i),
-                       .method = row.method,
-                       .amount = row.amount,
-                       .tendered = row.tendered,
-                   });
-        }
+    for (std::size_t i = 0; i < sale.settled.rows.size(); ++i) {
+        const core::PaymentRow& row = sale.settled.rows[i];
+        insert(connection, m_database.salePayments(),
+               SalePaymentsCompanion{
+                   .saleId = frame.id,
+                   .position = static_cast<std::int64_t>(i),
+                   .method = row.method,
+                   .amount = row.amount,
+                   .tendered = row.tendered,
+               });
+    }
 
-        payload["number"] = number;
-        insertOutboxRecord(connection, event.type(), payload, frame.activation, frame.at,
-                           sale.staffId, sale.approverId);
-    });
-    co_return CompletedSale{frame.id, std::move(sale.settled)};
+    Json& payload = record.take();
+    payload["number"] = number;
+    insertOutboxRecord(connection, record.type(), payload, frame.activation, frame.at, sale.staffId,
+                       sale.approverId);
 }
 
 } // namespace pos::app

@@ -219,6 +219,16 @@ private:
     // Refuses with "role_not_allowed" a member who is unknown or lacks the permission.
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
+    class SaleRecordInMaking;
+    // On the worker, for a write whose reads and transaction are one job: its frame from the
+    // register and the till's status read now and the clock's checkpoint reckoned ahead; none
+    // when an anchor has committed since that checkpoint was reckoned.
+    static std::optional<WriteFrame> frameAhead(SqliteConnection& connection, Need need,
+                                                ClockCheckpoint checkpoint, DateTime deviceTime,
+                                                std::string id);
+    // The sale's rows, stock changes, batch record and, last, its outbox record.
+    void writeSale(Transaction& transaction, SaleRecord& sale, const WriteFrame& frame,
+                   SaleRecordInMaking& record) const;
 
     // Stores the document under `status` (and as its "status"), replacing a row of the same id
     // but keeping that row's creation time; `createdAt` is used for a new row.

@@ -73,6 +73,12 @@ DateTime atMs(std::int64_t ms)
     return DateTime(milliseconds(ms));
 }
 
+// The server's time at the anchor plus the offline time since.
+DateTime trustedAfter(std::int64_t serverMs, milliseconds offline)
+{
+    return atMs(plus(serverMs, offline.count()));
+}
+
 ClockChange change(std::string_view kind, std::int64_t beforeMs, std::int64_t afterMs)
 {
     return ClockChange{std::string(kind), atMs(beforeMs), atMs(afterMs)};
@@ -186,7 +192,7 @@ DateTime TrustedClock::trustedAt(const ClockReading& reading, std::chrono::micro
 {
     if (!reading.serverMs)
         throw std::runtime_error("The stored time anchor has no server time");
-    return atMs(plus(*reading.serverMs, offlineAt(at).count()));
+    return trustedAfter(*reading.serverMs, offlineAt(at));
 }
 
 std::optional<ClockChange>
@@ -219,24 +225,50 @@ ClockReading ClockReader::operator()(SqliteConnection& connection) const
 
 ClockCheckpoint TrustedClock::reckon(const ClockReading& read)
 {
-    ClockCheckpoint checkpoint;
     if (!read.anchored)
-        return checkpoint;
-    checkpoint.anchored = true;
+        return ClockCheckpoint{};
     // A load or an anchor that finished while this was read has set the state every caller
     // sees.
     if (!m_loaded)
         applyLoaded(read);
+    ClockCheckpoint checkpoint = reckonLoaded();
+    if (read.serverMs)
+        checkpoint.trustedNow = trustedAfter(*read.serverMs, *checkpoint.offline);
+    return checkpoint;
+}
+
+std::optional<ClockCheckpoint> TrustedClock::reckonAhead()
+{
+    if (!m_loaded || m_checkpointing)
+        return std::nullopt;
+    ClockCheckpoint checkpoint = reckonLoaded();
+    if (checkpoint.change)
+        return std::nullopt;
+    return checkpoint;
+}
+
+bool TrustedClock::finish(ClockCheckpoint& checkpoint, const ClockReading& read)
+{
+    if (!read.anchored || read.anchorDeviceMs != checkpoint.anchorDeviceMs)
+        return false;
+    if (read.serverMs)
+        checkpoint.trustedNow = trustedAfter(*read.serverMs, *checkpoint.offline);
+    return true;
+}
+
+ClockCheckpoint TrustedClock::reckonLoaded()
+{
+    ClockCheckpoint checkpoint;
+    checkpoint.anchored = true;
     const std::int64_t nowMs = unixMs(m_wallClock());
     const auto reading = stopwatch();
     checkpoint.offline = offlineAt(reading);
-    if (read.serverMs)
-        checkpoint.trustedNow = trustedAt(read, reading);
+    // The anchor the state reckons from, which a store checks is still the stored one.
+    checkpoint.anchorDeviceMs = m_anchorDeviceMs;
     checkpoint.storable = !m_checkpointing;
     if (!checkpoint.storable)
         return checkpoint;
     checkpoint.change = changeSinceLastCheckpoint(nowMs, reading);
-    checkpoint.anchorDeviceMs = m_anchorDeviceMs;
     checkpoint.base = m_lastCheckpointReading;
     checkpoint.nowMs = nowMs;
     checkpoint.reading = reading;

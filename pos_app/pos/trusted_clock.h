@@ -97,6 +97,14 @@ public:
     // transaction, or storeAlone() in one of its own.
     ClockReader reader() const { return ClockReader{!m_loaded}; }
     ClockCheckpoint reckon(const ClockReading& reading);
+    // The same checkpoint reckoned before anything is read, for a write whose one job reads the
+    // stored anchor and then stores the checkpoint in its transaction: finish() completes it
+    // there. None when the clock has not loaded yet, while another checkpoint is storing, and
+    // when it finds a change; such a write reads first and reckons.
+    std::optional<ClockCheckpoint> reckonAhead();
+    // On the worker: the trusted time of a checkpoint reckoned ahead, from the anchor just read.
+    // False when that is not the anchor the checkpoint was reckoned from (one committed since).
+    static bool finish(ClockCheckpoint& checkpoint, const ClockReading& reading);
     void store(Transaction& transaction, const ClockCheckpoint& checkpoint,
                const ChangeWriter& alsoStore);
     QCoro::Task<> storeAlone(ClockCheckpoint checkpoint, ChangeWriter alsoStore);
@@ -114,6 +122,8 @@ private:
     DateTime trustedAt(const ClockReading& reading, std::chrono::microseconds at) const;
     std::optional<ClockChange> changeSinceLastCheckpoint(std::int64_t nowMs,
                                                          std::chrono::microseconds reading) const;
+    // A checkpoint of the loaded clock now, without its trusted time.
+    ClockCheckpoint reckonLoaded();
 
     AppDatabase& m_database;
     WallClock m_wallClock;

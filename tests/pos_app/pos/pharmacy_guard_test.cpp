@@ -274,6 +274,18 @@ TEST_F(PharmacyGuardTest, ChoiceIsFirstToExpireThenLotNumber)
     EXPECT_EQ(test::awaitTask(guard.choiceFor(uid("clav"))), LotChoice{});
 }
 
+// The choice reckons the clock before its one job reads the anchor; an anchor committed in
+// between sets its time, where the old anchor's offline time would put the denylist past its
+// age.
+TEST_F(PharmacyGuardTest, ChoiceQueuedBehindAnAnchorTakesItsTimeFromTheNewAnchor)
+{
+    clocks.pass(20min);
+    auto anchoring = clock.anchor(serverNow + 600'000);
+    auto choosing = guard.choiceFor(uid("Amox"));
+    test::awaitTask(std::move(anchoring));
+    EXPECT_EQ(refusalOf(std::move(choosing)), "");
+}
+
 TEST_F(PharmacyGuardTest, HeldCartsAndQuotations)
 {
     EXPECT_EQ(refusalOf(guard.assertLotsChosen(

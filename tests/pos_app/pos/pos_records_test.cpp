@@ -309,6 +309,23 @@ TEST_F(PosRecordsTest, ASaleStoresTheOfflineTimeInItsOwnTransaction)
     EXPECT_EQ(elapsedMs(), 15'000);
 }
 
+// A sale reckons its clock before its one job reads the stored anchor; an anchor the worker
+// commits in between must not lend the sale the old anchor's offline time.
+TEST_F(PosRecordsTest, ASaleQueuedBehindAnAnchorTakesItsTimeFromTheNewAnchor)
+{
+    clocks.pass(10min);
+    const std::int64_t laterServerMs = till::serverMs + 3'600'000;
+    CompleteSaleRequest request = soapByCard(); // reads the shift: not between the two
+    auto anchoring = clock.anchor(laterServerMs);
+    auto selling = records.completeSale(std::move(request));
+    awaitTask(std::move(anchoring));
+    awaitTask(std::move(selling));
+
+    const auto queued = outbox();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].occurredAt(), atSeconds(laterServerMs / 1000));
+}
+
 TEST_F(PosRecordsTest, ClockChangeWithoutARegisterIsMarkedButNotQueued)
 {
     write([](SqliteConnection& c) { removeDeviceValue(c, "activation"); });
