@@ -10,10 +10,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -63,19 +63,7 @@ DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
             co_return co_await api.devices();
         },
         [this](const std::vector<TillDevice>& devices, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(devicesView(AppLocalizations::of(this), devices,
-                                        {.open = [this](const TillDevice& device) { open(device); },
-                                         .revoke =
-                                             [this](const TillDevice& device) {
-                                                 startRoad(this, m_providers, revoke(device));
-                                             },
-                                         .pair =
-                                             [this] {
-                                                 startRoad(this, m_providers,
-                                                           showPairingCode(this, m_providers));
-                                             }}));
-            return scroll;
+            return pageBody(devicesView(AppLocalizations::of(this), devices, actions()), 720);
         });
     body->addWidget(m_loader, 1);
 }
@@ -95,8 +83,15 @@ QWidget* DevicesScreen::devicesView(const AppLocalizations& l,
                     .onTap = actions.pair,
                     .chevron = false});
     list->setRows(rows, {});
-    list->setContentsMargins(16, 0, 16, 16);
     return list;
+}
+
+DevicesScreen::DeviceActions DevicesScreen::actions()
+{
+    return {.open = [this](const TillDevice& device) { open(device); },
+            .revoke =
+                [this](const TillDevice& device) { startRoad(this, m_providers, revoke(device)); },
+            .pair = [this] { startRoad(this, m_providers, showPairingCode(this, m_providers)); }};
 }
 
 void DevicesScreen::open(const TillDevice& device)

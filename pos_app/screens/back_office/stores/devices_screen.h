@@ -36,6 +36,7 @@ public:
                                 const DeviceActions& actions);
 
 private:
+    DeviceActions actions();
     void open(const TillDevice& device);
     QCoro::Task<> revoke(TillDevice device);
 

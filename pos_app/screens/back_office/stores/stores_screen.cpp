@@ -7,11 +7,11 @@
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -31,9 +31,7 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
             co_return co_await api.places();
         },
         [this](const std::vector<Place>& places, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(storesView(AppLocalizations::of(this), places));
-            return scroll;
+            return pageBody(storesView(AppLocalizations::of(this), places), 720);
         });
     body->addWidget(m_loader, 1);
     m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),
@@ -57,7 +55,7 @@ QWidget* StoresScreen::storesView(const AppLocalizations& l, const std::vector<P
                         .subtitle = {place.isActive ? QString() : l.storeInactive()}});
     }
     list->setRows(rows, {});
-    list->setContentsMargins(16, 0, 16, 88);
+    list->setContentsMargins(0, 0, 0, 88); // room for the floating button
     return list;
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -148,6 +149,22 @@ void AddTeamMemberDialog::tick(const std::string& id, bool ticked)
         m_chosen.push_back(id);
 }
 
+void AddTeamMemberDialog::showError(const QString& text)
+{
+    m_error->setText(text);
+    // Under the stores the line may sit below the fold; it is scrolled to once laid out.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QWidget* above = m_error->parentWidget(); above; above = above->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
+                    scroll->ensureWidgetVisible(m_error, 0, 16);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
+}
+
 QCoro::Task<> AddTeamMemberDialog::save()
 {
     if (busy())
@@ -162,7 +179,7 @@ QCoro::Task<> AddTeamMemberDialog::save()
     }
     const AppLocalizations l = AppLocalizations::of(this);
     if (m_chosen.empty()) {
-        m_error->setText(l.chooseAStore());
+        showError(l.chooseAStore());
         co_return;
     }
     const QPointer<AddTeamMemberDialog> self(this);
@@ -189,7 +206,7 @@ QCoro::Task<> AddTeamMemberDialog::save()
     if (added)
         finish(std::move(*added));
     else
-        m_error->setText(accountingError(l, failure));
+        showError(accountingError(l, failure));
 }
 
 } // namespace pos::app

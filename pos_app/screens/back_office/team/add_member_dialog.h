@@ -35,6 +35,7 @@ private:
     QCoro::Task<> loadStores();
     void showStores(const std::vector<Place>& places);
     void tick(const std::string& id, bool ticked);
+    void showError(const QString& text);
     QCoro::Task<> save();
 
     Providers& m_providers;

@@ -55,23 +55,16 @@ QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int numbe
     return row;
 }
 
-ThemedText* sheetTitle(const QString& text)
-{
-    auto* title = new ThemedText(text, TextRole::titleLarge);
-    title->setMaxLines(0);
-    return title;
-}
-
 } // namespace
 
 AccessHistorySheet::AccessHistorySheet(QWidget* owner, Providers& providers,
                                        const TeamMember& member)
-    : ResultDialog(owner, {}, sheetWidth)
+    : ResultDialog(owner,
+                   AppLocalizations::of(owner).teamHistoryOf(QString::fromStdString(member.name)),
+                   sheetWidth)
 {
     setObjectName(QStringLiteral("access-history-sheet"));
     const AppLocalizations l = AppLocalizations::of(owner);
-    content()->addWidget(sheetTitle(l.teamHistoryOf(QString::fromStdString(member.name))));
-    content()->addSpacing(16);
     auto* loader = new ManagerLoader<std::vector<AccessEvent>>(
         providers,
         [id = member.id](
@@ -109,12 +102,12 @@ QWidget* AccessHistorySheet::historyView(const AppLocalizations& l,
 }
 
 PermissionsSheet::PermissionsSheet(QWidget* owner, const TeamMember& member)
-    : ResultDialog(owner, {}, sheetWidth)
+    : ResultDialog(
+          owner, AppLocalizations::of(owner).teamPermissionsOf(QString::fromStdString(member.name)),
+          sheetWidth)
 {
     setObjectName(QStringLiteral("permissions-sheet"));
     const AppLocalizations l = AppLocalizations::of(owner);
-    content()->addWidget(sheetTitle(l.teamPermissionsOf(QString::fromStdString(member.name))));
-    content()->addSpacing(16);
     auto* pills = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, pills);
     for (const std::string& permission : member.permissions) {

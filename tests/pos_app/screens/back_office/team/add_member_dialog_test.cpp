@@ -177,11 +177,15 @@ TEST_F(AddMemberTest, AnEmailInUseShowsTheServersMessageAndKeepsWhatWasTyped)
 {
     backOffice.team =
         Json::array({member("c1", "Cleo", "cashier", {{"email", "Lena@Corner.test"}})});
+    window.window().resize(900, 540); // the form scrolls
     const Answer answer = openDialog();
     fillValid();
     press(QStringLiteral("member-save"));
     ASSERT_TRUE(waitFor([&] { return !errorLine().isEmpty(); }));
     EXPECT_EQ(errorLine(), QStringLiteral("The email has already been taken."));
+    auto* line = inDialog<app::ErrorText>(QStringLiteral("member-error"));
+    EXPECT_TRUE(waitFor([&] { return line->visibleRegion().boundingRect() == line->rect(); }))
+        << "the answer is scrolled into sight";
     EXPECT_FALSE(answer->done);
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("member-email"))->text(),
               QStringLiteral("lena@corner.test"));
