@@ -13,15 +13,7 @@ using Json = nlohmann::ordered_json;
 
 class StoresTest : public TeamTest {
 protected:
-    StoresTest()
-    {
-        catalogue.locations = {
-            {{"id", "A"}, {"name", "Main Street"}, {"type", "store"}, {"is_active", true}},
-            {{"id", "B"}, {"name", "Harbour Road"}},
-            {{"id", "old"}, {"name", "Old Town"}, {"type", "store"}, {"is_active", false}},
-            {{"id", "wh"}, {"name", "Warehouse"}, {"type", "warehouse"}},
-        };
-    }
+    StoresTest() { seedLocations(); }
     QString subtitleOf(const char* row)
     {
         return textOf(QString::fromLatin1(row) + QStringLiteral("-subtitle"));

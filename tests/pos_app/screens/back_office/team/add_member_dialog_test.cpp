@@ -16,15 +16,7 @@ using Json = nlohmann::ordered_json;
 
 class AddMemberTest : public TeamTest {
 protected:
-    AddMemberTest()
-    {
-        catalogue.locations = {
-            {{"id", "A"}, {"name", "Main Street"}, {"type", "store"}, {"is_active", true}},
-            {{"id", "B"}, {"name", "Harbour Road"}},
-            {{"id", "old"}, {"name", "Old Town"}, {"type", "store"}, {"is_active", false}},
-            {{"id", "wh"}, {"name", "Warehouse"}, {"type", "warehouse"}},
-        };
-    }
+    AddMemberTest() { seedLocations(); }
     using Answer = std::shared_ptr<Pending<std::optional<app::TeamMember>>>;
     // The dialog open over the window with its stores listed.
     Answer openDialog()

@@ -41,6 +41,17 @@ protected:
         return row;
     }
 
+    // Two open stores, one of them without a type, a closed one and a warehouse.
+    void seedLocations()
+    {
+        catalogue.locations = {
+            {{"id", "A"}, {"name", "Main Street"}, {"type", "store"}, {"is_active", true}},
+            {{"id", "B"}, {"name", "Harbour Road"}},
+            {{"id", "old"}, {"name", "Old Town"}, {"type", "store"}, {"is_active", false}},
+            {{"id", "wh"}, {"name", "Warehouse"}, {"type", "warehouse"}},
+        };
+    }
+
     // The shown loader, or null.
     app::ManagerLoaderBase* shownLoader()
     {
