@@ -53,6 +53,10 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+// module-team, module-stores, module-devices
+#include "pos_app/screens/back_office/stores/devices_screen.h"
+#include "pos_app/screens/back_office/stores/stores_screen.h"
+#include "pos_app/screens/back_office/team/team_screen.h"
 
 #include <QWidget>
 
@@ -118,6 +122,10 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
         {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
         {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
+        // module-team, module-stores, module-devices: the team, the stores and the devices
+        {moduleScreenKey(QStringLiteral("team")), construct<TeamScreen>},
+        {moduleScreenKey(QStringLiteral("stores")), construct<StoresScreen>},
+        {moduleScreenKey(QStringLiteral("devices")), construct<DevicesScreen>},
     }};
 }
 

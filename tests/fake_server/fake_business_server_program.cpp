@@ -4,6 +4,7 @@
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_devices.h"
+#include "tests/support/demo_team.h"
 #include "tests/support/demo_catalog_lists.h"
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
+    const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     };
     std::cout << demoGuide(server.address()) << "\n"
               << devicesGuide << "\n"
+              << teamGuide << "\n"
               << demoTodayGuide() << std::endl;
     return app.exec();
 }

@@ -1,6 +1,8 @@
 // The back-office endpoints of the fake business server over in-memory state.
 #include "tests/support/fake_back_office.h"
 
+#include "tests/support/fake_team.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -119,30 +121,11 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
         };
     };
     server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
-    server.on("POST", QStringLiteral("staff"), [this](const RecordedRequest& r) {
-        if (!managerOf(r))
-            return FakeAnswer::error(401, "unauthenticated");
-        Json member = r.jsonBody();
-        member["id"] = "staff-" + std::to_string(team.size() + 1);
-        member.erase("password");
-        member.erase("pin");
-        team.push_back(member);
-        return FakeAnswer::json(201, {{"data", member}});
-    });
     server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest& r) {
         return managerOf(r) ? FakeAnswer::json(200, {{"data", today}})
                             : FakeAnswer::error(401, "unauthenticated");
     });
-    // Changes to one staff member: accepted as they come, recorded by the server.
-    const auto accepted = [this](const RecordedRequest& r) {
-        if (!managerOf(r))
-            return FakeAnswer::error(401, "unauthenticated");
-        if (r.method == "GET")
-            return FakeAnswer::json(200, {{"data", accessHistory}});
-        return FakeAnswer::json(200, {{"data", Json::object()}});
-    };
-    for (const char* method : {"GET", "POST", "PUT", "DELETE"})
-        server.on(method, QStringLiteral("staff/*"), accepted);
+    addStaffRoutes(server, *this);
 }
 
 FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)

@@ -1,5 +1,5 @@
-// The back-office endpoints of the fake business server: manager tokens, the team, the today
-// report and the signed-in user's own password, over in-memory state.
+// The back-office endpoints of the fake business server: manager tokens, the team (its writes in
+// fake_team), the today report and the signed-in user's own password, over in-memory state.
 #pragma once
 
 #include "tests/support/fake_business_server.h"
@@ -39,7 +39,8 @@ public:
     std::vector<FakeManager> managers;
     std::map<std::string, std::size_t> tokens; // live token -> index into managers
     Json team = Json::array();
-    Json accessHistory = Json::array();
+    // Member id -> their suspensions and reactivations, oldest first.
+    std::map<std::string, Json> accessHistory;
     Json today;
     std::size_t pageSize = 20;
     // Told the index into `managers` of whoever changed their own password.

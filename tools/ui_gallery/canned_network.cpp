@@ -2,6 +2,7 @@
 #include "tools/ui_gallery/canned_network.h"
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pos::gallery {
@@ -108,6 +110,17 @@ void settle(const std::function<bool()>& ready)
 {
     for (int turn = 0; turn < 200 && !ready(); ++turn)
         QCoreApplication::processEvents();
+}
+
+void settleLoaders(const QWidget* view, int count)
+{
+    settle([view, count] {
+        const auto loaders = view->findChildren<app::ManagerLoaderBase*>();
+        return loaders.size() >= count &&
+            std::ranges::all_of(loaders, [](const app::ManagerLoaderBase* loader) {
+                   return loader->shown() != app::ManagerLoaderBase::Shown::loading;
+               });
+    });
 }
 
 } // namespace pos::gallery

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 #include <map>
 
 namespace pos::gallery {
@@ -43,5 +45,7 @@ void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject*
 void settleCannedLoads(const CannedNetwork& network);
 // Runs the event loop until `ready` or a bounded number of turns has passed.
 void settle(const std::function<bool()>& ready);
+// Settles until `view` holds at least `count` loaders and none of them is still loading.
+void settleLoaders(const QWidget* view, int count = 1);
 
 } // namespace pos::gallery

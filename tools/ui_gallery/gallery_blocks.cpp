@@ -6,6 +6,7 @@
 #include "tools/ui_gallery/gallery_till.h"
 #include "tools/ui_gallery/catalog_blocks.h"
 #include "tools/ui_gallery/kit_blocks.h"
+#include "tools/ui_gallery/team_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
@@ -464,6 +465,11 @@ QString sampleText(Language language, const char* english, const char* arabic)
     return QString::fromUtf8(language == Language::english ? english : arabic);
 }
 
+std::string sampleString(Language language, const char* english, const char* arabic)
+{
+    return language == Language::english ? english : arabic;
+}
+
 QList<GalleryBlock> galleryBlocks()
 {
     QList<GalleryBlock> blocks{
@@ -494,6 +500,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(touchBlocks());
     blocks.append(tillBlocks());
     blocks.append(kitBlocks());
+    blocks.append(teamBlocks());
     blocks.append(managerBlocks());
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());

@@ -1,7 +1,6 @@
 // The sales reports over canned answers.
 #include "tools/ui_gallery/sales_report_blocks.h"
 
-#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
@@ -70,12 +69,7 @@ QWidget* salesReports(Language language)
     auto* sample = new Sample(language);
     cannedBackOffice(sample->providers(), answers(language), sample);
     QWidget* screen = sample->hold(new SalesReportsScreen(sample->providers()));
-    settle([screen] {
-        const auto loaders = screen->findChildren<ManagerLoaderBase*>();
-        return loaders.size() == 2 && std::ranges::all_of(loaders, [](const ManagerLoaderBase* l) {
-                   return l->shown() != ManagerLoaderBase::Shown::loading;
-               });
-    });
+    settleLoaders(screen, 2);
     return sample;
 }
 

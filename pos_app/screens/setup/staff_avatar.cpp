@@ -25,15 +25,22 @@ StaffAvatar::StaffAvatar(const QString& name, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void StaffAvatar::setColors(ColorRef background, ColorRef letter)
+{
+    m_background = background;
+    m_letter = letter;
+    update();
+}
+
 void StaffAvatar::paintEvent(QPaintEvent*)
 {
     const AppTheme& theme = themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ColorRef::role(&ColorScheme::primaryContainer).resolve(theme, QColor()));
+    painter.setBrush(m_background.resolve(theme, QColor()));
     painter.drawEllipse(rect());
-    painter.setPen(ColorRef::role(&ColorScheme::onPrimaryContainer).resolve(theme, QColor()));
+    painter.setPen(m_letter.resolve(theme, QColor()));
     painter.setFont(lookFont(theme, TextRole::titleMedium, m_initial));
     painter.drawText(rect(), Qt::AlignCenter, m_initial);
 }

@@ -2,6 +2,8 @@
 // a letter keeps its combining marks and an emoji stays whole.
 #pragma once
 
+#include "pos_app/theme/color_ref.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,8 @@ public:
     explicit StaffAvatar(const QString& name, QWidget* parent = nullptr);
 
     QString initial() const { return m_initial; }
+    // Other colours than the primary container's, such as a suspended member's.
+    void setColors(ColorRef background, ColorRef letter);
     QSize sizeHint() const override { return {40, 40}; }
 
 protected:
@@ -23,6 +27,8 @@ protected:
 
 private:
     QString m_initial;
+    ColorRef m_background = ColorRef::role(&ColorScheme::primaryContainer);
+    ColorRef m_letter = ColorRef::role(&ColorScheme::onPrimaryContainer);
 };
 
 } // namespace pos::app

@@ -234,11 +234,14 @@ TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
             {{"id", std::to_string(i)}, {"name", "Staff " + std::to_string(i)}});
     devices.devices = {{{"id", "d1"}, {"name", "Till"}, {"location", {{"name", "Main"}}}},
                        {{"id", "d 1?x"}, {"name", "Old till"}}};
-    backOffice.accessHistory = {{{"action", "suspended"}, {"actor", "Ann"}}};
 
     const auto team = awaitTask(api.team());
     ASSERT_EQ(team.size(), 5u);
     EXPECT_EQ(team[4].name, "Staff 5");
+    // The writes below act on members the server holds.
+    backOffice.team.push_back({{"id", "7"}, {"name", "Staff 7"}});
+    backOffice.team.push_back({{"id", "a/../b"}, {"name", "Staff 8"}});
+    backOffice.accessHistory["a/../b"] = {{{"action", "suspended"}, {"actor", "Ann"}}};
     EXPECT_EQ(awaitTask(api.devices()).at(0).locationName, "Main");
     EXPECT_EQ(awaitTask(api.accessHistory("a/../b")).at(0).actor, "Ann");
     EXPECT_EQ(awaitTask(api.today()).today.net, 4500);

@@ -1,0 +1,125 @@
+// The devices screen.
+#include "pos_app/screens/back_office/stores/devices_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/devices/device_detail_screen.h"
+#include "pos_app/screens/back_office/devices/pairing_code.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/ui/glyphs.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+QString statusLabel(const AppLocalizations& l, const std::string& status)
+{
+    if (status == "revoked")
+        return l.deviceRevokedLabel();
+    if (status == "inactive")
+        return l.deviceInactiveLabel();
+    return l.deviceActiveLabel();
+}
+
+RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
+                   const DevicesScreen::DeviceActions& actions)
+{
+    const QString id = QString::fromStdString(device.id);
+    const bool revoked = device.status == "revoked";
+    RowEntry row{.key = QStringLiteral("device-") + id,
+                 .title = QString::fromStdString(device.name),
+                 .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
+                 .subtitle = {l.deviceLine({.store = QString::fromStdString(device.locationName),
+                                            .status = statusLabel(l, device.status)})},
+                 .onTap = [open = actions.open, device] { open(device); }};
+    if (!revoked)
+        row.actions.push_back({.key = QStringLiteral("revoke-") + id,
+                               .icon = deleteIcon(),
+                               .tooltip = l.revokeDevice(),
+                               .onPress = [revoke = actions.revoke, device] { revoke(device); }});
+    return row;
+}
+
+} // namespace
+
+DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("devices-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.devicesTitle());
+    m_loader = new ManagerLoader<std::vector<TillDevice>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TillDevice>>> {
+            co_return co_await api.devices();
+        },
+        [this](const std::vector<TillDevice>& devices, std::function<void()>) {
+            return pageBody(devicesView(AppLocalizations::of(this), devices, actions()), 720);
+        });
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* DevicesScreen::devicesView(const AppLocalizations& l,
+                                    const std::vector<TillDevice>& devices,
+                                    const DeviceActions& actions)
+{
+    auto* list = new RowList(QStringLiteral("devices"));
+    std::vector<RowEntry> rows;
+    for (const TillDevice& device : devices)
+        rows.push_back(deviceRow(l, device, actions));
+    rows.push_back({.key = QStringLiteral("device-pairing-code"),
+                    .title = l.devAddTill(),
+                    .leading = addIcon(),
+                    .subtitle = {l.devAddTillHelp()},
+                    .onTap = actions.pair,
+                    .chevron = false});
+    list->setRows(rows, {});
+    return list;
+}
+
+DevicesScreen::DeviceActions DevicesScreen::actions()
+{
+    return {.open = [this](const TillDevice& device) { open(device); },
+            .revoke =
+                [this](const TillDevice& device) { startRoad(this, m_providers, revoke(device)); },
+            .pair = [this] { startRoad(this, m_providers, showPairingCode(this, m_providers)); }};
+}
+
+void DevicesScreen::open(const TillDevice& device)
+{
+    const QPointer<DevicesScreen> self(this);
+    push(this, new DeviceDetailScreen(m_providers, QString::fromStdString(device.id)), [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+QCoro::Task<> DevicesScreen::revoke(TillDevice device)
+{
+    const QPointer<DevicesScreen> self(this);
+    const QString id = QString::fromStdString(device.id);
+    const QPointer<QWidget> button = findChild<QWidget*>(QStringLiteral("revoke-") + id);
+    const DisabledWhileRunning held(button);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool yes = co_await confirmDialog(
+        this, l.revokeDeviceConfirm(QString::fromStdString(device.name)), l.revokeDevice());
+    if (!yes || !self)
+        co_return;
+    const bool removed = co_await runCall(this, m_providers,
+                                          [id = device.id](const ManagerApi& api) -> QCoro::Task<> {
+                                              co_await api.revokeDevice(id);
+                                          });
+    if (removed && self)
+        m_loader->reload();
+}
+
+} // namespace pos::app

@@ -1,0 +1,47 @@
+// The tills and other devices signed in to the business, with their store and status: a device
+// opens its detail, one that is not yet removed can be removed, and a new till can be paired.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+namespace pos::app {
+
+class AppLocalizations;
+class ManagerLoaderBase;
+
+// One row per device ("device-<id>", its remove button "revoke-<id>", held while its device is
+// removed), revoked ones included, then "device-pairing-code". A device's detail page reloads
+// the list when it closes.
+class DevicesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit DevicesScreen(Providers& providers, QWidget* parent = nullptr);
+
+    // What the rows do.
+    struct DeviceActions {
+        std::function<void(const TillDevice&)> open;
+        std::function<void(const TillDevice&)> revoke;
+        std::function<void()> pair;
+    };
+    // The list of a load. Public for the gallery.
+    static QWidget* devicesView(const AppLocalizations& l, const std::vector<TillDevice>& devices,
+                                const DeviceActions& actions);
+
+private:
+    DeviceActions actions();
+    void open(const TillDevice& device);
+    QCoro::Task<> revoke(TillDevice device);
+
+    Providers& m_providers;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

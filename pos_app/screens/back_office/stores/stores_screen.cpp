@@ -1,0 +1,88 @@
+// The stores screen.
+#include "pos_app/screens/back_office/stores/stores_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/state/business_access.h"
+#include "pos_app/ui/glyphs.h"
+
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("stores-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.storesTitle());
+    m_loader = new ManagerLoader<std::vector<Place>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
+            co_return co_await api.places();
+        },
+        [this](const std::vector<Place>& places, std::function<void()>) {
+            return pageBody(storesView(AppLocalizations::of(this), places), 720);
+        });
+    body->addWidget(m_loader, 1);
+    m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),
+                           [this] { startRoad(this, m_providers, add()); });
+    m_add->setText(l.addStore());
+    m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_session = providers.listen(managerSessionProvider, [this] { followSession(); });
+    followSession();
+}
+
+QWidget* StoresScreen::storesView(const AppLocalizations& l, const std::vector<Place>& places)
+{
+    auto* list = new RowList(QStringLiteral("stores"));
+    std::vector<RowEntry> rows;
+    for (const Place& place : places) {
+        if (place.type != "store")
+            continue;
+        rows.push_back({.key = QStringLiteral("store-") + QString::fromStdString(place.id),
+                        .title = QString::fromStdString(place.name),
+                        .leading = glyphIcon(Glyph::storefront),
+                        .subtitle = {place.isActive ? QString() : l.storeInactive()}});
+    }
+    list->setRows(rows, {});
+    list->setContentsMargins(0, 0, 0, 88); // room for the floating button
+    return list;
+}
+
+void StoresScreen::followSession()
+{
+    m_add->setVisible(businessAccess(m_providers.read(managerSessionProvider)).owner());
+}
+
+QCoro::Task<> StoresScreen::add()
+{
+    const QPointer<StoresScreen> self(this);
+    const DisabledWhileRunning held(m_add);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const auto answer = co_await askForm(
+        this, l.addStore(),
+        Form().named(QStringLiteral("store")).text(QStringLiteral("name"), l.storeNameLabel()));
+    if (!answer || !self)
+        co_return;
+    const QString name = answer->texts.at(QStringLiteral("name"));
+    if (name.size() < shortestName)
+        co_return;
+    const bool added = co_await runCall(
+        this, m_providers, [name = name.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.addStore(name);
+        });
+    if (added && self)
+        m_loader->reload();
+}
+
+} // namespace pos::app

@@ -1,0 +1,212 @@
+// The add-employee form and its save.
+#include "pos_app/screens/back_office/team/add_member_dialog.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/role_label.h"
+#include "pos_app/screens/back_office/team/team_rules.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+namespace {
+
+constexpr int formWidth = 420;
+
+FormField::Check required(const QString& message)
+{
+    return [message](const QString& text) {
+        return text.trimmed().isEmpty() ? std::optional(message) : std::nullopt;
+    };
+}
+
+FormField::Check emailCheck(const QString& message)
+{
+    return [message](const QString& text) {
+        static const QRegularExpression address(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+        return address.match(text.trimmed()).hasMatch() ? std::nullopt : std::optional(message);
+    };
+}
+
+FormField::Check passwordCheck(const AppLocalizations& l)
+{
+    return [l](const QString& text) { return passwordRefusal(l, text); };
+}
+
+FormField::Check pinCheck(const QString& message)
+{
+    return [message](const QString& text) {
+        static const QRegularExpression pin(QStringLiteral("^[0-9]{6,8}$"));
+        return text.isEmpty() || pin.match(text).hasMatch() ? std::nullopt : std::optional(message);
+    };
+}
+
+std::string typed(const FormField* field)
+{
+    return field->text().toStdString();
+}
+
+} // namespace
+
+AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
+    : ResultDialog(owner, AppLocalizations::of(owner).addTeamMember(), formWidth),
+      m_providers(providers), m_stores(new QVBoxLayout), m_error(new ErrorText)
+{
+    setObjectName(QStringLiteral("add-member-dialog"));
+    const AppLocalizations l = AppLocalizations::of(owner);
+    m_name = new FormField(l.memberNameLabel(), QStringLiteral("member-name"),
+                           required(l.fieldRequired()));
+    m_email =
+        new FormField(l.emailLabel(), QStringLiteral("member-email"), emailCheck(l.emailInvalid()));
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_password = new PasswordField(l.memberPasswordLabel(), QStringLiteral("member-password"),
+                                   passwordCheck(l));
+    m_password->setHelp(l.memberPasswordHelp());
+    m_role = new QComboBox;
+    m_role->setObjectName(QStringLiteral("member-role"));
+    m_role->setAccessibleName(l.memberRoleLabel());
+    for (const std::string& role : offeredRoles(providers.read(managerSessionProvider)))
+        m_role->addItem(roleLabel(l, role), QString::fromStdString(role));
+    m_role->setCurrentIndex(m_role->findData(QStringLiteral("cashier")));
+    m_pin = new FormField(l.memberPinLabel(), QStringLiteral("member-pin"),
+                          pinCheck(l.memberPinInvalid()));
+    m_pin->edit()->setMaxLength(pinLimit);
+    m_pin->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_pin->edit()->setLayoutDirection(Qt::LeftToRight);
+    const auto count = [this] {
+        m_pin->setHelp(QStringLiteral("%1/%2").arg(m_pin->text().size()).arg(pinLimit));
+    };
+    connect(m_pin->edit(), &QLineEdit::textChanged, this, count);
+    count();
+
+    for (QWidget* field : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_email),
+                           static_cast<QWidget*>(m_password),
+                           captioned(l.memberRoleLabel(), m_role), static_cast<QWidget*>(m_pin)})
+        content()->addWidget(field);
+    for (FormField* field : {m_name, m_email, m_password, m_pin})
+        connect(field, &FormField::submitted, this,
+                [this] { startRoad(this, m_providers, save()); });
+    content()->addSpacing(8);
+    content()->addWidget(new ThemedText(l.memberStoresLabel(), TextRole::labelLarge));
+    m_stores->setContentsMargins(0, 0, 0, 0);
+    content()->addLayout(m_stores);
+    m_error->setObjectName(QStringLiteral("member-error"));
+    content()->addSpacing(8);
+    content()->addWidget(m_error);
+
+    addAction(l.cancel(), "member-cancel", false, [this] { reject(); });
+    addAction(l.save(), "member-save", true, [this] { startRoad(this, m_providers, save()); });
+    startRoad(this, providers, loadStores());
+}
+
+QCoro::Task<> AddTeamMemberDialog::loadStores()
+{
+    const QPointer<AddTeamMemberDialog> self(this);
+    Providers& providers = m_providers;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        const std::vector<Place> places = co_await api->places();
+        if (self)
+            showStores(places);
+    } catch (...) {
+        // No stores to tick: the line says why, or Save would only say to choose one.
+        if (self)
+            m_error->setText(
+                managerErrorMessage(AppLocalizations::of(this), std::current_exception()));
+    }
+}
+
+void AddTeamMemberDialog::showStores(const std::vector<Place>& places)
+{
+    for (const Place& place : places) {
+        if (place.type != "store" || !place.isActive)
+            continue;
+        auto* box = new QCheckBox(QString::fromStdString(place.name));
+        box->setObjectName(QStringLiteral("member-store-") + QString::fromStdString(place.id));
+        connect(box, &QCheckBox::toggled, this,
+                [this, id = place.id](bool ticked) { tick(id, ticked); });
+        m_stores->addWidget(box);
+    }
+}
+
+void AddTeamMemberDialog::tick(const std::string& id, bool ticked)
+{
+    std::erase(m_chosen, id);
+    if (ticked)
+        m_chosen.push_back(id);
+}
+
+void AddTeamMemberDialog::showError(const QString& text)
+{
+    m_error->setText(text);
+    // Under the stores the line may sit below the fold; it is scrolled to once laid out.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QWidget* above = m_error->parentWidget(); above; above = above->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
+                    scroll->ensureWidgetVisible(m_error, 0, 16);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> AddTeamMemberDialog::save()
+{
+    if (busy())
+        co_return;
+    if (!validateAll({m_name, m_email, m_password, m_pin})) {
+        for (FormField* field : {m_name, m_email, m_password, m_pin})
+            if (field->error()) {
+                field->edit()->setFocus();
+                break;
+            }
+        co_return;
+    }
+    const AppLocalizations l = AppLocalizations::of(this);
+    if (m_chosen.empty()) {
+        showError(l.chooseAStore());
+        co_return;
+    }
+    const QPointer<AddTeamMemberDialog> self(this);
+    Providers& providers = m_providers;
+    setBusy(true);
+    m_error->setText(std::nullopt);
+    NewTeamMember member{.name = typed(m_name),
+                         .email = typed(m_email),
+                         .password = typed(m_password),
+                         .role = m_role->currentData().toString().toStdString(),
+                         .locationIds = m_chosen,
+                         .pin = typed(m_pin)};
+    std::optional<TeamMember> added;
+    std::exception_ptr failure;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        added = co_await api->addTeamMember(std::move(member));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (added)
+        finish(std::move(*added));
+    else
+        showError(accountingError(l, failure));
+}
+
+} // namespace pos::app

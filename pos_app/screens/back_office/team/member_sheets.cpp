@@ -1,0 +1,123 @@
+// The access history and permissions sheets.
+#include "pos_app/screens/back_office/team/member_sheets.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/team/member_row.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/themed_icon.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_empty_state.h"
+#include "pos_app/ui/va_status_pill.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+constexpr int sheetWidth = 560;
+
+QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int number)
+{
+    const bool suspended = event.action == "suspended";
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("access-event-%1").arg(number));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(16);
+    auto* icon = new ThemedIcon(suspended ? blockIcon() : glyphIcon(Glyph::lock), 24,
+                                ColorRef::fixed(suspended ? 0xFFB3261E : 0xFF1F7A4D));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ThemedText(suspended ? l.teamStatusSuspended() : l.teamReactivatedEvent(),
+                                 TextRole::bodyLarge);
+    title->setObjectName(row->objectName() + QStringLiteral("-title"));
+    texts->addWidget(title);
+    std::vector<QString> facts;
+    if (event.createdAt)
+        facts.push_back(shortDate(l, *event.createdAt));
+    if (event.actor)
+        facts.push_back(l.teamBy(QString::fromStdString(*event.actor)));
+    if (event.reason)
+        facts.push_back(QString::fromStdString(*event.reason));
+    auto* subtitle = new ThemedText(RowList::joinedSubtitle(facts), TextRole::bodySmall,
+                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
+    subtitle->setObjectName(row->objectName() + QStringLiteral("-subtitle"));
+    subtitle->setMaxLines(0);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+} // namespace
+
+AccessHistorySheet::AccessHistorySheet(QWidget* owner, Providers& providers,
+                                       const TeamMember& member)
+    : ResultDialog(owner,
+                   AppLocalizations::of(owner).teamHistoryOf(QString::fromStdString(member.name)),
+                   sheetWidth)
+{
+    setObjectName(QStringLiteral("access-history-sheet"));
+    const AppLocalizations l = AppLocalizations::of(owner);
+    auto* loader = new ManagerLoader<std::vector<AccessEvent>>(
+        providers,
+        [id = member.id](
+            const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<AccessEvent>>> {
+            co_return co_await api.accessHistory(id);
+        },
+        [this](const std::vector<AccessEvent>& events, std::function<void()>) {
+            return historyView(AppLocalizations::of(this), events);
+        });
+    loader->setMinimumHeight(240);
+    content()->addWidget(loader, 1);
+    addAction(l.ok(), "access-history-close", true, [this] { finish(true); });
+}
+
+QWidget* AccessHistorySheet::historyView(const AppLocalizations& l,
+                                         const std::vector<AccessEvent>& events)
+{
+    if (events.empty()) {
+        auto* empty = new VaEmptyState(glyphIcon(Glyph::historyClock), l.teamNoHistory());
+        empty->setObjectName(QStringLiteral("access-history-empty"));
+        return empty;
+    }
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("access-history"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i > 0)
+            column->addWidget(dividerLine());
+        column->addWidget(eventRow(l, events[i], int(i) + 1));
+    }
+    column->addStretch(1);
+    return list;
+}
+
+PermissionsSheet::PermissionsSheet(QWidget* owner, const TeamMember& member)
+    : ResultDialog(
+          owner, AppLocalizations::of(owner).teamPermissionsOf(QString::fromStdString(member.name)),
+          sheetWidth)
+{
+    setObjectName(QStringLiteral("permissions-sheet"));
+    const AppLocalizations l = AppLocalizations::of(owner);
+    auto* pills = new QWidget;
+    auto* flow = new FlowLayout(8, 8, false, pills);
+    for (const std::string& permission : member.permissions) {
+        const QString name = QString::fromStdString(permission);
+        auto* pill = new VaStatusPill(name, VaTone::neutral);
+        pill->setObjectName(QStringLiteral("permission-") + name);
+        flow->addWidget(pill);
+    }
+    content()->addWidget(pills);
+    addAction(l.ok(), "permissions-close", true, [this] { finish(true); });
+}
+
+} // namespace pos::app

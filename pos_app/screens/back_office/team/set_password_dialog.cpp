@@ -1,0 +1,25 @@
+// The set-password dialog.
+#include "pos_app/screens/back_office/team/set_password_dialog.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/form_field.h"
+
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+SetPasswordDialog::SetPasswordDialog(QWidget* owner)
+    : ResultDialog(owner, AppLocalizations::of(owner).setNewPassword(), 400)
+{
+    setObjectName(QStringLiteral("set-password-dialog"));
+    const AppLocalizations l = AppLocalizations::of(owner);
+    auto* password = new PasswordField(l.memberPasswordLabel(), QStringLiteral("new-password"));
+    password->setHelp(l.memberPasswordHelp());
+    content()->addWidget(password);
+    const auto save = [this, password] { finish(password->text()); };
+    connect(password, &FormField::submitted, this, save);
+    addAction(l.cancel(), "new-password-cancel", false, [this] { reject(); });
+    addAction(l.save(), "new-password-save", true, save);
+}
+
+} // namespace pos::app

@@ -1,0 +1,251 @@
+// The team screen and its flows.
+#include "pos_app/screens/back_office/team/team_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/team/access_dialog.h"
+#include "pos_app/screens/back_office/team/add_member_dialog.h"
+#include "pos_app/screens/back_office/team/member_sheets.h"
+#include "pos_app/screens/back_office/team/set_password_dialog.h"
+#include "pos_app/state/business_access.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_empty_state.h"
+#include "pos_app/ui/va_page.h"
+#include "pos_app/ui/va_section_header.h"
+#include "pos_app/ui/va_status_pill.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+namespace {
+
+struct GroupLook {
+    TeamGroup group;
+    const char* key;
+    QString (AppLocalizations::*title)() const;
+};
+
+constexpr GroupLook groupLooks[] = {
+    {TeamGroup::managers, "team-managers", &AppLocalizations::teamGroupManagers},
+    {TeamGroup::sales, "team-sales", &AppLocalizations::teamGroupSales},
+    {TeamGroup::other, "team-other", &AppLocalizations::teamGroupOther},
+};
+
+// A section header with the group's count, then one card of its rows.
+QWidget* groupOf(const AppLocalizations& l, const GroupLook& look,
+                 const std::vector<const TeamMember*>& members,
+                 const std::optional<ManagerSession>& session, const TeamScreen::Choose& choose)
+{
+    const QString key = QString::fromLatin1(look.key);
+    auto* group = new QWidget;
+    group->setObjectName(key);
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(8);
+    auto* count = new ThemedText(QString::number(members.size()), TextRole::labelLarge,
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+    count->setObjectName(key + QStringLiteral("-count"));
+    column->addWidget(new VaSectionHeader((l.*look.title)(), count));
+    auto* card = new RoundedBox(ColorRef::role(&ColorScheme::surfaceContainerLowest), 12);
+    card->setBorder(ColorRef::role(&ColorScheme::outlineVariant));
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const TeamMember* member : members) {
+        if (rows->count() > 0)
+            rows->addWidget(dividerLine());
+        rows->addWidget(
+            new MemberRow(l, *member, rightsOver(*member, session),
+                          [choose, member = *member](MemberEntry entry, QToolButton* menu) {
+                              choose(member, entry, menu);
+                          }));
+    }
+    column->addWidget(card);
+    return group;
+}
+
+} // namespace
+
+TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("team-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.teamTitle());
+    auto* loader = new ManagerLoader<std::vector<TeamMember>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TeamMember>>> {
+            co_return co_await api.team();
+        },
+        [this](const std::vector<TeamMember>& members, std::function<void()>) {
+            return teamView(AppLocalizations::of(this), members,
+                            m_providers.read(managerSessionProvider),
+                            [this](const TeamMember& member, MemberEntry entry, QToolButton* menu) {
+                                choose(member, entry, menu);
+                            });
+        });
+    m_loader = loader;
+    body->addWidget(loader, 1);
+    // The rows offer what the signed-in user may do: a new session lays them out anew.
+    m_session = providers.listen(managerSessionProvider, [this] { m_loader->reload(); });
+    QToolButton* addButton =
+        floatingButton(this, personAddIcon(), l.addTeamMember(), QStringLiteral("team-add"),
+                       [this] { startRoad(this, m_providers, add()); });
+    addButton->setText(l.addTeamMember());
+    addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamMember>& members,
+                              const std::optional<ManagerSession>& session, const Choose& choose)
+{
+    const auto suspended =
+        std::ranges::count_if(members, [](const TeamMember& member) { return member.suspended; });
+    QList<QWidget*> actions;
+    if (suspended > 0) {
+        auto* pill = new VaStatusPill(l.teamSuspendedCount(suspended), VaTone::danger, blockIcon());
+        pill->setObjectName(QStringLiteral("team-suspended-count"));
+        actions.append(pill);
+    }
+    QList<QWidget*> children;
+    if (members.empty()) {
+        auto* empty = new VaEmptyState(glyphIcon(Glyph::groupPeople), l.teamEmpty());
+        empty->setObjectName(QStringLiteral("team-empty"));
+        children.append(empty);
+    }
+    for (const GroupLook& look : groupLooks) {
+        std::vector<const TeamMember*> inGroup;
+        for (const TeamMember& member : members)
+            if (groupOf(member.role) == look.group)
+                inGroup.push_back(&member);
+        if (!inGroup.empty())
+            children.append(groupOf(l, look, inGroup, session, choose));
+    }
+    // Room under the last row, so the floating button never covers it.
+    auto* room = new QWidget;
+    room->setFixedHeight(72);
+    children.append(room);
+    auto* page = new VaPage(
+        {.title = {},
+         .subtitle = businessAccess(session).owner() ? l.teamHelpOwner() : l.teamHelpManager(),
+         .actions = actions,
+         .children = children,
+         .maxWidth = 900});
+    page->setObjectName(QStringLiteral("team-page"));
+    return page;
+}
+
+void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton* menu)
+{
+    switch (entry) {
+    case MemberEntry::access:
+        startRoad(this, m_providers, changeAccess(member, menu));
+        return;
+    case MemberEntry::history:
+        startRoad(this, m_providers, [](AccessHistorySheet* sheet) -> QCoro::Task<> {
+            co_await sheet->run();
+        }(new AccessHistorySheet(this, m_providers, member)));
+        return;
+    case MemberEntry::permissions:
+        startRoad(this, m_providers, [](PermissionsSheet* sheet) -> QCoro::Task<> {
+            co_await sheet->run();
+        }(new PermissionsSheet(this, member)));
+        return;
+    case MemberEntry::password:
+        startRoad(this, m_providers, setPassword(member, menu));
+        return;
+    case MemberEntry::remove:
+        startRoad(this, m_providers, remove(member, menu));
+        return;
+    }
+}
+
+QCoro::Task<> TeamScreen::add()
+{
+    const QPointer<TeamScreen> self(this);
+    const std::optional<TeamMember> added =
+        co_await (new AddTeamMemberDialog(this, m_providers))->run();
+    if (!added || !self)
+        co_return;
+    SnackBar::of(this)->showMessage(
+        AppLocalizations::of(this).teamMemberAdded(QString::fromStdString(added->name)));
+    m_loader->reload();
+}
+
+QCoro::Task<> TeamScreen::remove(TeamMember member, QPointer<QToolButton> menu)
+{
+    const QPointer<TeamScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool yes = co_await confirmDialog(
+        this, l.removeAccessConfirm(QString::fromStdString(member.name)), l.removeAccess());
+    if (!yes || !self)
+        co_return;
+    const bool removed = co_await runCall(
+        this, m_providers,
+        [id = member.id](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.removeTeamMember(id);
+        },
+        {}, menu);
+    if (removed && self)
+        m_loader->reload();
+}
+
+QCoro::Task<> TeamScreen::changeAccess(TeamMember member, QPointer<QToolButton> menu)
+{
+    const QPointer<TeamScreen> self(this);
+    const std::optional<QString> reason = co_await (new AccessDialog(this, member))->run();
+    if (!reason || !self)
+        co_return;
+    const AppLocalizations l = AppLocalizations::of(this);
+    const QString name = QString::fromStdString(member.name);
+    const bool suspending = !member.suspended;
+    const bool changed = co_await runCall(
+        this, m_providers,
+        [suspending, id = member.id,
+         text = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            if (suspending)
+                co_await api.suspendTeamMember(id, text);
+            else
+                co_await api.reactivateTeamMember(
+                    id, text.empty() ? std::nullopt : std::optional(text));
+        },
+        {}, menu);
+    if (!changed || !self)
+        co_return;
+    // The news of this change replaces whatever the bar still says.
+    SnackBar* bar = SnackBar::of(this);
+    bar->dismiss();
+    bar->showMessage(suspending ? l.teamSuspended(name) : l.teamReactivated(name));
+    m_loader->reload();
+}
+
+QCoro::Task<> TeamScreen::setPassword(TeamMember member, QPointer<QToolButton> menu)
+{
+    const QPointer<TeamScreen> self(this);
+    const std::optional<QString> password = co_await (new SetPasswordDialog(this))->run();
+    if (!password || !self)
+        co_return;
+    const AppLocalizations l = AppLocalizations::of(this);
+    if (const std::optional<QString> refusal = passwordRefusal(l, *password)) {
+        SnackBar::of(this)->showMessage(*refusal);
+        co_return;
+    }
+    co_await runCall(
+        this, m_providers,
+        [id = member.id, text = password->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.setTeamMemberPassword(id, text);
+        },
+        l.newPasswordSet(QString::fromStdString(member.name)), menu);
+}
+
+} // namespace pos::app
