@@ -51,6 +51,8 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 // module-online-settings
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
+#include "pos_app/screens/back_office/accounting/accounting_screen.h"
+#include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
@@ -118,6 +120,8 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
         {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
         {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
+        {moduleScreenKey(QStringLiteral("accounting")), construct<AccountingScreen>},
+        {moduleScreenKey(QStringLiteral("expenses")), construct<ExpensesScreen>},
     }};
 }
 
