@@ -32,6 +32,7 @@ StartAccountingDialog::StartAccountingDialog(QWidget* owner)
     auto* help = new ThemedText(l.accStartHelp(), TextRole::bodyMedium,
                                 ColorRef::role(&ColorScheme::onSurface));
     help->setObjectName(QStringLiteral("accounting-start-question"));
+    help->setMaxLines(0); // the whole of what switching on means, never cut short
     content()->addWidget(help);
     addAction(l.cancel(), "accounting-start-cancel", false, [this] { reject(); });
     addAction(l.accStartTitle(), "accounting-start-confirm", true, [this] {

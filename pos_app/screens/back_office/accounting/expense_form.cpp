@@ -166,7 +166,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
     connect(m_tax, &QComboBox::currentIndexChanged, this, [this] { showDependents(); });
     connect(m_owed, &QAbstractButton::toggled, this, [this] { showDependents(); });
     showDependents();
-    setFocusProxy(m_account);
+    setFocusProxy(m_date);
 }
 
 void ExpenseForm::showDependents()

@@ -24,6 +24,7 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
     auto* text =
         new ThemedText(question, TextRole::bodyLarge, ColorRef::role(&ColorScheme::onSurface));
     text->setObjectName(QStringLiteral("confirm-question"));
+    text->setMaxLines(0); // a question is read whole before it is answered
     content()->addWidget(text);
     addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
     addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {

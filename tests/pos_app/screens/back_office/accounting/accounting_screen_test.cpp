@@ -1,6 +1,7 @@
 // The accounting home against the fake server over loopback: what it shows off and on, for
 // whoever may or may not manage the books, switching on, and the balances after a pushed page.
 #include "pos_app/screens/back_office/accounting/accounting_screen.h"
+#include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 
 #include <QPushButton>
@@ -172,6 +173,9 @@ TEST_F(AccountingScreenTest, SwitchingOnAsksFirstSendsOnceAndShowsARefusal)
 {
     openHome();
     click(QStringLiteral("accounting-start"));
+    auto* question = inDialog<app::ThemedText>(QStringLiteral("accounting-start-question"));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->showsWholeText()) << "what switching on means, read whole";
     press(QStringLiteral("accounting-start-cancel"));
     EXPECT_EQ(requests("POST", QStringLiteral("accounting/start")), 0) << "cancelled";
     EXPECT_TRUE(enabled(QStringLiteral("accounting-start")));

@@ -202,6 +202,8 @@ TEST_F(RecordExpenseTest, ARefusalKeepsTheFormAndShowsTheFirstFieldMessage)
 TEST_F(RecordExpenseTest, OffersActiveExpenseAccountsAndSomeAssets)
 {
     openForm();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(find(QStringLiteral("expense-date"))->hasFocus()) << "the first field";
     EXPECT_EQ(offered(QStringLiteral("expense-account")),
               (std::vector<QString>{"acc-stock", "acc-rent", "acc-van", "acc-vat-in"}));
     EXPECT_EQ(find<QComboBox>(QStringLiteral("expense-account"))->currentIndex(), -1);
