@@ -51,6 +51,8 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 // module-online-settings
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
+#include "pos_app/screens/back_office/accounting/accounting_screen.h"
+#include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 // module-team, module-stores, module-devices
@@ -126,6 +128,8 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("team")), construct<TeamScreen>},
         {moduleScreenKey(QStringLiteral("stores")), construct<StoresScreen>},
         {moduleScreenKey(QStringLiteral("devices")), construct<DevicesScreen>},
+        {moduleScreenKey(QStringLiteral("accounting")), construct<AccountingScreen>},
+        {moduleScreenKey(QStringLiteral("expenses")), construct<ExpensesScreen>},
     }};
 }
 

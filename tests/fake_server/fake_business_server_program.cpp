@@ -1,6 +1,7 @@
 // A business server on this computer to try the till by hand: the demo pharmacy, on a clock
 // that runs, served until stopped. It says on its standard output whom it signs in and which
 // records the till sends. Test support, never installed.
+#include "tests/support/demo_accounting.h"
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_devices.h"
@@ -11,6 +12,7 @@
 #include "tests/support/demo_stock.h"
 #include "tests/support/demo_online_store.h"
 #include "tests/support/demo_customers.h"
+#include "tests/support/fake_accounting.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     FakeDevices devices(server, backOffice);
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
+    FakeAccounting accounting(server, backOffice, catalogue, ledger);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
     FakeOnlineStore onlineStore(server, backOffice);
     FakeCustomers customers(server, backOffice);
@@ -50,6 +53,7 @@ int main(int argc, char** argv)
     seedDemoCatalogLists(server.business(), catalogue, catalogLists);
     seedDemoProducts(catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
+    seedDemoAccounting(accounting, catalogue, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);

@@ -9,6 +9,7 @@
 #include "tools/ui_gallery/team_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
+#include "tools/ui_gallery/accounting_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
 #include "tools/ui_gallery/today_blocks.h"
 #include "tools/ui_gallery/stock_blocks.h"
@@ -505,6 +506,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());
     blocks.append(ledgerBlocks());
+    blocks.append(accountingBlocks());
     blocks.append(stockBlocks());
     blocks.append(salesBlocks());
     blocks.append(sellBlocks());

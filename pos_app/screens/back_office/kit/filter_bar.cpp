@@ -65,6 +65,19 @@ void FilterBar::addLocations(const std::vector<Choice>& locations,
     addFilter(l.opsLocation(), m_location);
 }
 
+void FilterBar::addChoice(const QString& key, const QString& label,
+                          const std::vector<Choice>& choices)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("filter-") + key);
+    box->setAccessibleName(label);
+    for (const Choice& choice : choices)
+        box->addItem(choice.label, choice.key);
+    box->setCurrentIndex(-1);
+    m_choices[key] = box;
+    addFilter(label, box);
+}
+
 QString FilterBar::date(const QString& key) const
 {
     const auto found = m_dates.find(key);
@@ -76,6 +89,14 @@ std::optional<QString> FilterBar::location() const
     if (!m_location || m_location->currentIndex() <= 0)
         return std::nullopt;
     return m_location->currentData().toString();
+}
+
+std::optional<QString> FilterBar::choice(const QString& key) const
+{
+    const auto found = m_choices.find(key);
+    if (found == m_choices.end() || found->second->currentIndex() < 0)
+        return std::nullopt;
+    return found->second->currentData().toString();
 }
 
 } // namespace pos::app

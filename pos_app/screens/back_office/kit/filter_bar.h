@@ -32,17 +32,25 @@ public:
                       const std::optional<QString>& initial = std::nullopt,
                       const QString& allLabel = {});
 
+    // A choice "filter-<key>" of `choices`, showing nothing until one is picked.
+    void addChoice(const QString& key, const QString& label, const std::vector<Choice>& choices);
+    // A control of the screen's own, captioned like the filters, in the order added.
+    void addFilter(const QString& label, QWidget* control);
+
     QString date(const QString& key) const;
     // The chosen location's id; none for all locations.
     std::optional<QString> location() const;
+    // The key of the entry picked in the choice `key`; none while nothing is.
+    std::optional<QString> choice(const QString& key) const;
+    // Show, for a screen that renames it or holds it disabled while its report loads.
+    QWidget* showButton() const { return m_show; }
 
 private:
-    void addFilter(const QString& label, QWidget* control);
-
     FlowLayout* m_flow;
     QWidget* m_show;
     std::map<QString, DateField*> m_dates;
     QComboBox* m_location = nullptr;
+    std::map<QString, QComboBox*> m_choices;
 };
 
 } // namespace pos::app

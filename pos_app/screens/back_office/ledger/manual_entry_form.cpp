@@ -51,6 +51,7 @@ ManualEntryForm::ManualEntryForm(const AppLocalizations& l,
         recheck();
     });
     date->setObjectName(QStringLiteral("entry-date"));
+    setFocusProxy(date);
     column->addWidget(captioned(l.accDate(), date));
     auto* memo = new FormField(l.accDescription(), QStringLiteral("entry-memo"));
     memo->setText(draft.memo);

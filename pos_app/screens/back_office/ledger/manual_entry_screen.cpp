@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/focus_first.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
@@ -31,6 +32,7 @@ ManualEntryScreen::ManualEntryScreen(Providers& providers, QWidget* parent)
             m_form = new ManualEntryForm(AppLocalizations::of(this), accounts, m_draft,
                                          [this] { startDetached(post()); });
             m_form->setPosting(m_posting);
+            focusWhenShown(m_form);
             return scrolledBody(m_form);
         });
     body()->addWidget(m_loader);

@@ -6,6 +6,7 @@
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
 #include <QCalendarWidget>
@@ -115,6 +116,19 @@ TEST_F(KitDialogsTest, ConfirmAnswersTrueOnlyForConfirm)
         processEventsUntil([&] { return no->done; });
         EXPECT_EQ(no->value, false);
     }
+}
+
+TEST_F(KitDialogsTest, ALongQuestionIsShownWhole)
+{
+    auto asked = started(app::confirmDialog(
+        screen,
+        QStringLiteral("Close 2026-11-01 – 2026-11-30? Its entries stay locked until it "
+                       "is reopened, and every report of those days keeps its figures.")));
+    auto* question = inDialog<app::ThemedText>(QStringLiteral("confirm-question"));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->showsWholeText());
+    press(QStringLiteral("confirm-cancel"));
+    processEventsUntil([&] { return asked->done; });
 }
 
 TEST_F(KitDialogsTest, AskTextAnswersTheTrimmedTextAndNoneForBlanks)

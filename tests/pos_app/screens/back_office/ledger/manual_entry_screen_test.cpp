@@ -212,5 +212,15 @@ TEST_F(ManualEntryTest, APostedEntryClosesTheFormAndTheJournalsLoadAgain)
     EXPECT_EQ(stack->depth(), 1);
 }
 
+TEST_F(ManualEntryTest, TheLoadedFormFocusesItsFirstField)
+{
+    auto* screen = open(new app::ManualEntryScreen(providers));
+    ASSERT_TRUE(loaded(screen));
+    QCoreApplication::processEvents();
+    auto* date = find(QStringLiteral("entry-date"));
+    ASSERT_TRUE(date);
+    EXPECT_TRUE(date->hasFocus());
+}
+
 } // namespace
 } // namespace pos::test

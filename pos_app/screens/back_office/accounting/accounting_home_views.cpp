@@ -1,0 +1,145 @@
+// The accounting home's views.
+#include "pos_app/screens/back_office/accounting/accounting_home_views.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/figure_card.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/settings/settings_entry.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+struct Tile {
+    const char* key;
+    Glyph glyph;
+    QString (AppLocalizations::*title)() const;
+    bool managersOnly;
+};
+
+const Tile tiles[] = {
+    {"accounting-reports", Glyph::insights, &AppLocalizations::accReports, false},
+    {"accounting-journals", Glyph::billPage, &AppLocalizations::accJournals, false},
+    {"accounting-accounts", Glyph::ruleList, &AppLocalizations::accChart, false},
+    {"accounting-expenses", Glyph::receipt, &AppLocalizations::accExpenses, false},
+    {"accounting-customers", Glyph::twoPeople, &AppLocalizations::accCustomers, false},
+    {"accounting-reconcile", Glyph::checklist, &AppLocalizations::accReconciliation, true},
+    {"accounting-periods", Glyph::lock, &AppLocalizations::accPeriods, false},
+};
+
+bool offered(const Tile& tile, bool canManage)
+{
+    return canManage || !tile.managersOnly;
+}
+
+// The home's scrolling column, 24 pixels from every edge.
+QWidget* scrolledColumn(QWidget* content)
+{
+    content->layout()->setContentsMargins(24, 24, 24, 24);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(content);
+    return scroll;
+}
+
+ThemedText* namedText(const char* key, const QString& text, TextLook look)
+{
+    ThemedText* shown = paragraph(text, look);
+    shown->setObjectName(QLatin1String(key));
+    return shown;
+}
+
+QWidget* figureRow(const char* key, const std::vector<std::pair<QString, std::int64_t>>& figures)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QLatin1String(key));
+    QLayout* flow = figureFlow(row);
+    for (const auto& [label, amount] : figures)
+        flow->addWidget(new FigureCard(label, formattedMoney(amount)));
+    return row;
+}
+
+} // namespace
+
+std::vector<QString> accountingTileKeys(bool canManage)
+{
+    std::vector<QString> keys;
+    for (const Tile& tile : tiles)
+        if (offered(tile, canManage))
+            keys.push_back(QLatin1String(tile.key));
+    return keys;
+}
+
+QWidget* accountingOffView(const AppLocalizations& l, const AccountingOverview& overview,
+                           std::function<void(QWidget* trigger)> onStart)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("accounting-off"));
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(16);
+    column->addWidget(namedText("accounting-start-title", l.accStartTitle(), TextRole::titleLarge));
+    column->addWidget(namedText("accounting-start-help", l.accStartHelp(), TextRole::bodyMedium));
+    if (const auto preview = overview.preview())
+        column->addWidget(
+            figureRow("accounting-preview",
+                      {{l.accOpeningStock(), preview->inventory},
+                       {l.accOwedToSuppliers(), preview->payables - preview->supplierCredit}}));
+    if (overview.canManage()) {
+        QPushButton* start =
+            actionButton(QStringLiteral("accounting-start"), l.accStartTitle(), "filled");
+        QObject::connect(start, &QPushButton::clicked, start,
+                         [start, onStart = std::move(onStart)] { onStart(start); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(start);
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(
+            namedText("accounting-owner-starts", l.accOwnerStarts(), TextRole::bodyMedium));
+    }
+    column->addWidget(
+        namedText("accounting-more-on-web", l.accOpeningMoreOnWeb(), TextRole::bodySmall));
+    column->addStretch(1);
+    return scrolledColumn(page);
+}
+
+QWidget* accountingOnView(const AppLocalizations& l, const AccountingOverview& overview,
+                          std::function<void(const QString& key)> onOpen)
+{
+    std::vector<std::pair<QString, std::int64_t>> figures;
+    for (const LedgerAccount& account : overview.accounts)
+        if (account.active && account.isMoney())
+            figures.emplace_back(QString::fromStdString(account.name), account.balance);
+    // What is owed shows as a positive amount: those accounts keep credit (negative) balances.
+    figures.emplace_back(l.accCustomersOwe(), overview.balanceOf("receivables"));
+    figures.emplace_back(l.accYouOwe(), -overview.balanceOf("payables"));
+    figures.emplace_back(l.accStockAtCost(), overview.balanceOf("inventory"));
+    figures.emplace_back(l.accTaxPayable(), -overview.balanceOf("output_tax"));
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("accounting-on"));
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(0);
+    column->addWidget(figureRow("accounting-figures", figures));
+    column->addSpacing(16);
+    for (const Tile& tile : tiles) {
+        if (!offered(tile, overview.canManage()))
+            continue;
+        const QString key = QLatin1String(tile.key);
+        auto* entry = new SettingsEntry(glyphIcon(tile.glyph), (l.*tile.title)(), QString(), true,
+                                        56, [onOpen, key] { onOpen(key); });
+        entry->setObjectName(key);
+        column->addWidget(entry);
+    }
+    column->addStretch(1);
+    return scrolledColumn(page);
+}
+
+} // namespace pos::app

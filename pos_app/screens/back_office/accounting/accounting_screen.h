@@ -1,0 +1,41 @@
+// The entry to the business's books: before accounting is on, what switching on means and the
+// switch itself for whoever may manage the books; once on, the balances that matter day to day
+// and the accounting screens. Coming back from one of them loads the balances again.
+#pragma once
+
+#include "pos_app/screens/till/till_dialog.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+// Asks before accounting is switched on: "accounting-start-cancel" or the filled
+// "accounting-start-confirm", which alone answers yes.
+class StartAccountingDialog : public ResultDialog<bool> {
+    Q_OBJECT
+public:
+    explicit StartAccountingDialog(QWidget* owner);
+};
+
+class AccountingScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountingScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    QCoro::Task<> start(QWidget* trigger);
+    // The accounting screen behind a tile; the books' own screens get whether the user may
+    // manage them.
+    QWidget* screenOf(const QString& tileKey, bool canManage);
+
+    Providers& m_providers;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

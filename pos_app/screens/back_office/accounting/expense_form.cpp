@@ -1,0 +1,197 @@
+// The new expense's form.
+#include "pos_app/screens/back_office/accounting/expense_form.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/date_field.h"
+#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/choice_tile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+bool isExpenseAccount(const LedgerAccount& account)
+{
+    if (account.type == "expense")
+        return true;
+    return account.type == "asset" &&
+        (account.subtype == "current_asset" || account.subtype == "fixed_asset" ||
+         account.subtype == "tax");
+}
+
+QComboBox* choiceBox(const char* key, const QString& label)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(key));
+    box->setAccessibleName(label);
+    return box;
+}
+
+QLineEdit* textField(const char* key, const QString& label)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(QLatin1String(key));
+    field->setAccessibleName(label);
+    return field;
+}
+
+ChoiceTile* switchTile(const char* key, const QString& label, bool on)
+{
+    auto* tile = new ChoiceTile(ChoiceTile::Mark::toggle, {});
+    tile->setObjectName(QLatin1String(key));
+    tile->setTexts(label);
+    tile->setChecked(on);
+    QObject::connect(tile, &QAbstractButton::clicked, tile,
+                     [tile] { tile->setChecked(!tile->isChecked()); });
+    return tile;
+}
+
+// The chosen entry's id; none for an entry that stands for none, or nothing chosen.
+Json chosenId(const QComboBox* box)
+{
+    const QVariant id = box->currentData();
+    if (box->currentIndex() < 0 || !id.isValid())
+        return nullptr;
+    return id.toString().toStdString();
+}
+
+Json trimmedOrNull(const QLineEdit* field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() ? Json(nullptr) : Json(text.toStdString());
+}
+
+} // namespace
+
+std::vector<LedgerAccount> ExpenseChoices::expenseAccounts() const
+{
+    std::vector<LedgerAccount> found;
+    for (const LedgerAccount& account : accounts)
+        if (account.active && isExpenseAccount(account))
+            found.push_back(account);
+    return found;
+}
+
+std::vector<LedgerAccount> ExpenseChoices::payingAccounts() const
+{
+    std::vector<LedgerAccount> found;
+    for (const LedgerAccount& account : accounts)
+        if (account.active && account.isMoney())
+            found.push_back(account);
+    return found;
+}
+
+QCoro::Task<ExpenseChoices> loadExpenseChoices(const ManagerApi& api)
+{
+    ExpenseChoices choices;
+    choices.accounts = co_await loadAccounts(api);
+    choices.taxes = co_await api.taxes();
+    choices.suppliers = co_await api.suppliers();
+    co_return choices;
+}
+
+ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
+                         std::function<void(QWidget* trigger)> onSave, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("expense-form"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_date = new DateField(l.accDate(), today);
+    m_date->setObjectName(QStringLiteral("expense-date"));
+
+    m_account = choiceBox("expense-account", l.accExpenseAccount());
+    for (const LedgerAccount& account : choices.expenseAccounts())
+        m_account->addItem(QString::fromStdString(account.code + " " + account.name),
+                           QString::fromStdString(account.id));
+    m_account->setCurrentIndex(-1);
+
+    m_amount = textField("expense-amount", l.accAmount());
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    m_tax = choiceBox("expense-tax", l.accTax());
+    m_tax->addItem(l.accNoTax());
+    for (const NamedEntry& tax : choices.taxes)
+        m_tax->addItem(QString::fromStdString(tax.name), QString::fromStdString(tax.id));
+    m_taxIncluded = switchTile("expense-tax-included", l.accTaxIncluded(), true);
+    m_owed = switchTile("expense-owed", l.accOwedToSupplier(), false);
+
+    // The first paying account is chosen at once, so one is always sent while there is one.
+    m_paidFrom = choiceBox("expense-paid-from", l.accPaidFrom());
+    for (const LedgerAccount& account : choices.payingAccounts())
+        m_paidFrom->addItem(QString::fromStdString(account.name),
+                            QString::fromStdString(account.id));
+    m_paidFromRow = captioned(l.accPaidFrom(), m_paidFrom);
+
+    m_supplier = choiceBox("expense-supplier", l.accSupplier());
+    m_supplier->addItem(l.accNone());
+    for (const NamedEntry& supplier : choices.suppliers)
+        m_supplier->addItem(QString::fromStdString(supplier.name),
+                            QString::fromStdString(supplier.id));
+    m_payee = textField("expense-payee", l.accPaidTo());
+    m_reference = textField("expense-reference", l.accReference());
+
+    m_save = actionButton(QStringLiteral("expense-save"), l.accSave(), "filled");
+    connect(m_save, &QPushButton::clicked, this,
+            [this, onSave = std::move(onSave)] { onSave(m_save); });
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(m_save);
+    saveRow->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(captioned(l.accDate(), m_date));
+    column->addWidget(captioned(l.accExpenseAccount(), m_account));
+    column->addWidget(captioned(l.accAmount(), m_amount));
+    column->addWidget(captioned(l.accTax(), m_tax));
+    column->addWidget(m_taxIncluded);
+    column->addWidget(m_owed);
+    column->addWidget(m_paidFromRow);
+    column->addWidget(captioned(l.accSupplier(), m_supplier));
+    column->addWidget(captioned(l.accPaidTo(), m_payee));
+    column->addWidget(captioned(l.accReference(), m_reference));
+    column->addSpacing(16);
+    column->addLayout(saveRow);
+    column->addStretch(1);
+
+    connect(m_tax, &QComboBox::currentIndexChanged, this, [this] { showDependents(); });
+    connect(m_owed, &QAbstractButton::toggled, this, [this] { showDependents(); });
+    showDependents();
+    setFocusProxy(m_date);
+}
+
+void ExpenseForm::showDependents()
+{
+    m_taxIncluded->setVisible(m_tax->currentIndex() > 0);
+    m_paidFromRow->setVisible(!m_owed->isChecked());
+}
+
+std::optional<Json> ExpenseForm::body() const
+{
+    const auto amount = typedMoney(m_amount->text());
+    const Json account = chosenId(m_account);
+    if (!amount || *amount < 1 || account.is_null())
+        return std::nullopt;
+    return Json{
+        {"expense_date", m_date->value().toStdString()},
+        {"account_id", account},
+        {"amount", *amount},
+        {"tax_id", chosenId(m_tax)},
+        {"tax_inclusive", m_taxIncluded->isChecked()},
+        {"paid_from_account_id", m_owed->isChecked() ? Json(nullptr) : chosenId(m_paidFrom)},
+        {"supplier_id", chosenId(m_supplier)},
+        {"payee", trimmedOrNull(m_payee)},
+        {"reference", trimmedOrNull(m_reference)},
+    };
+}
+
+} // namespace pos::app

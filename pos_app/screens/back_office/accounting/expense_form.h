@@ -1,0 +1,71 @@
+// The form of a new expense over its loaded choices: date, expense account, amount, tax, paid
+// from a cash or bank account or owed to a supplier, supplier, payee and reference. It holds
+// what was typed and builds the body the server takes; it sends nothing itself.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_core/json.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace pos::app {
+
+class ChoiceTile;
+class DateField;
+
+struct ExpenseChoices {
+    std::vector<LedgerAccount> accounts;
+    std::vector<NamedEntry> taxes;
+    std::vector<NamedEntry> suppliers;
+
+    // Active expense accounts, and active current, fixed and tax assets.
+    std::vector<LedgerAccount> expenseAccounts() const;
+    // Active cash and bank accounts.
+    std::vector<LedgerAccount> payingAccounts() const;
+};
+
+// The accounts, then the taxes, then the suppliers, one after the other.
+QCoro::Task<ExpenseChoices> loadExpenseChoices(const ManagerApi& api);
+
+class ExpenseForm : public QWidget {
+    Q_OBJECT
+public:
+    // "expense-save" runs `onSave` with itself as the trigger.
+    ExpenseForm(const ExpenseChoices& choices, const QString& today,
+                std::function<void(QWidget* trigger)> onSave, QWidget* parent = nullptr);
+
+    // The body of the expense, every key in the server's order and none as null; none when the
+    // amount does not read as at least one minor unit or no expense account is chosen.
+    std::optional<Json> body() const;
+
+private:
+    // Shows the tax-included switch only with a tax, and the paying account only while the
+    // expense is paid now; a hidden choice keeps its value.
+    void showDependents();
+
+    DateField* m_date;
+    QComboBox* m_account;
+    QLineEdit* m_amount;
+    QComboBox* m_tax;
+    ChoiceTile* m_taxIncluded;
+    ChoiceTile* m_owed;
+    QWidget* m_paidFromRow;
+    QComboBox* m_paidFrom;
+    QComboBox* m_supplier;
+    QLineEdit* m_payee;
+    QLineEdit* m_reference;
+    QPushButton* m_save;
+};
+
+} // namespace pos::app

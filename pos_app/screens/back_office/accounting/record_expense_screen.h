@@ -1,0 +1,25 @@
+// A new expense, recorded on its own page: it closes answering true once the server took it,
+// and keeps every value when the server refuses it.
+#pragma once
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+namespace pos::app {
+
+class ExpenseForm;
+class Providers;
+
+class RecordExpenseScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordExpenseScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    QCoro::Task<> save(ExpenseForm* form, QWidget* trigger);
+
+    Providers& m_providers;
+};
+
+} // namespace pos::app
