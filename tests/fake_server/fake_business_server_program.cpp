@@ -8,6 +8,7 @@
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
+#include "tests/support/demo_stock_levels.h"
 #include "tests/support/demo_online_store.h"
 #include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounts.h"
@@ -17,6 +18,7 @@
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
+#include "tests/support/fake_stock_levels.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_sales_reports.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
+    FakeStockLevels stockLevels(server, backOffice, catalogue, stock); // after the stock
     FakeOnlineStore onlineStore(server, backOffice);
     FakeCustomers customers(server, backOffice);
     FakeSalesReports salesReports(server, backOffice);
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
+    seedDemoStockLevels(catalogue, stockLevels);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
