@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
@@ -69,7 +68,7 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     help->setObjectName(QStringLiteral("adjust-help"));
     m_rows = new RowList(QStringLiteral("adjust-lines"));
     QPushButton* add = actionButton(QStringLiteral("adjust-add"), l.opsAddItem(), "text");
-    add->setIcon(addIcon());
+    setButtonGlyph(add, TillGlyph::plus);
     add->setAutoDefault(false);
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("adjust-note"));

@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -16,6 +15,7 @@
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
@@ -123,7 +123,8 @@ QWidget* StockCountScreen::actionRow()
         flow->addWidget(button);
         return button;
     };
-    add("count-add", l.opsAddItem(), "outlined", &StockCountScreen::addItem)->setIcon(addIcon());
+    setButtonGlyph(add("count-add", l.opsAddItem(), "outlined", &StockCountScreen::addItem),
+                   TillGlyph::plus);
     add("count-save", l.invSaveForLater(), "outlined", &StockCountScreen::saveForLater);
     add("count-complete", l.invCompleteCount(), "filled", &StockCountScreen::complete);
     add("count-cancel", l.invCancelCount(), "text", &StockCountScreen::cancelCount);

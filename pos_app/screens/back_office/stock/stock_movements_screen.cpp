@@ -85,9 +85,12 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
         [l, placeNames](const Json& movement) {
             const Json& reason = memberOf(movement, "reason");
             // Every part but the reason is always there, an empty one too.
+            // The time is a run of its own: in a right-to-left page its date and time would
+            // otherwise trade places and its digits turn round.
             QString when = placeNames(serverText(memberOf(movement, "location_id"))) +
-                QStringLiteral(" · ") +
-                serverDateTime(serverText(memberOf(movement, "occurred_at")));
+                QStringLiteral(" · \u2066") +
+                serverDateTime(serverText(memberOf(movement, "occurred_at"))) +
+                QStringLiteral("\u2069");
             if (!reason.is_null())
                 when += QStringLiteral(" · ") + serverText(reason);
             return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),

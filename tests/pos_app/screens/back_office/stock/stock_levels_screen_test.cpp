@@ -180,8 +180,7 @@ TEST_F(StockLevelsScreenTest, MovementsShowTheirTypeWhenAndWhyAndASignedQuantity
         SCOPED_TRACE(movement.id);
         const QString key = QStringLiteral("move-") + QString::fromLatin1(movement.id);
         EXPECT_EQ(window.text(key + QStringLiteral("-title")), movement.title);
-        EXPECT_EQ(window.text(key + QStringLiteral("-subtitle")),
-                  QString::fromUtf8(movement.subtitle));
+        EXPECT_EQ(figure(key + QStringLiteral("-subtitle")), QString::fromUtf8(movement.subtitle));
         EXPECT_EQ(figure(key + QStringLiteral("-trailing")),
                   QString::fromLatin1(movement.quantity));
     }
