@@ -69,6 +69,8 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     m_rows = new RowList(QStringLiteral("adjust-lines"));
     QPushButton* add = actionButton(QStringLiteral("adjust-add"), l.opsAddItem(), "text");
     setButtonGlyph(add, TillGlyph::plus);
+    // As wide as its words, at the start: stretched across, its plus and words drift apart.
+    add->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     add->setAutoDefault(false);
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("adjust-note"));

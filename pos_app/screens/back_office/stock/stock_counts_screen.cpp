@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -11,11 +12,10 @@
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,8 +45,8 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
         },
         [this](const JsonPage& first, std::function<void()>) { return countsList(first); });
     body->addWidget(m_loader, 1);
-    m_new = floatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
-                           QStringLiteral("count-new"), [this] { startDetached(start()); });
+    m_new = floatingButton(this, addIcon(), l.invStartCount(), QStringLiteral("count-new"),
+                           [this] { startDetached(start()); });
     m_new->setText(l.invStartCount());
     m_new->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
@@ -69,9 +69,7 @@ QWidget* StockCountsScreen::countsList(const JsonPage& first)
         l.invNoCounts());
     // Room under the last row for the floating button.
     list->setContentsMargins(16, 0, 16, 88);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(list);
-    return scroll;
+    return listPage(list);
 }
 
 QCoro::Task<> StockCountsScreen::start()

@@ -10,10 +10,10 @@
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -109,9 +109,7 @@ QWidget* StockLevelsScreen::levelsList(const Listed& listed, const std::vector<P
         },
         AppLocalizations::of(this).invNoStock());
     list->setContentsMargins(16, 0, 16, 24);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(list);
-    return scroll;
+    return listPage(list);
 }
 
 } // namespace pos::app

@@ -7,10 +7,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -100,9 +100,7 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
         },
         l.invNoMovements());
     list->setContentsMargins(16, 0, 16, 24);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(list);
-    return scroll;
+    return listPage(list);
 }
 
 } // namespace pos::app

@@ -25,6 +25,18 @@ void layOutStockPage(QWidget* screen, const QString& title, QWidget* body,
     layout->addWidget(body, 1);
 }
 
+QWidget* listPage(QWidget* list)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(list);
+    column->addStretch(1);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(page);
+    return scroll;
+}
+
 QLineEdit* quantityField(const QString& key, const QString& label, const QString& text,
                          bool signedQuantity)
 {
@@ -33,6 +45,8 @@ QLineEdit* quantityField(const QString& key, const QString& label, const QString
     field->setObjectName(key);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
+    // Figures are typed left to right in every language, so a minus stays in front.
+    field->setLayoutDirection(Qt::LeftToRight);
     field->setAlignment(Qt::AlignRight);
     field->setInputMethodHints(signedQuantity ? Qt::ImhPreferNumbers : Qt::ImhFormattedNumbersOnly);
     field->setFixedWidth(width);
