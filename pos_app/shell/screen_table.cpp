@@ -45,6 +45,11 @@
 #include "pos_app/screens/back_office/stock/low_stock_screen.h"
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+// module-stock, module-movements, module-counts, module-adjust
+#include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
+#include "pos_app/screens/back_office/stock/stock_counts_screen.h"
+#include "pos_app/screens/back_office/stock/stock_levels_screen.h"
+#include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 // module-online-orders
 #include "pos_app/screens/back_office/online/online_orders_screen.h"
 // module-online-catalog
@@ -116,6 +121,11 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("low-stock")), construct<LowStockScreen>},
         {moduleScreenKey(QStringLiteral("transfers")), construct<TransfersScreen>},
         {moduleScreenKey(QStringLiteral("receive")), construct<ReceiveDeliveryScreen>},
+        // module-stock, module-movements, module-counts, module-adjust: seeing and correcting stock
+        {moduleScreenKey(QStringLiteral("stock")), construct<StockLevelsScreen>},
+        {moduleScreenKey(QStringLiteral("movements")), construct<StockMovementsScreen>},
+        {moduleScreenKey(QStringLiteral("counts")), construct<StockCountsScreen>},
+        {moduleScreenKey(QStringLiteral("adjust")), construct<StockAdjustScreen>},
         // module-online-orders: the online store's orders (OnlineOrdersScreen)
         {moduleScreenKey(QStringLiteral("online-orders")), construct<OnlineOrdersScreen>},
         // module-online-catalog: the products the online store shows (OnlineCatalogScreen)

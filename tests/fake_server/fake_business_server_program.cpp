@@ -10,6 +10,7 @@
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
+#include "tests/support/demo_stock_levels.h"
 #include "tests/support/demo_online_store.h"
 #include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounting.h"
@@ -20,6 +21,7 @@
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
+#include "tests/support/fake_stock_levels.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_sales_reports.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv)
     FakeLedger ledger(server, backOffice, catalogue);
     FakeAccounting accounting(server, backOffice, catalogue, ledger);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
+    FakeStockLevels stockLevels(server, backOffice, catalogue, stock); // after the stock
     FakeOnlineStore onlineStore(server, backOffice);
     FakeCustomers customers(server, backOffice);
     FakeSalesReports salesReports(server, backOffice);
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
+    seedDemoStockLevels(catalogue, stockLevels);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {

@@ -36,6 +36,9 @@ public:
 
     // The variant's stock at the location as decimal text; "0.000" when it has none.
     std::string stockOf(const std::string& variantId, const std::string& locationId) const;
+    Json* variantById(const std::string& variantId, Json** product = nullptr);
+    // Adds `units` (decimal text, may be negative) to the variant's stock at the location.
+    void addStock(Json& variant, const std::string& locationId, const std::string& units);
 
 private:
     using Handler = FakeAnswer (FakeCatalogue::*)(const RecordedRequest&);
@@ -62,9 +65,6 @@ private:
     };
     std::optional<CodeOwner> ownerOf(const std::string& code);
     bool skuTaken(const std::string& sku) const;
-    Json* variantById(const std::string& variantId, Json** product = nullptr);
-    // Adds `units` (decimal text, may be negative) to the variant's stock at the location.
-    void addStock(Json& variant, const std::string& locationId, const std::string& units);
     FakeAnswer moveTransfer(Json& transfer, const std::string& action);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 

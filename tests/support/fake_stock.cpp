@@ -40,11 +40,15 @@ FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffic
         return lowStock();
     });
     for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
-                                QStringLiteral("transfers/*")}) {
-        FakeBusinessServer::Route route = server.route("POST", path);
-        server.on("POST", path,
-                  [this, route](const RecordedRequest& request) { return write(route, request); });
-    }
+                                QStringLiteral("transfers/*")})
+        countOnce(server, "POST", path);
+}
+
+void FakeStock::countOnce(FakeBusinessServer& server, const QByteArray& method, const QString& path)
+{
+    FakeBusinessServer::Route route = server.route(method, path);
+    server.on(method, path,
+              [this, route](const RecordedRequest& request) { return write(route, request); });
 }
 
 FakeAnswer FakeStock::lowStock() const

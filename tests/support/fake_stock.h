@@ -41,6 +41,10 @@ public:
     // How many writes were answered from an earlier one by their key.
     int repeatsAnswered = 0;
 
+    // Makes the route of `method` and `path` that is there now a write like these: counted once
+    // by its key, dropped or held with the others.
+    void countOnce(FakeBusinessServer& server, const QByteArray& method, const QString& path);
+
 private:
     FakeAnswer lowStock() const;
     FakeAnswer write(const FakeBusinessServer::Route& route, const RecordedRequest& request);

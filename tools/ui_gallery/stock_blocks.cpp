@@ -5,6 +5,11 @@
 #include "pos_app/screens/back_office/stock/low_stock_screen.h"
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+#include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
+#include "pos_app/screens/back_office/stock/stock_count_screen.h"
+#include "pos_app/screens/back_office/stock/stock_counts_screen.h"
+#include "pos_app/screens/back_office/stock/stock_levels_screen.h"
+#include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
 #include "tools/ui_gallery/canned_network.h"
@@ -178,6 +183,150 @@ QWidget* lowStock(Language language)
     return sample;
 }
 
+Json variantOf(Language language, const char* id, const char* product, const char* productAr,
+               const char* own = nullptr, const char* ownAr = nullptr)
+{
+    return {{"id", id},
+            {"name", own ? Json(sampleText(language, own, ownAr).toStdString()) : Json()},
+            {"product", {{"name", sampleText(language, product, productAr).toStdString()}}}};
+}
+
+Json paged(Json rows, int lastPage)
+{
+    return {{"data", std::move(rows)}, {"meta", {{"current_page", 1}, {"last_page", lastPage}}}};
+}
+
+QWidget* stockLevels(Language language)
+{
+    const Json rows = {
+        {{"variant", variantOf(language, "v1", "Ibuprofen", "إيبوبروفين", "200 mg", "200 ملغ")},
+         {"location_id", "loc-1"},
+         {"quantity", "12.000"}},
+        {{"variant", variantOf(language, "v2", "Cough syrup 100 ml", "شراب للسعال 100 مل")},
+         {"location_id", "loc-1"},
+         {"quantity", "-3.250"}},
+        {{"variant", variantOf(language, "v3", "Plasters", "لاصقات طبية")},
+         {"location_id", "loc-2"},
+         {"quantity", "0.500"}},
+        {{"variant",
+          variantOf(language, "v4", "Greeting card", "بطاقة تهنئة", "Design 7", "التصميم 7")},
+         {"location_id", "loc-3"},
+         {"quantity", "7"}}};
+    auto [sample, network] = stockSample(language,
+                                         {{QStringLiteral("stock-levels"), paged(rows, 2)},
+                                          {QStringLiteral("locations"), places(language)}});
+    sample->hold(new StockLevelsScreen(sample->providers()));
+    settleCannedLoads(*network);
+    return sample;
+}
+
+Json movement(const char* id, const char* type, const char* location, const char* when, Json reason,
+              const char* quantity)
+{
+    return {
+        {"id", id},         {"type", type},        {"location_id", location}, {"occurred_at", when},
+        {"reason", reason}, {"quantity", quantity}};
+}
+
+QWidget* stockMovements(Language language)
+{
+    const Json rows = {
+        movement("m1", "count_adjustment", "loc-1", "2024-05-01T10:15:00.000Z", "SC-1002",
+                 "-2.000"),
+        movement("m2", "adjustment", "loc-1", "2024-05-01T09:40:12.000Z",
+                 sampleText(language, "Dropped on the floor", "سقط على الأرض").toStdString(),
+                 "-0.500"),
+        movement("m3", "purchase_receive", "loc-2", "2024-04-30T16:02:00.000Z", "GR-1001",
+                 "24.000"),
+        movement("m4", "transfer_in", "loc-1", "2024-04-30T11:00:00.000Z", nullptr, "12.000"),
+        movement("m5", "sale", "loc-1", "2024-04-29T18:21:55.000Z", nullptr, "-1.000"),
+        movement("m6", "shrink_wrap", "loc-9", "2024-04-29T08:00:00.000Z", nullptr, "3")};
+    auto [sample, network] = stockSample(language,
+                                         {{QStringLiteral("stock-movements"), paged(rows, 1)},
+                                          {QStringLiteral("locations"), places(language)}});
+    sample->hold(new StockMovementsScreen(sample->providers()));
+    settleCannedLoads(*network);
+    return sample;
+}
+
+Json countLine(Language language, const char* variant, const char* name, const char* nameAr,
+               const char* expected, Json counted, Json difference)
+{
+    return {{"variant_id", variant},
+            {"name", sampleText(language, name, nameAr).toStdString()},
+            {"expected", expected},
+            {"counted", std::move(counted)},
+            {"difference", std::move(difference)}};
+}
+
+Json countOf(Language language, const char* status, bool done)
+{
+    const auto diff = [done](const char* value) { return done ? Json(value) : Json(); };
+    return {{"number", "SC-1002"},
+            {"location", sampleText(language, "Main street", "الشارع الرئيسي").toStdString()},
+            {"status", status},
+            {"items",
+             {countLine(language, "v1", "Ibuprofen – 200 mg", "إيبوبروفين – 200 ملغ", "12.000",
+                        "10.000", diff("-2.000")),
+              countLine(language, "v2", "Cough syrup 100 ml", "شراب للسعال 100 مل", "-3.000",
+                        "0.000", diff("3.000")),
+              countLine(language, "v3", "Plasters", "لاصقات طبية", "0.500", nullptr, nullptr)}}};
+}
+
+QWidget* stockCount(Language language, bool done)
+{
+    auto [sample, network] =
+        stockSample(language,
+                    {{QStringLiteral("stock-counts/sc1"),
+                      data(countOf(language, done ? "completed" : "counting", done))}});
+    sample->hold(new StockCountScreen(sample->providers(), "sc1"));
+    settleCannedLoads(*network);
+    return sample;
+}
+
+QWidget* stockCounts(Language language)
+{
+    const auto t = [language](const char* english, const char* arabic) {
+        return sampleText(language, english, arabic).toStdString();
+    };
+    const Json rows = {{{"id", "sc2"},
+                        {"number", "SC-1002"},
+                        {"location", t("Main street", "الشارع الرئيسي")},
+                        {"status", "counting"},
+                        {"items_count", 84}},
+                       {{"id", "sc1"},
+                        {"number", "SC-1001"},
+                        {"location", t("Central warehouse", "المستودع المركزي")},
+                        {"status", "completed"},
+                        {"items_count", 61}},
+                       {{"id", "sc0"},
+                        {"number", "SC-1000"},
+                        {"location", t("Old town", "المدينة القديمة")},
+                        {"status", "cancelled"},
+                        {"items_count", 0}}};
+    auto [sample, network] =
+        stockSample(language, {{QStringLiteral("stock-counts"), paged(rows, 1)}});
+    sample->hold(new StockCountsScreen(sample->providers()));
+    settleCannedLoads(*network);
+    return sample;
+}
+
+QWidget* stockAdjust(Language language)
+{
+    auto [sample, network] =
+        stockSample(language, {{QStringLiteral("locations"), places(language)}});
+    sample->hold(new StockAdjustScreen(sample->providers()));
+    settleCannedLoads(*network);
+    auto* form = sample->findChild<StockAdjustForm*>();
+    form->addLine("v1", sampleText(language, "Ibuprofen · 200 mg", "إيبوبروفين · 200 ملغ"));
+    form->addLine("v2", sampleText(language, "Cough syrup 100 ml", "شراب للسعال 100 مل"));
+    const char* quantities[] = {"-2", "1.5"};
+    for (int line = 0; line < 2; ++line)
+        form->findChild<QLineEdit*>(QStringLiteral("adjust-line-%1-quantity").arg(line))
+            ->setText(QString::fromLatin1(quantities[line]));
+    return sample;
+}
+
 } // namespace
 
 QList<GalleryBlock> stockBlocks()
@@ -188,6 +337,14 @@ QList<GalleryBlock> stockBlocks()
         {QStringLiteral("stock-transfers"), QSize(720, 480), transfersList},
         {QStringLiteral("stock-transfer-draft"), QSize(720, 560), draftTransfer},
         {QStringLiteral("stock-low-stock"), QSize(720, 360), lowStock},
+        {QStringLiteral("stock-levels"), QSize(800, 480), stockLevels},
+        {QStringLiteral("stock-movements"), QSize(800, 560), stockMovements},
+        {QStringLiteral("stock-counts"), QSize(720, 420), stockCounts},
+        {QStringLiteral("stock-count-open"), QSize(720, 560),
+         [](Language l) { return stockCount(l, false); }},
+        {QStringLiteral("stock-count-done"), QSize(720, 480),
+         [](Language l) { return stockCount(l, true); }},
+        {QStringLiteral("stock-adjust"), QSize(720, 640), stockAdjust},
     };
 }
 

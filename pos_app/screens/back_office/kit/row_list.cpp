@@ -89,6 +89,9 @@ public:
                                                              : textColor(entry.disabled));
             row->addWidget(figure, 0, Qt::AlignVCenter);
         }
+        QWidget* control = entry.control ? entry.control() : nullptr;
+        if (control)
+            row->addWidget(control, 0, Qt::AlignVCenter);
         std::vector<QPushButton*> buttons;
         for (const RowAction& action : entry.actions) {
             buttons.push_back(actionButton(action));
@@ -102,6 +105,11 @@ public:
         // The row passes taps on its content to itself; its own buttons keep theirs.
         for (QPushButton* button : buttons)
             button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (control) {
+            control->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            for (QWidget* inner : control->findChildren<QWidget*>())
+                inner->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        }
     }
 };
 

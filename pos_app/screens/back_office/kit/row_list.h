@@ -44,6 +44,9 @@ struct RowEntry {
     std::vector<RowAction> actions;
     // A warning sign in the error colour at the row's start: a row that needs attention.
     bool warning = false;
+    // A control of the row's own before its actions, such as the field a quantity is typed
+    // into; made each time the row is drawn, and it keeps its own clicks and focus.
+    std::function<QWidget*()> control = {};
 };
 
 // A titled group of rows; its header shows the title and the count of its rows.

@@ -5,6 +5,7 @@
 #include "pos_app/ui/page_scroll_area.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -22,6 +23,34 @@ void layOutStockPage(QWidget* screen, const QString& title, QWidget* body,
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(body, 1);
+}
+
+QWidget* listPage(QWidget* list)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(list);
+    column->addStretch(1);
+    auto* scroll = new PageScrollArea;
+    scroll->setPage(page);
+    return scroll;
+}
+
+QLineEdit* quantityField(const QString& key, const QString& label, const QString& text,
+                         bool signedQuantity)
+{
+    constexpr int width = 130;
+    auto* field = new QLineEdit(text);
+    field->setObjectName(key);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    // Figures are typed left to right in every language, so a minus stays in front.
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setAlignment(Qt::AlignRight);
+    field->setInputMethodHints(signedQuantity ? Qt::ImhPreferNumbers : Qt::ImhFormattedNumbersOnly);
+    field->setFixedWidth(width);
+    return field;
 }
 
 QWidget* scrollingColumn(const QList<QWidget*>& children, int maxWidth)

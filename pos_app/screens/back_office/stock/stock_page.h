@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace pos::app {
@@ -16,5 +17,14 @@ void layOutStockPage(QWidget* screen, const QString& title, QWidget* body,
 
 // `children` one under the other, 12 apart, in a scrolling page at most `maxWidth` wide.
 QWidget* scrollingColumn(const QList<QWidget*>& children, int maxWidth = 720);
+
+// A list at the top of a scrolling page: a short list keeps its rows' own height.
+QWidget* listPage(QWidget* list);
+
+// The field a line's quantity is typed into, at the end of its row: `label` as its placeholder
+// and name, the figure right-aligned, the number pad on a touch till unless the quantity may
+// be below zero (the pad has no minus, so such a field asks for the full keyboard).
+QLineEdit* quantityField(const QString& key, const QString& label, const QString& text,
+                         bool signedQuantity);
 
 } // namespace pos::app

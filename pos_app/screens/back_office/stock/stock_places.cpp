@@ -42,4 +42,16 @@ QString placeName(const std::vector<Place>& places, const std::string& id)
     return QString::fromStdString(found == places.end() ? id : found->name);
 }
 
+PlaceNames::PlaceNames(const std::vector<Place>& places)
+{
+    for (const Place& place : places)
+        m_names.try_emplace(place.id, QString::fromStdString(place.name));
+}
+
+QString PlaceNames::operator()(const QString& id) const
+{
+    const auto found = m_names.find(id.toStdString());
+    return found == m_names.end() ? QString() : found->second;
+}
+
 } // namespace pos::app

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,5 +29,16 @@ std::optional<std::string> defaultPlace(const std::vector<Place>& places,
 
 // The name of the first location with `id`, or the id itself when none has it.
 QString placeName(const std::vector<Place>& places, const std::string& id);
+
+// The names of the locations by id, for the rows of a list; an id of none is shown unnamed.
+class PlaceNames {
+public:
+    explicit PlaceNames(const std::vector<Place>& places);
+    // Empty for an id no location has.
+    QString operator()(const QString& id) const;
+
+private:
+    std::map<std::string, QString> m_names;
+};
 
 } // namespace pos::app

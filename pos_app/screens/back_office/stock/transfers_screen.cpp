@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -30,16 +31,6 @@ QString chipKey(const std::optional<std::string>& status)
     return QStringLiteral("chip-") + QString::fromStdString(status.value_or("all"));
 }
 
-QPushButton* chip(const std::optional<std::string>& status, const QString& label)
-{
-    auto* made = new QPushButton(label);
-    made->setObjectName(chipKey(status));
-    made->setProperty("variant", QStringLiteral("chip"));
-    made->setCheckable(true);
-    made->setAutoDefault(false);
-    return made;
-}
-
 } // namespace
 
 TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
@@ -57,7 +48,7 @@ TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
         {transfer_status::received, l.transferStatusReceived()},
         {std::nullopt, l.transferStatusAll()}};
     for (const auto& [status, label] : choices) {
-        QPushButton* button = chip(status, label);
+        QPushButton* button = filterChip(chipKey(status), label);
         connect(button, &QPushButton::clicked, this, [this, status] { choose(status); });
         chipRow->addWidget(button);
         m_chips.emplace_back(status, button);

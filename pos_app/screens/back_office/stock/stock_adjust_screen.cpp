@@ -1,0 +1,214 @@
+// The adjustment form: location, reason, lines, note, and the save.
+#include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/places_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/variant_picker.h"
+#include "pos_app/screens/back_office/stock/choice_box.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/stock_places.h"
+#include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/request_key.h"
+#include "pos_app/ui/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pos::app {
+namespace {
+
+std::vector<std::pair<QString, QString>> reasonChoices(const AppLocalizations& l)
+{
+    std::vector<std::pair<QString, QString>> choices;
+    for (const QString& reason : adjustmentReasons())
+        choices.emplace_back(adjustmentReasonName(l, reason), reason);
+    return choices;
+}
+
+} // namespace
+
+StockAdjustScreen::StockAdjustScreen(Providers& providers, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stock-adjust"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).opsAdjustStock());
+    body->addWidget(placesLoader(providers,
+                                 [&providers](const std::vector<Place>& places) {
+                                     return new StockAdjustForm(providers, places);
+                                 }),
+                    1);
+}
+
+StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>& places,
+                                 QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("adjust-form"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_location = new ChoiceBox(QStringLiteral("adjust-location"));
+    m_location->setAccessibleName(l.opsLocation());
+    m_location->setEntries(placeChoices(places), std::nullopt);
+    m_reason = new ChoiceBox(QStringLiteral("adjust-reason"));
+    m_reason->setAccessibleName(l.opsReason());
+    m_reason->setEntries(reasonChoices(l), adjustmentReasons().front());
+    auto* help = paragraph(l.opsAdjustHelp(), TextRole::bodySmall);
+    help->setObjectName(QStringLiteral("adjust-help"));
+    m_rows = new RowList(QStringLiteral("adjust-lines"));
+    QPushButton* add = actionButton(QStringLiteral("adjust-add"), l.opsAddItem(), "text");
+    setButtonGlyph(add, TillGlyph::plus);
+    // As wide as its words, at the start: stretched across, its plus and words drift apart.
+    add->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    add->setAutoDefault(false);
+    m_note = new QLineEdit;
+    m_note->setObjectName(QStringLiteral("adjust-note"));
+    m_note->setAccessibleName(l.opsNote());
+    m_save = actionButton(QStringLiteral("adjust-save"), l.accSave(), "filled");
+    m_save->setAutoDefault(false);
+
+    for (ChoiceBox* choice : {m_location, m_reason})
+        connect(choice, &QComboBox::activated, this, [this] { changed(); });
+    connect(m_note, &QLineEdit::textEdited, this, [this] { changed(); });
+    connect(add, &QPushButton::clicked, this, [this] { startDetached(addProduct()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        scrollingColumn({captioned(l.opsLocation(), m_location), captioned(l.opsReason(), m_reason),
+                         help, m_rows, add, captioned(l.opsNote(), m_note), m_save}));
+    drawLines();
+    QMetaObject::invokeMethod(
+        this,
+        [location = QPointer<QWidget>(m_location)] {
+            if (location)
+                location->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+void StockAdjustForm::changed()
+{
+    m_requestKey.clear();
+}
+
+void StockAdjustForm::drawLines()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    std::vector<RowEntry> rows;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const QString key = QStringLiteral("adjust-line-%1").arg(i);
+        const int serial = m_lines[i].serial;
+        rows.push_back({.key = key,
+                        .title = m_lines[i].label,
+                        .actions = {{.key = key + QStringLiteral("-remove"),
+                                     .icon = tillIcon(TillGlyph::cross),
+                                     .tooltip = l.opsRemoveLine(),
+                                     .onPress = [this, serial] { removeLine(serial); }}},
+                        .control = [this, serial, key] { return lineField(serial, key); }});
+    }
+    m_rows->setRows(rows, QString());
+    m_rows->setVisible(!m_lines.empty());
+}
+
+QWidget* StockAdjustForm::lineField(int serial, const QString& key)
+{
+    QLineEdit* field =
+        quantityField(key + QStringLiteral("-quantity"), AppLocalizations::of(this).quantityLabel(),
+                      lineOf(serial)->quantity, true);
+    connect(field, &QLineEdit::textEdited, this, [this, serial](const QString& text) {
+        if (Line* line = lineOf(serial))
+            line->quantity = text;
+        changed();
+    });
+    return field;
+}
+
+StockAdjustForm::Line* StockAdjustForm::lineOf(int serial)
+{
+    const auto found = std::ranges::find(m_lines, serial, &Line::serial);
+    return found == m_lines.end() ? nullptr : &*found;
+}
+
+void StockAdjustForm::removeLine(int serial)
+{
+    std::erase_if(m_lines, [serial](const Line& line) { return line.serial == serial; });
+    changed();
+    // Later: the press that asked for it comes from a row the drawing deletes.
+    QMetaObject::invokeMethod(
+        this, [this] { drawLines(); }, Qt::QueuedConnection);
+}
+
+std::optional<Json> StockAdjustForm::body() const
+{
+    Json items = Json::array();
+    for (const Line& line : m_lines)
+        if (const QString quantity = line.quantity.trimmed(); !quantity.isEmpty())
+            items.push_back({{"variant_id", line.variantId}, {"quantity", quantity.toStdString()}});
+    const auto location = m_location->currentId();
+    if (!location || items.empty())
+        return std::nullopt;
+    const QString note = m_note->text().trimmed();
+    return Json{
+        {"location_id", location->toStdString()},
+        {"reason", m_reason->currentId().value_or(adjustmentReasons().front()).toStdString()},
+        {"note", note.isEmpty() ? Json() : Json(note.toStdString())},
+        {"items", items}};
+}
+
+void StockAdjustForm::addLine(const std::string& variantId, const QString& label)
+{
+    m_lines.push_back({++m_serials, variantId, label, QString()});
+    changed();
+    drawLines();
+}
+
+QCoro::Task<> StockAdjustForm::addProduct()
+{
+    const QPointer<StockAdjustForm> self(this);
+    const std::optional<PickedVariant> picked = co_await pickVariant(this, m_providers);
+    if (!picked || !self)
+        co_return;
+    addLine(picked->variantId, picked->label);
+    const QString key = QStringLiteral("adjust-line-%1-quantity").arg(m_lines.size() - 1);
+    if (auto* field = findChild<QLineEdit*>(key)) {
+        // After the picker, where no window manager gives the window back its activation.
+        activateWindow();
+        field->setFocus();
+    }
+}
+
+QCoro::Task<> StockAdjustForm::save()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const std::optional<Json> body = this->body();
+    if (!body) {
+        SnackBar::of(this)->showMessage(l.opsAdjustFill());
+        co_return;
+    }
+    if (m_requestKey.empty())
+        m_requestKey = newRequestKey();
+    const QPointer<StockAdjustForm> self(this);
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [body = *body, key = m_requestKey](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("stock-adjustments"), body, key);
+        },
+        l.opsAdjusted(), m_save);
+    if (saved && self)
+        closePage(self);
+}
+
+} // namespace pos::app

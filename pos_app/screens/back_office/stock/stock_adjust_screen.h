@@ -1,0 +1,75 @@
+// A manual stock adjustment: at one location, for one reason, a signed quantity for each of
+// one or more variants, with a note; the screen closes once it is recorded.
+#pragma once
+
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/providers.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+
+namespace pos::app {
+
+class ChoiceBox;
+class RowList;
+
+// Loads the locations, then shows the form.
+class StockAdjustScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockAdjustScreen(Providers& providers, QWidget* parent = nullptr);
+};
+
+class StockAdjustForm : public QWidget {
+    Q_OBJECT
+public:
+    StockAdjustForm(Providers& providers, const std::vector<Place>& places,
+                    QWidget* parent = nullptr);
+
+    // The body of the adjustment: the lines with a quantity, each trimmed as typed; none when
+    // no location is chosen or no line has a quantity.
+    std::optional<Json> body() const;
+    // A line of the variant with an empty quantity, after the others.
+    void addLine(const std::string& variantId, const QString& label);
+
+private:
+    struct Line {
+        int serial; // the line's own, however the lines before it come and go
+        std::string variantId;
+        QString label;
+        QString quantity;
+    };
+
+    // Whatever changes makes it another adjustment, with a key of its own.
+    void changed();
+    void drawLines();
+    QWidget* lineField(int serial, const QString& key);
+    Line* lineOf(int serial);
+    void removeLine(int serial);
+    QCoro::Task<> addProduct();
+    QCoro::Task<> save();
+
+    Providers& m_providers;
+    std::vector<Line> m_lines;
+    int m_serials = 0;
+    // Sent with every try of the same adjustment, so one whose answer was lost is not recorded
+    // twice; empty until the first try.
+    std::string m_requestKey;
+
+    ChoiceBox* m_location;
+    ChoiceBox* m_reason;
+    RowList* m_rows;
+    QLineEdit* m_note;
+    QPushButton* m_save;
+};
+
+} // namespace pos::app

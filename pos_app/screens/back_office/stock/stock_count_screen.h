@@ -1,0 +1,52 @@
+// One stock count: its lines with what was in stock when each was added, and while it is being
+// counted a field for each line's counted quantity and the steps that save, complete or cancel
+// it.
+#pragma once
+
+#include "pos_app/screens/back_office/stock/count_sheet.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+
+class StockCountScreen : public QWidget {
+    Q_OBJECT
+public:
+    StockCountScreen(Providers& providers, std::string countId, QWidget* parent = nullptr);
+
+private:
+    QWidget* sheetView(const CountSheet& sheet);
+    QWidget* lineField(const StockCountLine& line);
+    QWidget* actionRow();
+    // The field of the variant takes the focus once it is shown, and keeps it for a few turns
+    // of the event loop while a dialog that closed may still hand it elsewhere.
+    void focusLater(const std::string& variantId, int turns = 10);
+
+    // PUTs every typed quantity, and `added` uncounted unless it is on the count; true on
+    // success, also without a line to send.
+    QCoro::Task<bool> save(std::optional<std::string> added = std::nullopt);
+    QCoro::Task<> addItem();
+    QCoro::Task<> saveForLater();
+    QCoro::Task<> complete();
+    QCoro::Task<> cancelCount();
+
+    Providers& m_providers;
+    std::string m_countId;
+    CountedTexts m_texts;
+    // The field to focus after the next load: the product just added.
+    std::optional<std::string> m_focusAfterLoad;
+    bool m_shownOnce = false;
+    ManagerLoaderBase* m_loader;
+    // The row of the four steps: disabled from a press until the step has ended.
+    QWidget* m_actions = nullptr;
+};
+
+} // namespace pos::app

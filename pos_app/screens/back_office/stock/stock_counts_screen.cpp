@@ -1,0 +1,106 @@
+// The counts list and the start of a count.
+#include "pos_app/screens/back_office/stock/stock_counts_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/stock/start_count_dialog.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/stock_count_screen.h"
+#include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/state/detached_task.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pos::app {
+namespace {
+
+const ApiTexts countsQuery{{QStringLiteral("per_page"), QStringLiteral("100")}};
+
+} // namespace
+
+StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("stock-counts"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.invCounts());
+    m_loader = new ManagerLoader<JsonPage>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
+            co_return co_await readPage(api, QStringLiteral("stock-counts"), countsQuery);
+        },
+        [this](const JsonPage& first, std::function<void()>) { return countsList(first); });
+    body->addWidget(m_loader, 1);
+    m_new = floatingButton(this, addIcon(), l.invStartCount(), QStringLiteral("count-new"),
+                           [this] { startDetached(start()); });
+    m_new->setText(l.invStartCount());
+    m_new->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+QWidget* StockCountsScreen::countsList(const JsonPage& first)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* list = new PagedRowList(
+        m_providers, QStringLiteral("counts"), QStringLiteral("stock-counts"), countsQuery, first,
+        [this, l](const Json& count) {
+            const std::string id = serverText(memberOf(count, "id")).toStdString();
+            return RowEntry{.key = QStringLiteral("count-row-") + QString::fromStdString(id),
+                            .title =
+                                RowList::joinedSubtitle({serverText(memberOf(count, "number")),
+                                                         serverText(memberOf(count, "location"))}),
+                            .subtitle = {countStatusName(l, serverText(memberOf(count, "status")))},
+                            .trailing = serverText(memberOf(count, "items_count")),
+                            .onTap = [this, id] { open(id); }};
+        },
+        l.invNoCounts());
+    // Room under the last row for the floating button.
+    list->setContentsMargins(16, 0, 16, 88);
+    return listPage(list);
+}
+
+QCoro::Task<> StockCountsScreen::start()
+{
+    const QPointer<StockCountsScreen> self(this);
+    const DisabledWhileRunning held(m_new);
+    Providers& providers = m_providers;
+    const auto places = std::make_shared<std::vector<Place>>();
+    const bool listed =
+        co_await runCall(this, providers, [places](const ManagerApi& api) -> QCoro::Task<> {
+            *places = co_await api.places();
+        });
+    if (!listed || !self)
+        co_return;
+    const std::optional<QString> location = co_await (new StartCountDialog(this, *places))->run();
+    if (!location || !self)
+        co_return;
+    const auto started = std::make_shared<std::string>();
+    const Json body{{"location_id", location->toStdString()}};
+    const bool made =
+        co_await runCall(this, providers, [body, started](const ManagerApi& api) -> QCoro::Task<> {
+            const Json answer = co_await api.postJson(QStringLiteral("stock-counts"), body);
+            *started = serverText(memberOf(dataObjectOf(answer), "id")).toStdString();
+        });
+    if (made && self)
+        open(*started);
+}
+
+void StockCountsScreen::open(const std::string& id)
+{
+    push(this, new StockCountScreen(m_providers, id), m_loader->reloader());
+}
+
+} // namespace pos::app

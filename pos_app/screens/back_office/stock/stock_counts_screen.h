@@ -1,0 +1,37 @@
+// The stock counts of the business, newest as the server orders them, and the start of a new
+// one at a location.
+#pragma once
+
+#include "pos_app/state/json_page.h"
+#include "pos_app/state/providers.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <string>
+
+class QToolButton;
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+
+class StockCountsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockCountsScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    QWidget* countsList(const JsonPage& first);
+    // Asks for the location, starts the count there and opens it; "count-new" stays disabled
+    // until that has ended, so one press starts one count.
+    QCoro::Task<> start();
+    void open(const std::string& id);
+
+    Providers& m_providers;
+    ManagerLoaderBase* m_loader;
+    QToolButton* m_new;
+};
+
+} // namespace pos::app

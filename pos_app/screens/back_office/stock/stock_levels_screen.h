@@ -1,0 +1,47 @@
+// What every product variant holds at every location, for one location or all of them, and
+// optionally only what is below zero.
+#pragma once
+
+#include "pos_app/state/json_page.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/providers.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QPushButton;
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class ViewSlot;
+
+// The query of the levels list: 200 a page, the location when one is chosen, "negative" when
+// only what is below zero is asked for.
+ApiTexts stockLevelsQuery(const std::optional<QString>& locationId, bool belowZero);
+
+class StockLevelsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockLevelsScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    struct Listed {
+        ApiTexts query;
+        JsonPage page;
+    };
+
+    // The filters over the levels, which load again whenever a filter changes.
+    QWidget* levelsView(const std::vector<Place>& places);
+    QWidget* levelsList(const Listed& listed, const std::vector<Place>& places);
+
+    Providers& m_providers;
+    std::optional<QString> m_locationId;
+    bool m_belowZero = false;
+    ViewSlot* m_refresh;
+};
+
+} // namespace pos::app

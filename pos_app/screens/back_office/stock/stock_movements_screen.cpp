@@ -1,0 +1,106 @@
+// The movements: the type chips, then the movements of the chosen type with the locations.
+#include "pos_app/screens/back_office/stock/stock_movements_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/filter_chip.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/stock_places.h"
+#include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/ui/flow_layout.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+ApiTexts stockMovementsQuery(const std::optional<QString>& type)
+{
+    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
+    if (type)
+        query.append({QStringLiteral("type"), *type});
+    return query;
+}
+
+StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("stock-movements"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).invMovements());
+    body->addWidget(chips());
+    m_loader = new ManagerLoader<Listed>(
+        providers,
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
+            if (!self)
+                co_return std::nullopt;
+            ApiTexts query = stockMovementsQuery(self->m_type);
+            JsonPage page = co_await readPage(api, QStringLiteral("stock-movements"), query);
+            std::vector<Place> places = co_await api.places();
+            co_return Listed{std::move(query), std::move(page), std::move(places)};
+        },
+        [this](const Listed& listed, std::function<void()>) { return movementsList(listed); });
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* StockMovementsScreen::chips()
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* chips = new QWidget;
+    auto* flow = new FlowLayout(8, 8, false, chips);
+    flow->setContentsMargins(16, 0, 16, 8);
+    std::vector<std::optional<QString>> types{std::nullopt};
+    for (const QString& type : movementTypes())
+        types.emplace_back(type);
+    for (const std::optional<QString>& type : types) {
+        QPushButton* chip =
+            filterChip(QStringLiteral("moves-") + type.value_or(QStringLiteral("all")),
+                       type ? movementTypeName(l, *type) : l.opsAll(), type == m_type);
+        // A chip shows the chosen type: tapping the chosen one again keeps it chosen.
+        connect(chip, &QPushButton::clicked, this, [this, type] { choose(type); });
+        m_chips.emplace_back(type, chip);
+        flow->addWidget(chip);
+    }
+    return chips;
+}
+
+void StockMovementsScreen::choose(const std::optional<QString>& type)
+{
+    m_type = type;
+    for (const auto& [chipType, chip] : m_chips)
+        chip->setChecked(chipType == type);
+    m_loader->restart();
+}
+
+QWidget* StockMovementsScreen::movementsList(const Listed& listed)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const PlaceNames placeNames(listed.places);
+    auto* list = new PagedRowList(
+        m_providers, QStringLiteral("movements"), QStringLiteral("stock-movements"), listed.query,
+        listed.page,
+        [l, placeNames](const Json& movement) {
+            const Json& reason = memberOf(movement, "reason");
+            // Every part but the reason is always there, an empty one too.
+            // The time is a run of its own: in a right-to-left page its date and time would
+            // otherwise trade places and its digits turn round.
+            QString when = placeNames(serverText(memberOf(movement, "location_id"))) +
+                QStringLiteral(" · \u2066") +
+                serverDateTime(serverText(memberOf(movement, "occurred_at"))) +
+                QStringLiteral("\u2069");
+            if (!reason.is_null())
+                when += QStringLiteral(" · ") + serverText(reason);
+            return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),
+                            .title = movementTypeName(l, serverText(memberOf(movement, "type"))),
+                            .subtitle = {when},
+                            .trailing = movedQuantity(memberOf(movement, "quantity"))};
+        },
+        l.invNoMovements());
+    list->setContentsMargins(16, 0, 16, 24);
+    return listPage(list);
+}
+
+} // namespace pos::app

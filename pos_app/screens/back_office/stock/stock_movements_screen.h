@@ -1,0 +1,46 @@
+// The history of the stock's movements, of every type or of one.
+#pragma once
+
+#include "pos_app/state/json_page.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/providers.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPushButton;
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+
+// The query of the movements list: 200 a page, the type when one is chosen.
+ApiTexts stockMovementsQuery(const std::optional<QString>& type);
+
+class StockMovementsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockMovementsScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    struct Listed {
+        ApiTexts query;
+        JsonPage page;
+        std::vector<Place> places;
+    };
+
+    QWidget* chips();
+    void choose(const std::optional<QString>& type);
+    QWidget* movementsList(const Listed& listed);
+
+    Providers& m_providers;
+    std::optional<QString> m_type;
+    std::vector<std::pair<std::optional<QString>, QPushButton*>> m_chips;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app
