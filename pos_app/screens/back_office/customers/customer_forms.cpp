@@ -10,11 +10,6 @@
 namespace pos::app {
 namespace {
 
-Json textOrNull(const QString& text)
-{
-    return text.isEmpty() ? Json() : Json(text.toStdString());
-}
-
 // The method as a person reads it: the wire value with spaces for its underscores.
 QString methodLabel(const std::string& method)
 {
