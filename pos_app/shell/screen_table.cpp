@@ -53,6 +53,11 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+// module-registers, module-pos-settings, module-receipts, module-business
+#include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+#include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
+#include "pos_app/screens/back_office/settings/registers_screen.h"
 
 #include <QWidget>
 
@@ -118,6 +123,11 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
         {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
         {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
+        // module-registers ... module-business: the settings an owner or manager keeps
+        {moduleScreenKey(QStringLiteral("registers")), construct<RegistersScreen>},
+        {moduleScreenKey(QStringLiteral("pos-settings")), construct<PosSettingsScreen>},
+        {moduleScreenKey(QStringLiteral("receipts")), construct<ReceiptSettingsScreen>},
+        {moduleScreenKey(QStringLiteral("business")), construct<BusinessSettingsScreen>},
     }};
 }
 

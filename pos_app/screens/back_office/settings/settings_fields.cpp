@@ -1,0 +1,87 @@
+// The settings forms' parts.
+#include "pos_app/screens/back_office/settings/settings_fields.h"
+
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/ui/first_field.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+namespace pos::app {
+namespace {
+
+// Gives the focus to the first field of what it watches at its first showing, then goes.
+class FirstShowFocus : public QObject {
+public:
+    explicit FirstShowFocus(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            focusFirstField(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+ThemedText* sectionTitle(const QString& text)
+{
+    auto* title = new ThemedText(text, TextRole::titleMedium);
+    title->setMaxLines(0);
+    return title;
+}
+
+QWidget* gap()
+{
+    auto* space = new QWidget;
+    space->setFixedHeight(12);
+    return space;
+}
+
+FormField* keptField(const QString& key, const QString& label, QString& text,
+                     Qt::InputMethodHints keyboard)
+{
+    auto* field = new FormField(label, key);
+    field->setText(text);
+    field->edit()->setInputMethodHints(keyboard);
+    QObject::connect(field->edit(), &QLineEdit::textChanged, field,
+                     [&text](const QString& typed) { text = typed; });
+    return field;
+}
+
+QWidget* withSuffix(FormField* field, const QString& suffix)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(field, 1);
+    auto* unit = new ThemedText(suffix, TextRole::bodyLarge);
+    unit->setObjectName(field->edit()->objectName() + QStringLiteral("-suffix"));
+    // Level with the box: the field's label stands above it, nothing below.
+    row->addWidget(unit, 0, Qt::AlignBottom);
+    unit->setContentsMargins(0, 0, 0, 10);
+    return holder;
+}
+
+QWidget* startAligned(QWidget* widget)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return holder;
+}
+
+void focusFirstWhenShown(QWidget* form)
+{
+    new FirstShowFocus(form);
+}
+
+} // namespace pos::app
