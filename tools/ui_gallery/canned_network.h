@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
+#include "tools/ui_gallery/gallery_blocks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,5 +44,10 @@ void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject*
 void settleCannedLoads(const CannedNetwork& network);
 // Runs the event loop until `ready` or a bounded number of turns has passed.
 void settle(const std::function<bool()>& ready);
+
+// A sample in `language` whose back office answers `answers`, holding the screen `make` builds,
+// once every loader in it shows what it loaded.
+QWidget* loadedSample(Language language, CannedAnswers answers,
+                      const std::function<QWidget*(app::Providers&)>& make);
 
 } // namespace pos::gallery
