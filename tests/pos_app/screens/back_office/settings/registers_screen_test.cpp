@@ -130,7 +130,7 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype before = sent("POST", QStringLiteral("registers")).size();
-        ASSERT_TRUE(loaded());
+        const qsizetype loads = listLoads();
         click(QStringLiteral("register-add"));
         ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
         press(QStringLiteral("choose-loc-2"));
@@ -140,13 +140,17 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
         fill(QStringLiteral("form-receipt_prefix"), c.typedPrefix);
         press(QStringLiteral("form-save"));
         EXPECT_EQ(awaitBody("POST", QStringLiteral("registers"), before).dump(), c.body.dump());
-        app::SnackBar::of(&window.window())->dismiss();
+        // Saved, the list loads again; refused (an empty name), the server says why.
+        ASSERT_TRUE(waitFor([&] { return listLoads() > loads || !snack().isEmpty(); }));
+        ASSERT_TRUE(loaded());
+        if (c.typedName.trimmed().isEmpty()) {
+            EXPECT_EQ(snack(), QStringLiteral("The name field is required."));
+            EXPECT_EQ(listLoads(), loads);
+        }
     }
-    EXPECT_EQ(snack(), QString());
-    ASSERT_TRUE(loaded());
-    EXPECT_TRUE(shown(QStringLiteral("register-reg-new-1")));
     EXPECT_EQ(textOf(QStringLiteral("register-reg-new-1-subtitle")),
               QStringLiteral("Harbour · K1"));
+    EXPECT_EQ(textOf(QStringLiteral("register-reg-new-2-subtitle")), QStringLiteral("Harbour · "));
 }
 
 TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)
