@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
@@ -66,11 +67,15 @@ struct BusinessSettingsScreen::Loaded {
 
 QString locationFacts(const Json& location)
 {
-    std::vector<QString> facts;
-    for (const char* key : {"type", "code", "address", "phone"})
-        if (const Json& value = memberOf(location, key); value.is_string())
-            facts.push_back(serverText(value));
-    return RowList::joinedSubtitle(facts);
+    // The type as the server writes it; each other fact one piece in its own direction, and the
+    // phone left to right, so its digits keep their order in a right-to-left language.
+    const auto fact = [&location](const char* key, QString (*shown)(const QString&)) {
+        const Json& value = memberOf(location, key);
+        return value.is_string() ? shown(serverText(value)) : QString();
+    };
+    const auto asWritten = [](const QString& text) { return text; };
+    return RowList::joinedSubtitle({fact("type", asWritten), fact("code", nameIsolated),
+                                    fact("address", nameIsolated), fact("phone", ltrIsolated)});
 }
 
 BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* parent)

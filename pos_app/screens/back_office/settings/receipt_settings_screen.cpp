@@ -22,7 +22,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,19 +36,6 @@ QString widthOf(const Json& row)
     if (!width.is_string() && !width.is_number())
         throw core::TypeError("a receipt template has no paper width");
     return serverText(width);
-}
-
-// A text of two lines in which Enter starts a new line; `text` follows what is typed.
-QPlainTextEdit* twoLineField(const QString& key, const QString& label, QString& text)
-{
-    auto* field = new QPlainTextEdit(text);
-    field->setObjectName(key);
-    field->setAccessibleName(label);
-    field->setTabChangesFocus(true);
-    field->setFixedHeight(QFontMetrics(field->font()).lineSpacing() * 2 + 16);
-    QObject::connect(field, &QPlainTextEdit::textChanged, field,
-                     [field, &text] { text = field->toPlainText(); });
-    return field;
 }
 
 } // namespace
@@ -102,8 +88,8 @@ QWidget* ReceiptSettingsScreen::templateBlock(const QString& width, Typed& typed
     const auto key = [&width](const char* part) {
         return QStringLiteral("receipt-%1-%2").arg(QLatin1String(part), width);
     };
-    QPlainTextEdit* header = twoLineField(key("header"), l.bizHeader(), typed.header);
-    QPlainTextEdit* footer = twoLineField(key("footer"), l.bizFooter(), typed.footer);
+    QPlainTextEdit* header = twoLineText(key("header"), l.bizHeader(), typed.header);
+    QPlainTextEdit* footer = twoLineText(key("footer"), l.bizFooter(), typed.footer);
     FormField* taxNumber = keptField(key("tax"), l.purTaxNumber(), typed.taxNumber);
     ChoiceTile* logo = switchTile(key("logo"), l.bizShowLogo(), typed.showLogo);
     connect(logo, &QAbstractButton::clicked, logo,

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/settings/registers_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
@@ -88,9 +89,9 @@ QString registerFacts(const Json& reg, const std::vector<Place>& places)
     const auto place = std::ranges::find(places, locationId, &Place::id);
     const QString store = place == places.end() ? QString() : QString::fromStdString(place->name);
     const QString separator = QStringLiteral(" · ");
-    QString facts = store + separator + textAt(reg, "receipt_prefix");
+    QString facts = nameIsolated(store) + separator + nameIsolated(textAt(reg, "receipt_prefix"));
     if (const auto holder = holderOf(reg))
-        facts += separator + *holder;
+        facts += separator + nameIsolated(*holder);
     return facts;
 }
 

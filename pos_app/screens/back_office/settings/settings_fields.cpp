@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 
 namespace pos::app {
 namespace {
@@ -25,6 +26,37 @@ protected:
         }
         return false;
     }
+};
+
+// Holds a text box at the height of its lines once it is shown: only then does it have the
+// theme's font and padding, which a height set when it is made would not know.
+class LinesHigh : public QObject {
+public:
+    LinesHigh(QPlainTextEdit* box, int lines) : QObject(box), m_box(box), m_lines(lines)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::FontChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int chrome = m_box->height() - m_box->viewport()->height();
+        const int text = m_box->fontMetrics().lineSpacing() * m_lines +
+            2 * int(m_box->document()->documentMargin());
+        m_box->setFixedHeight(text + chrome);
+    }
+
+    QPlainTextEdit* m_box;
+    int m_lines;
 };
 
 } // namespace
@@ -52,6 +84,18 @@ FormField* keptField(const QString& key, const QString& label, QString& text,
     QObject::connect(field->edit(), &QLineEdit::textChanged, field,
                      [&text](const QString& typed) { text = typed; });
     return field;
+}
+
+QPlainTextEdit* twoLineText(const QString& key, const QString& label, QString& text)
+{
+    auto* box = new QPlainTextEdit(text);
+    box->setObjectName(key);
+    box->setAccessibleName(label);
+    box->setTabChangesFocus(true);
+    new LinesHigh(box, 2);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box,
+                     [box, &text] { text = box->toPlainText(); });
+    return box;
 }
 
 QWidget* withSuffix(FormField* field, const QString& suffix)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace pos::app {
@@ -21,6 +22,9 @@ QWidget* gap();
 // outlive the field, so a form made again shows what was typed.
 FormField* keptField(const QString& key, const QString& label, QString& text,
                      Qt::InputMethodHints keyboard = Qt::ImhNone);
+
+// A text box two lines high in which Enter starts a new line; `text` follows what is typed.
+QPlainTextEdit* twoLineText(const QString& key, const QString& label, QString& text);
 
 // The field with `suffix` (a unit such as "%") after its box.
 QWidget* withSuffix(FormField* field, const QString& suffix);

@@ -1,6 +1,7 @@
 // The business settings against the fake server: the currency open or fixed and its change,
 // the locations' rows, a new store and an edited location with their blanks as null.
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
 namespace pos::test {
@@ -119,9 +120,12 @@ TEST_F(BusinessSettingsScreenTest, AFixedCurrencyRefusedByTheServerSaysWhy)
 TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDimmedButEditable)
 {
     openSettings();
-    EXPECT_EQ(textOf(QStringLiteral("location-loc-1-subtitle")),
+    EXPECT_EQ(factsOf(QStringLiteral("location-loc-1")),
               QStringLiteral("store · MS · 12 Main Street · 555 0100"));
-    EXPECT_EQ(textOf(QStringLiteral("location-loc/2-subtitle")), QStringLiteral("warehouse"));
+    EXPECT_EQ(factsOf(QStringLiteral("location-loc/2")), QStringLiteral("warehouse"));
+    EXPECT_TRUE(textOf(QStringLiteral("location-loc-1-subtitle"))
+                    .endsWith(app::ltrIsolated(QStringLiteral("555 0100"))))
+        << "the phone's digits keep their order in a right-to-left language";
     EXPECT_FALSE(dimmed(QStringLiteral("location-loc-1")));
     EXPECT_TRUE(dimmed(QStringLiteral("location-loc/2")));
 
@@ -139,8 +143,7 @@ TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDi
         Json({{"name", "Old depot"}, {"code", "OD"}, {"address", "42"}, {"phone", nullptr}}).dump())
         << "never its type or active flag";
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(textOf(QStringLiteral("location-loc/2-subtitle")),
-              QStringLiteral("warehouse · OD · 42"));
+    EXPECT_EQ(factsOf(QStringLiteral("location-loc/2")), QStringLiteral("warehouse · OD · 42"));
     EXPECT_TRUE(dimmed(QStringLiteral("location-loc/2")));
 }
 
@@ -163,8 +166,7 @@ TEST_F(BusinessSettingsScreenTest, ANewStoreSendsItsBlanksAsNullAndAlwaysTheType
                   .dump());
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(waitFor([&] {
-        return textOf(QStringLiteral("location-loc-new-1-subtitle")) ==
-            QStringLiteral("store · HB");
+        return factsOf(QStringLiteral("location-loc-new-1")) == QStringLiteral("store · HB");
     }));
 }
 

@@ -53,7 +53,7 @@ TEST_F(RegistersScreenTest, EachRowSaysItsStorePrefixAndHolderAndHowItSwitches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const QString row = QStringLiteral("register-") + QLatin1String(c.id);
-        EXPECT_EQ(textOf(row + QStringLiteral("-subtitle")), c.facts);
+        EXPECT_EQ(factsOf(row), c.facts);
         EXPECT_EQ(dimmed(row), c.dimmed);
         EXPECT_EQ(tooltipOf(QStringLiteral("register-toggle-") + QLatin1String(c.id)), c.toggle);
         EXPECT_TRUE(enabled(QStringLiteral("register-edit-") + QLatin1String(c.id)))
@@ -148,9 +148,8 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
             EXPECT_EQ(listLoads(), loads);
         }
     }
-    EXPECT_EQ(textOf(QStringLiteral("register-reg-new-1-subtitle")),
-              QStringLiteral("Harbour · K1"));
-    EXPECT_EQ(textOf(QStringLiteral("register-reg-new-2-subtitle")), QStringLiteral("Harbour · "));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-1")), QStringLiteral("Harbour · K1"));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-2")), QStringLiteral("Harbour · "));
 }
 
 TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)

@@ -66,8 +66,7 @@ TEST_F(SettingsEndToEndTest, AnOwnerChangesTheRefundThresholdAndAddsARegisterThe
     fill(QStringLiteral("form-receipt_prefix"), QStringLiteral("KQ"));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("register-reg-new-1")); }));
-    EXPECT_EQ(textOf(QStringLiteral("register-reg-new-1-subtitle")),
-              QStringLiteral("Harbour · KQ"));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-1")), QStringLiteral("Harbour · KQ"));
     EXPECT_FALSE(dimmed(QStringLiteral("register-reg-new-1")));
 
     click(QStringLiteral("register-toggle-reg-new-1"));

@@ -33,6 +33,13 @@ protected:
         QCoreApplication::processEvents();
         return waitFor([&] { return !shown(QStringLiteral("manager-loading")); });
     }
+    // A row's facts as a person reads them, without the marks that keep each in its direction.
+    QString factsOf(const QString& row)
+    {
+        QString facts = textOf(row + QStringLiteral("-subtitle"));
+        facts.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+        return facts;
+    }
     // The row drawn in the muted look of an inactive record.
     bool dimmed(const QString& row)
     {
