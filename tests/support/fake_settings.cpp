@@ -124,8 +124,8 @@ FakeAnswer FakeSettings::savePosSettings(const RecordedRequest& request)
 FakeAnswer FakeSettings::receiptTemplates(const RecordedRequest&)
 {
     Json rows = Json::array();
-    for (const auto& [width, kept] :
-         m_business.receipt.value("templates", Json::object()).items()) {
+    const Json templates = m_business.receipt.value("templates", Json::object());
+    for (const auto& [width, kept] : templates.items()) {
         Json row = {{"paper_width", widthValue(width)}};
         for (const char* key : {"header", "footer", "tax_number", "show_logo"})
             row[key] = kept.value(key, Json());

@@ -27,22 +27,23 @@ PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("pos-settings-screen"));
     QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizPosSettings());
-    auto* loader = new ManagerLoader<Json>(
+    auto* loader = new ManagerLoader<PosSettingsTexts>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<Json>> {
-            co_return dataObjectOf(co_await api.getJson(QStringLiteral("pos-settings")));
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<PosSettingsTexts>> {
+            co_return posSettingsTextsOf(
+                dataObjectOf(co_await api.getJson(QStringLiteral("pos-settings"))));
         },
-        [this](const Json& settings, std::function<void()>) {
-            return pageBody(form(settings), 560);
+        [this](const PosSettingsTexts& loaded, std::function<void()>) {
+            return pageBody(form(loaded), 560);
         });
     body->addWidget(loader, 1);
 }
 
-QWidget* PosSettingsScreen::form(const Json& settings)
+QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
 {
     const bool first = !m_typed;
     if (first)
-        m_typed = posSettingsTextsOf(settings);
+        m_typed = loaded;
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> children{sectionTitle(l.bizDiscountLimits())};
     for (auto& [role, text] : m_typed->limits) {

@@ -27,7 +27,7 @@ public:
 private:
     // The form of the texts: filled from the first answer, then kept as typed, also when the
     // page loads again.
-    QWidget* form(const Json& settings);
+    QWidget* form(const PosSettingsTexts& loaded);
     QCoro::Task<> save();
 
     Providers& m_providers;

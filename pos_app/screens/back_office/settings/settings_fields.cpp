@@ -28,20 +28,20 @@ protected:
     }
 };
 
-// Holds a text box at the height of its lines once it is shown: only then does it have the
-// theme's font and padding, which a height set when it is made would not know.
+// Holds a text box at the height of its lines. What the theme puts around the text (border,
+// padding) is known only once the box is laid out, so the height follows each new size of its
+// viewport: it settles at once, since the frame stays the same.
 class LinesHigh : public QObject {
 public:
     LinesHigh(QPlainTextEdit* box, int lines) : QObject(box), m_box(box), m_lines(lines)
     {
-        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::StyleChange ||
-            event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::Resize)
             fit();
         return false;
     }
@@ -49,10 +49,11 @@ protected:
 private:
     void fit()
     {
-        const int chrome = m_box->height() - m_box->viewport()->height();
+        const int frame = m_box->height() - m_box->viewport()->height();
         const int text = m_box->fontMetrics().lineSpacing() * m_lines +
             2 * int(m_box->document()->documentMargin());
-        m_box->setFixedHeight(text + chrome);
+        if (frame >= 0 && m_box->height() != text + frame)
+            m_box->setFixedHeight(text + frame);
     }
 
     QPlainTextEdit* m_box;

@@ -77,7 +77,7 @@ TEST_F(BusinessSettingsScreenTest, OnlyACurrencyFixedExactlyTrueRefusesTheChange
         openSettings();
         EXPECT_EQ(textOf(QStringLiteral("business-currency-subtitle")),
                   c.fixed ? l.bizCurrencyLocked() : l.bizCurrencyOpen());
-        EXPECT_EQ(textOf(QStringLiteral("business-currency-trailing")), QStringLiteral("EUR"));
+        EXPECT_EQ(readText(QStringLiteral("business-currency-trailing")), QStringLiteral("EUR"));
         shownOne<QAbstractButton>(QStringLiteral("business-currency"))->click();
         QCoreApplication::processEvents();
         const bool opened = topDialog() != nullptr;
@@ -96,7 +96,7 @@ TEST_F(BusinessSettingsScreenTest, TheCodeIsSentTrimmedInCapitalsWhateverTheLang
     openSettings();
     EXPECT_EQ(changeCurrencyTo(QStringLiteral("  usd ")).dump(), Json({{"code", "USD"}}).dump());
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(textOf(QStringLiteral("business-currency-trailing")), QStringLiteral("USD"));
+    EXPECT_EQ(readText(QStringLiteral("business-currency-trailing")), QStringLiteral("USD"));
 
     QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
     openSettings();
@@ -142,8 +142,9 @@ TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDi
         awaitBody("PATCH", QStringLiteral("locations/loc%2F2")).dump(),
         Json({{"name", "Old depot"}, {"code", "OD"}, {"address", "42"}, {"phone", nullptr}}).dump())
         << "never its type or active flag";
-    ASSERT_TRUE(loaded());
-    EXPECT_EQ(factsOf(QStringLiteral("location-loc/2")), QStringLiteral("warehouse · OD · 42"));
+    EXPECT_TRUE(waitFor([&] {
+        return factsOf(QStringLiteral("location-loc/2")) == QStringLiteral("warehouse · OD · 42");
+    }));
     EXPECT_TRUE(dimmed(QStringLiteral("location-loc/2")));
 }
 

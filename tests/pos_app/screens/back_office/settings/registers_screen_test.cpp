@@ -20,7 +20,7 @@ protected:
         openScreen<app::RegistersScreen>();
         ASSERT_TRUE(loaded());
     }
-    qsizetype listLoads() const { return server.requestsTo(QStringLiteral("registers")).size(); }
+    qsizetype listLoads() const { return sent("GET", QStringLiteral("registers")).size(); }
 };
 
 TEST_F(RegistersScreenTest, EachRowSaysItsStorePrefixAndHolderAndHowItSwitches)
@@ -68,7 +68,8 @@ TEST_F(RegistersScreenTest, EachRowSaysItsStorePrefixAndHolderAndHowItSwitches)
 
 TEST_F(RegistersScreenTest, SwitchingOffAsksFirstAndSwitchingOnDoesNot)
 {
-    devices.registers = {reg("r1", "Front", "loc-1", "FC"), reg("r2", "Back", "loc-1", "BK")};
+    devices.registers =
+        Json::array({reg("r1", "Front", "loc-1", "FC"), reg("r2", "Back", "loc-1", "BK")});
     devices.registers[1]["is_active"] = false;
     openRegisters();
 
@@ -86,15 +87,16 @@ TEST_F(RegistersScreenTest, SwitchingOffAsksFirstAndSwitchingOnDoesNot)
     press(QStringLiteral("confirm-yes"));
     EXPECT_EQ(awaitBody("PATCH", QStringLiteral("registers/r1")).dump(),
               Json({{"is_active", false}}).dump());
-    ASSERT_TRUE(loaded());
-    EXPECT_TRUE(dimmed(QStringLiteral("register-r1"))) << "the reload shows it off";
+    EXPECT_TRUE(waitFor([&] { return dimmed(QStringLiteral("register-r1")); }))
+        << "the reload shows it off";
 
     click(QStringLiteral("register-toggle-r2"));
     EXPECT_EQ(awaitBody("PATCH", QStringLiteral("registers/r2")).dump(),
               Json({{"is_active", true}}).dump());
     EXPECT_EQ(topDialog(), nullptr) << "switching on asks nothing";
-    ASSERT_TRUE(loaded());
-    EXPECT_FALSE(dimmed(QStringLiteral("register-r2")));
+    EXPECT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("register-r2")) && !dimmed(QStringLiteral("register-r2"));
+    }));
 }
 
 TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServerTakesThem)
@@ -154,7 +156,7 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
 
 TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)
 {
-    devices.registers = {reg("r/1", "Front", "loc-1", "FC")};
+    devices.registers = Json::array({reg("r/1", "Front", "loc-1", "FC")});
     openRegisters();
     click(QStringLiteral("register-edit-r/1"));
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
@@ -167,13 +169,14 @@ TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)
     EXPECT_EQ(awaitBody("PATCH", QStringLiteral("registers/r%2F1")).dump(),
               Json({{"name", "Front desk"}, {"receipt_prefix", nullptr}}).dump())
         << "never the location";
-    ASSERT_TRUE(loaded());
-    EXPECT_EQ(textOf(QStringLiteral("register-r/1-title")), QStringLiteral("Front desk"));
+    EXPECT_TRUE(waitFor([&] {
+        return textOf(QStringLiteral("register-r/1-title")) == QStringLiteral("Front desk");
+    }));
 }
 
 TEST_F(RegistersScreenTest, AWriteHoldsItsButtonAndARefusalKeepsTheList)
 {
-    devices.registers = {reg("r1", "Front", "loc-1", "FC")};
+    devices.registers = Json::array({reg("r1", "Front", "loc-1", "FC")});
     devices.registers[0]["is_active"] = false;
     openRegisters();
     server.fault(FakeAnswer::json(200, {{"data", Json::object()}}).held(),
@@ -185,6 +188,7 @@ TEST_F(RegistersScreenTest, AWriteHoldsItsButtonAndARefusalKeepsTheList)
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
     press(QStringLiteral("choose-cancel"));
     server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return listLoads() == 2; }));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(sent("PATCH", QStringLiteral("registers/r1")).size(), 1);
 
@@ -203,7 +207,8 @@ TEST_F(RegistersScreenTest, ARegisterWithoutATextIdFailsTheLoad)
 {
     for (const Json& id : {Json(), Json(7)}) {
         SCOPED_TRACE(id.dump());
-        devices.registers = {reg("r1", "Front", "loc-1", "FC"), reg("r2", "Back", "loc-1", "BK")};
+        devices.registers =
+            Json::array({reg("r1", "Front", "loc-1", "FC"), reg("r2", "Back", "loc-1", "BK")});
         if (id.is_null())
             devices.registers[1].erase("id");
         else

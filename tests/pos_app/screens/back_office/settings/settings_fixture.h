@@ -33,13 +33,15 @@ protected:
         QCoreApplication::processEvents();
         return waitFor([&] { return !shown(QStringLiteral("manager-loading")); });
     }
-    // A row's facts as a person reads them, without the marks that keep each in its direction.
-    QString factsOf(const QString& row)
+    // A shown text as a person reads it, without the marks that keep its parts in their
+    // direction.
+    QString readText(const QString& name)
     {
-        QString facts = textOf(row + QStringLiteral("-subtitle"));
-        facts.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
-        return facts;
+        QString text = textOf(name);
+        text.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+        return text;
     }
+    QString factsOf(const QString& row) { return readText(row + QStringLiteral("-subtitle")); }
     // The row drawn in the muted look of an inactive record.
     bool dimmed(const QString& row)
     {
