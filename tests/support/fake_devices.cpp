@@ -140,7 +140,7 @@ FakeAnswer FakeDevices::registerList(const RecordedRequest& request) const
         reg["activation"] = nullptr;
         for (const Json& device : devices)
             if (device.value("register_id", Json()) == reg["id"] &&
-                device.value("status", "") != "revoked")
+                device.value("status", Json()) != "revoked")
                 reg["activation"] = {{"device", {{"id", device["id"]}, {"name", device["name"]}}}};
     }
     return listPage(shown, request, pageSize);

@@ -24,6 +24,8 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
     auto* text =
         new ThemedText(question, TextRole::bodyLarge, ColorRef::role(&ColorScheme::onSurface));
     text->setObjectName(QStringLiteral("confirm-question"));
+    // A question that says what follows runs onto further lines rather than being cut.
+    text->setMaxLines(0);
     content()->addWidget(text);
     addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
     addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {

@@ -35,13 +35,18 @@ class LinesHigh : public QObject {
 public:
     LinesHigh(QPlainTextEdit* box, int lines) : QObject(box), m_box(box), m_lines(lines)
     {
+        box->installEventFilter(this);
         box->viewport()->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize)
+        const bool resized = watched != m_box && event->type() == QEvent::Resize;
+        const bool restyled = watched == m_box &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+             event->type() == QEvent::Polish);
+        if (resized || restyled)
             fit();
         return false;
     }
@@ -50,8 +55,10 @@ private:
     void fit()
     {
         const int frame = m_box->height() - m_box->viewport()->height();
-        const int text = m_box->fontMetrics().lineSpacing() * m_lines +
-            2 * int(m_box->document()->documentMargin());
+        // Half a line more: the box scrolls by whole lines and would show its bar for the last
+        // pixel of the second one.
+        const int line = m_box->fontMetrics().lineSpacing();
+        const int text = line * m_lines + line / 2 + 2 * int(m_box->document()->documentMargin());
         if (frame >= 0 && m_box->height() != text + frame)
             m_box->setFixedHeight(text + frame);
     }

@@ -165,10 +165,9 @@ TEST_F(BusinessSettingsScreenTest, ANewStoreSendsItsBlanksAsNullAndAlwaysTheType
                     {"phone", nullptr},
                     {"type", "store"}})
                   .dump());
-    ASSERT_TRUE(loaded());
-    EXPECT_TRUE(waitFor([&] {
-        return factsOf(QStringLiteral("location-loc-new-1")) == QStringLiteral("store · HB");
-    }));
+    const QString row =
+        QStringLiteral("location-") + QString::fromStdString(catalogue.locations.back()["id"]);
+    EXPECT_TRUE(waitFor([&] { return factsOf(row) == QStringLiteral("store · HB"); }));
 }
 
 TEST_F(BusinessSettingsScreenTest, EachWriteHoldsItsControlWhileItRuns)
