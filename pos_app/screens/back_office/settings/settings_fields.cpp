@@ -100,6 +100,9 @@ QPlainTextEdit* twoLineText(const QString& key, const QString& label, QString& t
     box->setObjectName(key);
     box->setAccessibleName(label);
     box->setTabChangesFocus(true);
+    // A script drawn from a taller fallback font would bring a bar for a few pixels; the box
+    // follows its caret without one.
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new LinesHigh(box, 2);
     QObject::connect(box, &QPlainTextEdit::textChanged, box,
                      [box, &text] { text = box->toPlainText(); });

@@ -194,8 +194,11 @@ TEST_F(BusinessSettingsScreenTest, EachWriteHoldsItsControlWhileItRuns)
         saveAfter([&] { fill(c.field, QStringLiteral("EUR")); });
         ASSERT_TRUE(waitFor([&] { return sent(c.method, c.path).size() > before; }));
         EXPECT_FALSE(enabled(QString::fromLatin1(c.control)));
+        const qsizetype loads = sent("GET", QStringLiteral("locations")).size();
         server.releaseHeld();
-        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(waitFor([&] {
+            return sent("GET", QStringLiteral("locations")).size() > loads;
+        })) << "saved, the screen loads again";
     }
 }
 
