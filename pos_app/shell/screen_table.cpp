@@ -64,6 +64,11 @@
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/screens/back_office/stores/stores_screen.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
+// module-registers, module-pos-settings, module-receipts, module-business
+#include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+#include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
+#include "pos_app/screens/back_office/settings/registers_screen.h"
 
 #include <QWidget>
 
@@ -140,6 +145,11 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("devices")), construct<DevicesScreen>},
         {moduleScreenKey(QStringLiteral("accounting")), construct<AccountingScreen>},
         {moduleScreenKey(QStringLiteral("expenses")), construct<ExpensesScreen>},
+        // module-registers ... module-business: the settings an owner or manager keeps
+        {moduleScreenKey(QStringLiteral("registers")), construct<RegistersScreen>},
+        {moduleScreenKey(QStringLiteral("pos-settings")), construct<PosSettingsScreen>},
+        {moduleScreenKey(QStringLiteral("receipts")), construct<ReceiptSettingsScreen>},
+        {moduleScreenKey(QStringLiteral("business")), construct<BusinessSettingsScreen>},
     }};
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/demo_online_store.h"
 #include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounting.h"
+#include "tests/support/demo_settings.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -25,6 +26,7 @@
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_sales_reports.h"
+#include "tests/support/fake_settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
     FakeOnlineStore onlineStore(server, backOffice);
     FakeCustomers customers(server, backOffice);
     FakeSalesReports salesReports(server, backOffice);
+    FakeSettings settings(server, backOffice, catalogue); // after the catalogue: it wraps a route
     server.business().clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     seedDemoBusiness(server, accounts);
     seedDemoBackOffice(server.business(), catalogue);
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
     seedDemoStockLevels(catalogue, stockLevels);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);
+    seedDemoSettings(server.business(), catalogue, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;
     };

@@ -41,9 +41,11 @@ void FakeDevices::addRoutes(FakeBusinessServer& server)
                                                : FakeAnswer::error(401, "unauthenticated");
     });
     server.on("GET", QStringLiteral("registers"), [this](const RecordedRequest& request) {
-        return m_backOffice.managerOf(request) ? listPage(registers, request, pageSize)
+        return m_backOffice.managerOf(request) ? registerList(request)
                                                : FakeAnswer::error(401, "unauthenticated");
     });
+    on(server, "POST", QStringLiteral("registers"), &FakeDevices::addRegister);
+    on(server, "PATCH", QStringLiteral("registers/*"), &FakeDevices::updateRegister);
     on(server, "GET", QStringLiteral("devices/*"), &FakeDevices::historyOf);
     on(server, "PATCH", QStringLiteral("devices/*"), &FakeDevices::update);
     on(server, "POST", QStringLiteral("devices/*"), &FakeDevices::statusAction);
@@ -127,6 +129,52 @@ FakeAnswer FakeDevices::revoke(const RecordedRequest& request)
     (*device)["status"] = "revoked";
     record(*device, "device.revoked", request);
     return data(200, Json::object());
+}
+
+FakeAnswer FakeDevices::registerList(const RecordedRequest& request) const
+{
+    Json shown = registers;
+    for (Json& reg : shown) {
+        if (reg.contains("activation"))
+            continue; // as the test set it
+        reg["activation"] = nullptr;
+        for (const Json& device : devices)
+            if (device.value("register_id", Json()) == reg["id"] &&
+                device.value("status", Json()) != "revoked")
+                reg["activation"] = {{"device", {{"id", device["id"]}, {"name", device["name"]}}}};
+    }
+    return listPage(shown, request, pageSize);
+}
+
+FakeAnswer FakeDevices::addRegister(const RecordedRequest& request)
+{
+    const Json body = request.jsonBody();
+    if (textOf(body, "name").empty())
+        return fieldError("name", "The name field is required.");
+    if (textOf(body, "location_id").empty())
+        return fieldError("location_id", "The location field is required.");
+    Json reg = {{"id", "reg-new-" + std::to_string(++m_registersMade)},
+                {"name", body["name"]},
+                {"location_id", body["location_id"]},
+                {"receipt_prefix", body.value("receipt_prefix", Json())},
+                {"is_active", true}};
+    registers.push_back(reg);
+    return data(201, reg);
+}
+
+FakeAnswer FakeDevices::updateRegister(const RecordedRequest& request)
+{
+    Json* reg =
+        segmentsOf(request).size() == 2 ? rowById(registers, pathSegment(request, 1)) : nullptr;
+    if (!reg)
+        return FakeAnswer::error(404, "not_found");
+    const Json body = request.jsonBody();
+    if (body.contains("name") && textOf(body, "name").empty())
+        return fieldError("name", "The name field is required.");
+    for (const char* key : {"name", "receipt_prefix", "is_active"})
+        if (body.contains(key))
+            (*reg)[key] = body[key];
+    return data(200, *reg);
 }
 
 FakeAnswer FakeDevices::pairingCode(const RecordedRequest& request)

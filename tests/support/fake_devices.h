@@ -17,7 +17,9 @@ namespace pos::test {
 // every route wants a live one. Tests set the members before the calls and read them
 // afterwards. A device row holds "id", "name", "status", "location" ({"id", "name"}),
 // "register_id" and what the till reports of itself; a register row "id", "name",
-// "location_id" and "is_active".
+// "location_id", "receipt_prefix" and "is_active". The list shows each register with the
+// "activation" of the device that holds it (a device not removed whose "register_id" it is),
+// unless the row has an "activation" of its own.
 class FakeDevices {
 public:
     using Json = nlohmann::ordered_json;
@@ -45,6 +47,9 @@ private:
     FakeAnswer statusAction(const RecordedRequest& request);
     FakeAnswer revoke(const RecordedRequest& request);
     FakeAnswer pairingCode(const RecordedRequest& request);
+    FakeAnswer registerList(const RecordedRequest& request) const;
+    FakeAnswer addRegister(const RecordedRequest& request);
+    FakeAnswer updateRegister(const RecordedRequest& request);
 
     Json* deviceOf(const RecordedRequest& request);
     // Appends the entry to the device's history, done by the request's manager.
@@ -52,6 +57,7 @@ private:
 
     const FakeBackOffice& m_backOffice;
     int m_codes = 0;
+    int m_registersMade = 0;
 };
 
 } // namespace pos::test

@@ -4,6 +4,7 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
@@ -121,6 +122,15 @@ void settleLoaders(const QWidget* view, int count)
                    return loader->shown() != app::ManagerLoaderBase::Shown::loading;
                });
     });
+}
+
+QWidget* loadedSample(Language language, CannedAnswers answers,
+                      const std::function<QWidget*(app::Providers&)>& make)
+{
+    auto* sample = new Sample(language);
+    cannedBackOffice(sample->providers(), std::move(answers), sample);
+    settleLoaders(sample->hold(make(sample->providers())));
+    return sample;
 }
 
 } // namespace pos::gallery

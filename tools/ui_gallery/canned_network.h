@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
+#include "tools/ui_gallery/gallery_blocks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,5 +48,10 @@ void settleCannedLoads(const CannedNetwork& network);
 void settle(const std::function<bool()>& ready);
 // Settles until `view` holds at least `count` loaders and none of them is still loading.
 void settleLoaders(const QWidget* view, int count = 1);
+
+// A sample in `language` whose back office answers `answers`, holding the screen `make` builds,
+// once every loader in it shows what it loaded.
+QWidget* loadedSample(Language language, CannedAnswers answers,
+                      const std::function<QWidget*(app::Providers&)>& make);
 
 } // namespace pos::gallery

@@ -107,14 +107,9 @@ CannedAnswers answers(Language language)
         {QStringLiteral("accounting/reports/customer-statement"), {{"data", statement(language)}}}};
 }
 
-// The screen over canned answers, once its loader shows what it loaded.
 QWidget* loadedScreen(Language language, const std::function<QWidget*(Providers&)>& make)
 {
-    auto* sample = new Sample(language);
-    cannedBackOffice(sample->providers(), answers(language), sample);
-    QWidget* screen = sample->hold(make(sample->providers()));
-    settleLoaders(screen);
-    return sample;
+    return loadedSample(language, answers(language), make);
 }
 
 QWidget* customerList(Language language)

@@ -12,6 +12,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/motion.h"
 #include "tools/ui_gallery/account_blocks.h"
+#include "tools/ui_gallery/business_settings_blocks.h"
 #include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/customer_blocks.h"
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
              settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks() +
-             customerBlocks() + salesReportBlocks())
+             customerBlocks() + salesReportBlocks() + businessSettingsBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

@@ -11,11 +11,6 @@
 namespace pos::app {
 namespace {
 
-Json textOrNull(const QString& text)
-{
-    return text.isEmpty() ? Json() : Json(text.toStdString());
-}
-
 // The method in the app's language; the till knows every method but a bank transfer.
 QString methodLabel(const AppLocalizations& l, const std::string& method)
 {

@@ -6,6 +6,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/ui/choice_tile.h"
 
@@ -40,9 +41,7 @@ Qt::InputMethodHints hintsOf(TextKind keyboard)
 
 bool isWholeNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && trimmed.size() <= 9 &&
-        std::ranges::all_of(trimmed, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return typedWholeNumber(text).has_value();
 }
 
 class FormDialog : public ResultDialog<FormAnswer> {
@@ -176,12 +175,7 @@ private:
 
     QWidget* toggleField(const Form::Field& field)
     {
-        auto* tile = new ChoiceTile(ChoiceTile::Mark::toggle, {});
-        tile->setObjectName(controlKey(field));
-        tile->setTexts(field.label);
-        tile->setChecked(field.on);
-        connect(tile, &QAbstractButton::clicked, tile,
-                [tile] { tile->setChecked(!tile->isChecked()); });
+        ChoiceTile* tile = switchTile(controlKey(field), field.label, field.on);
         m_readers.push_back([tile, key = field.key](FormAnswer& answer) {
             answer.switches[key] = tile->isChecked();
         });

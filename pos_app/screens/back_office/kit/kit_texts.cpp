@@ -110,6 +110,21 @@ QString variantName(const Json& variant)
     return variantName(productName, textOf(variant, "name"));
 }
 
+std::optional<std::int64_t> typedWholeNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 9 ||
+        !std::ranges::all_of(trimmed, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return trimmed.toLongLong();
+}
+
+Json textOrNull(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
+}
+
 std::optional<QString> typedQuantity(const QString& text)
 {
     static const QRegularExpression plainQuantity(QStringLiteral("^[0-9]+(\\.[0-9]{1,3})?$"));

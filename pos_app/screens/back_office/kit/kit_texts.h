@@ -55,6 +55,13 @@ inline QString fromMinorText(std::int64_t amount)
 // empty text, "--5" or anything else that does not read.
 std::optional<std::int64_t> typedSignedMoney(const QString& text);
 
+// A whole number typed by a person: after the surrounding blanks, one to nine ASCII digits;
+// none for anything else ("", "7.5", "-3", "٧").
+std::optional<std::int64_t> typedWholeNumber(const QString& text);
+
+// An optional text of a form as the server takes it: trimmed, and null when nothing is left.
+Json textOrNull(const QString& text);
+
 // A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
 // "2.000"); none unless the trimmed text is plain digits with at most three decimals (ASCII
 // digits and ".") above zero.

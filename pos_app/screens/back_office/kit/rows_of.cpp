@@ -26,6 +26,16 @@ std::vector<Json> rowsOf(const Json& response)
     return rows;
 }
 
+std::vector<Json> withTextIds(std::vector<Json> rows)
+{
+    for (const Json& row : rows) {
+        const auto id = row.is_object() ? row.find("id") : row.end();
+        if (id == row.end() || !id->is_string())
+            throw core::TypeError("a row of a list answer has no text \"id\"");
+    }
+    return rows;
+}
+
 Json objectIn(const Json& row, const char* key)
 {
     const auto found = row.find(key);

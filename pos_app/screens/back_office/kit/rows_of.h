@@ -12,6 +12,11 @@ namespace pos::app {
 // inside a loader it reaches the problem panel.
 std::vector<Json> rowsOf(const Json& response);
 
+// `rows` as they are, once each is an object whose "id" is a text: the rows whose id goes into
+// a path. Any other row is a core::TypeError, so the list fails to load rather than offering a
+// row nothing can be done with.
+std::vector<Json> withTextIds(std::vector<Json> rows);
+
 // The object under `key` of `row`, a copy; an empty object when it is absent or no object.
 Json objectIn(const Json& row, const char* key);
 

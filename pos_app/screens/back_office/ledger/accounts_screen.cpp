@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/ledger/account_dialog.h"
 #include "pos_app/screens/back_office/ledger/account_kinds.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
-#include "pos_app/screens/back_office/ledger/switch_icon.h"
+#include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_core/money.h"
 

@@ -1,23 +1,11 @@
-// The ledger screens' writes.
+// The ledger screens' add button.
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 
-#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/till/till_icons.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 namespace pos::app {
-
-QCoro::Task<bool> writeThenReload(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
-                                  ManagerCall call, QWidget* trigger)
-{
-    const QPointer<ManagerLoaderBase> shownLoader(loader);
-    const bool written = co_await runCall(screen, providers, std::move(call), {}, trigger);
-    if (written && shownLoader)
-        shownLoader->restart();
-    co_return written;
-}
 
 QPushButton* addButton(const char* key)
 {

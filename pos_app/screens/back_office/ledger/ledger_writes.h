@@ -1,22 +1,11 @@
-// A ledger screen's write: run through runCall with the control that asked held disabled, and
-// on success the screen's loader started over, so nothing is pressed again on the old state.
+// The ledger screens' writes (writeThenReload, kit) and the add button of their title row.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/run_call.h"
-
-#include <qcoro/qcorotask.h>
+#include "pos_app/screens/back_office/kit/write_then_reload.h"
 
 class QPushButton;
-class QWidget;
 
 namespace pos::app {
-
-class ManagerLoaderBase;
-class Providers;
-
-// True on success, even when the screen has gone meanwhile.
-QCoro::Task<bool> writeThenReload(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
-                                  ManagerCall call, QWidget* trigger = nullptr);
 
 // A filled button of the title row with the add sign, "key" as its objectName.
 QPushButton* addButton(const char* key);

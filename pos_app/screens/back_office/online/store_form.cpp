@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -24,24 +25,6 @@ namespace {
 QString textOf(const Json& store, const char* key)
 {
     return serverText(store.value(key, Json()));
-}
-
-// An optional text: trimmed, null when nothing is left.
-Json optionalText(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
-}
-
-ChoiceTile* switchTile(const QString& key, const QString& label, bool on)
-{
-    auto* tile = new ChoiceTile(ChoiceTile::Mark::toggle, {});
-    tile->setObjectName(key);
-    tile->setTexts(label);
-    tile->setChecked(on);
-    QObject::connect(tile, &QAbstractButton::clicked, tile,
-                     [tile] { tile->setChecked(!tile->isChecked()); });
-    return tile;
 }
 
 FormField* field(const QString& key, const QString& label, const QString& text,
@@ -79,9 +62,9 @@ Json storeBody(const StoreFields& fields)
     return {{"slug", fields.slug.trimmed().toLower().toStdString()},
             {"name", fields.name.trimmed().toStdString()},
             {"country", fields.country.trimmed().toUpper().toStdString()},
-            {"contact_phone", optionalText(fields.phone)},
-            {"whatsapp", optionalText(fields.whatsapp)},
-            {"about", optionalText(fields.about)},
+            {"contact_phone", textOrNull(fields.phone)},
+            {"whatsapp", textOrNull(fields.whatsapp)},
+            {"about", textOrNull(fields.about)},
             {"is_published", fields.published},
             {"discount_enabled", fields.discountOn},
             {"discount_percent", percent.isEmpty() ? "0" : percent.toStdString()}};

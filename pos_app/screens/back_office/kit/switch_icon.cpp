@@ -1,5 +1,5 @@
 // Draws the switch icon.
-#include "pos_app/screens/back_office/ledger/switch_icon.h"
+#include "pos_app/screens/back_office/kit/switch_icon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,0 +1,92 @@
+// The POS settings screen.
+#include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/role_label.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/settings/settings_fields.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("pos-settings-screen"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizPosSettings());
+    auto* loader = new ManagerLoader<PosSettingsTexts>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<PosSettingsTexts>> {
+            co_return posSettingsTextsOf(
+                dataObjectOf(co_await api.getJson(QStringLiteral("pos-settings"))));
+        },
+        [this](const PosSettingsTexts& loaded, std::function<void()>) {
+            return pageBody(form(loaded), 560);
+        });
+    body->addWidget(loader, 1);
+}
+
+QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
+{
+    const bool first = !m_typed;
+    if (first)
+        m_typed = loaded;
+    const AppLocalizations l = AppLocalizations::of(this);
+    QList<QWidget*> children{sectionTitle(l.bizDiscountLimits())};
+    for (auto& [role, text] : m_typed->limits) {
+        FormField* limit =
+            keptField(QStringLiteral("pos-limit-") + QString::fromStdString(role),
+                      l.bizDiscountFor(roleLabel(l, role)), text, Qt::ImhFormattedNumbersOnly);
+        children << withSuffix(limit, QStringLiteral("%"));
+    }
+    m_threshold = keptField(QStringLiteral("pos-refund-threshold"), l.bizRefundThreshold(),
+                            m_typed->refundThreshold, Qt::ImhFormattedNumbersOnly);
+    m_threshold->setCheck([l](const QString& text) {
+        return typedMoney(text) ? std::nullopt : std::optional(l.amountInvalid());
+    });
+    m_days = keptField(QStringLiteral("pos-quotation-days"), l.bizQuotationDays(),
+                       m_typed->quotationDays, Qt::ImhDigitsOnly);
+    m_days->setCheck([l](const QString& text) {
+        return typedWholeNumber(text) ? std::nullopt : std::optional(l.bizQuotationDaysInvalid());
+    });
+    for (FormField* figure : {m_threshold.data(), m_days.data()})
+        figure->edit()->setLayoutDirection(Qt::LeftToRight);
+    m_save = actionButton(QStringLiteral("pos-settings-save"), l.accSave(), "filled");
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    children << gap() << m_threshold << m_days << gap() << startAligned(m_save);
+    QWidget* shown = column(children);
+    if (first)
+        focusFirstWhenShown(shown);
+    return shown;
+}
+
+QCoro::Task<> PosSettingsScreen::save()
+{
+    // Both checked, so each field shows its own message.
+    if (!validateAll({m_threshold, m_days}))
+        co_return;
+    const std::optional<Json> body = posSettingsBody(*m_typed);
+    if (!body)
+        co_return;
+    co_await runCall(
+        this, m_providers,
+        [body = *body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.putJson(QStringLiteral("pos-settings"), body);
+        },
+        AppLocalizations::of(this).catSaved(), m_save);
+}
+
+} // namespace pos::app

@@ -1,0 +1,40 @@
+// The receipt templates an owner edits, one per paper width: the header and footer printed on
+// the receipt, the business's tax number and whether the logo is printed.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <vector>
+
+namespace pos::app {
+
+class Providers;
+
+class ReceiptSettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiptSettingsScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    // One template as typed, kept from its first showing while the screen is open.
+    struct Typed {
+        QString header;
+        QString footer;
+        QString taxNumber;
+        bool showLogo = false;
+    };
+    QWidget* templates(const std::vector<Json>& rows);
+    QWidget* templateBlock(const QString& width, Typed& typed);
+    QCoro::Task<> save(QString width, QWidget* trigger);
+
+    Providers& m_providers;
+    std::map<QString, Typed> m_typed; // by paper width
+};
+
+} // namespace pos::app
