@@ -53,6 +53,11 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+// module-suppliers, module-purchase-orders, module-supplier-returns, module-payables
+#include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
+#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+#include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
+#include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
 
 #include <QWidget>
 
@@ -118,6 +123,14 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("online-settings")), construct<OnlineStoreSettingsScreen>},
         {moduleScreenKey(QStringLiteral("customers")), construct<CustomersScreen>},
         {moduleScreenKey(QStringLiteral("reports")), construct<SalesReportsScreen>},
+        // module-suppliers ... module-payables: buying from suppliers and paying them
+        {moduleScreenKey(QStringLiteral("suppliers")), construct<SuppliersScreen>},
+        {moduleScreenKey(QStringLiteral("purchase-orders")), construct<PurchaseOrdersScreen>},
+        {moduleScreenKey(QStringLiteral("supplier-returns")),
+         [](Providers& p, QWidget* parent) -> QWidget* {
+             return new SupplierReturnScreen(p, std::nullopt, parent);
+         }},
+        {moduleScreenKey(QStringLiteral("payables")), construct<SupplierPayablesScreen>},
     }};
 }
 

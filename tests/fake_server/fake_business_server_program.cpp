@@ -10,6 +10,7 @@
 #include "tests/support/demo_stock.h"
 #include "tests/support/demo_online_store.h"
 #include "tests/support/demo_customers.h"
+#include "tests/support/demo_purchasing.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -19,6 +20,7 @@
 #include "tests/support/fake_stock.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_customers.h"
+#include "tests/support/fake_purchasing.h"
 #include "tests/support/fake_sales_reports.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     FakeDevices devices(server, backOffice);
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
+    // After the catalogue, whose receipts it takes, and before the stock, which wraps them.
+    FakePurchasing purchasing(server, backOffice, catalogue);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
     FakeOnlineStore onlineStore(server, backOffice);
     FakeCustomers customers(server, backOffice);
@@ -53,6 +57,7 @@ int main(int argc, char** argv)
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
+    seedDemoPurchasing(catalogue, purchasing);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     accounts.onSignIn = [](const std::string& email, const std::string& business) {
         std::cout << "signed in: " << email << " (business " << business << ")" << std::endl;

@@ -39,9 +39,12 @@ FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffic
             return FakeAnswer::error(401, "unauthenticated");
         return lowStock();
     });
-    for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
-                                QStringLiteral("transfers/*")}) {
+    for (const QString& path :
+         {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
+          QStringLiteral("transfers/*"), QStringLiteral("supplier-returns")}) {
         FakeBusinessServer::Route route = server.route("POST", path);
+        if (!route)
+            continue; // a write whose fake is not installed
         server.on("POST", path,
                   [this, route](const RecordedRequest& request) { return write(route, request); });
     }

@@ -1,0 +1,86 @@
+// The suppliers screen.
+#include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/purchasing/supplier_form.h"
+#include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/page_scroll_area.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("suppliers-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.purSuppliers());
+    m_loader = new ManagerLoader<std::vector<Json>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
+            co_return co_await api.getAllJson(QStringLiteral("suppliers"));
+        },
+        [this](const std::vector<Json>& suppliers, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(supplierList(suppliers));
+            return scroll;
+        });
+    body->addWidget(m_loader, 1);
+    floatingButton(
+        this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"), [this] {
+            startDetached(addSupplier(findChild<QWidget*>(QStringLiteral("supplier-add"))));
+        });
+}
+
+QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
+{
+    auto* list = new RowList(QStringLiteral("suppliers"));
+    list->setContentsMargins(16, 0, 16, 88);
+    std::vector<RowEntry> rows;
+    for (const Json& supplier : suppliers)
+        rows.push_back(supplierRow(supplier));
+    list->setRows(rows, AppLocalizations::of(this).purNoSuppliers());
+    return list;
+}
+
+RowEntry SuppliersScreen::supplierRow(const Json& supplier)
+{
+    const QString name = serverText(memberOf(supplier, "name"));
+    std::vector<QString> contact;
+    for (const char* key : {"contact_name", "phone"})
+        if (memberOf(supplier, key).is_string())
+            contact.push_back(serverText(memberOf(supplier, key)));
+    return {.key = QStringLiteral("supplier-") + name,
+            .title = name,
+            .subtitle = contact,
+            .onTap = [this, id = serverText(memberOf(supplier, "id"))] { openSupplier(id); }};
+}
+
+void SuppliersScreen::openSupplier(const QString& id)
+{
+    const QPointer<SuppliersScreen> self(this);
+    push(this, new SupplierScreen(m_providers, id), [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+QCoro::Task<> SuppliersScreen::addSupplier(QWidget* trigger)
+{
+    const QPointer<SuppliersScreen> self(this);
+    const bool saved = co_await editSupplier(this, m_providers, std::nullopt, trigger);
+    if (saved && self)
+        self->m_loader->reload();
+}
+
+} // namespace pos::app
