@@ -89,8 +89,11 @@ void CostLinesEditor::addLine(std::string variantId, QString label)
                       });
     cost->setText(fromMinorText(0));
     cost->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    for (FormField* field : {quantity, cost})
+    for (FormField* field : {quantity, cost}) {
+        // Figures read left to right in every language.
+        field->edit()->setLayoutDirection(Qt::LeftToRight);
         connect(field->edit(), &QLineEdit::textEdited, this, [this] { m_onChange(); });
+    }
     QToolButton* removeButton =
         iconButton(deleteIcon(), l.removeDenomination(), key + QStringLiteral("-remove"),
                    [this, row] { remove(row); });

@@ -17,6 +17,7 @@
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/request_key.h"
+#include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
@@ -98,6 +99,7 @@ QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
     auto* heading = new ThemedText(RowList::joinedSubtitle({order.number, order.supplierName}),
                                    TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("po-heading"));
+    heading->setMaxLines(0);
     column->addWidget(heading);
     auto* status = new ThemedText(purchaseOrderStatusName(l, order.status), TextRole::titleMedium,
                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
@@ -162,7 +164,8 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     const AppLocalizations l = AppLocalizations::of(this);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("po-actions"));
-    auto* buttons = new QHBoxLayout(row);
+    // The steps wrap onto a second line in a narrow window.
+    auto* buttons = new FlowLayout(8, 8, false, row);
     buttons->setContentsMargins(0, 8, 0, 0);
     const auto add = [&](const QString& text, const char* key, bool filled,
                          std::function<QCoro::Task<>()> step) {
@@ -190,7 +193,6 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     if (draft || order.status == QLatin1String("ordered"))
         add(l.opsActionCancel(), "po-cancel", false,
             [this, row, l] { return act(QStringLiteral("cancel"), l.purCancelConfirm(), row); });
-    buttons->addStretch(1);
     return row;
 }
 

@@ -14,11 +14,13 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/divider.h"
+#include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
@@ -32,15 +34,6 @@
 
 namespace pos::app {
 namespace {
-
-QString contactLine(const Json& supplier)
-{
-    std::vector<QString> parts;
-    for (const char* key : {"contact_name", "phone", "email"})
-        if (memberOf(supplier, key).is_string())
-            parts.push_back(serverText(memberOf(supplier, key)));
-    return RowList::joinedSubtitle(parts);
-}
 
 } // namespace
 
@@ -104,9 +97,11 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
     auto* name =
         new ThemedText(serverText(memberOf(statement.supplier, "name")), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("supplier-heading"));
+    name->setMaxLines(0);
     column->addWidget(name);
-    auto* contact = new ThemedText(contactLine(statement.supplier), TextRole::bodyMedium,
-                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
+    auto* contact =
+        new ThemedText(RowList::joinedSubtitle(supplierContact(statement.supplier, true)),
+                       TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     contact->setObjectName(QStringLiteral("supplier-contact"));
     column->addWidget(contact);
     auto* owed = new ThemedText(l.purOwed(ltrIsolated(formattedMoney(statement.owed))),
@@ -136,7 +131,8 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
+    // The buttons wrap onto a second line in a narrow window.
+    auto* buttons = new FlowLayout(8, 8, false, row);
     buttons->setContentsMargins(0, 8, 0, 8);
     QPushButton* payButton =
         pageButton(l.opsPay(), QStringLiteral("supplier-pay"), ButtonLook::filled);
@@ -157,7 +153,6 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
             [this, archiveButton] { startDetached(archive(archiveButton)); });
     for (QPushButton* button : {payButton, editButton, returnButton, archiveButton})
         buttons->addWidget(button);
-    buttons->addStretch(1);
     return row;
 }
 

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/state/detached_task.h"
@@ -56,13 +57,9 @@ QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
 RowEntry SuppliersScreen::supplierRow(const Json& supplier)
 {
     const QString name = serverText(memberOf(supplier, "name"));
-    std::vector<QString> contact;
-    for (const char* key : {"contact_name", "phone"})
-        if (memberOf(supplier, key).is_string())
-            contact.push_back(serverText(memberOf(supplier, key)));
     return {.key = QStringLiteral("supplier-") + name,
             .title = name,
-            .subtitle = contact,
+            .subtitle = supplierContact(supplier, false),
             .onTap = [this, id = serverText(memberOf(supplier, "id"))] { openSupplier(id); }};
 }
 

@@ -35,7 +35,7 @@ TEST_F(SupplierAccountTest, TheAccountShowsTheSupplierWhatIsOwedAndTheEntriesNew
     purchasing.addEntry("sup-1", "bill", 500, 0, QDate(2026, 3, 1));
     openAccount();
     EXPECT_EQ(textOf(QStringLiteral("supplier-heading")), QStringLiteral("Acme Health"));
-    EXPECT_EQ(textOf(QStringLiteral("supplier-contact")), QStringLiteral("Amira · 555 0142"))
+    EXPECT_EQ(plain(textOf(QStringLiteral("supplier-contact"))), QStringLiteral("Amira · 555 0142"))
         << "no e-mail: one separator";
     EXPECT_EQ(plain(textOf(QStringLiteral("supplier-owed"))), QStringLiteral("Owed: 10.00"));
     struct Row {

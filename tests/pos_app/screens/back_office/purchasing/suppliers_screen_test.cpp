@@ -30,10 +30,10 @@ TEST_F(SuppliersScreenTest, RowsShowTheNameWithTheContactAndPhoneThatAreTexts)
         {{"id", "sup-3"}, {"name", "Numbers"}, {"contact_name", 42}, {"phone", "777"}});
     catalogue.pageSize = 2;
     openList();
-    EXPECT_EQ(textOf(QStringLiteral("supplier-Acme Health-subtitle")),
+    EXPECT_EQ(plain(textOf(QStringLiteral("supplier-Acme Health-subtitle"))),
               QStringLiteral("Amira · 555 0142"));
     EXPECT_EQ(textOf(QStringLiteral("supplier-Care Supplies-subtitle")), QString());
-    EXPECT_EQ(textOf(QStringLiteral("supplier-Numbers-subtitle")), QStringLiteral("777"))
+    EXPECT_EQ(plain(textOf(QStringLiteral("supplier-Numbers-subtitle"))), QStringLiteral("777"))
         << "the third supplier comes from the second page";
 }
 
