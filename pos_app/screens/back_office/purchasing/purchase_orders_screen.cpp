@@ -7,10 +7,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,10 +41,9 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
                 m_providers, QStringLiteral("purchase-orders"), QStringLiteral("purchase-orders"),
                 purchaseOrderQuery(), first, [this](const Json& row) { return orderRow(row); },
                 AppLocalizations::of(this).purNoOrders());
-            list->setContentsMargins(16, 0, 16, 88);
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(list);
-            return scroll;
+            // Room under the last row for the floating button.
+            list->setContentsMargins(0, 0, 0, 88);
+            return pageBody(list, QWIDGETSIZE_MAX);
         });
     body->addWidget(m_loader, 1);
     floatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),

@@ -7,11 +7,11 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +32,7 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
             co_return co_await api.getAllJson(QStringLiteral("suppliers"));
         },
         [this](const std::vector<Json>& suppliers, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(supplierList(suppliers));
-            return scroll;
+            return pageBody(supplierList(suppliers), QWIDGETSIZE_MAX);
         });
     body->addWidget(m_loader, 1);
     floatingButton(
@@ -46,7 +44,8 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
 QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
 {
     auto* list = new RowList(QStringLiteral("suppliers"));
-    list->setContentsMargins(16, 0, 16, 88);
+    // Room under the last row for the floating button.
+    list->setContentsMargins(0, 0, 0, 88);
     std::vector<RowEntry> rows;
     for (const Json& supplier : suppliers)
         rows.push_back(supplierRow(supplier));
