@@ -69,6 +69,11 @@
 #include "pos_app/screens/back_office/settings/pos_settings_screen.h"
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 #include "pos_app/screens/back_office/settings/registers_screen.h"
+// module-suppliers, module-purchase-orders, module-supplier-returns, module-payables
+#include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
+#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+#include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
+#include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
 
 #include <QWidget>
 
@@ -150,6 +155,14 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("pos-settings")), construct<PosSettingsScreen>},
         {moduleScreenKey(QStringLiteral("receipts")), construct<ReceiptSettingsScreen>},
         {moduleScreenKey(QStringLiteral("business")), construct<BusinessSettingsScreen>},
+        // module-suppliers ... module-payables: buying from suppliers and paying them
+        {moduleScreenKey(QStringLiteral("suppliers")), construct<SuppliersScreen>},
+        {moduleScreenKey(QStringLiteral("purchase-orders")), construct<PurchaseOrdersScreen>},
+        {moduleScreenKey(QStringLiteral("supplier-returns")),
+         [](Providers& p, QWidget* parent) -> QWidget* {
+             return new SupplierReturnScreen(p, std::nullopt, parent);
+         }},
+        {moduleScreenKey(QStringLiteral("payables")), construct<SupplierPayablesScreen>},
     }};
 }
 

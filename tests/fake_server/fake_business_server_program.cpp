@@ -15,6 +15,7 @@
 #include "tests/support/demo_customers.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/demo_settings.h"
+#include "tests/support/demo_purchasing.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
@@ -25,6 +26,7 @@
 #include "tests/support/fake_stock_levels.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_customers.h"
+#include "tests/support/fake_purchasing.h"
 #include "tests/support/fake_sales_reports.h"
 #include "tests/support/fake_settings.h"
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
     FakeAccounting accounting(server, backOffice, catalogue, ledger);
+    // After the catalogue, whose receipts it takes, and before the stock, which wraps them.
+    FakePurchasing purchasing(server, backOffice, catalogue);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
     FakeStockLevels stockLevels(server, backOffice, catalogue, stock); // after the stock
     FakeOnlineStore onlineStore(server, backOffice);
@@ -65,6 +69,7 @@ int main(int argc, char** argv)
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
     seedDemoStockLevels(catalogue, stockLevels);
+    seedDemoPurchasing(catalogue, purchasing);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);
     seedDemoSettings(server.business(), catalogue, devices);

@@ -39,14 +39,17 @@ FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffic
             return FakeAnswer::error(401, "unauthenticated");
         return lowStock();
     });
-    for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
-                                QStringLiteral("transfers/*")})
+    for (const QString& path :
+         {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
+          QStringLiteral("transfers/*"), QStringLiteral("supplier-returns")})
         countOnce(server, "POST", path);
 }
 
 void FakeStock::countOnce(FakeBusinessServer& server, const QByteArray& method, const QString& path)
 {
     FakeBusinessServer::Route route = server.route(method, path);
+    if (!route)
+        return; // a write whose fake is not installed
     server.on(method, path,
               [this, route](const RecordedRequest& request) { return write(route, request); });
 }

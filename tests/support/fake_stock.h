@@ -13,9 +13,9 @@
 
 namespace pos::test {
 
-// Installs "stock/low" and wraps the catalogue's stock writes (goods receipts, transfers and
-// their steps, so install it after the catalogue): a write that repeats an "Idempotency-Key"
-// gets the answer of the first, and nothing is done again.
+// Installs "stock/low" and wraps the stock writes (goods receipts, transfers and their steps,
+// and supplier returns where purchasing is installed; so install it after those): a write that
+// repeats an "Idempotency-Key" gets the answer of the first, and nothing is done again.
 class FakeStock {
 public:
     using Json = nlohmann::ordered_json;

@@ -16,6 +16,7 @@
 #include "tools/ui_gallery/frame_blocks.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 #include "tools/ui_gallery/customer_blocks.h"
+#include "tools/ui_gallery/purchasing_blocks.h"
 #include "tools/ui_gallery/kit_list_blocks.h"
 #include "tools/ui_gallery/sales_report_blocks.h"
 #include "tools/ui_gallery/layout_check.h"
@@ -205,7 +206,8 @@ int main(int argc, char** argv)
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
              settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks() +
-             customerBlocks() + salesReportBlocks() + businessSettingsBlocks())
+             customerBlocks() + salesReportBlocks() + businessSettingsBlocks() +
+             purchasingBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

@@ -156,11 +156,11 @@ TEST(BusinessModulesTest, GroupsHaveLabelsNamesAndTwoIcons)
 
 TEST(BusinessModulesTest, AModuleWithoutItsScreenYetOpensAnEmptyPageNamedAfterIt)
 {
-    const BusinessModule payables = moduleById(modulesFor("owner"), QStringLiteral("payables"));
-    ASSERT_TRUE(payables.hasScreen());
+    const BusinessModule registers = moduleById(modulesFor("owner"), QStringLiteral("registers"));
+    ASSERT_TRUE(registers.hasScreen());
     Providers providers;
-    const std::unique_ptr<QWidget> page(payables.screen(providers, nullptr));
-    EXPECT_EQ(page->objectName(), QStringLiteral("module-payables"));
+    const std::unique_ptr<QWidget> page(registers.screen(providers, nullptr));
+    EXPECT_EQ(page->objectName(), QStringLiteral("module-registers"));
     EXPECT_TRUE(page->children().isEmpty());
 }
 

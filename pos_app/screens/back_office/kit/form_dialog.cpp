@@ -265,13 +265,14 @@ Form& Form::quantity(QString key, QString label, QString initial, bool required)
                 .required = required});
 }
 
-Form& Form::wholeNumber(QString key, QString label, QString initial, QString refusal)
+Form& Form::wholeNumber(QString key, QString label, QString initial, QString refusal, bool required)
 {
     return add({.kind = Kind::wholeNumber,
                 .key = std::move(key),
                 .label = std::move(label),
                 .initial = std::move(initial),
                 .keyboard = TextKind::wholeNumber,
+                .required = required,
                 .refusal = std::move(refusal)});
 }
 

@@ -52,9 +52,10 @@ public:
     Form& signedAmount(QString key, QString label);
     // Read with typedQuantity: plain digits above zero, at most three decimals.
     Form& quantity(QString key, QString label, QString initial = {}, bool required = true);
-    // Plain ASCII digits, at most nine; anything else is refused with `refusal`. The answer's
-    // text is the digits as typed.
-    Form& wholeNumber(QString key, QString label, QString initial, QString refusal);
+    // Plain ASCII digits, at most nine; anything else is refused with `refusal`, and so is an
+    // empty text when `required`. The answer's text is the digits as typed.
+    Form& wholeNumber(QString key, QString label, QString initial, QString refusal,
+                      bool required = true);
     // Starts on the entry whose key is `initial`, else on the first. A `required` choice without
     // entries keeps Save disabled: the form cannot be saved without one.
     Form& choice(QString key, QString label, std::vector<Choice> choices, QString initial = {},

@@ -69,6 +69,8 @@ public:
         texts->setSpacing(2);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));
         title->setObjectName(entry.key + QStringLiteral("-title"));
+        // A long name runs onto a second line on a narrow window rather than being cut.
+        title->setMaxLines(0);
         texts->addWidget(title);
         if (const QString facts = RowList::joinedSubtitle(entry.subtitle); !facts.isEmpty()) {
             auto* subtitle = new ThemedText(

@@ -1,0 +1,276 @@
+// The purchase order screen.
+#include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/state/request_key.h"
+#include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+constexpr int arrivedWidth = 110;
+
+} // namespace
+
+PurchaseOrder purchaseOrderOf(const Json& answer)
+{
+    const Json data = dataObjectOf(answer);
+    PurchaseOrder order{.status = serverText(memberOf(data, "status")),
+                        .number = serverText(memberOf(data, "number")),
+                        .supplierName = serverText(memberOf(data, "supplier_name")),
+                        .supplierId = memberOf(data, "supplier_id"),
+                        .locationId = memberOf(data, "location_id")};
+    const Json& items = memberOf(data, "items");
+    if (!items.is_null() && !items.is_array())
+        throw core::TypeError("the order's items are no list");
+    for (const Json& item : items.is_array() ? items : Json::array()) {
+        if (!item.is_object())
+            throw core::TypeError("an order line is no object");
+        order.lines.push_back({.id = serverText(memberOf(item, "id")),
+                               .label = serverText(memberOf(item, "label")),
+                               .ordered = memberOf(item, "base_quantity"),
+                               .received = memberOf(item, "received_base_quantity"),
+                               .outstanding = memberOf(item, "outstanding_base_quantity"),
+                               .unitCost = figureOf(item, "unit_cost"),
+                               .variantId = memberOf(item, "variant_id"),
+                               .packSizeId = memberOf(item, "pack_size_id")});
+    }
+    return order;
+}
+
+bool arrivedNothing(const QString& text)
+{
+    static const QRegularExpression zero(QStringLiteral("^0+(\\.0{1,3})?$"));
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() || zero.match(trimmed).hasMatch();
+}
+
+PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_orderId(orderId.toStdString())
+{
+    setObjectName(QStringLiteral("purchase-order-screen"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purOrders());
+    m_loader = new ManagerLoader<PurchaseOrder>(
+        providers,
+        [id = m_orderId](const ManagerApi& api) -> QCoro::Task<std::optional<PurchaseOrder>> {
+            co_return purchaseOrderOf(co_await api.getJson(
+                ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id)));
+        },
+        [this](const PurchaseOrder& order, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(orderPage(order));
+            return scroll;
+        });
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_fields.clear();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(8);
+    auto* heading = new ThemedText(RowList::joinedSubtitle({order.number, order.supplierName}),
+                                   TextRole::headlineSmall);
+    heading->setObjectName(QStringLiteral("po-heading"));
+    heading->setMaxLines(0);
+    column->addWidget(heading);
+    auto* status = new ThemedText(purchaseOrderStatusName(l, order.status), TextRole::titleMedium,
+                                  ColorRef::role(&ColorScheme::onSurfaceVariant));
+    status->setObjectName(QStringLiteral("po-status"));
+    column->addWidget(status);
+    for (const PurchaseOrder::Line& line : order.lines)
+        column->addWidget(lineRow(order, line));
+    column->addWidget(actions(order));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const QString key = QStringLiteral("po-line-") + line.id;
+    auto* row = new QWidget;
+    row->setObjectName(key);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ThemedText(line.label, TextRole::bodyLarge);
+    title->setObjectName(key + QStringLiteral("-title"));
+    title->setMaxLines(2);
+    auto* progress =
+        new ThemedText(l.purLineProgress({.ordered = qty(line.ordered),
+                                          .received = qty(line.received),
+                                          .unitCost = ltrIsolated(formattedMoney(line.unitCost))}),
+                       TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
+    progress->setObjectName(key + QStringLiteral("-progress"));
+    progress->setMaxLines(0);
+    texts->addWidget(title);
+    texts->addWidget(progress);
+    layout->addLayout(texts, 1);
+    if (takesDeliveries(order.status) && qty(line.outstanding) != QLatin1String("0")) {
+        if (!m_arrived.contains(line.id))
+            m_arrived[line.id] = qty(line.outstanding);
+        auto* arrived = new FormField(l.purArrived(), QStringLiteral("receive-") + line.id,
+                                      [l](const QString& text) -> std::optional<QString> {
+                                          if (arrivedNothing(text) || typedQuantity(text))
+                                              return std::nullopt;
+                                          return l.quantityInvalid();
+                                      });
+        arrived->setFixedWidth(arrivedWidth);
+        arrived->setText(m_arrived[line.id]);
+        arrived->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        arrived->edit()->setLayoutDirection(Qt::LeftToRight);
+        connect(arrived->edit(), &QLineEdit::textEdited, this,
+                [this, id = line.id](const QString& text) {
+                    m_arrived[id] = text;
+                    m_receiptKey.clear();
+                });
+        m_fields[line.id] = arrived;
+        layout->addWidget(arrived, 0, Qt::AlignTop);
+    }
+    return row;
+}
+
+QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("po-actions"));
+    // The steps wrap onto a second line in a narrow window.
+    auto* buttons = new FlowLayout(8, 8, false, row);
+    buttons->setContentsMargins(0, 8, 0, 0);
+    const auto add = [&](const QString& text, const char* key, bool filled,
+                         std::function<QCoro::Task<>()> step) {
+        QPushButton* button = pageButton(text, QString::fromLatin1(key),
+                                         filled ? ButtonLook::filled : ButtonLook::outlined);
+        connect(button, &QPushButton::clicked, this, [step] { startDetached(step()); });
+        buttons->addWidget(button);
+    };
+    const bool draft = order.status == QLatin1String("draft");
+    const bool receiving = takesDeliveries(order.status);
+    // While one step runs every button of the row is held: a second step would act on an order
+    // that is changing.
+    if (draft)
+        add(l.purSendOrder(), "po-order", true,
+            [this, row] { return act(QStringLiteral("order"), std::nullopt, row); });
+    if (receiving) {
+        add(l.purReceive(), "po-receive", true,
+            [this, row, order] { return receive(order, false, row); });
+        add(l.purReceiveAndClose(), "po-receive-close", false,
+            [this, row, order] { return receive(order, true, row); });
+    }
+    if (order.status == QLatin1String("partially_received"))
+        add(l.purCloseShort(), "po-close-short", false,
+            [this, row, l] { return act(QStringLiteral("close"), l.purCloseShortConfirm(), row); });
+    if (draft || order.status == QLatin1String("ordered"))
+        add(l.opsActionCancel(), "po-cancel", false,
+            [this, row, l] { return act(QStringLiteral("cancel"), l.purCancelConfirm(), row); });
+    return row;
+}
+
+QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<QString> question,
+                                       QWidget* held)
+{
+    const QPointer<PurchaseOrderScreen> self(this);
+    const DisabledWhileRunning holding(held);
+    if (question && !co_await confirmDialog(this, *question))
+        co_return;
+    if (!self)
+        co_return;
+    const bool done = co_await runCall(
+        this, m_providers, [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id,
+                                                           QStringLiteral("/") + action));
+        });
+    if (done && self)
+        self->m_loader->reload();
+}
+
+std::optional<Json> PurchaseOrderScreen::receiptItems(const PurchaseOrder& order)
+{
+    bool readable = true;
+    for (const auto& [id, field] : m_fields)
+        if (field)
+            readable = field->validate() && readable;
+    if (!readable)
+        return std::nullopt;
+    Json items = Json::array();
+    for (const PurchaseOrder::Line& line : order.lines) {
+        if (!m_fields.contains(line.id))
+            continue;
+        const QString arrived = m_arrived[line.id].trimmed();
+        if (arrivedNothing(arrived))
+            continue;
+        items.push_back({{"variant_id", line.variantId},
+                         {"purchase_order_item_id", line.id.toStdString()},
+                         {"pack_size_id", line.packSizeId},
+                         {"quantity", arrived.toStdString()}});
+    }
+    return items;
+}
+
+const std::string& PurchaseOrderScreen::receiptKey(bool closeShort)
+{
+    if (m_receiptKey.empty() || m_receiptKeyClosesShort != closeShort) {
+        m_receiptKey = newRequestKey();
+        m_receiptKeyClosesShort = closeShort;
+    }
+    return m_receiptKey;
+}
+
+QCoro::Task<> PurchaseOrderScreen::receive(PurchaseOrder order, bool closeShort, QWidget* held)
+{
+    const std::optional<Json> items = receiptItems(order);
+    if (!items || (items->empty() && !closeShort))
+        co_return;
+    const QPointer<PurchaseOrderScreen> self(this);
+    const DisabledWhileRunning holding(held);
+    const Json body = {{"supplier_id", order.supplierId},
+                       {"location_id", order.locationId},
+                       {"purchase_order_id", m_orderId},
+                       {"close_short", closeShort},
+                       {"items", *items}};
+    const std::string key = receiptKey(closeShort);
+    const bool received = co_await runCall(
+        this, m_providers,
+        [body, key](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("goods-receipts"), body, key);
+        },
+        AppLocalizations::of(this).purReceivedDone());
+    if (!received || !self)
+        co_return;
+    // The fields start again from what is still outstanding.
+    self->m_arrived.clear();
+    self->m_receiptKey.clear();
+    self->m_loader->reload();
+}
+
+} // namespace pos::app

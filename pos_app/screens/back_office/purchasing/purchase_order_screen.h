@@ -1,0 +1,79 @@
+// One purchase order: its lines and what has arrived of them, with the steps its status allows:
+// send it, receive what arrived (and close), close without the rest, cancel it.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+class FormField;
+class ManagerLoaderBase;
+class Providers;
+
+struct PurchaseOrder {
+    QString status;
+    QString number;
+    QString supplierName;
+    Json supplierId;
+    Json locationId;
+    struct Line {
+        QString id;
+        QString label;
+        Json ordered;
+        Json received;
+        Json outstanding;
+        std::int64_t unitCost;
+        Json variantId;
+        Json packSizeId;
+    };
+    std::vector<Line> lines;
+};
+
+// The "data" of an order answer; "items" that are no list, a line that is no object or a cost
+// that does not read fail it.
+PurchaseOrder purchaseOrderOf(const Json& answer);
+
+// Whether an arrived text counts as nothing arrived: empty, or a plain zero ("0", "0.0").
+bool arrivedNothing(const QString& text);
+
+class PurchaseOrderScreen : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseOrderScreen(Providers& providers, QString orderId, QWidget* parent = nullptr);
+
+private:
+    QWidget* orderPage(const PurchaseOrder& order);
+    QWidget* lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line);
+    QWidget* actions(const PurchaseOrder& order);
+    QCoro::Task<> act(QString action, std::optional<QString> question, QWidget* held);
+    QCoro::Task<> receive(PurchaseOrder order, bool closeShort, QWidget* held);
+    // The receipt's items; none when an arrived text does not read, its field then saying so.
+    std::optional<Json> receiptItems(const PurchaseOrder& order);
+    const std::string& receiptKey(bool closeShort);
+
+    Providers& m_providers;
+    std::string m_orderId;
+    ManagerLoaderBase* m_loader;
+    // What is typed as arrived, by order line id, from the first time the line is shown until a
+    // receipt is recorded; the fields of the order as last shown.
+    std::map<QString, QString> m_arrived;
+    std::map<QString, QPointer<FormField>> m_fields;
+    std::string m_receiptKey;
+    bool m_receiptKeyClosesShort = false;
+};
+
+} // namespace pos::app

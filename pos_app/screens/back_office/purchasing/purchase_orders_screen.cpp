@@ -1,0 +1,74 @@
+// The purchase order list.
+#include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+ApiTexts purchaseOrderQuery()
+{
+    return {{QStringLiteral("per_page"), QStringLiteral("100")}};
+}
+
+PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("purchase-orders-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.purOrders());
+    m_loader = new ManagerLoader<JsonPage>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
+            co_return co_await readPage(api, QStringLiteral("purchase-orders"),
+                                        purchaseOrderQuery());
+        },
+        [this](const JsonPage& first, std::function<void()>) {
+            auto* list = new PagedRowList(
+                m_providers, QStringLiteral("purchase-orders"), QStringLiteral("purchase-orders"),
+                purchaseOrderQuery(), first, [this](const Json& row) { return orderRow(row); },
+                AppLocalizations::of(this).purNoOrders());
+            // Room under the last row for the floating button.
+            list->setContentsMargins(0, 0, 0, 88);
+            return pageBody(list, QWIDGETSIZE_MAX);
+        });
+    body->addWidget(m_loader, 1);
+    floatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),
+                   [this] { open(new PurchaseOrderFormScreen(m_providers)); });
+}
+
+RowEntry PurchaseOrdersScreen::orderRow(const Json& order)
+{
+    const QString number = serverText(memberOf(order, "number"));
+    const QString id = serverText(memberOf(order, "id"));
+    return {.key = QStringLiteral("po-") + number,
+            .title =
+                RowList::joinedSubtitle({number, serverText(memberOf(order, "supplier_name"))}),
+            .subtitle = {purchaseOrderStatusName(AppLocalizations::of(this),
+                                                 serverText(memberOf(order, "status")))},
+            .onTap = [this, id] { open(new PurchaseOrderScreen(m_providers, id)); }};
+}
+
+void PurchaseOrdersScreen::open(QWidget* page)
+{
+    const QPointer<PurchaseOrdersScreen> self(this);
+    push(this, page, [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+} // namespace pos::app

@@ -1,0 +1,133 @@
+// The supplier payables screen.
+#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/purchasing/supplier_payment.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+Payables::Owed owedOf(const Json& row)
+{
+    if (!row.is_object())
+        throw core::TypeError("an ageing row is no object");
+    for (const char* key : {"total", "not_due"})
+        if (!memberOf(row, key).is_number())
+            throw core::TypeError(std::string("an ageing row has no ") + key);
+    return {serverText(memberOf(row, "supplier_id")).toStdString(),
+            serverText(memberOf(row, "name")), figureOf(row, "total"), figureOf(row, "not_due")};
+}
+
+QString overdueText(const AppLocalizations& l, const Payables::Owed& owed)
+{
+    return l.opsOverdue(ltrIsolated(formattedMoney(owed.total - owed.notDue)));
+}
+
+} // namespace
+
+Payables payablesOf(const Json& answer)
+{
+    const Json data = dataObjectOf(answer);
+    Payables payables{.totals = owedOf(memberOf(data, "totals"))};
+    const Json& suppliers = memberOf(data, "suppliers");
+    if (!suppliers.is_null() && !suppliers.is_array())
+        throw core::TypeError("the ageing's suppliers are no list");
+    for (const Json& row : suppliers.is_array() ? suppliers : Json::array())
+        payables.suppliers.push_back(owedOf(row));
+    return payables;
+}
+
+SupplierPayablesScreen::SupplierPayablesScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("supplier-payables-screen"));
+    m_loader = new ManagerLoader<Payables>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<Payables>> {
+            co_return payablesOf(co_await api.getJson(QStringLiteral("payables/ageing")));
+        },
+        [this](const Payables& owed, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(payables(owed));
+            return scroll;
+        });
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).opsPayables(),
+                                   QList<QWidget*>{reloadButton(m_loader)});
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* SupplierPayablesScreen::payables(const Payables& owed)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(8);
+    auto* total = new ThemedText(l.opsOwedTotal(ltrIsolated(formattedMoney(owed.totals.total))),
+                                 TextRole::titleMedium);
+    total->setObjectName(QStringLiteral("payables-total"));
+    column->addWidget(total);
+    auto* overdue = new ThemedText(overdueText(l, owed.totals), TextRole::bodySmall,
+                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
+    overdue->setObjectName(QStringLiteral("payables-overdue"));
+    column->addWidget(overdue);
+
+    std::vector<RowEntry> rows;
+    for (const Payables::Owed& supplier : owed.suppliers) {
+        const QString key = QStringLiteral("payable-") + supplier.name;
+        const QString payKey = key + QStringLiteral("-pay");
+        rows.push_back({.key = key,
+                        .title = supplier.name,
+                        .subtitle = {overdueText(l, supplier)},
+                        .trailing = formattedMoney(supplier.total),
+                        .chevron = false,
+                        .actions = {{.key = payKey,
+                                     .tooltip = l.opsPay(),
+                                     .onPress =
+                                         [this, supplier, payKey] {
+                                             startDetached(
+                                                 pay(supplier, findChild<QWidget*>(payKey)));
+                                         },
+                                     .text = l.opsPay()}}});
+    }
+    auto* list = new RowList(QStringLiteral("payables"));
+    list->setRows(rows, l.opsNothingOwed());
+    column->addWidget(list);
+    column->addStretch(1);
+    return page;
+}
+
+QCoro::Task<> SupplierPayablesScreen::pay(Payables::Owed supplier, QWidget* trigger)
+{
+    const QPointer<SupplierPayablesScreen> self(this);
+    const PaymentOutcome outcome =
+        co_await paySupplier(this, m_providers,
+                             {.supplierId = supplier.supplierId,
+                              .title = AppLocalizations::of(this).opsPaySupplier(supplier.name),
+                              .owed = supplier.total,
+                              .formName = QStringLiteral("pay"),
+                              .methodChosen = true},
+                             trigger);
+    // A payment without an answer may have been recorded: the ageing as it stands now says.
+    if (self && (outcome == PaymentOutcome::paid || outcome == PaymentOutcome::unanswered))
+        self->m_loader->reload();
+}
+
+} // namespace pos::app

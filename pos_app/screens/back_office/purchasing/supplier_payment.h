@@ -1,0 +1,51 @@
+// Paying a supplier: the amount (what is owed, to change for a part), how it was paid and a
+// reference, sent as one payment.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_core/json.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace pos::app {
+
+class AppLocalizations;
+class Providers;
+
+struct SupplierPaymentAsk {
+    std::string supplierId;
+    QString title;
+    std::int64_t owed = 0; // minor units; below zero for a credit
+    // The controls' names start with it: "<name>-amount", "<name>-save".
+    QString formName;
+    // Offer bank, cash, card and mobile money; else it is paid by bank.
+    bool methodChosen = false;
+};
+
+enum class PaymentOutcome { cancelled, paid, refused, unanswered };
+
+// The methods a supplier is paid by, in the order offered, each shown as its wire name with
+// blanks for "_".
+std::vector<Choice> supplierPaymentMethods();
+
+// The amount prefilled with what is owed as it stands, a credit's minus kept so the form refuses
+// it rather than paying it; the method when chosen; the reference.
+Form supplierPaymentForm(const AppLocalizations& l, const SupplierPaymentAsk& ask);
+
+// "supplier_id", "amount" (minor units), "method", "reference" (trimmed, null when empty).
+Json supplierPaymentBody(const std::string& supplierId, const FormAnswer& answer);
+
+// Asks and sends POST "supplier-payments", `trigger` held disabled from the press to the
+// answer. `unanswered` is a payment whose answer never came: it may have gone through.
+QCoro::Task<PaymentOutcome> paySupplier(QWidget* screen, Providers& providers,
+                                        SupplierPaymentAsk ask, QWidget* trigger);
+
+} // namespace pos::app

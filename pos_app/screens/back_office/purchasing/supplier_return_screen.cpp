@@ -1,0 +1,76 @@
+// The supplier return screen.
+#include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/purchasing/buying_form.h"
+#include "pos_app/state/detached_task.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+SupplierReturnScreen::SupplierReturnScreen(Providers& providers, std::optional<QString> supplierId,
+                                           QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_supplierId(std::move(supplierId))
+{
+    setObjectName(QStringLiteral("supplier-return-screen"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purReturnGoods());
+    body->addWidget(
+        buyingChoicesLoader(providers,
+                            [this](const BuyingChoices& choices) { return returnForm(choices); }),
+        1);
+}
+
+QWidget* SupplierReturnScreen::returnForm(const BuyingChoices& choices)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    m_form = new BuyingForm(m_providers, choices,
+                            {.supplierKey = QStringLiteral("return-supplier"),
+                             .placeKey = QStringLiteral("return-location"),
+                             .placeLabel = l.opsLocation(),
+                             .noteKey = QStringLiteral("return-reason"),
+                             .noteLabel = l.opsReason(),
+                             .supplierId = m_supplierId},
+                            [this] { m_save->setEnabled(m_form->lines()->count() > 0); });
+    m_save = pageButton(l.accSave(), QStringLiteral("return-save"), ButtonLook::filled);
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    m_form->column()->addLayout(buttons);
+    m_form->column()->addStretch(1);
+    return m_form;
+}
+
+QCoro::Task<> SupplierReturnScreen::save()
+{
+    const std::optional<std::vector<CostLineItem>> items = m_form->lines()->items();
+    if (!items)
+        co_return;
+    const QPointer<SupplierReturnScreen> self(this);
+    const Json body = {{"supplier_id", idOrNull(m_form->supplierId())},
+                       {"location_id", idOrNull(m_form->placeId())},
+                       {"reason", m_form->note().toStdString()},
+                       {"items", CostLinesEditor::itemsJson(*items)}};
+    const std::string key = m_form->requestKey();
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [body, key](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(QStringLiteral("supplier-returns"), body, key);
+        },
+        AppLocalizations::of(this).purReturnSaved(), m_save);
+    if (saved && self)
+        closePage(self);
+}
+
+} // namespace pos::app

@@ -1,0 +1,39 @@
+// Goods sent back to a supplier from one of the business's places, which lowers what is owed
+// to that supplier.
+#pragma once
+
+#include "pos_app/screens/back_office/purchasing/buying_choices.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPushButton;
+
+namespace pos::app {
+
+class BuyingForm;
+class Providers;
+
+class SupplierReturnScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Opened from a supplier's account with its id, the form starts on that supplier.
+    explicit SupplierReturnScreen(Providers& providers,
+                                  std::optional<QString> supplierId = std::nullopt,
+                                  QWidget* parent = nullptr);
+
+private:
+    QWidget* returnForm(const BuyingChoices& choices);
+    QCoro::Task<> save();
+
+    Providers& m_providers;
+    std::optional<QString> m_supplierId;
+    BuyingForm* m_form = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+} // namespace pos::app

@@ -1,0 +1,208 @@
+// The supplier account screen.
+#include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/minor_units.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/purchasing/supplier_contact.h"
+#include "pos_app/screens/back_office/purchasing/supplier_form.h"
+#include "pos_app/screens/back_office/purchasing/supplier_payment.h"
+#include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+} // namespace
+
+SupplierStatement statementOf(const Json& answer)
+{
+    const Json data = dataObjectOf(answer);
+    SupplierStatement statement;
+    statement.supplier = memberOf(data, "supplier");
+    if (!statement.supplier.is_object())
+        throw core::TypeError("the statement names no supplier");
+    statement.owed = figureOf(data, "closing_balance");
+    const Json& entries = memberOf(data, "entries");
+    if (!entries.is_null() && !entries.is_array())
+        throw core::TypeError("the statement's entries are no list");
+    for (const Json& entry : entries.is_array() ? entries : Json::array()) {
+        if (!entry.is_object())
+            throw core::TypeError("a statement entry is no object");
+        if (!memberOf(entry, "balance").is_number())
+            throw core::TypeError("a statement entry has no balance");
+        statement.entries.push_back(
+            {serverText(memberOf(entry, "number")), serverText(memberOf(entry, "date")),
+             memberOf(entry, "type") == "bill",
+             figureOf(entry, "debit") + figureOf(entry, "credit"), figureOf(entry, "balance")});
+    }
+    return statement;
+}
+
+QString statementFigures(const SupplierStatement::Entry& entry)
+{
+    return (entry.bill ? QStringLiteral("+") : QStringLiteral("\u2212")) +
+        formattedMoney(entry.amount) + QStringLiteral(" \u2192 ") + formattedMoney(entry.balance);
+}
+
+SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_supplierId(supplierId.toStdString())
+{
+    setObjectName(QStringLiteral("supplier-screen"));
+    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purSuppliers());
+    m_loader = new ManagerLoader<SupplierStatement>(
+        providers,
+        [id =
+             m_supplierId](const ManagerApi& api) -> QCoro::Task<std::optional<SupplierStatement>> {
+            co_return statementOf(co_await api.getJson(ManagerApi::resourcePath(
+                QStringLiteral("suppliers/"), id, QStringLiteral("/statement"))));
+        },
+        [this](const SupplierStatement& statement, std::function<void()>) {
+            auto* scroll = new PageScrollArea;
+            scroll->setPage(account(statement));
+            return scroll;
+        });
+    body->addWidget(m_loader, 1);
+}
+
+QWidget* SupplierScreen::account(const SupplierStatement& statement)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(8);
+    auto* name =
+        new ThemedText(serverText(memberOf(statement.supplier, "name")), TextRole::headlineSmall);
+    name->setObjectName(QStringLiteral("supplier-heading"));
+    name->setMaxLines(0);
+    column->addWidget(name);
+    auto* contact =
+        new ThemedText(RowList::joinedSubtitle(supplierContact(statement.supplier, true)),
+                       TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
+    contact->setObjectName(QStringLiteral("supplier-contact"));
+    column->addWidget(contact);
+    auto* owed = new ThemedText(l.purOwed(ltrIsolated(formattedMoney(statement.owed))),
+                                TextRole::titleMedium);
+    owed->setObjectName(QStringLiteral("supplier-owed"));
+    column->addWidget(owed);
+    column->addWidget(actions(statement));
+    column->addWidget(dividerLine());
+    auto* heading = new ThemedText(l.purStatement(), TextRole::titleMedium);
+    heading->setObjectName(QStringLiteral("supplier-statement-heading"));
+    column->addWidget(heading);
+
+    std::vector<RowEntry> rows;
+    for (auto entry = statement.entries.rbegin(); entry != statement.entries.rend(); ++entry)
+        rows.push_back({.key = QStringLiteral("entry-%1").arg(rows.size() + 1),
+                        .title = RowList::joinedSubtitle({entry->number, entry->date}),
+                        .subtitle = {entry->bill ? l.purBill() : l.purPayment()},
+                        .trailing = statementFigures(*entry)});
+    auto* list = new RowList(QStringLiteral("supplier-statement"));
+    list->setRows(rows, {});
+    column->addWidget(list);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* SupplierScreen::actions(const SupplierStatement& statement)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* row = new QWidget;
+    // The buttons wrap onto a second line in a narrow window.
+    auto* buttons = new FlowLayout(8, 8, false, row);
+    buttons->setContentsMargins(0, 8, 0, 8);
+    QPushButton* payButton =
+        pageButton(l.opsPay(), QStringLiteral("supplier-pay"), ButtonLook::filled);
+    QPushButton* editButton =
+        pageButton(l.catEdit(), QStringLiteral("supplier-edit"), ButtonLook::outlined);
+    QPushButton* returnButton =
+        pageButton(l.purReturnGoods(), QStringLiteral("supplier-return"), ButtonLook::outlined);
+    QPushButton* archiveButton =
+        pageButton(l.purArchive(), QStringLiteral("supplier-archive"), ButtonLook::text);
+    connect(payButton, &QPushButton::clicked, this,
+            [this, payButton, owed = statement.owed] { startDetached(pay(owed, payButton)); });
+    connect(editButton, &QPushButton::clicked, this,
+            [this, editButton, supplier = statement.supplier] {
+                startDetached(edit(supplier, editButton));
+            });
+    connect(returnButton, &QPushButton::clicked, this, [this] { returnGoods(); });
+    connect(archiveButton, &QPushButton::clicked, this,
+            [this, archiveButton] { startDetached(archive(archiveButton)); });
+    for (QPushButton* button : {payButton, editButton, returnButton, archiveButton})
+        buttons->addWidget(button);
+    return row;
+}
+
+QCoro::Task<> SupplierScreen::pay(std::int64_t owed, QWidget* trigger)
+{
+    const QPointer<SupplierScreen> self(this);
+    // Nothing owed, or a credit, is offered as zero: the person types what they pay.
+    const PaymentOutcome outcome =
+        co_await paySupplier(this, m_providers,
+                             {.supplierId = m_supplierId,
+                              .title = AppLocalizations::of(this).opsPay(),
+                              .owed = owed < 1 ? 0 : owed,
+                              .formName = QStringLiteral("form")},
+                             trigger);
+    // A payment without an answer may have been recorded: the account as it stands now says.
+    if (self && (outcome == PaymentOutcome::paid || outcome == PaymentOutcome::unanswered))
+        self->m_loader->reload();
+}
+
+QCoro::Task<> SupplierScreen::edit(Json supplier, QWidget* trigger)
+{
+    const QPointer<SupplierScreen> self(this);
+    const bool saved = co_await editSupplier(this, m_providers, std::move(supplier), trigger);
+    if (saved && self)
+        self->m_loader->reload();
+}
+
+void SupplierScreen::returnGoods()
+{
+    const QPointer<SupplierScreen> self(this);
+    push(this, new SupplierReturnScreen(m_providers, QString::fromStdString(m_supplierId)), [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+QCoro::Task<> SupplierScreen::archive(QWidget* trigger)
+{
+    const QPointer<SupplierScreen> self(this);
+    const DisabledWhileRunning held(trigger);
+    const bool confirmed =
+        co_await confirmDialog(this, AppLocalizations::of(this).purArchiveConfirm());
+    if (!confirmed || !self)
+        co_return;
+    const bool archived = co_await runCall(
+        this, m_providers, [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.deleteJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), id));
+        });
+    if (archived && self)
+        closePage(self);
+}
+
+} // namespace pos::app

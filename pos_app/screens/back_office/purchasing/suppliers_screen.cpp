@@ -1,0 +1,82 @@
+// The suppliers screen.
+#include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/purchasing/supplier_contact.h"
+#include "pos_app/screens/back_office/purchasing/supplier_form.h"
+#include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_app/state/detached_task.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pos::app {
+
+SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers)
+{
+    setObjectName(QStringLiteral("suppliers-screen"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    QVBoxLayout* body = modulePage(this, l.purSuppliers());
+    m_loader = new ManagerLoader<std::vector<Json>>(
+        providers,
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
+            co_return co_await api.getAllJson(QStringLiteral("suppliers"));
+        },
+        [this](const std::vector<Json>& suppliers, std::function<void()>) {
+            return pageBody(supplierList(suppliers), QWIDGETSIZE_MAX);
+        });
+    body->addWidget(m_loader, 1);
+    floatingButton(
+        this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"), [this] {
+            startDetached(addSupplier(findChild<QWidget*>(QStringLiteral("supplier-add"))));
+        });
+}
+
+QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
+{
+    auto* list = new RowList(QStringLiteral("suppliers"));
+    // Room under the last row for the floating button.
+    list->setContentsMargins(0, 0, 0, 88);
+    std::vector<RowEntry> rows;
+    for (const Json& supplier : suppliers)
+        rows.push_back(supplierRow(supplier));
+    list->setRows(rows, AppLocalizations::of(this).purNoSuppliers());
+    return list;
+}
+
+RowEntry SuppliersScreen::supplierRow(const Json& supplier)
+{
+    const QString name = serverText(memberOf(supplier, "name"));
+    return {.key = QStringLiteral("supplier-") + name,
+            .title = name,
+            .subtitle = supplierContact(supplier, false),
+            .onTap = [this, id = serverText(memberOf(supplier, "id"))] { openSupplier(id); }};
+}
+
+void SuppliersScreen::openSupplier(const QString& id)
+{
+    const QPointer<SuppliersScreen> self(this);
+    push(this, new SupplierScreen(m_providers, id), [self] {
+        if (self)
+            self->m_loader->reload();
+    });
+}
+
+QCoro::Task<> SuppliersScreen::addSupplier(QWidget* trigger)
+{
+    const QPointer<SuppliersScreen> self(this);
+    const bool saved = co_await editSupplier(this, m_providers, std::nullopt, trigger);
+    if (saved && self)
+        self->m_loader->reload();
+}
+
+} // namespace pos::app

@@ -1,0 +1,33 @@
+// The business's suppliers: every one listed, new ones added here, each opening its account.
+#pragma once
+
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_core/json.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace pos::app {
+
+class ManagerLoaderBase;
+class Providers;
+
+class SuppliersScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SuppliersScreen(Providers& providers, QWidget* parent = nullptr);
+
+private:
+    QWidget* supplierList(const std::vector<Json>& suppliers);
+    RowEntry supplierRow(const Json& supplier);
+    QCoro::Task<> addSupplier(QWidget* trigger);
+    void openSupplier(const QString& id);
+
+    Providers& m_providers;
+    ManagerLoaderBase* m_loader;
+};
+
+} // namespace pos::app

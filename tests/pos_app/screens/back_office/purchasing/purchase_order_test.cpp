@@ -1,0 +1,286 @@
+// One purchase order against the fake server: its lines and progress, the arrived fields by
+// status, what a receipt sends, skips and refuses, the steps that ask first, and receipts that
+// count once however often they are pressed or sent.
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
+#include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class PurchaseOrderTest : public PurchasingTest {
+protected:
+    void openOrder(const Json& order)
+    {
+        open(new app::PurchaseOrderScreen(providers, QString::fromStdString(order["id"])));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("po-status")); }));
+    }
+    QString lineId(const Json& order, int index)
+    {
+        return QString::fromStdString(order["items"][index]["id"]);
+    }
+    QString arrivedKey(const Json& order, int index)
+    {
+        return QStringLiteral("receive-") + lineId(order, index);
+    }
+    qsizetype receipts() { return count("POST", QStringLiteral("goods-receipts")); }
+    qsizetype orderLoads(const Json& order)
+    {
+        return count("GET",
+                     QStringLiteral("purchase-orders/") + QString::fromStdString(order["id"]));
+    }
+};
+
+TEST_F(PurchaseOrderTest, LinesShowWhatWasOrderedAndReceivedWithoutTrailingZerosAndTheirCost)
+{
+    Json& order = addOrder("partially_received");
+    order["items"][0]["received_base_quantity"] = "3.000";
+    order["items"][0]["outstanding_base_quantity"] = "9.500";
+    order["items"][1]["received_base_quantity"] = nullptr;
+    openOrder(order);
+    EXPECT_EQ(textOf(QStringLiteral("po-heading")), QStringLiteral("PO-1001 · Acme Health"));
+    EXPECT_EQ(textOf(QStringLiteral("po-status")), l.purPartlyReceived());
+    const QString first = QStringLiteral("po-line-") + lineId(order, 0);
+    EXPECT_EQ(textOf(first + QStringLiteral("-title")), QStringLiteral("Ibuprofen \u2013 200 mg"));
+    EXPECT_EQ(plain(textOf(first + QStringLiteral("-progress"))),
+              QStringLiteral("Ordered 12.5 · received 3 · 4.50 each"));
+    EXPECT_EQ(
+        plain(textOf(QStringLiteral("po-line-") + lineId(order, 1) + QStringLiteral("-progress"))),
+        QStringLiteral("Ordered 24 · received 0 · 1.20 each"));
+    EXPECT_EQ(field(arrivedKey(order, 0))->text(), QStringLiteral("9.5"));
+    EXPECT_EQ(field(arrivedKey(order, 0))->width(), 110);
+}
+
+TEST_F(PurchaseOrderTest, EachStatusOffersItsStepsAndOnlyReceivingOnesHaveArrivedFields)
+{
+    struct Case {
+        const char* status;
+        QString name;
+        QStringList buttons;
+        bool fields;
+    };
+    const Case cases[] = {
+        {"draft", l.purDraft(), {"po-order", "po-cancel"}, false},
+        {"ordered", l.purOrdered(), {"po-receive", "po-receive-close", "po-cancel"}, true},
+        {"partially_received",
+         l.purPartlyReceived(),
+         {"po-receive", "po-receive-close", "po-close-short"},
+         true},
+        {"received", l.purReceived(), {}, false},
+        {"closed", l.purClosed(), {}, false},
+        {"cancelled", l.opsStatusCancelled(), {}, false},
+        {"on_hold", l.opsStatusCancelled(), {}, false},
+    };
+    const QStringList every{"po-order", "po-receive", "po-receive-close", "po-close-short",
+                            "po-cancel"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const Json& order = addOrder(c.status);
+        openOrder(order);
+        EXPECT_EQ(textOf(QStringLiteral("po-status")), c.name);
+        for (const QString& button : every)
+            EXPECT_EQ(shown(button), c.buttons.contains(button)) << button.toStdString();
+        EXPECT_EQ(field(arrivedKey(order, 0)) != nullptr, c.fields);
+    }
+}
+
+TEST_F(PurchaseOrderTest, ALineWithNothingOutstandingHasNoArrivedField)
+{
+    Json& order = addOrder("partially_received");
+    order["items"][0]["outstanding_base_quantity"] = "0.000";
+    openOrder(order);
+    EXPECT_FALSE(field(arrivedKey(order, 0)));
+    EXPECT_TRUE(field(arrivedKey(order, 1)));
+}
+
+TEST_F(PurchaseOrderTest, ArrivedTextsThatAreNothingAreSkippedAndTheRestSentTrimmedAsTyped)
+{
+    struct Case {
+        const char* typed;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"0", false}, {"0.0", false}, {"", false}, {"   ", false}, {" 2.5 ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Json& order = addOrder("ordered");
+        openOrder(order);
+        type(arrivedKey(order, 0), QString::fromLatin1(c.typed));
+        type(arrivedKey(order, 1), QStringLiteral("4"));
+        const qsizetype before = receipts();
+        click(QStringLiteral("po-receive"));
+        ASSERT_TRUE(waitFor([&] { return receipts() > before; }));
+        const Json items = lastBody(QStringLiteral("goods-receipts"))["items"];
+        ASSERT_EQ(items.size(), c.sent ? 2u : 1u);
+        if (c.sent)
+            EXPECT_EQ(items[0]["quantity"], "2.5");
+        EXPECT_EQ(items.back(),
+                  (Json{{"variant_id", "v2"},
+                        {"purchase_order_item_id", lineId(order, 1).toStdString()},
+                        {"pack_size_id", nullptr},
+                        {"quantity", "4"}}));
+    }
+}
+
+TEST_F(PurchaseOrderTest, AnArrivedTextThatIsNoQuantityIsRefusedInPlaceAndNothingIsSent)
+{
+    const Json& order = addOrder("ordered");
+    openOrder(order);
+    for (const char* typed : {"abc", "-1", "1.2345", "1,5"}) {
+        SCOPED_TRACE(typed);
+        type(arrivedKey(order, 0), QString::fromLatin1(typed));
+        click(QStringLiteral("po-receive"));
+        settle();
+        EXPECT_EQ(errorUnder(arrivedKey(order, 0)), l.quantityInvalid());
+    }
+    EXPECT_EQ(receipts(), 0);
+}
+
+TEST_F(PurchaseOrderTest, WithEveryFieldEmptiedReceiveSendsNothingAndReceiveAndCloseClosesShort)
+{
+    const Json& order = addOrder("ordered");
+    openOrder(order);
+    type(arrivedKey(order, 0), QString());
+    type(arrivedKey(order, 1), QString());
+    click(QStringLiteral("po-receive"));
+    settle();
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(snack(), QString());
+
+    click(QStringLiteral("po-receive-close"));
+    ASSERT_TRUE(waitFor([&] { return receipts() == 1; }));
+    EXPECT_EQ(lastBody(QStringLiteral("goods-receipts")),
+              (Json{{"supplier_id", "sup-1"},
+                    {"location_id", "loc-1"},
+                    {"purchase_order_id", order["id"]},
+                    {"close_short", true},
+                    {"items", Json::array()}}));
+    ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("po-status")) == l.purClosed(); }));
+}
+
+TEST_F(PurchaseOrderTest, AfterAReceiptTheFieldsStartFromWhatIsOutstandingAfterAFailureTheyKeep)
+{
+    const Json& order = addOrder("ordered");
+    openOrder(order);
+    type(arrivedKey(order, 0), QStringLiteral("2.5"));
+    type(arrivedKey(order, 1), QStringLiteral("4"));
+    server.fault(pos::test::fieldError("items.0.quantity", "Too many."),
+                 QStringLiteral("goods-receipts"), 1);
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("Too many."); }));
+    dismissSnack();
+    EXPECT_EQ(field(arrivedKey(order, 0))->text(), QStringLiteral("2.5"));
+
+    // Another reload keeps what was typed too.
+    const qsizetype loads = orderLoads(order);
+    window.window().findChild<app::ManagerLoaderBase*>()->reload();
+    ASSERT_TRUE(waitFor([&] { return orderLoads(order) > loads; }));
+    settle();
+    EXPECT_EQ(field(arrivedKey(order, 0))->text(), QStringLiteral("2.5"));
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return field(arrivedKey(order, 0)) && field(arrivedKey(order, 0))->text() == u"10";
+    }));
+    EXPECT_EQ(field(arrivedKey(order, 1))->text(), QStringLiteral("20"));
+    EXPECT_EQ(textOf(QStringLiteral("po-status")), l.purPartlyReceived());
+    EXPECT_EQ(purchasing.balanceOf("sup-1"), 1125 + 480) << "billed at unit cost";
+}
+
+TEST_F(PurchaseOrderTest, ADoublePressAndARetryAfterALostAnswerRecordOneReceipt)
+{
+    const Json& order = addOrder("ordered");
+    openOrder(order);
+    stock.holdAnswers = true;
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(waitFor([&] { return receipts() == 1; }));
+    EXPECT_FALSE(enabled(QStringLiteral("po-receive")));
+    EXPECT_FALSE(enabled(QStringLiteral("po-cancel")));
+    shownOne<QAbstractButton>(QStringLiteral("po-receive"))->click();
+    settle();
+    EXPECT_EQ(receipts(), 1);
+    stock.holdAnswers = false;
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+    dismissSnack();
+
+    Json& second = addOrder("ordered");
+    openOrder(second);
+    stock.dropAnswers = true;
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(
+        waitFor([&] { return !snack().isEmpty() && enabled(QStringLiteral("po-receive")); }));
+    dismissSnack();
+    stock.dropAnswers = false;
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+    EXPECT_GE(stock.repeatsAnswered, 1);
+    EXPECT_EQ(catalogue.goodsReceipts.size(), 2u) << "one receipt per order";
+    EXPECT_EQ(purchasing.balanceOf("sup-1"), 2 * (5625 + 2880));
+}
+
+TEST_F(PurchaseOrderTest, CancelAndCloseWithoutTheRestAskFirstAndActOnlyOnConfirm)
+{
+    struct Case {
+        const char* status;
+        const char* button;
+        const char* step;
+        QString question;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ordered", "po-cancel", "cancel", l.purCancelConfirm(), "cancelled"},
+        {"draft", "po-cancel", "cancel", l.purCancelConfirm(), "cancelled"},
+        {"partially_received", "po-close-short", "close", l.purCloseShortConfirm(), "closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Json& order = addOrder(c.status);
+        openOrder(order);
+        const QString path = QStringLiteral("purchase-orders/") +
+            QString::fromStdString(order["id"]) + QStringLiteral("/") + QString::fromLatin1(c.step);
+        click(QString::fromLatin1(c.button));
+        ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+        EXPECT_EQ(inDialog<app::ThemedText>(QStringLiteral("confirm-question"))->text(),
+                  c.question);
+        press(QStringLiteral("confirm-cancel"));
+        settle();
+        EXPECT_EQ(requests(path).size(), 0);
+        EXPECT_EQ(order["status"], c.status);
+
+        const qsizetype loads = orderLoads(order);
+        click(QString::fromLatin1(c.button));
+        ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+        press(QStringLiteral("confirm-yes"));
+        ASSERT_TRUE(waitFor([&] { return orderLoads(order) > loads; }));
+        EXPECT_EQ(requests(path).size(), 1);
+        EXPECT_EQ(order["status"], c.after);
+    }
+}
+
+TEST_F(PurchaseOrderTest, SendingADraftActsAtOnceAndAnOrderThatDoesNotReadShowsTheProblem)
+{
+    Json& order = addOrder("draft");
+    openOrder(order);
+    click(QStringLiteral("po-order"));
+    ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("po-status")) == l.purOrdered(); }));
+
+    const Json answers[] = {
+        {{"data", {{"status", "ordered"}, {"items", "none"}}}},
+        {{"data", {{"status", "ordered"}, {"items", {7}}}}},
+        {{"data", {{"status", "ordered"}, {"items", {{{"id", "l"}, {"unit_cost", "4.50"}}}}}}},
+        {{"data", "PO-1"}},
+    };
+    for (const Json& answer : answers) {
+        SCOPED_TRACE(answer.dump());
+        server.on("GET", QStringLiteral("purchase-orders/*"),
+                  [answer](const RecordedRequest&) { return FakeAnswer::json(200, answer); });
+        open(new app::PurchaseOrderScreen(providers, QStringLiteral("po-x")));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("manager-problem")); }));
+    }
+}
+
+} // namespace
+} // namespace pos::test

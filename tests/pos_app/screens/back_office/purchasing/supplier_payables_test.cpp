@@ -1,0 +1,148 @@
+// The payables against the fake server: the totals and what is overdue, a card per supplier, and
+// paying one in full, in part or by another method; a credit and a cleared amount are refused.
+#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+#include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class SupplierPayablesTest : public PurchasingTest {
+protected:
+    SupplierPayablesTest()
+    {
+        // 1,500.00 owed to Acme, of which the bill of last week (500.00) is not yet due.
+        purchasing.addEntry("sup-1", "bill", 100000, 0, QDate(2026, 1, 5));
+        purchasing.addEntry("sup-1", "bill", 50000, 0, QDate(2026, 2, 28));
+    }
+    void openPayables()
+    {
+        open(new app::SupplierPayablesScreen(providers));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("payables-total")); }));
+    }
+    void openPayment(const char* name = "Acme Health")
+    {
+        click(QStringLiteral("payable-%1-pay").arg(QString::fromLatin1(name)));
+        ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("pay-amount")) != nullptr; }));
+    }
+    qsizetype ageingLoads() { return count("GET", QStringLiteral("payables/ageing")); }
+};
+
+TEST_F(SupplierPayablesTest, TheTotalsTheOverduePartAndACardPerSupplier)
+{
+    openPayables();
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-total"))),
+              QStringLiteral("Owed to suppliers: 1,500.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-overdue"))),
+              QStringLiteral("Overdue: 1,000.00"));
+    EXPECT_EQ(textOf(QStringLiteral("payable-Acme Health-title")), QStringLiteral("Acme Health"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Acme Health-subtitle"))),
+              QStringLiteral("Overdue: 1,000.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Acme Health-trailing"))),
+              QStringLiteral("1,500.00"));
+    EXPECT_FALSE(shown(QStringLiteral("payables-empty")));
+}
+
+TEST_F(SupplierPayablesTest, NothingOwedShowsTheTotalsAndSaysSo)
+{
+    purchasing.ledgers.clear();
+    openPayables();
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-total"))),
+              QStringLiteral("Owed to suppliers: 0.00"));
+    EXPECT_EQ(textOf(QStringLiteral("payables-empty")), l.opsNothingOwed());
+}
+
+TEST_F(SupplierPayablesTest, APaymentStartsWithTheWholeTotalAndSendsWhatIsTypedAndChosen)
+{
+    struct Case {
+        const char* amount; // none: as prefilled
+        int method;
+        std::int64_t sent;
+        const char* methodSent;
+    };
+    const Case cases[] = {{nullptr, 0, 150000, "bank"},
+                          {"400", 3, 40000, "mobile_money"},
+                          {"12.50", 1, 1250, "cash"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.methodSent);
+        openPayables();
+        openPayment();
+        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("pay-amount"))->text(),
+                  QStringLiteral("1500.00"));
+        auto* methods = inDialog<QComboBox>(QStringLiteral("pay-method"));
+        ASSERT_EQ(methods->count(), 4);
+        EXPECT_EQ(methods->itemText(3), QStringLiteral("mobile money"));
+        if (c.amount)
+            fill(QStringLiteral("pay-amount"), QString::fromLatin1(c.amount));
+        methods->setCurrentIndex(c.method);
+        fill(QStringLiteral("pay-reference"), QStringLiteral(" CHQ 12 "));
+        const qsizetype loads = ageingLoads();
+        press(QStringLiteral("pay-save"));
+        ASSERT_TRUE(waitFor([&] { return ageingLoads() > loads; }));
+        EXPECT_EQ(purchasing.payments.back(),
+                  (Json{{"supplier_id", "sup-1"},
+                        {"amount", c.sent},
+                        {"method", c.methodSent},
+                        {"reference", "CHQ 12"}}));
+        purchasing.ledgers["sup-1"].erase(purchasing.ledgers["sup-1"].end() - 1);
+    }
+}
+
+TEST_F(SupplierPayablesTest, AClearedAmountOrACreditIsRefusedInPlaceNeverPaid)
+{
+    purchasing.addEntry("sup-2", "return", 0, 2500, QDate(2026, 3, 1));
+    openPayables();
+    openPayment("Care Supplies");
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("pay-amount"))->text(), QStringLiteral("-25.00"))
+        << "the credit keeps its minus";
+    press(QStringLiteral("pay-save"));
+    EXPECT_EQ(fieldError(QStringLiteral("pay-amount")), l.amountInvalid());
+    fill(QStringLiteral("pay-amount"), QString());
+    press(QStringLiteral("pay-save"));
+    EXPECT_EQ(fieldError(QStringLiteral("pay-amount")), l.amountInvalid());
+    ASSERT_TRUE(topDialog());
+    EXPECT_EQ(requests(QStringLiteral("supplier-payments")).size(), 0);
+}
+
+TEST_F(SupplierPayablesTest, PayIsHeldWhileItsPaymentRunsAndAnUnansweredOneReloads)
+{
+    openPayables();
+    openPayment();
+    server.fault(FakeAnswer::json(201, {{"data", {{"id", "p"}}}}).held(),
+                 QStringLiteral("supplier-payments"), 1);
+    press(QStringLiteral("pay-save"));
+    ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("supplier-payments")).size() == 1; }));
+    EXPECT_FALSE(enabled(QStringLiteral("payable-Acme Health-pay")));
+    const qsizetype loads = ageingLoads();
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return ageingLoads() > loads; }));
+
+    openPayables();
+    openPayment();
+    server.fault(FakeAnswer::drop(), QStringLiteral("supplier-payments"));
+    const qsizetype before = ageingLoads();
+    press(QStringLiteral("pay-save"));
+    ASSERT_TRUE(waitFor([&] { return ageingLoads() > before; }));
+    EXPECT_FALSE(snack().isEmpty());
+}
+
+TEST_F(SupplierPayablesTest, AnAgeingThatDoesNotReadShowsTheProblem)
+{
+    const Json answers[] = {
+        {{"data", {{"suppliers", Json::array()}}}},
+        {{"data", {{"totals", {{"total", 5}}}}}},
+        {{"data", {{"totals", {{"total", 5}, {"not_due", 0}}}, {"suppliers", {{{"name", "A"}}}}}}},
+        {{"data", {{"totals", {{"total", "5"}, {"not_due", 0}}}}}},
+    };
+    for (const Json& answer : answers) {
+        SCOPED_TRACE(answer.dump());
+        server.on("GET", QStringLiteral("payables/ageing"),
+                  [answer](const RecordedRequest&) { return FakeAnswer::json(200, answer); });
+        open(new app::SupplierPayablesScreen(providers));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("manager-problem")); }));
+    }
+}
+
+} // namespace
+} // namespace pos::test
