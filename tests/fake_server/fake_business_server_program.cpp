@@ -5,6 +5,7 @@
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_devices.h"
 #include "tests/support/demo_catalog_lists.h"
+#include "tests/support/demo_product_editor.h"
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
@@ -14,6 +15,7 @@
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
+#include "tests/support/fake_product_editor.h"
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
     FakeCatalogue catalogue(server, backOffice);
     FakeDevices devices(server, backOffice);
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
+    FakeProductEditor productEditor(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
     FakeStock stock(server, backOffice, catalogue); // after the catalogue: it wraps its writes
     FakeOnlineStore onlineStore(server, backOffice);
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoCatalogLists(server.business(), catalogue, catalogLists);
     seedDemoProducts(catalogue);
+    seedDemoProductEditor(catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);
     seedDemoStock(catalogue, stock);
