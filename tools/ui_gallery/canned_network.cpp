@@ -2,13 +2,16 @@
 #include "tools/ui_gallery/canned_network.h"
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "tools/ui_gallery/gallery_sample.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pos::gallery {
@@ -108,6 +111,26 @@ void settle(const std::function<bool()>& ready)
 {
     for (int turn = 0; turn < 200 && !ready(); ++turn)
         QCoreApplication::processEvents();
+}
+
+void settleLoaders(const QWidget* screen)
+{
+    settle([screen] {
+        const auto loaders = screen->findChildren<app::ManagerLoaderBase*>();
+        return !loaders.isEmpty() &&
+            std::ranges::all_of(loaders, [](const app::ManagerLoaderBase* loader) {
+                return loader->shown() != app::ManagerLoaderBase::Shown::loading;
+            });
+    });
+}
+
+QWidget* loadedSample(Language language, CannedAnswers answers,
+                      const std::function<QWidget*(app::Providers&)>& make)
+{
+    auto* sample = new Sample(language);
+    cannedBackOffice(sample->providers(), std::move(answers), sample);
+    settleLoaders(sample->hold(make(sample->providers())));
+    return sample;
 }
 
 } // namespace pos::gallery

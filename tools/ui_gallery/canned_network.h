@@ -3,10 +3,12 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
+#include "tools/ui_gallery/gallery_blocks.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QNetworkAccessManager>
+#include <QWidget>
 #include <QString>
 
 #include <functional>
@@ -43,5 +45,11 @@ void cannedBackOffice(app::Providers& providers, CannedAnswers answers, QObject*
 void settleCannedLoads(const CannedNetwork& network);
 // Runs the event loop until `ready` or a bounded number of turns has passed.
 void settle(const std::function<bool()>& ready);
+// Settles until `screen` has a loader and none of its loaders is loading any more.
+void settleLoaders(const QWidget* screen);
+// A gallery Sample in `language` whose back-office client answers from `answers`, holding the
+// screen `make` builds, once its loaders show what they loaded.
+QWidget* loadedSample(Language language, CannedAnswers answers,
+                      const std::function<QWidget*(app::Providers&)>& make);
 
 } // namespace pos::gallery

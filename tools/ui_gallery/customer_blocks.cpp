@@ -5,7 +5,6 @@
 #include "pos_app/screens/back_office/customers/customer_forms.h"
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
-#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -111,16 +110,7 @@ CannedAnswers answers(Language language)
 // The screen over canned answers, once its loader shows what it loaded.
 QWidget* loadedScreen(Language language, const std::function<QWidget*(Providers&)>& make)
 {
-    auto* sample = new Sample(language);
-    cannedBackOffice(sample->providers(), answers(language), sample);
-    QWidget* screen = sample->hold(make(sample->providers()));
-    settle([screen] {
-        const auto loaders = screen->findChildren<ManagerLoaderBase*>();
-        return !loaders.isEmpty() && std::ranges::all_of(loaders, [](const ManagerLoaderBase* l) {
-            return l->shown() != ManagerLoaderBase::Shown::loading;
-        });
-    });
-    return sample;
+    return loadedSample(language, answers(language), make);
 }
 
 QWidget* customerList(Language language)

@@ -7,6 +7,7 @@
 #include "tools/ui_gallery/catalog_blocks.h"
 #include "tools/ui_gallery/kit_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
+#include "tools/ui_gallery/product_editor_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
 #include "tools/ui_gallery/today_blocks.h"
@@ -464,6 +465,11 @@ QString sampleText(Language language, const char* english, const char* arabic)
     return QString::fromUtf8(language == Language::english ? english : arabic);
 }
 
+std::string sampleString(Language language, const char* english, const char* arabic)
+{
+    return language == Language::english ? english : arabic;
+}
+
 QList<GalleryBlock> galleryBlocks()
 {
     QList<GalleryBlock> blocks{
@@ -497,6 +503,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(managerBlocks());
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());
+    blocks.append(productEditorBlocks());
     blocks.append(ledgerBlocks());
     blocks.append(stockBlocks());
     blocks.append(salesBlocks());

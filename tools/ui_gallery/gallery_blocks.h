@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -19,6 +20,8 @@ enum class Language { english, arabic };
 QLocale localeOf(Language language);
 // Sample data written in the block's language.
 QString sampleText(Language language, const char* english, const char* arabic);
+// The same as UTF-8, for sample JSON.
+std::string sampleString(Language language, const char* english, const char* arabic);
 
 // A piece of the kit is drawn at its own size; a screen and a dialog are also checked for their
 // layout at the phone, tablet and desktop window sizes.
