@@ -70,15 +70,16 @@ Json page(Json rows)
 
 CannedAnswers answers(Language language)
 {
+    const auto list = [](Json row) { return page(Json::array({std::move(row)})); };
     return {
         {QStringLiteral("products/p1"), {{"data", product(language)}}},
         {QStringLiteral("categories"),
-         page({named("cat-1", sampleString(language, "Vitamins", "الفيتامينات"))})},
+         list(named("cat-1", sampleString(language, "Vitamins", "الفيتامينات")))},
         {QStringLiteral("brands"),
-         page({named("brand-1", sampleString(language, "Corner Care", "كورنر كير"))})},
-        {QStringLiteral("units"), page({named("unit-1", sampleString(language, "Box", "علبة"))})},
+         list(named("brand-1", sampleString(language, "Corner Care", "كورنر كير")))},
+        {QStringLiteral("units"), list(named("unit-1", sampleString(language, "Box", "علبة")))},
         {QStringLiteral("taxes"),
-         page({named("tax-1", sampleString(language, "VAT 16%", "ضريبة القيمة المضافة 16%"))})},
+         list(named("tax-1", sampleString(language, "VAT 16%", "ضريبة القيمة المضافة 16%")))},
         {QStringLiteral("locations"), page(locations(language))},
         {QStringLiteral("products"),
          {{"data",

@@ -22,6 +22,7 @@
 #include "pos_app/ui/glyphs.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -82,6 +83,24 @@ QPlainTextEdit* descriptionEdit(const QString& text)
                          2 * edit->frameWidth() + 8);
     return edit;
 }
+
+// Gives `field` the focus the first time it is shown: the loader puts the form on screen only
+// after it is built, and a hidden field takes no focus.
+class FocusWhenShown : public QObject {
+public:
+    explicit FocusWhenShown(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -197,10 +216,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
 
     if (!m_focusedOnce) {
         m_focusedOnce = true;
-        // Once the loader has put the form on screen: a hidden field takes no focus.
-        QLineEdit* edit = name->edit();
-        QMetaObject::invokeMethod(
-            edit, [edit] { edit->setFocus(); }, Qt::QueuedConnection);
+        new FocusWhenShown(name->edit());
     }
     return form;
 }

@@ -95,8 +95,9 @@ TEST_F(PendingProductsTest, AProductApprovedInTheEditorIsGoneFromTheListOnReturn
     ASSERT_TRUE(reloaded(before));
     stack->pop();
     settle();
-    ASSERT_TRUE(waitFor([&] { return !onTop(QStringLiteral("pending-p1")); }));
-    EXPECT_TRUE(onTop(QStringLiteral("pending-pp1")));
+    ASSERT_TRUE(waitFor([&] {
+        return !onTop(QStringLiteral("pending-p1")) && onTop(QStringLiteral("pending-pp1"));
+    }));
 }
 
 } // namespace

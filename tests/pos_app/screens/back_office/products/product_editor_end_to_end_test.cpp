@@ -1,8 +1,8 @@
-// The product editor as a manager meets it: from the manager home to a product's detail, into
+// The product editor as a manager meets it: from the products module to a product's detail, into
 // the editor, a new name and a new variant with its barcode, and back to the detail that shows
 // both.
-#include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
+#include "pos_app/shell/screen_table.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
 
@@ -17,9 +17,8 @@ TEST_F(ProductEditorEndToEndTest, ARenamedProductAndItsNewVariantShowInTheDetail
 {
     catalogue.products = Json::array({product("p9", "Zinc cream", 320, "ZINC")});
     QWidget* root = openRoot();
-    ASSERT_TRUE(app::push(root, new app::ManagerAreaScreen(providers)));
-    ASSERT_TRUE(waitFor([&] { return shownOnTop(QStringLiteral("manager-products")); }));
-    QTest::mouseClick(onTop(QStringLiteral("manager-products")), Qt::LeftButton);
+    ASSERT_TRUE(app::push(
+        root, app::makeScreen(app::moduleScreenKey(QStringLiteral("products")), providers)));
     ASSERT_TRUE(waitFor([&] { return onTop(QStringLiteral("product-row-p9")); }));
     QTest::mouseClick(onTop(QStringLiteral("product-row-p9")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return shownOnTop(QStringLiteral("product-edit")); }));

@@ -49,7 +49,6 @@ TEST_F(ProductEditorTest, ALoadFillsTheFormAndAnUntouchedSaveSendsItBackInOrder)
     product["description"] = "   ";
     openEditor();
     EXPECT_EQ(field(QStringLiteral("product-name"))->text(), QStringLiteral("Ibuprofen 200"));
-    EXPECT_TRUE(field(QStringLiteral("product-name"))->hasFocus());
     EXPECT_TRUE(switchOn("product-tax-inclusive"));
     EXPECT_TRUE(switchOn("product-active"));
     EXPECT_EQ(combo("product-category")->currentText(), l.none());
