@@ -52,8 +52,14 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
                 },
                 AppLocalizations::of(this).catNoPending());
             list->setContentsMargins(16, 0, 16, 16);
+            // The rows keep their height at the top of a page that has room to spare.
+            auto* page = new QWidget;
+            auto* column = new QVBoxLayout(page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(list);
+            column->addStretch(1);
             auto* scroll = new PageScrollArea;
-            scroll->setPage(list);
+            scroll->setPage(page);
             return scroll;
         });
     body->addWidget(m_loader, 1);

@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/product_variants_section.h"
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/choice_tile.h"
@@ -80,7 +81,7 @@ QPlainTextEdit* descriptionEdit(const QString& text)
     edit->setTabChangesFocus(true);
     const int lines = 2 * edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(lines + 2 * static_cast<int>(edit->document()->documentMargin()) +
-                         2 * edit->frameWidth() + 8);
+                         2 * edit->frameWidth() + 16);
     return edit;
 }
 
@@ -121,10 +122,12 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
     // Both work whatever the loader shows: they need only the product's id.
     QToolButton* photoButton =
         iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
+    setButtonIcon(photoButton, glyphIcon(Glyph::camera));
     connect(photoButton, &QToolButton::clicked, this,
             [this, photoButton] { startDetached(photo(photoButton)); });
     QToolButton* deleteButton =
         iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
+    setButtonIcon(deleteButton, glyphIcon(Glyph::bin));
     connect(deleteButton, &QToolButton::clicked, this,
             [this, deleteButton] { startDetached(remove(deleteButton)); });
 

@@ -37,7 +37,9 @@ Button* writing(Button* button, Write write)
 
 QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key, Write write)
 {
-    return writing(iconButton(icon, tooltip, key, [] {}), std::move(write));
+    QToolButton* button = iconButton(icon, tooltip, key, [] {});
+    setButtonIcon(button, icon);
+    return writing(button, std::move(write));
 }
 
 QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key, Write write)
