@@ -38,6 +38,7 @@
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
+#include "pos_app/screens/back_office/products/pending_products_screen.h"
 #include "pos_app/screens/back_office/products/products_screen.h"
 // module-today
 #include "pos_app/screens/back_office/today/today_screen.h"
@@ -123,6 +124,7 @@ ScreenTable registeredScreens()
         {moduleScreenKey(QStringLiteral("catalog-lists")), construct<CatalogListsScreen>},
         {moduleScreenKey(QStringLiteral("import")), construct<ProductImportScreen>},
         {moduleScreenKey(QStringLiteral("products")), construct<ProductsScreen>},
+        {moduleScreenKey(QStringLiteral("pending")), construct<PendingProductsScreen>},
         {moduleScreenKey(QStringLiteral("add-product")),
          [](Providers& p, QWidget* parent) -> QWidget* {
              return new AddProductScreen(p, std::nullopt, parent);

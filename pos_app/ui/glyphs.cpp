@@ -231,6 +231,19 @@ QPainterPath glyphOutline(Glyph glyph)
     case Glyph::bin:
         return outline("M4 6.5H20 M9.5 6.5V4H14.5V6.5 M6 6.5L7 20.5H17L18 6.5 M10 10.5V16.5 "
                        "M14 10.5V16.5");
+    case Glyph::plus:
+        return outline("M12 5V19 M5 12H19");
+    case Glyph::camera:
+        return outline("R3 7 18 12.5 2 M8.5 7L10 4.5H14L15.5 7 O12 13 3.2");
+    case Glyph::qrCode:
+        return outline("R4 4 6 6 1 R14 4 6 6 1 R4 14 6 6 1 M14 14H16.5V16.5H14Z M18 18H20V20H18Z "
+                       "M14 19.5V20 M19.5 14V15");
+    case Glyph::toggleOn:
+        return outline("R2.5 7 19 10 5 O16.5 12 2.6 O16.5 12 0.8");
+    case Glyph::toggleOff:
+        return outline("R2.5 7 19 10 5 O7.5 12 2.6");
+    case Glyph::lowPriority:
+        return outline("M4 6H14 M4 11H11 M4 16H8 M17.5 6V19 M14.5 16L17.5 19L20.5 16");
     case Glyph::moreHorizontal:
         return outline("O5.5 12 0.9 O12 12 0.9 O18.5 12 0.9");
     }
@@ -245,7 +258,7 @@ bool pointsToStart(Glyph glyph)
 bool namesASide(Glyph glyph)
 {
     return glyph == Glyph::doubleArrowStart || glyph == Glyph::doubleArrowEnd ||
-        glyph == Glyph::arrowStart;
+        glyph == Glyph::arrowStart || glyph == Glyph::toggleOn || glyph == Glyph::toggleOff;
 }
 
 } // namespace
@@ -253,7 +266,8 @@ bool namesASide(Glyph glyph)
 QIcon glyphIcon(Glyph glyph, GlyphWeight weight, Qt::LayoutDirection direction)
 {
     QPainterPath path = glyphOutline(glyph);
-    // The arrows are drawn pointing right; they turn round when that is not the side named.
+    // The arrows are drawn pointing right and the switches with their end on the right; they
+    // turn round when that is not the side named.
     if (namesASide(glyph) && (pointsToStart(glyph) != (direction == Qt::RightToLeft)))
         path = QTransform(-1, 0, 0, 1, 24, 0).map(path);
     return strokedIcon(path, weight == GlyphWeight::bold ? 2.6 : 1.8);

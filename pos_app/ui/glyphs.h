@@ -63,11 +63,17 @@ enum class Glyph {
     download, // an arrow down into a tray
     edit,     // a pencil
     bin,
+    plus,
+    camera,
+    qrCode,
+    toggleOn,    // a switch with its knob at the end
+    toggleOff,   // a switch with its knob at the start
+    lowPriority, // lines shortening above an arrow down: a level to keep stock above
 };
 
 enum class GlyphWeight { regular, bold };
 
-// Arrows that name a side (start, end) point the right way in `direction`.
+// Arrows and switches, which name a side (start, end), face the right way in `direction`.
 QIcon glyphIcon(Glyph glyph, GlyphWeight weight = GlyphWeight::regular,
                 Qt::LayoutDirection direction = Qt::LeftToRight);
 

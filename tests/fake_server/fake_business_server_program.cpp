@@ -7,6 +7,7 @@
 #include "tests/support/demo_devices.h"
 #include "tests/support/demo_team.h"
 #include "tests/support/demo_catalog_lists.h"
+#include "tests/support/demo_product_editor.h"
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_today.h"
 #include "tests/support/demo_stock.h"
@@ -20,6 +21,7 @@
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
+#include "tests/support/fake_product_editor.h"
 #include "tests/support/demo_ledger.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_stock.h"
@@ -47,6 +49,7 @@ int main(int argc, char** argv)
     FakeCatalogue catalogue(server, backOffice);
     FakeDevices devices(server, backOffice);
     FakeCatalogLists catalogLists(server, backOffice, catalogue);
+    FakeProductEditor productEditor(server, backOffice, catalogue);
     FakeLedger ledger(server, backOffice, catalogue);
     FakeAccounting accounting(server, backOffice, catalogue, ledger);
     // After the catalogue, whose receipts it takes, and before the stock, which wraps them.
@@ -62,6 +65,7 @@ int main(int argc, char** argv)
     seedDemoBackOffice(server.business(), catalogue);
     seedDemoCatalogLists(server.business(), catalogue, catalogLists);
     seedDemoProducts(catalogue);
+    seedDemoProductEditor(catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
     seedDemoAccounting(accounting, catalogue, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);

@@ -111,9 +111,11 @@ FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request)
 FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)
 {
     const QString search = request.queryItem(QStringLiteral("search")).value_or(QString());
+    const auto approval = request.queryItem(QStringLiteral("approval"));
     Json found = Json::array();
     for (const Json& product : products)
-        if (matches(product, search))
+        if (matches(product, search) &&
+            (!approval || product.value("approval_status", "approved") == approval->toStdString()))
             found.push_back(product);
     return page(found, request);
 }

@@ -17,7 +17,8 @@ namespace pos::test {
 // every route wants a live one. Tests set the members before the calls and read them
 // afterwards. Rows are kept as the server sends them: a variant holds "barcodes" ([{"code"}]),
 // "pack_sizes" ([{"id", "name", "quantity", "price", "barcode"}]) and "stock"
-// ([{"location_id", "quantity"}]).
+// ([{"location_id", "quantity"}]). The product list keeps to one "approval_status" when the
+// request names an "approval" (a product without one is approved).
 class FakeCatalogue {
 public:
     using Json = nlohmann::ordered_json;

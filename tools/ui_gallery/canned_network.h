@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QNetworkAccessManager>
+#include <QWidget>
 #include <QString>
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "tools/ui_gallery/kit_blocks.h"
 #include "tools/ui_gallery/team_blocks.h"
 #include "tools/ui_gallery/manager_blocks.h"
+#include "tools/ui_gallery/product_editor_blocks.h"
 #include "tools/ui_gallery/products_blocks.h"
 #include "tools/ui_gallery/accounting_blocks.h"
 #include "tools/ui_gallery/ledger_blocks.h"
@@ -505,6 +506,7 @@ QList<GalleryBlock> galleryBlocks()
     blocks.append(managerBlocks());
     blocks.append(catalogBlocks());
     blocks.append(productsBlocks());
+    blocks.append(productEditorBlocks());
     blocks.append(ledgerBlocks());
     blocks.append(accountingBlocks());
     blocks.append(stockBlocks());

@@ -23,11 +23,6 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string sample(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 Json variant(const char* id, Json name, int price, Json sku = nullptr)
 {
     return {{"id", id}, {"name", std::move(name)}, {"price", price}, {"sku", std::move(sku)}};
@@ -50,18 +45,18 @@ QWidget* productList(Language language)
     const AppLocalizations l = lookupAppLocalizations(localeOf(language));
     const Json products = {
         {{"id", "p1"},
-         {"name", sample(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")},
+         {"name", sampleString(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")},
          {"variants", {variant("v1", nullptr, 450, "IBU-200")}}},
         {{"id", "p2"},
-         {"name", sample(language, "Sunscreen SPF 50", "واقي شمس SPF 50")},
+         {"name", sampleString(language, "Sunscreen SPF 50", "واقي شمس SPF 50")},
          {"approval_status", "pending"},
          {"variants", {variant("v2", "50 ml", 850, "SUN-50"), variant("v3", "200 ml", 1990)}}},
         {{"id", "p3"},
-         {"name", sample(language, "Cough syrup", "شراب السعال")},
+         {"name", sampleString(language, "Cough syrup", "شراب السعال")},
          {"is_active", false},
          {"variants", {variant("v4", nullptr, 675)}}},
         {{"id", "p4"},
-         {"name", sample(language, "Home delivery", "توصيل إلى المنزل")},
+         {"name", sampleString(language, "Home delivery", "توصيل إلى المنزل")},
          {"variants", Json::array()}},
     };
     std::vector<RowEntry> rows;
@@ -97,8 +92,9 @@ QWidget* addForm(Language language)
         new AddProductForm(sampleView->providers(), {nothing, nothing, [] {}, [] {}, [] {}, [] {}});
     form->setBarcode(QStringLiteral("5000001"));
     AddProductState state;
-    state.taxes = {{"tax-1", sample(language, "VAT", "ضريبة القيمة المضافة"), "16"}};
-    state.categories = {{"cat-1", sample(language, "Pain relief", "مسكنات الألم"), std::nullopt}};
+    state.taxes = {{"tax-1", sampleString(language, "VAT", "ضريبة القيمة المضافة"), "16"}};
+    state.categories = {
+        {"cat-1", sampleString(language, "Pain relief", "مسكنات الألم"), std::nullopt}};
     state.hit = BarcodeHit::fromJson(
         {{"code", "5000001"},
          {"variant",
@@ -106,7 +102,7 @@ QWidget* addForm(Language language)
            {"name", nullptr},
            {"product",
             {{"id", "p1"},
-             {"name", sample(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")}}}}}});
+             {"name", sampleString(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")}}}}}});
     state.fieldErrors = {{"name", l.productNameRequired()}, {"price", l.amountInvalid()}};
     form->showState(state);
     return sampleView->hold(page(l.addProductTitle(), pageBody(form, 640)));
@@ -116,30 +112,31 @@ QWidget* detail(Language language)
 {
     auto* sampleView = new Sample(language);
     const AppLocalizations l = lookupAppLocalizations(localeOf(language));
-    const Json product = {{"id", "p1"},
-                          {"name", sample(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")},
-                          {"approval_status", "pending"},
-                          {"variants",
-                           {{{"id", "v1"},
-                             {"name", sample(language, "Tablets", "أقراص")},
-                             {"price", 450},
-                             {"sku", "IBU-200"},
-                             {"barcodes", {{{"code", "5000001"}}, {{"code", "5000002"}}}},
-                             {"pack_sizes",
-                              {{{"id", "k1"},
-                                {"name", sample(language, "Box", "علبة")},
-                                {"quantity", "12.000"},
-                                {"price", 4800}},
-                               {{"id", "k2"},
-                                {"name", sample(language, "Tray", "صينية")},
-                                {"quantity", "1.500"},
-                                {"price", nullptr}}}},
-                             {"stock",
-                              {{{"location_id", "loc-1"}, {"quantity", "-3.000"}},
-                               {{"location_id", "loc-2"}, {"quantity", "48.500"}}}}}}}};
+    const Json product = {
+        {"id", "p1"},
+        {"name", sampleString(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")},
+        {"approval_status", "pending"},
+        {"variants",
+         {{{"id", "v1"},
+           {"name", sampleString(language, "Tablets", "أقراص")},
+           {"price", 450},
+           {"sku", "IBU-200"},
+           {"barcodes", {{{"code", "5000001"}}, {{"code", "5000002"}}}},
+           {"pack_sizes",
+            {{{"id", "k1"},
+              {"name", sampleString(language, "Box", "علبة")},
+              {"quantity", "12.000"},
+              {"price", 4800}},
+             {{"id", "k2"},
+              {"name", sampleString(language, "Tray", "صينية")},
+              {"quantity", "1.500"},
+              {"price", nullptr}}}},
+           {"stock",
+            {{{"location_id", "loc-1"}, {"quantity", "-3.000"}},
+             {{"location_id", "loc-2"}, {"quantity", "48.500"}}}}}}}};
     const std::vector<Place> places = {
-        {"loc-1", sample(language, "Main street", "الشارع الرئيسي")},
-        {"loc-2", sample(language, "Central warehouse", "المستودع المركزي")}};
+        {"loc-1", sampleString(language, "Main street", "الشارع الرئيسي")},
+        {"loc-2", sampleString(language, "Central warehouse", "المستودع المركزي")}};
     return sampleView->hold(page(l.productDetailTitle(),
                                  new ProductDetailView(ProductInfo::fromJson(product), places)));
 }

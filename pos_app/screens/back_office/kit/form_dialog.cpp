@@ -316,14 +316,19 @@ QCoro::Task<std::optional<FormAnswer>> askForm(QWidget* owner, QString title, Fo
     co_return co_await makeFormDialog(owner, title, form)->run();
 }
 
-QCoro::Task<std::optional<std::map<QString, QString>>>
-formDialog(QWidget* owner, QString title, std::vector<FormDialogField> fields)
+Form textForm(std::vector<FormDialogField> fields)
 {
     Form form;
     for (FormDialogField& field : fields)
         form.text(std::move(field.key), std::move(field.label), std::move(field.initialText),
                   field.keyboard);
-    auto answer = co_await askForm(owner, std::move(title), std::move(form));
+    return form;
+}
+
+QCoro::Task<std::optional<std::map<QString, QString>>>
+formDialog(QWidget* owner, QString title, std::vector<FormDialogField> fields)
+{
+    auto answer = co_await askForm(owner, std::move(title), textForm(std::move(fields)));
     if (!answer)
         co_return std::nullopt;
     co_return std::move(answer->texts);

@@ -98,6 +98,8 @@ struct FormDialogField {
     QString initialText;
     TextKind keyboard = TextKind::plain;
 };
+// The form of those fields, in their order.
+Form textForm(std::vector<FormDialogField> fields);
 QCoro::Task<std::optional<std::map<QString, QString>>>
 formDialog(QWidget* owner, QString title, std::vector<FormDialogField> fields);
 

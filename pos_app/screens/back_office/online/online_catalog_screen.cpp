@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/product_photo.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/read_on_list.h"
@@ -17,16 +17,12 @@
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace pos::app {
 namespace {
@@ -172,30 +168,8 @@ QCoro::Task<> OnlineCatalogScreen::publish(Json product, QWidget* trigger)
 QCoro::Task<> OnlineCatalogScreen::photo(Json product, QWidget* trigger)
 {
     const QPointer<OnlineCatalogScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto path = co_await chooseFile(this, l.catPhoto(),
-                                          {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                           QStringLiteral("png"), QStringLiteral("webp")});
-    if (!path || !self)
-        co_return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showAccountingError(this, std::make_exception_ptr(std::runtime_error("unreadable photo")));
-        co_return;
-    }
-    // Sent as it is: the server decides what it takes.
-    const QByteArray bytes = file.readAll();
-    const QString fileName = QFileInfo(*path).fileName();
     const std::string id = serverText(product.value("id", Json())).toStdString();
-    const bool sent = co_await runCall(
-        this, m_providers,
-        [id, bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.uploadFile(
-                ManagerApi::resourcePath(QStringLiteral("products/"), id, QStringLiteral("/image")),
-                bytes, QStringLiteral("image"), fileName);
-        },
-        l.catPhotoSaved(), trigger);
-    if (sent && self)
+    if (co_await sendProductPhoto(this, m_providers, id, trigger) && self)
         m_loader->reload();
 }
 

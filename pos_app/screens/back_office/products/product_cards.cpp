@@ -1,4 +1,4 @@
-// The barcode notices.
+// The products screens' notices.
 #include "pos_app/screens/back_office/products/product_cards.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -7,20 +7,28 @@
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/va_notice.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace pos::app {
 namespace {
 
-QPushButton* cardButton(const QString& text, const QString& key, std::function<void()> onPress)
+QPushButton* pressedButton(const QString& text, const QString& key, const char* variant,
+                           std::function<void(QWidget*)> onPress)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(key);
-    button->setProperty("variant", QStringLiteral("text"));
+    button->setProperty("variant", QString::fromLatin1(variant));
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button,
-                     [onPress = std::move(onPress)] { onPress(); });
+                     [button, onPress = std::move(onPress)] { onPress(button); });
     return button;
+}
+
+QPushButton* cardButton(const QString& text, const QString& key, std::function<void()> onPress)
+{
+    return pressedButton(text, key, "text",
+                         [onPress = std::move(onPress)](QWidget*) { onPress(); });
 }
 
 } // namespace
@@ -49,6 +57,25 @@ QWidget* barcodeTakenCard(const AppLocalizations& l, const BarcodeHit& hit,
          .action =
              cardButton(l.openProduct(), QStringLiteral("barcode-taken-open"), std::move(onOpen))});
     card->setObjectName(QStringLiteral("barcode-taken"));
+    return card;
+}
+
+QWidget* pendingApprovalCard(const AppLocalizations& l, std::function<void(QWidget*)> onApprove,
+                             std::function<void(QWidget*)> onReject)
+{
+    auto* buttons = new QWidget;
+    auto* line = new QHBoxLayout(buttons);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(pressedButton(l.approveButton(), QStringLiteral("product-approve"), "filled",
+                                  std::move(onApprove)));
+    line->addWidget(pressedButton(l.opsActionReject(), QStringLiteral("product-reject"), "outlined",
+                                  std::move(onReject)));
+    auto* card = new VaNotice({.message = l.catPendingApproval(),
+                               .tone = VaTone::warning,
+                               .icon = warningIcon(),
+                               .action = buttons});
+    card->setObjectName(QStringLiteral("product-pending"));
     return card;
 }
 

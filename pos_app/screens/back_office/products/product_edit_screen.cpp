@@ -1,21 +1,295 @@
-// The product editor's page: its title bar for now.
+// The product editor's page: its title bar, the loader of what it edits, the details form and
+// the product's own writes.
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/product_photo.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/products/product_cards.h"
+#include "pos_app/screens/back_office/products/product_choices.h"
+#include "pos_app/screens/back_office/products/product_variants_section.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/choice_tile.h"
+#include "pos_app/ui/divider.h"
+#include "pos_app/ui/glyphs.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-namespace pos::app {
+#include <nlohmann/json.hpp>
 
-ProductEditScreen::ProductEditScreen(Providers&, std::string productId, QWidget* parent)
-    : QWidget(parent), m_productId(std::move(productId))
+namespace pos::app {
+namespace {
+
+using Selected = std::optional<QString> ProductDetails::*;
+
+// "None" first, then the rows by name. A chosen id that is not among them shows None and stays
+// chosen until the person picks another entry.
+QComboBox* dropdown(const QString& key, const QString& label, const AppLocalizations& l,
+                    const std::vector<Json>& rows, const std::optional<QString>& selected,
+                    std::function<void(std::optional<QString>)> onChoose)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(key);
+    box->setAccessibleName(label);
+    box->addItem(l.none(), QVariant());
+    for (const Json& row : rows)
+        box->addItem(serverText(memberOf(row, "name")), serverText(memberOf(row, "id")));
+    const int shown = selected ? box->findData(*selected) : -1;
+    box->setCurrentIndex(std::max(0, shown));
+    QObject::connect(box, &QComboBox::activated, box, [box, onChoose = std::move(onChoose)] {
+        const QVariant id = box->currentData();
+        onChoose(id.isValid() ? std::optional(id.toString()) : std::nullopt);
+    });
+    return box;
+}
+
+ChoiceTile* switchRow(const QString& key, const QString& title, bool on,
+                      std::function<void(bool)> onToggle)
+{
+    auto* tile = new ChoiceTile(ChoiceTile::Mark::toggle, {});
+    tile->setObjectName(key);
+    tile->setTexts(title);
+    tile->setChecked(on);
+    QObject::connect(tile, &QAbstractButton::clicked, tile, [tile, onToggle = std::move(onToggle)] {
+        tile->setChecked(!tile->isChecked());
+        onToggle(tile->isChecked());
+    });
+    return tile;
+}
+
+// Two lines of text, and the Tab key moves on rather than typing a tab.
+QPlainTextEdit* descriptionEdit(const QString& text)
+{
+    auto* edit = new QPlainTextEdit(text);
+    edit->setObjectName(QStringLiteral("product-description"));
+    edit->setTabChangesFocus(true);
+    const int lines = 2 * edit->fontMetrics().lineSpacing();
+    edit->setFixedHeight(lines + 2 * static_cast<int>(edit->document()->documentMargin()) +
+                         2 * edit->frameWidth() + 16);
+    return edit;
+}
+
+// Gives `field` the focus the first time it is shown: the loader puts the form on screen only
+// after it is built, and a hidden field takes no focus.
+class FocusWhenShown : public QObject {
+public:
+    explicit FocusWhenShown(QWidget* field) : QObject(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_productId(std::move(productId)),
+      m_variants(this, providers, m_productId, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("product-editor"));
+    const AppLocalizations l = AppLocalizations::of(this);
+    auto* loader = new ManagerLoader<ProductChoices>(
+        providers,
+        [id = m_productId](const ManagerApi& api) -> QCoro::Task<std::optional<ProductChoices>> {
+            co_return co_await loadProductChoices(api, id);
+        },
+        [this](const ProductChoices& choices, std::function<void()>) { return content(choices); });
+    m_loader = loader;
+
+    // Both work whatever the loader shows: they need only the product's id.
+    QToolButton* photoButton =
+        iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
+    setButtonIcon(photoButton, glyphIcon(Glyph::camera));
+    connect(photoButton, &QToolButton::clicked, this,
+            [this, photoButton] { startDetached(photo(photoButton)); });
+    QToolButton* deleteButton =
+        iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
+    setButtonIcon(deleteButton, glyphIcon(Glyph::bin));
+    connect(deleteButton, &QToolButton::clicked, this,
+            [this, deleteButton] { startDetached(remove(deleteButton)); });
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(pageHeader(AppLocalizations::of(this).catEditProduct()));
+    column->setSpacing(0);
+    column->addWidget(pageHeader(l.catEditProduct(), {photoButton, deleteButton}));
+    column->addWidget(loader, 1);
+}
+
+QString ProductEditScreen::productPath(const QString& suffix) const
+{
+    return ManagerApi::resourcePath(QStringLiteral("products/"), m_productId, suffix);
+}
+
+void ProductEditScreen::refresh()
+{
+    m_loader->restart();
+}
+
+QWidget* ProductEditScreen::content(const ProductChoices& choices)
+{
+    m_draft.fill(choices.details);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    if (choices.pending())
+        column->addWidget(pendingApprovalCard(
+            AppLocalizations::of(this), [this](QWidget* button) { startDetached(approve(button)); },
+            [this](QWidget* button) { startDetached(reject(button)); }));
+    column->addWidget(detailsForm(choices));
+    column->addWidget(dividerLine());
+    column->addWidget(variantsSection(choices, m_variants));
     column->addStretch(1);
+    return pageBody(page, 720);
+}
+
+QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
+{
+    const AppLocalizations l = AppLocalizations::of(this);
+    const ProductDetails& shown = m_draft.shown();
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* name = new FormField(l.accName(), QStringLiteral("product-name"));
+    name->setText(shown.name);
+    connect(name->edit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_draft.edited().name = text; });
+    column->addWidget(name);
+    QPlainTextEdit* description = descriptionEdit(shown.description);
+    connect(description, &QPlainTextEdit::textChanged, this,
+            [this, description] { m_draft.edited().description = description->toPlainText(); });
+    column->addWidget(captioned(l.accDescription(), description));
+
+    const auto choose = [this](Selected member) {
+        return [this, member](std::optional<QString> id) { m_draft.edited().*member = id; };
+    };
+    const struct {
+        const char* key;
+        QString label;
+        const std::vector<Json>& rows;
+        Selected member;
+    } lists[] = {
+        {"product-category", l.categoryLabel(), choices.categories, &ProductDetails::categoryId},
+        {"product-brand", l.catBrand(), choices.brands, &ProductDetails::brandId},
+        {"product-unit", l.catUnit(), choices.units, &ProductDetails::unitId},
+        {"product-tax", l.taxLabel(), choices.taxes, &ProductDetails::taxId},
+    };
+    for (const auto& list : lists)
+        column->addWidget(captioned(list.label,
+                                    dropdown(QString::fromLatin1(list.key), list.label, l,
+                                             list.rows, shown.*list.member, choose(list.member))));
+
+    column->addWidget(switchRow(QStringLiteral("product-tax-inclusive"), l.catPricesIncludeTax(),
+                                shown.taxInclusive,
+                                [this](bool on) { m_draft.edited().taxInclusive = on; }));
+    column->addWidget(switchRow(QStringLiteral("product-active"), l.catActive(), shown.active,
+                                [this](bool on) { m_draft.edited().active = on; }));
+
+    auto* save = new QPushButton(l.accSave());
+    save->setObjectName(QStringLiteral("product-save"));
+    save->setProperty("variant", QStringLiteral("filled"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, [this, save] { startDetached(saveDetails(save)); });
+    column->addWidget(save, 0, Qt::AlignLeading);
+
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        new FocusWhenShown(name->edit());
+    }
+    return form;
+}
+
+QCoro::Task<> ProductEditScreen::saveDetails(QWidget* trigger)
+{
+    const QPointer<ProductEditScreen> self(this);
+    const ProductDetails sent = m_draft.shown();
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [path = productPath(), body = detailsBody(sent)](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.patchJson(path, body);
+        },
+        AppLocalizations::of(this).catSaved(), trigger);
+    if (!saved || !self)
+        co_return;
+    m_draft.saved(sent);
+    refresh();
+}
+
+QCoro::Task<> ProductEditScreen::approve(QWidget* trigger)
+{
+    const QPointer<ProductEditScreen> self(this);
+    const bool approved = co_await runCall(
+        this, m_providers,
+        [path = productPath(QStringLiteral("/approve"))](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(path);
+        },
+        {}, trigger);
+    if (approved && self)
+        refresh();
+}
+
+QCoro::Task<> ProductEditScreen::reject(QWidget* trigger)
+{
+    const QPointer<ProductEditScreen> self(this);
+    const std::optional<QString> reason =
+        co_await askText(this, AppLocalizations::of(this).catRejectWhy());
+    if (!reason || !self)
+        co_return;
+    const bool rejected = co_await runCall(
+        this, m_providers,
+        [path = productPath(QStringLiteral("/reject")),
+         body = Json{{"reason", reason->toStdString()}}](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.postJson(path, body);
+        },
+        {}, trigger);
+    if (rejected && self)
+        closeWithResult(this, true);
+}
+
+QCoro::Task<> ProductEditScreen::remove(QWidget* trigger)
+{
+    const QPointer<ProductEditScreen> self(this);
+    if (!co_await confirmDialog(this, AppLocalizations::of(this).catDeleteConfirm()) || !self)
+        co_return;
+    const bool deleted = co_await runCall(
+        this, m_providers,
+        [path = productPath()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.deleteJson(path);
+        },
+        {}, trigger);
+    if (deleted && self)
+        closeWithResult(this, true);
+}
+
+QCoro::Task<> ProductEditScreen::photo(QWidget* trigger)
+{
+    // The answer is not shown: the editor holds no photo.
+    co_await sendProductPhoto(this, m_providers, m_productId, trigger);
 }
 
 } // namespace pos::app

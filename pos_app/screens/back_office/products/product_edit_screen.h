@@ -1,14 +1,24 @@
-// The full product editor's page. It closes with true when the product was refused or deleted,
-// so the page that opened it can close as well.
+// The full product editor's page: the details of one product on the server, its approval when
+// it was added at a till, its photo, deletion, and its variants. It closes with true when the
+// product was rejected or deleted, so the page that opened it can close as well.
 #pragma once
 
+#include "pos_app/screens/back_office/products/product_details.h"
+#include "pos_app/screens/back_office/products/variant_editor.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pos::app {
+
+struct ProductChoices;
+class ManagerLoaderBase;
 
 class ProductEditScreen : public QWidget {
     Q_OBJECT
@@ -18,7 +28,24 @@ public:
     const std::string& productId() const { return m_productId; }
 
 private:
+    QWidget* content(const ProductChoices& choices);
+    QWidget* detailsForm(const ProductChoices& choices);
+    // Loads everything again, from the spinner on.
+    void refresh();
+    QString productPath(const QString& suffix = {}) const;
+
+    QCoro::Task<> saveDetails(QWidget* trigger);
+    QCoro::Task<> approve(QWidget* trigger);
+    QCoro::Task<> reject(QWidget* trigger);
+    QCoro::Task<> remove(QWidget* trigger);
+    QCoro::Task<> photo(QWidget* trigger);
+
+    Providers& m_providers;
     std::string m_productId;
+    DetailsDraft m_draft;
+    VariantEditor m_variants;
+    ManagerLoaderBase* m_loader;
+    bool m_focusedOnce = false;
 };
 
 } // namespace pos::app

@@ -123,7 +123,8 @@ TEST_F(ProductDetailTest, ReadsAgainWhenTheEditorClosesAndClosesWhenItSaysSo)
     ASSERT_TRUE(waitFor([&] {
         return textOnTop(QStringLiteral("product-name")) == QStringLiteral("Ibuprofen 400");
     }));
-    EXPECT_EQ(requestsTo(QStringLiteral("products/p1")), read + 1);
+    // The editor's own load, then the detail's read once it closed.
+    EXPECT_EQ(requestsTo(QStringLiteral("products/p1")), read + 2);
 
     clickOnTop(QStringLiteral("product-edit"));
     app::closeWithResult(top(), true);

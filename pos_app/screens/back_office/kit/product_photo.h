@@ -1,0 +1,24 @@
+// A product's photo sent to the server from a file the person chooses.
+#pragma once
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <string>
+
+namespace pos::app {
+
+class Providers;
+
+// The largest photo sent; a larger file is refused before it is read.
+inline constexpr qint64 maxPhotoBytes = 10 * 1024 * 1024;
+
+// Asks for a photo (jpg, jpeg, png, webp) and sends it to products/<id>/image as the part
+// "image" under its file name, "Photo saved." told on success. A file over maxPhotoBytes is
+// refused unread in the snack bar. The upload does not end the manager session on a refusal.
+// True when the server took the photo.
+QCoro::Task<bool> sendProductPhoto(QWidget* screen, Providers& providers, std::string productId,
+                                   QWidget* trigger);
+
+} // namespace pos::app

@@ -1,0 +1,33 @@
+// What the product editor loads before it shows anything: the product, its variants, the four
+// lists its details choose from and the business's locations.
+#pragma once
+
+#include "pos_app/screens/back_office/products/edited_variant.h"
+#include "pos_app/screens/back_office/products/product_details.h"
+#include "pos_app/state/manager_session_notifier.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+struct ProductChoices {
+    Json product;
+    ProductDetails details;
+    std::vector<EditedVariant> variants;
+    std::vector<Json> categories;
+    std::vector<Json> brands;
+    std::vector<Json> units;
+    std::vector<Json> taxes;
+    std::vector<Place> places;
+
+    bool pending() const;
+};
+
+// GET products/<id>, then every page of the four lists, then the locations. An answer the
+// editor cannot read (see variantsOf) fails the load.
+QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::string productId);
+
+} // namespace pos::app

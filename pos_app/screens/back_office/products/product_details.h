@@ -1,0 +1,51 @@
+// The details form of the product editor: what the server holds, what the person has changed,
+// and the body that saves it. The form outlives the reloads that follow every write on the
+// page, so a change to a variant does not throw away details typed but not yet saved.
+#pragma once
+
+#include "pos_core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pos::app {
+
+struct ProductDetails {
+    QString name;
+    QString description;
+    std::optional<QString> categoryId;
+    std::optional<QString> brandId;
+    std::optional<QString> unitId;
+    std::optional<QString> taxId;
+    bool taxInclusive = true;
+    bool active = true;
+
+    bool operator==(const ProductDetails&) const = default;
+};
+
+// The product's details; the two switches are on unless the server says exactly false.
+ProductDetails detailsOf(const Json& product);
+
+// The save's body: the trimmed name, the trimmed description or null, the four ids or null,
+// the two switches.
+Json detailsBody(const ProductDetails& details);
+
+// The details as the form shows them. Each field follows the server while the person leaves
+// it as it was last filled or saved, and keeps what they typed otherwise.
+class DetailsDraft {
+public:
+    const ProductDetails& shown() const { return m_shown; }
+    ProductDetails& edited() { return m_shown; }
+
+    // The server's details of a fresh load.
+    void fill(const ProductDetails& server);
+    // What the form showed when a save the server took was sent.
+    void saved(const ProductDetails& sent) { m_filled = sent; }
+
+private:
+    ProductDetails m_shown;
+    std::optional<ProductDetails> m_filled;
+};
+
+} // namespace pos::app

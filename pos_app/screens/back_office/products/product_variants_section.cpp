@@ -1,0 +1,226 @@
+// The variant cards of the product editor.
+#include "pos_app/screens/back_office/products/product_variants_section.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/products/product_choices.h"
+#include "pos_app/screens/back_office/products/variant_editor.h"
+#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/detached_task.h"
+#include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_text.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pos::app {
+namespace {
+
+using Write = std::function<QCoro::Task<>(QWidget* trigger)>;
+
+// The button starts `write` with itself as the control it holds.
+template <class Button>
+Button* writing(Button* button, Write write)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, write = std::move(write)] { startDetached(write(button)); });
+    return button;
+}
+
+QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key, Write write)
+{
+    QToolButton* button = iconButton(icon, tooltip, key, [] {});
+    setButtonIcon(button, icon);
+    return writing(button, std::move(write));
+}
+
+QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key, Write write)
+{
+    auto* chip = new QPushButton(text);
+    chip->setObjectName(key);
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setAutoDefault(false);
+    setButtonIcon(chip, icon);
+    return writing(chip, std::move(write));
+}
+
+// A chip with its label and, at its end, the mark that removes it ("<key>-remove").
+QWidget* removableChip(const QString& key, const QString& label, const QString& removeText,
+                       Write remove)
+{
+    auto* chip = new RoundedBox(ColorRef::role(&ColorScheme::surfaceContainerHigh), 8);
+    chip->setObjectName(key);
+    chip->setBorder(ColorRef::role(&ColorScheme::outlineVariant));
+    auto* line = new QHBoxLayout(chip);
+    line->setContentsMargins(12, 2, 4, 2);
+    line->setSpacing(4);
+    auto* text = new ThemedText(label, TextRole::labelLarge);
+    text->setObjectName(key + QStringLiteral("-label"));
+    line->addWidget(text);
+    line->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
+                             key + QStringLiteral("-remove"), std::move(remove)));
+    return chip;
+}
+
+QWidget* chipRow(const QList<QWidget*>& chips)
+{
+    auto* row = new QWidget;
+    auto* flow = new FlowLayout(8, 8, false, row);
+    for (QWidget* chip : chips)
+        flow->addWidget(chip);
+    return row;
+}
+
+class VariantCard {
+public:
+    VariantCard(const ProductChoices& choices, const EditedVariant& variant, VariantEditor& editor,
+                const AppLocalizations& l, Qt::LayoutDirection direction)
+        : m_choices(choices), m_variant(variant), m_editor(editor), m_l(l), m_direction(direction)
+    {
+    }
+
+    QWidget* make() const
+    {
+        auto* card = new RoundedBox(ColorRef::role(&ColorScheme::surfaceContainerLow), 12);
+        card->setObjectName(QStringLiteral("variant-") + m_variant.id);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->setSpacing(8);
+        column->addLayout(headLine());
+        column->addWidget(barcodeChips());
+        column->addWidget(packChips());
+        return card;
+    }
+
+private:
+    QHBoxLayout* headLine() const
+    {
+        const QString productName = serverText(memberOf(m_choices.product, "name"));
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        auto* title = new ThemedText(variantTitle(m_variant, productName), TextRole::titleMedium);
+        title->setObjectName(key(QStringLiteral("title")));
+        title->setMaxLines(0);
+        titles->addWidget(title);
+        auto* sku = new ThemedText(m_variant.sku, TextRole::bodyMedium,
+                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
+        sku->setObjectName(key(QStringLiteral("sku")));
+        sku->setVisible(!m_variant.sku.isEmpty());
+        titles->addWidget(sku);
+
+        auto* ends = new QWidget;
+        auto* flow = new FlowLayout(4, 4, false, ends);
+        auto* price = numberText(formattedMoney(m_variant.price), TextRole::titleMedium);
+        price->setObjectName(key(QStringLiteral("price")));
+        flow->addWidget(price);
+        const EditedVariant variant = m_variant;
+        VariantEditor* editor = &m_editor;
+        flow->addWidget(cardIcon(
+            glyphIcon(Glyph::edit), m_l.catEdit(), QStringLiteral("variant-edit-") + variant.id,
+            [editor, variant](QWidget* button) { return editor->editVariant(variant, button); }));
+        flow->addWidget(cardIcon(
+            glyphIcon(variant.active ? Glyph::toggleOn : Glyph::toggleOff, GlyphWeight::regular,
+                      m_direction),
+            variant.active ? m_l.accDeactivate() : m_l.accActivate(),
+            QStringLiteral("variant-switch-") + variant.id,
+            [editor, variant](QWidget* button) { return editor->switchVariant(variant, button); }));
+        if (m_choices.variants.size() >= 2)
+            flow->addWidget(cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
+                                     QStringLiteral("variant-delete-") + variant.id,
+                                     [editor, id = variant.id](QWidget* button) {
+                                         return editor->deleteVariant(id, button);
+                                     }));
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addLayout(titles, 1);
+        line->addWidget(ends, 0, Qt::AlignTop);
+        return line;
+    }
+
+    QWidget* barcodeChips() const
+    {
+        VariantEditor* editor = &m_editor;
+        QList<QWidget*> chips;
+        for (const VariantBarcode& barcode : m_variant.barcodes)
+            chips << removableChip(QStringLiteral("barcode-") + barcode.id,
+                                   ltrIsolated(barcode.code), m_l.catDelete(),
+                                   [editor, id = barcode.id](QWidget* button) {
+                                       return editor->removeBarcode(id, button);
+                                   });
+        chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
+                            QStringLiteral("add-barcode-") + m_variant.id,
+                            [editor, id = m_variant.id](QWidget* button) {
+                                return editor->addBarcode(id, button);
+                            });
+        return chipRow(chips);
+    }
+
+    QWidget* packChips() const
+    {
+        VariantEditor* editor = &m_editor;
+        QList<QWidget*> chips;
+        for (const VariantPack& pack : m_variant.packs)
+            chips << removableChip(
+                QStringLiteral("pack-") + pack.id,
+                pack.name + QStringLiteral(" \u00D7 ") + ltrIsolated(pack.quantity),
+                m_l.catDelete(),
+                [editor, id = pack.id](QWidget* button) { return editor->removePack(id, button); });
+        chips << actionChip(
+            glyphIcon(Glyph::box), m_l.catAddPack(), QStringLiteral("add-pack-") + m_variant.id,
+            [editor, id = m_variant.id](QWidget* button) { return editor->addPack(id, button); });
+        chips << actionChip(
+            glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
+            QStringLiteral("reorder-") + m_variant.id,
+            [editor, variant = m_variant, places = m_choices.places](QWidget* button) {
+                return editor->setReorderLevels(variant, places, button);
+            });
+        return chipRow(chips);
+    }
+
+    QString key(const QString& part) const
+    {
+        return QStringLiteral("variant-%1-%2").arg(part, m_variant.id);
+    }
+
+    const ProductChoices& m_choices;
+    const EditedVariant& m_variant;
+    VariantEditor& m_editor;
+    const AppLocalizations& m_l;
+    Qt::LayoutDirection m_direction;
+};
+
+} // namespace
+
+QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
+{
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("product-variants"));
+    const AppLocalizations l = AppLocalizations::of(section);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new ThemedText(l.catVariants(), TextRole::titleMedium), 1);
+    auto* add = new QPushButton(l.catAddVariant());
+    add->setObjectName(QStringLiteral("add-variant"));
+    add->setProperty("variant", QStringLiteral("text"));
+    add->setAutoDefault(false);
+    setButtonIcon(add, glyphIcon(Glyph::plus));
+    VariantEditor* shared = &editor;
+    head->addWidget(writing(add, [shared](QWidget* button) { return shared->addVariant(button); }));
+    column->addLayout(head);
+    const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+    for (const EditedVariant& variant : choices.variants)
+        column->addWidget(VariantCard(choices, variant, editor, l, direction).make());
+    return section;
+}
+
+} // namespace pos::app

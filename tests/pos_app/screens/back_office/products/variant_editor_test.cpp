@@ -1,0 +1,310 @@
+// The product editor's variants against the fake business server on loopback: the cards, the
+// body each form and button sends, the prices it refuses to guess, and the control a write
+// holds while it runs.
+#include "pos_app/ui/themed_text.h"
+#include "pos_core/money.h"
+#include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pos::test {
+namespace {
+
+// One thing a person does: a control of the editor pressed, or a field of its dialog typed
+// into, or a dialog button pressed.
+struct Step {
+    enum Kind { tap, type, press } kind;
+    const char* key;
+    const char* text = "";
+};
+
+struct WriteCase {
+    const char* name;
+    std::vector<Step> steps;
+    QByteArray method;
+    const char* path;
+    const char* body; // JSON, or empty for none
+};
+
+class VariantEditorTest : public ProductEditTest {
+protected:
+    void run(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.key);
+            const QString key = QString::fromLatin1(step.key);
+            switch (step.kind) {
+            case Step::tap:
+                clickOnTop(key);
+                break;
+            case Step::type:
+                if (*step.text)
+                    typeInto(key, QString::fromUtf8(step.text));
+                else if (auto* field = inDialog<QLineEdit>(key))
+                    field->clear();
+                break;
+            case Step::press:
+                press(key);
+                break;
+            }
+            settle();
+        }
+    }
+    QString shownText(const QString& key) const
+    {
+        auto* text = onTop<app::ThemedText>(key);
+        return text ? text->text() : QString();
+    }
+};
+
+class VariantWriteTest : public VariantEditorTest, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(VariantWriteTest, SendsTheBodyAndReloads)
+{
+    const WriteCase& write = GetParam();
+    openEditor();
+    const qsizetype before = loads();
+    run(write.steps);
+    ASSERT_TRUE(reloaded(before));
+    const RecordedRequest sent = lastOf(write.method, QString::fromLatin1(write.path));
+    ASSERT_EQ(sent.method, write.method);
+    if (*write.body)
+        EXPECT_EQ(sent.jsonBody().dump(), Json::parse(write.body).dump());
+    else
+        EXPECT_TRUE(sent.body.isEmpty());
+    EXPECT_EQ(writes(), 1);
+}
+
+using S = Step;
+const WriteCase writeCases[] = {
+    {"add a variant without a name or barcode",
+     {{S::tap, "add-variant"},
+      {S::type, "form-sku", " IBU-48 "},
+      {S::type, "form-price", "4.80"},
+      {S::press, "form-save"}},
+     "POST",
+     "products/p1/variants",
+     R"({"name":null,"sku":"IBU-48","price":480})"},
+    {"add a variant with a barcode",
+     {{S::tap, "add-variant"},
+      {S::type, "form-name", "48 tablets"},
+      {S::type, "form-price", "0"},
+      {S::type, "form-barcode", " 5000048 "},
+      {S::press, "form-save"}},
+     "POST",
+     "products/p1/variants",
+     R"({"name":"48 tablets","sku":null,"price":0,"barcodes":["5000048"]})"},
+    {"edit an unnamed variant untouched",
+     {{S::tap, "variant-edit-v2"}, {S::press, "form-save"}},
+     "PATCH",
+     "variants/v2",
+     R"({"name":null,"sku":null,"price":450})"},
+    {"switch off a variant whose state is missing",
+     {{S::tap, "variant-switch-v2"}},
+     "PATCH",
+     "variants/v2",
+     R"({"is_active":false})"},
+    {"delete a variant",
+     {{S::tap, "variant-delete-v2"}, {S::press, "confirm-yes"}},
+     "DELETE",
+     "variants/v2",
+     ""},
+    {"add an empty barcode",
+     {{S::tap, "add-barcode-v2"}, {S::press, "form-save"}},
+     "POST",
+     "variants/v2/barcodes",
+     R"({"generate":true})"},
+    {"add a typed barcode",
+     {{S::tap, "add-barcode-v1"}, {S::type, "form-code", " 5000002 "}, {S::press, "form-save"}},
+     "POST",
+     "variants/v1/barcodes",
+     R"({"code":"5000002"})"},
+    {"remove a barcode", {{S::tap, "barcode-bc-1-remove"}}, "DELETE", "barcodes/bc-1", ""},
+    {"add a pack without a price",
+     {{S::tap, "add-pack-v1"},
+      {S::type, "form-name", "Tray"},
+      {S::type, "form-quantity", " 2.50 "},
+      {S::press, "form-save"}},
+     "POST",
+     "variants/v1/pack-sizes",
+     R"({"name":"Tray","quantity":"2.50","price":null})"},
+    {"add a pack with a price",
+     {{S::tap, "add-pack-v1"},
+      {S::type, "form-name", "Box"},
+      {S::type, "form-quantity", "6"},
+      {S::type, "form-price", "13.99"},
+      {S::press, "form-save"}},
+     "POST",
+     "variants/v1/pack-sizes",
+     R"({"name":"Box","quantity":"6","price":1399})"},
+    {"remove a pack", {{S::tap, "pack-pk-1-remove"}}, "DELETE", "pack-sizes/pk-1", ""},
+    {"set one level, clear another",
+     {{S::tap, "reorder-v1"},
+      {S::type, "form-loc-1|level", " 5 "},
+      {S::type, "form-loc-2|level", ""},
+      {S::press, "form-save"}},
+     "PUT",
+     "variants/v1/reorder-rules",
+     R"({"rules":[{"location_id":"loc-1","reorder_level":"5","reorder_quantity":"0"}]})"},
+    {"keep the level shown",
+     {{S::tap, "reorder-v1"}, {S::press, "form-save"}},
+     "PUT",
+     "variants/v1/reorder-rules",
+     R"({"rules":[{"location_id":"loc-2","reorder_level":"8","reorder_quantity":"20"}]})"},
+    {"a quantity without a level",
+     {{S::tap, "reorder-v2"}, {S::type, "form-loc-1|quantity", "12"}, {S::press, "form-save"}},
+     "PUT",
+     "variants/v2/reorder-rules",
+     R"({"rules":[]})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bodies, VariantWriteTest, testing::ValuesIn(writeCases),
+                         [](const testing::TestParamInfo<WriteCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_F(VariantEditorTest, TheCardsShowTitlesPricesBarcodesPacksAndTheirButtons)
+{
+    openEditor();
+    EXPECT_EQ(shownText(QStringLiteral("variant-title-v1")), QStringLiteral("24 tablets"));
+    EXPECT_EQ(shownText(QStringLiteral("variant-title-v2")), QStringLiteral("Ibuprofen 200"));
+    EXPECT_EQ(shownText(QStringLiteral("variant-sku-v1")), QStringLiteral("IBU-24"));
+    EXPECT_TRUE(shownText(QStringLiteral("variant-price-v1"))
+                    .contains(QString::fromStdString(core::formatMoney(2500))));
+    EXPECT_TRUE(shownText(QStringLiteral("barcode-bc-1-label")).contains(u"5000001"));
+    EXPECT_TRUE(shownText(QStringLiteral("pack-pk-1-label")).startsWith(u"Carton \u00D7 "));
+    EXPECT_TRUE(shownOnTop(QStringLiteral("variant-delete-v1")));
+    EXPECT_TRUE(shownOnTop(QStringLiteral("variant-delete-v2")));
+    EXPECT_EQ(onTop(QStringLiteral("variant-switch-v1"))->toolTip(), l.accDeactivate());
+
+    catalogue.products[0]["variants"].erase(1);
+    catalogue.products[0]["variants"][0]["is_active"] = false;
+    const qsizetype before = loads();
+    clickOnTop(QStringLiteral("add-barcode-v1"));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_FALSE(onTop(QStringLiteral("variant-delete-v1"))) << "a product keeps its one variant";
+    EXPECT_EQ(onTop(QStringLiteral("variant-switch-v1"))->toolTip(), l.accActivate());
+}
+
+TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
+{
+    openEditor();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-1|level"))->text(), QString());
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|level"))->text(), QStringLiteral("8"));
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|quantity"))->text(),
+              QStringLiteral("20"));
+}
+
+// A price that does not read is not sent as 0, nor as null: the form stays open with what was
+// typed and says why.
+TEST_F(VariantEditorTest, APriceThatDoesNotReadKeepsTheFormOpenAndSendsNothing)
+{
+    const struct {
+        const char* name;
+        const char* opens;
+        const char* price;
+    } forms[] = {
+        {"new variant, letters", "add-variant", "abc"},
+        {"new variant, empty", "add-variant", ""},
+        {"changed variant, letters", "variant-edit-v1", "x12"},
+        {"changed variant, emptied", "variant-edit-v1", ""},
+        {"pack, letters", "add-pack-v1", "abc"},
+    };
+    openEditor();
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        clickOnTop(QString::fromLatin1(form.opens));
+        ASSERT_TRUE(dialogOpen());
+        typeInto(QStringLiteral("form-name"), QStringLiteral("Typed name"));
+        if (*form.price)
+            typeInto(QStringLiteral("form-price"), QString::fromLatin1(form.price));
+        else
+            inDialog<QLineEdit>(QStringLiteral("form-price"))->clear();
+        press(QStringLiteral("form-save"));
+        settle();
+        ASSERT_TRUE(dialogOpen());
+        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-name"))->text(),
+                  QStringLiteral("Typed name"));
+        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-price"))->text(),
+                  QString::fromLatin1(form.price));
+        auto* error = inDialog<app::ErrorText>(QStringLiteral("form-price-error"));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->text(), l.amountInvalid());
+        topDialog()->reject();
+        settle();
+    }
+    EXPECT_EQ(writes(), 0);
+}
+
+// The edit form is filled in the language's own money signs and read back the same way, so an
+// untouched price goes back as it came (25,00 in French is 2500, not 250000).
+TEST_F(VariantEditorTest, AnUntouchedPriceGoesBackAsItCameInEveryLanguage)
+{
+    const auto restore = core::MoneyFormat::current();
+    for (const char* language : {"en", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        core::MoneyFormat::useLocale(language);
+        catalogue.products = Json::array({edited()});
+        catalogue.products[0]["variants"][0]["price"] = 250075;
+        openEditor();
+        clickOnTop(QStringLiteral("variant-edit-v1"));
+        ASSERT_TRUE(dialogOpen());
+        const qsizetype before = loads();
+        press(QStringLiteral("form-save"));
+        ASSERT_TRUE(reloaded(before));
+        EXPECT_EQ(lastOf("PATCH", QStringLiteral("variants/v1")).jsonBody()["price"], 250075);
+    }
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
+// While the switch's write runs the switch is held: pressing it again sends nothing more.
+TEST_F(VariantEditorTest, AHeldSwitchIsDisabledAndSendsOnePatch)
+{
+    const FakeBusinessServer::Route route = server.route("PATCH", QStringLiteral("variants/v1"));
+    server.on("PATCH", QStringLiteral("variants/v1"), [route](const RecordedRequest& request) {
+        FakeAnswer answer = route(request);
+        answer.held();
+        return answer;
+    });
+    openEditor();
+    clickOnTop(QStringLiteral("variant-switch-v1"));
+    ASSERT_TRUE(waitFor([&] { return countOf("PATCH", QStringLiteral("variants/v1")) == 1; }));
+    auto* held = onTop<QAbstractButton>(QStringLiteral("variant-switch-v1"));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->isEnabled());
+    held->click();
+    settle();
+    const qsizetype before = loads();
+    ASSERT_EQ(server.releaseHeld(), 1);
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(countOf("PATCH", QStringLiteral("variants/v1")), 1);
+    EXPECT_EQ(catalogue.products[0]["variants"][0]["is_active"], false);
+}
+
+// An id is one segment of the path whatever it holds: a "/" in it can reach no other endpoint.
+TEST_F(VariantEditorTest, IdsTravelAsOneSegmentOfThePath)
+{
+    catalogue.products[0]["id"] = "p/1";
+    catalogue.products[0]["variants"][1]["id"] = "v/2";
+    QWidget* root = openRoot();
+    ASSERT_TRUE(app::push(root, new app::ProductEditScreen(providers, "p/1")));
+    ASSERT_TRUE(waitFor([&] { return loaderShows(app::ManagerLoaderBase::Shown::content); }));
+    EXPECT_EQ(countOf("GET", QStringLiteral("products/p%2F1")), 1);
+    clickOnTop(QStringLiteral("variant-switch-v/2"));
+    ASSERT_TRUE(waitFor([&] { return countOf("PATCH", QStringLiteral("variants/v%2F2")) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return loaderShows(app::ManagerLoaderBase::Shown::content); }));
+    clickOnTop(QStringLiteral("product-approve"));
+    ASSERT_TRUE(
+        waitFor([&] { return countOf("POST", QStringLiteral("products/p%2F1/approve")) == 1; }));
+    EXPECT_EQ(catalogue.products[0]["variants"][1]["is_active"], false);
+}
+
+} // namespace
+} // namespace pos::test
