@@ -25,7 +25,7 @@ Json location(const char* id, const char* name, const char* type, bool active, J
 void addOrComplete(FakeCatalogue& catalogue, const Json& place)
 {
     for (Json& known : catalogue.locations)
-        if (known.value("id", "") == place["id"]) {
+        if (known.value("id", "") == place.value("id", "")) {
             known.update(place);
             return;
         }

@@ -154,13 +154,14 @@ TEST(BusinessModulesTest, GroupsHaveLabelsNamesAndTwoIcons)
     }
 }
 
+// Every module of the catalogue has its screen now; a key the table does not know still opens a
+// page, empty and named after it.
 TEST(BusinessModulesTest, AModuleWithoutItsScreenYetOpensAnEmptyPageNamedAfterIt)
 {
-    const BusinessModule registers = moduleById(modulesFor("owner"), QStringLiteral("registers"));
-    ASSERT_TRUE(registers.hasScreen());
     Providers providers;
-    const std::unique_ptr<QWidget> page(registers.screen(providers, nullptr));
-    EXPECT_EQ(page->objectName(), QStringLiteral("module-registers"));
+    const std::unique_ptr<QWidget> page(
+        makeScreen(moduleScreenKey(QStringLiteral("loyalty")), providers, nullptr));
+    EXPECT_EQ(page->objectName(), QStringLiteral("module-loyalty"));
     EXPECT_TRUE(page->children().isEmpty());
 }
 

@@ -299,7 +299,11 @@ TEST_F(VariantEditorTest, IdsTravelAsOneSegmentOfThePath)
     EXPECT_EQ(countOf("GET", QStringLiteral("products/p%2F1")), 1);
     clickOnTop(QStringLiteral("variant-switch-v/2"));
     ASSERT_TRUE(waitFor([&] { return countOf("PATCH", QStringLiteral("variants/v%2F2")) == 1; }));
-    ASSERT_TRUE(waitFor([&] { return loaderShows(app::ManagerLoaderBase::Shown::content); }));
+    // The write's reload, not the content still shown before it started.
+    ASSERT_TRUE(waitFor([&] {
+        return countOf("GET", QStringLiteral("products/p%2F1")) == 2 &&
+            loaderShows(app::ManagerLoaderBase::Shown::content);
+    }));
     clickOnTop(QStringLiteral("product-approve"));
     ASSERT_TRUE(
         waitFor([&] { return countOf("POST", QStringLiteral("products/p%2F1/approve")) == 1; }));
