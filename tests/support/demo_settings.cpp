@@ -43,10 +43,12 @@ void completeLocations(FakeCatalogue& catalogue)
     for (Json& place : catalogue.locations)
         if (const auto found = facts.find(place.value("id", "")); found != facts.end())
             place.update(found->second);
-    addOrComplete(catalogue, location("loc-harbour", "Harbour Road", "store", true, "HR",
-                                      "88 Harbour Road, Springfield", "555 0142"));
-    addOrComplete(catalogue, location("loc-riverside", "Riverside depot", "warehouse", false,
-                                      nullptr, "Unit 3, Riverside Park", nullptr));
+    addOrComplete(catalogue,
+                  location("loc-harbour", "Harbour Road", "store", true, "HR",
+                           "88 Harbour Road, Springfield", "555 0142"));
+    addOrComplete(catalogue,
+                  location("loc-riverside", "Riverside depot", "warehouse", false, nullptr,
+                           "Unit 3, Riverside Park", nullptr));
 }
 
 void completeRegisters(FakeDevices& devices)
