@@ -17,31 +17,12 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-AppLocalizations localizations(Language language)
-{
-    return lookupAppLocalizations(localeOf(language));
-}
-
-std::string t(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
-QWidget* padded(QWidget* part)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->addWidget(part);
-    column->addStretch(1);
-    return box;
-}
-
 LedgerAccount account(Language language, const char* id, const char* code, const char* english,
                       const char* arabic, const char* type, const char* subtype,
                       std::int64_t balance, std::optional<std::string> systemKey = std::nullopt)
 {
-    return {id,   code,   t(language, english, arabic), type, subtype, std::move(systemKey),
+    return {id,   code,    sampleString(language, english, arabic),
+            type, subtype, std::move(systemKey),
             true, balance};
 }
 
@@ -72,7 +53,7 @@ AccountingOverview overview(Language language, bool started)
 
 QWidget* homeBlock(Language language, bool started)
 {
-    const AppLocalizations l = localizations(language);
+    const AppLocalizations l = sampleLocalizations(language);
     if (started)
         return accountingOnView(l, overview(language, true), [](const QString&) {});
     return accountingOffView(l, overview(language, false), [](QWidget*) {});
@@ -84,23 +65,31 @@ QWidget* trialBalanceBlock(Language language)
                                 Json debit, Json credit, Json style = nullptr) {
         return Json{{"cells",
                      {{"code", code},
-                      {"account", t(language, english, arabic)},
+                      {"account", sampleString(language, english, arabic)},
                       {"debit", std::move(debit)},
                       {"credit", std::move(credit)}}},
                     {"style", std::move(style)}};
     };
     const Json report = {
         {"key", "trial-balance"},
-        {"title", t(language, "Trial balance", "ميزان المراجعة")},
-        {"subtitle", t(language, "As of 2026-03-15", "حتى 2026-03-15")},
+        {"title", sampleString(language, "Trial balance", "ميزان المراجعة")},
+        {"subtitle", sampleString(language, "As of 2026-03-15", "حتى 2026-03-15")},
         {"summary",
-         {{{"label", t(language, "Debits", "المدين")}, {"value", 3853650}, {"type", "money"}},
-          {{"label", t(language, "Credits", "الدائن")}, {"value", 3853650}, {"type", "money"}}}},
+         {{{"label", sampleString(language, "Debits", "المدين")},
+           {"value", 3853650},
+           {"type", "money"}},
+          {{"label", sampleString(language, "Credits", "الدائن")},
+           {"value", 3853650},
+           {"type", "money"}}}},
         {"columns",
-         {{{"key", "code"}, {"label", t(language, "Code", "الرمز")}, {"type", "text"}},
-          {{"key", "account"}, {"label", t(language, "Account", "الحساب")}, {"type", "text"}},
-          {{"key", "debit"}, {"label", t(language, "Debit", "مدين")}, {"type", "money"}},
-          {{"key", "credit"}, {"label", t(language, "Credit", "دائن")}, {"type", "money"}}}},
+         {{{"key", "code"}, {"label", sampleString(language, "Code", "الرمز")}, {"type", "text"}},
+          {{"key", "account"},
+           {"label", sampleString(language, "Account", "الحساب")},
+           {"type", "text"}},
+          {{"key", "debit"}, {"label", sampleString(language, "Debit", "مدين")}, {"type", "money"}},
+          {{"key", "credit"},
+           {"label", sampleString(language, "Credit", "دائن")},
+           {"type", "money"}}}},
         {"rows",
          {row("", "Assets", "الأصول", nullptr, nullptr, "heading"),
           row("1000", "Cash in till", "النقد في الصندوق", 43750, 0),
@@ -113,7 +102,7 @@ QWidget* trialBalanceBlock(Language language)
           row("4000", "Sales", "المبيعات", 0, 3372650), row("6100", "Rent", "الإيجار", 249900, 0),
           row("", "Total", "المجموع", 3853650, 3853650, "total")}},
     };
-    return padded(new ReportTableView(report));
+    return paddedSample(new ReportTableView(report));
 }
 
 QWidget* expensesBlock(Language language)
@@ -124,7 +113,7 @@ QWidget* expensesBlock(Language language)
         return Json{{"id", std::string("e-") + number},
                     {"number", number},
                     {"expense_date", "2026-03-14"},
-                    {"account", t(language, english, arabic)},
+                    {"account", sampleString(language, english, arabic)},
                     {"payee", std::move(payee)},
                     {"supplier", std::move(supplier)},
                     {"total", total},
@@ -132,24 +121,25 @@ QWidget* expensesBlock(Language language)
                     {"voided_at", voided ? Json("2026-03-15T09:00:00Z") : Json(nullptr)}};
     };
     const std::vector<Json> expenses{
-        expense("EX-130", "6100 Rent", "6100 الإيجار", t(language, "Landlord", "المالك"), nullptr,
-                120000, true, false),
+        expense("EX-130", "6100 Rent", "6100 الإيجار", sampleString(language, "Landlord", "المالك"),
+                nullptr, 120000, true, false),
         expense("EX-129", "6300 Electricity and water", "6300 الكهرباء والماء", nullptr,
-                t(language, "City Power", "شركة الكهرباء"), 18450, false, false),
+                sampleString(language, "City Power", "شركة الكهرباء"), 18450, false, false),
         expense("EX-128", "6200 Wages", "6200 الأجور", nullptr, nullptr, 250000, true, false),
-        expense("EX-127", "6100 Rent", "6100 الإيجار", t(language, "Landlord", "المالك"), nullptr,
-                120000, true, true),
+        expense("EX-127", "6100 Rent", "6100 الإيجار", sampleString(language, "Landlord", "المالك"),
+                nullptr, 120000, true, true),
     };
     auto* list = new RowList(QStringLiteral("expenses"));
-    showExpenses(list, localizations(language), expenses, [](const Json&) {});
-    return padded(list);
+    showExpenses(list, sampleLocalizations(language), expenses, [](const Json&) {});
+    return paddedSample(list);
 }
 
 QWidget* expenseFormBlock(Language language)
 {
-    ExpenseChoices choices{overview(language, true).accounts,
-                           {{"vat", t(language, "VAT 16%", "ضريبة القيمة المضافة 16%"), "16"}},
-                           {{"sup-1", t(language, "Northern Wholesale", "جملة الشمال"), {}}}};
+    ExpenseChoices choices{
+        overview(language, true).accounts,
+        {{"vat", sampleString(language, "VAT 16%", "ضريبة القيمة المضافة 16%"), "16"}},
+        {{"sup-1", sampleString(language, "Northern Wholesale", "جملة الشمال"), {}}}};
     return new ExpenseForm(choices, QStringLiteral("2026-03-15"), [](QWidget*) {});
 }
 

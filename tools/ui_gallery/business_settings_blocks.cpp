@@ -13,11 +13,6 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 Json listOf(Json rows)
 {
     return {{"data", std::move(rows)}, {"meta", {{"current_page", 1}, {"last_page", 1}}}};
@@ -28,7 +23,7 @@ Json locations(Language language)
     const auto place = [&](const char* id, const char* name, const char* arabic, const char* type,
                            bool active, Json code, Json address, Json phone) {
         return Json{{"id", id},
-                    {"name", text(language, name, arabic)},
+                    {"name", sampleString(language, name, arabic)},
                     {"type", type},
                     {"is_active", active},
                     {"code", std::move(code)},
@@ -37,10 +32,11 @@ Json locations(Language language)
     };
     return {
         place("loc-1", "Main Street", "الشارع الرئيسي", "store", true, "MS",
-              text(language, "12 Main Street, Springfield", "12 الشارع الرئيسي"), "555 0100"),
+              sampleString(language, "12 Main Street, Springfield", "12 الشارع الرئيسي"),
+              "555 0100"),
         place("loc-2", "Harbour Road", "طريق الميناء", "store", true, "HR", nullptr, "555 0142"),
         place("loc-3", "Riverside depot", "مستودع النهر", "warehouse", false, nullptr,
-              text(language, "Unit 3, Riverside Park", "الوحدة 3، حديقة النهر"), nullptr)};
+              sampleString(language, "Unit 3, Riverside Park", "الوحدة 3، حديقة النهر"), nullptr)};
 }
 
 CannedAnswers answers(Language language, bool currencyLocked)
@@ -49,13 +45,13 @@ CannedAnswers answers(Language language, bool currencyLocked)
                          Json prefix, bool active, Json device) {
         return Json{
             {"id", id},
-            {"name", text(language, name, arabic)},
+            {"name", sampleString(language, name, arabic)},
             {"location_id", location},
             {"receipt_prefix", std::move(prefix)},
             {"is_active", active},
             {"activation", device.is_null() ? Json() : Json{{"device", std::move(device)}}}};
     };
-    const Json frontTill = {{"name", text(language, "Front till", "نقطة البيع الأمامية")}};
+    const Json frontTill = {{"name", sampleString(language, "Front till", "نقطة البيع الأمامية")}};
     return {
         {QStringLiteral("registers"),
          listOf({reg("r1", "Front counter", "الكاونتر الأمامي", "loc-1", "FC", true, frontTill),
@@ -73,12 +69,13 @@ CannedAnswers answers(Language language, bool currencyLocked)
          {{"data",
            {{{"paper_width", 58},
              {"header",
-              text(language, "Corner Pharmacy\nMain Street", "صيدلية الزاوية\nالشارع الرئيسي")},
-             {"footer", text(language, "Get well soon", "نتمنى لكم الشفاء العاجل")},
+              sampleString(language, "Corner Pharmacy\nMain Street",
+                           "صيدلية الزاوية\nالشارع الرئيسي")},
+             {"footer", sampleString(language, "Get well soon", "نتمنى لكم الشفاء العاجل")},
              {"tax_number", "VAT 4402 1187"},
              {"show_logo", false}},
             {{"paper_width", 80},
-             {"header", text(language, "12 Main Street, Springfield", "12 الشارع الرئيسي")},
+             {"header", sampleString(language, "12 Main Street, Springfield", "12 الشارع الرئيسي")},
              {"footer", nullptr},
              {"tax_number", "VAT 4402 1187"},
              {"show_logo", true}}}}}},

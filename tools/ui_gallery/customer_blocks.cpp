@@ -16,29 +16,24 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 Json customerRows(Language language)
 {
     return {{{"id", "c1"},
-             {"name", text(language, "Amina Haddad", "أمينة حداد")},
+             {"name", sampleString(language, "Amina Haddad", "أمينة حداد")},
              {"phone", "+1 555 0110"},
              {"email", "amina@mail.test"},
              {"balance", 17000}},
             {{"id", "c2"},
-             {"name", text(language, "Bruno Silva", "برونو سيلفا")},
+             {"name", sampleString(language, "Bruno Silva", "برونو سيلفا")},
              {"phone", "+1 555 0111"},
              {"email", nullptr},
              {"balance", -2500}},
             {{"id", "c3"},
-             {"name", text(language, "Walk-in clinic", "عيادة بلا موعد")},
+             {"name", sampleString(language, "Walk-in clinic", "عيادة بلا موعد")},
              {"phone", nullptr},
              {"email", "clinic@mail.test"}},
             {{"id", "c4"},
-             {"name", text(language, "Chen Wang", "تشن وانغ")},
+             {"name", sampleString(language, "Chen Wang", "تشن وانغ")},
              {"phone", "+1 555 0113"},
              {"email", "chen@mail.test"},
              {"balance", 0}}};
@@ -66,18 +61,24 @@ Json statement(Language language)
 {
     return {
         {"key", "customer-statement"},
-        {"title", text(language, "Customer statement", "كشف حساب العميل")},
+        {"title", sampleString(language, "Customer statement", "كشف حساب العميل")},
         {"subtitle", "2026-01-01 – 2026-03-05"},
         {"summary",
-         {{{"label", text(language, "Balance", "الرصيد")}, {"value", 17000}, {"type", "money"}}}},
+         {{{"label", sampleString(language, "Balance", "الرصيد")},
+           {"value", 17000},
+           {"type", "money"}}}},
         {"columns",
-         {{{"key", "date"}, {"label", text(language, "Date", "التاريخ")}, {"type", "date"}},
+         {{{"key", "date"}, {"label", sampleString(language, "Date", "التاريخ")}, {"type", "date"}},
           {{"key", "reference"},
-           {"label", text(language, "Reference", "المرجع")},
+           {"label", sampleString(language, "Reference", "المرجع")},
            {"type", "text"}},
-          {{"key", "debit"}, {"label", text(language, "Debit", "مدين")}, {"type", "money"}},
-          {{"key", "credit"}, {"label", text(language, "Credit", "دائن")}, {"type", "money"}},
-          {{"key", "balance"}, {"label", text(language, "Balance", "الرصيد")}, {"type", "money"}}}},
+          {{"key", "debit"}, {"label", sampleString(language, "Debit", "مدين")}, {"type", "money"}},
+          {{"key", "credit"},
+           {"label", sampleString(language, "Credit", "دائن")},
+           {"type", "money"}},
+          {{"key", "balance"},
+           {"label", sampleString(language, "Balance", "الرصيد")},
+           {"type", "money"}}}},
         {"rows",
          {{{"cells",
             {{"date", "2026-02-01"},
@@ -129,9 +130,10 @@ QWidget* paymentDialog(Language language)
 {
     QWidget* owner = dialogOwner(language);
     const AppLocalizations l = AppLocalizations::of(owner);
-    LedgerAccount cash{.id = "acc-cash", .name = text(language, "Cash in till", "نقد الصندوق")};
+    LedgerAccount cash{.id = "acc-cash",
+                       .name = sampleString(language, "Cash in till", "نقد الصندوق")};
     LedgerAccount bank{.id = "acc-bank",
-                       .name = text(language, "Current account", "الحساب الجاري")};
+                       .name = sampleString(language, "Current account", "الحساب الجاري")};
     return embedded(makeFormDialog(owner, l.accRecordPayment(), paymentForm(l, {cash, bank})),
                     language);
 }

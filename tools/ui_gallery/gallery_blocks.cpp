@@ -472,6 +472,22 @@ std::string sampleString(Language language, const char* english, const char* ara
     return language == Language::english ? english : arabic;
 }
 
+app::AppLocalizations sampleLocalizations(Language language)
+{
+    return app::lookupAppLocalizations(localeOf(language));
+}
+
+QWidget* paddedSample(const QList<QWidget*>& parts)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 16, 24, 16);
+    for (QWidget* part : parts)
+        column->addWidget(part);
+    column->addStretch(1);
+    return box;
+}
+
 QList<GalleryBlock> galleryBlocks()
 {
     QList<GalleryBlock> blocks{

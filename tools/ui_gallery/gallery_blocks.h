@@ -2,6 +2,8 @@
 // of a fixed size, in English or in Arabic.
 #pragma once
 
+#include "pos_app/l10n/app_localizations.h"
+
 #include <QList>
 #include <QLocale>
 #include <QSize>
@@ -22,6 +24,14 @@ QLocale localeOf(Language language);
 QString sampleText(Language language, const char* english, const char* arabic);
 // The same as the UTF-8 text of a server answer.
 std::string sampleString(Language language, const char* english, const char* arabic);
+// The app's messages in the block's language.
+app::AppLocalizations sampleLocalizations(Language language);
+// The parts one under the other with a page's margins, the room left below them.
+QWidget* paddedSample(const QList<QWidget*>& parts);
+inline QWidget* paddedSample(QWidget* part)
+{
+    return paddedSample(QList<QWidget*>{part});
+}
 
 // A piece of the kit is drawn at its own size; a screen and a dialog are also checked for their
 // layout at the phone, tablet and desktop window sizes.

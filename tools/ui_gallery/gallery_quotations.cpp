@@ -18,30 +18,25 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return language == Language::english ? english : arabic;
-}
-
 QuotationView sampleQuotation(Language language, const char* id, const char* number,
                               const char* validUntil, std::optional<std::string> customer,
                               std::int64_t discount)
 {
-    Json lines =
-        Json::array({{{"product_name", text(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")},
-                      {"pack_name", text(language, "Pack of 10", "علبة 10")},
-                      {"quantity", "4.000"},
-                      {"unit_price", 12000},
-                      {"line_total", 48000}},
-                     {{"product_name", text(language, "Baby soap", "صابون أطفال")},
-                      {"variant_name", text(language, "Lavender", "لافندر")},
-                      {"quantity", 6},
-                      {"unit_price", 2500},
-                      {"line_total", 15000}},
-                     {{"product_name", text(language, "Cotton wool", "قطن طبي")},
-                      {"quantity", "2.5"},
-                      {"unit_price", 1800},
-                      {"line_total", 4500}}});
+    Json lines = Json::array(
+        {{{"product_name", sampleString(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")},
+          {"pack_name", sampleString(language, "Pack of 10", "علبة 10")},
+          {"quantity", "4.000"},
+          {"unit_price", 12000},
+          {"line_total", 48000}},
+         {{"product_name", sampleString(language, "Baby soap", "صابون أطفال")},
+          {"variant_name", sampleString(language, "Lavender", "لافندر")},
+          {"quantity", 6},
+          {"unit_price", 2500},
+          {"line_total", 15000}},
+         {{"product_name", sampleString(language, "Cotton wool", "قطن طبي")},
+          {"quantity", "2.5"},
+          {"unit_price", 1800},
+          {"line_total", 4500}}});
     Json document{{"id", id},
                   {"number", number},
                   {"valid_until", validUntil},
@@ -61,13 +56,14 @@ std::vector<QuotationView> sampleQuotations(Language language)
 {
     return {
         sampleQuotation(language, "q-1", "Q1-000041", "2026-03-08",
-                        text(language, "Mercy Achieng", "مرسي أشينغ"), 0),
+                        sampleString(language, "Mercy Achieng", "مرسي أشينغ"), 0),
         sampleQuotation(language, "q-2", "Q1-000044", "2026-03-12",
-                        text(language, "Grace Wanjiru", "غريس وانجيرو"), 1500),
+                        sampleString(language, "Grace Wanjiru", "غريس وانجيرو"), 1500),
         sampleQuotation(language, "q-3", "Q1-000045", "2026-03-20", std::nullopt, 0),
-        sampleQuotation(
-            language, "q-4", "B2-000107", "2026-03-24",
-            text(language, "Corner Clinic, Westlands branch", "عيادة الزاوية، فرع ويستلاندز"), 0),
+        sampleQuotation(language, "q-4", "B2-000107", "2026-03-24",
+                        sampleString(language, "Corner Clinic, Westlands branch",
+                                     "عيادة الزاوية، فرع ويستلاندز"),
+                        0),
     };
 }
 

@@ -21,17 +21,6 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-QWidget* padded(const QList<QWidget*>& parts)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 16, 24, 16);
-    for (QWidget* part : parts)
-        column->addWidget(part);
-    column->addStretch(1);
-    return box;
-}
-
 QWidget* rowList(Language language)
 {
     const auto t = [language](const char* english, const char* arabic) {
@@ -75,7 +64,7 @@ QWidget* rowList(Language language)
         l.noProducts());
     auto* more = new LoadMoreFooter([] {});
     more->setState(true, false);
-    return padded({list, more, firstPageNote(l, 25)});
+    return paddedSample({list, more, firstPageNote(l, 25)});
 }
 
 Json trialBalance(Language language)
@@ -129,14 +118,14 @@ Json trialBalance(Language language)
 
 QWidget* reportTable(Language language)
 {
-    return padded({new ReportTableView(trialBalance(language))});
+    return paddedSample(new ReportTableView(trialBalance(language)));
 }
 
 QWidget* scanField(Language language)
 {
     auto* sample = new Sample(language);
     auto* field = new ScanField(sample->providers(), [](const QString&) {});
-    return sample->hold(padded({field}));
+    return sample->hold(paddedSample(field));
 }
 
 } // namespace

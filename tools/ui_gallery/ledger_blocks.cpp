@@ -20,31 +20,12 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-QWidget* padded(QWidget* part)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->addWidget(part);
-    column->addStretch(1);
-    return box;
-}
-
-AppLocalizations localizations(Language language)
-{
-    return lookupAppLocalizations(localeOf(language));
-}
-
-std::string t(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 LedgerAccount account(Language language, const char* id, const char* code, const char* english,
                       const char* arabic, const char* type, const char* subtype,
                       std::int64_t balance)
 {
-    return {id, code, t(language, english, arabic), type, subtype, std::nullopt, true, balance};
+    return {id,   code,   sampleString(language, english, arabic), type, subtype, std::nullopt,
+            true, balance};
 }
 
 std::vector<LedgerAccount> chart(Language language)
@@ -70,8 +51,8 @@ std::vector<LedgerAccount> chart(Language language)
 
 QWidget* chartBlock(Language language)
 {
-    return padded(
-        chartView(localizations(language), chart(language), [](const LedgerAccount&, QWidget*) {}));
+    return paddedSample(chartView(sampleLocalizations(language), chart(language),
+                                  [](const LedgerAccount&, QWidget*) {}));
 }
 
 JournalEntry entry(Language language, const char* number, const char* english, const char* arabic,
@@ -91,7 +72,7 @@ JournalEntry entry(Language language, const char* number, const char* english, c
 
 QWidget* journalsBlock(Language language)
 {
-    const AppLocalizations l = localizations(language);
+    const AppLocalizations l = sampleLocalizations(language);
     auto* list = new JournalList(l, [](const JournalEntry&, QWidget*) {});
     JournalEntry reversed = entry(language, "JE-41", "Stationery", "قرطاسية", 4500);
     reversed.reversed = true;
@@ -102,7 +83,7 @@ QWidget* journalsBlock(Language language)
         {reversal, reversed,
          entry(language, "JE-40", "Card takings banked", "إيداع مقبوضات البطاقات", 128050)});
     list->findChild<JournalEntryView*>(QStringLiteral("journal-JE-41-entry"))->setOpen(true);
-    return padded(list);
+    return paddedSample(list);
 }
 
 // Keeps the draft the form edits for as long as the form lives.
@@ -125,7 +106,7 @@ QWidget* entryBlock(Language language, bool balanced)
     if (!balanced)
         holder->draft.lines[2].debit = QStringLiteral("abc");
     auto* form =
-        new ManualEntryForm(localizations(language), chart(language), holder->draft, [] {});
+        new ManualEntryForm(sampleLocalizations(language), chart(language), holder->draft, [] {});
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(24, 16, 24, 16);
     column->addWidget(form);
@@ -138,13 +119,13 @@ QWidget* periodsBlock(Language language)
     const auto period = [language](const char* id, const char* english, const char* arabic,
                                    const char* from, const char* to, const char* status) {
         return Json{{"id", id},
-                    {"name", t(language, english, arabic)},
+                    {"name", sampleString(language, english, arabic)},
                     {"starts_on", from},
                     {"ends_on", to},
                     {"status", status}};
     };
-    return padded(periodsView(
-        localizations(language),
+    return paddedSample(periodsView(
+        sampleLocalizations(language),
         {period("p1", "January 2026", "يناير 2026", "2026-01-01", "2026-01-31", "closed"),
          period("p2", "February 2026", "فبراير 2026", "2026-02-01", "2026-02-28", "open")},
         [](const Json&, QWidget*) {}));
@@ -165,7 +146,7 @@ QWidget* reconciliationBlock(Language language, bool completed)
         {"l2", completed, QStringLiteral("JE-41"), sampleText(language, "Shop rent", "إيجار المحل"),
          QStringLiteral("2026-03-05"), -3500},
     };
-    return padded(reconciliationView(localizations(language), shown, {}));
+    return paddedSample(reconciliationView(sampleLocalizations(language), shown, {}));
 }
 
 } // namespace

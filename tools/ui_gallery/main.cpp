@@ -206,8 +206,7 @@ int main(int argc, char** argv)
     for (const GalleryBlock& block : galleryBlocks() + statusBlocks() + shellBlocks() +
              shiftBlocks() + accountBlocks() + scannerBlocks() + printerBlocks() +
              settingsBlocks() + frameBlocks() + kitListBlocks() + onlineBlocks() +
-             customerBlocks() + salesReportBlocks() + businessSettingsBlocks() +
-             purchasingBlocks())
+             customerBlocks() + salesReportBlocks() + businessSettingsBlocks() + purchasingBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))

@@ -22,25 +22,10 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
-QWidget* padded(QWidget* part)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->addWidget(part);
-    column->addStretch(1);
-    return box;
-}
-
 Json sampleOrder(Language language, const char* status, int number)
 {
     const auto t = [language](const char* english, const char* arabic) {
-        return text(language, english, arabic);
+        return sampleString(language, english, arabic);
     };
     return {{"id", "ord-" + std::to_string(number)},
             {"reference", "WEB-10" + std::to_string(number)},
@@ -72,8 +57,8 @@ QWidget* orderList(Language language)
     for (const char* status : {"pending", "pending", "ready", "delivered"})
         page.items.push_back(sampleOrder(language, status, ++number));
     page.hasMore = true;
-    return sample->hold(
-        padded(OnlineOrdersScreen::ordersView(sample->providers(), l, page, {}, [](QString) {})));
+    return sample->hold(paddedSample(
+        OnlineOrdersScreen::ordersView(sample->providers(), l, page, {}, [](QString) {})));
 }
 
 QWidget* order(Language language)
@@ -83,7 +68,7 @@ QWidget* order(Language language)
     Json shown = sampleOrder(language, "out_for_delivery", 1);
     shown["actions"] = {"deliver", "cancel"};
     shown["can_collect"] = true;
-    return sample->hold(padded(OnlineOrderScreen::orderView(l, shown, [](QString) {})));
+    return sample->hold(paddedSample(OnlineOrderScreen::orderView(l, shown, [](QString) {})));
 }
 
 QWidget* collecting(Language language)
@@ -99,13 +84,14 @@ QWidget* storeForm(Language language)
 {
     auto* sample = new Sample(language);
     const Json location = {{"id", "loc-1"},
-                           {"name", text(language, "Main street", "الشارع الرئيسي")}};
+                           {"name", sampleString(language, "Main street", "الشارع الرئيسي")}};
     const Json store = {
         {"slug", "corner-pharmacy"},
-        {"name", text(language, "Corner Pharmacy online", "صيدلية الزاوية أونلاين")},
+        {"name", sampleString(language, "Corner Pharmacy online", "صيدلية الزاوية أونلاين")},
         {"country", "KE"},
         {"contact_phone", "+254 700 123 456"},
-        {"about", text(language, "Medicines delivered the same day.", "أدوية تُوصَل في اليوم نفسه.")},
+        {"about",
+         sampleString(language, "Medicines delivered the same day.", "أدوية تُوصَل في اليوم نفسه.")},
         {"is_published", true},
         {"discount_enabled", true},
         {"discount_percent", 5}};
@@ -127,14 +113,14 @@ QWidget* catalog(Language language)
     for (const auto& [english, arabic] : names) {
         ++number;
         page.items.push_back({{"id", "p" + std::to_string(number)},
-                              {"name", text(language, english, arabic)},
+                              {"name", sampleString(language, english, arabic)},
                               {"price", 350 * number},
                               {"has_image", number == 1},
                               {"is_active", number != 4},
                               {"online_published", number % 2 == 1}});
     }
     page.hasMore = true;
-    return sample->hold(padded(OnlineCatalogScreen::catalogView(
+    return sample->hold(paddedSample(OnlineCatalogScreen::catalogView(
         sample->providers(), l, page, {},
         {.publish = [](const Json&, QWidget*) {}, .photo = [](const Json&, QWidget*) {}})));
 }

@@ -22,21 +22,17 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 Json suppliers(Language language)
 {
-    return {{{"id", "sup-1"},
-             {"name", text(language, "Northern Pharma Wholesale", "الشمال لتجارة الأدوية")},
-             {"contact_name", text(language, "Amira Haddad", "أميرة حداد")},
-             {"phone", "+1 555 0142"},
-             {"email", "orders@northern.test"},
-             {"payment_terms_days", 30}},
-            {{"id", "sup-2"},
-             {"name", text(language, "Baby and Care Supplies", "مستلزمات الطفل والعناية")}}};
+    return {
+        {{"id", "sup-1"},
+         {"name", sampleString(language, "Northern Pharma Wholesale", "الشمال لتجارة الأدوية")},
+         {"contact_name", sampleString(language, "Amira Haddad", "أميرة حداد")},
+         {"phone", "+1 555 0142"},
+         {"email", "orders@northern.test"},
+         {"payment_terms_days", 30}},
+        {{"id", "sup-2"},
+         {"name", sampleString(language, "Baby and Care Supplies", "مستلزمات الطفل والعناية")}}};
 }
 
 Json statement(Language language)
@@ -67,19 +63,19 @@ Json partlyReceived(Language language)
                     {"outstanding_base_quantity", outstanding},
                     {"unit_cost", cost}};
     };
-    return {
-        {"id", "po-1"},
-        {"number", "PO-1003"},
-        {"status", "partially_received"},
-        {"supplier_id", "sup-1"},
-        {"supplier_name", suppliers(language)[0]["name"]},
-        {"location_id", "loc-1"},
-        {"items",
-         {line("l1", text(language, "Ibuprofen · 200 mg", "إيبوبروفين · 200 ملغ"), "12.500",
-               "3.000", "9.500", 450),
-          line("l2", text(language, "Plasters", "لاصقات جروح"), "24.000", "24.000", "0.000", 120),
-          line("l3", text(language, "Cough syrup · 100 ml", "شراب السعال · 100 مل"), "36.000",
-               "12.000", "24.000", 310)}}};
+    return {{"id", "po-1"},
+            {"number", "PO-1003"},
+            {"status", "partially_received"},
+            {"supplier_id", "sup-1"},
+            {"supplier_name", suppliers(language)[0]["name"]},
+            {"location_id", "loc-1"},
+            {"items",
+             {line("l1", sampleString(language, "Ibuprofen · 200 mg", "إيبوبروفين · 200 ملغ"),
+                   "12.500", "3.000", "9.500", 450),
+              line("l2", sampleString(language, "Plasters", "لاصقات جروح"), "24.000", "24.000",
+                   "0.000", 120),
+              line("l3", sampleString(language, "Cough syrup · 100 ml", "شراب السعال · 100 مل"),
+                   "36.000", "12.000", "24.000", 310)}}};
 }
 
 Json ageing(Language language)
@@ -99,14 +95,15 @@ Json ageing(Language language)
 
 CannedAnswers answers(Language language)
 {
-    return {{QStringLiteral("suppliers"), {{"data", suppliers(language)}}},
-            {QStringLiteral("suppliers/sup-1/statement"), {{"data", statement(language)}}},
-            {QStringLiteral("locations"),
-             {{"data",
-               {{{"id", "loc-1"}, {"name", text(language, "Main street", "الشارع الرئيسي")}},
-                {{"id", "loc-2"}, {"name", text(language, "Warehouse", "المستودع")}}}}}},
-            {QStringLiteral("purchase-orders/po-1"), {{"data", partlyReceived(language)}}},
-            {QStringLiteral("payables/ageing"), {{"data", ageing(language)}}}};
+    return {
+        {QStringLiteral("suppliers"), {{"data", suppliers(language)}}},
+        {QStringLiteral("suppliers/sup-1/statement"), {{"data", statement(language)}}},
+        {QStringLiteral("locations"),
+         {{"data",
+           {{{"id", "loc-1"}, {"name", sampleString(language, "Main street", "الشارع الرئيسي")}},
+            {{"id", "loc-2"}, {"name", sampleString(language, "Warehouse", "المستودع")}}}}}},
+        {QStringLiteral("purchase-orders/po-1"), {{"data", partlyReceived(language)}}},
+        {QStringLiteral("payables/ageing"), {{"data", ageing(language)}}}};
 }
 
 // The screen over canned answers, once its loader shows what it loaded; `then` fills it in.

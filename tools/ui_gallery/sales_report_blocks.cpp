@@ -11,11 +11,6 @@ namespace {
 using namespace pos::app;
 using Json = nlohmann::ordered_json;
 
-std::string text(Language language, const char* english, const char* arabic)
-{
-    return sampleText(language, english, arabic).toStdString();
-}
-
 Json salesOf(int net, int count)
 {
     return {{"data",
@@ -32,9 +27,10 @@ Json salesOf(int net, int count)
 CannedAnswers answers(Language language)
 {
     const Json stores = {
-        {{"id", "loc-1"}, {"name", text(language, "Main street", "الشارع الرئيسي")}},
-        {{"id", "loc-2"}, {"name", text(language, "Harbour branch", "فرع الميناء")}},
-        {{"id", "loc-3"}, {"name", text(language, "Central warehouse", "المستودع المركزي")}}};
+        {{"id", "loc-1"}, {"name", sampleString(language, "Main street", "الشارع الرئيسي")}},
+        {{"id", "loc-2"}, {"name", sampleString(language, "Harbour branch", "فرع الميناء")}},
+        {{"id", "loc-3"},
+         {"name", sampleString(language, "Central warehouse", "المستودع المركزي")}}};
     return {{QStringLiteral("locations"),
              {{"data", stores}, {"meta", {{"current_page", 1}, {"last_page", 1}}}}},
             {QStringLiteral("reports/sales"), salesOf(1'250'000, 420)},
@@ -46,13 +42,13 @@ CannedAnswers answers(Language language)
                 {"margin_percent", 38}}}}},
             {QStringLiteral("reports/best-sellers"),
              {{"data",
-               {{{"name", text(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")},
+               {{{"name", sampleString(language, "Paracetamol 500 mg", "باراسيتامول 500 ملغ")},
                  {"quantity", "120.500"},
                  {"revenue", 90'000}},
-                {{"name", text(language, "Plasters, 20 pack", "لصقات، عبوة 20")},
+                {{"name", sampleString(language, "Plasters, 20 pack", "لصقات، عبوة 20")},
                  {"quantity", "64.000"},
                  {"revenue", 41'000}},
-                {{"name", text(language, "Vitamin C", "فيتامين سي")},
+                {{"name", sampleString(language, "Vitamin C", "فيتامين سي")},
                  {"quantity", "30.000"},
                  {"revenue", 27'500}}}}}},
             {QStringLiteral("reports/inventory-value"),
