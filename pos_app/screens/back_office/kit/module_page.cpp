@@ -1,6 +1,7 @@
 // The module screens' frame and buttons.
 #include "pos_app/screens/back_office/kit/module_page.h"
 
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -90,7 +91,8 @@ QToolButton* floatingButton(QWidget* screen, const QIcon& icon, const QString& t
     QToolButton* button = iconButton(icon, tooltip, key, std::move(onPress));
     button->setParent(screen);
     button->setProperty("variant", QStringLiteral("fab"));
-    button->setIconSize({24, 24});
+    // The icon takes the button's own text colour, which the theme sets against its fill.
+    setButtonIcon(button, icon, 24);
     new CornerKeeper(screen, button);
     button->show();
     return button;

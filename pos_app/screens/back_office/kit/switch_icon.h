@@ -1,11 +1,11 @@
-// The icon of an on/off switch button: a track with its knob at the end when on, at the start
-// when off.
+// The icon of an on/off switch button: the kit's switch glyph with its knob at the end of the line
+// when on, at the start when off, in `direction`.
 #pragma once
 
 #include <QIcon>
 
 namespace pos::app {
 
-QIcon switchIcon(bool on);
+QIcon switchIcon(bool on, Qt::LayoutDirection direction);
 
 } // namespace pos::app

@@ -47,7 +47,7 @@ RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
     if (onSwitch && !account.systemKey) {
         const QString key = QStringLiteral("account-switch-") + text(account.id);
         row.actions.push_back({.key = key,
-                               .icon = switchIcon(account.active),
+                               .icon = switchIcon(account.active, list->layoutDirection()),
                                .tooltip = account.active ? l.accDeactivate() : l.accActivate(),
                                .onPress = [onSwitch, account, list, key] {
                                    onSwitch(account, list->findChild<QWidget*>(key));

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/variant_editor.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -127,8 +128,7 @@ private:
             glyphIcon(Glyph::edit), m_l.catEdit(), QStringLiteral("variant-edit-") + variant.id,
             [editor, variant](QWidget* button) { return editor->editVariant(variant, button); }));
         flow->addWidget(cardIcon(
-            glyphIcon(variant.active ? Glyph::toggleOn : Glyph::toggleOff, GlyphWeight::regular,
-                      m_direction),
+            switchIcon(variant.active, m_direction),
             variant.active ? m_l.accDeactivate() : m_l.accActivate(),
             QStringLiteral("variant-switch-") + variant.id,
             [editor, variant](QWidget* button) { return editor->switchVariant(variant, button); }));

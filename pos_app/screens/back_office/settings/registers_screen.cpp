@@ -141,8 +141,8 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
              .actions = {
                  {editKey, glyphIcon(Glyph::edit), l.catEdit(),
                   [this, reg, control, editKey] { startDetached(edit(reg, control(editKey))); }},
-                 {toggleKey, switchIcon(active), active ? l.accDeactivate() : l.accActivate(),
-                  [this, reg, control, toggleKey] {
+                 {toggleKey, switchIcon(active, list->layoutDirection()),
+                  active ? l.accDeactivate() : l.accActivate(), [this, reg, control, toggleKey] {
                       startDetached(toggle(reg, control(toggleKey)));
                   }}}});
     }
