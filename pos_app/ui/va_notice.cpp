@@ -4,11 +4,22 @@
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace pos::app {
+namespace {
+
+bool isFilled(const QAbstractButton& button)
+{
+    static const QStringList filledVariants{QStringLiteral("filled"), QStringLiteral("danger"),
+                                            QStringLiteral("fab")};
+    return filledVariants.contains(button.property("variant").toString());
+}
+
+} // namespace
 
 VaNotice::VaNotice(const Params& params, QWidget* parent)
     : RoundedBox(toneColors(params.tone).background, 12, parent), m_tone(params.tone),
@@ -45,17 +56,22 @@ void VaNotice::changeEvent(QEvent* event)
     RoundedBox::changeEvent(event);
 }
 
-// The tone's background is light in both themes, so a button on it takes the tone's foreground
-// rather than the theme's text colour, which would vanish on it in the dark theme.
+// The tone's background is light in both themes, so a button drawn on it takes the tone's
+// foreground rather than the theme's text colour, which would vanish on it in the dark theme. A
+// button filled with a colour of its own keeps its own text colour, made to be read on that fill.
 void VaNotice::colourAction()
 {
     if (!m_action)
         return;
     const QColor foreground = resolveToneColors(this, m_tone).second;
-    const QString sheet =
-        QStringLiteral("QAbstractButton { color: %1; border-color: %1; }").arg(foreground.name());
-    if (m_action->styleSheet() != sheet)
-        m_action->setStyleSheet(sheet);
+    const QString sheet = QStringLiteral("color: %1; border-color: %1;").arg(foreground.name());
+    QList<QAbstractButton*> buttons = m_action->findChildren<QAbstractButton*>();
+    if (auto* button = qobject_cast<QAbstractButton*>(m_action))
+        buttons.prepend(button);
+    for (QAbstractButton* button : buttons) {
+        if (!isFilled(*button) && button->styleSheet() != sheet)
+            button->setStyleSheet(sheet);
+    }
 }
 
 } // namespace pos::app

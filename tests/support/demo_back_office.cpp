@@ -50,7 +50,7 @@ Json variantOf(const FakeBusiness& business, const Json& row)
     Json codes = Json::array();
     for (const Json& code : rowsWith(business.streams.at("barcodes"), "variant_id", row["id"]))
         if (code["pack_size_id"].is_null())
-            codes.push_back({{"code", code["code"]}});
+            codes.push_back({{"id", code["id"]}, {"code", code["code"]}});
     Json stock = Json::array();
     for (const Json& level : rowsWith(business.streams.at("stock_levels"), "variant_id", row["id"]))
         stock.push_back({{"location_id", storeOf(business)}, {"quantity", level["quantity"]}});

@@ -73,6 +73,13 @@ TEST_F(DemoBackOfficeTest, AManagerFindsTheTillsCatalogueWithItsStoresListsAndBo
                     dozen = awaitTask(api.lookup(pack["barcode"].get<std::string>()));
     ASSERT_TRUE(dozen);
     EXPECT_EQ(dozen->packQuantity, Decimal::parse("12"));
+    // Each code has its id, which the product editor needs to load a product and to remove it.
+    for (const auto& product : catalogue.products)
+        for (const auto& variant : product["variants"])
+            for (const auto& code : variant["barcodes"]) {
+                SCOPED_TRACE(code.dump());
+                EXPECT_TRUE(code.contains("id") && code["id"].is_string());
+            }
 
     const auto places = awaitTask(api.places());
     ASSERT_EQ(places.size(), 3u);

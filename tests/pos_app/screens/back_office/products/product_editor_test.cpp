@@ -7,8 +7,11 @@
 #include "pos_app/ui/choice_tile.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,28 @@ TEST_F(ProductEditorTest, ALoadFillsTheFormAndAnUntouchedSaveSendsItBackInOrder)
                     {"tax_inclusive", true},
                     {"is_active", true}})
                   .dump());
+}
+
+// Scrolling the page with the wheel over a drop-down must not change the product's choice; once
+// the drop-down has the focus the wheel picks as usual.
+TEST_F(ProductEditorTest, TheWheelChangesADropDownOnlyOnceItHasTheFocus)
+{
+    openEditor();
+    QComboBox* tax = combo("product-tax");
+    const QString loaded = tax->currentText();
+    const auto turnWheel = [tax] {
+        const QPointF at = QRectF(tax->rect()).center();
+        QWheelEvent wheel(at, tax->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tax, &wheel);
+    };
+    turnWheel();
+    EXPECT_EQ(tax->currentText(), loaded) << "the wheel only scrolls the page";
+    QApplication::setActiveWindow(tax->window());
+    tax->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(tax->hasFocus());
+    turnWheel();
+    EXPECT_NE(tax->currentText(), loaded);
 }
 
 TEST_F(ProductEditorTest, ASaveSendsWhatWasChosenAndReloadsWhatTheServerKept)
