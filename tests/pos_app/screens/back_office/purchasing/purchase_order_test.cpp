@@ -25,6 +25,12 @@ protected:
     {
         return QStringLiteral("receive-") + lineId(order, index);
     }
+    // Where a step of the order ("order", "cancel", "close") is sent.
+    QString stepPath(const Json& order, const char* step)
+    {
+        return QStringLiteral("purchase-orders/") + QString::fromStdString(order["id"]) + u'/' +
+            QString::fromLatin1(step);
+    }
     qsizetype receipts() { return count("POST", QStringLiteral("goods-receipts")); }
     qsizetype orderLoads(const Json& order)
     {
@@ -221,6 +227,80 @@ TEST_F(PurchaseOrderTest, ADoublePressAndARetryAfterALostAnswerRecordOneReceipt)
     EXPECT_EQ(purchasing.balanceOf("sup-1"), 2 * (5625 + 2880));
 }
 
+TEST_F(PurchaseOrderTest, AReceiptChangedAfterALostAnswerIsRecordedAsANewOne)
+{
+    struct Case {
+        const char* name;
+        const char* retriedWith;
+        const char* arrivedThen; // none: the fields as they were
+        bool closesShort;
+    };
+    const Case cases[] = {{"an arrived field edited", "po-receive", "2", false},
+                          {"closed short instead", "po-receive-close", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json& order = addOrder("ordered");
+        openOrder(order);
+        type(arrivedKey(order, 0), QStringLiteral("1"));
+        type(arrivedKey(order, 1), QStringLiteral("1"));
+        const std::size_t before = catalogue.goodsReceipts.size();
+        stock.dropAnswers = true;
+        click(QStringLiteral("po-receive"));
+        ASSERT_TRUE(
+            waitFor([&] { return !snack().isEmpty() && enabled(QStringLiteral("po-receive")); }));
+        dismissSnack();
+        stock.dropAnswers = false;
+        ASSERT_EQ(catalogue.goodsReceipts.size(), before + 1) << "the lost answer's receipt";
+        if (c.arrivedThen)
+            type(arrivedKey(order, 0), QString::fromLatin1(c.arrivedThen));
+        click(QString::fromLatin1(c.retriedWith));
+        ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+        dismissSnack();
+        EXPECT_EQ(catalogue.goodsReceipts.size(), before + 2)
+            << "the changed receipt is not answered by the first one";
+        EXPECT_EQ(lastBody(QStringLiteral("goods-receipts"))["close_short"], c.closesShort);
+    }
+}
+
+TEST_F(PurchaseOrderTest, WhileAStepRunsEveryStepOfTheOrderIsHeld)
+{
+    struct Case {
+        const char* status;
+        const char* button;
+        const char* step;
+        bool asks;
+    };
+    const Case cases[] = {{"draft", "po-order", "order", false},
+                          {"ordered", "po-cancel", "cancel", true},
+                          {"partially_received", "po-close-short", "close", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const Json& order = addOrder(c.status);
+        openOrder(order);
+        const QString path = stepPath(order, c.step);
+        server.fault(FakeAnswer::json(200, {{"data", {{"id", order["id"]}}}}).held(), path, 1);
+        const QString button = QString::fromLatin1(c.button);
+        click(button);
+        if (c.asks) {
+            ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+            press(QStringLiteral("confirm-yes"));
+        }
+        ASSERT_TRUE(waitFor([&] { return requests(path).size() == 1; }));
+        for (const char* step : {"po-order", "po-receive", "po-close-short", "po-cancel"})
+            if (shown(QString::fromLatin1(step)))
+                EXPECT_FALSE(enabled(QString::fromLatin1(step))) << step;
+        // A second press neither asks again nor sends the step twice.
+        shownOne<QAbstractButton>(button)->click();
+        settle();
+        EXPECT_EQ(topDialog(), nullptr);
+        if (topDialog())
+            press(QStringLiteral("confirm-cancel"));
+        EXPECT_EQ(requests(path).size(), 1);
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return enabled(button); }));
+    }
+}
+
 TEST_F(PurchaseOrderTest, CancelAndCloseWithoutTheRestAskFirstAndActOnlyOnConfirm)
 {
     struct Case {
@@ -239,8 +319,7 @@ TEST_F(PurchaseOrderTest, CancelAndCloseWithoutTheRestAskFirstAndActOnlyOnConfir
         SCOPED_TRACE(c.status);
         Json& order = addOrder(c.status);
         openOrder(order);
-        const QString path = QStringLiteral("purchase-orders/") +
-            QString::fromStdString(order["id"]) + QStringLiteral("/") + QString::fromLatin1(c.step);
+        const QString path = stepPath(order, c.step);
         click(QString::fromLatin1(c.button));
         ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
         EXPECT_EQ(inDialog<app::ThemedText>(QStringLiteral("confirm-question"))->text(),

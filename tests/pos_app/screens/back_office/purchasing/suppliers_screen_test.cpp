@@ -102,6 +102,42 @@ TEST_F(SuppliersScreenTest, ARefusalShowsInTheSnackBarAndTheListIsNotLoadedAgain
     EXPECT_EQ(listLoads(), loads);
 }
 
+TEST_F(SuppliersScreenTest, TheButtonThatOpenedTheFormIsHeldUntilItsSaveIsAnswered)
+{
+    struct Case {
+        const char* button;
+        QByteArray method;
+        const char* path;
+    };
+    const Case cases[] = {{"supplier-add", "POST", "suppliers"},
+                          {"supplier-edit", "PATCH", "suppliers/sup-1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QString button = QString::fromLatin1(c.button);
+        const QString path = QString::fromLatin1(c.path);
+        openList();
+        if (button == u"supplier-edit") {
+            click(QStringLiteral("supplier-Acme Health"));
+            ASSERT_TRUE(waitFor([&] { return shown(button); }));
+        }
+        click(button);
+        ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("form-name")) != nullptr; }));
+        fill(QStringLiteral("form-name"), QStringLiteral("Delta"));
+        server.fault(FakeAnswer::json(200, {{"data", {{"id", "sup-1"}}}}).held(), path, 1);
+        press(QStringLiteral("form-save"));
+        ASSERT_TRUE(waitFor([&] { return count(c.method, path) == 1; }));
+        EXPECT_FALSE(enabled(button));
+        // A second press while the first save runs opens no second form.
+        shownOne<QAbstractButton>(button)->click();
+        settle();
+        EXPECT_EQ(topDialog(), nullptr);
+        if (topDialog())
+            press(QStringLiteral("form-cancel"));
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return enabled(button); }));
+    }
+}
+
 TEST_F(SuppliersScreenTest, EditingSendsAPatchOfTheFormAndAnEmptiedFieldAsNull)
 {
     openList();
