@@ -18,6 +18,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/theme/brand_title.h"
+#include "pos_app/ui/focus_keeper.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QEvent>
@@ -225,6 +226,7 @@ void AppShell::arrangeRail()
         m_sidebar->setInputs(std::move(inputs));
         return;
     }
+    const FocusKeeper keeper(m_body);
     auto* row = new QWidget;
     auto* across = new QHBoxLayout(row);
     across->setContentsMargins(0, 0, 0, 0);
@@ -246,6 +248,7 @@ void AppShell::arrangeRail()
 void AppShell::arrangeBottomBar()
 {
     if (m_rail) {
+        const FocusKeeper keeper(m_body);
         m_middle->layout()->addWidget(m_body);
         m_body->show();
         m_rail->hide();

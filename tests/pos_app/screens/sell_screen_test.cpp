@@ -281,6 +281,27 @@ TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
     closeReceipt();
 }
 
+// A cashier who comes to the sell screen from another place types into its search at once: the
+// focus lands there, not on the first button of the new shell.
+TEST_F(SellScreenTest, ComingBackToSellPutsTheKeysInItsSearch)
+{
+    window->resize(1280, 720);
+    auto* page = new app::RoutedPage(providers, window.get());
+    page->setGeometry(window->rect());
+    static_cast<QWidget*>(page)->show();
+    activate();
+    providers.read(app::routerProvider)->go(QStringLiteral("/sales"));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sales-search")) != nullptr; }));
+    activate();
+    find(QStringLiteral("sales-search"))->setFocus();
+    ASSERT_TRUE(find(QStringLiteral("sales-search"))->hasFocus());
+    providers.read(app::routerProvider)->go(QStringLiteral("/sell"));
+    ASSERT_TRUE(waitFor([this] { return gridShown(); }));
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("sell-search"));
+}
+
 TEST_F(SellScreenTest, EnterAddsABarcodeOrTheOneMatchAndNothingElse)
 {
     open();
