@@ -123,6 +123,16 @@ protected:
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
     }
+    // The till's routed shell filling the window, 1280 wide.
+    void showShell(int height)
+    {
+        window->resize(1280, height);
+        auto* page = new app::RoutedPage(providers, window.get());
+        page->setGeometry(window->rect());
+        static_cast<QWidget*>(page)->show();
+        activate();
+    }
+    void go(const QString& location) { providers.read(app::routerProvider)->go(location); }
     bool gridShown() { return findOrNull(QStringLiteral("product-") + till::soap) != nullptr; }
     bool limitRead() { return screen && screen->cartPanel()->discountLimit() != Decimal(); }
 
@@ -228,12 +238,8 @@ protected:
 TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
 {
     server.clearFaults();
-    window->resize(1280, 800);
-    auto* page = new app::RoutedPage(providers, window.get());
-    page->setGeometry(window->rect());
-    static_cast<QWidget*>(page)->show();
-    activate();
-    providers.read(app::routerProvider)->go(QStringLiteral("/sell"));
+    showShell(800);
+    go(QStringLiteral("/sell"));
     ASSERT_TRUE(waitFor([this] { return gridShown(); }));
     screen = find<app::SellScreen>(QStringLiteral("sell-screen"));
     ASSERT_TRUE(waitFor([this] { return limitRead(); }));
@@ -285,17 +291,13 @@ TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
 // focus lands there, not on the first button of the new shell.
 TEST_F(SellScreenTest, ComingBackToSellPutsTheKeysInItsSearch)
 {
-    window->resize(1280, 720);
-    auto* page = new app::RoutedPage(providers, window.get());
-    page->setGeometry(window->rect());
-    static_cast<QWidget*>(page)->show();
-    activate();
-    providers.read(app::routerProvider)->go(QStringLiteral("/sales"));
+    showShell(720);
+    go(QStringLiteral("/sales"));
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sales-search")) != nullptr; }));
     activate();
     find(QStringLiteral("sales-search"))->setFocus();
     ASSERT_TRUE(find(QStringLiteral("sales-search"))->hasFocus());
-    providers.read(app::routerProvider)->go(QStringLiteral("/sell"));
+    go(QStringLiteral("/sell"));
     ASSERT_TRUE(waitFor([this] { return gridShown(); }));
     QCoreApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
