@@ -13,6 +13,7 @@
 #include "pos_app/ui/va_status_pill.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QAccessibleWidget>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -168,6 +169,13 @@ void SyncStatusArea::refresh()
         QAccessible::updateAccessibility(&event);
     }
     updateGeometry();
+}
+
+void SyncStatusArea::changeEvent(QEvent* event)
+{
+    Tappable::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 QDialog* SyncStatusArea::openSheet()

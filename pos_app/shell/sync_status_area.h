@@ -47,6 +47,7 @@ public:
     QDialog* openSheet();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintSurface(QPainter& painter, const QRectF& box) override;
     QColor stateLayerColor() const override;
 

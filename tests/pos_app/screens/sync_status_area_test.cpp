@@ -92,6 +92,17 @@ TEST_F(SyncStatusAreaTest, IsOneButtonNamedSyncStatusWhoseValueIsTheText)
     EXPECT_EQ(accessible->childCount(), 0);
 }
 
+TEST_F(SyncStatusAreaTest, AnotherLanguageRetellsTheStatusAtOnce)
+{
+    auto* area = showArea();
+    setStatus(counts(0, 0, false));
+    ASSERT_EQ(area->text(), "Synced");
+    area->setLocale(QLocale(QStringLiteral("fr")));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(area, &change);
+    EXPECT_EQ(area->text(), QStringLiteral("Synchronisé"));
+}
+
 TEST_F(SyncStatusAreaTest, TheSheetShowsTheDetailsAndFollowsTheStatus)
 {
     auto* area = showArea();
