@@ -4,6 +4,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
@@ -212,6 +213,8 @@ ListPageParts makeListPage(QWidget* page, const ListPageKeys& keys, std::size_t 
         search->setFocus(Qt::ShortcutFocusReason);
         search->selectAll();
     });
+    // The search has no place until the screen lays its filters out for its width.
+    focusWhenShown(parts.search, parts.search);
 
     parts.statusChoice = new QWidget;
     parts.statusChoice->setObjectName(keys.status);

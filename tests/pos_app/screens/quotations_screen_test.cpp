@@ -243,6 +243,19 @@ TEST_F(QuotationTodayTest, ATillThatNeverSyncedTakesTheDeviceClocksUtcDay)
     }));
 }
 
+// The search keeps the keys as the screen lays itself out again for another width.
+TEST_F(QuotationsScreenTest, TheSearchHasTheKeysWhenTheListOpensAndAfterAResize)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    showScreen(1280);
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("quotations-search"));
+    resize(600);
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("quotations-search"));
+}
+
 TEST_F(QuotationsScreenTest, SearchIgnoresCaseAndBlanksAndMatchesAnyPartOfNumberOrName)
 {
     store(Json::array({storedQuotation("q-1", "Q-000101", "2026-03-20", "Grace Wanjiru"),

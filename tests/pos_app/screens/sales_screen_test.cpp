@@ -58,6 +58,24 @@ TEST_F(SalesScreenTest, FindsBySpacedLowerCaseNumberPart)
     EXPECT_FALSE(row("s-9")->property("selected").toBool());
 }
 
+// Coming to the history, a cashier types the number at once, whichever way the width lays the
+// search and the filters out.
+TEST_F(SalesScreenTest, TheSearchHasTheKeysWhenTheHistoryOpens)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    for (const int width : {1280, 600}) {
+        SCOPED_TRACE(width);
+        delete screen;
+        showScreen(width);
+        // The window's focus, which its keys reach whenever it is the active one.
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("sales-search"));
+    }
+}
+
 TEST_F(SalesScreenTest, OnlyTheNewestHundredAreListedAndFiltered)
 {
     Json sales = Json::array();

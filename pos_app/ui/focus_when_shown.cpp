@@ -1,5 +1,5 @@
 // Focusing a page's first field once it is shown.
-#include "pos_app/screens/back_office/kit/focus_when_shown.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <QEvent>
 #include <QObject>
