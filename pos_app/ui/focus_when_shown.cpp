@@ -40,4 +40,9 @@ void focusWhenShown(QWidget* page, QWidget* field)
     page->installEventFilter(new FocusOnShow(page, field));
 }
 
+void focusWhenShown(QWidget* field)
+{
+    focusWhenShown(field, field);
+}
+
 } // namespace pos::app

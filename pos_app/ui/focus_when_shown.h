@@ -9,4 +9,8 @@ namespace pos::app {
 // `field` takes the focus the first time `page` is shown (at once when it is shown already).
 void focusWhenShown(QWidget* page, QWidget* field);
 
+// `field` takes the focus the first time it is shown itself: a form a loader shows once its
+// values are there, a field a screen places only once it knows its width.
+void focusWhenShown(QWidget* field);
+
 } // namespace pos::app

@@ -214,7 +214,7 @@ ListPageParts makeListPage(QWidget* page, const ListPageKeys& keys, std::size_t 
         search->selectAll();
     });
     // The search has no place until the screen lays its filters out for its width.
-    focusWhenShown(parts.search, parts.search);
+    focusWhenShown(parts.search);
 
     parts.statusChoice = new QWidget;
     parts.statusChoice->setObjectName(keys.status);

@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/accounting/expense_form.h"
-#include "pos_app/screens/back_office/kit/focus_first.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -11,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 

@@ -2,7 +2,6 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/focus_first.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
@@ -11,6 +10,7 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/providers.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <nlohmann/json.hpp>
 
