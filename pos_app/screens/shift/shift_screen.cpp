@@ -15,6 +15,7 @@
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/till_context.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -183,20 +184,22 @@ void ShiftScreen::arrange(const TillLayout& till)
 
 QString ShiftScreen::fieldToFocus() const
 {
-    // The count is what a person comes here to type.
-    if (!m_countShown)
-        return QStringLiteral("denomination-value-0");
     const QWidget* focused = window()->focusWidget();
-    return m_page && focused && m_page->isAncestorOf(focused) ? focused->objectName() : QString();
+    if (m_page && focused && m_page->isAncestorOf(focused))
+        return focused->objectName();
+    // The count is what a person comes here to type.
+    return m_countShown ? QString() : QStringLiteral("denomination-value-0");
 }
 
 void ShiftScreen::focusField(const QString& name)
 {
-    m_countShown = true;
+    // A screen whose shift is read already is laid out before it is shown, and again as it
+    // shows: a field takes the focus only once it is on screen, so the count waits for that.
+    m_countShown = m_countShown || isVisible();
     if (name.isEmpty())
         return;
     if (auto* field = m_page->findChild<QWidget*>(name))
-        field->setFocus();
+        focusWhenShown(field);
 }
 
 QWidget* ShiftScreen::header(const AppLocalizations& l, const Shift& shift) const

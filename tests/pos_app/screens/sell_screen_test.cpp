@@ -287,21 +287,35 @@ TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
     closeReceipt();
 }
 
-// A cashier who comes to the sell screen from another place types into its search at once: the
-// focus lands there, not on the first button of the new shell.
-TEST_F(SellScreenTest, ComingBackToSellPutsTheKeysInItsSearch)
+// A cashier who comes back to a place types into its first field at once: the focus lands
+// there, not on the first button of the new shell, also when the place's data is already read.
+TEST_F(SellScreenTest, ComingBackToAPlacePutsTheKeysInItsFirstField)
 {
+    const struct {
+        const char* place;
+        const char* field;
+        const char* other;
+        const char* otherField;
+    } cases[] = {
+        {"/sell", "sell-search", "/sales", "sales-search"},
+        {"/shift", "denomination-value-0", "/sales", "sales-search"},
+        {"/sales", "sales-search", "/shift", "denomination-value-0"},
+    };
     showShell(720);
-    go(QStringLiteral("/sales"));
-    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("sales-search")) != nullptr; }));
-    activate();
-    find(QStringLiteral("sales-search"))->setFocus();
-    ASSERT_TRUE(find(QStringLiteral("sales-search"))->hasFocus());
-    go(QStringLiteral("/sell"));
-    ASSERT_TRUE(waitFor([this] { return gridShown(); }));
-    QCoreApplication::processEvents();
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("sell-search"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString field = QString::fromLatin1(c.field);
+        go(QString::fromLatin1(c.place));
+        ASSERT_TRUE(waitFor([&] { return findOrNull(field) != nullptr; }));
+        go(QString::fromLatin1(c.other));
+        ASSERT_TRUE(waitFor([&] { return findOrNull(QString::fromLatin1(c.otherField)); }));
+        activate();
+        go(QString::fromLatin1(c.place));
+        ASSERT_TRUE(waitFor([&] { return findOrNull(field) != nullptr; }));
+        // The window's focus, which its keys reach whenever it is the active one.
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget()->objectName(), field);
+    }
 }
 
 TEST_F(SellScreenTest, EnterAddsABarcodeOrTheOneMatchAndNothingElse)
