@@ -5,7 +5,7 @@
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/themed_text.h"

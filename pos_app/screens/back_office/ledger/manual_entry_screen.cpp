@@ -1,6 +1,7 @@
 // The manual journal entry.
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/focus_first.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"

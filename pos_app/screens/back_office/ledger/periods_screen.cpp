@@ -1,6 +1,7 @@
 // The accounting periods.
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/date_field.h"

@@ -1,6 +1,7 @@
 // One bank reconciliation.
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"

@@ -1,6 +1,7 @@
 // The bank reconciliations.
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
 
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"

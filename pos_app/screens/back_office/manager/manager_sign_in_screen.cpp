@@ -1,6 +1,7 @@
 // Builds the manager sign-in form and runs its sign-in.
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
@@ -46,10 +47,7 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
 
     auto* help = paragraph(l.managerSignInHelp());
     help->setObjectName(QStringLiteral("manager-sign-in-help"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(paragraph(l.managerTitle(), TextRole::titleLarge)));
+    QVBoxLayout* layout = framePage(this, l.managerTitle()).body;
     m_card =
         new StepCard(l.managerSignInTitle(),
                      {column({help, m_business, m_email, m_password, m_code, m_error, m_signIn})});

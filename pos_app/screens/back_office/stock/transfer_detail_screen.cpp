@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_text.h"
@@ -48,7 +48,7 @@ TransferDetailScreen::TransferDetailScreen(Providers& providers, std::string id,
     : QWidget(parent), m_providers(providers), m_id(std::move(id)), m_body(new ViewSlot)
 {
     setObjectName(QStringLiteral("transfer-detail"));
-    layOutStockPage(this, AppLocalizations::of(this).transferTitle(), m_body);
+    framePage(this, AppLocalizations::of(this).transferTitle()).body->addWidget(m_body, 1);
     load();
 }
 
@@ -108,7 +108,7 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     }
     row->addStretch(1);
     parts << dividerLine() << itemRows(transfer) << error << buttons;
-    return scrollingColumn(parts);
+    return scrolledBody(parts, centredColumn(720));
 }
 
 QCoro::Task<> TransferDetailScreen::act(Step step, QString question, QWidget* buttons,
