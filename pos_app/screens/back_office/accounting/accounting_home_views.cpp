@@ -5,9 +5,9 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>

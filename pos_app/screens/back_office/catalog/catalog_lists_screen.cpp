@@ -1,13 +1,13 @@
 // The four lists in tabs, each through its own loader.
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/till/till_icons.h"

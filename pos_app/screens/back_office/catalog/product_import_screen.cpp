@@ -1,12 +1,12 @@
 // The import screen: the file's header checked here, the rows read by the server.
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/kit/screen_wait.h"

@@ -6,8 +6,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/divider.h"
 

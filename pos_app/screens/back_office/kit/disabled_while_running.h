@@ -9,7 +9,8 @@
 namespace pos::app {
 
 // Holds `trigger` disabled for its own life, and gives it back enabled only when it was; the
-// focus it had comes back to it when nothing else took it meanwhile.
+// focus it had comes back to it when nothing else took it meanwhile, and it takes the focus
+// when its window has none.
 class DisabledWhileRunning {
 public:
     explicit DisabledWhileRunning(QWidget* trigger)
@@ -31,7 +32,11 @@ public:
         if (!m_trigger || !m_wasEnabled)
             return;
         m_trigger->setEnabled(true);
-        if (m_hadFocus && QApplication::focusWidget() == m_focusLeftTo.data())
+        // A dialog that asked first hands the focus back to the trigger while it is still
+        // disabled, and so to nothing: the trigger takes it where nothing else has it.
+        const bool focusUntouched =
+            m_hadFocus && QApplication::focusWidget() == m_focusLeftTo.data();
+        if (focusUntouched || !m_trigger->window()->focusWidget())
             m_trigger->setFocus(Qt::OtherFocusReason);
     }
     DisabledWhileRunning(const DisabledWhileRunning&) = delete;

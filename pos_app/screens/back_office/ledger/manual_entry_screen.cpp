@@ -1,12 +1,12 @@
 // The manual journal entry.
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/focus_first.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"

@@ -1,13 +1,13 @@
 // The accounting periods.
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"

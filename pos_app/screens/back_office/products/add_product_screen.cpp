@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"

@@ -1,8 +1,8 @@
 // Loading the buying forms' choices.
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 
 namespace pos::app {
 namespace {

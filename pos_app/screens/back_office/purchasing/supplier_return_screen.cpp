@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"

@@ -3,11 +3,11 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/icon_buttons.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"

@@ -5,7 +5,6 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_core/errors.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
@@ -18,6 +17,7 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 

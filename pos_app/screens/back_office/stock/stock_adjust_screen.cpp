@@ -3,9 +3,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/places_loader.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"

@@ -5,8 +5,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_text.h"
@@ -65,7 +65,13 @@ void TransferDetailScreen::load()
             return content(loaded.transfer, loaded.places);
         });
     loader->setObjectName(QStringLiteral("transfer-load-%1").arg(m_loads));
+    // After a step the transfer shows again where the person was on it.
+    std::optional<KeptPlace> place;
+    if (auto* earlier = qobject_cast<ManagerLoaderBase*>(m_body->current()))
+        place = earlier->placeShown();
     m_body->showView(loader);
+    if (place)
+        loader->keepPlace(std::move(*place));
 }
 
 QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
