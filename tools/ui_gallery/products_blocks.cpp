@@ -2,7 +2,7 @@
 #include "tools/ui_gallery/products_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_form.h"
@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pos_app/ui/page_scroll_area.h"
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -31,11 +30,7 @@ Json variant(const char* id, Json name, int price, Json sku = nullptr)
 QWidget* page(const QString& title, QWidget* content)
 {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(pageHeader(title));
-    column->addWidget(content, 1);
+    framePage(box, title).body->addWidget(content, 1);
     return box;
 }
 
@@ -72,14 +67,7 @@ QWidget* productList(Language language)
     column->setSpacing(8);
     column->addWidget(scan);
     column->addWidget(unknownBarcodeCard(l, QStringLiteral("7701234"), [] {}));
-    auto* inner = new QWidget;
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(0, 0, 0, 0);
-    innerColumn->addWidget(list);
-    innerColumn->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(inner);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolledBody(list, unpadded()), 1);
     return sampleView->hold(page(l.productsTitle(), content));
 }
 
@@ -105,7 +93,7 @@ QWidget* addForm(Language language)
              {"name", sampleString(language, "Ibuprofen 200 mg", "إيبوبروفين 200 ملغ")}}}}}});
     state.fieldErrors = {{"name", l.productNameRequired()}, {"price", l.amountInvalid()}};
     form->showState(state);
-    return sampleView->hold(page(l.addProductTitle(), pageBody(form, 640)));
+    return sampleView->hold(page(l.addProductTitle(), scrolledBody(form, {.maxWidth = 640})));
 }
 
 QWidget* detail(Language language)

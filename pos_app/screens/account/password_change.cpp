@@ -2,11 +2,11 @@
 #include "pos_app/screens/account/password_change.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/titled_page.h"
 #include "pos_app/screens/account/account_checks.h"
 #include "pos_app/screens/account/account_next_step.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
@@ -112,7 +112,8 @@ MyPasswordScreen::MyPasswordScreen(Providers& providers, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("my-password"));
-    layOutTitledPage(this, l.myPassword(), new ChangePasswordForm(*this), 480);
+    framePage(this, l.myPassword())
+        .body->addWidget(scrolledBody(new ChangePasswordForm(*this), centredColumn(480)), 1);
 }
 
 QCoro::Task<std::optional<AccountStep>> MyPasswordScreen::save(std::string currentPassword,

@@ -191,6 +191,25 @@ TEST_P(ReportTableTest, AReportWithoutItsPartsShowsEmptyOnes)
     EXPECT_EQ(view->objectName(), QStringLiteral("report-7"));
 }
 
+TEST_P(ReportTableTest, ATableAloneStandsAtTheTopWithNoGapOfAnEmptyHeading)
+{
+    Json table = trialBalance();
+    table.erase("title");
+    table.erase("subtitle");
+    table.erase("summary");
+    delete view;
+    show(table);
+    auto* shown = view->findChild<QWidget*>(QStringLiteral("report-table"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->mapTo(view, QPoint()).y(), 0);
+
+    delete view;
+    show(trialBalance());
+    EXPECT_GT(view->findChild<QWidget*>(QStringLiteral("report-table"))->mapTo(view, QPoint()).y(),
+              text(QStringLiteral("report-subtitle"))->mapTo(view, QPoint()).y())
+        << "a heading stands above the table";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDirections, ReportTableTest,
                          ::testing::Values(Qt::LeftToRight, Qt::RightToLeft), [](const auto& info) {
                              return info.param == Qt::LeftToRight ? "English" : "Arabic";

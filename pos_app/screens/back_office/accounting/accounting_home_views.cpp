@@ -5,9 +5,9 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -43,10 +43,8 @@ bool offered(const Tile& tile, bool canManage)
 // The home's scrolling column, 24 pixels from every edge.
 QWidget* scrolledColumn(QWidget* content)
 {
-    content->layout()->setContentsMargins(24, 24, 24, 24);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(content);
-    return scroll;
+    content->layout()->setContentsMargins(0, 0, 0, 0);
+    return scrolledBody(content, {.margins = {24, 24, 24, 24}});
 }
 
 ThemedText* namedText(const char* key, const QString& text, TextLook look)
@@ -106,7 +104,6 @@ QWidget* accountingOffView(const AppLocalizations& l, const AccountingOverview& 
     }
     column->addWidget(
         namedText("accounting-more-on-web", l.accOpeningMoreOnWeb(), TextRole::bodySmall));
-    column->addStretch(1);
     return scrolledColumn(page);
 }
 
@@ -138,7 +135,6 @@ QWidget* accountingOnView(const AppLocalizations& l, const AccountingOverview& o
         entry->setObjectName(key);
         column->addWidget(entry);
     }
-    column->addStretch(1);
     return scrolledColumn(page);
 }
 

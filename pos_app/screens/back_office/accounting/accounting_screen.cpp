@@ -6,8 +6,8 @@
 #include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
@@ -65,7 +65,7 @@ AccountingScreen::AccountingScreen(Providers& providers, QWidget* parent)
         });
     m_loader = loader;
     QVBoxLayout* body =
-        modulePage(this, AppLocalizations::of(this).accTitle(), {reloadButton(loader)});
+        framePage(this, AppLocalizations::of(this).accTitle(), {reloadButton(loader)}).body;
     body->addWidget(loader, 1);
 }
 

@@ -5,15 +5,15 @@
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 #include "pos_app/screens/back_office/accounting/record_expense_screen.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/read_on_list.h"
 #include "pos_app/screens/back_office/ledger/ledger_values.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,18 +43,11 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
                                [this, list, onVoid](const std::vector<Json>& expenses) {
                                    showExpenses(list, AppLocalizations::of(this), expenses, onVoid);
                                });
-            auto* page = new QWidget;
-            auto* column = new QVBoxLayout(page);
             // Room under the last row for the floating button.
-            column->setContentsMargins(16, 8, 16, 88);
-            column->addWidget(readOn);
-            column->addStretch(1);
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(page);
-            return scroll;
+            return scrolledBody(readOn, {.margins = {16, 8, 16, 88}});
         });
     m_loader = loader;
-    QVBoxLayout* body = modulePage(this, l.accExpenses(), {reloadButton(loader)});
+    QVBoxLayout* body = framePage(this, l.accExpenses(), {reloadButton(loader)}).body;
     body->addWidget(loader, 1);
     QToolButton* add =
         floatingButton(this, addIcon(), l.accRecordExpense(), QStringLiteral("expense-record"),

@@ -5,16 +5,16 @@
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -80,11 +80,11 @@ FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* pa
     m_parameters = {isoDate(QDate(today.year(), today.month(), 1)), isoDate(today), isoDate(today),
                     std::nullopt};
     m_export = exportMenu();
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).accReports(), {m_export});
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).accReports(), {m_export}).body;
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_controlsSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_controlsSlot);
@@ -95,10 +95,7 @@ FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* pa
     column->addWidget(m_progress);
     m_reportSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_reportSlot);
-    column->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(page);
-    body->addWidget(scroll, 1);
+    body->addWidget(scrolledBody(page, {.margins = {16, 16, 16, 16}}), 1);
 
     showControls();
     showReport();

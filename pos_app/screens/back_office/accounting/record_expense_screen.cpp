@@ -6,12 +6,11 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -36,14 +35,11 @@ RecordExpenseScreen::RecordExpenseScreen(Providers& providers, QWidget* parent)
                                              auto* shown = findChild<ExpenseForm*>();
                                              startDetached(save(shown, trigger));
                                          });
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(form);
-            // Once shown: the first field takes the focus as on every form.
-            QMetaObject::invokeMethod(
-                form, [form] { form->setFocus(); }, Qt::QueuedConnection);
+            QWidget* scroll = scrolledBody(form, unpadded());
+            focusWhenShown(form);
             return scroll;
         });
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).accRecordExpense());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).accRecordExpense()).body;
     body->addWidget(loader, 1);
 }
 

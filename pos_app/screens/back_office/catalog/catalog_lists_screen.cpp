@@ -7,12 +7,12 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QTabBar>
@@ -66,11 +66,7 @@ CatalogListsScreen::CatalogListsScreen(Providers& providers, ListLoad load, QWid
     m_tabs->setDocumentMode(true);
     for (const CatalogList list : allCatalogLists)
         m_tabs->addTab(tabPage(listName(list)), listTitle(list, l));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(paragraph(l.catLists(), TextRole::titleLarge)));
-    layout->addWidget(m_tabs, 1);
+    framePage(this, l.catLists()).body->addWidget(m_tabs, 1);
     loadAll();
 }
 
@@ -80,6 +76,10 @@ void CatalogListsScreen::loadAll()
     for (const CatalogList list : allCatalogLists) {
         QWidget* page = m_tabs->widget(static_cast<int>(list));
         QLayout* layout = page->layout();
+        auto* earlier = page->findChild<ManagerLoaderBase*>(QString(), Qt::FindDirectChildrenOnly);
+        std::optional<KeptPlace> place;
+        if (earlier)
+            place = earlier->placeShown();
         while (QLayoutItem* item = layout->takeAt(0)) {
             // Out of the screen now, deleted later: the old list may hold the button whose write
             // asked for this reload.
@@ -99,6 +99,8 @@ void CatalogListsScreen::loadAll()
                 return listView(list, rows);
             });
         loader->setObjectName(listName(list) + QStringLiteral("-%1").arg(m_reloadKey));
+        if (place)
+            loader->keepPlace(std::move(*place));
         layout->addWidget(loader);
     }
 }
@@ -138,15 +140,7 @@ QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>&
         });
     }
     shown->setRows(entries, {});
-    // The rows keep their height at the top of a tab that has room to spare.
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(shown);
-    column->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(page);
-    return scroll;
+    return scrolledBody(shown, unpadded());
 }
 
 QCoro::Task<> CatalogListsScreen::edit(CatalogList list, std::optional<Json> row, QWidget* trigger)

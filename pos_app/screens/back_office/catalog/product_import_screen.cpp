@@ -6,6 +6,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/kit/screen_wait.h"
@@ -14,7 +15,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -80,22 +80,10 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
     m_result->setContentsMargins(0, 0, 0, 0);
     m_result->setSpacing(4);
 
-    auto* page = new QWidget;
-    auto* list = new QVBoxLayout(page);
-    list->setContentsMargins(24, 16, 24, 24);
-    list->setSpacing(16);
-    list->addWidget(paragraph(l.catImportHelp(knownColumnsText())));
-    list->addWidget(buttons);
-    list->addWidget(m_progress);
-    list->addWidget(result);
-    list->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(page);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(paragraph(l.catImportExport(), TextRole::titleLarge)));
-    layout->addWidget(scroll, 1);
+    const QList<QWidget*> parts{paragraph(l.catImportHelp(knownColumnsText())), buttons, m_progress,
+                                result};
+    framePage(this, l.catImportExport())
+        .body->addWidget(scrolledBody(parts, {.margins = {24, 16, 24, 24}}, 16), 1);
 }
 
 void ProductImportScreen::showJob(const ImportJob& job)

@@ -7,12 +7,11 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,16 +25,14 @@ CustomerGroupsScreen::CustomerGroupsScreen(Providers& providers, QWidget* parent
 {
     setObjectName(QStringLiteral("customer-groups-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.custGroups());
+    QVBoxLayout* body = framePage(this, l.custGroups()).body;
     m_loader = new ManagerLoader<std::vector<Json>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
             co_return co_await api.getAllJson(QStringLiteral("customer-groups"));
         },
         [this](const std::vector<Json>& groups, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(groupList(groups));
-            return scroll;
+            return scrolledBody(groupList(groups), listColumn());
         });
     body->addWidget(m_loader, 1);
 }
@@ -44,7 +41,6 @@ QWidget* CustomerGroupsScreen::groupList(const std::vector<Json>& groups)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("customer-groups"));
-    list->setContentsMargins(16, 0, 16, 16);
     const auto rowOf = [list](const QString& key) { return list->findChild<QWidget*>(key); };
     std::vector<RowEntry> rows;
     rows.push_back({.key = QStringLiteral("group-add"),

@@ -12,12 +12,11 @@
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -75,7 +74,7 @@ CustomerScreen::CustomerScreen(Providers& providers, QString customerId, QWidget
     : QWidget(parent), m_providers(providers), m_customerId(customerId.toStdString())
 {
     setObjectName(QStringLiteral("customer-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).accCustomers());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).accCustomers()).body;
     m_loader = new ManagerLoader<CustomerAccount>(
         providers,
         [id = m_customerId,
@@ -83,9 +82,7 @@ CustomerScreen::CustomerScreen(Providers& providers, QString customerId, QWidget
             co_return co_await loadCustomerAccount(api, id, providers);
         },
         [this](const CustomerAccount& loaded, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(account(loaded));
-            return scroll;
+            return scrolledBody(account(loaded), listColumn());
         });
     body->addWidget(m_loader, 1);
 }
@@ -94,7 +91,7 @@ QWidget* CustomerScreen::account(const CustomerAccount& loaded)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* name =
         new ThemedText(serverText(memberOf(loaded.customer, "name")), TextRole::headlineSmall);
@@ -106,7 +103,6 @@ QWidget* CustomerScreen::account(const CustomerAccount& loaded)
     column->addWidget(contact);
     if (loaded.invoices)
         column->addWidget(balanceBlock(loaded));
-    column->addStretch(1);
     return page;
 }
 

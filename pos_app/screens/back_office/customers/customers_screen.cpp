@@ -8,14 +8,14 @@
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,16 +52,18 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(this);
     // The new-customer button stands in the title bar: floating over the list, it would cover
     // the balance at the end of the row under it.
-    QVBoxLayout* body = modulePage(
-        this, l.accCustomers(),
-        QList<QWidget*>{
-            iconButton(personAddIcon(), l.accNewCustomer(), QStringLiteral("customer-add"),
-                       [this] {
-                           startDetached(
-                               addCustomer(findChild<QWidget*>(QStringLiteral("customer-add"))));
-                       }),
-            iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
-                       QStringLiteral("customer-groups"), [this] { startDetached(pickGroup()); })});
+    QVBoxLayout* body =
+        framePage(this, l.accCustomers(),
+                  QList<QWidget*>{iconButton(personAddIcon(), l.accNewCustomer(),
+                                             QStringLiteral("customer-add"),
+                                             [this] {
+                                                 startDetached(addCustomer(findChild<QWidget*>(
+                                                     QStringLiteral("customer-add"))));
+                                             }),
+                                  iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
+                                             QStringLiteral("customer-groups"),
+                                             [this] { startDetached(pickGroup()); })})
+            .body;
 
     m_searchField = new QLineEdit;
     m_searchField->setObjectName(QStringLiteral("customer-search"));
@@ -88,21 +90,17 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
             co_return Listed{std::move(query), std::move(page)};
         },
         [this](const Listed& listed, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(customerList(listed));
-            return scroll;
+            return scrolledBody(customerList(listed), listColumn());
         });
     body->addWidget(m_loader, 1);
 }
 
 QWidget* CustomersScreen::customerList(const Listed& listed)
 {
-    auto* list = new PagedRowList(
+    return new PagedRowList(
         m_providers, QStringLiteral("customers"), QStringLiteral("customers"), listed.query,
         listed.page, [this](const Json& row) { return customerRow(row); },
         AppLocalizations::of(this).accNoCustomers());
-    list->setContentsMargins(16, 0, 16, 16);
-    return list;
 }
 
 RowEntry CustomersScreen::customerRow(const Json& customer)

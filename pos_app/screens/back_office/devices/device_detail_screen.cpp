@@ -6,8 +6,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/titled_page.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/divider.h"
 
@@ -43,8 +43,10 @@ DeviceDetailScreen::DeviceDetailScreen(Providers& providers, QString deviceId, L
     m_loader = new ManagerLoader<DeviceData>(
         providers,
         [load = std::move(load), id = m_deviceId](const ManagerApi& api) { return load(api, id); },
-        [this](const DeviceData& data, std::function<void()>) { return content(data); });
-    layOutTitledPage(this, AppLocalizations::of(this).devicesTitle(), m_loader);
+        [this](const DeviceData& data, std::function<void()>) {
+            return scrolledBody(content(data), centredColumn(720));
+        });
+    framePage(this, AppLocalizations::of(this).devicesTitle()).body->addWidget(m_loader, 1);
 }
 
 QWidget* DeviceDetailScreen::content(const DeviceData& data)

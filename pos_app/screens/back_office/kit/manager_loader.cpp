@@ -50,6 +50,19 @@ std::function<void()> ManagerLoaderBase::reloader()
     };
 }
 
+std::optional<KeptPlace> ManagerLoaderBase::placeShown() const
+{
+    if (!m_outcome || m_shown != Shown::content)
+        return std::nullopt;
+    return KeptPlace::of(m_outcome);
+}
+
+void ManagerLoaderBase::keepPlace(KeptPlace place)
+{
+    place.noteFocusLeft();
+    m_kept = std::move(place);
+}
+
 void ManagerLoaderBase::start()
 {
     startDetached(run(++m_generation));
@@ -85,17 +98,26 @@ void ManagerLoaderBase::showOutcome(const ErasedValue& value, std::exception_ptr
 
 void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 {
+    const bool contentLeaves = m_outcome && m_shown == Shown::content;
+    if (contentLeaves)
+        m_kept = KeptPlace::of(m_outcome);
     // Later: the outcome shown may be the one whose button asked for this.
     if (m_outcome) {
         m_layout->removeWidget(m_outcome);
         m_outcome->hide();
         m_outcome->deleteLater();
     }
+    if (contentLeaves)
+        m_kept->noteFocusLeft();
     m_outcome = outcome;
     m_shown = shown;
     if (outcome)
         m_layout->addWidget(outcome);
     m_layout->setCurrentWidget(outcome ? outcome : m_spinner);
+    if (shown == Shown::content && m_kept) {
+        m_kept->applyTo(outcome);
+        m_kept.reset();
+    }
 }
 
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)

@@ -3,6 +3,7 @@
 // content once it has a value.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QWidget>
@@ -35,6 +36,11 @@ public:
     // The reload for content and buttons; it does nothing once the loader is gone.
     std::function<void()> reloader();
 
+    // Where the person is on the content shown (none while it loads or failed), for a loader
+    // that takes this one's place; `keepPlace` gives such a place to this loader's first content.
+    std::optional<KeptPlace> placeShown() const;
+    void keepPlace(KeptPlace place);
+
 protected:
     using ErasedValue = std::shared_ptr<const void>;
     using ErasedLoad = std::function<QCoro::Task<ErasedValue>(const ManagerApi&)>;
@@ -56,6 +62,8 @@ private:
     QWidget* m_spinner;
     QWidget* m_outcome = nullptr;
     Shown m_shown = Shown::loading;
+    // Where the person was on the content last shown, until the next content takes it over.
+    std::optional<KeptPlace> m_kept;
     int m_generation = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
@@ -223,18 +224,22 @@ ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(
 {
     const Json& shape = report.is_object() ? report : noObject();
     setObjectName(QStringLiteral("report-") + serverText(member(shape, "key")));
+    // The parts a report leaves empty are hidden: a table alone (the stores side by side)
+    // stands right under what is above it, with no gap of an empty heading.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column->setSpacing(8);
 
     auto* title = new ThemedText(serverText(member(shape, "title")), TextRole::titleLarge);
     title->setObjectName(QStringLiteral("report-title"));
-    column->addWidget(title);
     auto* subtitle = new ThemedText(serverText(member(shape, "subtitle")), TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(QStringLiteral("report-subtitle"));
-    column->addWidget(subtitle);
-    column->addSpacing(8);
+    QWidget* heading = pos::app::column({title, subtitle}, 0);
+    column->addWidget(heading);
+    title->setHidden(title->text().isEmpty());
+    subtitle->setHidden(subtitle->text().isEmpty());
+    heading->setHidden(title->isHidden() && subtitle->isHidden());
 
     auto* figures = new QWidget;
     figures->setObjectName(QStringLiteral("report-summary"));
@@ -249,13 +254,14 @@ ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(
         flow->addWidget(figure);
     }
     column->addWidget(figures);
-    column->addSpacing(8);
+    figures->setHidden(summary.empty());
 
     std::vector<Column> columns;
     for (const Json& entry : objectsOf(shape, "columns"))
         columns.push_back({serverText(member(entry, "key")).toStdString(), member(entry, "type"),
                            serverText(member(entry, "label"))});
     column->addWidget(new SidewaysScroll(new ReportTable(columns, objectsOf(shape, "rows"))));
+    column->addStretch(1);
 }
 
 } // namespace pos::app

@@ -67,6 +67,7 @@ public:
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
+        texts->addStretch(1);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));
         title->setObjectName(entry.key + QStringLiteral("-title"));
         // A long name runs onto a second line on a narrow window rather than being cut.
@@ -81,6 +82,8 @@ public:
             subtitle->setMaxLines(0);
             texts->addWidget(subtitle);
         }
+        // A title alone stands level with the chevron and the figure, not above them.
+        texts->addStretch(1);
         row->addLayout(texts, 1);
         if (!entry.trailing.isEmpty()) {
             ThemedText* figure = entry.trailingIsSentence

@@ -1,16 +1,12 @@
-// The frame of a ledger screen: the title after the back arrow, the screen's actions at the
-// title row's end, and its body under them filling the rest of the page. When the language
-// changes the texts are set again and the screen's loaders load again.
+// A ledger screen: the back-office page frame, whose texts are set again and whose loaders load
+// again when the language changes.
 #pragma once
+
+#include "pos_app/screens/back_office/kit/page_frame.h"
 
 #include <QWidget>
 
-class QHBoxLayout;
-class QVBoxLayout;
-
 namespace pos::app {
-
-class ThemedText;
 
 class LedgerPage : public QWidget {
     Q_OBJECT
@@ -22,18 +18,13 @@ protected:
     // A button at the title row's end, in the order added.
     void addAction(QWidget* action);
     // Where the body goes, top to bottom.
-    QVBoxLayout* body() const { return m_body; }
+    QVBoxLayout* body() const { return m_frame.body; }
     // Sets the texts of the current language; called by the language change.
     virtual void retranslate() {}
     void changeEvent(QEvent* event) override;
 
 private:
-    ThemedText* m_title;
-    QHBoxLayout* m_actions;
-    QVBoxLayout* m_body;
+    PageFrame m_frame;
 };
-
-// `content` in a frameless vertical scroll, padded as a page's body.
-QWidget* scrolledBody(QWidget* content);
 
 } // namespace pos::app

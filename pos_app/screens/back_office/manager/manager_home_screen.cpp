@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/titled_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -70,7 +70,7 @@ ManagerHomeScreen::ManagerHomeScreen(Providers& providers, const ManagerSession&
         dividerLine(), moduleRows(),
         dividerLine(), smallPrint(QStringLiteral("manager-not-here"), l.managerNotHere()),
         signOutRow};
-    layOutTitledPage(this, l.managerTitle(), column(parts));
+    framePage(this, l.managerTitle()).body->addWidget(scrolledBody(parts, centredColumn(720)), 1);
 }
 
 QWidget* ManagerHomeScreen::moduleRows()

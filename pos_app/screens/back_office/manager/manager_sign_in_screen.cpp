@@ -5,6 +5,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_error_message.h"
@@ -46,10 +47,7 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
 
     auto* help = paragraph(l.managerSignInHelp());
     help->setObjectName(QStringLiteral("manager-sign-in-help"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(paragraph(l.managerTitle(), TextRole::titleLarge)));
+    QVBoxLayout* layout = framePage(this, l.managerTitle()).body;
     m_card =
         new StepCard(l.managerSignInTitle(),
                      {column({help, m_business, m_email, m_password, m_code, m_error, m_signIn})});

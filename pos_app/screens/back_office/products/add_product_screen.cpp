@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
@@ -66,14 +66,10 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
     m_problem = new ProblemRoom([this] { startRoad(this, m_providers, loadChoices()); });
     auto* body = new QWidget;
     m_body = new QStackedLayout(body);
-    m_body->addWidget(pageBody(m_form, 640));
+    m_body->addWidget(scrolledBody(m_form, {.maxWidth = 640}));
     m_body->addWidget(m_problem);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(pageHeader(l.addProductTitle()));
-    column->addWidget(body, 1);
+    framePage(this, l.addProductTitle()).body->addWidget(body, 1);
     refresh();
 
     start(loadChoices());

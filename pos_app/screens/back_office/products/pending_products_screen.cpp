@@ -4,11 +4,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -33,7 +32,7 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
 {
     setObjectName(QStringLiteral("pending-products"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.catPendingProducts());
+    QVBoxLayout* body = framePage(this, l.catPendingProducts()).body;
     m_loader = new ManagerLoader<JsonPage>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
@@ -51,16 +50,7 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
                         .onTap = [this, id] { open(id); }};
                 },
                 AppLocalizations::of(this).catNoPending());
-            list->setContentsMargins(16, 0, 16, 16);
-            // The rows keep their height at the top of a page that has room to spare.
-            auto* page = new QWidget;
-            auto* column = new QVBoxLayout(page);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(list);
-            column->addStretch(1);
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(page);
-            return scroll;
+            return scrolledBody(list, listColumn());
         });
     body->addWidget(m_loader, 1);
 }

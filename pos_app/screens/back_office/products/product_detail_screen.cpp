@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
@@ -147,11 +147,10 @@ ProductDetailView::ProductDetailView(const ProductInfo& product, const std::vect
     column->addWidget(tags(l, product));
     for (const VariantInfo& variant : product.variants)
         addVariant(column, l, variant, places);
-    column->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pageBody(content, 720));
+    layout->addWidget(scrolledBody(content, {.maxWidth = 720}));
 }
 
 ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string productId,
@@ -181,11 +180,7 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
     connect(editButton, &QPushButton::clicked, this,
             [this] { startRoad(this, m_providers, edit()); });
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(pageHeader(l.productDetailTitle(), {refresh, editButton}));
-    column->addWidget(loader, 1);
+    framePage(this, l.productDetailTitle(), {refresh, editButton}).body->addWidget(loader, 1);
 }
 
 QCoro::Task<> ProductDetailScreen::edit()

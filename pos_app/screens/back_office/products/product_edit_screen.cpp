@@ -4,12 +4,12 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/product_photo.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
@@ -133,11 +133,7 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
     connect(deleteButton, &QToolButton::clicked, this,
             [this, deleteButton] { startDetached(remove(deleteButton)); });
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(pageHeader(l.catEditProduct(), {photoButton, deleteButton}));
-    column->addWidget(loader, 1);
+    framePage(this, l.catEditProduct(), {photoButton, deleteButton}).body->addWidget(loader, 1);
 }
 
 QString ProductEditScreen::productPath(const QString& suffix) const
@@ -164,8 +160,7 @@ QWidget* ProductEditScreen::content(const ProductChoices& choices)
     column->addWidget(detailsForm(choices));
     column->addWidget(dividerLine());
     column->addWidget(variantsSection(choices, m_variants));
-    column->addStretch(1);
-    return pageBody(page, 720);
+    return scrolledBody(page, {.maxWidth = 720});
 }
 
 QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)

@@ -3,14 +3,14 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
-#include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
+#include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -18,7 +18,6 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -82,9 +81,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
     listColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
     listColumn->addWidget(m_footerError);
     listColumn->addWidget(m_more);
-    listColumn->addStretch(1);
-    auto* scroll = new PageScrollArea;
-    scroll->setPage(m_list);
+    QWidget* scroll = scrolledBody(m_list, unpadded());
 
     m_empty = new ThemedText(QString(), TextRole::bodyLarge,
                              ColorRef::role(&ColorScheme::onSurfaceVariant));
@@ -97,18 +94,13 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
     m_results->addWidget(scroll);
     m_results->addWidget(emptyListRoom(m_empty));
 
-    auto* body = new QVBoxLayout;
+    QVBoxLayout* body = framePage(this, l.productsTitle(), {add}).body;
     body->setContentsMargins(24, 8, 24, 0);
     body->setSpacing(8);
     body->addWidget(m_scan);
     body->addWidget(m_clear, 0, Qt::AlignLeading);
     body->addWidget(m_card);
     body->addWidget(results, 1);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(pageHeader(l.productsTitle(), {add}));
-    column->addLayout(body, 1);
 
     startLoad(true);
 }

@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
 
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 
 namespace pos::app {
 namespace {
@@ -35,9 +35,7 @@ QWidget* buyingChoicesLoader(Providers& providers,
             co_return co_await loadBuyingChoices(api);
         },
         [build = std::move(build)](const BuyingChoices& choices, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(build(choices));
-            return scroll;
+            return scrolledBody(build(choices), unpadded());
         });
 }
 

@@ -4,9 +4,9 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"
@@ -37,7 +37,7 @@ PurchaseOrderFormScreen::PurchaseOrderFormScreen(Providers& providers, QWidget* 
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("purchase-order-form"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purNewOrder());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purNewOrder()).body;
     body->addWidget(
         buyingChoicesLoader(providers,
                             [this](const BuyingChoices& choices) { return orderForm(choices); }),

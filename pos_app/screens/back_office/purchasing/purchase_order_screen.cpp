@@ -9,8 +9,8 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -18,7 +18,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/request_key.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -73,7 +72,7 @@ PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, 
     : QWidget(parent), m_providers(providers), m_orderId(orderId.toStdString())
 {
     setObjectName(QStringLiteral("purchase-order-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purOrders());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purOrders()).body;
     m_loader = new ManagerLoader<PurchaseOrder>(
         providers,
         [id = m_orderId](const ManagerApi& api) -> QCoro::Task<std::optional<PurchaseOrder>> {
@@ -81,9 +80,7 @@ PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, 
                 ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id)));
         },
         [this](const PurchaseOrder& order, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(orderPage(order));
-            return scroll;
+            return scrolledBody(orderPage(order), unpadded());
         });
     body->addWidget(m_loader, 1);
 }

@@ -3,11 +3,11 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
@@ -29,7 +29,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
 {
     setObjectName(QStringLiteral("purchase-orders-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.purOrders());
+    QVBoxLayout* body = framePage(this, l.purOrders()).body;
     m_loader = new ManagerLoader<JsonPage>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
@@ -43,7 +43,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
                 AppLocalizations::of(this).purNoOrders());
             // Room under the last row for the floating button.
             list->setContentsMargins(0, 0, 0, 88);
-            return pageBody(list, QWIDGETSIZE_MAX);
+            return scrolledBody(list);
         });
     body->addWidget(m_loader, 1);
     floatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),

@@ -6,12 +6,11 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -64,12 +63,11 @@ SupplierPayablesScreen::SupplierPayablesScreen(Providers& providers, QWidget* pa
             co_return payablesOf(co_await api.getJson(QStringLiteral("payables/ageing")));
         },
         [this](const Payables& owed, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(payables(owed));
-            return scroll;
+            return scrolledBody(payables(owed), unpadded());
         });
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).opsPayables(),
-                                   QList<QWidget*>{reloadButton(m_loader)});
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).opsPayables(),
+                                  QList<QWidget*>{reloadButton(m_loader)})
+                            .body;
     body->addWidget(m_loader, 1);
 }
 

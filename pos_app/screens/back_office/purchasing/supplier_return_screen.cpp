@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"
@@ -23,7 +23,7 @@ SupplierReturnScreen::SupplierReturnScreen(Providers& providers, std::optional<Q
     : QWidget(parent), m_providers(providers), m_supplierId(std::move(supplierId))
 {
     setObjectName(QStringLiteral("supplier-return-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purReturnGoods());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purReturnGoods()).body;
     body->addWidget(
         buyingChoicesLoader(providers,
                             [this](const BuyingChoices& choices) { return returnForm(choices); }),

@@ -8,9 +8,9 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -21,7 +21,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -71,7 +70,7 @@ SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget
     : QWidget(parent), m_providers(providers), m_supplierId(supplierId.toStdString())
 {
     setObjectName(QStringLiteral("supplier-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).purSuppliers());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purSuppliers()).body;
     m_loader = new ManagerLoader<SupplierStatement>(
         providers,
         [id =
@@ -80,9 +79,7 @@ SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget
                 QStringLiteral("suppliers/"), id, QStringLiteral("/statement"))));
         },
         [this](const SupplierStatement& statement, std::function<void()>) {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(account(statement));
-            return scroll;
+            return scrolledBody(account(statement), unpadded());
         });
     body->addWidget(m_loader, 1);
 }

@@ -3,11 +3,11 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
@@ -25,14 +25,14 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("suppliers-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.purSuppliers());
+    QVBoxLayout* body = framePage(this, l.purSuppliers()).body;
     m_loader = new ManagerLoader<std::vector<Json>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
             co_return co_await api.getAllJson(QStringLiteral("suppliers"));
         },
         [this](const std::vector<Json>& suppliers, std::function<void()>) {
-            return pageBody(supplierList(suppliers), QWIDGETSIZE_MAX);
+            return scrolledBody(supplierList(suppliers));
         });
     body->addWidget(m_loader, 1);
     floatingButton(

@@ -5,16 +5,16 @@
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/page_scroll_area.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -44,7 +44,8 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
     const QDate today = localToday(providers);
     m_shown = {isoDate(QDate(today.year(), today.month(), 1)), isoDate(today), std::nullopt};
     m_export = exportMenu();
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizSalesReports(), {m_export});
+    QVBoxLayout* body =
+        framePage(this, AppLocalizations::of(this).bizSalesReports(), {m_export}).body;
     body->addWidget(
         new ManagerLoader<std::vector<Place>>(
             providers,
@@ -52,9 +53,7 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
                 co_return co_await api.places();
             },
             [this](const std::vector<Place>& places, std::function<void()>) {
-                auto* scroll = new PageScrollArea;
-                scroll->setPage(filtersAndReport(places));
-                return scroll;
+                return scrolledBody(filtersAndReport(places), listColumn());
             }),
         1);
 }
@@ -83,7 +82,7 @@ QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
     const AppLocalizations l = AppLocalizations::of(this);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
     auto* bar = new FilterBar([this] {
@@ -111,7 +110,6 @@ QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
         [](const SalesReport& loaded, std::function<void()>) { return salesReportView(loaded); });
     m_report = report;
     column->addWidget(report);
-    column->addStretch(1);
     return page;
 }
 

@@ -8,8 +8,7 @@
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/write_then_reload.h"
@@ -82,7 +81,7 @@ BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* pa
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("business-settings-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizSettings());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).bizSettings()).body;
     m_loader = new ManagerLoader<Loaded>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
@@ -92,7 +91,7 @@ BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* pa
             co_return loaded;
         },
         [this](const Loaded& loaded, std::function<void()>) {
-            return pageBody(settingsView(loaded), 760);
+            return scrolledBody(settingsView(loaded), {.maxWidth = 760});
         });
     body->addWidget(m_loader, 1);
 }

@@ -4,13 +4,12 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -26,7 +25,7 @@ PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("pos-settings-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizPosSettings());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).bizPosSettings()).body;
     auto* loader = new ManagerLoader<PosSettingsTexts>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<PosSettingsTexts>> {
@@ -34,7 +33,7 @@ PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
                 dataObjectOf(co_await api.getJson(QStringLiteral("pos-settings"))));
         },
         [this](const PosSettingsTexts& loaded, std::function<void()>) {
-            return pageBody(form(loaded), 560);
+            return scrolledBody(form(loaded), {.maxWidth = 560});
         });
     body->addWidget(loader, 1);
 }

@@ -5,10 +5,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_core/errors.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
@@ -19,6 +17,7 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +43,7 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(Providers& providers, QWidget* pare
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("receipt-settings-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizReceipts());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).bizReceipts()).body;
     auto* loader = new ManagerLoader<std::vector<Json>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
@@ -55,7 +54,7 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(Providers& providers, QWidget* pare
             co_return rows;
         },
         [this](const std::vector<Json>& rows, std::function<void()>) {
-            return pageBody(templates(rows), 560);
+            return scrolledBody(templates(rows), {.maxWidth = 560});
         });
     body->addWidget(loader, 1);
 }

@@ -8,8 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
@@ -99,7 +98,7 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("registers-screen"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).bizRegisters());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).bizRegisters()).body;
     m_loader = new ManagerLoader<Loaded>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
@@ -109,7 +108,7 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
             co_return loaded;
         },
         [this](const Loaded& loaded, std::function<void()>) {
-            return pageBody(registerList(loaded), 760);
+            return scrolledBody(registerList(loaded), {.maxWidth = 760});
         });
     body->addWidget(m_loader, 1);
 }

@@ -4,9 +4,9 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 
 #include <QToolButton>
 
@@ -30,7 +30,7 @@ QWidget* lowStockList(const AppLocalizations& l, const Rows& rows)
     }
     auto* list = new RowList(QStringLiteral("low-stock"));
     list->setRows(entries, l.invNothingLow());
-    return scrollingColumn({list});
+    return scrolledBody(list, centredColumn(720));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ LowStockScreen::LowStockScreen(Providers& providers, QWidget* parent) : QWidget(
         [this](const Rows& rows, std::function<void()>) {
             return lowStockList(AppLocalizations::of(this), rows);
         });
-    layOutStockPage(this, l.invLowStock(), m_loader, {reloadButton(m_loader)});
+    framePage(this, l.invLowStock(), {reloadButton(m_loader)}).body->addWidget(m_loader, 1);
 }
 
 } // namespace pos::app

@@ -5,9 +5,9 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
@@ -56,7 +56,7 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
         [&providers](const TransferChoices& choices, std::function<void()>) -> QWidget* {
             return new NewTransferForm(providers, choices.places, choices.tillLocation);
         });
-    layOutStockPage(this, AppLocalizations::of(this).newTransfer(), loader);
+    framePage(this, AppLocalizations::of(this).newTransfer()).body->addWidget(loader, 1);
 }
 
 NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places,
@@ -102,9 +102,10 @@ NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scrollingColumn(
+    layout->addWidget(scrolledBody(
         {captioned(l.transferFromLabel(), m_from), captioned(l.transferToLabel(), m_to),
-         captioned(l.transferNoteLabel(), m_note), m_editor, m_error, buttons}));
+         captioned(l.transferNoteLabel(), m_note), m_editor, m_error, buttons},
+        centredColumn(720)));
     refreshTo();
     refresh();
 }

@@ -4,10 +4,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/delivery_done_dialog.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
@@ -58,7 +58,7 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
             return new ReceiveForm(providers, choices.places, choices.suppliers,
                                    choices.tillLocation);
         });
-    layOutStockPage(this, AppLocalizations::of(this).receiveTitle(), loader);
+    framePage(this, AppLocalizations::of(this).receiveTitle()).body->addWidget(loader, 1);
 }
 
 ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
@@ -104,7 +104,7 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
     layout->setContentsMargins(0, 0, 0, 0);
     parts << captioned(l.supplierLabel(), m_supplier) << captioned(l.receiveAtLabel(), m_location)
           << captioned(l.supplierReferenceLabel(), m_reference) << m_editor << m_error << m_record;
-    layout->addWidget(scrollingColumn(parts));
+    layout->addWidget(scrolledBody(parts, centredColumn(720)));
     refresh();
 }
 

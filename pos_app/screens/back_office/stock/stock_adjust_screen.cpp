@@ -3,14 +3,14 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/places_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -44,7 +44,7 @@ std::vector<std::pair<QString, QString>> reasonChoices(const AppLocalizations& l
 StockAdjustScreen::StockAdjustScreen(Providers& providers, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("stock-adjust"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).opsAdjustStock());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).opsAdjustStock()).body;
     body->addWidget(placesLoader(providers,
                                  [&providers](const std::vector<Place>& places) {
                                      return new StockAdjustForm(providers, places);
@@ -87,8 +87,9 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        scrollingColumn({captioned(l.opsLocation(), m_location), captioned(l.opsReason(), m_reason),
-                         help, m_rows, add, captioned(l.opsNote(), m_note), m_save}));
+        scrolledBody({captioned(l.opsLocation(), m_location), captioned(l.opsReason(), m_reason),
+                      help, m_rows, add, captioned(l.opsNote(), m_note), m_save},
+                     centredColumn(720)));
     drawLines();
     QMetaObject::invokeMethod(
         this,

@@ -7,13 +7,13 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
+#include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
@@ -51,7 +51,7 @@ StockCountScreen::StockCountScreen(Providers& providers, std::string countId, QW
     : QWidget(parent), m_providers(providers), m_countId(std::move(countId))
 {
     setObjectName(QStringLiteral("stock-count"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).invCounts());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).invCounts()).body;
     m_loader = new ManagerLoader<CountSheet>(
         providers,
         [id = m_countId](const ManagerApi& api) -> QCoro::Task<std::optional<CountSheet>> {
@@ -96,7 +96,7 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     else if (!m_shownOnce && sheet.isOpen() && !sheet.lines.empty())
         focusLater(sheet.lines.front().variantId);
     m_shownOnce = true;
-    return scrollingColumn(parts);
+    return scrolledBody(parts, centredColumn(720));
 }
 
 QWidget* StockCountScreen::lineField(const StockCountLine& line)

@@ -4,15 +4,15 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/detached_task.h"
@@ -37,7 +37,7 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("stock-counts"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.invCounts());
+    QVBoxLayout* body = framePage(this, l.invCounts()).body;
     m_loader = new ManagerLoader<JsonPage>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
@@ -69,7 +69,7 @@ QWidget* StockCountsScreen::countsList(const JsonPage& first)
         l.invNoCounts());
     // Room under the last row for the floating button.
     list->setContentsMargins(16, 0, 16, 88);
-    return listPage(list);
+    return scrolledBody(list, unpadded());
 }
 
 QCoro::Task<> StockCountsScreen::start()

@@ -6,11 +6,10 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/flow_layout.h"
@@ -36,7 +35,8 @@ StockLevelsScreen::StockLevelsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_refresh(new ViewSlot)
 {
     setObjectName(QStringLiteral("stock-levels"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).invStockLevels(), {m_refresh});
+    QVBoxLayout* body =
+        framePage(this, AppLocalizations::of(this).invStockLevels(), {m_refresh}).body;
     body->addWidget(
         placesLoader(providers,
                      [this](const std::vector<Place>& places) { return levelsView(places); }),
@@ -109,7 +109,7 @@ QWidget* StockLevelsScreen::levelsList(const Listed& listed, const std::vector<P
         },
         AppLocalizations::of(this).invNoStock());
     list->setContentsMargins(16, 0, 16, 24);
-    return listPage(list);
+    return scrolledBody(list, unpadded());
 }
 
 } // namespace pos::app

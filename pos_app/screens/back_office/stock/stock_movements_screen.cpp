@@ -5,9 +5,8 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/ui/flow_layout.h"
@@ -30,7 +29,7 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("stock-movements"));
-    QVBoxLayout* body = modulePage(this, AppLocalizations::of(this).invMovements());
+    QVBoxLayout* body = framePage(this, AppLocalizations::of(this).invMovements()).body;
     body->addWidget(chips());
     m_loader = new ManagerLoader<Listed>(
         providers,
@@ -100,7 +99,7 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
         },
         l.invNoMovements());
     list->setContentsMargins(16, 0, 16, 24);
-    return listPage(list);
+    return scrolledBody(list, unpadded());
 }
 
 } // namespace pos::app

@@ -5,8 +5,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_text.h"
@@ -48,7 +48,7 @@ TransferDetailScreen::TransferDetailScreen(Providers& providers, std::string id,
     : QWidget(parent), m_providers(providers), m_id(std::move(id)), m_body(new ViewSlot)
 {
     setObjectName(QStringLiteral("transfer-detail"));
-    layOutStockPage(this, AppLocalizations::of(this).transferTitle(), m_body);
+    framePage(this, AppLocalizations::of(this).transferTitle()).body->addWidget(m_body, 1);
     load();
 }
 
@@ -65,7 +65,13 @@ void TransferDetailScreen::load()
             return content(loaded.transfer, loaded.places);
         });
     loader->setObjectName(QStringLiteral("transfer-load-%1").arg(m_loads));
+    // After a step the transfer shows again where the person was on it.
+    std::optional<KeptPlace> place;
+    if (auto* earlier = qobject_cast<ManagerLoaderBase*>(m_body->current()))
+        place = earlier->placeShown();
     m_body->showView(loader);
+    if (place)
+        loader->keepPlace(std::move(*place));
 }
 
 QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
@@ -108,7 +114,7 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     }
     row->addStretch(1);
     parts << dividerLine() << itemRows(transfer) << error << buttons;
-    return scrollingColumn(parts);
+    return scrolledBody(parts, centredColumn(720));
 }
 
 QCoro::Task<> TransferDetailScreen::act(Step step, QString question, QWidget* buttons,

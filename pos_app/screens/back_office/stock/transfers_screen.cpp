@@ -6,9 +6,9 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
-#include "pos_app/screens/back_office/stock/stock_page.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -59,7 +59,7 @@ TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
     setButtonGlyph(add, TillGlyph::plus);
     connect(add, &QPushButton::clicked, this, [this] { newTransfer(); });
 
-    layOutStockPage(this, l.transfersTitle(), column({chips, m_list}, 0), {add});
+    framePage(this, l.transfersTitle(), {add}).body->addWidget(column({chips, m_list}, 0), 1);
     load();
 }
 
@@ -99,7 +99,7 @@ void TransfersScreen::load()
                 more->setObjectName(QStringLiteral("transfers-more"));
                 parts << more;
             }
-            return scrollingColumn(parts);
+            return scrolledBody(parts, centredColumn(720));
         });
     loader->setObjectName(QStringLiteral("transfers-%1-%2")
                               .arg(QString::fromStdString(m_filter.value_or("all")))

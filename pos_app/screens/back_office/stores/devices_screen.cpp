@@ -8,9 +8,8 @@
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/ui/glyphs.h"
@@ -56,14 +55,15 @@ DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("devices-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.devicesTitle());
+    QVBoxLayout* body = framePage(this, l.devicesTitle()).body;
     m_loader = new ManagerLoader<std::vector<TillDevice>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TillDevice>>> {
             co_return co_await api.devices();
         },
         [this](const std::vector<TillDevice>& devices, std::function<void()>) {
-            return pageBody(devicesView(AppLocalizations::of(this), devices, actions()), 720);
+            return scrolledBody(devicesView(AppLocalizations::of(this), devices, actions()),
+                                {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
 }

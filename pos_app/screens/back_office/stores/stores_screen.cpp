@@ -5,9 +5,9 @@
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
-#include "pos_app/screens/back_office/kit/page_header.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/business_access.h"
@@ -24,14 +24,14 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("stores-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.storesTitle());
+    QVBoxLayout* body = framePage(this, l.storesTitle()).body;
     m_loader = new ManagerLoader<std::vector<Place>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
             co_return co_await api.places();
         },
         [this](const std::vector<Place>& places, std::function<void()>) {
-            return pageBody(storesView(AppLocalizations::of(this), places), 720);
+            return scrolledBody(storesView(AppLocalizations::of(this), places), {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
     m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),

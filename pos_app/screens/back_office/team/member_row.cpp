@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/ui/flow_layout.h"

@@ -3,9 +3,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
@@ -82,7 +83,7 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("team-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    QVBoxLayout* body = modulePage(this, l.teamTitle());
+    QVBoxLayout* body = framePage(this, l.teamTitle()).body;
     auto* loader = new ManagerLoader<std::vector<TeamMember>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TeamMember>>> {

@@ -4,8 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/today/today_view.h"
-#include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/swap_page.h"
 
 #include <QEvent>
@@ -26,24 +26,12 @@ TodayScreen::TodayScreen(Providers& providers, QWidget* parent) : QWidget(parent
             co_return co_await api.today();
         },
         [&providers](const TodayReport& report, std::function<void()>) -> QWidget* {
-            auto* scroll = new PageScrollArea;
-            scroll->setPage(new TodayContent(providers, report));
-            return scroll;
+            return scrolledBody(new TodayContent(providers, report), unpadded());
         });
 
-    auto* title = new QWidget;
-    auto* titleLine = new QHBoxLayout(title);
-    titleLine->setContentsMargins(0, 0, 0, 0);
-    titleLine->addWidget(paragraph(l.todayTitle(), TextRole::titleLarge), 1);
-    QToolButton* refresh = reloadButton(m_loader, title);
+    QToolButton* refresh = reloadButton(m_loader, this);
     refresh->setObjectName(QStringLiteral("today-refresh"));
-    titleLine->addWidget(refresh);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(appBar(title));
-    layout->addWidget(m_loader, 1);
+    framePage(this, l.todayTitle(), {refresh}).body->addWidget(m_loader, 1);
 }
 
 TodayContent::TodayContent(Providers& providers, TodayReport report, QWidget* parent)

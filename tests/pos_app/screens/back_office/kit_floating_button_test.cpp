@@ -1,7 +1,7 @@
 // The floating button of a module screen: its icon is drawn in the button's text colour, in
 // either theme and after the theme changes under it.
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/back_office/kit/module_page.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/color_ref.h"

@@ -6,6 +6,8 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "tests/pos_app/screens/back_office/catalog/catalog_fixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace pos::test {
@@ -122,6 +124,44 @@ TEST_F(CatalogListsTest, AConfirmedDeleteReloadsEveryTab)
     }
     EXPECT_TRUE(waitFor([&] { return !window.find(QStringLiteral("brands-row-brand-1")); }));
     EXPECT_TRUE(lists.brands.empty());
+}
+
+TEST_F(CatalogListsTest, AnEditLeavesTheTabWhereItWasWithTheFocusBackOnTheEditButton)
+{
+    for (int n = 2; n <= 40; ++n)
+        catalogue.categories.push_back(
+            {{"id", "cat-" + std::to_string(n)}, {"name", "Category " + std::to_string(n)}});
+    open();
+    window.window().activateWindow();
+    QApplication::setActiveWindow(&window.window());
+    const auto shownBody = [this] {
+        QWidget* tab = window.find(QStringLiteral("tab-categories"));
+        for (auto* area : tab->findChildren<QScrollArea*>(QStringLiteral("page-body")))
+            if (area->isVisibleTo(tab))
+                return area;
+        return static_cast<QScrollArea*>(nullptr);
+    };
+    QScrollArea* area = shownBody();
+    auto* edit = window.find(QStringLiteral("categories-edit-cat-35"));
+    ASSERT_TRUE(area && edit);
+    area->ensureWidgetVisible(edit);
+    const int scrolled = area->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    edit->setFocus();
+
+    window.click(QStringLiteral("categories-edit-cat-35"));
+    ASSERT_TRUE(topDialog());
+    typeInto(QStringLiteral("form-name"), QStringLiteral("Renamed"));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(waitFor([&] { return reads("categories") == 2; }));
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(waitFor([&] {
+        return text(QStringLiteral("categories-row-cat-35-title")) == QStringLiteral("Renamed");
+    }));
+    ASSERT_TRUE(shownBody());
+    EXPECT_EQ(shownBody()->verticalScrollBar()->value(), scrolled);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("categories-edit-cat-35"));
 }
 
 TEST_F(CatalogListsTest, AFailedLoadShowsItsPanelInItsOwnTabOnly)

@@ -49,6 +49,17 @@ protected:
     }
 };
 
+TEST_F(CustomersScreenTest, AShortListKeepsItsRowsOwnHeight)
+{
+    openList();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        auto* row = shownOne<QWidget>(QStringLiteral("customer-Customer %1").arg(n));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->height(), std::max(row->minimumHeight(), row->heightForWidth(row->width())));
+    }
+}
+
 TEST_F(CustomersScreenTest, PushedOverAnotherPageTheSearchHasTheFocus)
 {
     auto* below = new QPushButton(QStringLiteral("below"));

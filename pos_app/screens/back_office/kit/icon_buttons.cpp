@@ -1,14 +1,10 @@
-// The module screens' frame and buttons.
-#include "pos_app/screens/back_office/kit/module_page.h"
+// The icon buttons and the floating button's corner.
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 
 #include "pos_app/screens/till/till_icons.h"
-#include "pos_app/ui/page_back_button.h"
-#include "pos_app/ui/themed_text.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace pos::app {
 namespace {
@@ -52,24 +48,6 @@ private:
 };
 
 } // namespace
-
-QVBoxLayout* modulePage(QWidget* screen, const QString& title, const QList<QWidget*>& actions)
-{
-    auto* column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("module-title-bar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
-    auto* heading = new ThemedText(title, TextRole::titleLarge);
-    heading->setObjectName(QStringLiteral("module-title"));
-    row->addWidget(titleRow(heading), 1);
-    for (QWidget* action : actions)
-        row->addWidget(action);
-    column->addWidget(bar);
-    return column;
-}
 
 QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString& key,
                         std::function<void()> onPress)

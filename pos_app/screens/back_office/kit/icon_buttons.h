@@ -1,21 +1,16 @@
-// The frame of a back-office module screen: a title bar (the back arrow a pushed page shows, the
-// title, the actions at its end) over the screen's body, and the icon buttons it is made of.
+// The icon buttons of the back-office screens: one in a title row or a list, and the screen's
+// main action floating in its corner.
 #pragma once
 
 #include <QIcon>
-#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QToolButton;
-class QVBoxLayout;
 class QWidget;
 
 namespace pos::app {
-
-// Lays `screen` out as a titled page and answers the layout its body goes into.
-QVBoxLayout* modulePage(QWidget* screen, const QString& title, const QList<QWidget*>& actions = {});
 
 // A button that shows only its icon: the tooltip is also its accessible name.
 QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString& key,
