@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace pos::test {
 namespace {
 
@@ -263,7 +265,12 @@ TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsI
     ASSERT_TRUE(inDialog(QStringLiteral("form-name")));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The name field is required."); }));
-    EXPECT_EQ(requests(QStringLiteral("customer-groups")).back().jsonBody(), Json({{"name", ""}}));
+    // The reload after the delete may still be reading its pages: the add is the one POST.
+    const QList<RecordedRequest> sent = requests(QStringLiteral("customer-groups"));
+    const auto add = std::find_if(sent.rbegin(), sent.rend(),
+                                  [](const RecordedRequest& r) { return r.method == "POST"; });
+    ASSERT_NE(add, sent.rend());
+    EXPECT_EQ(add->jsonBody(), Json({{"name", ""}}));
 }
 
 } // namespace
