@@ -97,17 +97,20 @@ QPixmap render(QWidget& canvas, bool onScreen)
 // The windows a screen is checked in: the desktop till, a phone and a tablet upright.
 const QList<QSize> everyWindow{{1280, 720}, {400, 800}, {768, 1024}};
 
-// A language the layout check draws, named in its pictures' names, in the windows given.
+// A language the layout check draws, named in its pictures' names, in the windows given. Its
+// pictures are written for every drawing, or only for those with a fault.
 struct CheckedLanguage {
     Pass pass;
     QString name;
     QList<QSize> windows;
+    bool everyPicture = true;
 };
 
 // English and Arabic in every window. Measured over the message tables in the theme's font,
 // Russian, French, Portuguese and Spanish make the widest texts (a fifth to a third wider than
-// English, and one of them the widest of the ten in nine texts of ten): they are drawn at the
-// desktop size only, where rows hold the most side by side, to keep the check short.
+// English, and one of them the widest of the ten in seven texts of eight): they are drawn at the
+// desktop size only, where rows hold the most side by side, and pictured only where they show a
+// fault (writing a picture takes longer than drawing it), to keep the check short.
 QList<CheckedLanguage> checkedLanguages(const AppTheme& light)
 {
     QList<CheckedLanguage> checked{
@@ -115,7 +118,8 @@ QList<CheckedLanguage> checkedLanguages(const AppTheme& light)
         {{"light", "rtl", light, Language::arabic}, QStringLiteral("rtl"), everyWindow}};
     for (const Language longest :
          {Language::russian, Language::french, Language::portuguese, Language::spanish})
-        checked.append({{"light", "ltr", light, longest}, codeOf(longest), {everyWindow.first()}});
+        checked.append(
+            {{"light", "ltr", light, longest}, codeOf(longest), {everyWindow.first()}, false});
     return checked;
 }
 
@@ -176,7 +180,8 @@ int checkLayouts(const QList<GalleryBlock>& blocks, const QList<CheckedLanguage>
                                          .arg(language.name);
                 QPixmap picture;
                 const QStringList found = checkedBlock(block, language.pass, size, picture);
-                picture.save(out.filePath(name));
+                if (language.everyPicture || !found.isEmpty())
+                    picture.save(out.filePath(name));
                 for (const QString& fault : found)
                     QTextStream(stderr) << name << ": " << fault << "\n";
                 faults += int(found.size());
