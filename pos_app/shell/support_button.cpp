@@ -202,6 +202,7 @@ SupportTile::SupportTile(Providers& providers, bool padded, QWidget* parent)
     setAccessibleName(l.supportWhatsApp());
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
     auto* label = new ThemedText(l.supportWhatsApp(), TextRole::bodyLarge);
+    label->setMaxLines(2); // as the settings entries above it: a narrow sidebar wraps it
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padded ? 16 : 0, 0, padded ? 12 : 0, 0);
     row->setSpacing(16);

@@ -83,6 +83,13 @@ private:
                  .arg(css(d.cardBackground), css(c.surfaceContainerLow)));
     }
 
+    // A style sheet's min-width and min-height widen a button's size hint, and also become its
+    // minimum size, which a layout honours instead of the size hint: a tight row would squeeze a
+    // long text below its own width. The style sets properties after the minimum size, so this
+    // clears it again: the size hint is the least a layout gives, the theme's minimum and the
+    // text's width whichever is wider (a button's size policy never shrinks below its hint).
+    static constexpr auto leastSizeIsSizeHint = QLatin1String("qproperty-minimumSize: 0px 0px;");
+
     void buttons()
     {
         const QString shape =
@@ -97,10 +104,10 @@ private:
         // A plain push button is a text button, as in dialogs; screens choose the others.
         rule(QStringLiteral("QPushButton, QPushButton[variant=\"text\"]"),
              QStringLiteral("background: transparent; border: none; color: %1; border-radius: %2; "
-                            "padding: 0 12px; margin: %3 0; min-width: %4; min-height: %5; %6")
+                            "padding: 0 12px; margin: %3 0; min-width: %4; min-height: %5; %6 %7")
                  .arg(css(c.primary), px(d.buttonRadius), px(touchPadding(d.textButtonMinHeight)),
                       px(d.textButtonMinWidth - 24), px(d.textButtonMinHeight),
-                      font(t.text[TextRole::labelLarge])));
+                      font(t.text[TextRole::labelLarge]), leastSizeIsSizeHint));
         rule(QStringLiteral("QPushButton:hover, QPushButton[variant=\"text\"]:hover"),
              QStringLiteral("background: %1;").arg(css(c.primary, 0.08)));
         rule(QStringLiteral("QPushButton:pressed, QPushButton[variant=\"text\"]:pressed"),
@@ -156,9 +163,9 @@ private:
         // Shadows are not a style-sheet property: the widget showing the button adds its elevation.
         rule(QStringLiteral("QPushButton[variant=\"fab\"], QToolButton[variant=\"fab\"]"),
              QStringLiteral("background: %1; color: %2; border: none; border-radius: %3; "
-                            "min-width: 56px; min-height: 56px; padding: 0 16px; %4")
+                            "min-width: 56px; min-height: 56px; padding: 0 16px; %4 %5")
                  .arg(css(c.primary), css(c.onPrimary), px(d.fabRadius),
-                      font(t.text[TextRole::labelLarge])));
+                      font(t.text[TextRole::labelLarge]), leastSizeIsSizeHint));
     }
 
     void textFields()

@@ -48,19 +48,6 @@ void ChipStrip::removeChips()
     }
 }
 
-bool ChipStrip::event(QEvent* event)
-{
-    // The window's style sheet gives every push button a small minimum width, which would let
-    // the row squeeze a chip below its name: once the sheet has reached a chip, its minimum is
-    // its name's width again.
-    if (event->type() == QEvent::Show || event->type() == QEvent::StyleChange)
-        for (QAbstractButton* chip : chips()->findChildren<QAbstractButton*>()) {
-            chip->ensurePolished();
-            chip->setMinimumWidth(chip->sizeHint().width());
-        }
-    return QScrollArea::event(event);
-}
-
 void ChipStrip::wheelEvent(QWheelEvent* event)
 {
     // The row has no height to scroll: an ordinary wheel turns it sideways.

@@ -24,7 +24,6 @@ public:
     QWidget* chips() const { return widget(); }
 
 protected:
-    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

@@ -42,8 +42,7 @@ class AccountHost : public QWidget {
 public:
     explicit AccountHost(Language language) : m_providers(std::make_unique<Providers>())
     {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
+        const QLocale locale = localeOf(language);
         setLocale(locale);
         QLocale::setDefault(locale);
         offTheMachine(*m_providers);
@@ -162,7 +161,7 @@ QWidget* recovery(Language language)
 QWidget* questions(Language language)
 {
     return stepPage(language, [language](AccountHost& host) {
-        const bool english = language == Language::english;
+        const bool english = language != Language::arabic;
         return new SecurityQuestionsView(
             host.providers(), {sampleOwner(), "token"},
             {{"pet", english ? "Name of your first pet?" : "ما اسم أول حيوان أليف لديك؟"},

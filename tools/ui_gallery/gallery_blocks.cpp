@@ -62,14 +62,14 @@ using namespace pos::app;
 // The text in the gallery's language.
 class Texts {
 public:
-    explicit Texts(Language language) : m_english(language == Language::english) {}
+    explicit Texts(Language language) : m_language(language) {}
     QString operator()(const char* english, const char* arabic) const
     {
-        return QString::fromUtf8(m_english ? english : arabic);
+        return sampleText(m_language, english, arabic);
     }
 
 private:
-    bool m_english;
+    Language m_language;
 };
 
 // The message catalogue of the gallery's language, for the texts the screens take from it.
@@ -457,19 +457,39 @@ QWidget* controls(Language language)
 
 } // namespace
 
+QString codeOf(Language language)
+{
+    switch (language) {
+    case Language::english:
+        break;
+    case Language::arabic:
+        return QStringLiteral("ar");
+    case Language::french:
+        return QStringLiteral("fr");
+    case Language::russian:
+        return QStringLiteral("ru");
+    case Language::portuguese:
+        return QStringLiteral("pt");
+    case Language::spanish:
+        return QStringLiteral("es");
+    }
+    return QStringLiteral("en");
+}
+
 QLocale localeOf(Language language)
 {
-    return QLocale(language == Language::english ? QStringLiteral("en") : QStringLiteral("ar"));
+    return language == Language::portuguese ? QLocale(QLocale::Portuguese, QLocale::Portugal)
+                                            : QLocale(codeOf(language));
 }
 
 QString sampleText(Language language, const char* english, const char* arabic)
 {
-    return QString::fromUtf8(language == Language::english ? english : arabic);
+    return QString::fromUtf8(sampleString(language, english, arabic));
 }
 
 std::string sampleString(Language language, const char* english, const char* arabic)
 {
-    return language == Language::english ? english : arabic;
+    return language == Language::arabic ? arabic : english;
 }
 
 app::AppLocalizations sampleLocalizations(Language language)

@@ -16,11 +16,15 @@ class QWidget;
 
 namespace pos::gallery {
 
-enum class Language { english, arabic };
+// English and Arabic are drawn in every size; the languages whose texts run longest are drawn too,
+// so a text cut in them shows. Their sample data (names, products) stays English.
+enum class Language { english, arabic, french, russian, portuguese, spanish };
 
-// "en" or "ar".
+// "en", "ar", "fr", "ru", "pt" or "es".
+QString codeOf(Language language);
+// The locale of the language (Portuguese as written in Portugal).
 QLocale localeOf(Language language);
-// Sample data written in the block's language.
+// Sample data written in the block's language: Arabic, else English.
 QString sampleText(Language language, const char* english, const char* arabic);
 // The same as the UTF-8 text of a server answer.
 std::string sampleString(Language language, const char* english, const char* arabic);

@@ -20,7 +20,7 @@ using namespace pos::app;
 
 QString text(Language language, const char* english, const char* arabic)
 {
-    return QString::fromUtf8(language == Language::english ? english : arabic);
+    return sampleText(language, english, arabic);
 }
 
 struct Product {
@@ -115,8 +115,7 @@ class SellSample : public QWidget {
 public:
     SellSample(Language language, bool cartInFront) : m_providers(std::make_unique<Providers>())
     {
-        const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                           : QStringLiteral("ar"));
+        const QLocale locale = localeOf(language);
         setLocale(locale);
         offTheMachine(*m_providers);
         m_providers->overrideWith(

@@ -3,8 +3,9 @@
 // with their sizes in manifest.tsv. With --show it opens real windows and grabs them from the
 // screen (run it under xvfb-run on a machine without a display). With --check it draws every
 // screen in a window of the desktop, phone and tablet sizes and opens every dialog over one, in
-// English and Arabic, writes each as check-<block>-<width>x<height>-<ltr|rtl>.png, prints the
-// layout faults it sees and fails when there are any.
+// English and Arabic, and again at the desktop size in the languages whose texts run longest;
+// writes each as check-<block>-<width>x<height>-<ltr|rtl|language>.png, prints the layout faults
+// it sees and fails when there are any.
 //
 //   ui_gallery [--out FOLDER] [--show | --check] [--only BLOCK[,BLOCK...]]
 #include "pos_app/theme/app_theme.h"
@@ -94,7 +95,33 @@ QPixmap render(QWidget& canvas, bool onScreen)
 }
 
 // The windows a screen is checked in: the desktop till, a phone and a tablet upright.
-const QList<QSize> checkedWindows{{1280, 720}, {400, 800}, {768, 1024}};
+const QList<QSize> everyWindow{{1280, 720}, {400, 800}, {768, 1024}};
+
+// A language the layout check draws, named in its pictures' names, in the windows given. Its
+// pictures are written for every drawing, or only for those with a fault.
+struct CheckedLanguage {
+    Pass pass;
+    QString name;
+    QList<QSize> windows;
+    bool everyPicture = true;
+};
+
+// English and Arabic in every window. Measured over the message tables in the theme's font,
+// Russian, French, Portuguese and Spanish make the widest texts (a fifth to a third wider than
+// English, and one of them the widest of the ten in seven texts of eight): they are drawn at the
+// desktop size only, where rows hold the most side by side, and pictured only where they show a
+// fault (writing a picture takes longer than drawing it), to keep the check short.
+QList<CheckedLanguage> checkedLanguages(const AppTheme& light)
+{
+    QList<CheckedLanguage> checked{
+        {{"light", "ltr", light, Language::english}, QStringLiteral("ltr"), everyWindow},
+        {{"light", "rtl", light, Language::arabic}, QStringLiteral("rtl"), everyWindow}};
+    for (const Language longest :
+         {Language::russian, Language::french, Language::portuguese, Language::spanish})
+        checked.append(
+            {{"light", "ltr", light, longest}, codeOf(longest), {everyWindow.first()}, false});
+    return checked;
+}
 
 // Draws the block in a window of `size` (a dialog opened over it) and answers its faults.
 QStringList checkedBlock(const GalleryBlock& block, const Pass& pass, QSize size, QPixmap& picture)
@@ -123,7 +150,9 @@ QStringList checkedBlock(const GalleryBlock& block, const Pass& pass, QSize size
     } else {
         layout->addWidget(made);
     }
-    for (int turn = 0; turn < 3; ++turn)
+    // Layouts settle over some turns of the event loop: a scroll bar that shows narrows its page,
+    // whose texts then wrap again (a return dialog's product names, in Portuguese, took four).
+    for (int turn = 0; turn < 6; ++turn)
         QCoreApplication::processEvents();
     picture = dialog ? dialog->grab() : window.grab();
     // The layout first: typing into the focused field changes what the dialog shows.
@@ -132,25 +161,27 @@ QStringList checkedBlock(const GalleryBlock& block, const Pass& pass, QSize size
     return faults;
 }
 
-int checkLayouts(const QList<GalleryBlock>& blocks, const QList<Pass>& passes, const QDir& out)
+int checkLayouts(const QList<GalleryBlock>& blocks, const QList<CheckedLanguage>& languages,
+                 const QDir& out)
 {
     int faults = 0;
-    for (const Pass& pass : passes) {
-        useDirection(pass);
+    for (const CheckedLanguage& language : languages) {
+        useDirection(language.pass);
         for (const GalleryBlock& block : blocks) {
             if (block.kind == BlockKind::piece)
                 continue;
-            for (const QSize size : checkedWindows) {
+            for (const QSize size : language.windows) {
                 if (size.width() < block.shownFromWidth)
                     continue;
                 const QString name = QStringLiteral("check-%1-%2x%3-%4.png")
                                          .arg(block.name)
                                          .arg(size.width())
                                          .arg(size.height())
-                                         .arg(QString::fromLatin1(pass.direction));
+                                         .arg(language.name);
                 QPixmap picture;
-                const QStringList found = checkedBlock(block, pass, size, picture);
-                picture.save(out.filePath(name));
+                const QStringList found = checkedBlock(block, language.pass, size, picture);
+                if (language.everyPicture || !found.isEmpty())
+                    picture.save(out.filePath(name));
                 for (const QString& fault : found)
                     QTextStream(stderr) << name << ": " << fault << "\n";
                 faults += int(found.size());
@@ -210,7 +241,7 @@ int main(int argc, char** argv)
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))
-        return checkLayouts(blocks, {passes[0], passes[2]}, out);
+        return checkLayouts(blocks, checkedLanguages(passes[0].theme), out);
     int failures = 0;
     for (const Pass& pass : passes) {
         useDirection(pass);

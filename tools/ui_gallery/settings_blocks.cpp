@@ -77,12 +77,12 @@ QWidget* displaySettings(Language language, bool pushed)
     return host;
 }
 
-// English with no choice (the device's language marked), Arabic chosen in Arabic.
+// English with no choice (the device's language marked), any other language chosen in itself.
 QWidget* languageSettings(Language language)
 {
     auto* host = new Sample(language);
     const std::optional<QString> chosen =
-        language == Language::english ? std::nullopt : std::optional(QStringLiteral("ar"));
+        language == Language::english ? std::nullopt : std::optional(codeOf(language));
     host->providers().overrideWith(languageProvider,
                                    AsyncNotifierProvider<LanguageNotifier>([chosen] {
                                        return std::make_unique<SampleLanguage>(chosen);

@@ -21,8 +21,7 @@ using namespace pos::app;
 // Widgets take the catalogue of the default locale when they are made.
 AppLocalizations useLanguage(Language language)
 {
-    const QLocale locale(language == Language::english ? QStringLiteral("en")
-                                                       : QStringLiteral("ar"));
+    const QLocale locale = localeOf(language);
     QLocale::setDefault(locale);
     return lookupAppLocalizations(locale);
 }
@@ -85,7 +84,7 @@ QWidget* searchBlock(Language language, const QString& englishQuery, const QStri
     auto* window = new QWidget;
     auto* dialog = new ModuleSearchDialog(ownerModules(l), window);
     dialog->findChild<QLineEdit*>(QStringLiteral("module-search-field"))
-        ->setText(language == Language::english ? englishQuery : arabicQuery);
+        ->setText(language == Language::arabic ? arabicQuery : englishQuery);
     return window;
 }
 

@@ -69,22 +69,17 @@ QList<GalleryBlock> touchBlocks()
         {QStringLiteral("keyboard-full"), QSize(1100, 560),
          [](Language language) {
              return touchScreen(language,
-                                language == Language::english ? QStringLiteral("Search products")
-                                                              : QStringLiteral("ابحث عن المنتجات"),
+                                sampleText(language, "Search products", "ابحث عن المنتجات"),
                                 Qt::ImhNone);
          }},
         {QStringLiteral("keyboard-shift"), QSize(1100, 560),
          [](Language language) {
-             return touchScreen(language,
-                                language == Language::english ? QStringLiteral("Customer name")
-                                                              : QStringLiteral("اسم العميل"),
+             return touchScreen(language, sampleText(language, "Customer name", "اسم العميل"),
                                 Qt::ImhNone, true);
          }},
         {QStringLiteral("keyboard-number-pad"), QSize(720, 560),
          [](Language language) {
-             return touchScreen(language,
-                                language == Language::english ? QStringLiteral("Quantity")
-                                                              : QStringLiteral("الكمية"),
+             return touchScreen(language, sampleText(language, "Quantity", "الكمية"),
                                 Qt::ImhFormattedNumbersOnly);
          }},
     };

@@ -19,6 +19,7 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/held_width.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/swap_page.h"
@@ -185,7 +186,7 @@ QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSessi
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(24);
         row->addWidget(column(main, 12), 1, Qt::AlignTop);
-        account->setFixedWidth(320);
+        holdWidth(*account, 320);
         row->addWidget(account, 0, Qt::AlignTop);
     } else {
         body = column(main << account, 12);

@@ -6,6 +6,7 @@
 #include "pos_app/ui/chip_strip.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/held_width.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_frame.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -414,6 +415,32 @@ TEST(ChipStripScrolling, ChipsWiderThanTheRoomShowTheBarAndTheWheelTurnsTheRow)
     window.window().resize(1700, 100); // room for all eight
     QCoreApplication::processEvents();
     EXPECT_FALSE(bar->isVisible());
+}
+
+// A side column keeps its width unless its button's label, longer in some language, needs more:
+// then it widens to hold it, and narrows back when the label is short again.
+TEST(HeldWidth, AColumnKeepsItsWidthUnlessItsLabelNeedsMore)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->addWidget(new QWidget, 1);
+    auto* column = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("Sign out"));
+    button->setProperty("variant", QStringLiteral("outlined"));
+    (new QVBoxLayout(column))->addWidget(button);
+    holdWidth(*column, 320);
+    row->addWidget(column);
+    KitWindow window(page, {1280, 400});
+    EXPECT_EQ(column->width(), 320);
+
+    button->setText(QStringLiteral("Se déconnecter du compte de l’entreprise sur cette caisse"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(column->width(), 320);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+
+    button->setText(QStringLiteral("Sign out"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column->width(), 320);
 }
 
 // Where the handle stands is where the page is: the handle is what stands out, on a track no

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -179,6 +180,36 @@ TEST(AppThemeStyle, ApplyingAThemeColoursStandardControlsAndKitText)
         EXPECT_EQ(picture.pixelColor(2, 2), argb(theme.colors.surface));
         EXPECT_EQ(text->textColor(), argb(theme.colors.onSurface)); // inherited through the nesting
         EXPECT_GE(button->height(), 44);
+    }
+}
+
+// A row too narrow for its buttons' texts: each button keeps the width of its text (the window
+// grows to hold the row), and a short one still the theme's least width for its look.
+TEST(AppThemeStyle, AButtonInARowTooNarrowKeepsItsTextAndAShortOneTheLeastWidth)
+{
+    const struct {
+        const char* variant;
+        int leastWidth;
+    } looks[] = {{"", 48},       {"text", 48}, {"filled", 64},  {"outlined", 64},
+                 {"danger", 64}, {"chip", 48}, {"segment", 48}, {"fab", 56}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.variant);
+        QWidget window;
+        applyTheme(AppTheme::light(brandingProvider()), window);
+        auto* row = new QHBoxLayout(&window);
+        auto* wordy = new QPushButton(QStringLiteral("Se déconnecter du compte de l’entreprise"));
+        auto* terse = new QPushButton(QStringLiteral("OK"));
+        for (QPushButton* button : {wordy, terse}) {
+            button->setProperty("variant", QString::fromLatin1(look.variant));
+            row->addWidget(button);
+        }
+        window.resize(160, 80);
+        window.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_GE(wordy->width(), wordy->fontMetrics().horizontalAdvance(wordy->text()) + 24);
+        EXPECT_GE(wordy->width(), wordy->sizeHint().width());
+        EXPECT_GE(terse->width(), look.leastWidth);
     }
 }
 
