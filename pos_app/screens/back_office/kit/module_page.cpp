@@ -1,7 +1,7 @@
 // The module screens' frame and buttons.
 #include "pos_app/screens/back_office/kit/module_page.h"
 
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -76,7 +76,8 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
 {
     auto* button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(icon);
+    // At the style's own size, in the colour of the button's text.
+    setButtonIcon(button, icon, button->iconSize().width());
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
