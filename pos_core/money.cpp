@@ -5,11 +5,14 @@
 
 #include <nlohmann/json.hpp>
 #include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace pos::core {
 namespace {
@@ -63,36 +66,98 @@ std::size_t whiteSpaceLength(std::string_view text, std::size_t i)
     return 0;
 }
 
-std::string withoutWhiteSpace(std::string_view text)
+// The text with the white space around it dropped and each run of white space inside it as one
+// blank.
+std::string withSingleBlanks(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
+    bool blank = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t skip = whiteSpaceLength(text, i);
-        if (skip > 0) {
+        if (const std::size_t skip = whiteSpaceLength(text, i); skip > 0) {
+            blank = !result.empty();
             i += skip;
-        } else {
-            result += text[i++];
+            continue;
         }
+        if (blank)
+            result += ' ';
+        blank = false;
+        result += text[i++];
     }
     return result;
 }
 
-// Either sign may group: with a "," decimal sign and a "," in the text, "." groups; otherwise
-// "," groups and "." is the decimal point.
-std::string withPointDecimal(std::string text, char decimalSign)
+bool isDigit(char c)
 {
-    const bool commaIsDecimal = decimalSign == ',' && text.find(',') != std::string::npos;
-    const char grouping = commaIsDecimal ? '.' : ',';
-    text.erase(std::remove(text.begin(), text.end(), grouping), text.end());
-    if (commaIsDecimal)
-        std::replace(text.begin(), text.end(), ',', '.');
-    return text;
+    return c >= '0' && c <= '9';
+}
+
+// Whether groups of these sizes, first to last, stand where the language puts its group signs.
+bool groupsStandInPlace(const std::vector<std::size_t>& sizes, int outerGroupSize)
+{
+    if (sizes.size() < 2)
+        return true;
+    const auto allAre = [&](std::size_t from, std::size_t to, std::size_t size) {
+        return std::all_of(sizes.begin() + static_cast<std::ptrdiff_t>(from),
+                           sizes.begin() + static_cast<std::ptrdiff_t>(to),
+                           [size](std::size_t s) { return s == size; });
+    };
+    const std::size_t first = sizes.front();
+    const std::size_t last = sizes.size() - 1;
+    if (first >= 1 && first <= 3 && allAre(1, sizes.size(), 3))
+        return true;
+    const auto outer = static_cast<std::size_t>(outerGroupSize);
+    return first >= 1 && first <= outer && allAre(1, last, outer) && sizes.back() == 3;
+}
+
+// The whole units' digits without their group signs; none when a sign stands out of place or
+// two kinds of sign group them. Anything else is left for isPlainAmount to refuse.
+std::optional<std::string> ungrouped(std::string_view whole, char groupSign, int outerGroupSize)
+{
+    std::string digits;
+    std::vector<std::size_t> sizes{0};
+    char used = 0;
+    for (const char c : whole) {
+        if (c != groupSign && c != ' ') {
+            digits += c;
+            ++sizes.back();
+            continue;
+        }
+        if (sizes.back() == 0 || (used != 0 && c != used))
+            return std::nullopt;
+        used = c;
+        sizes.push_back(0);
+    }
+    if (sizes.back() == 0 && sizes.size() > 1)
+        return std::nullopt;
+    if (!std::all_of(digits.begin(), digits.end(), isDigit))
+        return digits;
+    if (!groupsStandInPlace(sizes, outerGroupSize))
+        return std::nullopt;
+    return digits;
+}
+
+// The amount with "." as its decimal point and no group signs; none when its signs are out of
+// place. Either sign may group: with a "," decimal sign and a "," in the text, "." groups;
+// otherwise "," groups and "." is the decimal point.
+std::optional<std::string> plainAmountOf(std::string_view typed, const MoneyFormat& format)
+{
+    const std::string text = withSingleBlanks(typed);
+    const bool commaIsDecimal = format.decimal == ',' && text.find(',') != std::string::npos;
+    const char decimalSign = commaIsDecimal ? ',' : '.';
+    const std::size_t point = text.find(decimalSign);
+    const std::string_view all(text);
+    const auto whole =
+        ungrouped(all.substr(0, point), commaIsDecimal ? '.' : ',', format.outerGroupSize);
+    if (!whole)
+        return std::nullopt;
+    if (point == std::string::npos)
+        return whole;
+    return *whole + '.' + std::string(all.substr(point + 1));
 }
 
 bool isPlainAmount(std::string_view text, int digits)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     // Iterators rather than find(): GCC 12 warns falsely (stringop-overread) on the inlined
     // memchr of string_view::find here.
     const auto point = std::find(text.begin(), text.end(), '.');
@@ -155,6 +220,23 @@ std::pair<std::u16string, std::u16string> localeSigns(std::string_view locale)
             text(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)};
 }
 
+// The size of the groups before the last one in the locale's way of writing numbers: 2 where
+// it writes 1,00,000, else 3.
+int outerGroupSizeOf(std::string_view locale)
+{
+    std::optional<icu::Locale> icuLocale = localeWithData(locale);
+    if (!icuLocale)
+        return 3;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createInstance(*icuLocale, status));
+    const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(format.get());
+    if (U_FAILURE(status) || !decimal)
+        return 3;
+    const int32_t outer = decimal->getSecondaryGroupingSize();
+    return outer == 2 ? 2 : 3;
+}
+
 std::optional<int> supportedDigits(const Json& digits)
 {
     const bool inRange = digits.is_number_unsigned()
@@ -173,8 +255,10 @@ MoneyFormat& processFormat()
 
 MoneyFormat MoneyFormat::withCurrency(const Json& currency) const
 {
+    MoneyFormat changed = *this;
+    changed.digits = 2;
     if (currency.is_null())
-        return {2, decimal, group};
+        return changed;
     if (!currency.is_object())
         throw TypeError("The currency is not an object");
     const auto code = currency.find("code");
@@ -182,12 +266,15 @@ MoneyFormat MoneyFormat::withCurrency(const Json& currency) const
         throw TypeError("The currency's \"code\" is not text");
     const auto digitsValue = currency.find("digits");
     if (digitsValue == currency.end() || digitsValue->is_null())
-        return {2, decimal, group};
+        return changed;
     if (!digitsValue->is_number_integer())
         throw TypeError("The currency's \"digits\" is not an integer");
     // Only 0 to 4 minor digits have a power of ten; anything else keeps the format as it is.
     const auto supported = supportedDigits(*digitsValue);
-    return supported ? MoneyFormat{*supported, decimal, group} : *this;
+    if (!supported)
+        return *this;
+    changed.digits = *supported;
+    return changed;
 }
 
 MoneyFormat MoneyFormat::withLocale(std::string_view locale) const
@@ -197,7 +284,7 @@ MoneyFormat MoneyFormat::withLocale(std::string_view locale) const
     char groupSign = decimalSign == ',' ? ' ' : ',';
     if ((localeGroup == u"," || localeGroup == u".") && localeGroup[0] != decimalSign)
         groupSign = static_cast<char>(localeGroup[0]);
-    return {digits, decimalSign, groupSign};
+    return {digits, decimalSign, groupSign, outerGroupSizeOf(locale)};
 }
 
 const MoneyFormat& MoneyFormat::current()
@@ -245,10 +332,10 @@ std::string formatMoney(std::int64_t amount)
 std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format)
 {
     const std::int64_t factor = minorUnitFactor(format.digits);
-    const std::string plain = withPointDecimal(withoutWhiteSpace(text), format.decimal);
-    if (!isPlainAmount(plain, format.digits))
+    const std::optional<std::string> plain = plainAmountOf(text, format);
+    if (!plain || !isPlainAmount(*plain, format.digits))
         return std::nullopt;
-    return Decimal::parse(plain).multiply(Decimal::fromInt(factor), 0).toInt();
+    return Decimal::parse(*plain).multiply(Decimal::fromInt(factor), 0).toInt();
 }
 
 std::optional<std::int64_t> parseMoney(std::string_view text)

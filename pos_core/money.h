@@ -16,6 +16,8 @@ struct MoneyFormat {
     int digits = 2;
     char decimal = '.';
     char group = ',';
+    // The digits of each group before the last three: 2 in languages that write 1,00,000.
+    int outerGroupSize = 3;
 
     // The currency's "digits" (2 when the object, the key or its value is missing). Digits outside
     // 0 to 4 keep this format's digits. Throws TypeError when "digits" is not an integer or
@@ -39,7 +41,9 @@ std::string formatMoney(std::int64_t amount, const MoneyFormat& format);
 std::string formatMoney(std::int64_t amount);
 
 // Text typed by a person as minor units; none for anything not an unsigned amount with at most
-// `digits` decimals. White space is ignored; "," or "." may group. Throws StateError beyond 64
+// `digits` decimals. White space around it is ignored; blanks, "," or "." may group the whole
+// units (one kind in an amount), only where the language groups them: a first group of one to
+// three digits, then threes (or `outerGroupSize`s and a last three). Throws StateError beyond 64
 // bits.
 std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format);
 std::optional<std::int64_t> parseMoney(std::string_view text);

@@ -2,6 +2,7 @@
 #include "pos_app/ui/page_back_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_stack.h"
 
@@ -14,7 +15,6 @@ PageBackButton::PageBackButton(QWidget* parent) : QToolButton(parent)
 {
     setObjectName(QStringLiteral("page-back"));
     setAutoRaise(true);
-    setIconSize(QSize(24, 24));
     setMinimumSize(40, 40);
     setCursor(Qt::PointingHandCursor);
     setVisible(false);
@@ -44,7 +44,7 @@ bool PageBackButton::event(QEvent* event)
 void PageBackButton::follow()
 {
     setVisible(PageStack::isPushed(this));
-    setIcon(glyphIcon(Glyph::arrowStart, GlyphWeight::regular, layoutDirection()));
+    setButtonIcon(this, glyphIcon(Glyph::arrowStart, GlyphWeight::regular, layoutDirection()), 24);
     const QString text = AppLocalizations::of(this).back();
     setToolTip(text);
     setAccessibleName(text);

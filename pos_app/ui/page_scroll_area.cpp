@@ -1,6 +1,8 @@
 // Sets up the page scroll area.
 #include "pos_app/ui/page_scroll_area.h"
 
+#include "pos_app/ui/wheel_when_focused.h"
+
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -23,6 +25,7 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
     // A style sheet stops palette propagation, so a filled viewport would paint Qt's default
     // window colour instead of the theme's; nothing here fills, the window's background shows.
     viewport()->setAutoFillBackground(false);
+    takeWheelOnlyWhenFocusedInScrollAreas();
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         const int gap = maximum > 0 ? scrollBarGap : 0;
         const QMargins margins =

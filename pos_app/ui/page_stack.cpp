@@ -26,12 +26,28 @@ PageStack* PageStack::of(const QWidget* widget)
     return nullptr;
 }
 
+namespace {
+
+// A page shown in place of the one that had the focus gets it at its first tab stop, which is
+// its back arrow: a focus no one moved there, which the style draws as a grey box around the
+// arrow. The page takes it itself instead; Tab still reaches the arrow, and the back keys still
+// come from inside the stack.
+void keepFocusOffTheBackArrow(QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (page && qobject_cast<PageBackButton*>(focused) && page->isAncestorOf(focused))
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void PageStack::push(QWidget* page)
 {
     m_layout->addWidget(page);
     for (PageBackButton* back : page->findChildren<PageBackButton*>())
         back->follow();
     m_layout->setCurrentWidget(page);
+    keepFocusOffTheBackArrow(page);
 }
 
 QWidget* PageStack::pageOf(const QWidget* widget)
@@ -59,10 +75,12 @@ void PageStack::pop()
     m_layout->removeWidget(page);
     page->hide();
     page->deleteLater();
-    if (QWidget* below = top())
+    if (QWidget* below = top()) {
         m_layout->setCurrentWidget(below);
-    else
+        keepFocusOffTheBackArrow(below);
+    } else {
         emit rootPopped();
+    }
 }
 
 void PageStack::replaceTop(QWidget* page)

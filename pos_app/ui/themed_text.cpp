@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pos::app {
@@ -158,6 +159,9 @@ bool ThemedText::hasHeightForWidth() const
 
 int ThemedText::heightForWidth(int width) const
 {
+    // A layout asks at the width it offers, which an aligned text narrower than its maximum
+    // never takes: measured there, its last lines would fall below its height.
+    width = std::min(width, maximumWidth());
     if (m_heightForWidth && m_heightForWidth->first == width)
         return m_heightForWidth->second;
     QTextLayout layout;

@@ -53,7 +53,7 @@ TEST(MoneyText, ReadsWhatPeopleType)
     const Case cases[] = {
         {kPointComma, "12.5", 1250},
         {kPointComma, "8,765.43", 876543},
-        {kPointComma, "12,50", 125000},
+        {kPointComma, "12,50", std::nullopt},
         {kPointComma, " 8 765.4 ", 876540},
         {kPointComma,
          "8\xc2\xa0"
@@ -89,6 +89,74 @@ TEST(MoneyText, ReadsWhatPeopleType)
         EXPECT_EQ(parseMoney(c.text, c.format), c.amount);
     }
     EXPECT_THROW(parseMoney("92233720368547758.08", kPointComma), StateError);
+}
+
+// Group signs stand only where the language groups its digits: a sign between digits anywhere
+// else is a slip of the hand (a group of two is the decimals of another language), not an amount
+// to take at a hundred times its size. Each language's own form is read as before.
+TEST(MoneyText, RefusesGroupSignsOutOfPlaceInEveryLanguage)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<std::int64_t> amount;
+    };
+    const Case cases[] = {
+        {"en", "8,765.43", 876543},
+        {"en", "1,234,567", 123456700},
+        {"en", "1 234 567.5", 123456750},
+        {"en", "12.5", 1250},
+        {"en", "12,3,4", std::nullopt},
+        {"en", "12,50", std::nullopt},
+        {"en", "1,2345", std::nullopt},
+        {"en", "1234,567", std::nullopt},
+        {"en", ",123", std::nullopt},
+        {"en", "123,", std::nullopt},
+        {"en", "1,,234", std::nullopt},
+        {"en", "1,234.5,6", std::nullopt},
+        {"en", "1 2 3", std::nullopt},
+        {"en", "1.2 5", std::nullopt},
+        {"en", "1,234 567", std::nullopt},
+        {"en", "12,34,567", std::nullopt}, // Indian groups are not English ones
+        {"fr",
+         "9\xe2\x80\xaf"
+         "876\xe2\x80\xaf"
+         "543,21",
+         987654321}, // narrow no-break spaces, as French writes them
+        {"fr", "9 876 543,21", 987654321},
+        {"fr", "1.234,5", 123450},
+        {"fr", "12,5", 1250},
+        {"fr", "12.50", 1250},
+        {"fr", "98 76,5", std::nullopt},
+        {"fr", "1 2,5", std::nullopt},
+        {"fr", "1,2,3", std::nullopt},
+        {"de", "8.765,43", 876543},
+        {"de", "1.234.567,00", 123456700},
+        {"de", "12.50", 1250},
+        {"de", "12,5", 1250},
+        {"de", "1.23,5", std::nullopt},
+        {"de", "12.34.567,00", std::nullopt},
+        {"de", "1,234,5", std::nullopt},
+        {"ar", "8,765.43", 876543},
+        {"ar", "12.5", 1250},
+        {"ar", "12,3,4", std::nullopt},
+        {"ar", "\xd9\xa1\xd9\xa2", std::nullopt}, // Arabic-Indic twelve
+        {"ar",
+         "1\xd9\xac"
+         "234",
+         std::nullopt}, // the Arabic group sign
+        {"hi", "1,00,000.50", 10000050},
+        {"hi", "12,34,56,789", 123456789 * 100LL},
+        {"hi", "100,000.50", 10000050}, // as the till shows amounts, in threes
+        {"hi", "1,000,00", std::nullopt},
+        {"hi", "1,00,0000", std::nullopt},
+        {"hi", "123,45,678", std::nullopt},
+        {"hi", "1,0,00,000", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+        EXPECT_EQ(parseMoney(c.text, MoneyFormat{}.withLocale(c.locale)), c.amount);
+    }
 }
 
 TEST(MoneyCurrency, TakesDigitsFromTheCurrencyObject)

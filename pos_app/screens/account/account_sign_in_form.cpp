@@ -11,6 +11,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -172,7 +173,7 @@ QWidget* AccountSignInForm::choices(const std::vector<BusinessChoice>& businesse
         auto* row =
             actionButton(QStringLiteral("choose-business-") + QString::fromStdString(business.code),
                          QString::fromStdString(business.name), "text");
-        row->setIcon(glyphIcon(Glyph::storefront));
+        setButtonIcon(row, glyphIcon(Glyph::storefront), row->iconSize().width());
         connect(row, &QPushButton::clicked, this, [this, code = business.code] {
             m_chosenBusiness = code;
             showInstead(nullptr);

@@ -8,6 +8,7 @@
 #include "pos_app/screens/account/secret_clipboard.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -83,7 +84,7 @@ QWidget* TwoFactorSetupView::enrolment(const TwoFactorEnrolment& enrolment)
     const QString key = QString::fromStdString(enrolment.key);
     auto* copy = new QToolButton;
     copy->setObjectName(QStringLiteral("two-factor-copy"));
-    copy->setIcon(glyphIcon(Glyph::copy));
+    setButtonIcon(copy, glyphIcon(Glyph::copy), copy->iconSize().width());
     copy->setToolTip(l.twoFactorCopyKey());
     copy->setAccessibleName(l.twoFactorCopyKey());
     connect(copy, &QToolButton::clicked, this, [this, key] { copySecret(m_providers, this, key); });

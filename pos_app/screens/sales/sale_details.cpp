@@ -10,6 +10,7 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -193,7 +194,7 @@ void SaleActions::rebuild()
         add(button);
     }
     auto* print = actionButton(l.printReceipt(), "sale-print", "text");
-    print->setIcon(glyphIcon(Glyph::receipt));
+    setButtonIcon(print, glyphIcon(Glyph::receipt), print->iconSize().width());
     connect(print, &QPushButton::clicked, this,
             [this] { startRoad(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
     add(print);

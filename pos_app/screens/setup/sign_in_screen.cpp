@@ -12,6 +12,7 @@
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/step_card.h"
@@ -102,7 +103,7 @@ QWidget* SignInScreen::listView()
     }
     auto* account =
         actionButton(QStringLiteral("sign-in-with-account"), l.signInWithAccount(), "outlined");
-    account->setIcon(glyphIcon(Glyph::mail));
+    setButtonIcon(account, glyphIcon(Glyph::mail), account->iconSize().width());
     connect(account, &QPushButton::clicked, this, [this] { switchTo(View::account); });
     parts << account;
     return new StepCard(l.signInTitle(), {column(parts, 8)});

@@ -126,7 +126,7 @@ ExpandableEntry::ExpandableEntry(const QString& title, bool open, QWidget* body,
     m_header->setProperty("variant", QStringLiteral("text"));
     m_header->setCheckable(true);
     m_header->setChecked(open);
-    m_header->setIcon(glyphIcon(Glyph::expandMore));
+    setButtonIcon(m_header, glyphIcon(Glyph::expandMore), m_header->iconSize().width());
     m_body->setVisible(open);
     connect(m_header, &QPushButton::toggled, this, [this](bool now) {
         m_body->setVisible(now);

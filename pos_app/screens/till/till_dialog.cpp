@@ -12,6 +12,7 @@
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/wheel_when_focused.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         // See-through: the dialog's surface shows behind its content.
         viewport()->setAutoFillBackground(false);
+        takeWheelOnlyWhenFocusedInScrollAreas();
     }
 
     void setMaxContentHeight(int height)

@@ -4,7 +4,6 @@
 #include "pos_app/ui/themed_icon.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QPainterPath>
 #include <QPushButton>
 
@@ -109,48 +108,6 @@ QPainterPath pathOf(TillGlyph glyph)
 QIcon tillIcon(TillGlyph glyph)
 {
     return strokedIcon(pathOf(glyph));
-}
-
-namespace {
-
-// Tints the button's icon again whenever its palette may have changed: once it is polished in
-// its window, and on every change of theme.
-class GlyphTint : public QObject {
-public:
-    GlyphTint(QAbstractButton* button, QIcon icon, int size)
-        : QObject(button), m_button(button), m_icon(std::move(icon)), m_size(size)
-    {
-        button->installEventFilter(this);
-        tint();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_button &&
-            (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange ||
-             event->type() == QEvent::StyleChange))
-            tint();
-        return false;
-    }
-
-private:
-    void tint()
-    {
-        m_button->setIcon(
-            tintedIcon(m_icon, m_size, m_button->palette().color(QPalette::ButtonText)));
-    }
-
-    QAbstractButton* m_button;
-    QIcon m_icon;
-    int m_size;
-};
-
-} // namespace
-
-void setButtonIcon(QAbstractButton* button, const QIcon& icon, int size)
-{
-    button->setIconSize(QSize(size, size));
-    new GlyphTint(button, icon, size);
 }
 
 void keepIconBesideText(QPushButton* button)

@@ -2,6 +2,8 @@
 // the kit's 24 x 24 grid, and the way a button takes one in its text colour.
 #pragma once
 
+#include "pos_app/ui/button_icon.h"
+
 #include <QIcon>
 
 class QAbstractButton;
@@ -26,9 +28,6 @@ enum class TillGlyph {
 
 QIcon tillIcon(TillGlyph glyph);
 
-// Sets `icon` on `button`, tinted with the colour of its text, again whenever the theme changes:
-// the set's icons are drawn in black otherwise.
-void setButtonIcon(QAbstractButton* button, const QIcon& icon, int size = 18);
 void setButtonGlyph(QAbstractButton* button, TillGlyph glyph, int size = 18);
 // In a right-to-left layout the style draws the label of a button wider than its icon and text
 // at the wrong end, away from the icon; this keeps them together in the middle either way.

@@ -1,7 +1,7 @@
 // The icon buttons and the floating button's corner.
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/ui/button_icon.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -54,7 +54,8 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
 {
     auto* button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(icon);
+    // At the style's own size, in the colour of the button's text.
+    setButtonIcon(button, icon, button->iconSize().width());
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);

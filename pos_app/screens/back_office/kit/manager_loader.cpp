@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/manager_problem.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/status_icons.h"
 
@@ -125,7 +126,7 @@ QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("manager-reload"));
-    button->setIcon(syncIcon());
+    setButtonIcon(button, syncIcon(), button->iconSize().width());
     button->setToolTip(l.reload());
     button->setAccessibleName(l.reload());
     QObject::connect(button, &QToolButton::clicked, loader, &ManagerLoaderBase::reload);

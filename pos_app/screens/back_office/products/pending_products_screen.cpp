@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 
 #include <QPointer>
@@ -36,7 +37,10 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
     m_loader = new ManagerLoader<JsonPage>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readPage(api, productsPath, pendingQuery());
+            // Each row opens the product by its id: a row without one fails the load.
+            JsonPage page = co_await readPage(api, productsPath, pendingQuery());
+            page.items = withTextIds(std::move(page.items));
+            co_return page;
         },
         [this](const JsonPage& first, std::function<void()>) {
             auto* list = new PagedRowList(

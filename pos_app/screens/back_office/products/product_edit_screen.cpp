@@ -21,7 +21,6 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/wheel_when_focused.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -48,7 +47,6 @@ QComboBox* dropdown(const QString& key, const QString& label, const AppLocalizat
     auto* box = new QComboBox;
     box->setObjectName(key);
     box->setAccessibleName(label);
-    takeWheelOnlyWhenFocused(box);
     box->addItem(l.none(), QVariant());
     for (const Json& row : rows)
         box->addItem(serverText(memberOf(row, "name")), serverText(memberOf(row, "id")));

@@ -9,6 +9,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/sync_controller.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/swap_page.h"
@@ -170,7 +171,7 @@ QWidget* todayFiguresUnavailable(const AppLocalizations& l, bool offline,
 {
     QPushButton* again =
         actionButton(QStringLiteral("overview-retry"), l.dashRefresh(), "outlined");
-    again->setIcon(syncIcon());
+    setButtonIcon(again, syncIcon(), again->iconSize().width());
     QObject::connect(again, &QPushButton::clicked, again, [retry = std::move(retry)] { retry(); });
     auto* notice =
         new VaNotice({.message = offline ? l.dashFiguresOffline() : l.dashFiguresUnavailable(),

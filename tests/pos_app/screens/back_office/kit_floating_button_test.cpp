@@ -1,14 +1,18 @@
-// The floating button of a module screen: its icon is drawn in the button's text colour, in
-// either theme and after the theme changes under it.
+// The icon buttons of the screens (the floating one, the kit's icon buttons, the back arrow):
+// their icons are drawn in the button's text colour, in either theme and after the theme changes
+// under them.
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_back_button.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLocale>
 #include <QToolButton>
 #include <QWidget>
 
@@ -59,6 +63,51 @@ TEST(KitFloatingButton, ItsPlusTakesTheButtonTextColourInEachTheme)
         const QPoint middle = button->rect().center();
         EXPECT_EQ(picture.pixelColor(middle), app::argb(shown.colors.onPrimary));
         EXPECT_EQ(picture.pixelColor(3, middle.y()), app::argb(shown.colors.primary));
+    }
+}
+
+// The colour of the icon's solid strokes as the button shows it; none when it has none.
+std::optional<QColor> strokeColour(const QToolButton& button)
+{
+    const QImage icon = button.icon().pixmap(button.iconSize()).toImage();
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (icon.pixelColor(x, y).alpha() == 255)
+                return icon.pixelColor(x, y);
+    return std::nullopt;
+}
+
+TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
+{
+    using Make = QToolButton* (*)();
+    const struct {
+        const char* name;
+        Make make;
+    } buttons[] = {
+        {"icon button",
+         [] {
+             return app::iconButton(app::glyphIcon(app::Glyph::bin), QStringLiteral("Delete"),
+                                    QStringLiteral("delete"), [] {});
+         }},
+        {"back arrow", []() -> QToolButton* { return new app::PageBackButton; }},
+    };
+    QLocale::setDefault(QLocale(QStringLiteral("en_US"))); // the back arrow's tooltip
+    for (const auto& made : buttons) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(made.name) +
+                         (dark ? " dark, then light" : " light, then dark"));
+            QWidget screen;
+            applyTheme(themeNamed(dark), screen);
+            QToolButton* button = made.make();
+            button->setParent(&screen);
+            button->show();
+            screen.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(strokeColour(*button), app::argb(themeNamed(dark).colors.onSurface));
+            applyTheme(themeNamed(!dark), screen);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(strokeColour(*button), app::argb(themeNamed(!dark).colors.onSurface));
+        }
     }
 }
 

@@ -61,6 +61,30 @@ TEST_F(PendingProductsTest, NoneWaitingSaysSo)
     EXPECT_EQ(textOnTop(QStringLiteral("pending-list-empty")), l.catNoPending());
 }
 
+// A row whose id is no text could be neither named nor opened: the list fails to load, as the
+// other lists do, rather than offering it.
+TEST_F(PendingProductsTest, ARowWithoutATextIdFailsTheLoadIntoTheProblemPanel)
+{
+    const struct {
+        const char* name;
+        std::optional<Json> id; // none: no "id" at all
+    } cases[] = {{"no id", std::nullopt}, {"a number", Json(7)}, {"null", Json()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json odd = pending(2);
+        odd.erase("id");
+        if (c.id)
+            odd["id"] = *c.id;
+        catalogue.products = Json::array({pending(1), odd});
+        QWidget* root = openRoot();
+        ASSERT_TRUE(app::push(
+            root, app::makeScreen(app::moduleScreenKey(QStringLiteral("pending")), providers)));
+        ASSERT_TRUE(waitFor([&] { return !loaderShows(app::ManagerLoaderBase::Shown::loading); }));
+        EXPECT_TRUE(loaderShows(app::ManagerLoaderBase::Shown::problem));
+        EXPECT_FALSE(onTop(QStringLiteral("pending-list")));
+    }
+}
+
 // A hundred rows are a page, not all there is: "Show more" reads on, and a list read again
 // after the editor closes starts at the first page.
 TEST_F(PendingProductsTest, MoreThanAHundredReadOnAndAReloadStartsAtTheFirstPage)
