@@ -528,8 +528,8 @@ QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
     SaleRecordInMaking record(event);
     std::optional<WriteFrame> framed;
     bool written = false;
-    // A clock check that finds nothing to store alone lets the whole sale run in one job: its
-    // reads, its checks and its transaction.
+    // A clock check that finds nothing to store alone lets the whole sale run in one job and one
+    // transaction: its reads, its checks and its rows.
     if (std::optional<ClockCheckpoint> ahead = m_clock.reckonAhead()) {
         const DateTime deviceTime = m_clock.deviceNow();
         QCoro::Task<bool> writing = m_database.transactionIf(

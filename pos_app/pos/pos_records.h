@@ -220,9 +220,9 @@ private:
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
     class SaleRecordInMaking;
-    // On the worker, for a write whose reads and transaction are one job: its frame from the
-    // register and the till's status read now and the clock's checkpoint reckoned ahead; none
-    // when an anchor has committed since that checkpoint was reckoned.
+    // On the worker, first in the transaction of a write that reads and writes in one job: its
+    // frame from the register and the till's status read now and the clock's checkpoint
+    // reckoned ahead; none when an anchor has committed since that checkpoint was reckoned.
     static std::optional<WriteFrame> frameAhead(SqliteConnection& connection, Need need,
                                                 ClockCheckpoint checkpoint, DateTime deviceTime,
                                                 std::string id);
