@@ -250,20 +250,27 @@ QCoro::Task<> AppDatabase::runTransactionJob(std::function<void(Transaction&)> b
 {
     co_await JobAwaiter{*this,
                         [&body](SqliteConnection& c, DatabaseJobs::UiCallbacks& uiCallbacks) {
-                            DatabaseJobs::runTransaction(c, uiCallbacks, body);
+                            DatabaseJobs::runTransaction(c, uiCallbacks, [&](Transaction& tx) {
+                                body(tx);
+                                return true;
+                            });
                         }};
 }
 
 QCoro::Task<bool> AppDatabase::transactionIf(std::function<bool(SqliteConnection&)> check,
                                              std::function<void(Transaction&)> body)
 {
-    bool checked = false;
+    bool committed = false;
     co_await JobAwaiter{*this, [&](SqliteConnection& c, DatabaseJobs::UiCallbacks& uiCallbacks) {
-                            checked = check(c);
-                            if (checked)
-                                DatabaseJobs::runTransaction(c, uiCallbacks, body);
+                            committed = DatabaseJobs::runTransaction(c, uiCallbacks,
+                                                                     [&](Transaction& transaction) {
+                                                                         if (!check(transaction))
+                                                                             return false;
+                                                                         body(transaction);
+                                                                         return true;
+                                                                     });
                         }};
-    co_return checked;
+    co_return committed;
 }
 
 QCoro::Task<> AppDatabase::close()
@@ -301,20 +308,22 @@ Subscription AppDatabase::onTablesChanged(std::function<void(const TableSet&)> l
     });
 }
 
-void DatabaseJobs::runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
-                                  const std::function<void(Transaction&)>& body)
+bool DatabaseJobs::runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
+                                  const std::function<bool(Transaction&)>& body)
 {
     Transaction transaction(connection);
     connection.exec("BEGIN IMMEDIATE");
+    bool committing = false;
     try {
-        body(transaction);
-        connection.exec("COMMIT");
+        committing = body(transaction);
+        connection.exec(committing ? "COMMIT" : "ROLLBACK");
     } catch (...) {
         connection.rollbackQuietly();
         uiCallbacks = std::move(transaction.m_afterRollback);
         throw;
     }
-    uiCallbacks = std::move(transaction.m_afterCommit);
+    uiCallbacks = std::move(committing ? transaction.m_afterCommit : transaction.m_afterRollback);
+    return committing;
 }
 
 } // namespace pos::app

@@ -94,10 +94,12 @@ public:
     template <class F>
     auto transaction(F fn);
 
-    // Runs check on the worker and, when it returns true, body inside BEGIN IMMEDIATE ... COMMIT,
-    // both in one job: a write whose checks read the database before its transaction, without
-    // a hop back to this thread between them. Resolves to whether body ran; an exception of
-    // either reaches the caller, one of body's once the transaction has rolled back.
+    // Runs check and then, when it returns true, body inside one BEGIN IMMEDIATE ... COMMIT, in
+    // one job: a write whose checks read the database before its rows, without a hop back to
+    // this thread between them, and whose reads share the write's transaction. A check that
+    // returns false rolls the transaction back (it should have written nothing). Resolves to
+    // whether body ran; an exception of either reaches the caller once the transaction has
+    // rolled back.
     QCoro::Task<bool> transactionIf(std::function<bool(SqliteConnection&)> check,
                                     std::function<void(Transaction&)> body);
 

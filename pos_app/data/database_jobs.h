@@ -22,10 +22,11 @@ public:
     static void submit(AppDatabase& database, Work work,
                        std::function<void(std::exception_ptr)> done);
 
-    // Runs body inside BEGIN IMMEDIATE ... COMMIT, leaving the transaction's callbacks for
-    // the outcome in uiCallbacks; any exception rolls back and is rethrown.
-    static void runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
-                               const std::function<void(Transaction&)>& body);
+    // Runs body inside BEGIN IMMEDIATE and commits when it returns true, leaving the
+    // transaction's callbacks for the outcome in uiCallbacks; false rolls back, and so does any
+    // exception, which is rethrown. Gives whether it committed.
+    static bool runTransaction(SqliteConnection& connection, UiCallbacks& uiCallbacks,
+                               const std::function<bool(Transaction&)>& body);
 };
 
 } // namespace pos::app

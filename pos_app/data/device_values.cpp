@@ -1,5 +1,6 @@
 #include "pos_app/data/device_values.h"
 
+#include "pos_app/data/bound_values.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
 #include "pos_core/errors.h"
@@ -19,33 +20,39 @@ Expr hasKey(std::string_view key)
 
 } // namespace
 
+// Every write and most reads take device values: one fixed statement each, prepared once.
 std::optional<std::string> DeviceValueAccess::value(SqliteConnection& connection,
                                                     std::string_view key)
 {
-    auto row = select(connection, deviceValues).where(hasKey(key)).getSingleOrNull();
-    if (!row)
+    auto statement = connection.prepare("SELECT value FROM device_values WHERE key = ?");
+    if (!statement.bind(1, key).step())
         return std::nullopt;
-    return row->value();
+    return statement.text(0);
 }
 
 std::optional<Json> DeviceValueAccess::jsonValue(SqliteConnection& connection, std::string_view key)
 {
-    const std::optional<std::string> text = value(connection, key);
+    return decoded(value(connection, key));
+}
+
+std::optional<Json> DeviceValueAccess::decoded(const std::optional<std::string>& text)
+{
     if (!text)
         return std::nullopt;
     // Stored values are the till's own writes, so their size is not bounded here; their depth
     // is, by setJson.
-    Json decoded = core::parseJson(*text);
-    if (decoded.is_null())
+    Json json = core::parseJson(*text);
+    if (json.is_null())
         return std::nullopt;
-    return decoded;
+    return json;
 }
 
 void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view key,
                                  std::string_view text)
 {
-    upsert(connection, deviceValues,
-           DeviceValuesCompanion::insert(std::string(key), std::string(text)));
+    auto statement = connection.prepare("INSERT INTO device_values (key, value) VALUES (?, ?) "
+                                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    runWith(statement, key, text);
 }
 
 void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view key,

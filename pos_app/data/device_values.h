@@ -23,6 +23,8 @@ struct DeviceValueAccess {
     // readers have one test for "not set"). Text that is not JSON, or nests deeper than
     // core::maxJsonDepth, throws core::JsonTextError.
     static std::optional<Json> jsonValue(SqliteConnection& connection, std::string_view key);
+    // A stored text, as read by value(), decoded as jsonValue() decodes it.
+    static std::optional<Json> decoded(const std::optional<std::string>& text);
     // Inserts the row, or replaces the text of the row that has the key.
     static void setValue(SqliteConnection& connection, std::string_view key, std::string_view text);
     // Stores the JSON text of the value; a null value is stored as "null". A value nested deeper

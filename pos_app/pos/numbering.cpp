@@ -37,25 +37,21 @@ std::string_view overflowLetter(std::string_view series)
     throw std::invalid_argument("Unknown numbering series: " + std::string(series));
 }
 
+// The block's value taken and its next value raised in one statement.
 std::optional<std::string> numberFromBlock(SqliteConnection& connection,
                                            std::string_view activationId, std::string_view series)
 {
-    auto select =
-        connection.prepare("SELECT id, number_prefix, next_value FROM number_blocks "
-                           "WHERE series = ? AND activation_id = ? AND next_value <= end_value "
-                           "ORDER BY start_value LIMIT 1");
-    select.bind(1, series).bind(2, activationId);
-    if (!select.step())
+    auto take =
+        connection.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ("
+                           "SELECT id FROM number_blocks WHERE series = ? AND activation_id = ? "
+                           "AND next_value <= end_value ORDER BY start_value LIMIT 1) "
+                           "RETURNING number_prefix, next_value - 1");
+    take.bind(1, series).bind(2, activationId);
+    if (!take.step())
         return std::nullopt;
-    const std::string id = select.text(0);
-    const std::string prefix = select.text(1);
-    const std::int64_t value = select.int64(2);
-
-    auto update =
-        connection.prepare("UPDATE number_blocks SET next_value = next_value + 1 WHERE id = ?");
-    update.bind(1, id);
-    update.step();
-    return prefix + padded(value);
+    std::string number = take.text(0) + padded(take.int64(1));
+    while (take.step()) {}
+    return number;
 }
 
 std::int64_t parseCounter(const std::string& text)

@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/pos/decoded_texts.h"
 #include "pos_app/pos/pharmacy_text.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_core/rule_violation.h"
@@ -19,12 +20,18 @@ namespace code = core::rule_code;
 
 constexpr const char* lotField = "lot_id";
 
+using StoredCatalog = std::shared_ptr<const std::optional<PharmacyCatalog>>;
+using StoredDenylist = std::shared_ptr<const std::optional<Denylist>>;
+
 // What one check reads, all at once.
 struct Snapshot {
-    PharmacyCatalog catalog;
-    std::optional<Denylist> denylist;
+    StoredCatalog storedCatalog; // holds a catalogue
+    StoredDenylist storedDenylist;
     std::optional<DateTime> now;
     bool clockSuspect = false;
+
+    const PharmacyCatalog& catalog() const { return **storedCatalog; }
+    const std::optional<Denylist>& denylist() const { return *storedDenylist; }
 };
 
 [[noreturn]] void refuse(std::string_view reason, std::optional<std::string> field = std::nullopt)
@@ -38,28 +45,43 @@ bool switchOn(SqliteConnection& connection)
     return stored && stored->is_object() && stored->value("enabled", Json()) == Json(true);
 }
 
-std::optional<PharmacyCatalog> readCatalog(SqliteConnection& connection)
+// The catalogue and the denylist are decoded from their stored texts, again only when a text
+// changes: every sale of a pharmacy checks them, and a store's batches make a long text. Each
+// is a function of its texts alone, so one memo serves every till of the process.
+StoredCatalog readCatalog(SqliteConnection& connection)
 {
-    const auto stored = DeviceValueAccess::jsonValue(connection, DeviceKeys::rvCatalog);
-    const auto location = DeviceValueAccess::jsonValue(connection, DeviceKeys::location);
-    const Json data = stored && stored->is_object() ? stored->value("data", Json()) : Json();
-    const Json id = location && location->is_object() ? location->value("id", Json()) : Json();
-    return PharmacyCatalog::parse(
-        data, id.is_string() ? std::optional(id.get<std::string>()) : std::nullopt);
+    static DecodedTexts<std::optional<PharmacyCatalog>> decoded;
+    return decoded.of(
+        {DeviceValueAccess::value(connection, DeviceKeys::rvCatalog),
+         DeviceValueAccess::value(connection, DeviceKeys::location)},
+        [](const DecodedTexts<std::optional<PharmacyCatalog>>::Texts& texts) {
+            const auto stored = DeviceValueAccess::decoded(texts[0]);
+            const auto location = DeviceValueAccess::decoded(texts[1]);
+            const Json data =
+                stored && stored->is_object() ? stored->value("data", Json()) : Json();
+            const Json id =
+                location && location->is_object() ? location->value("id", Json()) : Json();
+            return PharmacyCatalog::parse(
+                data, id.is_string() ? std::optional(id.get<std::string>()) : std::nullopt);
+        });
 }
 
-std::optional<Denylist> readDenylist(SqliteConnection& connection)
+StoredDenylist readDenylist(SqliteConnection& connection)
 {
-    const auto stored = DeviceValueAccess::jsonValue(connection, DeviceKeys::rvDenylist);
-    return stored ? Denylist::fromStored(*stored) : std::nullopt;
+    static DecodedTexts<std::optional<Denylist>> decoded;
+    return decoded.of({DeviceValueAccess::value(connection, DeviceKeys::rvDenylist)},
+                      [](const DecodedTexts<std::optional<Denylist>>::Texts& texts) {
+                          const auto stored = DeviceValueAccess::decoded(texts[0]);
+                          return stored ? Denylist::fromStored(*stored) : std::nullopt;
+                      });
 }
 
-PharmacyCatalog requiredCatalog(SqliteConnection& connection)
+StoredCatalog requiredCatalog(SqliteConnection& connection)
 {
-    auto catalog = readCatalog(connection);
-    if (!catalog)
+    StoredCatalog catalog = readCatalog(connection);
+    if (!*catalog)
         refuse(code::pharmacyDataMissing);
-    return std::move(*catalog);
+    return catalog;
 }
 
 Snapshot snapshot(SqliteConnection& connection, std::optional<DateTime> now)
@@ -80,10 +102,10 @@ void assertSellable(const MedicineProfile& profile, const Snapshot& snapshot)
         refuse(code::classNotSellable);
     if (!snapshot.now || snapshot.clockSuspect)
         refuse(code::pharmacyClockUntrusted);
-    if (!snapshot.denylist || !snapshot.denylist->freshAt(*snapshot.now))
+    if (!snapshot.denylist() || !snapshot.denylist()->freshAt(*snapshot.now))
         refuse(code::denylistStale);
     if (!profile.offlineSellable ||
-        !snapshot.denylist->offlineClasses.contains(profile.productClass))
+        !snapshot.denylist()->offlineClasses.contains(profile.productClass))
         refuse(code::classNotOffline);
 }
 
@@ -91,11 +113,11 @@ void assertSellable(const MedicineProfile& profile, const Snapshot& snapshot)
 const LotOption& lotFor(const std::string& lotId, const std::string& variantId,
                         const Snapshot& snapshot)
 {
-    if (snapshot.denylist->recalledLotIds.contains(lotId))
+    if (snapshot.denylist()->recalledLotIds.contains(lotId))
         refuse(code::lotRecalled, lotField);
-    if (snapshot.denylist->expiredLotIds.contains(lotId))
+    if (snapshot.denylist()->expiredLotIds.contains(lotId))
         refuse(code::lotExpired, lotField);
-    const auto& lots = snapshot.catalog.lots;
+    const auto& lots = snapshot.catalog().lots;
     const auto lot = std::find_if(lots.begin(), lots.end(), [&](const LotOption& l) {
         return l.id == lotId && l.variantId == variantId;
     });
@@ -111,9 +133,9 @@ std::vector<LotOption> eligible(const std::string& variantId, const Snapshot& sn
 {
     const core::CalendarDate today = trustedDay(*snapshot.now);
     std::vector<LotOption> lots;
-    for (const LotOption& lot : snapshot.catalog.lots) {
-        if (lot.variantId == variantId && !snapshot.denylist->recalledLotIds.contains(lot.id) &&
-            !snapshot.denylist->expiredLotIds.contains(lot.id) && today.isBefore(lot.expiresOn) &&
+    for (const LotOption& lot : snapshot.catalog().lots) {
+        if (lot.variantId == variantId && !snapshot.denylist()->recalledLotIds.contains(lot.id) &&
+            !snapshot.denylist()->expiredLotIds.contains(lot.id) && today.isBefore(lot.expiresOn) &&
             lot.available.compareTo(core::Decimal::zero) > 0)
             lots.push_back(lot);
     }
@@ -132,7 +154,7 @@ LotChoice choiceOn(SqliteConnection& connection, const std::string& variantId,
     if (!switchOn(connection))
         return {};
     const Snapshot current = snapshot(connection, now);
-    const MedicineProfile* profile = current.catalog.profile(variantId);
+    const MedicineProfile* profile = current.catalog().profile(variantId);
     if (!profile)
         return {};
     assertSellable(*profile, current);
@@ -165,13 +187,13 @@ QCoro::Task<bool> PharmacyGuard::enabled()
 QCoro::Task<std::optional<PharmacyCatalog>> PharmacyGuard::catalog()
 {
     co_return co_await m_database.run(
-        [](SqliteConnection& connection) { return readCatalog(connection); });
+        [](SqliteConnection& connection) { return *readCatalog(connection); });
 }
 
 QCoro::Task<std::optional<Denylist>> PharmacyGuard::denylist()
 {
     co_return co_await m_database.run(
-        [](SqliteConnection& connection) { return readDenylist(connection); });
+        [](SqliteConnection& connection) { return *readDenylist(connection); });
 }
 
 void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<PharmacyLine>& lines,
@@ -182,7 +204,7 @@ void PharmacyGuard::assertCart(SqliteConnection& connection, const std::vector<P
     const Snapshot current = snapshot(connection, trustedNow);
     LotUse used;
     for (const PharmacyLine& line : lines) {
-        const MedicineProfile* profile = current.catalog.profile(line.variantId);
+        const MedicineProfile* profile = current.catalog().profile(line.variantId);
         if (!profile)
             continue; // no medicine
         assertSellable(*profile, current);
@@ -214,9 +236,9 @@ void PharmacyGuard::assertLotsChosen(SqliteConnection& connection,
 {
     if (!switchOn(connection))
         return;
-    const PharmacyCatalog catalog = requiredCatalog(connection);
+    const StoredCatalog catalog = requiredCatalog(connection);
     for (const PharmacyLine& line : lines) {
-        const MedicineProfile* profile = catalog.profile(line.variantId);
+        const MedicineProfile* profile = (*catalog)->profile(line.variantId);
         if (profile && profile->lotTracked && !line.lotId)
             refuse(code::lotRequired, lotField);
     }
@@ -233,9 +255,9 @@ void PharmacyGuard::assertQuotable(SqliteConnection& connection,
 {
     if (!switchOn(connection))
         return;
-    const PharmacyCatalog catalog = requiredCatalog(connection);
+    const StoredCatalog catalog = requiredCatalog(connection);
     for (const std::string& variantId : variantIds) {
-        const MedicineProfile* profile = catalog.profile(variantId);
+        const MedicineProfile* profile = (*catalog)->profile(variantId);
         if (profile && profile->lotTracked)
             refuse(code::pharmacyNotQuotable);
     }

@@ -1,16 +1,20 @@
 // The records writer's shared frame, its clock check and the sale.
 #include "pos_app/pos/pos_records.h"
 
+#include "pos_app/data/bound_values.h"
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_app/pos/json_number.h"
 #include "pos_app/pos/numbering.h"
+#include "pos_app/pos/object_text_with_blank.h"
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/permission.h"
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pharmacy_text.h"
+#include "pos_app/pos/sale_rows.h"
+#include "pos_app/pos/stock_changes.h"
 #include "pos_app/pos/till_status.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
@@ -30,21 +34,6 @@ using Json = nlohmann::ordered_json;
 namespace code = core::rule_code;
 
 constexpr const char* neverSynced = "This device has never synced, so it has no trusted time.";
-
-std::optional<std::string> discountTypeOf(const std::optional<core::Discount>& discount)
-{
-    if (!discount)
-        return std::nullopt;
-    return std::string(core::discountTypeName(discount->type));
-}
-
-// The value at the scale the cart holds, as entered.
-std::optional<std::string> discountValueOf(const std::optional<core::Discount>& discount)
-{
-    if (!discount)
-        return std::nullopt;
-    return discount->value.toString();
-}
 
 std::vector<PharmacyLine> pharmacyLines(const std::vector<core::CartItem>& items)
 {
@@ -386,8 +375,9 @@ TrustedClock::ChangeWriter PosRecords::changeRecorder()
         if (!activation || !detectedAt)
             return;
         const ClockChangedEvent event{change, *detectedAt};
-        insertOutboxRecord(transaction, event.type(), event.payload(), *activation, *detectedAt,
-                           std::nullopt, std::nullopt);
+        const std::string payload = event.payload().dump();
+        insertOutboxRecord(transaction, {.type = event.type(), .payload = payload}, *activation,
+                           *detectedAt);
     };
 }
 
@@ -441,38 +431,21 @@ QCoro::Task<PosRecords::WriteFrame> PosRecords::frame(Need need, Checkpointing c
 void PosRecords::requireOpenShift(SqliteConnection& connection, const std::string& shiftId,
                                   const ActivationContext& activation) const
 {
-    const auto& shifts = m_database.shifts();
-    const auto shift = select(connection, shifts).where(shifts.id() == shiftId).getSingleOrNull();
-    if (!shift || shift->closedAt() || shift->activationId() != activation.id)
+    auto open = connection.prepare("SELECT 1 FROM shifts WHERE id = ? AND closed_at IS NULL "
+                                   "AND activation_id = ?");
+    if (!bindInOrder(open, shiftId, activation.id).step())
         throw core::RuleViolation(code::shiftClosed, "shift_id");
 }
 
-void PosRecords::addStock(SqliteConnection& connection, const std::string& variantId,
-                          const core::Decimal& delta) const
+void PosRecords::insertOutboxRecord(SqliteConnection& connection, const OutboxEntry& entry,
+                                    const ActivationContext& activation, DateTime occurredAt) const
 {
-    const auto& stock = m_database.stockLevels();
-    const auto level =
-        select(connection, stock).where(stock.variantId() == variantId).getSingleOrNull();
-    // A figure that does not read counts as none, as the catalogue shows it, until the server
-    // sends a new one: the sale must go through.
-    const auto stored = level ? core::Decimal::tryParse(level->quantity()) : std::nullopt;
-    if (!stored)
-        return;
-    const core::Decimal quantity = stored->add(delta, 3);
-    update(connection, stock)
-        .where(stock.variantId() == variantId)
-        .write(StockLevelsCompanion{.quantity = quantity.toString()});
-}
-
-void PosRecords::insertOutboxRecord(SqliteConnection& connection, std::string_view type,
-                                    const Json& payload, const ActivationContext& activation,
-                                    DateTime occurredAt, const std::optional<std::string>& staffId,
-                                    const std::optional<std::string>& approverId) const
-{
-    insert(connection, m_database.outbox(),
-           OutboxCompanion::insert(newUlid(), std::string(type), activation.id, activation.epoch,
-                                   occurredAt, m_clock.deviceNow(), payload.dump(), staffId,
-                                   approverId));
+    auto statement = connection.prepare(
+        "INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, device_time, "
+        "payload, staff_id, approver_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    runWith(statement, entry.recordId.empty() ? newUlid() : entry.recordId, entry.type,
+            activation.id, activation.epoch, occurredAt, m_clock.deviceNow(), entry.payload,
+            entry.staffId, entry.approverId);
 }
 
 QCoro::Task<CompletedSale> PosRecords::completeSale(CompleteSaleRequest request)
@@ -504,7 +477,8 @@ QCoro::Task<CompletedSale> PosRecords::completeSale(CompleteSaleRequest request)
 }
 
 // The sale's outbox record, built on the owning thread while the worker writes the sale's
-// rows; the worker takes it, waiting for it if need be, last in the transaction.
+// rows; the worker takes it, waiting for it if need be, last in the transaction, and fills in
+// the receipt number.
 class PosRecords::SaleRecordInMaking {
 public:
     explicit SaleRecordInMaking(const SaleCompletedEvent& event) : m_event(event) {}
@@ -512,24 +486,27 @@ public:
     void build()
     {
         try {
-            m_payload = m_event.payload();
+            m_recordId = newUlid();
+            m_text.emplace(m_event.payload(), "number");
         } catch (...) {
             m_fault = std::current_exception();
         }
         m_built.set_value();
     }
     std::string_view type() const { return m_event.type(); }
-    Json& take()
+    // The record's id and its payload's text with the receipt number left blank.
+    std::pair<const std::string&, const ObjectTextWithBlank&> take()
     {
         m_ready.wait();
         if (m_fault)
             std::rethrow_exception(m_fault);
-        return m_payload;
+        return {m_recordId, *m_text};
     }
 
 private:
     const SaleCompletedEvent& m_event;
-    Json m_payload;
+    std::string m_recordId;
+    std::optional<ObjectTextWithBlank> m_text;
     std::exception_ptr m_fault;
     std::promise<void> m_built;
     std::future<void> m_ready = m_built.get_future();
@@ -551,8 +528,8 @@ QCoro::Task<CompletedSale> PosRecords::recordSale(SaleRecord sale)
     SaleRecordInMaking record(event);
     std::optional<WriteFrame> framed;
     bool written = false;
-    // A clock check that finds nothing to store alone lets the whole sale run in one job: its
-    // reads, its checks and its transaction.
+    // A clock check that finds nothing to store alone lets the whole sale run in one job and one
+    // transaction: its reads, its checks and its rows.
     if (std::optional<ClockCheckpoint> ahead = m_clock.reckonAhead()) {
         const DateTime deviceTime = m_clock.deviceNow();
         QCoro::Task<bool> writing = m_database.transactionIf(
@@ -605,45 +582,29 @@ void PosRecords::writeSale(Transaction& transaction, SaleRecord& sale, const Wri
     m_guard.assertCart(connection, pharmacyLines(sale.items), frame.at);
     const std::string number = takeNumber(connection, frame.activation.id, number_series::receipt);
 
-    const core::PricedCart& priced = sale.priced;
-    insert(connection, m_database.sales(),
-           SalesCompanion::insert(
-               frame.id, number, sale.shift.id(), sale.staffId, frame.at, frame.deviceTime,
-               priced.subtotal, priced.discountTotal, priced.taxTotal, priced.total,
-               sale.settled.changeGiven, sale.approverId, discountTypeOf(sale.cartDiscount),
-               discountValueOf(sale.cartDiscount), cashTendered(sale.settled), sale.quotationId));
+    insertSaleRow(connection,
+                  SaleHead{.id = frame.id,
+                           .number = number,
+                           .shiftId = sale.shift.id(),
+                           .staffId = sale.staffId,
+                           .at = frame.at,
+                           .deviceTime = frame.deviceTime,
+                           .priced = sale.priced,
+                           .settled = sale.settled,
+                           .approverId = sale.approverId,
+                           .cartDiscount = sale.cartDiscount,
+                           .quotationId = sale.quotationId});
+    insertSaleLines(connection, frame.id, sale.items, sale.priced);
 
+    StockChanges stock;
     Json lots = Json::array();
     LotUse used;
     for (std::size_t i = 0; i < sale.items.size(); ++i) {
         const core::CartItem& item = sale.items[i];
-        const core::PricedLine& line = priced.lines.at(i);
-        const auto lineNo = static_cast<std::int64_t>(i + 1);
-        insert(connection, m_database.saleLines(),
-               SaleLinesCompanion{
-                   .saleId = frame.id,
-                   .lineNo = lineNo,
-                   .variantId = item.variantId(),
-                   .packSizeId = item.packSizeId(),
-                   .name = item.productName(),
-                   .quantity = item.quantity().truncate(3).toString(),
-                   .baseQuantity = line.baseQuantity.toString(),
-                   .unitPrice = item.unitPrice(),
-                   .lineDiscountType = discountTypeOf(item.lineDiscount()),
-                   .lineDiscountValue = discountValueOf(item.lineDiscount()),
-                   .taxId = item.taxId(),
-                   .taxRate = item.taxRate().truncate(3).toString(),
-                   .taxInclusive = item.taxInclusive(),
-                   .lineGross = line.lineGross,
-                   .lineDiscountAmount = line.lineDiscountAmount,
-                   .cartDiscountAmount = line.cartDiscountAmount,
-                   .taxAmount = line.taxAmount,
-                   .lineTotal = line.lineTotal,
-               });
-        addStock(connection, item.variantId(),
-                 core::Decimal::zero.subtractAtScale3(line.baseQuantity));
+        const core::PricedLine& line = sale.priced.lines.at(i);
+        stock.add(item.variantId(), core::Decimal::zero.subtractAtScale3(line.baseQuantity));
         if (const auto& lot = item.lot()) {
-            Json entry = {{"line_no", lineNo}};
+            Json entry = {{"line_no", static_cast<std::int64_t>(i + 1)}};
             entry.update(lot->toJson());
             lots.push_back(std::move(entry));
             auto [total, added] =
@@ -651,28 +612,23 @@ void PosRecords::writeSale(Transaction& transaction, SaleRecord& sale, const Wri
             total->second = total->second.add(line.baseQuantity, 3);
         }
     }
+    stock.apply(connection);
     if (!lots.empty()) {
         DeviceValueAccess::setJson(connection, DeviceKeys::rvSaleLots(frame.id),
                                    Json{{"lines", std::move(lots)}});
         m_guard.consume(connection, used);
     }
+    insertSalePayments(connection, frame.id, sale.settled);
 
-    for (std::size_t i = 0; i < sale.settled.rows.size(); ++i) {
-        const core::PaymentRow& row = sale.settled.rows[i];
-        insert(connection, m_database.salePayments(),
-               SalePaymentsCompanion{
-                   .saleId = frame.id,
-                   .position = static_cast<std::int64_t>(i),
-                   .method = row.method,
-                   .amount = row.amount,
-                   .tendered = row.tendered,
-               });
-    }
-
-    Json& payload = record.take();
-    payload["number"] = number;
-    insertOutboxRecord(connection, record.type(), payload, frame.activation, frame.at, sale.staffId,
-                       sale.approverId);
+    const auto [recordId, payloadWithoutNumber] = record.take();
+    const std::string payload = payloadWithoutNumber.filled(Json(number));
+    insertOutboxRecord(connection,
+                       {.type = record.type(),
+                        .payload = payload,
+                        .staffId = sale.staffId,
+                        .approverId = sale.approverId,
+                        .recordId = recordId},
+                       frame.activation, frame.at);
 }
 
 } // namespace pos::app

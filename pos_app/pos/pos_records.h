@@ -220,9 +220,9 @@ private:
     QCoro::Task<> requirePermission(std::string staffId, std::string_view permission);
     QCoro::Task<CompletedSale> recordSale(SaleRecord sale);
     class SaleRecordInMaking;
-    // On the worker, for a write whose reads and transaction are one job: its frame from the
-    // register and the till's status read now and the clock's checkpoint reckoned ahead; none
-    // when an anchor has committed since that checkpoint was reckoned.
+    // On the worker, first in the transaction of a write that reads and writes in one job: its
+    // frame from the register and the till's status read now and the clock's checkpoint
+    // reckoned ahead; none when an anchor has committed since that checkpoint was reckoned.
     static std::optional<WriteFrame> frameAhead(SqliteConnection& connection, Need need,
                                                 ClockCheckpoint checkpoint, DateTime deviceTime,
                                                 std::string id);
@@ -239,23 +239,30 @@ private:
     // "shift_closed" (field "shift_id").
     void requireOpenShift(SqliteConnection& connection, const std::string& shiftId,
                           const ActivationContext& activation) const;
-    // A variant's stock level plus delta; a variant without a level keeps none.
-    void addStock(SqliteConnection& connection, const std::string& variantId,
-                  const core::Decimal& delta) const;
+    // One outbox record of a write.
+    struct OutboxEntry {
+        std::string_view type;
+        std::string_view payload; // its JSON text
+        std::optional<std::string> staffId{};
+        std::optional<std::string> approverId{};
+        std::string recordId{}; // a new one unless given
+    };
     // The write's outbox record, last in its transaction.
     template <class Event>
     void enqueue(SqliteConnection& connection, const WriteFrame& frame, const Event& event,
                  const std::string& staffId,
                  const std::optional<std::string>& approverId = std::nullopt) const
     {
-        insertOutboxRecord(connection, event.type(), event.payload(), frame.activation, frame.at,
-                           staffId, approverId);
+        const std::string payload = event.payload().dump();
+        insertOutboxRecord(connection,
+                           {.type = event.type(),
+                            .payload = payload,
+                            .staffId = staffId,
+                            .approverId = approverId},
+                           frame.activation, frame.at);
     }
-    void insertOutboxRecord(SqliteConnection& connection, std::string_view type,
-                            const nlohmann::ordered_json& payload,
-                            const ActivationContext& activation, DateTime occurredAt,
-                            const std::optional<std::string>& staffId,
-                            const std::optional<std::string>& approverId) const;
+    void insertOutboxRecord(SqliteConnection& connection, const OutboxEntry& entry,
+                            const ActivationContext& activation, DateTime occurredAt) const;
 
     AppDatabase& m_database;
     TrustedClock& m_clock;

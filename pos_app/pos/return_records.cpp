@@ -8,6 +8,7 @@
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/permission.h"
 #include "pos_app/pos/pos_records.h"
+#include "pos_app/pos/stock_changes.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/pos/text_trim.h"
 #include "pos_core/rule_violation.h"
@@ -118,6 +119,7 @@ QCoro::Task<CompletedReturn> PosRecords::completeReturn(CompleteReturnRequest re
                                         request.shift.id(), request.staffId, reason, frame.at,
                                         total, taxTotal, approverId));
         std::vector<ReturnedLine> returnedLines;
+        StockChanges restocked;
         for (const ReturnedShare& returned : shares) {
             const char* disposition = returned.request.restock ? "restock" : "write_off";
             const core::Decimal quantity = returned.request.quantity.truncate(3);
@@ -134,10 +136,11 @@ QCoro::Task<CompletedReturn> PosRecords::completeReturn(CompleteReturnRequest re
                        .taxAmount = returned.share.taxAmount,
                    });
             if (returned.request.restock)
-                addStock(connection, returned.line.variantId, returned.share.baseQuantity);
+                restocked.add(returned.line.variantId, returned.share.baseQuantity);
             returnedLines.push_back(ReturnedLine{returned.line.lineNo, quantity, disposition,
                                                  returned.share.amount, returned.share.taxAmount});
         }
+        restocked.apply(connection);
         insert(connection, m_database.returnRefunds(),
                ReturnRefundsCompanion::insert(frame.id, 0, request.refundMethod, total));
         enqueue(connection, frame,
@@ -169,8 +172,10 @@ QCoro::Task<> PosRecords::voidSale(std::string reason, std::string saleId, std::
             throw core::RuleViolation(code::hasReturns, "sale_id");
         insert(connection, m_database.saleVoids(),
                SaleVoidsCompanion::insert(frame.id, saleId, staffId, cleanReason, frame.at));
+        StockChanges restocked;
         for (const ReturnableLine& line : view->lines)
-            addStock(connection, line.variantId, line.baseQuantity);
+            restocked.add(line.variantId, line.baseQuantity);
+        restocked.apply(connection);
         enqueue(connection, frame, SaleVoidedEvent{frame.id, saleId, cleanReason}, staffId);
     });
 }

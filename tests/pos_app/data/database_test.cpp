@@ -111,6 +111,49 @@ TEST_F(Database, TransactionCommitsOrRollsBackWhole)
     EXPECT_EQ(deviceValueCount(), 1);
 }
 
+// The check runs in the write's own transaction: what it reads is what the body writes over, and
+// a check that declines, or throws, leaves nothing of the transaction.
+TEST_F(Database, TransactionIfChecksInsideTheTransactionAndRollsBackWhenItDeclines)
+{
+    std::vector<std::string> calls;
+    auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+    int notices = 0;
+    const auto counting = db().onTablesChanged([&](const TableSet&) { ++notices; });
+    const struct {
+        const char* what;
+        bool pass;
+        bool throws;
+    } cases[] = {{"declines", false, false}, {"throws", false, true}, {"passes", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool bodyRan = false;
+        const auto run = [&] {
+            return awaitTask(db().transactionIf(
+                [&](SqliteConnection& connection) {
+                    EXPECT_FALSE(connection.inAutocommit());
+                    setValue(connection, d, "checked", c.what);
+                    if (c.throws)
+                        throw Refused(3);
+                    return c.pass;
+                },
+                [&](Transaction& tx) {
+                    bodyRan = true;
+                    tx.afterCommit(record("committed"));
+                    tx.afterRollback(record("rolled back"));
+                }));
+        };
+        if (c.throws)
+            EXPECT_THROW(run(), Refused);
+        else
+            EXPECT_EQ(run(), c.pass);
+        drain();
+        EXPECT_EQ(bodyRan, c.pass);
+        EXPECT_EQ(deviceValueCount(), c.pass ? 1 : 0);
+        EXPECT_EQ(notices, c.pass ? 1 : 0);
+    }
+    EXPECT_THAT(calls, ElementsAre("committed"));
+}
+
 TEST_F(Database, ConstraintFailureRollsBackWithSqlitesMessage)
 {
     try {

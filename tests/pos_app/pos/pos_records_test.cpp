@@ -235,6 +235,25 @@ TEST_F(PosRecordsTest, FailureInsideTheSaleLeavesNothingBehind)
     }
 }
 
+// Each sale checks the batches as the sales before it left them, a rolled-back one not counted.
+TEST_F(PosRecordsTest, ASaleChecksTheBatchesAsTheSalesBeforeItLeftThem)
+{
+    const auto medicineSale = [this](const char* quantity) {
+        const core::Cart cart{{medicineLine(quantity)}};
+        return sale(cart, {Payment{"card", cart.price(Decimal::parse("5")).total}});
+    };
+    EXPECT_EQ(refusal(records.completeSale(medicineSale("7"))), "");
+    EXPECT_EQ(refusal(records.completeSale(medicineSale("4"))), "lot_insufficient");
+    write([](SqliteConnection& c) {
+        c.exec("CREATE TRIGGER refuse_outbox BEFORE INSERT ON outbox "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    EXPECT_THROW(awaitTask(records.completeSale(medicineSale("2"))), app::SqliteError);
+    write([](SqliteConnection& c) { c.exec("DROP TRIGGER refuse_outbox"); });
+    EXPECT_EQ(refusal(records.completeSale(medicineSale("3"))), "");
+    EXPECT_EQ(refusal(records.completeSale(medicineSale("1"))), "lot_insufficient");
+}
+
 // A figure the catalogue shows as none (a file written before the pull refused such texts)
 // must not stop the sale: it is left as it is, like a missing stock row.
 TEST_F(PosRecordsTest, AStoredStockFigureThatDoesNotReadIsLeftAndTheSaleGoesThrough)
