@@ -158,12 +158,16 @@ bool ThemedText::hasHeightForWidth() const
 
 int ThemedText::heightForWidth(int width) const
 {
-    if (m_heightForWidth && m_heightForWidth->first == width)
-        return m_heightForWidth->second;
+    constexpr std::size_t widthsKept = 4;
+    for (const auto& [kept, height] : m_heightsForWidth)
+        if (kept == width)
+            return height;
     QTextLayout layout;
     const Laid laid = layoutFor(layout, width);
     const int height = int(std::ceil(std::max(laid.lines, 1) * lineBox()));
-    m_heightForWidth.emplace(width, height);
+    if (m_heightsForWidth.size() == widthsKept)
+        m_heightsForWidth.erase(m_heightsForWidth.begin());
+    m_heightsForWidth.emplace_back(width, height);
     return height;
 }
 
@@ -230,7 +234,7 @@ void ThemedText::changeEvent(QEvent* event)
 void ThemedText::relayout()
 {
     m_sizeHint.reset();
-    m_heightForWidth.reset();
+    m_heightsForWidth.clear();
     updateGeometry();
     update();
 }
