@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -140,8 +141,12 @@ BENCHMARK_CAPTURE(BM_RecentSalesRead, hundreds, "B1-099")->Unit(benchmark::kMill
 // oldest tenth: the walk newest first passes 90,000 sales before it meets one.
 BENCHMARK_CAPTURE(BM_RecentSalesRead, manyButOld, "R1-00")->Unit(benchmark::kMillisecond);
 
-// The screen's part: the typed text reaches the list, whose hundred rows are built and painted.
-void BM_SearchKeystrokePainted(benchmark::State& state)
+// The screen's part: the typed text reaches the list, whose hundred rows are refilled and
+// painted. `wholeWindow`: the figure ends with the whole window painted into an image, as it was
+// first measured; otherwise once the window has repainted what changed, as its loop does after a
+// keystroke (the posted layout requests and repaints, until nothing posted is left), with the
+// whole window's paint reported beside it.
+void searchKeystroke(benchmark::State& state, bool wholeWindow)
 {
     Fixture& f = fixture();
     Providers providers;
@@ -158,7 +163,9 @@ void BM_SearchKeystrokePainted(benchmark::State& state)
                 }));
     }
     QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
+    // Shown on the offscreen platform with a backing store of its own, which the repaint of
+    // what changed is painted into.
+    window.setAttribute(Qt::WA_DontShowOnScreen, wholeWindow);
     window.setLocale(QLocale(QStringLiteral("en")));
     applyTheme(AppTheme::light(brandingProvider()), window);
     auto* screen = new SalesScreen(providers, &window);
@@ -168,12 +175,40 @@ void BM_SearchKeystrokePainted(benchmark::State& state)
     auto* search = screen->findChild<QLineEdit*>(QStringLiteral("sales-search"));
     QCoreApplication::processEvents();
     int i = 0;
+    double paintAll = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         search->setText(QString::fromStdString(keys[static_cast<std::size_t>(i++ % 2)]));
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window.grab());
+        if (wholeWindow) {
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(window.grab());
+        } else {
+            for (int round = 0; round < 10; ++round)
+                QCoreApplication::sendPostedEvents();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        if (!wholeWindow) {
+            const auto before = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(window.grab());
+            paintAll +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        }
     }
+    if (!wholeWindow && i > 0)
+        state.counters["paintAllMs"] = 1000 * paintAll / i;
 }
-BENCHMARK(BM_SearchKeystrokePainted)->Unit(benchmark::kMillisecond);
+
+void BM_SearchKeystrokePainted(benchmark::State& state)
+{
+    searchKeystroke(state, true);
+}
+BENCHMARK(BM_SearchKeystrokePainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SearchKeystrokeRepainted(benchmark::State& state)
+{
+    searchKeystroke(state, false);
+}
+BENCHMARK(BM_SearchKeystrokeRepainted)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,9 @@
 // 1280 x 800 window on the seeded till with the real services, and is painted offscreen: each
 // figure ends once the window has repainted what changed, as its loop does after a change. The
 // whole window painted again, which the till never does for a scan or a keystroke, is reported
-// beside it.
+// beside it. The screen's own part of each is measured too, with the reads left out: the line
+// added to the cart as the scan adds it, and the keystroke's listing handed over as soon as it is
+// asked for (read once before).
 #include "bench/bench_till.h"
 #include "bench/catalog_seed.h"
 #include "pos_app/screens/sell/sell_screen.h"
@@ -26,9 +28,12 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,7 @@ using bench::barcodeOf;
 using Category = std::optional<std::string>;
 
 constexpr int cartLines = 50;
+constexpr int addedLines = 10;
 
 // Every 50th product is inactive: its barcode finds nothing.
 int activeProduct(int n)
@@ -58,6 +64,44 @@ struct EventCounter : QObject {
     }
 };
 
+// The local catalogue, or, once canned, the listings it gave before handed over at once: a
+// keystroke's figure without its read.
+class CannableCatalog : public app::SellCatalog {
+public:
+    explicit CannableCatalog(std::shared_ptr<app::SellCatalog> local) : m_local(std::move(local)) {}
+    void setCanned(bool canned) { m_canned = canned; }
+
+    QCoro::Task<std::vector<app::Category>> categories() override { return m_local->categories(); }
+    QCoro::Task<std::vector<app::CatalogItem>> items(std::string search,
+                                                     Category categoryId) override
+    {
+        return m_local->items(std::move(search), std::move(categoryId));
+    }
+    QCoro::Task<app::CatalogListing> listing(std::string search, Category categoryId) override
+    {
+        const std::pair key{search, categoryId};
+        if (m_canned)
+            if (const auto found = m_listed.find(key); found != m_listed.end()) {
+                // A copy: the task's value is moved out by the one awaiting it.
+                app::CatalogListing copy = found->second;
+                co_return copy;
+            }
+        app::CatalogListing listed =
+            co_await m_local->listing(std::move(search), std::move(categoryId));
+        m_listed[key] = listed;
+        co_return listed;
+    }
+    QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) override
+    {
+        return m_local->byBarcode(std::move(code));
+    }
+
+private:
+    std::shared_ptr<app::SellCatalog> m_local;
+    bool m_canned = false;
+    std::map<std::pair<std::string, Category>, app::CatalogListing> m_listed;
+};
+
 // The seeded till with the large catalogue and the sell screen in its window, made once: the
 // catalogue takes seconds to write.
 class SellBench {
@@ -65,6 +109,13 @@ public:
     SellBench()
     {
         bench::seedLargeCatalog(m_till.db());
+        m_catalog = std::make_shared<CannableCatalog>(app::localCatalog(m_till.providers));
+        m_till.providers.overrideWith(
+            app::sellCatalogProvider,
+            app::Provider<std::shared_ptr<app::SellCatalog>>(
+                [catalog = m_catalog](app::Ref) -> std::shared_ptr<app::SellCatalog> {
+                    return catalog;
+                }));
         applyTheme(app::AppTheme::light(app::brandingProvider()), *m_till.window);
         m_till.window->resize(1280, 800);
         m_screen = new app::SellScreen(m_till.providers, m_till.window.get());
@@ -77,6 +128,13 @@ public:
             if (!line)
                 throw std::runtime_error("a cart line's barcode found nothing");
             m_fullCart.items.push_back(*line);
+        }
+        for (int n = 0; n < addedLines; ++n) {
+            const auto line =
+                test::awaitTask(catalog->byBarcode(barcodeOf(activeProduct(2000 + n), 1)));
+            if (!line)
+                throw std::runtime_error("an added line's barcode found nothing");
+            m_added.push_back(*line);
         }
     }
 
@@ -113,8 +171,14 @@ public:
     int painted() const { return m_counter.painted; }
 
     app::CartNotifier& cart() { return m_till.providers.notifier(app::cartProvider); }
+    CannableCatalog& catalog() { return *m_catalog; }
     std::size_t lines() { return m_till.providers.read(app::cartProvider).items.size(); }
     const core::Cart& fullCart() const { return m_fullCart; }
+    // Lines of products not in the full cart, read once.
+    const core::CartItem& addedLine(int n) const
+    {
+        return m_added[static_cast<std::size_t>(n % addedLines)];
+    }
     void scan(const std::string& code)
     {
         m_till.providers.read(app::barcodeSourceProvider)->add(QString::fromStdString(code));
@@ -159,9 +223,11 @@ public:
 
 private:
     bench::BenchTill m_till;
+    std::shared_ptr<CannableCatalog> m_catalog;
     EventCounter m_counter; // of the whole application, as long as the fixture lives
     app::SellScreen* m_screen;
     core::Cart m_fullCart;
+    std::vector<core::CartItem> m_added;
 };
 
 SellBench& fixture()
@@ -199,8 +265,10 @@ struct Parts {
     }
 };
 
-// A scan of a product not in the 50-line cart until the cart shows its line, painted.
-void BM_ScanUntilItsLineShows(benchmark::State& state)
+// A line added to the 50-line cart by `add` (given the iteration's number) until the cart shows
+// it, painted.
+void lineAddedToTheFullCart(benchmark::State& state,
+                            const std::function<void(SellBench&, int)>& add)
 {
     SellBench& f = fixture();
     Parts parts;
@@ -209,14 +277,14 @@ void BM_ScanUntilItsLineShows(benchmark::State& state)
         parts.refill += secondsOf([&] { f.cart().setState(f.fullCart()); });
         f.settle();
         f.paintChanges();
-        const std::string code = barcodeOf(activeProduct(1000 + next++ % 1000), 1);
+        const int n = next++;
         f.countPaints();
         state.SetIterationTime(secondsOf([&] {
-            f.scan(code);
-            f.waitFor([&] { return f.find(QStringLiteral("cart-row-50")) != nullptr; },
-                      "the scanned line");
+            add(f, n);
             f.paintChanges();
         }));
+        if (!f.find(QStringLiteral("cart-row-50")))
+            throw std::runtime_error("the added line is not shown");
         parts.painted += f.painted();
         parts.paintAll += secondsOf([&] { f.paintAll(); });
         ++parts.count;
@@ -224,27 +292,55 @@ void BM_ScanUntilItsLineShows(benchmark::State& state)
     state.counters["cartLines"] = static_cast<double>(f.lines());
     parts.report(state);
 }
+
+// A scan of a product not in the cart until the cart shows its line.
+void BM_ScanUntilItsLineShows(benchmark::State& state)
+{
+    lineAddedToTheFullCart(state, [](SellBench& f, int n) {
+        f.scan(barcodeOf(activeProduct(1000 + n % 1000), 1));
+        f.waitFor([&] { return f.find(QStringLiteral("cart-row-50")) != nullptr; },
+                  "the scanned line");
+    });
+}
 BENCHMARK(BM_ScanUntilItsLineShows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The screen's part of that scan: the line added as the scan adds it once its reads are done.
+void BM_LineAddedUntilItShows(benchmark::State& state)
+{
+    lineAddedToTheFullCart(state,
+                           [](SellBench& f, int n) { f.cart().addWhenFree(f.addedLine(n)); });
+}
+BENCHMARK(BM_LineAddedUntilItShows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // From `before` in the field, the key that makes it `after` (one more character, or Backspace
-// when `after` is shorter) until the grid of `after` is shown and painted.
-void BM_OneMoreCharacterUntilTheTilesShow(benchmark::State& state, const std::string& before,
-                                          const std::string& after, const Category& category)
+// when `after` is shorter) until the grid of `after` is shown and painted. `canned`: the
+// listings are read once before and handed over at once, so only the screen's part is timed.
+void oneMoreCharacter(benchmark::State& state, const std::string& before, const std::string& after,
+                      const Category& category, bool canned)
 {
     SellBench& f = fixture();
+    f.catalog().setCanned(canned);
     f.cart().setState(f.fullCart());
     f.chooseCategory(category);
     const bool erasing = after.size() < before.size();
+    const auto key = [&] {
+        if (erasing)
+            QTest::keyClick(f.search(), Qt::Key_Backspace);
+        else
+            QTest::keyClick(f.search(), after.back());
+    };
+    if (canned) {
+        f.typeAfresh(before);
+        key();
+        f.settle();
+    }
     Parts parts;
     for (auto _ : state) {
         f.typeAfresh(before);
         f.paintChanges();
         f.countPaints();
         state.SetIterationTime(secondsOf([&] {
-            if (erasing)
-                QTest::keyClick(f.search(), Qt::Key_Backspace);
-            else
-                QTest::keyClick(f.search(), after.back());
+            key();
             f.settle();
             f.paintChanges();
         }));
@@ -252,10 +348,24 @@ void BM_OneMoreCharacterUntilTheTilesShow(benchmark::State& state, const std::st
         parts.paintAll += secondsOf([&] { f.paintAll(); });
         ++parts.count;
     }
+    f.catalog().setCanned(false);
     if (f.search()->text().toStdString() != after)
         throw std::runtime_error("the field does not read \"" + after + "\"");
     state.counters["tiles"] = f.tilesShown();
     parts.report(state);
+}
+
+void BM_OneMoreCharacterUntilTheTilesShow(benchmark::State& state, const std::string& before,
+                                          const std::string& after, const Category& category)
+{
+    oneMoreCharacter(state, before, after, category, false);
+}
+
+// The same with the read left out.
+void BM_OneMoreCharacterScreenPart(benchmark::State& state, const std::string& before,
+                                   const std::string& after, const Category& category)
+{
+    oneMoreCharacter(state, before, after, category, true);
 }
 
 const Category any;
@@ -263,6 +373,10 @@ const Category syrups = "Syrup";
 
 #define KEYSTROKE(name, before, after, category)                                                   \
     BENCHMARK_CAPTURE(BM_OneMoreCharacterUntilTheTilesShow, name, std::string(before),             \
+                      std::string(after), category)                                                \
+        ->UseManualTime()                                                                          \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_OneMoreCharacterScreenPart, name, std::string(before),                    \
                       std::string(after), category)                                                \
         ->UseManualTime()                                                                          \
         ->Unit(benchmark::kMillisecond)

@@ -31,9 +31,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Enabling or disabling changes the colour group the text is read from: a button
+        // enabled after it was tinted disabled would show a dim icon on its fill.
         if (watched == m_button &&
             (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange ||
-             event->type() == QEvent::StyleChange))
+             event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange))
             tint();
         return false;
     }

@@ -162,12 +162,16 @@ int ThemedText::heightForWidth(int width) const
     // A layout asks at the width it offers, which an aligned text narrower than its maximum
     // never takes: measured there, its last lines would fall below its height.
     width = std::min(width, maximumWidth());
-    if (m_heightForWidth && m_heightForWidth->first == width)
-        return m_heightForWidth->second;
+    constexpr std::size_t widthsKept = 4;
+    for (const auto& [kept, height] : m_heightsForWidth)
+        if (kept == width)
+            return height;
     QTextLayout layout;
     const Laid laid = layoutFor(layout, width);
     const int height = int(std::ceil(std::max(laid.lines, 1) * lineBox()));
-    m_heightForWidth.emplace(width, height);
+    if (m_heightsForWidth.size() == widthsKept)
+        m_heightsForWidth.erase(m_heightsForWidth.begin());
+    m_heightsForWidth.emplace_back(width, height);
     return height;
 }
 
@@ -234,7 +238,7 @@ void ThemedText::changeEvent(QEvent* event)
 void ThemedText::relayout()
 {
     m_sizeHint.reset();
-    m_heightForWidth.reset();
+    m_heightsForWidth.clear();
     updateGeometry();
     update();
 }

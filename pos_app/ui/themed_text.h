@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QTextLayout;
 
@@ -94,9 +95,12 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeading;
     bool m_shrink = false;
     mutable std::optional<QFont> m_font;
-    // What the text measures, until the text or its look changes.
+    // What the text measures, until the text or its look changes. A layout pass asks for the
+    // height at several widths (a scroll area at its viewport's width with and without its bar,
+    // and at the content's natural width), so a few are kept, the newest last: one width kept
+    // would lay every text of a long list out again at each of them.
     mutable std::optional<QSize> m_sizeHint;
-    mutable std::optional<std::pair<int, int>> m_heightForWidth; // width, height
+    mutable std::vector<std::pair<int, int>> m_heightsForWidth; // width, height
 };
 
 } // namespace pos::app

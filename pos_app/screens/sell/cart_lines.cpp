@@ -44,6 +44,8 @@ struct LineLook {
     QString quantity;
     QString price;
     QString total;
+
+    bool operator==(const LineLook&) const = default;
 };
 
 LineLook lookOf(const AppLocalizations& l, const core::CartItem& item, std::size_t i,
@@ -192,6 +194,12 @@ public:
 
     void fill(const LineLook& look, bool selected, bool hasLot)
     {
+        // Most lines of a long cart read the same after a scan: a tooltip set again is an event
+        // sent to each of its texts.
+        if (m_filled && look == m_look && selected == m_selected && hasLot == m_hasLot)
+            return;
+        m_filled = true;
+        m_look = look;
         setShown(m_name, look.name);
         setToolTip(look.name);
         if (m_table)
@@ -280,6 +288,8 @@ private:
     std::size_t m_index;
     bool m_table;
     CartLineActions m_actions;
+    bool m_filled = false;
+    LineLook m_look;
     bool m_selected = false;
     bool m_hasLot = false;
     ThemedText* m_name;
@@ -314,12 +324,12 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
                           std::optional<std::size_t> selection)
 {
     const std::size_t lines = cart.items.size();
-    while (m_rows.size() > lines) {
-        // Perhaps the row whose step button is being clicked: it goes once the click is over.
-        retire(m_rows.back());
-        m_rows.pop_back();
-    }
-    const std::size_t before = m_rows.size();
+    // The rows past the cart's end are hidden, not deleted, for the lines to come (the next
+    // customer's): a row made, polished and laid out anew costs a scan more than one refilled.
+    for (std::size_t i = lines; i < m_shownRows; ++i)
+        m_rows[i]->hide();
+    const std::size_t before = m_shownRows;
+    m_shownRows = lines;
     for (std::size_t i = 0; i < lines; ++i) {
         const core::CartItem& item = cart.items[i];
         const LineLook look = lookOf(l, item, i, priced, m_table);
@@ -327,14 +337,14 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
         if (made)
             m_rows.push_back(new LineRow(l, i, m_table, m_actions));
         m_rows[i]->fill(look, selection == i, item.lot().has_value());
-        if (made) {
+        if (made)
             m_column->insertWidget(m_firstRow + static_cast<int>(i), m_rows[i]);
+        if (i >= before)
             m_rows[i]->show(); // now, not once the loop comes round: it is measured below
-        }
     }
     // Taller at once, as tall as the scroll area will make it: left to the scroll area, the rows
     // would first be squeezed into the old height, painted so, and laid out and painted again.
-    if (m_rows.size() > before)
+    if (lines > before)
         resize(width(), std::max(height(), minimumSizeHint().height()));
 }
 

@@ -1,7 +1,8 @@
 // The lines of the cart: a table with columns on the desktop, a touch list elsewhere. Both report
 // what the cashier did by line index. A row is kept per line and refilled as the cart changes,
 // and only the texts that changed are set again: making, styling and laying out every row anew
-// for each scan held the till for a tenth of a second in a long cart.
+// for each scan held the till for a tenth of a second in a long cart. Rows past a shorter cart's
+// end wait hidden for the next lines.
 #pragma once
 
 #include "pos_core/cart.h"
@@ -45,8 +46,9 @@ private:
     bool m_table;
     CartLineActions m_actions;
     QVBoxLayout* m_column;
-    int m_firstRow; // the column's place of row 0, after the table's header
-    std::vector<LineRow*> m_rows;
+    int m_firstRow;               // the column's place of row 0, after the table's header
+    std::vector<LineRow*> m_rows; // the shown ones first, then those kept for longer carts
+    std::size_t m_shownRows = 0;
 };
 
 } // namespace pos::app

@@ -82,10 +82,12 @@ void setKeyedLabel(QPushButton* button, const QString& label)
     const int side = keyCapMargin + cap->sizeHint().width() + keyCapGap;
     const int content = button->fontMetrics().horizontalAdvance(label) +
         (button->icon().isNull() ? 0 : keyedIconSize + keyCapGap);
-    button->setStyleSheet(button->property(ownStyleProperty).toString() +
-                          QStringLiteral(" QPushButton { padding: 0 %1px; min-width: %2px; }")
-                              .arg(side)
-                              .arg(content));
+    const QString sheet = button->property(ownStyleProperty).toString() +
+        QStringLiteral(" QPushButton { padding: 0 %1px; min-width: %2px; }").arg(side).arg(content);
+    // A new sheet polishes the button and its cap again: the pay button's amount changes with
+    // every scan, mostly without changing its width (the figures are all as wide).
+    if (button->styleSheet() != sheet)
+        button->setStyleSheet(sheet);
     button->setToolTip(label + QStringLiteral(" (") + keyName + QStringLiteral(")"));
 }
 

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -644,7 +645,7 @@ TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)
         open(width);
         cart().setState(core::Cart{.items = {soapLine("2"), carrierBagLine("1")}});
         settle();
-        QWidget* soapRow = find(QStringLiteral("cart-row-0"));
+        const QPointer<QWidget> soapRow = find(QStringLiteral("cart-row-0"));
         const QString soapTotal =
             find<app::ThemedText>(QStringLiteral("cart-line-total-0"))->text();
         auto rowShows = [this](int row, const QString& text) {
@@ -680,6 +681,17 @@ TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)
         EXPECT_TRUE(findOrNull(QStringLiteral("cart-empty")));
         EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-0")));
         EXPECT_FALSE(find<QPushButton>(QStringLiteral("cart-pay"))->isEnabled());
+
+        // The next customer's lines fill the rows kept, each with its own texts.
+        const core::CartItem rice = riceBagLine("2");
+        cart().setState(core::Cart{.items = {rice, carrierBagLine("1")}});
+        settle();
+        EXPECT_EQ(find(QStringLiteral("cart-row-0")), soapRow.data());
+        EXPECT_TRUE(rowShows(0, QString::fromStdString(rice.productName())));
+        EXPECT_FALSE(rowShows(0, QString::fromStdString(soapLine("1").productName())));
+        EXPECT_TRUE(rowShows(1, QString::fromStdString(carrierBagLine("1").productName())));
+        EXPECT_FALSE(rowShows(1, app::discountLabel(l, tenOff)));
+        EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-2")));
         delete screen.data();
     }
 }
