@@ -19,6 +19,8 @@ QWidget* pageHeader(const QString& title, const QList<QWidget*>& actions)
     row->setSpacing(8);
     auto* shownTitle = new ThemedText(title, TextRole::titleLarge);
     shownTitle->setObjectName(QStringLiteral("page-title"));
+    // Mostly the name of what the page shows.
+    shownTitle->setOwnDirection(true);
     row->addWidget(titleRow(shownTitle), 1);
     for (QWidget* action : actions)
         row->addWidget(action, 0, Qt::AlignVCenter);

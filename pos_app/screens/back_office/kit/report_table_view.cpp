@@ -106,7 +106,9 @@ ThemedText* cellText(const QString& text, const Json& type, bool bold, TextRole 
 {
     const TextLook look = bold ? TextLook(role).withWeight(700) : TextLook(role);
     const bool isolated = readsLeftToRight(type) && !text.isEmpty();
-    return new ThemedText(isolated ? ltrIsolated(text) : text, look);
+    auto* shown = new ThemedText(isolated ? ltrIsolated(text) : text, look);
+    shown->setOwnDirection(true);
+    return shown;
 }
 
 class ReportTable : public QWidget {
@@ -229,10 +231,12 @@ ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(
 
     auto* title = new ThemedText(serverText(member(shape, "title")), TextRole::titleLarge);
     title->setObjectName(QStringLiteral("report-title"));
+    title->setOwnDirection(true);
     column->addWidget(title);
     auto* subtitle = new ThemedText(serverText(member(shape, "subtitle")), TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(QStringLiteral("report-subtitle"));
+    subtitle->setOwnDirection(true);
     column->addWidget(subtitle);
     column->addSpacing(8);
 
