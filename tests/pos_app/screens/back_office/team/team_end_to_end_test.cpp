@@ -68,7 +68,7 @@ TEST_F(TeamEndToEndTest, AnOwnerLooksAfterAnEmployeesAccessAndRemovesATill)
     press(QStringLiteral("access-confirm"));
     ASSERT_TRUE(waitFor([&] {
         return textOf(QStringLiteral("member-") + key + QStringLiteral("-reason")) ==
-            l.teamSuspendedBecause(QStringLiteral("Keys lost"));
+            l.teamSuspendedBecause(app::nameIsolated(QStringLiteral("Keys lost")));
     }));
 
     choose(id, QStringLiteral("reactivate-") + key);
