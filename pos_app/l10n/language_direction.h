@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <Qt>
 
 namespace pos::app {
 
@@ -18,6 +19,14 @@ bool isRightToLeft(QStringView languageTag);
 QString ltrIsolated(const QString& text);
 // A name, whatever its script, as one piece inside a sentence: it keeps its own direction and
 // pulls no neighbouring figure into it ("Grace · 3 lines" in Arabic keeps the 3 by its noun).
+// An empty text stays empty, and a text that already is one isolated piece is left as it is.
+// Isolates the text leaves open are closed, and closes without an open are left out, so the
+// piece ends where the text does.
 QString nameIsolated(const QString& text);
+
+// The direction a text shown on its own reads in: that of its first letter outside the pieces
+// it isolates ("30 tablets" left to right, an Arabic name right to left), or `otherwise` when it
+// has no such letter (a figure, or pieces joined by marks, which keep the page's order).
+Qt::LayoutDirection ownDirection(QStringView text, Qt::LayoutDirection otherwise);
 
 } // namespace pos::app

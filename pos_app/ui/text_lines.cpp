@@ -1,6 +1,8 @@
 // Lays out plain text line by line on the style's line box, cutting the last allowed line.
 #include "pos_app/ui/text_lines.h"
 
+#include "pos_app/l10n/language_direction.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -9,12 +11,18 @@
 
 namespace pos::app {
 
+Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame)
+{
+    return frame.ownDirection ? ownDirection(text, frame.direction) : frame.direction;
+}
+
 LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame, double width)
 {
     layout.setText(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
     layout.setFont(frame.font);
     QTextOption option(QStyle::visualAlignment(frame.direction, frame.alignment));
-    option.setTextDirection(frame.direction);
+    // The alignment is already the page's side, so a value that reads the other way stays there.
+    option.setTextDirection(readingDirection(text, frame));
     option.setWrapMode(frame.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -47,6 +55,7 @@ void TextLines::layOut(const QString& text, const TextFrame& frame, double width
     m_width = width;
     m_lineBox = frame.lineBox;
     m_alignment = QStyle::visualAlignment(frame.direction, frame.alignment) | Qt::AlignVCenter;
+    m_direction = readingDirection(text, frame);
     m_lastLine.clear();
     if (m_laid.cut && m_laid.lines > 0) {
         const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
@@ -62,9 +71,13 @@ void TextLines::draw(QPainter& painter) const
     const int whole = m_laid.cut ? m_laid.lines - 1 : m_laid.lines;
     for (int i = 0; i < whole; ++i)
         m_layout.lineAt(i).draw(&painter, QPointF(0, 0));
-    if (m_laid.cut && m_laid.lines > 0)
+    if (m_laid.cut && m_laid.lines > 0) {
+        const Qt::LayoutDirection pageDirection = painter.layoutDirection();
+        painter.setLayoutDirection(m_direction);
         painter.drawText(QRectF(0, (m_laid.lines - 1) * m_lineBox, m_width, m_lineBox),
                          int(m_alignment) | Qt::TextSingleLine, m_lastLine);
+        painter.setLayoutDirection(pageDirection);
+    }
 }
 
 } // namespace pos::app

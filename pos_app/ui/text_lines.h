@@ -20,7 +20,13 @@ struct TextFrame {
     bool wraps = false;
     Qt::Alignment alignment = Qt::AlignLeading; // logical: AlignLeading or AlignHCenter
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    // A value of its own (a name, a SKU, a place): its words read in the direction of its first
+    // letter, while the text stays on the side `direction` puts it.
+    bool ownDirection = false;
 };
+
+// The direction the words of `text` read in, in `frame`.
+Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame);
 
 struct LaidText {
     int lines = 0;    // lines laid out
@@ -50,6 +56,7 @@ private:
     double m_width = 0;
     double m_lineBox = 0;
     Qt::Alignment m_alignment;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight; // the direction the words read in
 };
 
 } // namespace pos::app

@@ -65,7 +65,8 @@ struct ThemedText::Laid : LaidText {
                 .maxLines = text.m_maxLines,
                 .wraps = text.wraps(),
                 .alignment = text.m_alignment,
-                .direction = text.layoutDirection()};
+                .direction = text.layoutDirection(),
+                .ownDirection = text.m_ownDirection};
     }
 };
 
@@ -119,6 +120,17 @@ void ThemedText::setShrinkToFit(bool shrink)
 {
     m_shrink = shrink;
     setMaxLines(1);
+}
+
+void ThemedText::setOwnDirection(bool own)
+{
+    m_ownDirection = own;
+    relayout();
+}
+
+Qt::LayoutDirection ThemedText::textDirection() const
+{
+    return readingDirection(m_text, Laid::frameOf(*this, lineBox()));
 }
 
 QFont ThemedText::textFont() const

@@ -64,6 +64,11 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // One line, scaled down when it is wider than the widget.
     void setShrinkToFit(bool shrink);
+    // The text is a value of its own, such as a name the server sent: it reads in the direction
+    // of its first letter ("30 tablets" stays so in Arabic) on the side the page puts it.
+    void setOwnDirection(bool own);
+    // The direction its words read in: the page's, or its own first letter's.
+    Qt::LayoutDirection textDirection() const;
 
     // Whether the text shows whole at the widget's size: not cut with an ellipsis, no line below
     // its bottom edge. A shrunk text always shows whole.
@@ -94,6 +99,7 @@ private:
     int m_maxLines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeading;
     bool m_shrink = false;
+    bool m_ownDirection = false;
     mutable std::optional<QFont> m_font;
     // What the text measures, until the text or its look changes. A layout pass asks for the
     // height at several widths (a scroll area at its viewport's width with and without its bar,

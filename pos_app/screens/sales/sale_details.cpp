@@ -51,7 +51,7 @@ QWidget* lineEntry(const AppLocalizations& l, const ReturnableLine& line)
 {
     auto* entry = new QWidget;
     entry->setObjectName(QStringLiteral("sale-line-%1").arg(line.lineNo));
-    auto* title = new ThemedText(QString::fromStdString(line.name), TextRole::bodyLarge);
+    auto* title = valueText(QString::fromStdString(line.name), TextRole::bodyLarge);
     title->setMaxLines(0);
     auto* subtitle = new ThemedText(lineSubtitle(l, line), TextRole::bodyMedium,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));

@@ -168,6 +168,7 @@ public:
         m_name = lineText(table ? TextRole::bodyMedium : TextRole::bodyLarge);
         m_name->setObjectName(QStringLiteral("cart-name-") + number);
         m_name->setMaxLines(0);
+        m_name->setOwnDirection(true);
         m_detail = mutedText(table ? TextRole::bodySmall : TextRole::bodyMedium);
         m_lot = mutedText(TextRole::bodySmall);
         m_lot->setMaxLines(0); // the batch and its expiry, whole

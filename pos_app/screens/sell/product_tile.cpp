@@ -269,7 +269,8 @@ TextFrame ProductTile::frameOf(Part part) const
             .maxLines = lines,
             .wraps = lines != 1,
             .alignment = Qt::AlignLeading,
-            .direction = layoutDirection()};
+            .direction = layoutDirection(),
+            .ownDirection = part == name};
 }
 
 } // namespace pos::app

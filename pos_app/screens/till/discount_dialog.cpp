@@ -2,6 +2,7 @@
 #include "pos_app/screens/till/discount_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
@@ -131,8 +132,9 @@ QCoro::Task<> applyDiscount(QWidget* owner, Providers& providers, core::Decimal 
     if (lineIndex && *lineIndex >= before.items.size())
         co_return;
     const core::CartItem* line = lineIndex ? &before.items[*lineIndex] : nullptr;
-    const QString title = line ? l.lineDiscountTitle(QString::fromStdString(line->productName()))
-                               : l.cartDiscountTitle();
+    const QString title = line
+        ? l.lineDiscountTitle(nameIsolated(QString::fromStdString(line->productName())))
+        : l.cartDiscountTitle();
     const auto current = line ? line->lineDiscount() : before.cartDiscount;
 
     const auto choice = co_await (new DiscountDialog(owner, title, current))->run();

@@ -54,7 +54,8 @@ QString money(std::int64_t amount)
 
 ThemedText* centred(const QString& text, TextRole role, const char* key)
 {
-    auto* label = new ThemedText(text, role);
+    // The business's own words and names, each line in its own direction.
+    auto* label = valueText(text, role);
     label->setObjectName(QString::fromLatin1(key));
     label->setAlignment(Qt::AlignHCenter);
     label->setMaxLines(0);
@@ -81,7 +82,7 @@ QWidget* lineRow(const AppLocalizations& l, const SaleLine& line,
                  const std::map<std::int64_t, core::LineLot>& lots)
 {
     QStringList texts{
-        QString::fromStdString(line.name()),
+        nameIsolated(QString::fromStdString(line.name())),
         l.lineQuantity({.quantity = formatQuantity(core::Decimal::parse(line.quantity())),
                         .price = ltrIsolated(money(line.unitPrice()))})};
     if (line.lineDiscountAmount() > 0)
@@ -154,8 +155,9 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
         column->addWidget(centred(*name, TextRole::titleLarge, "receipt-business"));
     if (const auto header = textAt(receipt.receiptSettings, {"templates", "80", "header"}))
         column->addWidget(centred(*header, TextRole::bodyMedium, "receipt-header"));
-    const QString place = textAt(receipt.location, {"name"}).value_or(QString()) +
-        QStringLiteral(" · ") + textAt(receipt.registerValue, {"name"}).value_or(QString());
+    const QString place = nameIsolated(textAt(receipt.location, {"name"}).value_or(QString())) +
+        QStringLiteral(" · ") +
+        nameIsolated(textAt(receipt.registerValue, {"name"}).value_or(QString()));
     column->addWidget(centred(place, TextRole::bodyMedium, "receipt-place"));
     const QDate day = QDateTime::fromMSecsSinceEpoch(sale.occurredAt().time_since_epoch().count())
                           .toLocalTime()
@@ -175,9 +177,9 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
     column->addWidget(totalRow(l.tax(), sale.taxTotal(), QStringLiteral("receipt-tax")));
     column->addWidget(totalRow(l.total(), sale.total(), QStringLiteral("receipt-total"), true));
     if (receipt.approverName) {
-        auto* approver =
-            new ThemedText(l.approvedBy(QString::fromStdString(*receipt.approverName)),
-                           TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
+        auto* approver = new ThemedText(
+            l.approvedBy(nameIsolated(QString::fromStdString(*receipt.approverName))),
+            TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
         approver->setObjectName(QStringLiteral("receipt-approver"));
         column->addWidget(approver, 0, Qt::AlignTrailing);
     }

@@ -18,6 +18,13 @@ ThemedText* numberText(const QString& text, TextRole role)
     return new ThemedText(ltrIsolated(text), role);
 }
 
+ThemedText* valueText(const QString& text, TextLook look, ColorRef color)
+{
+    auto* shown = new ThemedText(text, look, color);
+    shown->setOwnDirection(true);
+    return shown;
+}
+
 QWidget* emptyListRoom(QWidget* message)
 {
     auto* room = new QWidget;

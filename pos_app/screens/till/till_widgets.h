@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/theme/type_scale.h"
+#include "pos_app/ui/themed_text.h"
 
 #include <QWidget>
 
@@ -12,8 +13,6 @@ class QFrame;
 class QPushButton;
 
 namespace pos::app {
-
-class ThemedText;
 
 // The label at the start, the amount as money text at the end, both in one style: large title
 // for a grand total, medium body otherwise.
@@ -74,5 +73,8 @@ QPushButton* segmentButton(const QString& text, const QString& key);
 // Figures and amounts are written left to right in every language, so a minus stays in front;
 // the widget itself follows the page's direction, so it still sits at the row's end.
 ThemedText* numberText(const QString& text, TextRole role);
+// A value of its own, such as a name, a SKU or a place the server sent: its words read in the
+// direction of its first letter, and the widget sits where the page puts it.
+ThemedText* valueText(const QString& text, TextLook look, ColorRef color = {});
 
 } // namespace pos::app

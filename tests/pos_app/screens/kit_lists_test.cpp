@@ -1,5 +1,6 @@
 // The back-office lists: the rows of an answer, the row list with its sections, figures, muted
 // and tappable rows and their buttons, and the paging footer and note.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
@@ -85,7 +86,9 @@ TEST_F(RowListTest, RowsShowTheirFactsFiguresAndWaysToAct)
 
     EXPECT_EQ(text(QStringLiteral("row-a-title"))->text(), QStringLiteral("Paracetamol 500 mg"));
     EXPECT_EQ(text(QStringLiteral("row-a-subtitle"))->text(),
-              QStringLiteral("Main street · PAR-500"));
+              app::nameIsolated(QStringLiteral("Main street")) + QStringLiteral(" · ") +
+                  app::nameIsolated(QStringLiteral("PAR-500")))
+        << "each fact reads in its own direction, the facts in the page's order";
     EXPECT_EQ(text(QStringLiteral("row-b-subtitle")), nullptr);
     EXPECT_EQ(text(QStringLiteral("row-a-trailing"))->text(),
               QChar(0x2066) + QStringLiteral("-2.5") + QChar(0x2069));

@@ -1,5 +1,6 @@
 // The variant picker against the fake server's catalogue on loopback: the first page of a
 // search, "Show more" reading on, a pick, a failed search and a dismissal.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/money.h"
@@ -93,6 +94,9 @@ protected:
 
 TEST_F(VariantPickerTest, AnEmptySearchListsTheFirstPageAndShowMoreReadsOn)
 {
+    // A product's name and its variant's, each reading in its own direction.
+    const QString productOneMl = app::nameIsolated(QStringLiteral("Product 01")) +
+        QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("100 ml"));
     auto picking = pick();
     ASSERT_TRUE(waitFor([&] { return search() && search()->isVisible(); }));
     EXPECT_EQ(dialog()->focusWidget(), search());
@@ -103,9 +107,9 @@ TEST_F(VariantPickerTest, AnEmptySearchListsTheFirstPageAndShowMoreReadsOn)
     submit(QStringLiteral("  "));
     ASSERT_TRUE(waitFor([&] { return titles().size() == 26; })) << titles().size();
     // Two unnamed variants of one product: two rows with its name alone.
-    EXPECT_EQ(titles().mid(0, 3),
-              (QStringList{QStringLiteral("Product 00"), QStringLiteral("Product 00"),
-                           QStringLiteral("Product 01 · 100 ml")}));
+    EXPECT_EQ(
+        titles().mid(0, 3),
+        (QStringList{QStringLiteral("Product 00"), QStringLiteral("Product 00"), productOneMl}));
     EXPECT_EQ(
         server.requestsTo(QStringLiteral("products")).back().queryItem(QStringLiteral("search")),
         std::nullopt);
@@ -123,7 +127,7 @@ TEST_F(VariantPickerTest, AnEmptySearchListsTheFirstPageAndShowMoreReadsOn)
     awaitTask(std::move(picking));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->variantId, "v-1");
-    EXPECT_EQ(picked->label, QStringLiteral("Product 01 · 100 ml"));
+    EXPECT_EQ(picked->label, productOneMl);
     EXPECT_EQ(picked->price, 99);
 }
 

@@ -31,7 +31,9 @@ protected:
     QString shown(const char* key)
     {
         const auto* label = find<app::ThemedText>(QString::fromLatin1(key));
-        return label ? label->text().remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
+        return label
+            ? label->text().remove(QChar(0x2066)).remove(QChar(0x2068)).remove(QChar(0x2069))
+            : QString();
     }
     QString amount(const char* key)
     {

@@ -12,6 +12,7 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/step_card.h"
+#include "pos_app/ui/text_lines.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/tone_pill.h"
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gmock/gmock.h>
@@ -533,6 +535,43 @@ TEST(KitText, NamesAndServerTextsAreShownAsTheyAreNeverAsMarkup)
 
 namespace pos::test {
 namespace {
+
+// A value shown alone on a right-to-left page reads in its own direction and still stands on the
+// page's side: "30 tablets" keeps its figure first, a closing bracket stays at the end of a Latin
+// name, an Arabic name reads right to left with its figure after it.
+TEST(ThemedTextOwnDirection, AValueReadsInItsOwnDirectionOnThePagesSide)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype first, later; // two characters, in the text's order
+        bool firstOnTheLeft;
+    };
+    const Case cases[] = {
+        {"digits, then Latin", QStringLiteral("30 tablets"), 0, 3, true},
+        {"Latin, brackets at its end", QStringLiteral("Old Town (closed)"), 9, 16, true},
+        {"Arabic, then a figure", QStringLiteral("باراسيتامول 500"), 0, 12, false},
+    };
+    constexpr int width = 480;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* text = new ThemedText(c.text, TextRole::bodyLarge);
+        text->setOwnDirection(true);
+        KitWindow window(text, {width, 120}, Qt::RightToLeft);
+        EXPECT_EQ(text->textDirection(), c.firstOnTheLeft ? Qt::LeftToRight : Qt::RightToLeft);
+
+        QTextLayout layout;
+        layOutText(layout, c.text,
+                   {.font = text->textFont(),
+                    .lineBox = text->lineBox(),
+                    .direction = text->layoutDirection(),
+                    .ownDirection = true},
+                   width);
+        const QTextLine line = layout.lineAt(0);
+        EXPECT_EQ(line.cursorToX(c.first) < line.cursorToX(c.later), c.firstOnTheLeft);
+        EXPECT_NEAR(line.naturalTextRect().right(), width, 1) << "on the page's side";
+    }
+}
 
 // The text keeps its measures between layout passes: each change must measure it anew, as a
 // text made with the changed settings from the start would be.

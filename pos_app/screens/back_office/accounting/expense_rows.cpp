@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
@@ -38,7 +39,9 @@ RowEntry expenseRow(const AppLocalizations& l, const Json& expense,
     const QString who =
         isSet(expense, "payee") ? fieldText(expense, "payee") : fieldText(expense, "supplier");
     // Written whole: the separator before an empty payee stays, as the list always had it.
-    QString facts = fieldText(expense, "expense_date") + separator + number + separator + who;
+    // Each part reads in its own direction, the parts in the page's order.
+    QString facts = ltrIsolated(fieldText(expense, "expense_date")) + separator +
+        nameIsolated(number) + separator + nameIsolated(who);
     if (voided)
         facts += separator + l.accVoided();
     RowEntry row{.key = QStringLiteral("expense-") + number,

@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/themed_text.h"
@@ -93,8 +94,7 @@ QWidget* CustomerScreen::account(const CustomerAccount& loaded)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* name =
-        new ThemedText(serverText(memberOf(loaded.customer, "name")), TextRole::headlineSmall);
+    auto* name = valueText(serverText(memberOf(loaded.customer, "name")), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("customer-heading"));
     column->addWidget(name);
     auto* contact = new ThemedText(contactLine(loaded.customer), TextRole::bodyMedium,

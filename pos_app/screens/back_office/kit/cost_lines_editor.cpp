@@ -74,6 +74,7 @@ void CostLinesEditor::addLine(std::string variantId, QString label)
     auto* name = new ThemedText(label, TextRole::bodyLarge);
     name->setObjectName(key + QStringLiteral("-label"));
     name->setMaxLines(2);
+    name->setOwnDirection(true);
     auto* quantity = new FormField(l.quantityLabel(), key + QStringLiteral("-quantity"),
                                    [l](const QString& text) -> std::optional<QString> {
                                        return typedQuantity(text)

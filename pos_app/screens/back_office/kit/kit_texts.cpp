@@ -2,13 +2,13 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_core/decimal.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +86,9 @@ std::optional<std::int64_t> typedSignedMoney(const QString& text)
 
 QString variantName(const QString& productName, const QString& ownName)
 {
-    QStringList parts;
-    for (const QString& part : {productName, ownName}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(QStringLiteral(" · "));
+    if (productName.isEmpty() || ownName.isEmpty())
+        return productName + ownName;
+    return nameIsolated(productName) + QStringLiteral(" · ") + nameIsolated(ownName);
 }
 
 QString variantName(const Json& variant)

@@ -31,7 +31,8 @@ QString isoDate(const QDate& date);
 // is shown as the server sent it.
 QString qty(const Json& value);
 
-// A product's name, then " · " and the variant's own name; either is left out when empty.
+// A product's name, then " · " and the variant's own name, each reading in its own direction
+// within the page's order; either is left out when empty. For showing, never for comparing.
 QString variantName(const QString& productName, const QString& ownName);
 // The same of a variant object of an answer: its "product"'s "name" and its own "name"; empty
 // for anything that is not an object.

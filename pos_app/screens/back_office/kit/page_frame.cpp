@@ -20,6 +20,8 @@ PageFrame framePage(QWidget* screen, const QString& title, const QList<QWidget*>
     row->setSpacing(8);
     auto* shownTitle = new ThemedText(title, TextRole::titleLarge);
     shownTitle->setObjectName(QStringLiteral("page-title"));
+    // Mostly the name of what the page shows.
+    shownTitle->setOwnDirection(true);
     // A long title runs onto a second line on a narrow window rather than being cut.
     shownTitle->setMaxLines(0);
     row->addWidget(titleRow(shownTitle), 1);

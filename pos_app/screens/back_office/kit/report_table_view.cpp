@@ -107,7 +107,9 @@ ThemedText* cellText(const QString& text, const Json& type, bool bold, TextRole 
 {
     const TextLook look = bold ? TextLook(role).withWeight(700) : TextLook(role);
     const bool isolated = readsLeftToRight(type) && !text.isEmpty();
-    return new ThemedText(isolated ? ltrIsolated(text) : text, look);
+    auto* shown = new ThemedText(isolated ? ltrIsolated(text) : text, look);
+    shown->setOwnDirection(true);
+    return shown;
 }
 
 class ReportTable : public QWidget {
@@ -232,9 +234,11 @@ ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(
 
     auto* title = new ThemedText(serverText(member(shape, "title")), TextRole::titleLarge);
     title->setObjectName(QStringLiteral("report-title"));
+    title->setOwnDirection(true);
     auto* subtitle = new ThemedText(serverText(member(shape, "subtitle")), TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(QStringLiteral("report-subtitle"));
+    subtitle->setOwnDirection(true);
     QWidget* heading = pos::app::column({title, subtitle}, 0);
     column->addWidget(heading);
     title->setHidden(title->text().isEmpty());

@@ -1,6 +1,7 @@
 // The row list: rows, sections and the empty text.
 #include "pos_app/screens/back_office/kit/row_list.h"
 
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/till/list_parts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pos::app {
 namespace {
@@ -70,14 +73,16 @@ public:
         texts->addStretch(1);
         auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));
         title->setObjectName(entry.key + QStringLiteral("-title"));
+        title->setOwnDirection(true);
         // A long name runs onto a second line on a narrow window rather than being cut.
         title->setMaxLines(0);
         texts->addWidget(title);
-        if (const QString facts = RowList::joinedSubtitle(entry.subtitle); !facts.isEmpty()) {
+        if (const QString facts = RowList::shownFacts(entry.subtitle); !facts.isEmpty()) {
             auto* subtitle = new ThemedText(
                 facts, TextRole::bodySmall,
                 textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant)));
             subtitle->setObjectName(entry.key + QStringLiteral("-subtitle"));
+            subtitle->setOwnDirection(true);
             // Facts run onto further lines on a narrow window rather than being cut.
             subtitle->setMaxLines(0);
             texts->addWidget(subtitle);
@@ -138,6 +143,16 @@ QString RowList::joinedSubtitle(const std::vector<QString>& parts)
         if (!part.isEmpty())
             shown << part;
     return shown.join(QStringLiteral(" · "));
+}
+
+QString RowList::shownFacts(const std::vector<QString>& parts)
+{
+    if (std::ranges::count_if(parts, [](const QString& part) { return !part.isEmpty(); }) < 2)
+        return joinedSubtitle(parts);
+    std::vector<QString> isolated;
+    for (const QString& part : parts)
+        isolated.push_back(nameIsolated(part));
+    return joinedSubtitle(isolated);
 }
 
 void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyText)

@@ -72,6 +72,9 @@ public:
 
     // The " · "-joined facts, the empty ones left out.
     static QString joinedSubtitle(const std::vector<QString>& parts);
+    // The same as a row shows them: one fact alone as it is; several in the page's order, each
+    // reading in its own direction ("30 tablets · Main Street" in Arabic). For showing only.
+    static QString shownFacts(const std::vector<QString>& parts);
 
 private:
     void clear();

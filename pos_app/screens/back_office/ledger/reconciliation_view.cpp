@@ -96,10 +96,9 @@ QWidget* reconciliationView(const AppLocalizations& l, const BankReconciliation&
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* heading =
-        new ThemedText(RowList::joinedSubtitle(
-                           {reconciliation.account, ltrIsolated(reconciliation.statementDate)}),
-                       TextRole::titleMedium);
+    auto* heading = new ThemedText(
+        RowList::shownFacts({reconciliation.account, ltrIsolated(reconciliation.statementDate)}),
+        TextRole::titleMedium);
     heading->setObjectName(QStringLiteral("reconcile-heading"));
     column->addWidget(heading);
     auto* figures = new ThemedText(

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -165,7 +166,8 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
         column->addWidget(line(l.opsCollectAtTill(), TextRole::bodySmall, muted));
     }
     if (const Json sale = order.value("sale", Json()); sale.is_object()) {
-        ThemedText* collected = line(l.opsCollected(serverText(sale.value("number", Json()))));
+        ThemedText* collected =
+            line(l.opsCollected(nameIsolated(serverText(sale.value("number", Json())))));
         collected->setObjectName(QStringLiteral("order-collected"));
         column->addWidget(collected);
     }

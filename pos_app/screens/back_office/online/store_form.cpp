@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/online/store_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -103,7 +104,7 @@ StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWi
     connect(m_save, &QPushButton::clicked, this, [this] { startRoad(this, m_providers, save()); });
 
     fillWithPage(this,
-                 {.title = l.osStoreFor(serverText(m_location.value("name", Json()))),
+                 {.title = l.osStoreFor(nameIsolated(serverText(m_location.value("name", Json())))),
                   .subtitle = {},
                   .actions = {},
                   .children = {m_published, m_slug, m_name, m_country, m_phone, m_whatsapp,

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
@@ -191,7 +192,8 @@ QCoro::Task<> AddProductScreen::save()
         const ProductInfo created = co_await api->createProduct(std::move(product));
         if (!self)
             co_return;
-        SnackBar::of(this)->showMessage(l.productAdded(QString::fromStdString(created.name)));
+        SnackBar::of(this)->showMessage(
+            l.productAdded(nameIsolated(QString::fromStdString(created.name))));
         // The detail takes this page's place; without a stack this page stays.
         replace(this, new ProductDetailScreen(m_providers, created.id));
         if (!self)

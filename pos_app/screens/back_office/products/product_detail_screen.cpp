@@ -56,7 +56,7 @@ QWidget* detailRow(const QString& key, const QString& label, ThemedText* value,
 
 ThemedText* textValue(const QString& text)
 {
-    return new ThemedText(text, TextRole::bodyLarge);
+    return valueText(text, TextRole::bodyLarge);
 }
 
 ThemedText* figureValue(const QString& text)
@@ -83,7 +83,7 @@ void addVariant(QVBoxLayout* column, const AppLocalizations& l, const VariantInf
     const QString key = QStringLiteral("variant-") + QString::fromStdString(variant.id);
     column->addWidget(dividerLine());
     if (variant.name && !variant.name->empty()) {
-        auto* name = new ThemedText(QString::fromStdString(*variant.name), TextRole::titleMedium);
+        auto* name = valueText(QString::fromStdString(*variant.name), TextRole::titleMedium);
         name->setObjectName(key + QStringLiteral("-name"));
         column->addWidget(name);
     }
@@ -140,7 +140,7 @@ ProductDetailView::ProductDetailView(const ProductInfo& product, const std::vect
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* name = new ThemedText(QString::fromStdString(product.name), TextRole::headlineSmall);
+    auto* name = valueText(QString::fromStdString(product.name), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("product-name"));
     name->setMaxLines(0);
     column->addWidget(name);

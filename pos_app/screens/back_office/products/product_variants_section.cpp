@@ -107,12 +107,12 @@ private:
         const QString productName = serverText(memberOf(m_choices.product, "name"));
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
-        auto* title = new ThemedText(variantTitle(m_variant, productName), TextRole::titleMedium);
+        auto* title = valueText(variantTitle(m_variant, productName), TextRole::titleMedium);
         title->setObjectName(key(QStringLiteral("title")));
         title->setMaxLines(0);
         titles->addWidget(title);
-        auto* sku = new ThemedText(m_variant.sku, TextRole::bodyMedium,
-                                   ColorRef::role(&ColorScheme::onSurfaceVariant));
+        auto* sku = valueText(m_variant.sku, TextRole::bodyMedium,
+                              ColorRef::role(&ColorScheme::onSurfaceVariant));
         sku->setObjectName(key(QStringLiteral("sku")));
         sku->setVisible(!m_variant.sku.isEmpty());
         titles->addWidget(sku);

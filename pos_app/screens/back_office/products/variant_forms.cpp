@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/products/variant_forms.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,13 +102,14 @@ std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const Edit
         levels.emplace(level.locationId, &level);
     std::vector<FormDialogField> fields;
     for (const Place& place : places) {
-        const QString name = QString::fromStdString(place.name);
+        const QString name = nameIsolated(QString::fromStdString(place.name));
         const auto found = levels.find(QString::fromStdString(place.id));
         const VariantReorderLevel* level = found == levels.end() ? nullptr : found->second;
-        fields.push_back({levelKey(place), name + QStringLiteral(": ") + l.catReorderLevel(),
+        fields.push_back({levelKey(place),
+                          l.catReorderAtPlace({.place = name, .field = l.catReorderLevel()}),
                           level ? level->level : QString(), TextKind::decimalNumber});
         fields.push_back({quantityKeyOf(place),
-                          name + QStringLiteral(": ") + l.catReorderQuantity(),
+                          l.catReorderAtPlace({.place = name, .field = l.catReorderQuantity()}),
                           level ? level->quantity : QString(), TextKind::decimalNumber});
     }
     return fields;

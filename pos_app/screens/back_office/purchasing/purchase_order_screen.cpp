@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+#include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/request_key.h"
 #include "pos_app/ui/flow_layout.h"
@@ -93,7 +94,7 @@ QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
-    auto* heading = new ThemedText(RowList::joinedSubtitle({order.number, order.supplierName}),
+    auto* heading = new ThemedText(RowList::shownFacts({order.number, order.supplierName}),
                                    TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("po-heading"));
     heading->setMaxLines(0);
@@ -119,7 +120,7 @@ QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const Purchase
     layout->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ThemedText(line.label, TextRole::bodyLarge);
+    auto* title = valueText(line.label, TextRole::bodyLarge);
     title->setObjectName(key + QStringLiteral("-title"));
     title->setMaxLines(2);
     auto* progress =

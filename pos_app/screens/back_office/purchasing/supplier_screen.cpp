@@ -18,6 +18,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
+#include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
@@ -92,12 +93,12 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
     auto* name =
-        new ThemedText(serverText(memberOf(statement.supplier, "name")), TextRole::headlineSmall);
+        valueText(serverText(memberOf(statement.supplier, "name")), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("supplier-heading"));
     name->setMaxLines(0);
     column->addWidget(name);
     auto* contact =
-        new ThemedText(RowList::joinedSubtitle(supplierContact(statement.supplier, true)),
+        new ThemedText(RowList::shownFacts(supplierContact(statement.supplier, true)),
                        TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     contact->setObjectName(QStringLiteral("supplier-contact"));
     column->addWidget(contact);

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
@@ -40,8 +41,9 @@ QString subtitleOf(const AppLocalizations& l, const BarcodeHit& hit)
     QString subtitle = QString::fromStdString(hit.code);
     if (hit.packQuantity)
         subtitle += QStringLiteral(" · ") +
-            l.packLabel({.pack = QString::fromStdString(hit.packName.value_or(std::string())),
-                         .units = formatQuantity(*hit.packQuantity)});
+            l.packLabel(
+                {.pack = nameIsolated(QString::fromStdString(hit.packName.value_or(std::string()))),
+                 .units = formatQuantity(*hit.packQuantity)});
     return subtitle;
 }
 
@@ -294,7 +296,7 @@ QWidget* ScannedLinesEditor::row(const ScannedLine& line)
     const AppLocalizations l = AppLocalizations::of(this);
     const QString code = codeOf(line);
     const QString key = QStringLiteral("line-") + code;
-    auto* title = new ThemedText(QString::fromStdString(line.hit().label()), TextRole::bodyLarge);
+    auto* title = valueText(QString::fromStdString(line.hit().label()), TextRole::bodyLarge);
     title->setObjectName(key + QStringLiteral("-title"));
     auto* subtitle = new ThemedText(subtitleOf(l, line.hit()), TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -86,12 +87,13 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
             // Every part but the reason is always there, an empty one too.
             // The time is a run of its own: in a right-to-left page its date and time would
             // otherwise trade places and its digits turn round.
-            QString when = placeNames(serverText(memberOf(movement, "location_id"))) +
+            // The place and the reason read in their own directions, in the page's order.
+            QString when = nameIsolated(placeNames(serverText(memberOf(movement, "location_id")))) +
                 QStringLiteral(" · \u2066") +
                 serverDateTime(serverText(memberOf(movement, "occurred_at"))) +
                 QStringLiteral("\u2069");
             if (!reason.is_null())
-                when += QStringLiteral(" · ") + serverText(reason);
+                when += QStringLiteral(" · ") + nameIsolated(serverText(reason));
             return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),
                             .title = movementTypeName(l, serverText(memberOf(movement, "type"))),
                             .subtitle = {when},

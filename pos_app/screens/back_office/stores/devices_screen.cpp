@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
@@ -111,7 +112,8 @@ QCoro::Task<> DevicesScreen::revoke(TillDevice device)
     const DisabledWhileRunning held(button);
     const AppLocalizations l = AppLocalizations::of(this);
     const bool yes = co_await confirmDialog(
-        this, l.revokeDeviceConfirm(QString::fromStdString(device.name)), l.revokeDevice());
+        this, l.revokeDeviceConfirm(nameIsolated(QString::fromStdString(device.name))),
+        l.revokeDevice());
     if (!yes || !self)
         co_return;
     const bool removed = co_await runCall(this, m_providers,

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/team/member_row.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
@@ -100,8 +101,10 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
 
     auto* heading = new QWidget;
     auto* flow = new FlowLayout(8, 4, false, heading);
-    flow->addWidget(line(QString::fromStdString(member.name), key + QStringLiteral("-name"),
-                         TextRole::titleSmall, {}));
+    ThemedText* name = line(QString::fromStdString(member.name), key + QStringLiteral("-name"),
+                            TextRole::titleSmall, {});
+    name->setOwnDirection(true);
+    flow->addWidget(name);
     auto* status = member.suspended ? new VaStatusPill(l.teamStatusSuspended(), VaTone::danger)
                                     : new VaStatusPill(l.teamStatusActive(), VaTone::success);
     status->setObjectName(QStringLiteral("status-") + id);
@@ -113,9 +116,10 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
     }
     layout->addWidget(heading);
 
-    ThemedText* roleLine = line(l.teamMemberLine({.role = roleLabel(l, member.role),
-                                                  .email = QString::fromStdString(member.email)}),
-                                key + QStringLiteral("-line"), TextRole::bodySmall, muted);
+    ThemedText* roleLine =
+        line(l.teamMemberLine({.role = roleLabel(l, member.role),
+                               .email = ltrIsolated(QString::fromStdString(member.email))}),
+             key + QStringLiteral("-line"), TextRole::bodySmall, muted);
     roleLine->setMaxLines(1);
     layout->addWidget(roleLine);
     layout->addWidget(line(member.lastActiveAt
@@ -124,7 +128,7 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
                            key + QStringLiteral("-active"), TextRole::bodySmall, muted));
     if (member.suspended && member.suspensionReason) {
         ThemedText* reason = line(
-            l.teamSuspendedBecause(QString::fromStdString(*member.suspensionReason)),
+            l.teamSuspendedBecause(nameIsolated(QString::fromStdString(*member.suspensionReason))),
             key + QStringLiteral("-reason"), TextRole::bodySmall, ColorRef::fixed(suspendedRed));
         reason->setMaxLines(0);
         layout->addWidget(reason);

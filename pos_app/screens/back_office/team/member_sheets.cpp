@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/team/member_sheets.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -43,10 +44,10 @@ QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int numbe
     if (event.createdAt)
         facts.push_back(shortDate(l, *event.createdAt));
     if (event.actor)
-        facts.push_back(l.teamBy(QString::fromStdString(*event.actor)));
+        facts.push_back(l.teamBy(nameIsolated(QString::fromStdString(*event.actor))));
     if (event.reason)
         facts.push_back(QString::fromStdString(*event.reason));
-    auto* subtitle = new ThemedText(RowList::joinedSubtitle(facts), TextRole::bodySmall,
+    auto* subtitle = new ThemedText(RowList::shownFacts(facts), TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(row->objectName() + QStringLiteral("-subtitle"));
     subtitle->setMaxLines(0);

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/team/team_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
@@ -188,7 +189,8 @@ QCoro::Task<> TeamScreen::remove(TeamMember member, QPointer<QToolButton> menu)
     const QPointer<TeamScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
     const bool yes = co_await confirmDialog(
-        this, l.removeAccessConfirm(QString::fromStdString(member.name)), l.removeAccess());
+        this, l.removeAccessConfirm(nameIsolated(QString::fromStdString(member.name))),
+        l.removeAccess());
     if (!yes || !self)
         co_return;
     const bool removed = co_await runCall(
@@ -246,7 +248,7 @@ QCoro::Task<> TeamScreen::setPassword(TeamMember member, QPointer<QToolButton> m
         [id = member.id, text = password->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
             co_await api.setTeamMemberPassword(id, text);
         },
-        l.newPasswordSet(QString::fromStdString(member.name)), menu);
+        l.newPasswordSet(nameIsolated(QString::fromStdString(member.name))), menu);
 }
 
 } // namespace pos::app

@@ -1,5 +1,6 @@
 // The back-office texts: server values, dates, quantities shown and typed, amount fields.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_core/money.h"
 
@@ -42,7 +43,9 @@ TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
 TEST(KitTexts, AVariantIsNamedByItsProductAndItsOwnName)
 {
     EXPECT_EQ(app::variantName(Json::parse(R"({"name":"500 mg","product":{"name":"Ibuprofen"}})")),
-              QStringLiteral("Ibuprofen · 500 mg"));
+              app::nameIsolated(QStringLiteral("Ibuprofen")) + QStringLiteral(" · ") +
+                  app::nameIsolated(QStringLiteral("500 mg")))
+        << "each name reads in its own direction";
     EXPECT_EQ(app::variantName(Json::parse(R"({"name":null,"product":{"name":"Ibuprofen"}})")),
               QStringLiteral("Ibuprofen"));
     EXPECT_EQ(app::variantName(Json::parse(R"({"name":"Blue","product":null})")),

@@ -215,7 +215,8 @@ TEST_F(DeviceDetailTest, ADeviceShowsWhatItsStatusRegisterAndHistoryAllow)
             historyTitles(),
             (QStringList{l.devPaired(), QStringLiteral("device.lent_out"), l.devClockChanged()}));
         EXPECT_EQ(window.text(QStringLiteral("device-history-1-subtitle")),
-                  app::ltrIsolated(QStringLiteral("2025-01-02 09:00:00")) + " · Ann");
+                  app::ltrIsolated(QStringLiteral("2025-01-02 09:00:00")) + " · " +
+                      app::nameIsolated(QStringLiteral("Ann")));
     }
 }
 

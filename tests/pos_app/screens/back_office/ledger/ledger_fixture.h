@@ -15,10 +15,11 @@
 
 namespace pos::test {
 
-// A shown text without the isolates that keep its figures left to right.
+// A shown text without the isolates that keep its figures left to right and its names in their
+// own direction.
 inline QString plain(QString text)
 {
-    return text.remove(QChar(0x2066)).remove(QChar(0x2069));
+    return text.remove(QChar(0x2066)).remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 class LedgerTest : public KitTest {

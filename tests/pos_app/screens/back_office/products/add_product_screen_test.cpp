@@ -1,5 +1,6 @@
 // The add-product form against the fake catalogue: the barcode check and its card, the checks
 // that overlap, the price read, the body sent, the server's refusals and the page that follows.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/ui/progress_spinner.h"
@@ -134,7 +135,7 @@ TEST_F(AddProductTest, SendsTheFormAndShowsTheNewProductInItsPlace)
     save();
     ASSERT_TRUE(waitFor([&] { return qobject_cast<app::ProductDetailScreen*>(top()); }));
     EXPECT_EQ(stack->depth(), depth);
-    EXPECT_EQ(snack(), l.productAdded(QStringLiteral("Zinc cream")));
+    EXPECT_EQ(snack(), l.productAdded(app::nameIsolated(QStringLiteral("Zinc cream"))));
     EXPECT_EQ(lookups(), 0) << "no barcode, no check";
     const RecordedRequest sent = server.requestsTo(QStringLiteral("products")).back();
     EXPECT_EQ(sent.body,

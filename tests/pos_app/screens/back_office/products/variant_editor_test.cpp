@@ -1,10 +1,13 @@
 // The product editor's variants against the fake business server on loopback: the cards, the
 // body each form and button sends, the prices it refuses to guess, and the control a write
 // holds while it runs.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace pos::test {
@@ -200,6 +203,41 @@ TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|level"))->text(), QStringLiteral("8"));
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|quantity"))->text(),
               QStringLiteral("20"));
+}
+
+// In Arabic each card's title reads in its own direction on the page's side: "24 tablets" keeps
+// its figure first, an Arabic name reads right to left. The reorder form names each place in a
+// sentence of the language, the place a piece of its own.
+TEST_F(VariantEditorTest, InArabicTitlesKeepTheirOwnDirectionAndPlacesArePiecesOfTheLabels)
+{
+    // As the program runs in Arabic: the window and its dialogs right to left.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    window.window().setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([this] {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        window.window().setLayoutDirection(Qt::LeftToRight);
+    });
+    catalogue.products[0]["variants"][1]["name"] = "شراب للأطفال";
+    openEditor();
+    const std::pair<const char*, Qt::LayoutDirection> titles[] = {
+        {"variant-title-v1", Qt::LeftToRight}, {"variant-title-v2", Qt::RightToLeft}};
+    for (const auto& [key, direction] : titles) {
+        SCOPED_TRACE(key);
+        auto* title = onTop<app::ThemedText>(QString::fromLatin1(key));
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(title->isRightToLeft()) << "the title stands where the page puts it";
+        EXPECT_EQ(title->textDirection(), direction);
+    }
+
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    QStringList captions;
+    for (const auto* text :
+         inDialog(QStringLiteral("form-loc-1|level-field"))->findChildren<app::ThemedText*>())
+        captions << text->text();
+    EXPECT_TRUE(captions.contains(l.catReorderAtPlace(
+        {.place = app::nameIsolated(QStringLiteral("Main street")), .field = l.catReorderLevel()})))
+        << captions.join(u'|').toStdString();
 }
 
 // A price that does not read is not sent as 0, nor as null: the form stays open with what was

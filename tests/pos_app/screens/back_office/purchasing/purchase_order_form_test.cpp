@@ -44,7 +44,7 @@ TEST_F(PurchaseOrderFormTest, ANewLineStartsAtOneForNothingAndRemovingTheLastDis
     EXPECT_FALSE(enabled(QStringLiteral("po-send")));
     EXPECT_EQ(QApplication::focusWidget(), shownOne(QStringLiteral("po-supplier")));
     addLine("v1");
-    EXPECT_EQ(textOf(QStringLiteral("line-1-label")), QStringLiteral("Ibuprofen · 200 mg"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("line-1-label"))), QStringLiteral("Ibuprofen · 200 mg"));
     EXPECT_EQ(field(QStringLiteral("line-1-quantity"))->text(), QStringLiteral("1"));
     EXPECT_EQ(field(QStringLiteral("line-1-cost"))->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(enabled(QStringLiteral("po-send")));

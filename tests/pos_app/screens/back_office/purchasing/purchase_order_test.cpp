@@ -46,7 +46,7 @@ TEST_F(PurchaseOrderTest, LinesShowWhatWasOrderedAndReceivedWithoutTrailingZeros
     order["items"][0]["outstanding_base_quantity"] = "9.500";
     order["items"][1]["received_base_quantity"] = nullptr;
     openOrder(order);
-    EXPECT_EQ(textOf(QStringLiteral("po-heading")), QStringLiteral("PO-1001 · Acme Health"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("po-heading"))), QStringLiteral("PO-1001 · Acme Health"));
     EXPECT_EQ(textOf(QStringLiteral("po-status")), l.purPartlyReceived());
     const QString first = QStringLiteral("po-line-") + lineId(order, 0);
     EXPECT_EQ(textOf(first + QStringLiteral("-title")), QStringLiteral("Ibuprofen \u2013 200 mg"));

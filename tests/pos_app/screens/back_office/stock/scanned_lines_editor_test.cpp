@@ -112,7 +112,7 @@ TEST_F(ScannedLinesEditorTest, APackAndASingleOfOneVariantAreLinesApart)
     typeScan(QStringLiteral("590999"));
     ASSERT_TRUE(waitForLines(QStringLiteral("590123=1 590999=1")));
     EXPECT_EQ(window.text(QStringLiteral("line-590123-subtitle")), QStringLiteral("590123"));
-    EXPECT_EQ(window.text(QStringLiteral("line-590999-subtitle")),
+    EXPECT_EQ(plain(window.text(QStringLiteral("line-590999-subtitle")).value_or(QString())),
               QStringLiteral("590999 · Box of 12"));
 }
 

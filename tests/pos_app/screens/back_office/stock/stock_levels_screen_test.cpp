@@ -57,8 +57,7 @@ TEST_F(StockLevelsScreenTest, QuantitiesShowWithoutTrailingZerosAndBelowZeroInTh
         EXPECT_EQ(colourOf(key) == errorColour(), level.belowZero);
     }
     EXPECT_EQ(window.text(QStringLiteral("level-v1-loc-2-subtitle")), QStringLiteral("Warehouse"));
-    EXPECT_EQ(window.text(QStringLiteral("level-v1-loc-1-title")),
-              QStringLiteral("Ibuprofen · 200 mg"));
+    EXPECT_EQ(figure(QStringLiteral("level-v1-loc-1-title")), QStringLiteral("Ibuprofen · 200 mg"));
     EXPECT_EQ(window.text(QStringLiteral("level-v2-loc-1-title")), QStringLiteral("Plasters"));
 }
 

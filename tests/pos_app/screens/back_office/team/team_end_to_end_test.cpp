@@ -1,6 +1,7 @@
 // The team and the devices as an owner reaches them from the back-office home, made from the
 // shell's screen table: add an employee, suspend them with a reason, reactivate them and read
 // the history; then remove a device and see it listed as removed.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/shell/screen_parts.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
@@ -67,7 +68,7 @@ TEST_F(TeamEndToEndTest, AnOwnerLooksAfterAnEmployeesAccessAndRemovesATill)
     press(QStringLiteral("access-confirm"));
     ASSERT_TRUE(waitFor([&] {
         return textOf(QStringLiteral("member-") + key + QStringLiteral("-reason")) ==
-            l.teamSuspendedBecause(QStringLiteral("Keys lost"));
+            l.teamSuspendedBecause(app::nameIsolated(QStringLiteral("Keys lost")));
     }));
 
     choose(id, QStringLiteral("reactivate-") + key);
@@ -85,7 +86,7 @@ TEST_F(TeamEndToEndTest, AnOwnerLooksAfterAnEmployeesAccessAndRemovesATill)
               l.teamStatusSuspended());
     EXPECT_TRUE(inDialog<app::ThemedText>(QStringLiteral("access-event-2-subtitle"))
                     ->text()
-                    .endsWith(QStringLiteral("Found them")));
+                    .endsWith(app::nameIsolated(QStringLiteral("Found them"))));
     press(QStringLiteral("access-history-close"));
 
     home();

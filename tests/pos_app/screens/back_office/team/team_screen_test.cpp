@@ -1,6 +1,7 @@
 // The team screen against the fake back office on loopback: who is offered what on whose row,
 // how members are grouped and shown, and the suspend, reactivate, password and remove flows
 // with what each sends, shows and reloads.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_app/screens/setup/staff_avatar.h"
@@ -112,15 +113,15 @@ TEST_F(TeamScreenTest, MembersAreGroupedByRoleWithTheirStatusLinesAndSuspensions
     EXPECT_EQ(rowsOf("team-sales"), (QStringList{"c1", "c2"}));
     EXPECT_EQ(rowsOf("team-other"), (QStringList{"k1", "n1", "a1"}));
     EXPECT_EQ(textOf(QStringLiteral("team-other-count")), QStringLiteral("3"));
-    EXPECT_EQ(
-        textOf(QStringLiteral("member-n1-line")),
-        l.teamMemberLine({.role = l.roleCashier(), .email = QStringLiteral("n1@corner.test")}));
-    EXPECT_EQ(
-        textOf(QStringLiteral("member-a1-line")),
-        l.teamMemberLine({.role = l.roleCashier(), .email = QStringLiteral("a1@corner.test")}));
-    EXPECT_EQ(
-        textOf(QStringLiteral("member-k1-line")),
-        l.teamMemberLine({.role = l.roleStockClerk(), .email = QStringLiteral("k1@corner.test")}));
+    EXPECT_EQ(textOf(QStringLiteral("member-n1-line")),
+              l.teamMemberLine({.role = l.roleCashier(),
+                                .email = app::ltrIsolated(QStringLiteral("n1@corner.test"))}));
+    EXPECT_EQ(textOf(QStringLiteral("member-a1-line")),
+              l.teamMemberLine({.role = l.roleCashier(),
+                                .email = app::ltrIsolated(QStringLiteral("a1@corner.test"))}));
+    EXPECT_EQ(textOf(QStringLiteral("member-k1-line")),
+              l.teamMemberLine({.role = l.roleStockClerk(),
+                                .email = app::ltrIsolated(QStringLiteral("k1@corner.test"))}));
     EXPECT_EQ(textOf(QStringLiteral("member-n1-active")), l.teamNeverActive());
     EXPECT_TRUE(
         textOf(QStringLiteral("member-k1-active")).startsWith(l.teamLastActive({}).trimmed()));
@@ -130,7 +131,8 @@ TEST_F(TeamScreenTest, MembersAreGroupedByRoleWithTheirStatusLinesAndSuspensions
     EXPECT_EQ(pillOf(QStringLiteral("status-m1")), l.teamStatusActive());
     auto* reason = shownOne<app::ThemedText>(QStringLiteral("member-c1-reason"));
     ASSERT_TRUE(reason);
-    EXPECT_EQ(reason->text(), l.teamSuspendedBecause(QStringLiteral("Till short twice")));
+    EXPECT_EQ(reason->text(),
+              l.teamSuspendedBecause(app::nameIsolated(QStringLiteral("Till short twice"))));
     EXPECT_EQ(reason->textColor(), QColor(0xFFB3261E));
     EXPECT_FALSE(shown(QStringLiteral("member-c2-reason"))) << "no reason, no line";
 
@@ -239,7 +241,7 @@ TEST_F(TeamScreenTest, AnOwnerSuspendsWithTheTrimmedReasonAndReactivatesWithoutO
     EXPECT_EQ(snack(), l.teamSuspended(QStringLiteral("Cleo")));
     EXPECT_EQ(pillOf(QStringLiteral("status-c1")), l.teamStatusSuspended());
     EXPECT_EQ(textOf(QStringLiteral("member-c1-reason")),
-              l.teamSuspendedBecause(QStringLiteral("late again")));
+              l.teamSuspendedBecause(app::nameIsolated(QStringLiteral("late again"))));
 
     choose("c1", QStringLiteral("reactivate-c1"));
     ASSERT_TRUE(dialogOpen(QStringLiteral("access-dialog")));
@@ -282,7 +284,8 @@ TEST_F(TeamScreenTest, ANewPasswordIsSentAsTypedOnlyWhenItCanBeOne)
     const Case cases[] = {
         {QStringLiteral("123456789"), l.passwordTooShort(), false},
         {QString(12, u' '), l.fieldRequired(), false},
-        {QStringLiteral(" ten chars "), l.newPasswordSet(QStringLiteral("Cleo")), true},
+        {QStringLiteral(" ten chars "), l.newPasswordSet(app::nameIsolated(QStringLiteral("Cleo"))),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -353,8 +356,10 @@ TEST_F(TeamScreenTest, TheHistoryAndPermissionsSheetsShowTheMember)
         return inDialog<app::ThemedText>(QStringLiteral("access-event-%1-subtitle").arg(n))->text();
     };
     EXPECT_EQ(titleOf(1), l.teamStatusSuspended());
-    EXPECT_TRUE(subtitleOf(1).endsWith(QStringLiteral(" · ") + l.teamBy(QStringLiteral("Omar")) +
-                                       QStringLiteral(" · late")))
+    EXPECT_TRUE(subtitleOf(1).endsWith(
+        QStringLiteral(" · ") +
+        app::nameIsolated(l.teamBy(app::nameIsolated(QStringLiteral("Omar")))) +
+        QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("late"))))
         << subtitleOf(1).toStdString();
     EXPECT_EQ(titleOf(2), l.teamReactivatedEvent()) << "any other action reads as reactivated";
     EXPECT_EQ(subtitleOf(2), QString());
