@@ -174,6 +174,10 @@ std::vector<std::string> readIndexStatements()
         "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
+        // A search that reads its matches in the index's order tests each match's product
+        // (sellable, of the category) on this index alone, without the product's row.
+        "CREATE INDEX IF NOT EXISTS products_sellable_by_id ON products (id, category_id) "
+        "WHERE is_active = 1 AND approval_status = 'approved'",
         // One or two characters are found through the search index's three-character terms,
         // save where they end a variant's name or SKU, or one ends a product's name: these
         // find those ends, folded as LIKE does.

@@ -42,6 +42,9 @@ constexpr std::string_view joins =
 constexpr std::string_view sellable =
     "WHERE v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 constexpr std::string_view inCategory = " AND p.category_id = ?";
+// The same where the variants lead: tested on each product they lead to, never a way to find
+// products (SQLite would read the category's products for every variant).
+constexpr std::string_view ofCategory = " AND +p.category_id = ?";
 // One or two characters in the product's name, the variant's name or its SKU.
 constexpr std::string_view shortLike =
     " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR ";
@@ -89,10 +92,17 @@ constexpr std::string_view streamedMatch = " AND v.rowid IN (SELECT value FROM j
 constexpr std::string_view notStreamed = " AND v.rowid NOT IN (SELECT value FROM json_each(?))";
 constexpr std::string_view barcodeOnly =
     " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?)";
-// The sellable matches of the full-text query in the index's order, with their keys.
-constexpr std::string_view streamedColumns =
-    "SELECT cs.rowid AS search_row, v.rowid AS variant_row ";
+// The sellable matches of the full-text query in the index's order, with their keys; each
+// match's product is tested on products_sellable_by_id alone.
+const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_search cs CROSS JOIN "
+                                    "variants v ON v.rowid = " +
+    catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
+    std::string(sellable) + " AND catalog_search MATCH ?";
 constexpr std::string_view inIndexOrder = " ORDER BY cs.rowid";
+// The same matches with the barcode's variants, for a listing that reads every match whole.
+constexpr std::string_view streamedOrBarcode =
+    " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
+    "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
 // The index's terms that begin with one or two characters.
 constexpr std::string_view termsBeginningWith =
     "SELECT term FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ? LIMIT ?";
@@ -381,7 +391,9 @@ std::string filtered(std::string_view select, const Search& search,
         sql.append(joins);
     sql.append(sellable);
     if (categoryId) {
-        sql.append(inCategory);
+        const bool productsMayLead =
+            search.source == productsFirst || search.source == variantsFirst;
+        sql.append(productsMayLead ? inCategory : ofCategory);
         args.emplace_back(*categoryId);
     }
     sql.append(search.condition);
@@ -452,34 +464,46 @@ struct Stream {
     std::vector<SqlValue> args = {};
 };
 
-// The stream's variants, as a JSON array of rowids: the first 200 in the order of their product
-// names' leading bytes, and the rest of those that share the leading bytes of the 200th, since
-// among them any may come first by name; and every variant keyed apart. So the 200 listed
-// are among them, however many the index matches.
-std::string streamed(SqliteConnection& connection, const Stream& stream,
-                     const std::optional<std::string>& categoryId)
+// The streamed variants, as a JSON array of rowids, and whether the index had more.
+struct Streamed {
+    std::string rows;
+    std::size_t count = 0;
+    bool cut = false;
+};
+
+// The first 200 in the order of their product names' leading bytes, and the rest of those that
+// share the leading bytes of the 200th, since among them any may come first by name; and every
+// variant keyed apart. So the 200 listed are among them, however many the index matches.
+Streamed streamed(SqliteConnection& connection, const Stream& stream,
+                  const std::optional<std::string>& categoryId)
 {
-    Search search{fullTextFirst, std::string(fullTextMatch) + stream.condition, {stream.match}};
-    search.args.insert(search.args.end(), stream.args.begin(), stream.args.end());
-    CatalogStatement query;
-    query.sql = filtered(streamedColumns, search, categoryId, query.args);
-    query.sql.append(inIndexOrder);
-    auto statement = connection.prepare(query.sql);
-    for (std::size_t i = 0; i < query.args.size(); ++i)
-        statement.bindValue(static_cast<int>(i + 1), query.args[i]);
-    std::string rows = "[";
+    std::string sql = streamedMatches;
+    std::vector<SqlValue> args = {stream.match};
+    if (categoryId) {
+        sql.append(inCategory);
+        args.emplace_back(*categoryId);
+    }
+    sql.append(stream.condition).append(inIndexOrder);
+    args.insert(args.end(), stream.args.begin(), stream.args.end());
+    auto statement = connection.prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        statement.bindValue(static_cast<int>(i + 1), args[i]);
+    Streamed found{"["};
     std::size_t inOrder = 0;
     std::int64_t lastLead = -1;
     while (statement.step()) {
         const std::int64_t key = statement.int64(0);
         const std::int64_t lead = key >> catalogSearchRowBits;
-        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead)
+        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead) {
+            found.cut = true;
             break;
+        }
         if (key >= 0 && ++inOrder == listedAtMost)
             lastLead = lead;
-        rows.append(rows.size() > 1 ? "," : "").append(std::to_string(statement.int64(1)));
+        found.rows.append(found.count++ > 0 ? "," : "").append(std::to_string(statement.int64(1)));
     }
-    return rows + "]";
+    found.rows += "]";
+    return found;
 }
 
 // What the probe of the search found: the plan, and for one or two characters their candidate
@@ -524,17 +548,22 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
 {
     const std::string text(search);
     if (!isShort(search)) {
-        const std::string rows = streamed(connection, {fullTextPhrase(search)}, categoryId);
+        const Streamed found = streamed(connection, {fullTextPhrase(search)}, categoryId);
+        // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
+        if (!found.cut && found.count <= 2 * listedAtMost)
+            return listing({variantsFirst, std::string(streamedOrBarcode), {found.rows, text}},
+                           categoryId);
         return namesFirst(
-            {{foundFirst, std::string(streamedMatch), {rows}},
-             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, rows}}},
+            {{foundFirst, std::string(streamedMatch), {found.rows}},
+             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, found.rows}}},
             categoryId);
     }
     const std::string rows = probed.terms->empty()
         ? "[]"
         : streamed(connection,
                    {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search)},
-                   categoryId);
+                   categoryId)
+              .rows;
     Search ends =
         shortMatched({probed.shortSources->begin() + 1, probed.shortSources->end()}, search);
     ends.condition += notStreamed;

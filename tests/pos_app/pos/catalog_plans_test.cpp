@@ -362,7 +362,8 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         return c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                             "('products_sellable_by_name', 'products_sellable_by_category', "
                             "'variants_sellable', 'variants_name_end', 'variants_sku_end', "
-                            "'variants_name_last', 'variants_sku_last', 'products_name_last')");
+                            "'variants_name_last', 'variants_sku_last', 'products_name_last', "
+                            "'products_sellable_by_id')");
     };
     {
         auto raw = t::openRaw(folder.file());
@@ -378,7 +379,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
-    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 8);
+    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 9);
     EXPECT_EQ(t::awaitTask(
                   db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
               currentSchemaVersion);
