@@ -99,6 +99,9 @@ const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_searc
     catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
     std::string(sellable) + " AND catalog_search MATCH ?";
 constexpr std::string_view inIndexOrder = " ORDER BY cs.rowid";
+// The variants of the full-text matches, up to the limit: they are listed whole when they are few.
+const std::string fullTextMatchRows =
+    "SELECT " + matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
 // The same matches with the barcode's variants, for a listing that reads every match whole.
 constexpr std::string_view streamedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
@@ -464,18 +467,12 @@ struct Stream {
     std::vector<SqlValue> args = {};
 };
 
-// The streamed variants, as a JSON array of rowids, and whether the index had more.
-struct Streamed {
-    std::string rows;
-    std::size_t count = 0;
-    bool cut = false;
-};
-
-// The first 200 in the order of their product names' leading bytes, and the rest of those that
-// share the leading bytes of the 200th, since among them any may come first by name; and every
-// variant keyed apart. So the 200 listed are among them, however many the index matches.
-Streamed streamed(SqliteConnection& connection, const Stream& stream,
-                  const std::optional<std::string>& categoryId)
+// The streamed variants as a JSON array of rowids: the first 200 in the order of their product
+// names' leading bytes, and the rest of those that share the leading bytes of the 200th, since
+// among them any may come first by name; and every variant keyed apart. So the 200 listed are among
+// them, however many the index matches.
+std::string streamed(SqliteConnection& connection, const Stream& stream,
+                     const std::optional<std::string>& categoryId)
 {
     std::string sql = streamedMatches;
     std::vector<SqlValue> args = {stream.match};
@@ -488,22 +485,36 @@ Streamed streamed(SqliteConnection& connection, const Stream& stream,
     auto statement = connection.prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i)
         statement.bindValue(static_cast<int>(i + 1), args[i]);
-    Streamed found{"["};
+    std::string rows = "[";
     std::size_t inOrder = 0;
     std::int64_t lastLead = -1;
     while (statement.step()) {
         const std::int64_t key = statement.int64(0);
         const std::int64_t lead = key >> catalogSearchRowBits;
-        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead) {
-            found.cut = true;
+        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead)
             break;
-        }
         if (key >= 0 && ++inOrder == listedAtMost)
             lastLead = lead;
-        found.rows.append(found.count++ > 0 ? "," : "").append(std::to_string(statement.int64(1)));
+        rows.append(rows.size() > 1 ? "," : "").append(std::to_string(statement.int64(1)));
     }
-    found.rows += "]";
-    return found;
+    return rows + "]";
+}
+
+// The variants of the full-text matches as a JSON array of rowids, or none when there are more
+// than twice the listing: fewer are listed whole, as the plain statement lists them, since
+// setting the rest aside would cost a second read of the 200 listed.
+std::optional<std::string> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+{
+    auto statement = connection.prepare(fullTextMatchRows);
+    statement.bind(1, fullTextPhrase(search))
+        .bind(2, static_cast<std::int64_t>(2 * listedAtMost) + 1);
+    std::string rows = "[";
+    for (std::size_t count = 0; statement.step(); ++count) {
+        if (count == 2 * listedAtMost)
+            return std::nullopt;
+        rows.append(count > 0 ? "," : "").append(std::to_string(statement.int64(0)));
+    }
+    return rows + "]";
 }
 
 // What the probe of the search found: the plan, and for one or two characters their candidate
@@ -548,22 +559,20 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
 {
     const std::string text(search);
     if (!isShort(search)) {
-        const Streamed found = streamed(connection, {fullTextPhrase(search)}, categoryId);
-        // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
-        if (!found.cut && found.count <= 2 * listedAtMost)
-            return listing({variantsFirst, std::string(streamedOrBarcode), {found.rows, text}},
+        if (const auto few = fewFullTextMatches(connection, search))
+            return listing({variantsFirst, std::string(streamedOrBarcode), {*few, text}},
                            categoryId);
+        const std::string rows = streamed(connection, {fullTextPhrase(search)}, categoryId);
         return namesFirst(
-            {{foundFirst, std::string(streamedMatch), {found.rows}},
-             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, found.rows}}},
+            {{foundFirst, std::string(streamedMatch), {rows}},
+             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, rows}}},
             categoryId);
     }
     const std::string rows = probed.terms->empty()
         ? "[]"
         : streamed(connection,
                    {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search)},
-                   categoryId)
-              .rows;
+                   categoryId);
     Search ends =
         shortMatched({probed.shortSources->begin() + 1, probed.shortSources->end()}, search);
     ends.condition += notStreamed;
