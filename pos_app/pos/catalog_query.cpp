@@ -525,20 +525,16 @@ struct Probe {
     std::optional<std::vector<std::string>> terms = std::nullopt;
 };
 
-// One or two characters are streamed when few terms begin with them and few variants end with
-// them (read whole); else found first when their candidates are few, else walked.
+// One or two characters are walked when their candidates are many; else streamed when few terms
+// begin with them, else found first.
 Probe shortProbe(SqliteConnection& connection, std::string_view search)
 {
     auto sources = shortCandidateSources(connection, search);
-    if (!sources)
+    if (!sources || !candidatesAtMost(connection, *sources, static_cast<std::int64_t>(fewMatches)))
         return {CatalogPlan::inNameOrder};
-    const auto limit = static_cast<std::int64_t>(fewMatches);
-    const std::vector<CandidateSource> ends(sources->begin() + 1, sources->end());
     auto terms = termsOf(connection, *trigramFold(connection, search));
-    if (terms && candidatesAtMost(connection, ends, limit))
-        return {CatalogPlan::inSearchOrder, std::move(sources), std::move(terms)};
-    const bool few = candidatesAtMost(connection, *sources, limit);
-    return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
+    const CatalogPlan plan = terms ? CatalogPlan::inSearchOrder : CatalogPlan::matchesFirst;
+    return {plan, std::move(sources), std::move(terms)};
 }
 
 Probe probe(SqliteConnection& connection, std::string_view search)
