@@ -108,7 +108,7 @@ constexpr std::string_view streamedOrBarcode =
     "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
 // The index's terms that begin with one or two characters.
 constexpr std::string_view termsBeginningWith =
-    "SELECT term FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ? LIMIT ?";
+    "SELECT term, doc FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ? LIMIT ?";
 // The search index's terms with the variants that hold them, and with how many variants hold
 // each (counting those of a range reads a row a term, not one an instance), for this
 // connection only.
@@ -433,21 +433,33 @@ CatalogStatement namesFirst(const std::vector<Search>& searches,
     return statement;
 }
 
-// The index's terms that begin with the folded text of one or two characters, when they are at
-// most streamedTermsAtMost and each can be written as a phrase (no NUL, where a query ends).
-std::optional<std::vector<std::string>> termsOf(SqliteConnection& connection,
-                                                const std::string& folded)
+// The index's terms that begin with the folded text of one or two characters, read until there
+// are more than streamedTermsAtMost or they are held by more than manyCandidates variants (each
+// term's row counts its whole list).
+struct Terms {
+    std::vector<std::string> terms;
+    bool many = false;       // held by more than manyCandidates: walked
+    bool streamable = false; // no more than streamedTermsAtMost, each a phrase (no NUL)
+};
+
+Terms termsOf(SqliteConnection& connection, const std::string& folded)
 {
     const auto [from, to] = beginningWith(folded);
     auto statement = connection.prepare(termsBeginningWith);
     statement.bind(1, from).bind(2, to).bind(3, static_cast<std::int64_t>(streamedTermsAtMost) + 1);
-    std::vector<std::string> terms;
+    Terms found{{}, false, true};
+    std::int64_t holders = 0;
     while (statement.step()) {
-        terms.push_back(statement.text(0));
-        if (terms.size() > streamedTermsAtMost || terms.back().find('\0') != std::string::npos)
-            return std::nullopt;
+        found.terms.push_back(statement.text(0));
+        holders += statement.int64(1);
+        found.many = holders > static_cast<std::int64_t>(manyCandidates);
+        if (found.many || found.terms.size() > streamedTermsAtMost ||
+            found.terms.back().find('\0') != std::string::npos) {
+            found.streamable = false;
+            return found;
+        }
     }
-    return terms;
+    return found;
 }
 
 // Any of the terms, each as a phrase: a variant that holds one of them may hold the text.
@@ -526,15 +538,21 @@ struct Probe {
 };
 
 // One or two characters are walked when their candidates are many; else streamed when few terms
-// begin with them, else found first.
+// begin with them and few variants end with them (read whole), else found first.
 Probe shortProbe(SqliteConnection& connection, std::string_view search)
 {
     auto sources = shortCandidateSources(connection, search);
-    if (!sources || !candidatesAtMost(connection, *sources, static_cast<std::int64_t>(fewMatches)))
+    if (!sources)
         return {CatalogPlan::inNameOrder};
-    auto terms = termsOf(connection, *trigramFold(connection, search));
-    const CatalogPlan plan = terms ? CatalogPlan::inSearchOrder : CatalogPlan::matchesFirst;
-    return {plan, std::move(sources), std::move(terms)};
+    const auto limit = static_cast<std::int64_t>(fewMatches);
+    Terms terms = termsOf(connection, *trigramFold(connection, search));
+    if (terms.many)
+        return {CatalogPlan::inNameOrder};
+    const std::vector<CandidateSource> ends(sources->begin() + 1, sources->end());
+    if (terms.streamable && candidatesAtMost(connection, ends, limit))
+        return {CatalogPlan::inSearchOrder, std::move(sources), std::move(terms.terms)};
+    const bool few = candidatesAtMost(connection, *sources, limit);
+    return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
 }
 
 Probe probe(SqliteConnection& connection, std::string_view search)
@@ -624,7 +642,9 @@ CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string
     if (!search.empty() && !isCode(search) && isShort(search) && plan != CatalogPlan::inNameOrder) {
         probed.shortSources = shortCandidateSources(connection, search);
         if (probed.shortSources && plan == CatalogPlan::inSearchOrder)
-            probed.terms = termsOf(connection, *trigramFold(connection, search));
+            if (auto terms = termsOf(connection, *trigramFold(connection, search));
+                terms.streamable)
+                probed.terms = std::move(terms.terms);
         // Text the index cannot fold, or with too many terms to stream, is walked.
         if (!probed.shortSources || (plan == CatalogPlan::inSearchOrder && !probed.terms))
             probed.plan = CatalogPlan::inNameOrder;

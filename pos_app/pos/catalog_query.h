@@ -38,14 +38,16 @@ CatalogStatement catalogItemsStatement(std::string_view search,
 // orders only those: cheap however many the matches are, and read once.
 enum class CatalogPlan { matchesFirst, inNameOrder, inSearchOrder };
 
-// Up to this many candidates of one or two characters they are streamed or found first rather
-// than walked in name order.
+// Up to this many candidates of one or two characters they are found first rather than walked in
+// name order; as many that end with them (read whole) let them be streamed.
 constexpr std::size_t fewMatches = 3000;
 
 // One or two characters are streamed as any of the index's terms that begin with them when
-// those are no more than this (the index reads every term's list side by side); with more they
-// are found first.
+// those are no more than this (the index reads every term's list side by side) ...
 constexpr std::size_t streamedTermsAtMost = 8;
+// ... and held by no more than this many variants: past it they are walked at once, without
+// counting their lists further.
+constexpr std::size_t manyCandidates = 5'000;
 
 // The listing of catalogItemsStatement by the given plan. Rows of equal product and variant
 // names may come in another order (a further sort key would stop SQLite's walk from ending
