@@ -25,10 +25,34 @@ void append(std::vector<std::string>& to, std::vector<std::string> more)
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// The first five bytes of the text (UTF-8), big-endian, shorter texts padded with zero bytes: an
+// integer that orders texts as their BINARY collation does, but for texts that share those bytes.
+std::string leadingBytes(const std::string& text)
+{
+    const std::string hex = "(hex(substr(" + text + ", 1, 5)) || '0000000000')";
+    std::string value;
+    for (int digit = 0; digit < 10; ++digit)
+        value.append(digit == 0 ? "(" : " | ")
+            .append("((instr('0123456789ABCDEF', substr(" + hex + ", " + std::to_string(digit + 1) +
+                    ", 1)) - 1) << " + std::to_string(4 * (9 - digit)) + ")");
+    return value + ")";
+}
+
 // A variant's search row: product name, a blank, the variant's name; and its SKU.
-constexpr const char* searchInsert = "INSERT INTO catalog_search (rowid, name, sku)\n"
-                                     "SELECT v.rowid, p.name || ' ' || coalesce(v.name, ''), "
-                                     "coalesce(v.sku, '')\n";
+std::string searchInsert()
+{
+    return "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
+        catalogSearchKey("p.name", "v.rowid") +
+        ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\n";
+}
+
+// Removes the search rows of the variants that `from` selects, keyed under their product's name.
+std::string searchDelete(const std::string& productName, const std::string& variantRow,
+                         const std::string& from)
+{
+    return "DELETE FROM catalog_search WHERE rowid IN (SELECT " +
+        catalogSearchKey(productName, variantRow) + " FROM " + from + ");\n";
+}
 
 std::string salesSearchKey(const std::string& row)
 {
@@ -43,40 +67,62 @@ std::string salesSearchKey(const std::string& row)
 
 } // namespace
 
+std::string catalogSearchKey(const std::string& productName, const std::string& variantRow)
+{
+    return "(CASE WHEN " + variantRow + " BETWEEN 1 AND " + std::to_string(catalogSearchRowMask) +
+        " THEN (" + leadingBytes(productName) + " << " + std::to_string(catalogSearchRowBits) +
+        ") | " + variantRow + " ELSE -" + variantRow + " END)";
+}
+
+std::string catalogSearchVariantRow(const std::string& searchRow)
+{
+    return "(CASE WHEN " + searchRow + " >= 0 THEN " + searchRow + " & " +
+        std::to_string(catalogSearchRowMask) + " ELSE -" + searchRow + " END)";
+}
+
 std::vector<std::string> catalogSearchStatements()
 {
-    const std::string insert = searchInsert;
+    const std::string insert = searchInsert();
+    const std::string ofNewVariant =
+        "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND";
+    // The search row of the variant before the change.
+    const std::string oldVariantRow =
+        searchDelete("p.name", "old.rowid", "products p WHERE p.id = old.product_id");
+    // The search rows of the product's variants before the change.
+    const std::string oldProductRows =
+        searchDelete("old.name", "v.rowid", "variants v WHERE v.product_id = old.id");
     return {
         "CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram')",
-        "CREATE INDEX products_name ON products (name)",
-        "CREATE INDEX variants_product ON variants (product_id)",
+        "CREATE INDEX IF NOT EXISTS products_name ON products (name)",
+        "CREATE INDEX IF NOT EXISTS variants_product ON variants (product_id)",
         "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
-            "new.rowid;\nEND",
-        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid = old.rowid;\n" +
-            insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
-            "new.rowid;\nEND",
-        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid = old.rowid;\nEND",
-        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
-        "new.id);\n" +
-            insert +
+            ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n" +
+            oldVariantRow + insert + ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n" +
+            oldVariantRow + "END",
+        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n" +
+            searchDelete("new.name", "v.rowid", "variants v WHERE v.product_id = new.id") + insert +
             "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
             "new.id;\nEND",
-        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
-        "old.id);\n" +
-            insert +
+        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n" +
+            oldProductRows + insert +
             "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
             "new.id;\nEND",
-        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n"
-        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
-        "old.id);\nEND",
+        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n" +
+            oldProductRows + "END",
         insert + "FROM variants v JOIN products p ON p.id = v.product_id",
     };
+}
+
+std::vector<std::string> dropCatalogSearchStatements()
+{
+    std::vector<std::string> statements;
+    for (const char* trigger : {"variant_insert", "variant_update", "variant_delete",
+                                "product_insert", "product_update", "product_delete"})
+        statements.push_back(std::string("DROP TRIGGER catalog_search_") + trigger);
+    statements.push_back("DROP TABLE catalog_search");
+    return statements;
 }
 
 std::vector<std::string> salesSearchStatements()
@@ -128,6 +174,10 @@ std::vector<std::string> readIndexStatements()
         "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
+        // A search that reads its matches in the index's order tests each match's product
+        // (sellable, of the category) on this index alone, without the product's row.
+        "CREATE INDEX IF NOT EXISTS products_sellable_by_id ON products (id, category_id) "
+        "WHERE is_active = 1 AND approval_status = 'approved'",
         // One or two characters are found through the search index's three-character terms,
         // save where they end a variant's name or SKU, or one ends a product's name: these
         // find those ends, folded as LIKE does.
@@ -197,6 +247,10 @@ std::vector<std::string> upgradeStatements(int from)
         append(statements, dropSalesSearchStatements());
     if (from < 7)
         append(statements, salesSearchStatements());
+    if (from >= 5 && from < 8) {
+        append(statements, dropCatalogSearchStatements());
+        append(statements, catalogSearchStatements());
+    }
     return statements;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pos_app/pos/full_text_query.h"
 
+#include "pos_app/data/schema.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/catalog_item.h"
 
@@ -26,10 +27,11 @@ constexpr std::string_view variantsFirst =
 // each rather than walked.
 constexpr std::string_view foundFirst =
     "FROM variants v CROSS JOIN products p ON p.id = v.product_id ";
+// The variant of each full-text match: the index's rowid is its own key, not the variant's.
+const std::string matchedVariant = catalogSearchVariantRow("rowid");
 // The full-text matches lead, so a category is tested on each match rather than walked.
-constexpr std::string_view fullTextFirst =
-    "FROM catalog_search cs CROSS JOIN variants v ON v.rowid = cs.rowid "
-    "CROSS JOIN products p ON p.id = v.product_id ";
+const std::string fullTextFirst = "FROM catalog_search cs CROSS JOIN variants v ON v.rowid = " +
+    catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id ";
 // SQLite keeps the written order of a CROSS JOIN: products are the outer loop, read in name
 // order through their index, so the listing stops after 200 rows; only variants of products
 // of one name are sorted among themselves.
@@ -40,6 +42,9 @@ constexpr std::string_view joins =
 constexpr std::string_view sellable =
     "WHERE v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 constexpr std::string_view inCategory = " AND p.category_id = ?";
+// The same where the variants lead: tested on each product they lead to, never a way to find
+// products (SQLite would read the category's products for every variant).
+constexpr std::string_view ofCategory = " AND +p.category_id = ?";
 // One or two characters in the product's name, the variant's name or its SKU.
 constexpr std::string_view shortLike =
     " AND (p.name LIKE ? ESCAPE '\\' OR v.name LIKE ? ESCAPE '\\' OR v.sku LIKE ? ESCAPE '\\' OR ";
@@ -54,46 +59,56 @@ constexpr std::string_view barcodeVariants =
 constexpr std::string_view fullTextMatch = " AND catalog_search MATCH ?";
 // The variants of the barcode that the full-text match does not list already; their matches
 // are only found when the barcode has a variant to test.
-constexpr std::string_view barcodeNotMatched =
+const std::string barcodeNotMatched =
     " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
-    "(SELECT rowid FROM catalog_search WHERE catalog_search MATCH ?)";
-constexpr std::string_view fullTextSearch =
-    " AND v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
+    "(SELECT " +
+    matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ?)";
+const std::string fullTextOrBarcode = "rowid IN (SELECT " + matchedVariant +
+    " FROM catalog_search WHERE catalog_search MATCH ? "
     "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
     "?)";
+const std::string fullTextSearch = " AND v." + fullTextOrBarcode;
 // The same condition as a test of each variant the walk reaches: without the unary plus SQLite
 // would seek every match in every product's variants.
-constexpr std::string_view walkedFullTextSearch =
-    " AND +v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? "
-    "UNION SELECT bv.rowid FROM barcodes b JOIN variants bv ON bv.id = b.variant_id WHERE b.code = "
-    "?)";
+const std::string walkedFullTextSearch = " AND +v." + fullTextOrBarcode;
 // The full-text match of printable ASCII text as a LIKE on the same texts: the index folds the
 // case of ASCII letters as LIKE does, so a variant whose names and SKU are ASCII matches by
 // both or neither. Only a variant with other characters (which the index may fold onto ASCII
 // letters) is looked up in the index, whose matches are then found once for the statement.
 // Unlike the index, the LIKE needs no match of every variant before the walk starts.
-constexpr std::string_view asciiLike =
+const std::string asciiLike =
     " AND ((p.name || ' ' || coalesce(v.name, '')) LIKE ? ESCAPE '\\' OR "
     "coalesce(v.sku, '') LIKE ? ESCAPE '\\' OR "
     "(octet_length(p.name || coalesce(v.name, '') || coalesce(v.sku, '')) <> "
     "length(p.name || coalesce(v.name, '') || coalesce(v.sku, '')) AND "
-    "+v.rowid IN (SELECT rowid FROM catalog_search WHERE catalog_search MATCH ?)) OR ";
+    "+v.rowid IN (SELECT " +
+    matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ?)) OR ";
 constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
 constexpr std::string_view rowOrder = " ORDER BY product_name, variant_name LIMIT 200";
 constexpr std::string_view listedOrder = " ORDER BY p.name, v.name";
-// The full-text matches' rows, up to the limit: they are wanted only when they are few.
-constexpr std::string_view fullTextMatchRows =
-    "SELECT rowid FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
-// The matches the probe found (a JSON array of rowids), and the barcode's variants among the
-// rest, as fullTextMatch and barcodeNotMatched find them: the index is not read again.
-constexpr std::string_view probedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
-constexpr std::string_view barcodeNotProbed =
-    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?) AND v.rowid NOT IN "
-    "(SELECT value FROM json_each(?))";
+// The matches read in the index's order (the variants' rowids as a JSON array), and the
+// barcode's variants among the rest: the index is not read again.
+constexpr std::string_view streamedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";
+constexpr std::string_view notStreamed = " AND v.rowid NOT IN (SELECT value FROM json_each(?))";
+constexpr std::string_view barcodeOnly =
+    " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?)";
+// The sellable matches of the full-text query in the index's order, with their keys; each
+// match's product is tested on products_sellable_by_id alone.
+const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_search cs CROSS JOIN "
+                                    "variants v ON v.rowid = " +
+    catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
+    std::string(sellable) + " AND catalog_search MATCH ?";
+constexpr std::string_view inIndexOrder = " ORDER BY cs.rowid";
+// The variants of the full-text matches, up to the limit: they are listed whole when they are few.
+const std::string fullTextMatchRows =
+    "SELECT " + matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
 // The same matches with the barcode's variants, for a listing that reads every match whole.
-constexpr std::string_view probedOrBarcode =
+constexpr std::string_view streamedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
     "JOIN variants bv ON bv.id = b.variant_id WHERE b.code = ?)";
+// The index's terms that begin with one or two characters.
+constexpr std::string_view termsBeginningWith =
+    "SELECT term, doc FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ? LIMIT ?";
 // The search index's terms with the variants that hold them, and with how many variants hold
 // each (counting those of a range reads a row a term, not one an instance), for this
 // connection only.
@@ -178,8 +193,8 @@ bool isShort(std::string_view search)
 // of the variants' name and SKU ends and the products' name ends (folded as LIKE does).
 // The terms: every three characters of the search row, which holds the product's name, a
 // blank and the variant's name, and apart the SKU.
-constexpr std::string_view termsFrom =
-    "SELECT doc FROM temp.catalog_search_terms WHERE term >= ? AND term < ?";
+const std::string termsFrom = "SELECT " + catalogSearchVariantRow("doc") +
+    " FROM temp.catalog_search_terms WHERE term >= ? AND term < ?";
 constexpr std::string_view termCountsFrom =
     "SELECT doc FROM temp.catalog_search_term_rows WHERE term >= ? AND term < ?";
 // Two characters begin a term unless they end the variant's name or SKU.
@@ -379,7 +394,9 @@ std::string filtered(std::string_view select, const Search& search,
         sql.append(joins);
     sql.append(sellable);
     if (categoryId) {
-        sql.append(inCategory);
+        const bool productsMayLead =
+            search.source == productsFirst || search.source == variantsFirst;
+        sql.append(productsMayLead ? inCategory : ofCategory);
         args.emplace_back(*categoryId);
     }
     sql.append(search.condition);
@@ -416,68 +433,182 @@ CatalogStatement namesFirst(const std::vector<Search>& searches,
     return statement;
 }
 
-// Full-text matches as a JSON array of their rowids.
-struct Matches {
-    std::string rows;
-    std::size_t count = 0;
+// The index's terms that begin with the folded text of one or two characters, read until there
+// are more than streamedTermsAtMost or they are held by more than manyCandidates variants (each
+// term's row counts its whole list).
+struct Terms {
+    std::vector<std::string> terms;
+    bool many = false;       // held by more than manyCandidates: walked
+    bool streamable = false; // no more than streamedTermsAtMost, each a phrase (no NUL)
 };
 
-// The full-text matches, or none when there are more than fewMatches.
-std::optional<Matches> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+Terms termsOf(SqliteConnection& connection, const std::string& folded)
 {
-    auto statement = connection.prepare(fullTextMatchRows);
-    statement.bind(1, fullTextPhrase(search)).bind(2, static_cast<std::int64_t>(fewMatches) + 1);
-    Matches matches{"[", 0};
+    const auto [from, to] = beginningWith(folded);
+    auto statement = connection.prepare(termsBeginningWith);
+    statement.bind(1, from).bind(2, to).bind(3, static_cast<std::int64_t>(streamedTermsAtMost) + 1);
+    Terms found{{}, false, true};
+    std::int64_t holders = 0;
     while (statement.step()) {
-        if (++matches.count > fewMatches)
-            return std::nullopt;
-        matches.rows.append(matches.count > 1 ? "," : "")
-            .append(std::to_string(statement.int64(0)));
+        found.terms.push_back(statement.text(0));
+        holders += statement.int64(1);
+        found.many = holders > static_cast<std::int64_t>(manyCandidates);
+        if (found.many || found.terms.size() > streamedTermsAtMost ||
+            found.terms.back().find('\0') != std::string::npos) {
+            found.streamable = false;
+            return found;
+        }
     }
-    matches.rows += "]";
-    return matches;
+    return found;
 }
 
-// What the probe of the search found: the plan, the full-text matches when they are few, and
-// the candidate sources of one or two characters, so the statement does not fold them again.
+// Any of the terms, each as a phrase: a variant that holds one of them may hold the text.
+std::string anyOf(const std::vector<std::string>& terms)
+{
+    std::string query;
+    for (const auto& term : terms)
+        query.append(query.empty() ? "" : " OR ").append(fullTextPhrase(term));
+    return query;
+}
+
+// What the index matches, in the index's order: sellable variants of the category that meet the
+// condition as well (the match narrows, the condition decides).
+struct Stream {
+    std::string match;
+    std::string condition = {};
+    std::vector<SqlValue> args = {};
+};
+
+// The streamed variants as a JSON array of rowids: the first 200 in the order of their product
+// names' leading bytes, and the rest of those that share the leading bytes of the 200th, since
+// among them any may come first by name; and every variant keyed apart. So the 200 listed are among
+// them, however many the index matches.
+std::string streamed(SqliteConnection& connection, const Stream& stream,
+                     const std::optional<std::string>& categoryId)
+{
+    std::string sql = streamedMatches;
+    std::vector<SqlValue> args = {stream.match};
+    if (categoryId) {
+        sql.append(inCategory);
+        args.emplace_back(*categoryId);
+    }
+    sql.append(stream.condition).append(inIndexOrder);
+    args.insert(args.end(), stream.args.begin(), stream.args.end());
+    auto statement = connection.prepare(sql);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        statement.bindValue(static_cast<int>(i + 1), args[i]);
+    std::string rows = "[";
+    std::size_t inOrder = 0;
+    std::int64_t lastLead = -1;
+    while (statement.step()) {
+        const std::int64_t key = statement.int64(0);
+        const std::int64_t lead = key >> catalogSearchRowBits;
+        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead)
+            break;
+        if (key >= 0 && ++inOrder == listedAtMost)
+            lastLead = lead;
+        rows.append(rows.size() > 1 ? "," : "").append(std::to_string(statement.int64(1)));
+    }
+    return rows + "]";
+}
+
+// The variants of the full-text matches as a JSON array of rowids, or none when there are more
+// than twice the listing: fewer are listed whole, as the plain statement lists them, since
+// setting the rest aside would cost a second read of the 200 listed.
+std::optional<std::string> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+{
+    auto statement = connection.prepare(fullTextMatchRows);
+    statement.bind(1, fullTextPhrase(search))
+        .bind(2, static_cast<std::int64_t>(2 * listedAtMost) + 1);
+    std::string rows = "[";
+    for (std::size_t count = 0; statement.step(); ++count) {
+        if (count == 2 * listedAtMost)
+            return std::nullopt;
+        rows.append(count > 0 ? "," : "").append(std::to_string(statement.int64(0)));
+    }
+    return rows + "]";
+}
+
+// What the probe of the search found: the plan, and for one or two characters their candidate
+// sources and the index's terms that begin with them, so the statement does not read them again.
 struct Probe {
     CatalogPlan plan;
-    std::optional<Matches> matches;
     std::optional<std::vector<CandidateSource>> shortSources = std::nullopt;
+    std::optional<std::vector<std::string>> terms = std::nullopt;
 };
+
+// One or two characters are walked when their candidates are many; else streamed when few terms
+// begin with them and few variants end with them (read whole), else found first.
+Probe shortProbe(SqliteConnection& connection, std::string_view search)
+{
+    auto sources = shortCandidateSources(connection, search);
+    if (!sources)
+        return {CatalogPlan::inNameOrder};
+    const auto limit = static_cast<std::int64_t>(fewMatches);
+    Terms terms = termsOf(connection, *trigramFold(connection, search));
+    if (terms.many)
+        return {CatalogPlan::inNameOrder};
+    const std::vector<CandidateSource> ends(sources->begin() + 1, sources->end());
+    if (terms.streamable && candidatesAtMost(connection, ends, limit))
+        return {CatalogPlan::inSearchOrder, std::move(sources), std::move(terms.terms)};
+    const bool few = candidatesAtMost(connection, *sources, limit);
+    return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
+}
 
 Probe probe(SqliteConnection& connection, std::string_view search)
 {
     if (search.empty())
-        return {CatalogPlan::inNameOrder, std::nullopt};
+        return {CatalogPlan::inNameOrder};
     if (isCode(search))
-        return {CatalogPlan::matchesFirst, std::nullopt};
-    if (isShort(search)) {
-        auto sources = shortCandidateSources(connection, search);
-        const bool few = sources &&
-            candidatesAtMost(connection, *sources, static_cast<std::int64_t>(fewMatches));
-        return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::nullopt,
-                std::move(sources)};
+        return {CatalogPlan::matchesFirst};
+    if (isShort(search))
+        return shortProbe(connection, search);
+    return {CatalogPlan::inSearchOrder};
+}
+
+// The listing of the streamed variants and of those the index does not hand over: for three
+// characters or more the barcode's, for one or two those that end with them, and the barcode's.
+CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view search,
+                               const std::optional<std::string>& categoryId, const Probe& probed)
+{
+    const std::string text(search);
+    if (!isShort(search)) {
+        if (const auto few = fewFullTextMatches(connection, search))
+            return listing({variantsFirst, std::string(streamedOrBarcode), {*few, text}},
+                           categoryId);
+        const std::string rows = streamed(connection, {fullTextPhrase(search)}, categoryId);
+        return namesFirst(
+            {{foundFirst, std::string(streamedMatch), {rows}},
+             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, rows}}},
+            categoryId);
     }
-    auto matches = fewFullTextMatches(connection, search);
-    const CatalogPlan plan = matches ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder;
-    return {plan, std::move(matches)};
+    const std::string rows = probed.terms->empty()
+        ? "[]"
+        : streamed(connection,
+                   {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search)},
+                   categoryId);
+    Search ends =
+        shortMatched({probed.shortSources->begin() + 1, probed.shortSources->end()}, search);
+    ends.condition += notStreamed;
+    ends.args.emplace_back(rows);
+    return namesFirst({{foundFirst, std::string(streamedMatch), {rows}}, ends}, categoryId);
 }
 
 // The listing by the plan; one or two characters are found first through their candidate
 // sources, when there are any.
-CatalogStatement plannedStatement(std::string_view search,
-                                  const std::optional<std::string>& categoryId, CatalogPlan plan,
-                                  const std::optional<std::vector<CandidateSource>>& shortSources)
+CatalogStatement plannedStatement(SqliteConnection& connection, std::string_view search,
+                                  const std::optional<std::string>& categoryId, const Probe& probed)
 {
-    if (plan == CatalogPlan::matchesFirst && !search.empty()) {
+    if (probed.plan == CatalogPlan::inSearchOrder)
+        return inSearchOrder(connection, search, categoryId, probed);
+    if (probed.plan == CatalogPlan::matchesFirst && !search.empty()) {
         // A code has a match or two: sorting them all is cheaper than setting the rest aside.
         if (isCode(search))
             return catalogItemsStatement(search, categoryId);
         if (!isShort(search))
             return namesFirst(fullTextMatched(search), categoryId);
-        if (shortSources)
-            return namesFirst({shortMatched(*shortSources, search)}, categoryId);
+        if (probed.shortSources)
+            return namesFirst({shortMatched(*probed.shortSources, search)}, categoryId);
     }
     return listing(walkedSearch(search), categoryId);
 }
@@ -507,9 +638,20 @@ CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan)
 {
-    const bool shortFirst = plan == CatalogPlan::matchesFirst && !isCode(search) && isShort(search);
-    return plannedStatement(search, categoryId, plan,
-                            shortFirst ? shortCandidateSources(connection, search) : std::nullopt);
+    Probe probed{plan};
+    if (!search.empty() && !isCode(search) && isShort(search) && plan != CatalogPlan::inNameOrder) {
+        probed.shortSources = shortCandidateSources(connection, search);
+        if (probed.shortSources && plan == CatalogPlan::inSearchOrder)
+            if (auto terms = termsOf(connection, *trigramFold(connection, search));
+                terms.streamable)
+                probed.terms = std::move(terms.terms);
+        // Text the index cannot fold, or with too many terms to stream, is walked.
+        if (!probed.shortSources || (plan == CatalogPlan::inSearchOrder && !probed.terms))
+            probed.plan = CatalogPlan::inNameOrder;
+    }
+    if (plan == CatalogPlan::inSearchOrder && (search.empty() || isCode(search)))
+        probed.plan = CatalogPlan::matchesFirst;
+    return plannedStatement(connection, search, categoryId, probed);
 }
 
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search)
@@ -520,17 +662,7 @@ CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view sea
 CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
                                       const std::optional<std::string>& categoryId)
 {
-    const Probe probed = probe(connection, search);
-    if (!probed.matches)
-        return plannedStatement(search, categoryId, probed.plan, probed.shortSources);
-    const std::string& rows = probed.matches->rows;
-    const std::string text(search);
-    // Setting the rest aside costs a second read of the 200 listed: worth it only for more.
-    if (probed.matches->count <= 2 * listedAtMost)
-        return listing({variantsFirst, std::string(probedOrBarcode), {rows, text}}, categoryId);
-    return namesFirst({{foundFirst, std::string(probedMatch), {rows}},
-                       {foundFirst, std::string(barcodeNotProbed), {text, rows}}},
-                      categoryId);
+    return plannedStatement(connection, search, categoryId, probe(connection, search));
 }
 
 CatalogStatement catalogVariantStatement(const std::string& variantId)

@@ -29,34 +29,44 @@ struct CatalogStatement {
 CatalogStatement catalogItemsStatement(std::string_view search,
                                        const std::optional<std::string>& categoryId);
 
-// Two ways to the same 200 rows. matchesFirst finds every match, orders them by their names
+// Three ways to the same 200 rows. matchesFirst finds every match, orders them by their names
 // alone and reads only the first 200 whole: cheap while the matches are few. inNameOrder
 // walks the sellable products in name order and keeps the variants that match, so it stops
-// after the first 200: cheap while the matches are many.
-enum class CatalogPlan { matchesFirst, inNameOrder };
+// after the first 200: cheap while the matches are many. inSearchOrder reads the full-text
+// matches in the index's own order, which is that of their products' names but for names
+// that share their first five bytes, up to the 200th and those that share its bytes, and
+// orders only those: cheap however many the matches are, and read once.
+enum class CatalogPlan { matchesFirst, inNameOrder, inSearchOrder };
 
-// Up to this many matches (or candidates of one or two characters) they are found first rather than
-// walked in name order.
+// Up to this many candidates of one or two characters they are found first rather than walked in
+// name order; as many that end with them (read whole) let them be streamed.
 constexpr std::size_t fewMatches = 3000;
+
+// One or two characters are streamed as any of the index's terms that begin with them when
+// those are no more than this (the index reads every term's list side by side) ...
+constexpr std::size_t streamedTermsAtMost = 8;
+// ... and held by no more than this many variants: past it they are walked at once, without
+// counting their lists further.
+constexpr std::size_t manyCandidates = 5'000;
 
 // The listing of catalogItemsStatement by the given plan. Rows of equal product and variant
 // names may come in another order (a further sort key would stop SQLite's walk from ending
 // at 200). The empty search is always walked, and so are one or two characters that are not
-// UTF-8. One or two characters found first read the search index's terms
-// (openCatalogSearchTerms, done here).
+// UTF-8 or that too many terms begin with to stream them; a code is never streamed. One or two
+// characters found first or streamed read the search index's terms (openCatalogSearchTerms,
+// done here); streaming reads the index's matches on the connection.
 CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string_view search,
                                        const std::optional<std::string>& categoryId,
                                        CatalogPlan plan);
 
-// The cheaper plan for the search, by a probe that reads at most fewMatches + 1 rows of each
-// source: full-text matches, or the index entries of the candidates of one or two characters. No
-// probe for the texts that are always walked, nor for a code of 8 digits or more, which matches few
-// variants and is listed by the plain statement.
+// The cheaper plan for the search. Three characters or more are streamed, but for a code of 8
+// digits or more, which matches few variants and is listed by the plain statement; one or two
+// by a probe of the index's terms that begin with them and of at most fewMatches + 1 index
+// entries of each source of their candidates. No probe for the texts that are always walked.
 CatalogPlan chooseCatalogPlan(SqliteConnection& connection, std::string_view search);
 
 // What Catalog::items reads: the listing by the plan chooseCatalogPlan chooses, with the
-// full-text matches its probe found bound to the statement when they are few, so the index is
-// read once.
+// streamed matches bound to the statement, so the index is read once.
 CatalogStatement chosenItemsStatement(SqliteConnection& connection, std::string_view search,
                                       const std::optional<std::string>& categoryId);
 

@@ -133,7 +133,7 @@ protected:
     {
         std::vector<std::string> statements = test::schemaVersion1();
         for (std::vector<std::string> later :
-             {test::schemaVersion4Additions(), catalogSearchStatements()})
+             {test::schemaVersion4Additions(), test::schemaVersion5Additions()})
             statements.insert(statements.end(), later.begin(), later.end());
         if (version == 6 || withSalesSearch) {
             const std::vector<std::string> six = test::schemaVersion6Additions();

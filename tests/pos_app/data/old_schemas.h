@@ -111,6 +111,54 @@ inline std::vector<std::string> schemaVersion4Additions()
     };
 }
 
+// The catalogue search keyed by the variant's rowid, as schemas 5 to 7 made it.
+inline std::vector<std::string> schemaVersion5CatalogueSearch()
+{
+    const std::string insert = "INSERT INTO catalog_search (rowid, name, sku)\n"
+                               "SELECT v.rowid, p.name || ' ' || coalesce(v.name, ''), "
+                               "coalesce(v.sku, '')\n";
+    return {
+        R"(CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram'))",
+        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
+            "new.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid = old.rowid;\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = "
+            "new.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid = old.rowid;\nEND",
+        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "new.id);\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
+            "new.id;\nEND",
+        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "old.id);\n" +
+            insert +
+            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
+            "new.id;\nEND",
+        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n"
+        "DELETE FROM catalog_search WHERE rowid IN (SELECT rowid FROM variants WHERE product_id = "
+        "old.id);\nEND",
+        insert + "FROM variants v JOIN products p ON p.id = v.product_id",
+    };
+}
+
+// What schema 5 added: the catalogue search with the two indexes of its triggers.
+inline std::vector<std::string> schemaVersion5Additions()
+{
+    std::vector<std::string> statements = {
+        R"(CREATE INDEX products_name ON products (name))",
+        R"(CREATE INDEX variants_product ON variants (product_id))"};
+    for (auto& statement : schemaVersion5CatalogueSearch())
+        statements.push_back(statement);
+    return statements;
+}
+
 // What schema 6 added after schema 5's catalogue search: the sales numbers' indexes, keyed by
 // their sale's rowid.
 inline std::vector<std::string> schemaVersion6Additions()

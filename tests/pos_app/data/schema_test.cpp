@@ -99,10 +99,13 @@ void writeOldFile(const std::filesystem::path& file, int version)
         for (auto& s : schemaVersion4Additions())
             statements.push_back(s);
     if (version >= 5)
-        for (auto& s : catalogSearchStatements())
+        for (auto& s : schemaVersion5Additions())
             statements.push_back(s);
-    if (version >= 6)
+    if (version == 6)
         for (auto& s : schemaVersion6Additions())
+            statements.push_back(s);
+    if (version >= 7)
+        for (auto& s : salesSearchStatements())
             statements.push_back(s);
     for (const auto& s : statements)
         c.exec(s);
@@ -126,6 +129,33 @@ std::set<std::string> allTableNames()
     for (const TableInfo* t : GeneratedDatabase::allTables())
         names.insert(t->name);
     return names;
+}
+
+// The statements of the steps, one after the other.
+std::vector<std::string> inTurn(std::initializer_list<std::vector<std::string>> steps)
+{
+    std::vector<std::string> statements;
+    for (const auto& step : steps)
+        statements.insert(statements.end(), step.begin(), step.end());
+    return statements;
+}
+
+std::vector<std::string> rekeyedCatalogueSearch()
+{
+    return inTurn({dropCatalogSearchStatements(), catalogSearchStatements()});
+}
+
+// The catalogue search's rows in the order of their keys, each with the id of the variant its
+// key stands for.
+std::vector<std::string> searchRowsInKeyOrder(SqliteConnection& c)
+{
+    std::vector<std::string> rows;
+    auto statement =
+        c.prepare("SELECT cs.name, v.id FROM catalog_search cs JOIN variants v ON v.rowid = " +
+                  catalogSearchVariantRow("cs.rowid") + " ORDER BY cs.rowid");
+    while (statement.step())
+        rows.push_back(statement.text(0) + " " + statement.text(1));
+    return rows;
 }
 
 const std::set<std::string> searchTriggers = {
@@ -189,10 +219,7 @@ TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
-    auto expected = catalogSearchStatements();
-    for (auto& statement : salesSearchStatements())
-        expected.push_back(statement);
-    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(ran, inTurn({catalogSearchStatements(), salesSearchStatements()}));
 }
 
 TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
@@ -207,7 +234,7 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
-    EXPECT_EQ(ran, salesSearchStatements());
+    EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch()}));
 }
 
 // Schema 6 keyed each sales number by its sale's rowid; the upgrade keys them in time order.
@@ -222,10 +249,33 @@ TEST(Schema, UpgradesVersion6FileRekeyingTheSalesSearchInTimeOrder)
         EXPECT_EQ(salesSearchRows(c), salesSearch);
         EXPECT_EQ(c.firstInt64("SELECT max(rowid) FROM sales_search"), (2LL << 31) | 2);
     });
-    auto expected = dropSalesSearchStatements();
-    for (auto& statement : salesSearchStatements())
-        expected.push_back(statement);
-    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(
+        ran,
+        inTurn({dropSalesSearchStatements(), salesSearchStatements(), rekeyedCatalogueSearch()}));
+}
+
+// Schemas 5 to 7 keyed each catalogue search row by its variant's rowid; the upgrade keys them
+// in the order of their products' names.
+TEST(Schema, UpgradesVersion7FileRekeyingTheCatalogueSearchInNameOrder)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 7);
+    {
+        auto old = openRaw(folder.file());
+        ASSERT_EQ(old.firstInt64("SELECT max(rowid) FROM catalog_search"), 3);
+    }
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
+        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+        EXPECT_EQ(searchRows(c), catalogueSearch);
+        EXPECT_EQ(
+            searchRowsInKeyOrder(c),
+            (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3"}));
+        EXPECT_EQ(salesSearchRows(c), salesSearch);
+    });
+    EXPECT_EQ(ran, rekeyedCatalogueSearch());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.
@@ -383,15 +433,51 @@ TEST_F(SearchNames, SalesSearchKeysRunInTimeOrder)
                             "D 4", "E 5"));
 }
 
+// A search row's key holds its product name's first five bytes above its variant's rowid, so the
+// index runs in name order whatever order the rows came in; names that share those bytes tie
+// on them. A rename moves the keys; a rowid the key cannot hold is keyed by its negation.
+TEST_F(SearchNames, CatalogueSearchKeysRunInProductNameOrder)
+{
+    exec("INSERT INTO products (id, name, tax_inclusive, is_active, approval_status) VALUES "
+         "('p3', 'Aspirin', 1, 1, 'approved'), ('p4', 'Zinc', 1, 1, 'approved'), "
+         "('p5', 'Soapy', 1, 1, 'approved'), ('p6', 'Éclair', 1, 1, 'approved'), "
+         "('p7', 'A', 1, 1, 'approved')");
+    exec("INSERT INTO variants (id, product_id, name, price, is_active) VALUES "
+         "('v5', 'p4', 'Big', 1, 1), ('v6', 'p3', 'Small', 1, 1), ('v7', 'p5', NULL, 1, 1), "
+         "('v8', 'p6', NULL, 1, 1), ('v9', 'p7', 'x', 1, 1)");
+    exec("INSERT INTO variants (rowid, id, product_id, name, price, is_active) VALUES "
+         "(8388608, 'v-far', 'p3', 'Far', 1, 1)");
+    const auto rows = [this] {
+        return read([](SqliteConnection& c) { return searchRowsInKeyOrder(c); });
+    };
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"Aspirin Far v-far", "A x v9", "Aspirin Small v6",
+                                        "Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3",
+                                        "Soapy  v7", "Zinc Big v5", "Éclair  v8"}));
+    exec("UPDATE products SET name = 'Banana' WHERE id = 'p4'");
+    exec("UPDATE variants SET product_id = 'p4' WHERE id = 'v7'");
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"Aspirin Far v-far", "A x v9", "Aspirin Small v6",
+                                        "Banana Big v5", "Banana  v7", "Paracetamol 500mg v1",
+                                        "Paracetamol  v2", "Soap Bar v3", "Éclair  v8"}));
+    exec("DELETE FROM variants WHERE id IN ('v-far', 'v5')");
+    exec("DELETE FROM products WHERE id = 'p1'");
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"A x v9", "Aspirin Small v6", "Banana  v7", "Soap Bar v3",
+                                        "Éclair  v8"}));
+    EXPECT_EQ(search().size(), 5u);
+}
+
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)
 {
     const auto v = db().variants().createAlias("v");
     auto find = [&](std::string text) {
         return read([&](SqliteConnection& c) {
             std::vector<std::string> ids;
-            const auto matching = customExpr("\"v\".rowid IN (SELECT rowid FROM catalog_search "
-                                             "WHERE catalog_search MATCH ?)",
-                                             {"\"" + text + "\""});
+            // The index's rowid is its own key: the variant's rowid is taken from it.
+            const Expr matching{"\"v\".rowid IN (SELECT " + catalogSearchVariantRow("rowid") +
+                                    " FROM catalog_search WHERE catalog_search MATCH ?)",
+                                {"\"" + text + "\""}};
             for (const auto& row : select(c, v).where(matching).orderBy(v.id()).get())
                 ids.push_back(row.id());
             return ids;

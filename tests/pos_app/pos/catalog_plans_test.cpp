@@ -129,6 +129,10 @@ void seedCatalogue(SqliteConnection& c)
     for (const char* stream :
          {"taxes", "categories", "products", "variants", "pack_sizes", "barcodes", "stock_levels"})
         t::writeCatalogRows(c, stream, catalogueRows(stream));
+    // A rowid too large for the search key to hold: the variant is keyed apart, at the head of
+    // the listings of its product's name ("Para 100mg Tablets").
+    c.exec("INSERT INTO variants (rowid, id, product_id, name, sku, price, is_active) VALUES "
+           "(8388613, 'far', 'p0', 'A far pack', 'FAR-1', 100, 1)");
 }
 
 // One listed row with the names it is ordered by.
@@ -232,7 +236,8 @@ TEST_P(CatalogPlansIn, BothPlansListWhatThePlainStatementLists)
         SCOPED_TRACE("\"" + search.substr(0, 40) + "\"");
         read([&](SqliteConnection& c) {
             const auto reference = listing(c, catalogItemsStatement(search, category));
-            for (const auto plan : {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst})
+            for (const auto plan :
+                 {CatalogPlan::inNameOrder, CatalogPlan::matchesFirst, CatalogPlan::inSearchOrder})
                 expectSameListing(listing(c, plannedItemsStatement(c, search, category, plan)),
                                   reference);
         });
@@ -252,26 +257,27 @@ INSTANTIATE_TEST_SUITE_P(AnyOrOne, CatalogPlansIn,
                          ::testing::Values(std::nullopt, std::optional<std::string>("tabs")),
                          [](const auto& param) { return param.param.value_or("any"); });
 
-TEST_F(CatalogPlans, FewMatchesAreFoundFirstManyAreWalkedInNameOrder)
+TEST_F(CatalogPlans, MatchesAreStreamedInSearchOrderUnlessTooManyTermsBeginWithThem)
 {
     const auto planFor = [this](std::string search) {
         return read([&](SqliteConnection& c) { return chooseCatalogPlan(c, search); });
     };
     const auto walked = CatalogPlan::inNameOrder;
     const auto first = CatalogPlan::matchesFirst;
+    const auto streamed = CatalogPlan::inSearchOrder;
     const std::vector<std::pair<std::string, CatalogPlan>> cases = {
         {"", walked},             // nothing to find first
-        {"a", walked},            // one character of most variants
-        {"j", first},             // one character that only ends a product's name
-        {"мо", first},            // two characters, not ASCII, folded as the index folds them
+        {"a", walked},            // one character that begins too many terms, of most variants
+        {"j", streamed},          // one character that only ends a product's name
+        {"мо", streamed},         // two characters, not ASCII, folded as the index folds them
         {"\xff", walked},         // not UTF-8: the index cannot fold it
-        {"ib", first},            // two characters of about 900 variants
-        {"zq", first},            // two characters that only end a variant's name
-        {"Tab", walked},          // more matches than fewMatches
-        {"Zenmi", first},         // fewer
+        {"ib", streamed},         // two characters of about 900 variants
+        {"zq", streamed},         // two characters that only end a variant's name
+        {"Tab", streamed},        // more matches than fewMatches
+        {"Zenmi", streamed},      // fewer
         {longNumber, first},      // a code: not counted
         {"6000000000040", first}, // a code
-        {"\"\"\"", first},        // no match
+        {"\"\"\"", streamed},     // no match
     };
     for (const auto& [search, plan] : cases)
         EXPECT_EQ(planFor(search), plan) << search;
@@ -356,7 +362,8 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         return c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                             "('products_sellable_by_name', 'products_sellable_by_category', "
                             "'variants_sellable', 'variants_name_end', 'variants_sku_end', "
-                            "'variants_name_last', 'variants_sku_last', 'products_name_last')");
+                            "'variants_name_last', 'variants_sku_last', 'products_name_last', "
+                            "'products_sellable_by_id')");
     };
     {
         auto raw = t::openRaw(folder.file());
@@ -372,7 +379,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
-    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 8);
+    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 9);
     EXPECT_EQ(t::awaitTask(
                   db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
               currentSchemaVersion);

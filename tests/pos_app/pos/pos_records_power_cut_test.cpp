@@ -216,16 +216,16 @@ std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::S
         files));
 }
 
-// The file of a till of the previous schema: its sales search back in that schema's form.
+// The file of a till of the previous schema: its catalogue search back in that schema's form.
 void downgradeToPreviousSchema(const std::filesystem::path& file)
 {
-    static_assert(app::currentSchemaVersion == 7, "the previous schema's form is schema 6's");
+    static_assert(app::currentSchemaVersion == 8, "the previous schema's form is schema 7's");
     SqliteConnection connection = openRaw(file);
     for (const std::vector<std::string>& statements :
-         {app::dropSalesSearchStatements(), schemaVersion6Additions()})
+         {app::dropCatalogSearchStatements(), schemaVersion5CatalogueSearch()})
         for (const std::string& statement : statements)
             connection.exec(statement);
-    connection.exec("PRAGMA user_version = 6");
+    connection.exec("PRAGMA user_version = 7");
 }
 
 // What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,

@@ -448,7 +448,7 @@ TEST(SalesSearchUpgrade, APreviousFileSearchesItsSalesAfterTheUpgrade)
         auto statements = schemaVersion1();
         for (auto& statement : schemaVersion4Additions())
             statements.push_back(statement);
-        for (auto& statement : app::catalogSearchStatements())
+        for (auto& statement : schemaVersion5Additions())
             statements.push_back(statement);
         for (const auto& statement : statements)
             raw.exec(statement);
