@@ -13,9 +13,9 @@
 #include "pos_app/ui/va_status_pill.h"
 
 #include <QAccessible>
-#include <QEvent>
 #include <QAccessibleWidget>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScreen>

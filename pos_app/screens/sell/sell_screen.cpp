@@ -16,6 +16,7 @@
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/current_page.h"
+#include "pos_app/ui/focus_keeper.h"
 #include "pos_app/ui/page_stack.h"
 
 #include <QFrame>
@@ -130,7 +131,8 @@ bool SellScreen::isCurrent() const
 void SellScreen::arrange(const TillLayout& layout)
 {
     const bool phone = layout.layout == SellLayout::phone;
-    const bool searchFocused = m_catalog->searchField()->hasFocus();
+    // The catalogue and the cart move into the new arrangement: the search keeps its focus.
+    const FocusKeeper keeper(m_catalog->searchField());
     m_catalog->setSellLayout(layout.layout);
     m_cart->setSellLayout(layout.layout,
                           phone ? std::function<void()>([this] { showCartView(false); })
@@ -178,7 +180,7 @@ void SellScreen::arrange(const TillLayout& layout)
         m_catalog->show();
         m_cart->show();
     }
-    if (searchFocused || !m_focusedOnce)
+    if (!m_focusedOnce)
         m_catalog->searchField()->setFocus();
 }
 
