@@ -47,6 +47,18 @@ private:
     QToolButton* m_button;
 };
 
+// Floats `button` over the lower end corner of `screen`, its icon in the button's own text colour,
+// which the theme sets against its fill.
+QToolButton* floatOver(QWidget* screen, QToolButton* button, const QIcon& icon)
+{
+    button->setParent(screen);
+    button->setProperty("variant", QStringLiteral("fab"));
+    setButtonIcon(button, icon, 24);
+    new CornerKeeper(screen, button);
+    button->show();
+    return button;
+}
+
 } // namespace
 
 QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString& key,
@@ -67,14 +79,17 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
 QToolButton* floatingButton(QWidget* screen, const QIcon& icon, const QString& tooltip,
                             const QString& key, std::function<void()> onPress)
 {
-    QToolButton* button = iconButton(icon, tooltip, key, std::move(onPress));
-    button->setParent(screen);
-    button->setProperty("variant", QStringLiteral("fab"));
-    // The icon takes the button's own text colour, which the theme sets against its fill.
-    setButtonIcon(button, icon, 24);
-    new CornerKeeper(screen, button);
-    button->show();
-    return button;
+    return floatOver(screen, iconButton(icon, tooltip, key, std::move(onPress)), icon);
+}
+
+QToolButton* wideFloatingButton(QWidget* screen, const QIcon& icon, const QString& label,
+                                const QString& key, std::function<void()> onPress)
+{
+    QToolButton* button = iconButton(icon, label, key, std::move(onPress));
+    button->setText(label);
+    button->setToolTip(QString()); // the label already says it
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return floatOver(screen, button, icon);
 }
 
 } // namespace pos::app

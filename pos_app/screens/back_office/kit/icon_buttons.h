@@ -21,4 +21,8 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
 QToolButton* floatingButton(QWidget* screen, const QIcon& icon, const QString& tooltip,
                             const QString& key, std::function<void()> onPress);
 
+// The same with its label beside its icon, for a main action the icon alone would not name.
+QToolButton* wideFloatingButton(QWidget* screen, const QIcon& icon, const QString& label,
+                                const QString& key, std::function<void()> onPress);
+
 } // namespace pos::app

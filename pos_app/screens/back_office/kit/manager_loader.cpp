@@ -6,6 +6,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/first_field.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/status_icons.h"
 
@@ -16,6 +17,19 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
+namespace {
+
+// A page that opens on a form gives its first field the focus once the form is there, so the
+// person can type at once; a focus the person or the screen gave meanwhile is kept.
+void focusFirstFieldOfNewForm(QWidget* content)
+{
+    // The window's own focus, also while another window is active.
+    const QWidget* focused = content->window()->focusWidget();
+    if (content->isVisible() && (!focused || focused->isAncestorOf(content)))
+        focusFirstField(content);
+}
+
+} // namespace
 
 ManagerLoaderBase::ManagerLoaderBase(Providers& providers, ErasedLoad load, ErasedBuild build,
                                      QWidget* parent)
@@ -118,6 +132,8 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
     if (shown == Shown::content && m_kept) {
         m_kept->applyTo(outcome);
         m_kept.reset();
+    } else if (shown == Shown::content) {
+        focusFirstFieldOfNewForm(outcome);
     }
 }
 

@@ -46,8 +46,8 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
             return scrolledBody(list);
         });
     body->addWidget(m_loader, 1);
-    floatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),
-                   [this] { open(new PurchaseOrderFormScreen(m_providers)); });
+    wideFloatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),
+                       [this] { open(new PurchaseOrderFormScreen(m_providers)); });
 }
 
 RowEntry PurchaseOrdersScreen::orderRow(const Json& order)

@@ -66,6 +66,33 @@ TEST(KitFloatingButton, ItsPlusTakesTheButtonTextColourInEachTheme)
     }
 }
 
+TEST(KitFloatingButton, AWideOneShowsItsWholeLabelBesideItsIconInTheScreensEndCorner)
+{
+    const QString label = QStringLiteral("New purchase order");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        QWidget screen;
+        screen.setLayoutDirection(direction);
+        applyTheme(themeNamed(false), screen);
+        screen.resize(600, 400);
+        QToolButton* button = app::wideFloatingButton(&screen, app::addIcon(), label,
+                                                      QStringLiteral("po-new"), [] {});
+        screen.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(button->text(), label);
+        EXPECT_EQ(button->accessibleName(), label);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_GE(button->width(),
+                  button->fontMetrics().horizontalAdvance(label) + button->iconSize().width());
+        EXPECT_TRUE(screen.rect().contains(button->geometry()));
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(button->geometry().right(), screen.width() - 1 - 16);
+        else
+            EXPECT_EQ(button->geometry().left(), 16);
+    }
+}
+
 // The colour of the icon's solid strokes as the button shows it; none when it has none.
 std::optional<QColor> strokeColour(const QToolButton& button)
 {

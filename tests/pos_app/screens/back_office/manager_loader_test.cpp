@@ -7,6 +7,9 @@
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QLineEdit>
 
 namespace pos::test {
 namespace {
@@ -32,6 +35,26 @@ QCoro::Task<std::optional<Json>> loadRows(const app::ManagerApi& api)
     if (!data.is_array())
         throw core::TypeError("\"data\" is not a list");
     co_return data;
+}
+
+// A form with fields that cannot take typing before the one that can.
+QWidget* formOf(const Json&, std::function<void()>)
+{
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    auto* readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    auto* disabled = new QLineEdit;
+    disabled->setEnabled(false);
+    column->addWidget(readOnly);
+    column->addWidget(disabled);
+    column->addWidget(new QPushButton(QStringLiteral("Go")));
+    for (const char* name : {"first", "second"}) {
+        auto* field = new QLineEdit;
+        field->setObjectName(QString::fromLatin1(name));
+        column->addWidget(field);
+    }
+    return form;
 }
 
 class LoaderTest : public KitTest {
@@ -204,6 +227,49 @@ TEST_F(LoaderTest, WithoutAServerAddressThePanelSaysSomethingWentWrongAndOffersA
     EXPECT_EQ(problemText(), l.unexpectedError());
     EXPECT_TRUE(retryShown());
     EXPECT_EQ(rowRequests(), 0);
+}
+
+} // namespace
+} // namespace pos::test
+
+namespace pos::test {
+namespace {
+
+TEST_F(LoaderTest, AFormThatArrivesFocusesItsFirstFieldUnlessTheFocusMovedMeanwhile)
+{
+    signIn();
+    for (const bool typingInTheSearch : {false, true}) {
+        SCOPED_TRACE(typingInTheSearch ? "the search focused while loading" : "the page focused");
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* search = new QLineEdit;
+        column->addWidget(search);
+        auto* loader = new Loader(providers, loadRows, formOf);
+        column->addWidget(loader);
+        holdAnswers = true;
+        const qsizetype asked = rowRequests();
+        show(page);
+        QWidget* top = &window.window();
+        top->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return rowRequests() == asked + 1; }));
+        (typingInTheSearch ? static_cast<QWidget*>(search) : page)->setFocus();
+        holdAnswers = false;
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return loader->shown() == Shown::content; }));
+        EXPECT_EQ(top->focusWidget(),
+                  typingInTheSearch ? static_cast<QWidget*>(search)
+                                    : page->findChild<QWidget*>(QStringLiteral("first")));
+        if (typingInTheSearch)
+            continue;
+
+        // A reload keeps the field the person moved to.
+        QWidget* second = page->findChild<QWidget*>(QStringLiteral("second"));
+        second->setFocus();
+        loader->reload();
+        ASSERT_TRUE(waitFor([&] { return rowRequests() == asked + 2; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(top->focusWidget()->objectName(), QStringLiteral("second"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // part of it, return one item, and find the payables agreeing.
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
+#include <QToolButton>
+
 namespace pos::test {
 namespace {
 
@@ -14,6 +16,9 @@ TEST_F(PurchasingEndToEndTest, OrderReceivePayAndReturnAndTheAccountsAgree)
 {
     openModule("purchase-orders");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("purchase-orders-empty")); }));
+    auto* newOrder = shownOne<QToolButton>(QStringLiteral("po-new"));
+    ASSERT_TRUE(newOrder);
+    EXPECT_EQ(newOrder->text(), l.purNewOrder()); // the wide button names its action
     click(QStringLiteral("po-new"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("lines-add")); }));
     choose(QStringLiteral("po-supplier"), QStringLiteral("sup-1"));
