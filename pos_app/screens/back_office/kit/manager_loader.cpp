@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/status_icons.h"
@@ -140,12 +140,12 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("manager-reload"));
-    setButtonIcon(button, syncIcon(), button->iconSize().width());
-    button->setToolTip(l.reload());
-    button->setAccessibleName(l.reload());
-    QObject::connect(button, &QToolButton::clicked, loader, &ManagerLoaderBase::reload);
+    QToolButton* button = iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"),
+                                     [loader = QPointer(loader)] {
+                                         if (loader)
+                                             loader->reload();
+                                     });
+    button->setParent(parent);
     return button;
 }
 

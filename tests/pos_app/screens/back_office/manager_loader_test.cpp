@@ -152,6 +152,7 @@ TEST_F(LoaderTest, TheReloadButtonAndTheRefreshKeyLoadInPlace)
     window.hold(button);
     ASSERT_TRUE(waitFor([&] { return loader->shown() == Shown::content; }));
     EXPECT_EQ(button->toolTip(), l.reload());
+    EXPECT_TRUE(button->autoRaise()) << "flat, as the kit's other icon buttons";
 
     rows = Json::array({{{"name", "Paracetamol"}}});
     button->click();
