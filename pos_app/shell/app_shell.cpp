@@ -18,6 +18,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/theme/brand_title.h"
+#include "pos_app/ui/first_field.h"
 #include "pos_app/ui/focus_keeper.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -264,6 +265,15 @@ void AppShell::arrangeBottomBar()
                                     bottomBarFor(visibleDestinations(m_providers), m_destination),
                                     m_destination, [this](const QString& path) { navigate(path); });
     static_cast<QVBoxLayout*>(layout())->addWidget(m_bottom);
+}
+
+void AppShell::focusIntoPage()
+{
+    const QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused) || m_page == focused || m_page->isAncestorOf(focused))
+        return;
+    if (!focusFirstField(m_page))
+        m_page->setFocus(Qt::OtherFocusReason);
 }
 
 void AppShell::navigate(const QString& path)

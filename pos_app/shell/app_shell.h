@@ -33,6 +33,11 @@ public:
     Destination destination() const { return m_destination; }
     QString currentPath() const;
     QWidget* page() const { return m_page; }
+    // Moves the focus into the page when the shell holds it elsewhere: a new shell that takes the
+    // place of one that had the focus is handed it at its first tab stop, the top bar's sync
+    // button, where it shows a frame and takes the keys meant for the page. The page's first
+    // field takes it, or the page itself when it has none.
+    void focusIntoPage();
     LayoutClass layoutClass() const { return m_layoutClass; }
     // Present only in the layouts that have them.
     WorkspaceSidebar* sidebar() const;

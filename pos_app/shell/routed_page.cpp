@@ -57,6 +57,7 @@ void RoutedPage::show(const QString& location)
 {
     m_shell = buildRoutedShell(m_providers, location);
     swapPage(*m_stack, wrapRoutedPage(m_shell, m_providers));
+    m_shell->focusIntoPage();
 }
 
 BusinessModulePage::BusinessModulePage(Providers& providers, QString moduleId, QWidget* parent)

@@ -17,6 +17,7 @@
 #include "tests/pos_app/shell/shell_state_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QPointer>
@@ -375,6 +376,24 @@ TEST_F(AppShellTest, TheStaffChipShowsTheInitialAndFromMediumTheName)
 
 // A layout's margins do not turn with the page: the bar's inset before the brand must stand at
 // the start in Arabic too, not leave the brand at the window's right edge.
+// The person moving from one place to another without a field finds the keys in that place, not
+// on the top bar's first button (whose focus frame would stand out all the while).
+TEST_F(AppShellTest, AMoveToAPlaceWithoutAFieldLeavesTheFocusInItsPage)
+{
+    ownerSignedIn();
+    shellAt(QStringLiteral("/sell"));
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    settle();
+    shell().page()->setFocus();
+    shellAt(QStringLiteral("/settings"));
+    const QWidget* focused = window().focusWidget();
+    ASSERT_TRUE(focused);
+    QWidget* page = shell().page();
+    EXPECT_TRUE(focused == page || page->isAncestorOf(focused))
+        << focused->objectName().toStdString();
+}
+
 TEST_F(AppShellTest, TheBrandStandsInsetAtTheStartOfTheBarInBothDirections)
 {
     for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
