@@ -43,6 +43,8 @@ QCoro::Task<> PagedRowList::loadMore()
         JsonPage page = co_await readPage(*api, m_path, m_query, m_pages.nextPage());
         if (!self)
             co_return;
+        if (m_checkPage)
+            page.items = m_checkPage(std::move(page.items));
         m_pages.add(std::move(page));
     } catch (...) {
         failure = std::current_exception();

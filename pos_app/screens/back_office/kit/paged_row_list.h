@@ -33,6 +33,10 @@ public:
                  JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent = nullptr);
 
     const std::vector<Json>& rows() const { return m_pages.items(); }
+    // Each later page's rows pass `check` before they join the list; what it throws fails that
+    // page as a failed read does. The first page is the screen's load's to check.
+    using RowsCheck = std::function<std::vector<Json>(std::vector<Json> rows)>;
+    void checkLaterPages(RowsCheck check) { m_checkPage = std::move(check); }
 
 private:
     QCoro::Task<> loadMore();
@@ -42,6 +46,7 @@ private:
     QString m_path;
     ApiTexts m_query;
     RowOf m_rowOf;
+    RowsCheck m_checkPage;
     QString m_emptyText;
     PagesRead<Json> m_pages;
     RowList* m_list;

@@ -54,6 +54,7 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
                         .onTap = [this, id] { open(id); }};
                 },
                 AppLocalizations::of(this).catNoPending());
+            list->checkLaterPages(withTextIds);
             return scrolledBody(list, listColumn());
         });
     body->addWidget(m_loader, 1);

@@ -85,6 +85,23 @@ TEST_F(PendingProductsTest, ARowWithoutATextIdFailsTheLoadIntoTheProblemPanel)
     }
 }
 
+// A later page is read as warily as the first: a row there without a text id is no row to open,
+// so that page fails as a failed read does, told in the snack bar, and the list keeps its rows.
+TEST_F(PendingProductsTest, ALaterPageWithARowWithoutATextIdFailsThatPageAlone)
+{
+    catalogue.products = Json::array();
+    for (int number = 1; number <= 130; ++number)
+        catalogue.products.push_back(pending(number));
+    catalogue.products[119]["id"] = 120;
+    openList();
+    ASSERT_EQ(rowsShown(), 100);
+    clickOnTop(QStringLiteral("load-more"));
+    ASSERT_TRUE(waitFor([&] { return !snack().isEmpty() || rowsShown() != 100; }));
+    EXPECT_EQ(rowsShown(), 100);
+    EXPECT_FALSE(snack().isEmpty());
+    EXPECT_TRUE(shownOnTop(QStringLiteral("load-more")));
+}
+
 // A hundred rows are a page, not all there is: "Show more" reads on, and a list read again
 // after the editor closes starts at the first page.
 TEST_F(PendingProductsTest, MoreThanAHundredReadOnAndAReloadStartsAtTheFirstPage)
