@@ -1,5 +1,6 @@
 #include "pos_app/pos/catalog_query.h"
 
+#include "pos_app/pos/catalog_kept_answers.h"
 #include "pos_app/pos/full_text_query.h"
 
 #include "pos_app/data/schema.h"
@@ -92,12 +93,20 @@ constexpr std::string_view streamedMatch = " AND v.rowid IN (SELECT value FROM j
 constexpr std::string_view notStreamed = " AND v.rowid NOT IN (SELECT value FROM json_each(?))";
 constexpr std::string_view barcodeOnly =
     " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?)";
-// The sellable matches of the full-text query in the index's order, with their keys; each
-// match's product is tested on products_sellable_by_id alone.
+// The matches of the full-text query in the index's order, with their keys: the index holds the
+// sellable variants alone, so only a condition on their names or a category needs their rows.
+const std::string streamedKeys = "SELECT rowid, " + matchedVariant +
+    " FROM catalog_search WHERE catalog_search MATCH ? ORDER BY rowid";
+// The same with each match's variant and product, for a condition or a category; a category is
+// first told by the bits of the match's key, so only the matches that may be of it are joined.
 const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_search cs CROSS JOIN "
                                     "variants v ON v.rowid = " +
     catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
     std::string(sellable) + " AND catalog_search MATCH ?";
+const std::string streamedOfCategory =
+    " AND " + catalogSearchMayBeOf("cs.rowid", "?") + std::string(inCategory);
+// The bits of a category in the search index's keys.
+const std::string categoryBitsOf = "SELECT " + catalogSearchCategoryOf("?1");
 constexpr std::string_view inIndexOrder = " ORDER BY cs.rowid";
 // The variants of the full-text matches, up to the limit: they are listed whole when they are few.
 const std::string fullTextMatchRows =
@@ -486,14 +495,20 @@ struct Stream {
 std::string streamed(SqliteConnection& connection, const Stream& stream,
                      const std::optional<std::string>& categoryId)
 {
-    std::string sql = streamedMatches;
     std::vector<SqlValue> args = {stream.match};
-    if (categoryId) {
-        sql.append(inCategory);
-        args.emplace_back(*categoryId);
+    std::string sql = streamedKeys;
+    if (categoryId || !stream.condition.empty()) {
+        sql = streamedMatches;
+        if (categoryId) {
+            sql.append(streamedOfCategory);
+            auto bits = connection.prepare(categoryBitsOf);
+            bits.bind(1, *categoryId).step();
+            args.emplace_back(bits.int64(0));
+            args.emplace_back(*categoryId);
+        }
+        sql.append(stream.condition).append(inIndexOrder);
+        args.insert(args.end(), stream.args.begin(), stream.args.end());
     }
-    sql.append(stream.condition).append(inIndexOrder);
-    args.insert(args.end(), stream.args.begin(), stream.args.end());
     auto statement = connection.prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i)
         statement.bindValue(static_cast<int>(i + 1), args[i]);
@@ -502,7 +517,7 @@ std::string streamed(SqliteConnection& connection, const Stream& stream,
     std::int64_t lastLead = -1;
     while (statement.step()) {
         const std::int64_t key = statement.int64(0);
-        const std::int64_t lead = key >> catalogSearchRowBits;
+        const std::int64_t lead = key >> catalogSearchLeadShift;
         if (key >= 0 && inOrder >= listedAtMost && lead != lastLead)
             break;
         if (key >= 0 && ++inOrder == listedAtMost)
@@ -555,6 +570,8 @@ Probe shortProbe(SqliteConnection& connection, std::string_view search)
     return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
 }
 
+// The probe of one or two characters reads the index's terms and ends: its answer is kept on the
+// connection until the file changes, since few such texts are typed again and again.
 Probe probe(SqliteConnection& connection, std::string_view search)
 {
     if (search.empty())
@@ -562,7 +579,9 @@ Probe probe(SqliteConnection& connection, std::string_view search)
     if (isCode(search))
         return {CatalogPlan::matchesFirst};
     if (isShort(search))
-        return shortProbe(connection, search);
+        return KeptAnswers<Probe>::on(connection, "pos.catalog.shortProbes")
+            .answer(connection, std::string(search),
+                    [&connection, search] { return shortProbe(connection, search); });
     return {CatalogPlan::inSearchOrder};
 }
 
