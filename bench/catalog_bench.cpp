@@ -29,10 +29,14 @@ struct Fixture {
     std::unique_ptr<AppDatabase> db = folder.open();
     std::unique_ptr<SqliteConnection> direct;
     std::int64_t appCacheSetting = 0; // the app's own PRAGMA cache_size, given to both
+    double seedMs = 0;                // the catalogue written in one transaction, triggers and all
 
     Fixture()
     {
+        const auto start = std::chrono::steady_clock::now();
         pos::bench::seedLargeCatalog(*db);
+        seedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
         direct = std::make_unique<SqliteConnection>(pos::test::openRaw(folder.file()));
         appCacheSetting = pos::test::awaitTask(
             db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA cache_size"); }));
@@ -177,6 +181,43 @@ void catalogItems(benchmark::State& state, const std::string& search, const Cate
     count(state, rows, search, category);
 }
 
+// Catalog::items the first time after the catalogue changed: one or two characters probe the
+// search index again, since every change drops the probes kept on the connection.
+void catalogItemsAfterAChange(benchmark::State& state, const std::string& search)
+{
+    Catalog catalog(*fixture().db);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pos::test::awaitTask(fixture().db->run([](SqliteConnection& connection) {
+            connection.exec("UPDATE taxes SET name = name WHERE id = 'vat'");
+        }));
+        state.ResumeTiming();
+        rows = pos::test::awaitTask(catalog.items(search)).size();
+    }
+    count(state, rows, search, std::nullopt);
+}
+
+// What the catalogue costs to write and to keep: the seed's time and the file's size (MiB).
+void catalogWritten(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture().seedMs);
+    state.counters["seedMs"] = fixture().seedMs;
+    state.counters["fileMiB"] =
+        static_cast<double>(fixture().direct->firstInt64("PRAGMA page_count") *
+                            fixture().direct->firstInt64("PRAGMA page_size")) /
+        1048576.0;
+}
+
+// The hop alone: an empty job on the database's worker, and back.
+void emptyJob(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            pos::test::awaitTask(fixture().db->run([](SqliteConnection&) { return 0; })));
+}
+
 // Catalog::items with the cache of the argument (MiB), cold at first: what memory buys.
 void catalogItemsWithCache(benchmark::State& state, const std::string& search)
 {
@@ -244,5 +285,13 @@ BENCHMARK_CAPTURE(catalogItemsWithCache, two_chars_in_no_name, std::string("qx")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(catalogByBarcode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(catalogItemsAfterAChange, one_char, std::string("a"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(catalogItemsAfterAChange, two_chars, std::string("ib"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(emptyJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(catalogWritten)->Iterations(1);
 
 } // namespace

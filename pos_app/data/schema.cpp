@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace pos::app {
 
@@ -25,33 +26,43 @@ void append(std::vector<std::string>& to, std::vector<std::string> more)
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-// The first five bytes of the text (UTF-8), big-endian, shorter texts padded with zero bytes: an
+// The first four bytes of the text (UTF-8), big-endian, shorter texts padded with zero bytes: an
 // integer that orders texts as their BINARY collation does, but for texts that share those bytes.
 std::string leadingBytes(const std::string& text)
 {
-    const std::string hex = "(hex(substr(" + text + ", 1, 5)) || '0000000000')";
+    constexpr int digits = 8;
+    const std::string hex = "(hex(substr(" + text + ", 1, 4)) || '00000000')";
     std::string value;
-    for (int digit = 0; digit < 10; ++digit)
+    for (int digit = 0; digit < digits; ++digit)
         value.append(digit == 0 ? "(" : " | ")
             .append("((instr('0123456789ABCDEF', substr(" + hex + ", " + std::to_string(digit + 1) +
-                    ", 1)) - 1) << " + std::to_string(4 * (9 - digit)) + ")");
+                    ", 1)) - 1) << " + std::to_string(4 * (digits - 1 - digit)) + ")");
     return value + ")";
 }
 
-// A variant's search row: product name, a blank, the variant's name; and its SKU.
-std::string searchInsert()
+// What a search row is made of: the variants the join `from` and `where` select that are
+// sellable.
+std::string sellableVariants(const std::string& where)
 {
-    return "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
-        catalogSearchKey("p.name", "v.rowid") +
-        ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\n";
+    return "FROM variants v JOIN products p ON p.id = v.product_id WHERE " + where +
+        " AND v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 }
 
-// Removes the search rows of the variants that `from` selects, keyed under their product's name.
-std::string searchDelete(const std::string& productName, const std::string& variantRow,
-                         const std::string& from)
+// A sellable variant's search row: product name, a blank, the variant's name; and its SKU.
+std::string searchInsert(const std::string& where)
+{
+    return "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
+        catalogSearchKey("p.name", "p.category_id", "v.rowid") +
+        ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\n" + sellableVariants(where);
+}
+
+// Removes the search rows of the variants that `from` selects, keyed under their product's name
+// and category (a variant that was not sellable has none).
+std::string searchDelete(const std::string& productName, const std::string& categoryId,
+                         const std::string& variantRow, const std::string& from)
 {
     return "DELETE FROM catalog_search WHERE rowid IN (SELECT " +
-        catalogSearchKey(productName, variantRow) + " FROM " + from + ");\n";
+        catalogSearchKey(productName, categoryId, variantRow) + " FROM " + from + ");\n";
 }
 
 std::string salesSearchKey(const std::string& row)
@@ -67,11 +78,14 @@ std::string salesSearchKey(const std::string& row)
 
 } // namespace
 
-std::string catalogSearchKey(const std::string& productName, const std::string& variantRow)
+std::string catalogSearchKey(const std::string& productName, const std::string& categoryId,
+                             const std::string& variantRow)
 {
     return "(CASE WHEN " + variantRow + " BETWEEN 1 AND " + std::to_string(catalogSearchRowMask) +
-        " THEN (" + leadingBytes(productName) + " << " + std::to_string(catalogSearchRowBits) +
-        ") | " + variantRow + " ELSE -" + variantRow + " END)";
+        " THEN (" + leadingBytes(productName) + " << " + std::to_string(catalogSearchLeadShift) +
+        ") | (" + catalogSearchCategoryOf(categoryId) + " << " +
+        std::to_string(catalogSearchRowBits) + ") | " + variantRow + " ELSE -" + variantRow +
+        " END)";
 }
 
 std::string catalogSearchVariantRow(const std::string& searchRow)
@@ -80,38 +94,55 @@ std::string catalogSearchVariantRow(const std::string& searchRow)
         std::to_string(catalogSearchRowMask) + " ELSE -" + searchRow + " END)";
 }
 
+std::string catalogSearchCategoryOf(const std::string& categoryId)
+{
+    // A weighted sum of the first and last four characters and the length: any id spreads over
+    // the bits, and ids alike but for a character or two (numbered categories) differ in them.
+    std::string sum = "(coalesce(length(" + categoryId + "), 0) * 23";
+    const std::pair<int, int> weighted[] = {{1, 1},   {2, 3},   {3, 5},   {4, 7},
+                                            {-1, 11}, {-2, 13}, {-3, 17}, {-4, 19}};
+    for (const auto& [at, weight] : weighted)
+        sum.append(" + coalesce(unicode(substr(" + categoryId + ", " + std::to_string(at) +
+                   ", 1)), 0) * " + std::to_string(weight));
+    return "(" + sum + ") & " + std::to_string((1 << catalogSearchCategoryBits) - 1) + ")";
+}
+
+std::string catalogSearchMayBeOf(const std::string& searchRow, const std::string& categoryBits)
+{
+    return "(" + searchRow + " < 0 OR ((" + searchRow + " >> " +
+        std::to_string(catalogSearchRowBits) + ") & " +
+        std::to_string((1 << catalogSearchCategoryBits) - 1) + ") = " + categoryBits + ")";
+}
+
 std::vector<std::string> catalogSearchStatements()
 {
-    const std::string insert = searchInsert();
-    const std::string ofNewVariant =
-        "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND";
     // The search row of the variant before the change.
-    const std::string oldVariantRow =
-        searchDelete("p.name", "old.rowid", "products p WHERE p.id = old.product_id");
+    const std::string oldVariantRow = searchDelete("p.name", "p.category_id", "old.rowid",
+                                                   "products p WHERE p.id = old.product_id");
     // The search rows of the product's variants before the change.
-    const std::string oldProductRows =
-        searchDelete("old.name", "v.rowid", "variants v WHERE v.product_id = old.id");
+    const std::string oldProductRows = searchDelete("old.name", "old.category_id", "v.rowid",
+                                                    "variants v WHERE v.product_id = old.id");
+    const std::string ofNewVariant = searchInsert("v.rowid = new.rowid") + ";\nEND";
+    const std::string ofNewProduct = searchInsert("v.product_id = new.id") + ";\nEND";
     return {
         "CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram')",
         "CREATE INDEX IF NOT EXISTS products_name ON products (name)",
         "CREATE INDEX IF NOT EXISTS variants_product ON variants (product_id)",
-        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
+        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" +
             ofNewVariant,
         "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n" +
-            oldVariantRow + insert + ofNewVariant,
+            oldVariantRow + ofNewVariant,
         "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n" +
             oldVariantRow + "END",
         "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n" +
-            searchDelete("new.name", "v.rowid", "variants v WHERE v.product_id = new.id") + insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
-            "new.id;\nEND",
+            searchDelete("new.name", "new.category_id", "v.rowid",
+                         "variants v WHERE v.product_id = new.id") +
+            ofNewProduct,
         "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n" +
-            oldProductRows + insert +
-            "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = "
-            "new.id;\nEND",
+            oldProductRows + ofNewProduct,
         "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n" +
             oldProductRows + "END",
-        insert + "FROM variants v JOIN products p ON p.id = v.product_id",
+        searchInsert("1"),
     };
 }
 
@@ -247,7 +278,7 @@ std::vector<std::string> upgradeStatements(int from)
         append(statements, dropSalesSearchStatements());
     if (from < 7)
         append(statements, salesSearchStatements());
-    if (from >= 5 && from < 8) {
+    if (from >= 5 && from < 9) {
         append(statements, dropCatalogSearchStatements());
         append(statements, catalogSearchStatements());
     }

@@ -10,7 +10,7 @@ namespace pos::app {
 
 class SqliteConnection;
 
-constexpr int currentSchemaVersion = 8;
+constexpr int currentSchemaVersion = 9;
 
 // Test seam: called before each statement of the create and upgrade steps (a test can stop the
 // process there, or throw to make the step fail).
@@ -19,31 +19,43 @@ struct SchemaHooks {
 };
 
 // Brings the file to the current schema: the create step for version 0, the upgrade blocks
-// for 1 to 7, nothing for the current version. The steps and the user_version write share one
+// for 1 to 8, nothing for the current version. The steps and the user_version write share one
 // transaction, so a crash or failure leaves the file exactly as it was. Throws for a newer file.
 void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks = {});
 
 // The statements of each step, in the order they run.
 std::vector<std::string> createStatements();
 std::vector<std::string> upgradeStatements(int fromVersion);
-// The catalogue's full-text index of variants' names and SKUs (catalog_search), kept in step by
-// triggers and filled from the rows already there. Since schema 8 a search row's rowid runs in
-// the order of its product's name: catalogSearchKey.
+// The catalogue's full-text index of the sellable variants' names and SKUs (catalog_search), kept
+// in step by triggers and filled from the rows already there: a variant is in it while it and
+// its product are active and the product approved. A search row's rowid runs in the order of
+// its product's name and carries its category: catalogSearchKey.
 std::vector<std::string> catalogSearchStatements();
-// Removes the catalogue search of schemas 5 to 7, keyed by the variant's rowid alone.
+// Removes the catalogue search of schemas 5 to 8.
 std::vector<std::string> dropCatalogSearchStatements();
 
-// A variant's search row in the catalogue's full-text index: the first five bytes of its
-// product's name above its rowid, (leading bytes << catalogSearchRowBits) | rowid, so the index
-// hands its matches over in the order of their products' names, save among names that share
-// those bytes. A variant whose rowid does not fit below them is keyed by its negated rowid and
-// read apart. SQLite numbers rows from 1 up, and nothing here sets a variant's rowid.
+// A variant's search row in the catalogue's full-text index: the first four bytes of its
+// product's name, then eight bits of its product's category, then its rowid,
+// (leading bytes << catalogSearchLeadShift) | (category bits << catalogSearchRowBits) | rowid, so
+// the index hands its matches over in the order of their products' names, save among names that
+// share those bytes, and a category's matches are told from the rest by their keys alone but for
+// the few other categories of the same bits. A variant whose rowid does not fit below them is
+// keyed by its negated rowid and read apart. SQLite numbers rows from 1 up, and nothing here sets
+// a variant's rowid.
 constexpr int catalogSearchRowBits = 23;
 constexpr std::int64_t catalogSearchRowMask = (std::int64_t{1} << catalogSearchRowBits) - 1;
-// SQL of the key, of a product name and a variant rowid given as SQL.
-std::string catalogSearchKey(const std::string& productName, const std::string& variantRow);
+constexpr int catalogSearchCategoryBits = 8;
+constexpr int catalogSearchLeadShift = catalogSearchRowBits + catalogSearchCategoryBits;
+// SQL of the key, of a product name, its category id and a variant rowid given as SQL.
+std::string catalogSearchKey(const std::string& productName, const std::string& categoryId,
+                             const std::string& variantRow);
 // SQL of the variant rowid a search row (given as SQL) stands for.
 std::string catalogSearchVariantRow(const std::string& searchRow);
+// SQL of the category bits of a category id (given as SQL; NULL for none), as keys carry them.
+std::string catalogSearchCategoryOf(const std::string& categoryId);
+// SQL that is true when a search row (given as SQL) may be of the category whose bits (given as
+// SQL) are these: its key carries them, or it is keyed apart.
+std::string catalogSearchMayBeOf(const std::string& searchRow, const std::string& categoryBits);
 // The sales history's index of sale numbers, one per source (sales_search, store_sales_search),
 // kept in step with its table by triggers and filled from the rows already there. An index
 // row's rowid is a key in time order, (occurred_at << 31) | rowid of its sale, or -rowid for a

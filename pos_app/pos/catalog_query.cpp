@@ -1,5 +1,6 @@
 #include "pos_app/pos/catalog_query.h"
 
+#include "pos_app/pos/catalog_kept_answers.h"
 #include "pos_app/pos/full_text_query.h"
 
 #include "pos_app/data/schema.h"
@@ -92,16 +93,21 @@ constexpr std::string_view streamedMatch = " AND v.rowid IN (SELECT value FROM j
 constexpr std::string_view notStreamed = " AND v.rowid NOT IN (SELECT value FROM json_each(?))";
 constexpr std::string_view barcodeOnly =
     " AND v.id IN (SELECT b.variant_id FROM barcodes b WHERE b.code = ?)";
-// The sellable matches of the full-text query in the index's order, with their keys; each
-// match's product is tested on products_sellable_by_id alone.
+// The matches of the full-text query in the index's order, with their keys: the index holds the
+// sellable variants alone, so only a condition on their names or a category needs their rows.
+const std::string streamedKeys = "SELECT rowid, " + matchedVariant +
+    " FROM catalog_search WHERE catalog_search MATCH ? ORDER BY rowid";
+// The same with each match's variant and product, for a condition or a category; a category is
+// first told by the bits of the match's key, so only the matches that may be of it are joined.
 const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_search cs CROSS JOIN "
                                     "variants v ON v.rowid = " +
     catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
     std::string(sellable) + " AND catalog_search MATCH ?";
+const std::string streamedOfCategory =
+    " AND " + catalogSearchMayBeOf("cs.rowid", "?") + std::string(inCategory);
+// The bits of a category in the search index's keys.
+const std::string categoryBitsOf = "SELECT " + catalogSearchCategoryOf("?1");
 constexpr std::string_view inIndexOrder = " ORDER BY cs.rowid";
-// The variants of the full-text matches, up to the limit: they are listed whole when they are few.
-const std::string fullTextMatchRows =
-    "SELECT " + matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ? LIMIT ?";
 // The same matches with the barcode's variants, for a listing that reads every match whole.
 constexpr std::string_view streamedOrBarcode =
     " AND v.rowid IN (SELECT value FROM json_each(?) UNION SELECT bv.rowid FROM barcodes b "
@@ -479,54 +485,99 @@ struct Stream {
     std::vector<SqlValue> args = {};
 };
 
-// The streamed variants as a JSON array of rowids: the first 200 in the order of their product
-// names' leading bytes, and the rest of those that share the leading bytes of the 200th, since
-// among them any may come first by name; and every variant keyed apart. So the 200 listed are among
-// them, however many the index matches.
+// Variants' rowids as a JSON array, as the statements bind them.
+class RowList {
+public:
+    void add(std::int64_t row)
+    {
+        m_text.append(m_text.size() > 1 ? "," : "").append(std::to_string(row));
+    }
+    std::string text() const { return m_text + "]"; }
+
+private:
+    std::string m_text = "[";
+};
+
+// Where a stream of the index's matches, read in key order, may end: after the first 200 in the
+// order of their product names' leading bytes and the rest of those that share the leading bytes
+// of the 200th, since among them any may come first by name; every variant keyed apart comes
+// first and is kept. So the 200 listed are among the matches before the end, however many the
+// index holds.
+class StreamEnd {
+public:
+    // Whether the match of the key comes before the end; once one does not, none after it does.
+    bool before(std::int64_t key)
+    {
+        const std::int64_t lead = key >> catalogSearchLeadShift;
+        if (key >= 0 && m_inOrder >= listedAtMost && lead != m_lastLead)
+            return false;
+        if (key >= 0 && ++m_inOrder == listedAtMost)
+            m_lastLead = lead;
+        return true;
+    }
+
+private:
+    std::size_t m_inOrder = 0;
+    std::int64_t m_lastLead = -1;
+};
+
+// The streamed variants as a JSON array of rowids: those before the stream's end.
 std::string streamed(SqliteConnection& connection, const Stream& stream,
                      const std::optional<std::string>& categoryId)
 {
-    std::string sql = streamedMatches;
     std::vector<SqlValue> args = {stream.match};
-    if (categoryId) {
-        sql.append(inCategory);
-        args.emplace_back(*categoryId);
+    std::string sql = streamedKeys;
+    if (categoryId || !stream.condition.empty()) {
+        sql = streamedMatches;
+        if (categoryId) {
+            sql.append(streamedOfCategory);
+            auto bits = connection.prepare(categoryBitsOf);
+            bits.bind(1, *categoryId).step();
+            args.emplace_back(bits.int64(0));
+            args.emplace_back(*categoryId);
+        }
+        sql.append(stream.condition).append(inIndexOrder);
+        args.insert(args.end(), stream.args.begin(), stream.args.end());
     }
-    sql.append(stream.condition).append(inIndexOrder);
-    args.insert(args.end(), stream.args.begin(), stream.args.end());
     auto statement = connection.prepare(sql);
     for (std::size_t i = 0; i < args.size(); ++i)
         statement.bindValue(static_cast<int>(i + 1), args[i]);
-    std::string rows = "[";
-    std::size_t inOrder = 0;
-    std::int64_t lastLead = -1;
-    while (statement.step()) {
-        const std::int64_t key = statement.int64(0);
-        const std::int64_t lead = key >> catalogSearchRowBits;
-        if (key >= 0 && inOrder >= listedAtMost && lead != lastLead)
-            break;
-        if (key >= 0 && ++inOrder == listedAtMost)
-            lastLead = lead;
-        rows.append(rows.size() > 1 ? "," : "").append(std::to_string(statement.int64(1)));
-    }
-    return rows + "]";
+    RowList rows;
+    StreamEnd end;
+    while (statement.step() && end.before(statement.int64(0)))
+        rows.add(statement.int64(1));
+    return rows.text();
 }
 
-// The variants of the full-text matches as a JSON array of rowids, or none when there are more
-// than twice the listing: fewer are listed whole, as the plain statement lists them, since
-// setting the rest aside would cost a second read of the 200 listed.
-std::optional<std::string> fewFullTextMatches(SqliteConnection& connection, std::string_view search)
+// The variants of the full-text matches of three characters or more, read once in key order:
+// every one when they are no more than twice the listing, since they are then listed whole as
+// the plain statement lists them (setting the rest aside would cost a second read of the 200
+// listed); else, when `streaming`, the streamed ones.
+struct FullTextRows {
+    std::string rows;
+    bool whole = false;
+};
+
+FullTextRows fullTextRows(SqliteConnection& connection, std::string_view search, bool streaming)
 {
-    auto statement = connection.prepare(fullTextMatchRows);
-    statement.bind(1, fullTextPhrase(search))
-        .bind(2, static_cast<std::int64_t>(2 * listedAtMost) + 1);
-    std::string rows = "[";
-    for (std::size_t count = 0; statement.step(); ++count) {
-        if (count == 2 * listedAtMost)
-            return std::nullopt;
-        rows.append(count > 0 ? "," : "").append(std::to_string(statement.int64(0)));
+    auto statement = connection.prepare(streamedKeys);
+    statement.bind(1, fullTextPhrase(search));
+    RowList all;
+    RowList beforeEnd;
+    StreamEnd end;
+    bool ended = !streaming;
+    std::size_t count = 0;
+    while ((count <= 2 * listedAtMost || !ended) && statement.step()) {
+        const std::int64_t variant = statement.int64(1);
+        if (++count <= 2 * listedAtMost)
+            all.add(variant);
+        ended = ended || !end.before(statement.int64(0));
+        if (!ended)
+            beforeEnd.add(variant);
     }
-    return rows + "]";
+    if (count <= 2 * listedAtMost)
+        return {all.text(), true};
+    return {beforeEnd.text(), false};
 }
 
 // What the probe of the search found: the plan, and for one or two characters their candidate
@@ -555,6 +606,8 @@ Probe shortProbe(SqliteConnection& connection, std::string_view search)
     return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
 }
 
+// The probe of one or two characters reads the index's terms and ends: its answer is kept on the
+// connection until the file changes, since few such texts are typed again and again.
 Probe probe(SqliteConnection& connection, std::string_view search)
 {
     if (search.empty())
@@ -562,7 +615,9 @@ Probe probe(SqliteConnection& connection, std::string_view search)
     if (isCode(search))
         return {CatalogPlan::matchesFirst};
     if (isShort(search))
-        return shortProbe(connection, search);
+        return KeptAnswers<Probe>::on(connection, "pos.catalog.shortProbes")
+            .answer(connection, std::string(search),
+                    [&connection, search] { return shortProbe(connection, search); });
     return {CatalogPlan::inSearchOrder};
 }
 
@@ -573,10 +628,12 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
 {
     const std::string text(search);
     if (!isShort(search)) {
-        if (const auto few = fewFullTextMatches(connection, search))
-            return listing({variantsFirst, std::string(streamedOrBarcode), {*few, text}},
+        const FullTextRows found = fullTextRows(connection, search, !categoryId);
+        if (found.whole)
+            return listing({variantsFirst, std::string(streamedOrBarcode), {found.rows, text}},
                            categoryId);
-        const std::string rows = streamed(connection, {fullTextPhrase(search)}, categoryId);
+        const std::string rows =
+            categoryId ? streamed(connection, {fullTextPhrase(search)}, categoryId) : found.rows;
         return namesFirst(
             {{foundFirst, std::string(streamedMatch), {rows}},
              {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, rows}}},

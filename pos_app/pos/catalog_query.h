@@ -34,7 +34,7 @@ CatalogStatement catalogItemsStatement(std::string_view search,
 // walks the sellable products in name order and keeps the variants that match, so it stops
 // after the first 200: cheap while the matches are many. inSearchOrder reads the full-text
 // matches in the index's own order, which is that of their products' names but for names
-// that share their first five bytes, up to the 200th and those that share its bytes, and
+// that share their first four bytes, up to the 200th and those that share its bytes, and
 // orders only those: cheap however many the matches are, and read once.
 enum class CatalogPlan { matchesFirst, inNameOrder, inSearchOrder };
 

@@ -148,6 +148,59 @@ inline std::vector<std::string> schemaVersion5CatalogueSearch()
     };
 }
 
+// The catalogue search of schema 8: every variant with a product, keyed by the first five bytes
+// of its product's name above its rowid.
+inline std::vector<std::string> schemaVersion8CatalogueSearch()
+{
+    const auto leadingBytes = [](const std::string& text) {
+        const std::string hex = "(hex(substr(" + text + ", 1, 5)) || '0000000000')";
+        std::string value;
+        for (int digit = 0; digit < 10; ++digit)
+            value.append(digit == 0 ? "(" : " | ")
+                .append("((instr('0123456789ABCDEF', substr(" + hex + ", " +
+                        std::to_string(digit + 1) + ", 1)) - 1) << " +
+                        std::to_string(4 * (9 - digit)) + ")");
+        return value + ")";
+    };
+    const auto key = [&](const std::string& productName, const std::string& variantRow) {
+        return "(CASE WHEN " + variantRow + " BETWEEN 1 AND 8388607 THEN (" +
+            leadingBytes(productName) + " << 23) | " + variantRow + " ELSE -" + variantRow +
+            " END)";
+    };
+    const auto remove = [&](const std::string& productName, const std::string& variantRow,
+                            const std::string& from) {
+        return "DELETE FROM catalog_search WHERE rowid IN (SELECT " + key(productName, variantRow) +
+            " FROM " + from + ");\n";
+    };
+    const std::string insert = "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
+        key("p.name", "v.rowid") + ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\n";
+    const std::string ofNewVariant =
+        "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.rowid = new.rowid;\nEND";
+    const std::string ofNewProduct =
+        "FROM variants v JOIN products p ON p.id = v.product_id WHERE v.product_id = new.id;\nEND";
+    const std::string oldVariantRow =
+        remove("p.name", "old.rowid", "products p WHERE p.id = old.product_id");
+    const std::string oldProductRows =
+        remove("old.name", "v.rowid", "variants v WHERE v.product_id = old.id");
+    return {
+        "CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram')",
+        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" + insert +
+            ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n" +
+            oldVariantRow + insert + ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n" +
+            oldVariantRow + "END",
+        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n" +
+            remove("new.name", "v.rowid", "variants v WHERE v.product_id = new.id") + insert +
+            ofNewProduct,
+        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n" +
+            oldProductRows + insert + ofNewProduct,
+        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n" +
+            oldProductRows + "END",
+        insert + "FROM variants v JOIN products p ON p.id = v.product_id",
+    };
+}
+
 // What schema 5 added: the catalogue search with the two indexes of its triggers.
 inline std::vector<std::string> schemaVersion5Additions()
 {

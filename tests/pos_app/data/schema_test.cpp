@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <set>
 
 namespace pos::app {
@@ -107,6 +108,12 @@ void writeOldFile(const std::filesystem::path& file, int version)
     if (version >= 7)
         for (auto& s : salesSearchStatements())
             statements.push_back(s);
+    if (version >= 8) {
+        for (auto& s : dropCatalogSearchStatements())
+            statements.push_back(s);
+        for (auto& s : schemaVersion8CatalogueSearch())
+            statements.push_back(s);
+    }
     for (const auto& s : statements)
         c.exec(s);
     for (const auto& s : catalogueRows)
@@ -254,28 +261,45 @@ TEST(Schema, UpgradesVersion6FileRekeyingTheSalesSearchInTimeOrder)
         inTurn({dropSalesSearchStatements(), salesSearchStatements(), rekeyedCatalogueSearch()}));
 }
 
-// Schemas 5 to 7 keyed each catalogue search row by its variant's rowid; the upgrade keys them
-// in the order of their products' names.
-TEST(Schema, UpgradesVersion7FileRekeyingTheCatalogueSearchInNameOrder)
+// Schemas 5 to 7 keyed each catalogue search row by its variant's rowid, schema 8 by its product's
+// name; both held every variant with a product. The upgrade keeps the sellable ones alone, keyed
+// in the order of their products' names and with their categories.
+TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNameOrder)
 {
-    DatabaseFolder folder;
-    writeOldFile(folder.file(), 7);
-    {
-        auto old = openRaw(folder.file());
-        ASSERT_EQ(old.firstInt64("SELECT max(rowid) FROM catalog_search"), 3);
+    const struct {
+        int version;
+        std::int64_t largestKey; // of the old search
+    } files[] = {{7, 7},
+                 {8, // "Soap" above the rowid of its inactive variant
+                  (std::int64_t{'S'} << 55) | (std::int64_t{'o'} << 47) |
+                      (std::int64_t{'a'} << 39) | (std::int64_t{'p'} << 31) | 7}};
+    for (const auto& [version, largestKey] : files) {
+        SCOPED_TRACE(version);
+        DatabaseFolder folder;
+        writeOldFile(folder.file(), version);
+        {
+            auto old = openRaw(folder.file());
+            old.exec("INSERT INTO products (id, name, category_id, tax_inclusive, is_active, "
+                     "approval_status) VALUES ('p3', 'Pending', 'c', 1, 1, 'pending'), "
+                     "('p4', 'Retired', 'c', 1, 0, 'approved')");
+            old.exec("INSERT INTO variants (id, product_id, name, price, is_active) VALUES ('v5', "
+                     "'p3', 'Box', 1, 1), ('v6', 'p4', 'Box', 1, 1), ('v7', 'p2', 'Off', 1, 0)");
+            ASSERT_EQ(old.firstInt64("SELECT count(*) FROM catalog_search"), 6);
+            ASSERT_EQ(old.firstInt64("SELECT max(rowid) FROM catalog_search"), largestKey);
+        }
+        std::vector<std::string> ran;
+        auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+        onWorker(*db, [](SqliteConnection& c) {
+            EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
+            EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+            EXPECT_EQ(searchRows(c), catalogueSearch);
+            EXPECT_EQ(searchRowsInKeyOrder(c),
+                      (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2",
+                                                "Soap Bar v3"}));
+            EXPECT_EQ(salesSearchRows(c), salesSearch);
+        });
+        EXPECT_EQ(ran, rekeyedCatalogueSearch());
     }
-    std::vector<std::string> ran;
-    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
-    onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
-        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-        EXPECT_EQ(searchRows(c), catalogueSearch);
-        EXPECT_EQ(
-            searchRowsInKeyOrder(c),
-            (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3"}));
-        EXPECT_EQ(salesSearchRows(c), salesSearch);
-    });
-    EXPECT_EQ(ran, rekeyedCatalogueSearch());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.
@@ -433,7 +457,7 @@ TEST_F(SearchNames, SalesSearchKeysRunInTimeOrder)
                             "D 4", "E 5"));
 }
 
-// A search row's key holds its product name's first five bytes above its variant's rowid, so the
+// A search row's key holds its product name's first four bytes above its variant's rowid, so the
 // index runs in name order whatever order the rows came in; names that share those bytes tie
 // on them. A rename moves the keys; a rowid the key cannot hold is keyed by its negation.
 TEST_F(SearchNames, CatalogueSearchKeysRunInProductNameOrder)
@@ -466,6 +490,60 @@ TEST_F(SearchNames, CatalogueSearchKeysRunInProductNameOrder)
               (std::vector<std::string>{"A x v9", "Aspirin Small v6", "Banana  v7", "Soap Bar v3",
                                         "Éclair  v8"}));
     EXPECT_EQ(search().size(), 5u);
+}
+
+// A variant is searched while it and its product are active and the product approved: every
+// change that makes it sellable or not adds or removes its row, and its category moves its key.
+TEST_F(SearchNames, OnlySellableVariantsAreSearchedAndTheirKeysCarryTheirCategory)
+{
+    // Each searched variant with the category bits its key carries and those of its category.
+    const auto categoryBits = [this] {
+        return read([](SqliteConnection& c) {
+            std::map<std::string, std::pair<std::int64_t, std::int64_t>> bits;
+            auto statement = c.prepare(
+                "SELECT v.id, (cs.rowid >> " + std::to_string(catalogSearchRowBits) + ") & 255, " +
+                catalogSearchCategoryOf("p.category_id") +
+                " FROM catalog_search cs JOIN variants v ON v.rowid = " +
+                catalogSearchVariantRow("cs.rowid") + " JOIN products p ON p.id = v.product_id");
+            while (statement.step())
+                bits[statement.text(0)] = {statement.int64(1), statement.int64(2)};
+            return bits;
+        });
+    };
+    const SearchRows withoutSoap = {{"Paracetamol ", ""}, {"Paracetamol 500mg", "PAR500"}};
+    const SearchRows withoutV1 = {{"Paracetamol ", ""}, {"Soap Bar", ""}};
+    const struct {
+        const char* change;
+        SearchRows rows;
+    } changes[] = {
+        {"UPDATE variants SET is_active = 0 WHERE id = 'v3'", withoutSoap},
+        {"UPDATE variants SET is_active = 1 WHERE id = 'v3'", catalogueSearch},
+        {"UPDATE products SET is_active = 0 WHERE id = 'p2'", withoutSoap},
+        {"UPDATE products SET is_active = 1, approval_status = 'pending' WHERE id = 'p2'",
+         withoutSoap},
+        {"UPDATE products SET approval_status = 'approved' WHERE id = 'p2'", catalogueSearch},
+        {"UPDATE products SET category_id = 'Syrup' WHERE id = 'p2'", catalogueSearch},
+        {"UPDATE variants SET is_active = 0 WHERE id = 'v1'", withoutV1},
+        {"UPDATE products SET category_id = 'Cream', name = 'Paracetamol' WHERE id = 'p1'",
+         withoutV1},
+        {"INSERT INTO products (id, name, tax_inclusive, is_active, approval_status) VALUES "
+         "('p9', 'Late', 1, 1, 'rejected')",
+         withoutV1},
+        {"UPDATE products SET category_id = NULL WHERE id = 'p2'", withoutV1},
+    };
+    for (const auto& [change, rows] : changes) {
+        SCOPED_TRACE(change);
+        exec(change);
+        EXPECT_EQ(search(), rows);
+        for (const auto& [variant, bits] : categoryBits())
+            EXPECT_EQ(bits.first, bits.second) << variant;
+    }
+    const auto [syrup, none] = read([](SqliteConnection& c) {
+        return std::pair(c.firstInt64("SELECT " + catalogSearchCategoryOf("'Syrup'")),
+                         c.firstInt64("SELECT " + catalogSearchCategoryOf("NULL")));
+    });
+    EXPECT_NE(syrup, none);
+    EXPECT_EQ(categoryBits().at("v3").first, none);
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)

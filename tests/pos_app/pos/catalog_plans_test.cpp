@@ -50,6 +50,9 @@ std::string barcodeOf(int i, int v)
 }
 
 const std::string longNumber = "123456789012345678901234567890";
+// A category whose search keys carry the same bits as those of "tabs": a listing of "tabs" must
+// tell them apart by their products.
+const std::string tabsAlike = "abpy";
 
 Json catalogueRows(const std::string& stream)
 {
@@ -69,6 +72,7 @@ Json catalogueRows(const std::string& stream)
                               .name = productName(i),
                               .categoryId = i % 3 == 0 ? std::optional<std::string>("tabs")
                                   : i % 3 == 1         ? std::optional<std::string>("liquids")
+                                  : i % 6 == 5         ? std::optional<std::string>(tabsAlike)
                                                        : std::nullopt,
                               .taxId = taxes[i % taxes.size()],
                               .taxInclusive = i % 2 == 0,
@@ -256,6 +260,28 @@ TEST_P(CatalogPlansIn, BothPlansListWhatThePlainStatementLists)
 INSTANTIATE_TEST_SUITE_P(AnyOrOne, CatalogPlansIn,
                          ::testing::Values(std::nullopt, std::optional<std::string>("tabs")),
                          [](const auto& param) { return param.param.value_or("any"); });
+
+TEST_F(CatalogPlans, ACategoryOfTheSameKeyBitsIsNotListed)
+{
+    const auto bitsOf = [this](const std::string& category) {
+        return read([&](SqliteConnection& c) {
+            auto statement = c.prepare("SELECT " + catalogSearchCategoryOf("?1"));
+            statement.bind(1, std::string_view(category));
+            statement.step();
+            return statement.int64(0);
+        });
+    };
+    ASSERT_EQ(bitsOf(tabsAlike), bitsOf("tabs")) << "the seed no longer holds the case";
+    for (const std::string search : {"Tablets", "ib", "Para", "Zenmi"}) {
+        SCOPED_TRACE(search);
+        const auto tabs = listed(search, "tabs");
+        const auto alike = listed(search, tabsAlike);
+        ASSERT_FALSE(tabs.empty());
+        ASSERT_FALSE(alike.empty());
+        for (const auto& item : alike)
+            EXPECT_EQ(std::count(tabs.begin(), tabs.end(), item), 0) << item.name;
+    }
+}
 
 TEST_F(CatalogPlans, MatchesAreStreamedInSearchOrderUnlessTooManyTermsBeginWithThem)
 {

@@ -307,5 +307,25 @@ TEST_F(CatalogTest, PullUpdatesAndDeletesReachTheSearch)
     EXPECT_THAT(found("peps"), ElementsAreArray({"v-330"}));
 }
 
+// What one or two characters find is planned from the catalogue and the plan kept for the next
+// search of the same text: a change by the database itself, and one by another connection to the
+// file, are each found by the next search.
+TEST_F(CatalogTest, ShortSearchesFindWhatEachChangeOfTheCatalogueAdds)
+{
+    EXPECT_THAT(found("qx"), ElementsAreArray(std::vector<std::string>{}));
+    write([](SqliteConnection& c) {
+        t::writeCatalogRows(c, "products", page(t::ProductRow{.id = "p-qx", .name = "Aqxb"}));
+        t::writeCatalogRows(c, "variants",
+                            page(t::VariantRow{.id = "v-box", .productId = "p-qx", .name = "Box"}));
+    });
+    EXPECT_THAT(found("qx"), ElementsAreArray({"v-box"}));
+    auto other = t::openRaw(folder().file());
+    other.exec("INSERT INTO variants (id, product_id, name, price, is_active) VALUES "
+               "('v-can', 'p-qx', 'Can', 100, 1)");
+    EXPECT_THAT(found("qx"), ElementsAreArray({"v-box", "v-can"}));
+    other.exec("UPDATE variants SET is_active = 0 WHERE id = 'v-box'");
+    EXPECT_THAT(found("qx"), ElementsAreArray({"v-can"}));
+}
+
 } // namespace
 } // namespace pos::app

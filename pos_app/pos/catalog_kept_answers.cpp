@@ -1,0 +1,29 @@
+#include "pos_app/pos/catalog_kept_answers.h"
+
+#include "pos_app/data/sqlite_connection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace pos::app {
+
+ConnectionStamp stampOf(SqliteConnection& connection)
+{
+    // The connection's own changes count the rows of every statement and trigger, rolled back or
+    // not; data_version moves with every commit of another connection, of any process.
+    return {connection.firstInt64("PRAGMA data_version"),
+            sqlite3_total_changes64(connection.handle())};
+}
+
+void* keptOn(SqliteConnection& connection, const char* name)
+{
+    return sqlite3_get_clientdata(connection.handle(), name);
+}
+
+void keepOn(SqliteConnection& connection, const char* name, void* kept, void (*destroy)(void*))
+{
+    // On failure SQLite has destroyed what was to be kept.
+    if (sqlite3_set_clientdata(connection.handle(), name, kept, destroy) != SQLITE_OK)
+        throw SqliteError(SQLITE_NOMEM, "Could not keep data on the connection.");
+}
+
+} // namespace pos::app
