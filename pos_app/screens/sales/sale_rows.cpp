@@ -108,6 +108,8 @@ private:
         m_number = listCell(QString(), TextRole::titleSmall);
         layout->addWidget(m_number);
         m_register = listCell(QString(), TextRole::bodyMedium);
+        // A name the store gave: it reads in its own direction on the page's side.
+        m_register->setOwnDirection(true);
         layout->addWidget(m_register);
         m_when = new QWidget;
         auto* whenRow = new QHBoxLayout(m_when);
