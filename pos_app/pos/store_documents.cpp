@@ -144,17 +144,20 @@ struct NumberIndex {
     SqlText newest; // (rowid, key) of the query's matches below a key, newest first, up to a limit
     SqlText unordered; // the rowids of the matches keyed below 0, up to a limit
     SqlText listed;    // the source's rows among a JSON list of rowids
+    SqlText unkeyed;   // one index row keyed below 0, if any
 };
 constexpr NumberIndex storeSalesIndex{
     "SELECT rowid & 2147483647, rowid FROM store_sales_search WHERE store_sales_search MATCH ? "
     "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
     "SELECT -rowid FROM store_sales_search WHERE store_sales_search MATCH ? AND rowid < 0 LIMIT ?",
-    "store_sales.rowid IN (SELECT value FROM json_each(?))"};
+    "store_sales.rowid IN (SELECT value FROM json_each(?))",
+    "SELECT 1 FROM store_sales_search WHERE rowid < 0 LIMIT 1"};
 constexpr NumberIndex salesIndex{
     "SELECT rowid & 2147483647, rowid FROM sales_search WHERE sales_search MATCH ? "
     "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
     "SELECT -rowid FROM sales_search WHERE sales_search MATCH ? AND rowid < 0 LIMIT ?",
-    "sales.rowid IN (SELECT value FROM json_each(?))"};
+    "sales.rowid IN (SELECT value FROM json_each(?))",
+    "SELECT 1 FROM sales_search WHERE rowid < 0 LIMIT 1"};
 
 // Newest first, ties in the order of the (occurred_at, number, id) index; each sale once.
 template <class Row>
@@ -198,6 +201,10 @@ std::vector<typename Table::Row> listedRows(SqliteConnection& connection, const 
 std::optional<std::vector<std::int64_t>>
 unkeyedMatches(SqliteConnection& connection, const NumberIndex& index, const std::string& query)
 {
+    // Matching costs as much as the newest matches did, and there is seldom a row to match: a
+    // scan of the keys below 0, which are the index's first rows, says whether there is one.
+    if (!connection.prepare(index.unkeyed.text()).step())
+        return std::vector<std::int64_t>{};
     auto unordered = connection.prepare(index.unordered.text());
     unordered.bind(1, query).bind(2, indexedAtMost + 1);
     std::vector<std::int64_t> rowids;

@@ -2,6 +2,7 @@
 #include "pos_app/screens/sales/sale_details.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/sales/return_dialog.h"
 #include "pos_app/screens/sales/void_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
@@ -99,7 +100,9 @@ QString saleTimeText(const AppLocalizations& l, DateTime when)
 
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when)
 {
-    return l.saleSubtitle({.registerName = QString::fromStdString(registerName),
+    // The register's name as one piece: whatever its script and the marks it holds, the date and
+    // time beside it keep their places in either direction.
+    return l.saleSubtitle({.registerName = nameIsolated(QString::fromStdString(registerName)),
                            .date = ltrIsolated(saleDateText(l, when)),
                            .time = ltrIsolated(saleTimeText(l, when))});
 }

@@ -37,7 +37,7 @@ ColorRef statusColor(const SaleSummary& sale)
 class SaleRow : public ListRow {
 public:
     SaleRow(SaleRowForm form, std::function<void(const std::string&)> open)
-        : ListRow(QString(), form != SaleRowForm::table, [this] { m_open(m_saleId); }),
+        : ListRow(QString(), form != SaleRowForm::table, [this] { m_open(m_sale.id); }),
           m_open(std::move(open))
     {
         auto* layout = new QHBoxLayout(this);
@@ -53,29 +53,44 @@ public:
     // The table's cells in column order.
     SaleCells cells() const { return {m_number, m_register, m_when, m_status, m_total}; }
 
-    void fill(const AppLocalizations& l, const SaleSummary& sale)
+    // Lists that sale from now on: its id and name at once, its texts once filled. The sale a
+    // row already shows stays filled.
+    void assign(const SaleSummary& sale)
     {
-        m_saleId = sale.id;
+        if (sale == m_sale)
+            return;
+        m_sale = sale;
+        m_filled = false;
         setObjectName(QStringLiteral("sale-") + QString::fromStdString(sale.id));
-        m_number->setText(QString::fromStdString(sale.number));
-        m_total->setText(moneyText(sale.total));
+    }
+    const std::string& saleId() const { return m_sale.id; }
+    bool isFilled() const { return m_filled; }
+    // Shows the texts of the sale assigned.
+    void fill(const AppLocalizations& l)
+    {
+        m_filled = true;
+        m_number->setText(QString::fromStdString(m_sale.number));
+        m_total->setText(moneyText(m_sale.total));
         if (m_voidedChip) {
-            m_subtitle->setText(saleSubtitleText(l, sale.registerName, sale.occurredAt));
+            m_subtitle->setText(saleSubtitleText(l, m_sale.registerName, m_sale.occurredAt));
             m_voidedChip->setText(l.saleVoided());
-            m_voidedChip->setVisible(sale.voided);
+            m_voidedChip->setVisible(m_sale.voided);
             keepWholeInTooltips({m_number, m_subtitle});
             return;
         }
-        m_register->setText(QString::fromStdString(sale.registerName));
-        m_date->setText(ltrIsolated(saleDateText(l, sale.occurredAt)));
-        m_time->setText(ltrIsolated(saleTimeText(l, sale.occurredAt)));
-        m_status->setText(sale.voided ? l.saleVoided() : l.saleCompleted());
-        m_status->setColor(statusColor(sale));
+        m_register->setText(QString::fromStdString(m_sale.registerName));
+        m_date->setText(ltrIsolated(saleDateText(l, m_sale.occurredAt)));
+        m_time->setText(ltrIsolated(saleTimeText(l, m_sale.occurredAt)));
+        m_status->setText(m_sale.voided ? l.saleVoided() : l.saleCompleted());
+        m_status->setColor(statusColor(m_sale));
         keepWholeInTooltips({m_number, m_register, m_date, m_time, m_status});
     }
+    // Its texts are to be filled again, in another language.
+    void unfill() { m_filled = false; }
     void empty()
     {
-        m_saleId.clear();
+        m_sale = SaleSummary{};
+        m_filled = false;
         setObjectName(QString());
         setSelected(false);
         hide();
@@ -93,6 +108,8 @@ private:
         m_number = listCell(QString(), TextRole::titleSmall);
         layout->addWidget(m_number);
         m_register = listCell(QString(), TextRole::bodyMedium);
+        // A name the store gave: it reads in its own direction on the page's side.
+        m_register->setOwnDirection(true);
         layout->addWidget(m_register);
         m_when = new QWidget;
         auto* whenRow = new QHBoxLayout(m_when);
@@ -135,7 +152,8 @@ private:
     }
 
     std::function<void(const std::string&)> m_open;
-    std::string m_saleId;
+    SaleSummary m_sale;
+    bool m_filled = false;
     ThemedText* m_number = nullptr;
     ThemedText* m_total = nullptr;
     // The table's cells
@@ -151,26 +169,26 @@ private:
 
 namespace {
 
-// Refits the table's columns whenever the rows' width changes: a scroll bar that appears
-// narrows the rows without a change of the page.
-class ColumnFitter : public QObject {
+// Calls `changed` when what of `target` is in sight may have changed: the rows scrolled, the
+// viewport or the rows resized, a row moved by the layout.
+class SightWatch : public QObject {
 public:
-    ColumnFitter(QWidget* holder, std::function<void()> fit)
-        : QObject(holder), m_fit(std::move(fit))
+    SightWatch(QObject* target, std::function<void(QEvent::Type)> changed)
+        : QObject(target), m_changed(std::move(changed))
     {
-        holder->installEventFilter(this);
+        target->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize)
-            m_fit();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            m_changed(event->type());
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_fit;
+    std::function<void(QEvent::Type)> m_changed;
 };
 
 } // namespace
@@ -179,11 +197,52 @@ SaleRows::SaleRows(QWidget* holder, std::function<void(const std::string&)> open
     : m_column(static_cast<QVBoxLayout*>(holder->layout())), m_open(std::move(open))
 {
     m_column->addStretch(1);
-    // The viewport the rows are shown in (the rows' own width follows from their columns), and
-    // the rows, which follow the viewport.
-    new ColumnFitter(holder, [this] { fitColumns(); });
-    if (holder->parentWidget())
-        new ColumnFitter(holder->parentWidget(), [this] { fitColumns(); });
+    // The rows' holder, which scrolls, and the viewport it scrolls in; a scroll bar that appears
+    // narrows the rows without a change of the page.
+    for (QWidget* place : {holder, holder->parentWidget()}) {
+        if (!place)
+            continue;
+        new SightWatch(place, [this](QEvent::Type type) {
+            if (fillInSight() || type == QEvent::Resize)
+                fitColumns();
+        });
+    }
+}
+
+bool SaleRows::inSight(const SaleRow* row) const
+{
+    const QWidget* holder = m_column->parentWidget();
+    const QWidget* viewport = holder->parentWidget();
+    if (!viewport)
+        return true;
+    return row->geometry().intersects(QRect(-holder->pos(), viewport->size()));
+}
+
+bool SaleRows::fillIfInSight(SaleRow* row)
+{
+    if (!m_texts || row->isFilled() || row->isHidden() || !inSight(row))
+        return false;
+    row->fill(*m_texts);
+    return widens(row);
+}
+
+bool SaleRows::fillInSight()
+{
+    bool widened = false;
+    for (SaleRow* row : m_rows)
+        widened = fillIfInSight(row) || widened;
+    return widened;
+}
+
+bool SaleRows::widens(const SaleRow* row) const
+{
+    if (m_form != SaleRowForm::table || !m_header)
+        return false;
+    const SaleCells cells = row->cells();
+    for (std::size_t c = 0; c < saleColumnCount; ++c)
+        if (cells[c]->sizeHint().width() > m_natural[c])
+            return true;
+    return false;
 }
 
 void SaleRows::useHeader(const SaleCells& header)
@@ -196,20 +255,27 @@ void SaleRows::fitColumns()
 {
     if (m_form != SaleRowForm::table || !m_header)
         return;
-    std::vector<SaleCells> rows{*m_header};
-    for (const SaleRow* row : m_rows)
-        if (!row->isHidden())
-            rows.push_back(row->cells());
-    std::vector<int> natural(saleColumnCount, 0);
-    for (const SaleCells& cells : rows)
+    // Only the filled rows are measured: the others still show sales they no longer list.
+    std::fill(m_natural.begin(), m_natural.end(), 0);
+    const auto measure = [this](const SaleCells& cells) {
         for (std::size_t c = 0; c < saleColumnCount; ++c)
-            natural[c] = std::max(natural[c], cells[c]->sizeHint().width());
+            m_natural[c] = std::max(m_natural[c], cells[c]->sizeHint().width());
+    };
+    measure(*m_header);
+    std::vector<SaleCells> rows{*m_header};
+    for (const SaleRow* row : m_rows) {
+        if (row->isHidden())
+            continue;
+        rows.push_back(row->cells());
+        if (row->isFilled())
+            measure(rows.back());
+    }
     // What the list shows of the rows, less their margins and the spacing between their cells,
     // as the header has them.
     const QWidget* holder = m_column->parentWidget();
     const QWidget* shown = holder->parentWidget() ? holder->parentWidget() : holder;
     const int room = shown->width() - 2 * 16 - int(saleColumnCount - 1) * 12;
-    const std::vector<int> widths = fittedColumns(natural, 1, saleColumnCount - 1, room);
+    const std::vector<int> widths = fittedColumns(m_natural, 1, saleColumnCount - 1, room);
     for (const SaleCells& cells : rows)
         for (std::size_t c = 0; c < saleColumnCount; ++c)
             if (cells[c]->width() != widths[c] || cells[c]->minimumWidth() != widths[c])
@@ -225,23 +291,33 @@ void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& s
         m_rows.clear();
         m_form = form;
     }
+    if (m_texts && m_texts->localeName() != l.localeName())
+        for (SaleRow* row : m_rows)
+            row->unfill();
+    m_texts = l;
     m_column->setSpacing(form == SaleRowForm::table ? 0
                                                     : (form == SaleRowForm::tabletCard ? 12 : 8));
     while (m_rows.size() < sales.size()) {
         auto* row = new SaleRow(form, m_open);
         m_column->insertWidget(static_cast<int>(m_rows.size()), row);
         m_rows.push_back(row);
+        // A row the layout moves into sight.
+        new SightWatch(row, [this, row](QEvent::Type) {
+            if (fillIfInSight(row))
+                fitColumns();
+        });
     }
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         if (i >= sales.size()) {
             m_rows[i]->empty();
             continue;
         }
-        m_rows[i]->fill(l, sales[i]);
+        m_rows[i]->assign(sales[i]);
         // Shown at once: rows shown by the layout only on its next pass would be missing from
         // the frame the new text is painted in.
         m_rows[i]->show();
     }
+    fillInSight();
     fitColumns();
 }
 
@@ -254,10 +330,8 @@ void SaleRows::hideAll()
 QWidget* SaleRows::select(const std::optional<std::string>& saleId, bool marked)
 {
     QWidget* selected = nullptr;
-    const QString name =
-        saleId ? QStringLiteral("sale-") + QString::fromStdString(*saleId) : QString();
     for (SaleRow* row : m_rows) {
-        const bool isIt = saleId && row->objectName() == name;
+        const bool isIt = saleId && !row->isHidden() && row->saleId() == *saleId;
         row->setSelected(isIt && marked);
         if (isIt)
             selected = row;

@@ -1,7 +1,10 @@
 // The rows of the sales history's list, kept and refilled as the listed sales change: making and
 // styling a hundred rows of widgets for every keystroke held the UI thread for a tenth of a second.
+// Only the rows in sight are filled and measured; the others as they come into sight, so what a
+// keystroke costs does not grow with the number of sales listed.
 #pragma once
 
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/state/pos_state.h"
 
 #include <array>
@@ -15,7 +18,6 @@ class QWidget;
 
 namespace pos::app {
 
-class AppLocalizations;
 class SaleRow;
 
 enum class SaleRowForm { table, tabletCard, phoneCard };
@@ -31,7 +33,8 @@ public:
     SaleRows(QWidget* holder, std::function<void(const std::string&)> open);
 
     // Shows one row "sale-<id>" per sale, in order, reusing the rows already made; the rows
-    // left over are hidden and nameless. Rows of another form are made anew.
+    // left over are hidden and nameless. Rows of another form are made anew. A row out of sight
+    // keeps the texts it last showed until it comes into sight.
     void show(const AppLocalizations& l, const std::vector<SaleSummary>& sales, SaleRowForm form);
     void hideAll();
     // Marks the row of that sale (when `marked`) and unmarks the others; answers that row.
@@ -40,14 +43,24 @@ public:
     void useHeader(const SaleCells& header);
 
 private:
-    // The table's columns fitted to the rows' width: in step with the header, the total whole.
+    // The table's columns fitted to the rows' width: in step with the header, the total whole,
+    // as wide as the widest of what the filled rows show.
     void fitColumns();
+    // Fill the rows that have come into sight; true when one shows a text wider than its
+    // column, which is to be fitted again.
+    bool fillInSight();
+    bool fillIfInSight(SaleRow* row);
+    bool inSight(const SaleRow* row) const;
+    bool widens(const SaleRow* row) const;
 
     QVBoxLayout* m_column;
     std::function<void(const std::string&)> m_open;
     SaleRowForm m_form = SaleRowForm::table;
     std::vector<SaleRow*> m_rows;
     std::optional<SaleCells> m_header;
+    std::vector<int> m_natural = std::vector<int>(saleColumnCount, 0);
+    // The language the rows are filled in: another refills them all.
+    std::optional<AppLocalizations> m_texts;
 };
 
 } // namespace pos::app

@@ -293,6 +293,8 @@ void seedHistory(SqliteConnection& c)
     addPulled("l-renumbered", "S9-STORENUM", late + 7, false);
     addPulled("s-void", "VOID-1", late + 8, true);
     addLocal("l-void", "VOID-2", late + 8);
+    addPulled("s-quotes", "QT-'7\"X", late + 9, false);
+    addLocal("l-quotes", "QT-\"8'", late + 9);
     c.exec("INSERT INTO sale_voids VALUES ('v-void', 'l-void', 'u-manager', 'x', 1), "
            "('v-local', 'l700', 'u-manager', 'x', 1)");
     // Old matches behind every other sale: 300 in one second, numbered against their order of
@@ -338,6 +340,8 @@ const std::vector<SearchCase> searchCases = {
     {"non-ASCII, lower case", "afé", true},
     {"not UTF-8", "R1-\xff", false},
     {"a quote", "\"R1", false},
+    {"quotes inside a number", "'7\"", true},
+    {"quotes that end a number", "\"8'", true},
     {"a sale known both ways", "R9-BOTH", true},
     {"the local number of a sale the store numbered otherwise", "LOCALNUM", true},
     {"both numbers of a sale known both ways", "NUM", true},

@@ -11,12 +11,12 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/rule_violation.h"
+#include "tests/pos_app/screens/drawn_text.h"
 #include "tests/support/till_fixture.h"
 
 #include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 namespace pos::test {
 namespace {
@@ -113,26 +113,6 @@ std::string describe(const std::optional<Discount>& discount)
     return discount->value.toString() + (discount->type == DiscountType::percent ? "%" : " off");
 }
 const Discount oneShilling{DiscountType::amount, Decimal::fromInt(100)};
-
-// How far from the left edge the character at `index` starts when the text is drawn as one
-// right-to-left line, as the screen draws it.
-qreal leftOf(const QString& text, qsizetype index)
-{
-    QTextLayout layout(text);
-    QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    // The two edges of the character's own glyph: a cursor position between two runs would be
-    // ambiguous.
-    int leading = static_cast<int>(index);
-    int trailing = static_cast<int>(index);
-    return std::min(line.cursorToX(&leading, QTextLine::Leading),
-                    line.cursorToX(&trailing, QTextLine::Trailing));
-}
 
 TEST_F(HeldSalesTest, ABlankLabelIsStoredAsNoneAndListedByItsTimeNewestFirst)
 {

@@ -2,6 +2,7 @@
 // and what came back of it.
 #include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/ui/themed_text.h"
+#include "tests/pos_app/screens/drawn_text.h"
 #include "tests/pos_app/screens/sales_fixture.h"
 
 #include <QPushButton>
@@ -65,6 +66,37 @@ protected:
         return texts;
     }
 };
+
+// A card's and the pane's second line joins the register's name to the date and time: whatever
+// the name's script and the marks it holds, the line reads name, date, time in the page's
+// direction.
+TEST_F(SaleDetailsTest, TheRegistersNameLeavesTheDateAndTimeInTheirPlaces)
+{
+    const QString names[] = {QStringLiteral("Front 2"), QStringLiteral("Back (north)"),
+                             QStringLiteral("\u0627\u0644\u0635\u0646\u062f\u0648\u0642 2"),
+                             // A right-to-left override and an isolate left open.
+                             QStringLiteral("Back\u202e 7"), QStringLiteral("\u2067Back 7")};
+    const app::DateTime when(std::chrono::milliseconds(1'773'100'000'000LL));
+    for (const char* language : {"en", "ar"}) {
+        useLanguage(QString::fromLatin1(language));
+        const Qt::LayoutDirection direction =
+            language == std::string_view("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        for (const QString& name : names) {
+            SCOPED_TRACE(std::string(language) + " " + name.toStdString());
+            const QString line = app::saleSubtitleText(l(), name.toStdString(), when);
+            const qsizetype date = line.indexOf(app::saleDateText(l(), when));
+            const qsizetype time = line.indexOf(app::saleTimeText(l(), when));
+            ASSERT_TRUE(date > 0 && time > date) << line.toStdString();
+            // Read in the page's direction: the date, then the time.
+            const qreal dateAt = leftOf(line, date, direction);
+            const qreal timeAt = leftOf(line, time, direction);
+            if (direction == Qt::LeftToRight)
+                EXPECT_LT(dateAt, timeAt);
+            else
+                EXPECT_GT(dateAt, timeAt);
+        }
+    }
+}
 
 TEST_F(SaleDetailsTest, ActionsFollowTheSaleAndTheShift)
 {

@@ -6,7 +6,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace pos::test {
 namespace {
@@ -28,6 +32,20 @@ protected:
         return waitFor([this] {
             auto* empty = findOrNull<app::ThemedText>(QStringLiteral("sales-empty"));
             return empty && empty->text() == l().noSales();
+        });
+    }
+    // Whether the row of that sale is in the list's sight and shows the sale's number.
+    bool showsInSight(const std::string& id, const std::string& number)
+    {
+        QWidget* shown = row(id);
+        if (!shown)
+            return false;
+        QWidget* viewport = shown->parentWidget()->parentWidget();
+        if (!QRect(shown->mapTo(viewport, QPoint()), shown->size()).intersects(viewport->rect()))
+            return false;
+        const auto texts = shown->findChildren<app::ThemedText*>();
+        return std::ranges::any_of(texts, [&](const app::ThemedText* text) {
+            return text->text() == QString::fromStdString(number);
         });
     }
     void key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -220,6 +238,52 @@ TEST_F(SalesScreenTest, TheTablesColumnsFitTheListAndStayInStepWithTheHeader)
         }
         const auto* total = static_cast<app::ThemedText*>(line->layout()->itemAt(4)->widget());
         EXPECT_TRUE(total->showsWholeText()) << total->text().toStdString();
+    }
+}
+
+// The list fills only the rows in sight as it changes: a row that comes into sight later, scrolled
+// to or stepped to with the arrows, shows the sale it lists and not the one it showed before.
+TEST_F(SalesScreenTest, ARowThatComesIntoSightShowsItsSale)
+{
+    Json sales = Json::array();
+    for (int i = 1; i <= 100; ++i) {
+        const std::string id = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        const std::string at = QStringLiteral("2026-03-0%1T%2:00:00Z")
+                                   .arg(1 + i / 24)
+                                   .arg(i % 24, 2, 10, QLatin1Char('0'))
+                                   .toStdString();
+        sales.push_back(otherSale("s-" + id, (i % 2 ? "A-" : "B-") + id, at, 100 * i));
+    }
+    storeOtherSales(sales);
+    const struct {
+        const char* language;
+        int width;
+    } cases[] = {{"en", 1280}, {"ar", 1280}, {"en", 700}, {"ar", 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        useLanguage(QString::fromLatin1(c.language));
+        delete screen;
+        showScreen(c.width);
+        ASSERT_TRUE(waitFor([this] { return shownIds().size() == 100; }));
+        // Half the sales, each now on another row than before; the oldest is on the 50th.
+        typeInto(QStringLiteral("sales-search"), QStringLiteral("b-"));
+        ASSERT_TRUE(waitFor([this] { return shownIds().size() == 50; }));
+        EXPECT_TRUE(showsInSight("s-100", "B-100"));
+        EXPECT_FALSE(showsInSight("s-002", "B-002"));
+        if (c.width >= app::SalesScreen::wideFrom) {
+            // Arrow up without a selection takes the last sale and keeps it in view.
+            auto* table = find(QStringLiteral("sales-table"));
+            table->setFocus();
+            key(table, Qt::Key_Up);
+            ASSERT_EQ(screen->selectedId(), "s-002");
+        } else {
+            auto* bar = find<QScrollArea>(QStringLiteral("sales-cards"))->verticalScrollBar();
+            ASSERT_TRUE(waitFor([bar] { return bar->maximum() > 0; }));
+            bar->setValue(bar->maximum());
+        }
+        EXPECT_TRUE(waitFor([this] { return showsInSight("s-002", "B-002"); }));
+        EXPECT_TRUE(waitFor([this] { return showsInSight("s-004", "B-004"); }));
+        EXPECT_FALSE(showsInSight("s-100", "B-100"));
     }
 }
 
