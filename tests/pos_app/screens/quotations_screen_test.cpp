@@ -14,6 +14,7 @@
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
+#include "tests/pos_app/screens/drawn_order.h"
 #include "tests/pos_app/screens/printing_till.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/seed_pull.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -175,7 +177,10 @@ protected:
             within ? within->findChild<app::ThemedText*>(QString::fromLatin1(key)) : nullptr;
         if (!found)
             return QStringLiteral("<none>");
-        return found->text().remove(QChar(0x2066)).remove(QChar(0x2069));
+        QString text = found->text();
+        for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+            text.remove(QChar(isolate));
+        return text;
     }
     QWidget* row(const std::string& id)
     {
@@ -394,6 +399,71 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
     press(QStringLiteral("quotation-q-n"));
     EXPECT_EQ(findOrNull(QStringLiteral("quotation-discount")), nullptr);
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
+}
+
+// In Arabic a quotation's number, its customer and the names of a line each read in their own
+// direction, in the page's order: "12/A" does not turn into "A/12", "24 Care Home" keeps its
+// figure first in the table, the card and the pane, and "30 tablets" after an Arabic product
+// name does not become "tablets 30".
+TEST_F(QuotationsScreenTest, InArabicNumbersAndNamesReadInTheirOwnDirectionInThePagesOrder)
+{
+    window->setLocale(QLocale(QStringLiteral("ar")));
+    window->setLayoutDirection(Qt::RightToLeft);
+    const QString product = QStringLiteral("باراسيتامول");
+    const Json lines = Json::array({{{"product_name", product.toStdString()},
+                                     {"variant_name", "30 tablets"},
+                                     {"quantity", "1"},
+                                     {"unit_price", 2000},
+                                     {"line_total", 2000}}});
+    store(Json::array({storedQuotation("q-a", "12/A", "2026-03-20", "24 Care Home", lines)}));
+    showScreen(1024);
+    // The shown text of that name, or the one of the quotation's row that shows `text`.
+    const auto shownText = [this](const QString& key, const QString& text = {}) {
+        QWidget* within = window.get();
+        if (key.isEmpty())
+            for (auto* row : window->findChildren<QWidget*>(QStringLiteral("quotation-q-a")))
+                if (row->isVisibleTo(window.get()))
+                    within = row;
+        for (auto* shown : within->findChildren<app::ThemedText*>())
+            if (shown->isVisibleTo(window.get()) &&
+                (key.isEmpty() ? shown->text() == text : shown->objectName() == key))
+                return shown;
+        return static_cast<app::ThemedText*>(nullptr);
+    };
+    press(QStringLiteral("quotation-q-a"));
+    const struct {
+        const char* place;
+        int width;
+        std::function<app::ThemedText*()> text;
+        QStringList drawn; // in the page's order
+    } places[] = {
+        {"table, number", 1024, [&] { return shownText({}, QStringLiteral("12/A")); }, {"12/A"}},
+        {"table, customer",
+         1024,
+         [&] { return shownText({}, QStringLiteral("24 Care Home")); },
+         {"24 Care Home"}},
+        {"pane, customer",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-customer-name")); },
+         {"24 Care Home"}},
+        {"pane, line",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-line-title")); },
+         {mirrored(product), "30 tablets"}},
+        {"card, number", 700, [&] { return shownText({}, QStringLiteral("12/A")); }, {"12/A"}},
+        {"card, customer and validity",
+         700,
+         [&] { return shownText(QStringLiteral("quotation-row-subtitle")); },
+         {"24 Care Home", "2026-03-20"}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        if (screen->width() != place.width)
+            resize(place.width);
+        app::ThemedText* text = place.text();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(drawsInPageOrder(*text, place.drawn));
+    }
 }
 
 TEST_F(QuotationsScreenTest, ManyLinesScrollAndTheTotalStaysInSight)
