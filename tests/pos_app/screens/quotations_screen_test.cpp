@@ -3,6 +3,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
 #include "pos_app/screens/sell/cart_roads.h"
@@ -401,10 +402,10 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
-// In Arabic a quotation's number, its customer and the names of a line each read in their own
-// direction, in the page's order: "12/A" does not turn into "A/12", "24 Care Home" keeps its
-// figure first in the table, the card and the pane, and "30 tablets" after an Arabic product
-// name does not become "tablets 30".
+// In Arabic a quotation's number (alone and in its title), its customer and the names of a line
+// each read in their own direction, in the page's order: "12/A" does not turn into "A/12",
+// "24 Care Home" keeps its figure first in the table, the card and the pane, and "30 tablets"
+// after an Arabic product name does not become "tablets 30".
 TEST_F(QuotationsScreenTest, InArabicNumbersAndNamesReadInTheirOwnDirectionInThePagesOrder)
 {
     window->setLocale(QLocale(QStringLiteral("ar")));
@@ -438,6 +439,10 @@ TEST_F(QuotationsScreenTest, InArabicNumbersAndNamesReadInTheirOwnDirectionInThe
         QStringList drawn; // in the page's order
     } places[] = {
         {"table, number", 1024, [&] { return shownText({}, QStringLiteral("12/A")); }, {"12/A"}},
+        {"pane, title",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-title")); },
+         {"12/A"}},
         {"table, customer",
          1024,
          [&] { return shownText({}, QStringLiteral("24 Care Home")); },
@@ -525,8 +530,8 @@ TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
     press(QStringLiteral("quotation-convert"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("checkout-cancel")); }));
     EXPECT_EQ(find<app::ThemedText>(QStringLiteral("dialog-title"))->text(),
-              l().quotationCheckoutTitle(
-                  QString::fromStdString(quoted.document["number"].get<std::string>())));
+              l().quotationCheckoutTitle(app::nameIsolated(
+                  QString::fromStdString(quoted.document["number"].get<std::string>()))));
     press(QStringLiteral("checkout-cancel"));
     ASSERT_TRUE(waitFor([&] { return topDialog() == nullptr; }));
     EXPECT_EQ(count("SELECT count(*) FROM sales"), 0);
@@ -590,7 +595,8 @@ TEST_F(QuotationsScreenTest, AnExpiredQuotationCannotBeConvertedButPrintsAndCanc
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-cancel-confirm")); }));
     press(QStringLiteral("quotation-cancel-confirm"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("choose-quotation")); }));
-    EXPECT_TRUE(snacks().contains(l().quotationCancelled(QStringLiteral("Q-OLD"))));
+    EXPECT_TRUE(
+        snacks().contains(l().quotationCancelled(app::nameIsolated(QStringLiteral("Q-OLD")))));
     EXPECT_EQ(text("SELECT state FROM quotations WHERE id = 'q-old'"), "cancelled");
     EXPECT_TRUE(waitFor([&] { return row("q-old") == nullptr; }));
 }
