@@ -4,6 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/field_icon.h"
+#include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/tappable.h"
@@ -88,7 +90,7 @@ ModuleSearchDialog::ModuleSearchDialog(std::vector<BusinessModule> modules, QWid
     m_field->setPlaceholderText(l.navSearchHint());
     m_field->setAccessibleName(l.navSearchModules());
     m_field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_searchIcon = m_field->addAction(QIcon(), QLineEdit::LeadingPosition);
+    addFieldIcon(m_field, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
     m_field->installEventFilter(this);
     column->addWidget(m_field);
 
@@ -222,9 +224,6 @@ void ModuleSearchDialog::mousePressEvent(QMouseEvent* event)
 void ModuleSearchDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Tinted now that the dialog sits in its window, whose theme gives the colour.
-    m_searchIcon->setIcon(tintedIcon(glyphIcon(Glyph::search), 20,
-                                     themeOf(this).color(&ColorScheme::onSurfaceVariant)));
     place();
 }
 

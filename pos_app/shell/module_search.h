@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class QAction;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -52,7 +51,6 @@ private:
     std::vector<const BusinessModule*> m_hits;
     QWidget* m_card;
     QLineEdit* m_field;
-    QAction* m_searchIcon;
     QWidget* m_results;
     QVBoxLayout* m_resultsLayout;
 };

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/dashboard_functions.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/va_area_card.h"
 #include "pos_app/ui/va_card_grid.h"
@@ -46,7 +47,7 @@ BusinessFunctions::BusinessFunctions(std::vector<BusinessModule> modules, Open o
         m_search->setPlaceholderText(l.navSearchModules());
         m_search->setAccessibleName(l.navSearchModules());
         m_search->setClearButtonEnabled(true);
-        m_search->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+        addFieldIcon(m_search, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
         m_search->setText(query);
         connect(m_search, &QLineEdit::textChanged, this,
                 [this, queryChanged = std::move(queryChanged)](const QString& text) {

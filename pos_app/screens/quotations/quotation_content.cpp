@@ -103,7 +103,7 @@ QString quotedLineTitle(const Json& line)
     for (const char* key : {"product_name", "variant_name", "pack_name"}) {
         const auto found = line.find(key);
         if (found != line.end() && found->is_string() && !found->get<std::string>().empty())
-            names << QString::fromStdString(found->get<std::string>());
+            names << nameIsolated(QString::fromStdString(found->get<std::string>()));
     }
     return names.join(QStringLiteral(" · "));
 }
@@ -118,7 +118,7 @@ QuotationContent::QuotationContent(const AppLocalizations& l, const QuotationVie
     column->setSpacing(8);
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
     if (const auto name = quotationOptionalText(quotation, "customer_name"))
-        column->addWidget(named(new ThemedText(*name, TextRole::titleMedium),
+        column->addWidget(named(valueText(*name, TextRole::titleMedium),
                                 QStringLiteral("quotation-customer-name")));
     if (const auto phone = quotationOptionalText(quotation, "customer_phone"))
         column->addWidget(named(new ThemedText(ltrIsolated(*phone), TextRole::bodyMedium, muted),

@@ -36,6 +36,12 @@ QString numberOf(const QuotationView& quotation)
     return quotationText(quotation, "number");
 }
 
+// The number as one piece of a title or message: "12/A" stays so in an Arabic sentence.
+QString numberInText(const QuotationView& quotation)
+{
+    return nameIsolated(numberOf(quotation));
+}
+
 QCoro::Task<CompletedSale> convertQuoted(Providers& providers, std::string quotationId,
                                          std::vector<core::Payment> payments,
                                          std::optional<std::int64_t> tendered)
@@ -169,7 +175,7 @@ QCoro::Task<> QuotationActions::convertRoad(QPointer<QWidget> form, Providers& p
     const AppLocalizations l = AppLocalizations::of(form);
     const QuotationCompletion completion{&providers, quotation.id()};
     auto* checkout = new CheckoutDialog(form, quotation.total(), completion, std::nullopt,
-                                        l.quotationCheckoutTitle(numberOf(quotation)));
+                                        l.quotationCheckoutTitle(numberInText(quotation)));
     std::optional<CompletedSale> sale = co_await checkout->run();
     if (auto* still = alive(form))
         still->setFormBusy(false);
@@ -218,7 +224,7 @@ QCoro::Task<> QuotationActions::cancelRoad(QPointer<QWidget> form, Providers& pr
     actions->setFormBusy(false);
     actions->closeForm();
     if (messages)
-        messages->showMessage(l.quotationCancelled(number));
+        messages->showMessage(l.quotationCancelled(nameIsolated(number)));
 }
 
 QuotationPane::QuotationPane(Providers& providers, QuotationView quotation,
@@ -232,7 +238,7 @@ QuotationPane::QuotationPane(Providers& providers, QuotationView quotation,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(12);
-    auto* title = new ThemedText(l.quotationTitle(numberOf(m_quotation)), TextRole::titleLarge);
+    auto* title = new ThemedText(l.quotationTitle(numberInText(m_quotation)), TextRole::titleLarge);
     title->setObjectName(QStringLiteral("quotation-title"));
     column->addWidget(title);
     auto* actions = new QWidget;
@@ -260,7 +266,7 @@ QuotationDialog::QuotationDialog(QWidget* owner, Providers& providers, Quotation
 {
     setObjectName(QStringLiteral("quotation-dialog"));
     const AppLocalizations l = AppLocalizations::of(owner);
-    setTitle(l.quotationTitle(numberOf(m_quotation)));
+    setTitle(l.quotationTitle(numberInText(m_quotation)));
     if (fullScreen)
         arrangeFullScreen(l, owner);
     else
@@ -289,7 +295,7 @@ void QuotationDialog::arrangeDialog(const AppLocalizations& l)
 void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owner)
 {
     // The title shares its row with the close button.
-    const QString title = l.quotationTitle(numberOf(m_quotation));
+    const QString title = l.quotationTitle(numberInText(m_quotation));
     setTitle(QString());
     setWindowTitle(title);
     auto* heading = new ThemedText(title, TextRole::headlineSmall);

@@ -62,7 +62,7 @@ QString quotationSubtitle(const AppLocalizations& l, const QuotationView& quotat
 {
     const QString validity = quotationValidity(l, quotation, today);
     const auto customer = quotationOptionalText(quotation, "customer_name");
-    return customer ? *customer + QStringLiteral(" · ") + validity : validity;
+    return customer ? nameIsolated(*customer) + QStringLiteral(" · ") + validity : validity;
 }
 
 } // namespace pos::app

@@ -47,6 +47,15 @@ QString moneyText(std::int64_t amount)
     return QString::fromStdString(core::formatMoney(amount));
 }
 
+// The number or the customer's name, as the quotation has it: each reads in its own direction
+// ("12/A" stays so in Arabic), on the side the page puts it.
+ThemedText* nameCell(const QuotationView& quotation, const char* key, TextRole role, int width = 0)
+{
+    ThemedText* cell = listCell(quotationText(quotation, key), role, width);
+    cell->setOwnDirection(true);
+    return cell;
+}
+
 ThemedText* totalText(const QuotationView& quotation, TextRole role)
 {
     auto* total = numberText(moneyText(quotation.total()), role);
@@ -60,9 +69,8 @@ void fillTableRow(ListRow* row, const AppLocalizations& l, const QuotationView& 
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    layout->addWidget(
-        listCell(quotationText(quotation, "number"), TextRole::titleSmall, numberWidth));
-    layout->addWidget(listCell(quotationText(quotation, "customer_name"), TextRole::bodyMedium), 1);
+    layout->addWidget(nameCell(quotation, "number", TextRole::titleSmall, numberWidth));
+    layout->addWidget(nameCell(quotation, "customer_name", TextRole::bodyMedium), 1);
     layout->addWidget(listCell(ltrIsolated(quotationText(quotation, "valid_until")),
                                TextRole::bodyMedium, validUntilWidth));
     const bool expired = quotationExpired(quotation, today);
@@ -90,8 +98,8 @@ void fillCard(ListRow* row, const AppLocalizations& l, const QuotationView& quot
                           0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(listCell(quotationText(quotation, "number"),
-                              roomy ? TextRole::titleMedium : TextRole::titleSmall));
+    texts->addWidget(
+        nameCell(quotation, "number", roomy ? TextRole::titleMedium : TextRole::titleSmall));
     const bool expired = quotationExpired(quotation, today);
     auto* subtitle =
         listCell(quotationSubtitle(l, quotation, today), TextRole::bodySmall, 0,

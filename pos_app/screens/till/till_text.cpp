@@ -39,7 +39,10 @@ QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
 {
     if (discount.type == core::DiscountType::percent)
         return l.percentOff(formatQuantity(discount.value));
-    return l.amountOff(QString::fromStdString(core::formatMoney(discount.value.toInt())));
+    // Kept whole in a right-to-left sentence: a blank between the groups ("1 250,00") would
+    // otherwise let the groups change places there.
+    return l.amountOff(
+        ltrIsolated(QString::fromStdString(core::formatMoney(discount.value.toInt()))));
 }
 
 QString plainAmountText(std::int64_t amount)

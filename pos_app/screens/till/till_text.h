@@ -33,7 +33,7 @@ MethodNames methodNames(const AppLocalizations& l);
 // The label of a method; a wire name from another system is shown as it is.
 QString methodName(const MethodNames& names, const std::string& method);
 
-// "12.5% off" or "1,250.00 off".
+// "12.5% off" or "1,250.00 off", the amount kept left to right.
 QString discountLabel(const AppLocalizations& l, const core::Discount& discount);
 
 // An amount as a person would type it: money text without grouping, so typedMoney reads it back

@@ -3,6 +3,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
 #include "pos_app/screens/sell/cart_roads.h"
@@ -14,6 +15,7 @@
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
+#include "tests/pos_app/screens/drawn_order.h"
 #include "tests/pos_app/screens/printing_till.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/seed_pull.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -175,7 +178,10 @@ protected:
             within ? within->findChild<app::ThemedText*>(QString::fromLatin1(key)) : nullptr;
         if (!found)
             return QStringLiteral("<none>");
-        return found->text().remove(QChar(0x2066)).remove(QChar(0x2069));
+        QString text = found->text();
+        for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+            text.remove(QChar(isolate));
+        return text;
     }
     QWidget* row(const std::string& id)
     {
@@ -396,6 +402,75 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
+// In Arabic a quotation's number (alone and in its title), its customer and the names of a line
+// each read in their own direction, in the page's order: "12/A" does not turn into "A/12",
+// "24 Care Home" keeps its figure first in the table, the card and the pane, and "30 tablets"
+// after an Arabic product name does not become "tablets 30".
+TEST_F(QuotationsScreenTest, InArabicNumbersAndNamesReadInTheirOwnDirectionInThePagesOrder)
+{
+    window->setLocale(QLocale(QStringLiteral("ar")));
+    window->setLayoutDirection(Qt::RightToLeft);
+    const QString product = QStringLiteral("باراسيتامول");
+    const Json lines = Json::array({{{"product_name", product.toStdString()},
+                                     {"variant_name", "30 tablets"},
+                                     {"quantity", "1"},
+                                     {"unit_price", 2000},
+                                     {"line_total", 2000}}});
+    store(Json::array({storedQuotation("q-a", "12/A", "2026-03-20", "24 Care Home", lines)}));
+    showScreen(1024);
+    // The shown text of that name, or the one of the quotation's row that shows `text`.
+    const auto shownText = [this](const QString& key, const QString& text = {}) {
+        QWidget* within = window.get();
+        if (key.isEmpty())
+            for (auto* row : window->findChildren<QWidget*>(QStringLiteral("quotation-q-a")))
+                if (row->isVisibleTo(window.get()))
+                    within = row;
+        for (auto* shown : within->findChildren<app::ThemedText*>())
+            if (shown->isVisibleTo(window.get()) &&
+                (key.isEmpty() ? shown->text() == text : shown->objectName() == key))
+                return shown;
+        return static_cast<app::ThemedText*>(nullptr);
+    };
+    press(QStringLiteral("quotation-q-a"));
+    const struct {
+        const char* place;
+        int width;
+        std::function<app::ThemedText*()> text;
+        QStringList drawn; // in the page's order
+    } places[] = {
+        {"table, number", 1024, [&] { return shownText({}, QStringLiteral("12/A")); }, {"12/A"}},
+        {"pane, title",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-title")); },
+         {"12/A"}},
+        {"table, customer",
+         1024,
+         [&] { return shownText({}, QStringLiteral("24 Care Home")); },
+         {"24 Care Home"}},
+        {"pane, customer",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-customer-name")); },
+         {"24 Care Home"}},
+        {"pane, line",
+         1024,
+         [&] { return shownText(QStringLiteral("quotation-line-title")); },
+         {mirrored(product), "30 tablets"}},
+        {"card, number", 700, [&] { return shownText({}, QStringLiteral("12/A")); }, {"12/A"}},
+        {"card, customer and validity",
+         700,
+         [&] { return shownText(QStringLiteral("quotation-row-subtitle")); },
+         {"24 Care Home", "2026-03-20"}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        if (screen->width() != place.width)
+            resize(place.width);
+        app::ThemedText* text = place.text();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(drawsInPageOrder(*text, place.drawn));
+    }
+}
+
 TEST_F(QuotationsScreenTest, ManyLinesScrollAndTheTotalStaysInSight)
 {
     Json lines = Json::array();
@@ -455,8 +530,8 @@ TEST_F(QuotationsScreenTest, ConvertSellsTheQuotedLinesAndShowsTheReceipt)
     press(QStringLiteral("quotation-convert"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("checkout-cancel")); }));
     EXPECT_EQ(find<app::ThemedText>(QStringLiteral("dialog-title"))->text(),
-              l().quotationCheckoutTitle(
-                  QString::fromStdString(quoted.document["number"].get<std::string>())));
+              l().quotationCheckoutTitle(app::nameIsolated(
+                  QString::fromStdString(quoted.document["number"].get<std::string>()))));
     press(QStringLiteral("checkout-cancel"));
     ASSERT_TRUE(waitFor([&] { return topDialog() == nullptr; }));
     EXPECT_EQ(count("SELECT count(*) FROM sales"), 0);
@@ -520,7 +595,8 @@ TEST_F(QuotationsScreenTest, AnExpiredQuotationCannotBeConvertedButPrintsAndCanc
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-cancel-confirm")); }));
     press(QStringLiteral("quotation-cancel-confirm"));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("choose-quotation")); }));
-    EXPECT_TRUE(snacks().contains(l().quotationCancelled(QStringLiteral("Q-OLD"))));
+    EXPECT_TRUE(
+        snacks().contains(l().quotationCancelled(app::nameIsolated(QStringLiteral("Q-OLD")))));
     EXPECT_EQ(text("SELECT state FROM quotations WHERE id = 'q-old'"), "cancelled");
     EXPECT_TRUE(waitFor([&] { return row("q-old") == nullptr; }));
 }

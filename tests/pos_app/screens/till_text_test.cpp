@@ -2,10 +2,15 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
+#include "pos_core/discount.h"
 #include "pos_core/money.h"
+#include "tests/pos_app/screens/drawn_order.h"
 
 #include <gmock/gmock.h>
+
+#include <QScopeGuard>
 
 namespace pos::test {
 namespace {
@@ -53,6 +58,36 @@ TEST(TillText, ATotalRowShowsANegativeAmountWithItsMinusInFront)
 {
     const app::TotalRow row(QStringLiteral("Discount"), -125000, false);
     EXPECT_EQ(row.amountText(), QStringLiteral("-1,250.00"));
+}
+
+// A discount's amount in a right-to-left sentence reads whole whatever the money's grouping: a
+// blank between the groups ("1 250,00") let the groups trade places beside the Arabic word.
+TEST(TillText, ADiscountsAmountReadsWholeInARightToLeftSentenceInEveryGrouping)
+{
+    const struct {
+        const char* language;
+        core::MoneyFormat format;
+        const char* amount;
+    } cases[] = {
+        {"ar", {2, '.', ',', 3}, "1,250.00"},
+        {"ar", {2, ',', ' ', 3}, "1 250,00"},
+        {"ur", {2, '.', ',', 3}, "1,250.00"},
+        {"ur", {2, ',', ' ', 3}, "1 250,00"},
+    };
+    const core::MoneyFormat kept = core::MoneyFormat::current();
+    const auto restore = qScopeGuard([&kept] { core::MoneyFormat::replaceCurrent(kept); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.amount);
+        core::MoneyFormat::replaceCurrent(c.format);
+        const app::AppLocalizations l =
+            app::lookupAppLocalizations(QLocale(QString::fromLatin1(c.language)));
+        app::ThemedText shown(
+            app::discountLabel(l, {core::DiscountType::amount, Decimal::parse("125000")}),
+            app::TextRole::bodyMedium);
+        shown.setLayoutDirection(Qt::RightToLeft);
+        const QString drawn = drawnLeftToRight(shown);
+        EXPECT_TRUE(drawn.contains(QString::fromLatin1(c.amount))) << drawn.toStdString();
+    }
 }
 
 } // namespace

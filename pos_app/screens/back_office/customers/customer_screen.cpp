@@ -14,6 +14,7 @@
 #include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
@@ -154,14 +155,15 @@ RowEntry CustomerScreen::invoiceRow(const Json& invoice)
     const QString key = QStringLiteral("invoice-") + QString::fromStdString(id);
     const bool isVoid = !memberOf(invoice, "voided_at").is_null();
     const bool unpaid = minorUnits(memberOf(invoice, "paid")) == std::int64_t{0};
-    RowEntry row{.key = key,
-                 .title = serverText(memberOf(invoice, "number")) + QStringLiteral(" · ") +
-                     serverText(memberOf(invoice, "invoice_date")),
-                 .subtitle = {l.accInvoiceLine(
-                     {.total = moneyInText(memberOf(invoice, "total")),
-                      .balance = moneyInText(memberOf(invoice, "balance")),
-                      .due = ltrIsolated(serverText(memberOf(invoice, "due_date")))})},
-                 .disabled = isVoid};
+    RowEntry row{
+        .key = key,
+        .title = RowList::shownFacts({serverText(memberOf(invoice, "number")),
+                                      ltrIsolated(serverText(memberOf(invoice, "invoice_date")))}),
+        .subtitle = {l.accInvoiceLine(
+            {.total = moneyInText(memberOf(invoice, "total")),
+             .balance = moneyInText(memberOf(invoice, "balance")),
+             .due = ltrIsolated(serverText(memberOf(invoice, "due_date")))})},
+        .disabled = isVoid};
     if (!isVoid && unpaid) {
         const QString voidKey = key + QStringLiteral("-void");
         row.actions.push_back({voidKey, blockIcon(), l.accVoid(), [this, id, voidKey] {

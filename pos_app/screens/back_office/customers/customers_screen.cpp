@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <nlohmann/json.hpp>
@@ -69,7 +70,7 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     m_searchField->setObjectName(QStringLiteral("customer-search"));
     m_searchField->setPlaceholderText(l.accSearchCustomers());
     m_searchField->setAccessibleName(l.accSearchCustomers());
-    m_searchField->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(m_searchField, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         m_search = m_searchField->text().trimmed();
         m_loader->reload();

@@ -9,6 +9,7 @@
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/ui/current_page.h"
+#include "pos_app/ui/field_icon.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ ScanField::ScanField(Providers& providers, std::function<void(const QString&)> o
     m_field->setPlaceholderText(label.value_or(l.scanFieldLabel()));
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setMinimumHeight(48);
-    m_field->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
+    addFieldIcon(m_field, tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
 
     m_camera = new QPushButton;

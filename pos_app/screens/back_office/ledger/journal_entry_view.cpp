@@ -43,7 +43,7 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
     auto* header = new RowList(key + QStringLiteral("-row"));
     header->setRows(
         {{.key = key,
-          .title = RowList::joinedSubtitle({entry.number, entry.memo}),
+          .title = RowList::shownFacts({entry.number, entry.memo}),
           .subtitle = {ltrIsolated(entry.date), entry.reversed ? l.accReversed() : QString()},
           .trailing = money(entry.total),
           .onTap = [this] { setOpen(!isOpen()); }}},

@@ -44,8 +44,10 @@ QWidget* lineRow(const BankStatementLine& line, bool draft,
     across->addWidget(box, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleText = new ThemedText(title, TextRole::bodyLarge);
+    auto* titleText =
+        new ThemedText(RowList::shownFacts({line.entry, line.description}), TextRole::bodyLarge);
     titleText->setObjectName(key + QStringLiteral("-title"));
+    titleText->setOwnDirection(true);
     texts->addWidget(titleText);
     ThemedText* date = numberText(line.date, TextRole::bodySmall);
     date->setColor(ColorRef::role(&ColorScheme::onSurfaceVariant));

@@ -67,7 +67,7 @@ QWidget* reconciliationsView(const AppLocalizations& l, const std::vector<Json>&
         const QString id = fieldText(row, "id");
         rows.push_back(
             {.key = QStringLiteral("reconciliation-") + id,
-             .title = RowList::joinedSubtitle(
+             .title = RowList::shownFacts(
                  {fieldText(row, "account"), ltrIsolated(fieldText(row, "statement_date"))}),
              .subtitle = {fieldText(row, "status") == QStringLiteral("draft") ? l.accInProgress()
                                                                               : l.accCompleted()},

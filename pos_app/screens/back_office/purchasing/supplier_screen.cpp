@@ -115,7 +115,7 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
     std::vector<RowEntry> rows;
     for (auto entry = statement.entries.rbegin(); entry != statement.entries.rend(); ++entry)
         rows.push_back({.key = QStringLiteral("entry-%1").arg(rows.size() + 1),
-                        .title = RowList::joinedSubtitle({entry->number, entry->date}),
+                        .title = RowList::shownFacts({entry->number, ltrIsolated(entry->date)}),
                         .subtitle = {entry->bill ? l.purBill() : l.purPayment()},
                         .trailing = statementFigures(*entry)});
     auto* list = new RowList(QStringLiteral("supplier-statement"));

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -85,6 +87,17 @@ protected:
         processEventsUntil(done);
         QCoreApplication::processEvents();
         return done();
+    }
+    // As the program runs in Arabic until the guard goes: the application and the window right
+    // to left, so the dialogs opened meanwhile are too.
+    [[nodiscard]] auto rightToLeft()
+    {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        window.window().setLayoutDirection(Qt::RightToLeft);
+        return qScopeGuard([this] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+            window.window().setLayoutDirection(Qt::LeftToRight);
+        });
     }
     qsizetype rowRequests() const { return server.requestsTo(QStringLiteral("kit/rows")).size(); }
     QString snack() { return app::SnackBar::of(&window.window())->message(); }

@@ -1,20 +1,38 @@
-// The icon buttons of the screens (the floating one, the kit's icon buttons, the back arrow):
-// their icons are drawn in the button's text colour, in either theme and after the theme changes
-// under them.
+// The icons of the screens' buttons (the floating one, the kit's icon buttons, the back arrow)
+// drawn in the button's text colour, and the marks inside their fields (the magnifier of the
+// till's lists, the customers, the business functions and the module search; the scanner of the
+// scan field; the date field's calendar) in the field's placeholder colour: in either theme, and
+// again after the theme changes under them. The app's icons are drawn in black, which the dark
+// theme loses.
+#include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/screens/back_office/dashboard_functions.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
+#include "pos_app/screens/back_office/kit/scan_field.h"
+#include "pos_app/screens/till/list_parts.h"
+#include "pos_app/shell/module_search.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_back_button.h"
+#include "tests/pos_app/screens/back_office/module_fixture.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -93,15 +111,22 @@ TEST(KitFloatingButton, AWideOneShowsItsWholeLabelBesideItsIconInTheScreensEndCo
     }
 }
 
-// The colour of the icon's solid strokes as the button shows it; none when it has none.
+// The colour of the icon's solid strokes at `size` (on a screen of `ratio` device pixels to a
+// logical one: thin strokes are solid only with more pixels); none when it has none.
+std::optional<QColor> strokeColour(const QIcon& icon, QSize size, qreal ratio = 1)
+{
+    const QImage picture = icon.pixmap(size, ratio).toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).alpha() == 255)
+                return picture.pixelColor(x, y);
+    return std::nullopt;
+}
+
+// As the button shows it.
 std::optional<QColor> strokeColour(const QToolButton& button)
 {
-    const QImage icon = button.icon().pixmap(button.iconSize()).toImage();
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            if (icon.pixelColor(x, y).alpha() == 255)
-                return icon.pixelColor(x, y);
-    return std::nullopt;
+    return strokeColour(button.icon(), button.iconSize());
 }
 
 TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
@@ -134,6 +159,90 @@ TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
             applyTheme(themeNamed(!dark), screen);
             QCoreApplication::processEvents();
             EXPECT_EQ(strokeColour(*button), app::argb(themeNamed(!dark).colors.onSurface));
+        }
+    }
+}
+
+// The colour of the solid strokes of the field's own mark; none when it shows no such mark.
+std::optional<QColor> markColour(const QLineEdit& field)
+{
+    // The size the field shows its marks at.
+    const int markSize = field.style()->pixelMetric(QStyle::PM_LineEditIconSize, nullptr, &field);
+    for (const QAction* action : field.actions()) {
+        // The clear button is the style's, not the field's own mark.
+        if (action->objectName() != QLatin1String("_q_qlineeditclearaction") &&
+            !action->icon().isNull())
+            return strokeColour(action->icon(), QSize(markSize, markSize), 2);
+    }
+    return std::nullopt;
+}
+
+class SearchFieldIconsTest : public ModuleTest {};
+
+TEST_F(SearchFieldIconsTest, TheirMarksTakeTheTextColourInEachThemeAndFollowItsChange)
+{
+    // Each place puts its field into `screen` and gives the field back.
+    using Place = std::function<QLineEdit*(QWidget & screen)>;
+    const auto within = [](QWidget& screen, QWidget* part) {
+        screen.layout()->addWidget(part);
+        return part;
+    };
+    const struct {
+        const char* name;
+        Place place;
+    } places[] = {
+        {"the till's list page",
+         [&](QWidget& screen) {
+             const app::ListPageParts parts =
+                 app::makeListPage(&screen, {.search = QStringLiteral("list-search")}, 0, {}, {});
+             within(screen, parts.statusChoice);
+             within(screen, new QWidget)->setLayout(parts.body);
+             return static_cast<QLineEdit*>(within(screen, parts.search));
+         }},
+        {"the customers",
+         [&](QWidget& screen) {
+             within(screen, new app::CustomersScreen(providers));
+             return screen.findChild<QLineEdit*>(QStringLiteral("customer-search"));
+         }},
+        {"the business functions",
+         [&](QWidget& screen) {
+             return static_cast<app::BusinessFunctions*>(
+                        within(screen, new app::BusinessFunctions({}, {}, true, {}, {})))
+                 ->searchField();
+         }},
+        {"the module search",
+         [](QWidget& screen) {
+             app::showModuleSearch(&screen, {}, {});
+             return screen.findChild<QLineEdit*>(QStringLiteral("module-search-field"));
+         }},
+        {"the scan field",
+         [&](QWidget& screen) {
+             return static_cast<app::ScanField*>(
+                        within(screen, new app::ScanField(providers, [](const QString&) {})))
+                 ->field();
+         }},
+        {"the date field",
+         [&](QWidget& screen) {
+             return static_cast<QLineEdit*>(within(
+                 screen, new app::DateField(QStringLiteral("From"), QStringLiteral("2026-03-01"))));
+         }},
+    };
+    for (const auto& place : places) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) +
+                         (dark ? ", dark then light" : ", light then dark"));
+            QWidget screen;
+            screen.resize(800, 600);
+            new QVBoxLayout(&screen);
+            applyTheme(themeNamed(dark), screen);
+            QLineEdit* field = place.place(screen);
+            ASSERT_NE(field, nullptr);
+            screen.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(markColour(*field), themeNamed(dark).color(&app::ColorScheme::onSurface));
+            applyTheme(themeNamed(!dark), screen);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(markColour(*field), themeNamed(!dark).color(&app::ColorScheme::onSurface));
         }
     }
 }

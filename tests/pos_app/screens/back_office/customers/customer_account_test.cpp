@@ -110,7 +110,9 @@ TEST_F(CustomerAccountTest, InvoiceRowsShowTheirFiguresByMeaningAndAVoidOnlyWhen
     EXPECT_LT(at(QStringLiteral("Total")), at(QStringLiteral("120.00")));
     EXPECT_LT(at(QStringLiteral("120.00")), at(QStringLiteral("Balance")));
     EXPECT_LT(at(QStringLiteral("Balance")), at(QStringLiteral("2026-03-03")));
-    EXPECT_EQ(textOf(QStringLiteral("invoice-i-open-title")), QStringLiteral("INV-1 · 2026-02-01"));
+    EXPECT_EQ(textOf(QStringLiteral("invoice-i-open-title")),
+              app::nameIsolated(QStringLiteral("INV-1")) + QStringLiteral(" · ") +
+                  app::ltrIsolated(QStringLiteral("2026-02-01")));
     const QString partly = textOf(QStringLiteral("invoice-i-part-subtitle"));
     EXPECT_LT(partly.indexOf(QStringLiteral("100.00")), partly.indexOf(QStringLiteral("50.00")));
 

@@ -6,8 +6,6 @@
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
 
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace pos::test {
@@ -210,13 +208,7 @@ TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
 // sentence of the language, the place a piece of its own.
 TEST_F(VariantEditorTest, InArabicTitlesKeepTheirOwnDirectionAndPlacesArePiecesOfTheLabels)
 {
-    // As the program runs in Arabic: the window and its dialogs right to left.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    window.window().setLayoutDirection(Qt::RightToLeft);
-    const auto restore = qScopeGuard([this] {
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        window.window().setLayoutDirection(Qt::LeftToRight);
-    });
+    const auto arabic = rightToLeft();
     catalogue.products[0]["variants"][1]["name"] = "شراب للأطفال";
     openEditor();
     const std::pair<const char*, Qt::LayoutDirection> titles[] = {

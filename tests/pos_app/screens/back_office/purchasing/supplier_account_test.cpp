@@ -53,7 +53,8 @@ TEST_F(SupplierAccountTest, TheAccountShowsTheSupplierWhatIsOwedAndTheEntriesNew
         SCOPED_TRACE(row.key);
         const QString key = QString::fromLatin1(row.key);
         EXPECT_EQ(textOf(key + QStringLiteral("-subtitle")), QString::fromLatin1(row.kind));
-        EXPECT_TRUE(textOf(key + QStringLiteral("-title")).endsWith(QString::fromLatin1(row.date)));
+        EXPECT_TRUE(
+            plain(textOf(key + QStringLiteral("-title"))).endsWith(QString::fromLatin1(row.date)));
         EXPECT_EQ(plain(textOf(key + QStringLiteral("-trailing"))), row.figures);
     }
 }
