@@ -62,7 +62,8 @@ QPushButton* chip(const QString& key)
 } // namespace
 
 CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions))
+    : QWidget(parent), m_actions(std::move(actions)),
+      m_items(std::make_shared<const std::vector<CatalogItem>>())
 {
     setObjectName(QStringLiteral("catalog-panel"));
     m_search = new QLineEdit;
@@ -177,8 +178,8 @@ void CatalogPanel::makeChips()
 
 void CatalogPanel::showItems(std::vector<CatalogItem> items)
 {
-    m_items = std::move(items);
-    while (m_tilePool.size() < m_items.size()) {
+    m_items = std::make_shared<const std::vector<CatalogItem>>(std::move(items));
+    while (m_tilePool.size() < m_items->size()) {
         auto* tile = new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); });
         tile->hide();
         m_tilePool.push_back(tile);
@@ -229,16 +230,24 @@ void CatalogPanel::fillTiles()
     const bool retext = m_moneyFormat != core::MoneyFormat::current();
     if (retext)
         m_moneyFormat = core::MoneyFormat::current();
+    const QRect sight = tilesInSight();
     for (std::size_t i = 0; i < m_tilePool.size(); ++i) {
-        if (i < m_items.size())
-            m_tilePool[i]->fill(m_items[i], size);
+        ProductTile* tile = m_tilePool[i];
+        if (i < m_items->size())
+            tile->fill(m_items, i, size, tile->isVisible() && tile->geometry().intersects(sight));
         else
-            m_tilePool[i]->empty();
+            tile->empty();
         if (retext)
-            m_tilePool[i]->retext();
+            tile->retext();
     }
-    m_grid->setVisible(!m_items.empty());
-    m_noProductsRoom->setVisible(m_items.empty());
+    m_grid->setVisible(!m_items->empty());
+    m_noProductsRoom->setVisible(m_items->empty());
+}
+
+QRect CatalogPanel::tilesInSight() const
+{
+    const QWidget* viewport = m_grid->viewport();
+    return {m_tiles->mapFrom(viewport, QPoint(0, 0)), viewport->size()};
 }
 
 void CatalogPanel::setMessage(const std::optional<QString>& message)

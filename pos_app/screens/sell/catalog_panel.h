@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ public:
     void showCategories(const std::vector<Category>& categories,
                         const std::optional<std::string>& selected);
     void showItems(std::vector<CatalogItem> items);
+    const std::vector<CatalogItem>& items() const { return *m_items; }
     void setMessage(const std::optional<QString>& message);
     void setHeldCount(int count);
     void setCameraOffered(bool offered);
@@ -68,13 +70,15 @@ private:
     // columns changed.
     void placeTiles();
     void placeTile(std::size_t index);
-    // Fills the first tiles with the items and hides the rest.
+    // Fills the first tiles with the items and hides the rest; only those in sight are repainted.
     void fillTiles();
+    // Where the grid's viewport shows its tiles, in their parent's coordinates.
+    QRect tilesInSight() const;
     int columnsFor(int width) const;
 
     CatalogActions m_actions;
     SellLayout m_layout = SellLayout::desktop;
-    std::vector<CatalogItem> m_items;
+    std::shared_ptr<const std::vector<CatalogItem>> m_items; // shared with the tiles
     std::vector<Category> m_categories;
     std::optional<std::string> m_selected;
     bool m_chipsMade = false;

@@ -26,16 +26,38 @@ constexpr int nameLines = 2;
 constexpr QMargins margins{12, 8, 12, 8};
 constexpr int gap = 2;
 
+const CatalogItem& noItem()
+{
+    static const CatalogItem none;
+    return none;
+}
+
+// Every tile sets its texts in the same few fonts. A font made anew finds the engine that draws
+// its glyphs again when it is first laid out, which cost a tenth of a tile's paint; a font kept
+// here is handed to every tile and finds it once.
+QFont sharedFont(const QFont& made)
+{
+    static std::vector<QFont> kept;
+    for (const QFont& font : kept)
+        if (font == made)
+            return font;
+    constexpr std::size_t most = 12; // three texts, each in a theme's light and dark, with spare
+    if (kept.size() == most)
+        kept.erase(kept.begin());
+    kept.push_back(made);
+    return made;
+}
+
 } // namespace
 
 ProductTile::ProductTile(std::function<void(const CatalogItem&)> tapped)
-    : Tappable([this] { m_tapped(m_item); }, 12), m_tapped(std::move(tapped))
+    : Tappable([this] { m_tapped(item()); }, 12), m_tapped(std::move(tapped))
 {
     contentAdded(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void ProductTile::fill(const CatalogItem& item, const TileSize& size)
+void ProductTile::fill(TileListing listing, std::size_t index, const TileSize& size, bool inSight)
 {
     if (size != m_size) {
         m_size = size;
@@ -43,16 +65,33 @@ void ProductTile::fill(const CatalogItem& item, const TileSize& size)
         setMaximumWidth(size.maxWidth);
         updateGeometry();
     }
-    if (!m_named || item.variantId != m_item.variantId) {
-        setObjectName(QStringLiteral("product-") + QString::fromStdString(item.variantId));
+    const CatalogItem& shown = (*listing)[index];
+    if (!m_named || shown.variantId != item().variantId) {
+        setObjectName(QStringLiteral("product-") + QString::fromStdString(shown.variantId));
         m_named = true;
     }
-    if (item != m_item) {
-        m_item = item;
-        retext();
+    // Out of sight, the texts are made again as the tile is next painted, and only those that
+    // read differently are laid out again: comparing the items would cost as much.
+    const bool changed = !inSight || shown != item();
+    m_listing = std::move(listing);
+    m_index = index;
+    if (changed) {
+        m_texted = false;
+        if (inSight)
+            update();
     }
     if (isHidden())
         show();
+}
+
+void ProductTile::fill(const CatalogItem& item, const TileSize& size)
+{
+    fill(std::make_shared<const std::vector<CatalogItem>>(1, item), 0, size);
+}
+
+const CatalogItem& ProductTile::item() const
+{
+    return m_listing ? (*m_listing)[m_index] : noItem();
 }
 
 void ProductTile::empty()
@@ -61,6 +100,8 @@ void ProductTile::empty()
         setObjectName(QString());
         m_named = false;
     }
+    m_listing.reset();
+    m_texted = false;
     hide();
 }
 
@@ -84,7 +125,7 @@ QString ProductTile::priceText() const
 
 std::optional<QString> ProductTile::stockText() const
 {
-    if (!m_item.stock)
+    if (!item().stock)
         return std::nullopt;
     makeTexts();
     return m_texts[stock].text;
@@ -110,12 +151,7 @@ void ProductTile::paintSurface(QPainter& painter, const QRectF& box)
     const QColor fill = theme.color(&ColorScheme::surfaceContainerLow);
     const QColor outline = theme.color(&ColorScheme::outlineVariant);
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QString key = QStringLiteral("product-tile:%1:%2:%3:%4:%5")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(fill.rgba())
-                            .arg(outline.rgba());
+    const QString& key = surfaceKey(ratio, fill, outline);
     QPixmap surface;
     if (!QPixmapCache::find(key, &surface)) {
         surface = QPixmap(size() * ratio);
@@ -134,6 +170,22 @@ void ProductTile::paintSurface(QPainter& painter, const QRectF& box)
     painter.drawPixmap(0, 0, surface);
 }
 
+const QString& ProductTile::surfaceKey(qreal ratio, const QColor& fill, const QColor& outline)
+{
+    SurfaceKey& kept = m_surfaceKey;
+    if (kept.key.isEmpty() || kept.size != size() || kept.ratio != ratio ||
+        kept.fill != fill.rgba() || kept.outline != outline.rgba()) {
+        kept = {.size = size(), .ratio = ratio, .fill = fill.rgba(), .outline = outline.rgba()};
+        kept.key = QStringLiteral("product-tile:%1:%2:%3:%4:%5")
+                       .arg(width())
+                       .arg(height())
+                       .arg(ratio)
+                       .arg(kept.fill)
+                       .arg(kept.outline);
+    }
+    return kept.key;
+}
+
 QColor ProductTile::stateLayerColor() const
 {
     return themeOf(this).color(&ColorScheme::onSurface);
@@ -149,7 +201,7 @@ void ProductTile::paintEvent(QPaintEvent* event)
     const AppTheme& theme = themeOf(this);
     const QColor inherited = palette().color(foregroundRole());
     for (const Part part : {name, price, stock}) {
-        if (part == stock && !m_item.stock)
+        if (part == stock && !item().stock)
             continue;
         Text& text = m_texts[part];
         if (text.box.isEmpty())
@@ -207,6 +259,7 @@ void ProductTile::makeTexts() const
         return;
     m_texted = true;
     const AppLocalizations l = AppLocalizations::of(this);
+    const CatalogItem& shown = item();
     const auto set = [this](Part part, QString text) {
         // A text laid out already stays so while it reads the same.
         if (text != m_texts[part].text) {
@@ -214,9 +267,9 @@ void ProductTile::makeTexts() const
             m_texts[part].lines.reset();
         }
     };
-    set(name, QString::fromStdString(m_item.name));
-    set(price, ltrIsolated(QString::fromStdString(core::formatMoney(m_item.price))));
-    set(stock, m_item.stock ? l.inStock(ltrIsolated(formatQuantity(*m_item.stock))) : QString());
+    set(name, QString::fromStdString(shown.name));
+    set(price, ltrIsolated(QString::fromStdString(core::formatMoney(shown.price))));
+    set(stock, shown.stock ? l.inStock(ltrIsolated(formatQuantity(*shown.stock))) : QString());
     // The stock line may have come or gone.
     m_placed = false;
 }
@@ -238,7 +291,7 @@ void ProductTile::placeTexts() const
         m_texts[part].box = QRect(box.left(), bottom - height, box.width(), height);
         bottom -= height + gap;
     };
-    if (m_item.stock)
+    if (item().stock)
         placeAtBottom(stock);
     placeAtBottom(price);
     const int nameHeight = std::min(nameLines * lineHeight(name), std::max(bottom - box.top(), 0));
@@ -264,7 +317,7 @@ TextFrame ProductTile::frameOf(Part part) const
     const TextLook& look = lookOf(part);
     const AppTheme& theme = themeOf(this);
     const int lines = part == name ? nameLines : 1;
-    return {.font = lookFont(theme, look, m_texts[part].text),
+    return {.font = sharedFont(lookFont(theme, look, m_texts[part].text)),
             .lineBox = look.applied(theme.text[look.role]).lineBox(),
             .maxLines = lines,
             .wraps = lines != 1,

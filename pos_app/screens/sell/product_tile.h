@@ -6,11 +6,16 @@
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/text_lines.h"
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace pos::app {
 
@@ -23,18 +28,28 @@ struct TileSize {
     bool operator==(const TileSize&) const = default;
 };
 
+// The items a grid shows, shared by its tiles: a refill hands each tile its place in the listing
+// instead of a copy of its item.
+using TileListing = std::shared_ptr<const std::vector<CatalogItem>>;
+
 // Tiles are kept and refilled as the search changes: making and styling two hundred of them for
 // every keystroke held the UI thread for a fifth of a second. A tile draws its three texts
 // itself, in the look of ThemedText, and makes and lays them out only when it is painted: a
 // refill changes up to two hundred tiles, of which a few dozen are in sight, and a child widget
-// per text tripled the widgets to update, measure and paint.
+// per text tripled the widgets to update, measure and paint. A tile out of sight is refilled
+// without being repainted: it makes its texts when it comes into sight and is painted.
 class ProductTile : public Tappable {
     Q_OBJECT
 public:
     explicit ProductTile(std::function<void(const CatalogItem&)> tapped);
 
-    // Shows `item` at `size`, named "product-<variant id>".
+    // Shows item `index` of `listing` at `size`, named "product-<variant id>"; a tap gives that
+    // item. `inSight`: the tile is repainted now when its item changed; out of sight it waits
+    // until it is painted.
+    void fill(TileListing listing, std::size_t index, const TileSize& size, bool inSight = true);
+    // Shows `item` alone.
     void fill(const CatalogItem& item, const TileSize& size);
+    const CatalogItem& item() const;
     // Out of the grid until it is needed again: hidden and nameless.
     void empty();
     // Makes the texts again at the next paint, as for a new item: the language or the money
@@ -67,6 +82,8 @@ private:
     };
 
     void makeTexts() const;
+    // The card's key in the pixmap cache, made again only when its size or colours change.
+    const QString& surfaceKey(qreal ratio, const QColor& fill, const QColor& outline);
     // Where each text goes: the name from the top; the price, and under it the stock, at the
     // bottom.
     void placeTexts() const;
@@ -75,13 +92,21 @@ private:
     TextFrame frameOf(Part part) const;
 
     std::function<void(const CatalogItem&)> m_tapped;
-    CatalogItem m_item;
+    TileListing m_listing;
+    std::size_t m_index = 0;
     TileSize m_size;
     bool m_named = false;
     // Made from the item when first needed, and placed for the tile's size.
     mutable bool m_texted = false;
     mutable bool m_placed = false;
     mutable std::array<Text, 3> m_texts;
+    struct SurfaceKey {
+        QSize size;
+        qreal ratio = 0;
+        QRgb fill = 0;
+        QRgb outline = 0;
+        QString key;
+    } m_surfaceKey;
 };
 
 } // namespace pos::app

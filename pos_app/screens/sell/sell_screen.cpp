@@ -288,7 +288,6 @@ QCoro::Task<> SellScreen::load(QPointer<SellScreen> screen, Providers& providers
     screen->m_applied = number;
     screen->m_shown = query;
     screen->m_catalog->showCategories(listed.categories, query.category);
-    screen->m_items = listed.items;
     screen->m_catalog->showItems(std::move(listed.items));
 }
 
@@ -318,9 +317,10 @@ QCoro::Task<> SellScreen::submit(QPointer<SellScreen> screen, Providers& provide
         if (!screen)
             co_return;
     }
+    const std::vector<CatalogItem>& shown = screen->m_catalog->items();
     std::optional<core::CartItem> adding = line;
-    if (!adding && screen->m_items.size() == 1)
-        adding = screen->m_items.front().toCartItem();
+    if (!adding && shown.size() == 1)
+        adding = shown.front().toCartItem();
     if (adding) {
         field->clear();
         screen->startLoad();
@@ -328,7 +328,7 @@ QCoro::Task<> SellScreen::submit(QPointer<SellScreen> screen, Providers& provide
         co_await add(screen, providers, std::move(*adding));
         co_return;
     }
-    if (screen->m_items.empty())
+    if (shown.empty())
         screen->setMessage(AppLocalizations::of(screen).unknownBarcode(code));
     field->setFocus();
 }

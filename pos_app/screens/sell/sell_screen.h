@@ -78,7 +78,6 @@ private:
     QPointer<QWidget> m_arrangement;
     QStackedWidget* m_phoneViews = nullptr;
 
-    std::vector<CatalogItem> m_items;
     std::optional<std::string> m_category;
     std::uint64_t m_requested = 0; // the newest reload asked for
     std::uint64_t m_applied = 0;   // the newest reload shown

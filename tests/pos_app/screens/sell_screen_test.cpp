@@ -19,6 +19,8 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/rule_violation.h"
 #include "tests/pos_app/screens/printing_till.h"
+#include "tests/support/seed_pull.h"
+#include "tests/support/server_rows.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,6 +28,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -740,6 +744,89 @@ TEST_F(SellScreenTest, ASaleLowersTheStockOnItsTileWithoutAnotherSearch)
     EXPECT_TRUE(waitFor([&] { return stockShows("97"); })) << tile->stockText()->toStdString();
     EXPECT_EQ(find<app::ProductTile>(QStringLiteral("product-") + till::soap), tile);
     EXPECT_EQ(search->text(), QStringLiteral("Soap"));
+}
+
+// A search refills tiles out of sight without painting them: a tile that showed one product and
+// is refilled with another while scrolled away shows, once it comes into sight by the scroll bar
+// or by the keyboard, what a tile made for the new product shows, and adds that product.
+TEST_F(SellScreenTest, ATileRefilledOutOfSightShowsItsNewProductWhenReached)
+{
+    // "Bulk Amber 00" to "Bulk Amber 59" and "Bulk Birch 00" to "Bulk Birch 59": a search for
+    // "Bulk" lists them all, one for "Bulk Birch" puts the Birch products where the Amber ones
+    // stood.
+    Json products = Json::array(), variants = Json::array();
+    for (const char* batch : {"Amber", "Birch"})
+        for (int n = 0; n < 60; ++n) {
+            const std::string id = std::string("bulk-") + batch + "-" + std::to_string(n);
+            const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+            products.push_back(
+                ProductRow{.id = "p-" + id, .name = std::string("Bulk ") + batch + " " + number}
+                    .toJson());
+            variants.push_back(
+                VariantRow{.id = "v-" + id, .productId = "p-" + id, .price = 100 + n}.toJson());
+        }
+    awaitTask(db().transaction([&](app::SqliteConnection& c) {
+        writeCatalogRows(c, "products", products);
+        writeCatalogRows(c, "variants", variants);
+    }));
+    const struct {
+        const char* name;
+        bool byKeyboard;
+    } cases[] = {{"scrolled to", false}, {"reached by the arrow keys", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        auto* search = find<QLineEdit>(QStringLiteral("sell-search"));
+        auto* grid = find<QScrollArea>(QStringLiteral("product-grid"));
+        const QString last = QStringLiteral("product-v-bulk-Birch-59");
+        QTest::keyClicks(search, QStringLiteral("Bulk"));
+        ASSERT_TRUE(waitFor([&] { return findOrNull(last) != nullptr; }));
+        // The tile at the 60th place, painted with an Amber product in sight, then scrolled away.
+        auto* tile =
+            qobject_cast<app::ProductTile*>(grid->widget()->layout()->itemAt(59)->widget());
+        ASSERT_TRUE(tile);
+        grid->ensureWidgetVisible(tile);
+        settle();
+        tile->grab();
+        grid->verticalScrollBar()->setValue(0);
+        settle();
+        ASSERT_TRUE(tile->visibleRegion().isEmpty()) << "the grid's window is too tall";
+
+        QTest::keyClicks(search, QStringLiteral(" Birch"));
+        ASSERT_TRUE(waitFor([&] { return tile->objectName() == last; }));
+        settle();
+        EXPECT_TRUE(tile->visibleRegion().isEmpty());
+        if (c.byKeyboard) {
+            auto* first = find<app::ProductTile>(QStringLiteral("product-v-bulk-Birch-0"));
+            first->setFocus(Qt::TabFocusReason);
+            for (int n = 0; n < 59; ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(QApplication::focusWidget(), tile);
+        } else {
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        }
+        settle();
+        ASSERT_FALSE(tile->visibleRegion().isEmpty()) << "not in sight";
+        tile->clearFocus(); // its ring aside, to be compared
+        auto* fresh = new app::ProductTile([](const app::CatalogItem&) {});
+        fresh->setParent(tile->parentWidget());
+        fresh->fill(tile->item(), {176, 108});
+        fresh->setGeometry(tile->geometry());
+        EXPECT_EQ(tile->item().name, "Bulk Birch 59");
+        EXPECT_EQ(tile->grab().toImage(), fresh->grab().toImage());
+        delete fresh;
+
+        if (c.byKeyboard) {
+            tile->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tile, Qt::Key_Space);
+        } else
+            QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return !providers.read(app::cartProvider).items.empty(); }));
+        EXPECT_EQ(providers.read(app::cartProvider).items.front().variantId(), "v-bulk-Birch-59");
+        cart().clear();
+        delete screen;
+        settle();
+    }
 }
 
 // Lists that are empty take the room the list would: the search and the chips stand at the top
