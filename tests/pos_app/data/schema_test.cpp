@@ -178,6 +178,15 @@ std::set<std::string> searchTables()
     return {"catalog_search", "sales_search", "store_sales_search"};
 }
 
+// An upgraded file of the current schema, with the search rows of catalogueRows and salesRows.
+void expectUpgradedSearches(SqliteConnection& c)
+{
+    EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
+    EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+    EXPECT_EQ(searchRows(c), catalogueSearch);
+    EXPECT_EQ(salesSearchRows(c), salesSearch);
+}
+
 TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
 {
     DatabaseFolder folder;
@@ -235,12 +244,7 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
     writeOldFile(folder.file(), 5);
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
-    onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
-        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-        EXPECT_EQ(searchRows(c), catalogueSearch);
-        EXPECT_EQ(salesSearchRows(c), salesSearch);
-    });
+    onWorker(*db, expectUpgradedSearches);
     EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch()}));
 }
 
@@ -290,13 +294,10 @@ TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNa
         std::vector<std::string> ran;
         auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
         onWorker(*db, [](SqliteConnection& c) {
-            EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
-            EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-            EXPECT_EQ(searchRows(c), catalogueSearch);
+            expectUpgradedSearches(c);
             EXPECT_EQ(searchRowsInKeyOrder(c),
                       (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2",
                                                 "Soap Bar v3"}));
-            EXPECT_EQ(salesSearchRows(c), salesSearch);
         });
         EXPECT_EQ(ran, rekeyedCatalogueSearch());
     }
