@@ -14,4 +14,8 @@ namespace pos::app {
 // field's, for its clicks.
 QAction* addFieldIcon(QLineEdit* field, const QIcon& icon, QLineEdit::ActionPosition position);
 
+// Shows `icon` on `action`, a mark of `field`, in the same way: for a mark whose icon changes
+// (a password's show and hide).
+void setFieldIcon(QAction* action, QLineEdit* field, const QIcon& icon);
+
 } // namespace pos::app

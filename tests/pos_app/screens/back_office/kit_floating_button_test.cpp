@@ -4,6 +4,7 @@
 // scan field; the date field's calendar) in the field's placeholder colour: in either theme, and
 // again after the theme changes under them. The app's icons are drawn in black, which the dark
 // theme loses.
+#include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/dashboard_functions.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
@@ -220,6 +221,14 @@ TEST_F(SearchFieldIconsTest, TheirMarksTakeTheTextColourInEachThemeAndFollowItsC
              return static_cast<app::ScanField*>(
                         within(screen, new app::ScanField(providers, [](const QString&) {})))
                  ->field();
+         }},
+        {"the password field, its text shown",
+         [&](QWidget& screen) {
+             auto* password =
+                 new app::PasswordField(QStringLiteral("Password"), QStringLiteral("password"));
+             within(screen, password);
+             password->setObscured(false); // the other mark, put on after the first
+             return password->edit();
          }},
         {"the date field",
          [&](QWidget& screen) {
