@@ -17,6 +17,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/page_intro.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
@@ -31,7 +33,6 @@
 #include "pos_app/ui/va_module_row.h"
 #include "pos_app/ui/va_module_tile.h"
 #include "pos_app/ui/va_notice.h"
-#include "pos_app/ui/va_page.h"
 #include "pos_app/ui/va_section_header.h"
 #include "pos_app/ui/va_skeleton.h"
 #include "pos_app/ui/va_stat_card.h"
@@ -185,23 +186,25 @@ QList<QWidget*> moduleTiles(const Texts& t)
 QWidget* page(Language language)
 {
     const Texts t(language);
-    VaPage::Params params{
-        .title = t("Team", "الفريق"),
-        .subtitle = t("People who can sign in at this business",
-                      "الأشخاص الذين يمكنهم تسجيل الدخول في هذا النشاط"),
-        .actions = {button(t("Invite", "دعوة"), "filled"),
-                    button(t("Export", "تصدير"), "outlined")},
-        .children = {new VaCardGrid(statCards(t, 3), 220, 3),
-                     new VaSectionHeader(t("Members", "الأعضاء"), nullptr, peopleIcon()),
-                     new VaNotice({.message = t("Amina Otieno was suspended by the owner.",
-                                                "أوقف المالك أمينة أوتينو."),
-                                   .title = std::nullopt,
-                                   .tone = VaTone::danger,
-                                   .icon = warningIcon(),
-                                   .action = nullptr})},
-        .maxWidth = 1200,
-    };
-    return new VaPage(params);
+    auto* shown = new QWidget;
+    // The back arrow reads its text again once it stands in the page, after the block is made.
+    shown->setLocale(localeOf(language));
+    framePage(shown, t("Team", "الفريق"),
+              {button(t("Invite", "دعوة"), "filled"), button(t("Export", "تصدير"), "outlined")})
+        .body->addWidget(
+            scrolledBody({pageIntro(t("People who can sign in at this business",
+                                      "الأشخاص الذين يمكنهم تسجيل الدخول في هذا النشاط")),
+                          new VaCardGrid(statCards(t, 3), 220, 3),
+                          new VaSectionHeader(t("Members", "الأعضاء"), nullptr, peopleIcon()),
+                          new VaNotice({.message = t("Amina Otieno was suspended by the owner.",
+                                                     "أوقف المالك أمينة أوتينو."),
+                                        .title = std::nullopt,
+                                        .tone = VaTone::danger,
+                                        .icon = warningIcon(),
+                                        .action = nullptr})},
+                         centredColumn(1200), 0),
+            1);
+    return shown;
 }
 
 QWidget* sectionHeaders(Language language)

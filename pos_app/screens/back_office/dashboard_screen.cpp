@@ -7,6 +7,8 @@
 #include "pos_app/screens/back_office/dashboard_functions.h"
 #include "pos_app/screens/back_office/kit/module_list.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/page_intro.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/setup/staff_avatar.h"
@@ -27,7 +29,6 @@
 #include "pos_app/ui/va_module_row.h"
 #include "pos_app/ui/va_module_tile.h"
 #include "pos_app/ui/va_notice.h"
-#include "pos_app/ui/va_page.h"
 #include "pos_app/ui/va_section_header.h"
 #include "pos_app/ui/va_tile_grid.h"
 
@@ -60,6 +61,14 @@ QWidget* card(const QList<QWidget*>& children, int spacing)
     return box;
 }
 
+// The scrolled body of a page the dashboard built.
+QAbstractScrollArea* bodyOf(const QWidget* page)
+{
+    return page ? page->findChild<QAbstractScrollArea*>(QStringLiteral("page-body"),
+                                                        Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
 // A new badge or a staff sign-in rebuilds the page: it stays where it was scrolled to, once the
 // new page is laid out.
 void keepScrolled(QWidget* page, int scrolled)
@@ -68,10 +77,20 @@ void keepScrolled(QWidget* page, int scrolled)
         QMetaObject::invokeMethod(
             page,
             [page, scrolled] {
-                if (auto* area = qobject_cast<QAbstractScrollArea*>(page))
-                    area->verticalScrollBar()->setValue(scrolled);
+                if (QAbstractScrollArea* body = bodyOf(page))
+                    body->verticalScrollBar()->setValue(scrolled);
             },
             Qt::QueuedConnection);
+}
+
+// A page of the dashboard: the title row, then the intro and the content in a scrolled body
+// centred across the page.
+QWidget* dashboardPage(const QString& title, const QString& intro, QWidget* content, int maxWidth)
+{
+    auto* page = new QWidget;
+    framePage(page, title)
+        .body->addWidget(scrolledBody({pageIntro(intro), content}, centredColumn(maxWidth), 0), 1);
+    return page;
 }
 
 // Whether the app's router shows this page, rather than a home of its own outside the shell.
@@ -140,7 +159,7 @@ void DashboardScreen::rebuild()
     // What the old page showed that the new one keeps: the focus in the search, the scroll.
     const QWidget* focused = focusWidget();
     const bool searching = focused && focused->objectName() == QLatin1String("dashboard-search");
-    const auto* before = qobject_cast<const QAbstractScrollArea*>(m_stack->currentWidget());
+    const QAbstractScrollArea* before = bodyOf(m_stack->currentWidget());
     const int scrolled = before ? before->verticalScrollBar()->value() : 0;
     QWidget* page = session ? signedIn(l, *session, modules, staffHere) : signedOut(l, suspended);
     swapPage(*m_stack, page);
@@ -164,11 +183,8 @@ QWidget* DashboardScreen::signedOut(const AppLocalizations& l, bool suspended)
         children << notice;
     }
     children << card({new AccountSignInForm(m_providers)}, 0);
-    return new VaPage({.title = l.accountSignInTitle(),
-                       .subtitle = l.dashboardSignInHelp(),
-                       .actions = {},
-                       .children = {column(children, 16)},
-                       .maxWidth = 560});
+    return dashboardPage(l.accountSignInTitle(), l.dashboardSignInHelp(), column(children, 16),
+                         560);
 }
 
 QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSession& session,
@@ -192,13 +208,10 @@ QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSessi
         body = column(main << account, 12);
     }
     const QString name = QString::fromStdString(session.user.name);
-    return new VaPage(
-        {.title = l.dashboardHello(name),
-         .subtitle = l.dashboardSubtitle(
-             {.business = QString::fromStdString(session.business), .role = roleLabel(l, role)}),
-         .actions = {},
-         .children = {body},
-         .maxWidth = 1200});
+    return dashboardPage(l.dashboardHello(name),
+                         l.dashboardSubtitle({.business = QString::fromStdString(session.business),
+                                              .role = roleLabel(l, role)}),
+                         body, 1200);
 }
 
 QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,

@@ -7,6 +7,8 @@
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/account_fixture.h"
 
+#include <QAbstractButton>
+
 namespace pos::test {
 namespace {
 
@@ -71,8 +73,10 @@ TEST_F(DashboardScreenTest, MyPasswordOpensOverTheHomeAndItsBackArrowReturns)
     window.click("dashboard-password");
     ASSERT_EQ(stack->depth(), 2);
     ASSERT_TRUE(waitShown("password-current"));
-    ASSERT_TRUE(waitShown("page-back"));
-    window.click("page-back");
+    // The pushed page's own: the home's title row has one too, hidden.
+    const auto back = [&] { return stack->top()->findChild<QAbstractButton*>("page-back"); };
+    ASSERT_TRUE(waitFor([&] { return back() && back()->isVisibleTo(&window.window()); }));
+    back()->click();
     EXPECT_EQ(stack->depth(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.shown("dashboard-account"));

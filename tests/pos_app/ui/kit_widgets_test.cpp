@@ -8,7 +8,6 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/held_width.h"
 #include "pos_app/ui/motion.h"
-#include "pos_app/ui/page_frame.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/step_card.h"
@@ -19,7 +18,6 @@
 #include "pos_app/ui/va_bar_list.h"
 #include "pos_app/ui/va_card_grid.h"
 #include "pos_app/ui/va_module_row.h"
-#include "pos_app/ui/va_page.h"
 #include "pos_app/ui/va_skeleton.h"
 #include "pos_app/ui/va_stat_card.h"
 #include "pos_app/ui/va_tile_grid.h"
@@ -212,47 +210,6 @@ TEST(VaStatCardLine, ChangePillAndCaptionOnlyWhenGiven)
         AppTheme::light(brandingProvider()).text[TextRole::bodySmall].lineBox();
     EXPECT_EQ(captioned->sizeHint().height() - bare->sizeHint().height(),
               6 + int(std::ceil(captionLine)));
-}
-
-TEST(VaPageTitle, HiddenWhenThePageFrameShowsTheSameTitle)
-{
-    class Frame : public QWidget, public PageFrame {
-    public:
-        QString title;
-        bool fab = false;
-        QString topBarTitle() const override { return title; }
-        bool showsFloatingButton() const override { return fab; }
-    };
-    for (const QString& frameTitle : {QStringLiteral("Team"), QStringLiteral("Devices")}) {
-        SCOPED_TRACE(frameTitle.toStdString());
-        auto* frame = new Frame;
-        frame->title = frameTitle;
-        frame->fab = true;
-        auto* page = new VaPage({.title = QStringLiteral("Team"),
-                                 .subtitle = QStringLiteral("Who can sign in"),
-                                 .actions = {},
-                                 .children = {},
-                                 .maxWidth = 900});
-        page->setObjectName(QStringLiteral("team-page"));
-        (new QVBoxLayout(frame))->addWidget(page);
-        KitWindow window(frame, {800, 600});
-
-        ThemedText* title = nullptr;
-        ThemedText* subtitle = nullptr;
-        for (ThemedText* text : page->findChildren<ThemedText*>()) {
-            if (text->text() == "Team")
-                title = text;
-            if (text->text() == "Who can sign in")
-                subtitle = text;
-        }
-        ASSERT_TRUE(title && subtitle);
-        const bool same = frameTitle == "Team";
-        EXPECT_EQ(title->isVisible(), !same);
-        const int top = subtitle->mapTo(page->widget(), QPoint()).y();
-        EXPECT_EQ(top, same ? 24 : 24 + title->height() + 4);
-        // The frame's floating button keeps 96 pixels free under the content.
-        EXPECT_EQ(page->widget()->layout()->contentsMargins().bottom(), 96);
-    }
 }
 
 TEST(VaSkeletonPulse, StillAndOpaqueWithReducedMotion)

@@ -57,6 +57,13 @@ void ManagerLoaderBase::restart()
     start();
 }
 
+void ManagerLoaderBase::restartAtTop()
+{
+    replaceOutcome(nullptr, Shown::loading);
+    m_kept.reset();
+    start();
+}
+
 std::function<void()> ManagerLoaderBase::reloader()
 {
     return [loader = QPointer(this)] {
@@ -114,7 +121,8 @@ void ManagerLoaderBase::showOutcome(const ErasedValue& value, std::exception_ptr
 void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 {
     const bool contentLeaves = m_outcome && m_shown == Shown::content;
-    if (contentLeaves)
+    // A place given before (the row a page was opened from) outweighs the one noted now.
+    if (contentLeaves && !m_kept)
         m_kept = KeptPlace::of(m_outcome);
     // Later: the outcome shown may be the one whose button asked for this.
     if (m_outcome) {

@@ -31,13 +31,18 @@ public:
     // Loads again in place: what is shown stays until the new outcome, and the answer of an
     // earlier load that comes after it is dropped.
     void reload();
-    // Starts over as a new loader would: the spinner until the fresh outcome.
+    // Starts over after a write: the spinner until the fresh outcome, which shows where the
+    // person was on the content before.
     void restart();
+    // Starts over for another question (a filter changed): the spinner, then the fresh outcome
+    // from its top, as a new loader would show it.
+    void restartAtTop();
     // The reload for content and buttons; it does nothing once the loader is gone.
     std::function<void()> reloader();
 
     // Where the person is on the content shown (none while it loads or failed), for a loader
-    // that takes this one's place; `keepPlace` gives such a place to this loader's first content.
+    // that takes this one's place or a later reload of this one; `keepPlace` gives such a place
+    // to the next content this loader shows, over where the person is on the content it replaces.
     std::optional<KeptPlace> placeShown() const;
     void keepPlace(KeptPlace place);
 

@@ -112,7 +112,6 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
     m_loader = loader;
     fillWithPage(this,
                  {.title = l.osCatalog(),
-                  .subtitle = {},
                   .actions = {reloadButton(loader)},
                   .children = {m_search, help, static_cast<QWidget*>(loader)},
                   .maxWidth = 960});

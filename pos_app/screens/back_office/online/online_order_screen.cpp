@@ -109,7 +109,6 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
     const AppLocalizations l = AppLocalizations::of(this);
     fillWithPage(this,
                  {.title = l.grpOnline(),
-                  .subtitle = {},
                   .actions = {reloadButton(loader)},
                   .children = {static_cast<QWidget*>(loader)},
                   .maxWidth = 760});

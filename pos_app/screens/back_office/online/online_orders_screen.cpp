@@ -68,7 +68,6 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
     m_loader = loader;
     fillWithPage(this,
                  {.title = l.grpOnline(),
-                  .subtitle = {},
                   .actions = {reloadButton(loader)},
                   .children = {chips(l), static_cast<QWidget*>(loader)},
                   .maxWidth = 960});

@@ -1,12 +1,22 @@
 // The page every online store screen stands in.
 #pragma once
 
-#include "pos_app/ui/va_page.h"
+#include <QList>
+#include <QString>
+
+class QWidget;
 
 namespace pos::app {
 
-// Fills `screen` edge to edge with a scrolling back-office page of `params`, with the back
-// arrow over its content when a page stack pushed it over another.
-void fillWithPage(QWidget* screen, const VaPage::Params& params);
+struct OnlinePage {
+    QString title;
+    QList<QWidget*> actions;  // at the title row's end
+    QList<QWidget*> children; // one under the other, scrolled under the title row
+    int maxWidth;
+};
+
+// Lays `screen` out as a back-office page: the title row (the back arrow on a page pushed over
+// another, the title, the actions), then the children centred across a scrolled body.
+void fillWithPage(QWidget* screen, const OnlinePage& page);
 
 } // namespace pos::app

@@ -46,7 +46,6 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
     m_loader = loader;
     fillWithPage(this,
                  {.title = l.osSettings(),
-                  .subtitle = {},
                   .actions = {reloadButton(loader)},
                   .children = {static_cast<QWidget*>(loader)},
                   .maxWidth = 760});

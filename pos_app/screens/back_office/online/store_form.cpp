@@ -105,7 +105,6 @@ StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWi
 
     fillWithPage(this,
                  {.title = l.osStoreFor(nameIsolated(serverText(m_location.value("name", Json())))),
-                  .subtitle = {},
                   .actions = {},
                   .children = {m_published, m_slug, m_name, m_country, m_phone, m_whatsapp,
                                captioned(l.osAbout(), m_about), m_discountOn, m_discount, m_save},

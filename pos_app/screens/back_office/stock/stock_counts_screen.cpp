@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
@@ -100,7 +100,7 @@ QCoro::Task<> StockCountsScreen::start()
 
 void StockCountsScreen::open(const std::string& id)
 {
-    push(this, new StockCountScreen(m_providers, id), m_loader->reloader());
+    openOverList(m_loader, new StockCountScreen(m_providers, id));
 }
 
 } // namespace pos::app

@@ -72,11 +72,11 @@ QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
     connect(location, &QComboBox::activated, levels, [this, location, levels] {
         const QString id = location->currentId().value_or(QString());
         m_locationId = id.isEmpty() ? std::nullopt : std::optional(id);
-        levels->restart();
+        levels->restartAtTop();
     });
     connect(belowZero, &QPushButton::toggled, levels, [this, levels](bool on) {
         m_belowZero = on;
-        levels->restart();
+        levels->restartAtTop();
     });
 
     auto* filters = new QWidget;

@@ -72,7 +72,7 @@ void StockMovementsScreen::choose(const std::optional<QString>& type)
     m_type = type;
     for (const auto& [chipType, chip] : m_chips)
         chip->setChecked(chipType == type);
-    m_loader->restart();
+    m_loader->restartAtTop();
 }
 
 QWidget* StockMovementsScreen::movementsList(const Listed& listed)

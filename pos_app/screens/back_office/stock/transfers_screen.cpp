@@ -5,7 +5,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
@@ -15,7 +15,6 @@
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 
 namespace pos::app {
@@ -119,11 +118,8 @@ void TransfersScreen::newTransfer()
 
 void TransfersScreen::pushThenReload(QWidget* page)
 {
-    const QPointer<TransfersScreen> self(this);
-    push(this, page, [self] {
-        if (self)
-            self->choose(self->m_filter);
-    });
+    if (auto* list = qobject_cast<ManagerLoaderBase*>(m_list->current()))
+        openOverList(list, page);
 }
 
 } // namespace pos::app

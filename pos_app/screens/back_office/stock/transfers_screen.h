@@ -25,13 +25,14 @@ public:
     const std::optional<std::string>& filter() const { return m_filter; }
 
 private:
-    // Every chip, the chosen one too, loads the list again.
+    // Every chip, the chosen one too, loads the list again from its top.
     void choose(std::optional<std::string> status);
     // A new loader under a new key: "transfers-<filter>-<count>".
     void load();
     void open(const std::string& id);
     void newTransfer();
-    // Shows `page` over the list, which loads again once the page has gone.
+    // Shows `page` over the list, which loads again where the person left it once the page has
+    // gone.
     void pushThenReload(QWidget* page);
 
     Providers& m_providers;

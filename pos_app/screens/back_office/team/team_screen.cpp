@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/page_intro.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
@@ -20,7 +21,6 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_empty_state.h"
-#include "pos_app/ui/va_page.h"
 #include "pos_app/ui/va_section_header.h"
 #include "pos_app/ui/va_status_pill.h"
 
@@ -119,11 +119,12 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
         pill->setObjectName(QStringLiteral("team-suspended-count"));
         actions.append(pill);
     }
-    QList<QWidget*> children;
+    const QString help = businessAccess(session).owner() ? l.teamHelpOwner() : l.teamHelpManager();
+    QList<QWidget*> parts{pageIntro(help, actions)};
     if (members.empty()) {
         auto* empty = new VaEmptyState(glyphIcon(Glyph::groupPeople), l.teamEmpty());
         empty->setObjectName(QStringLiteral("team-empty"));
-        children.append(empty);
+        parts.append(empty);
     }
     for (const GroupLook& look : groupLooks) {
         std::vector<const TeamMember*> inGroup;
@@ -131,20 +132,13 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
             if (groupOf(member.role) == look.group)
                 inGroup.push_back(&member);
         if (!inGroup.empty())
-            children.append(groupOf(l, look, inGroup, session, choose));
+            parts.append(groupOf(l, look, inGroup, session, choose));
     }
     // Room under the last row, so the floating button never covers it.
     auto* room = new QWidget;
     room->setFixedHeight(72);
-    children.append(room);
-    auto* page = new VaPage(
-        {.title = {},
-         .subtitle = businessAccess(session).owner() ? l.teamHelpOwner() : l.teamHelpManager(),
-         .actions = actions,
-         .children = children,
-         .maxWidth = 900});
-    page->setObjectName(QStringLiteral("team-page"));
-    return page;
+    parts.append(room);
+    return scrolledBody(parts, centredColumn(900), 0);
 }
 
 void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton* menu)

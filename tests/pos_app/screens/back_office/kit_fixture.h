@@ -99,6 +99,13 @@ protected:
             window.window().setLayoutDirection(Qt::LeftToRight);
         });
     }
+    // Takes the views shown away, for the next case.
+    void clearWindow()
+    {
+        for (QWidget* shown : window.window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete shown;
+        QCoreApplication::processEvents();
+    }
     qsizetype rowRequests() const { return server.requestsTo(QStringLiteral("kit/rows")).size(); }
     QString snack() { return app::SnackBar::of(&window.window())->message(); }
 

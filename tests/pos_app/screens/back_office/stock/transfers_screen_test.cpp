@@ -41,6 +41,7 @@ protected:
             titles << plain(title->text());
         return titles.join(QStringLiteral(" | "));
     }
+    qsizetype listReads() const { return server.requestsTo(QStringLiteral("transfers")).size(); }
     bool loaderShown(const QString& key)
     {
         return waitFor([&] {
@@ -132,9 +133,10 @@ TEST_F(TransfersScreenTest, ASentDraftShowsOnTheWayAndItsReceiveAndTheListLoadsO
     EXPECT_TRUE(window.enabled(QStringLiteral("transfer-receive"))) << "usable again";
     EXPECT_TRUE(window.find(QStringLiteral("transfer-load-1"))) << "nothing reloaded";
 
+    const qsizetype reads = listReads();
     stack->pop();
-    ASSERT_TRUE(loaderShown(QStringLiteral("transfers-draft-2")));
-    EXPECT_EQ(listed(), l.transfersEmpty());
+    ASSERT_TRUE(waitFor([&] { return listReads() > reads && listed() == l.transfersEmpty(); }));
+    EXPECT_TRUE(window.find(QStringLiteral("transfers-draft-1"))) << "read again in place";
 }
 
 TEST_F(TransfersScreenTest,
@@ -175,8 +177,9 @@ TEST_F(TransfersScreenTest, ReturningFromANewTransferLoadsTheListAgain)
     window.click(QStringLiteral("transfer-new"));
     ASSERT_EQ(stack->depth(), 2);
     EXPECT_EQ(stack->top()->objectName(), QStringLiteral("new-transfer"));
+    const qsizetype reads = listReads();
     stack->pop();
-    EXPECT_TRUE(loaderShown(QStringLiteral("transfers-sent-1")));
+    EXPECT_TRUE(waitFor([&] { return listReads() > reads; }));
 }
 
 // Mended: right to left, a name written left to right took the arrow into its own run and

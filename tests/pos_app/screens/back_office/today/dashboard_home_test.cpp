@@ -9,11 +9,12 @@
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/tone_pill.h"
 #include "pos_app/ui/va_module_row.h"
-#include "pos_app/ui/va_page.h"
 #include "pos_app/ui/va_stat_card.h"
+#include "tests/pos_app/screens/back_office/page_frame_check.h"
 #include "tests/pos_app/screens/back_office/today/today_fixture.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace pos::test {
@@ -112,6 +113,19 @@ TEST_F(DashboardHomeTest, WithoutARoleThePasswordAndTheSignOutStillWork)
     EXPECT_TRUE(waitFor([&] { return !signedIn() && isShown("sign-in-email"); }));
     // The sign-out's road ends at the server, before the fixture goes.
     EXPECT_TRUE(waitFor([&] { return signedOutAtServer(); }));
+}
+
+TEST_F(DashboardHomeTest, SignedOutAndInTheTitleRowStaysAboveThePage)
+{
+    pair(false);
+    resizeTo(900, 300);
+    show(new app::DashboardScreen(providers));
+    EXPECT_TRUE(standsInThePageFrame(&window.window(), l.accountSignInTitle(), false));
+    // A role without a badge, whose answer would build the page anew under the test.
+    signInAs({"stock_clerk"});
+    ASSERT_TRUE(waitFor([&] { return isShown("dashboard-functions"); }));
+    EXPECT_TRUE(
+        standsInThePageFrame(&window.window(), l.dashboardHello(QStringLiteral("Ann Lee")), false));
 }
 
 TEST_F(DashboardHomeTest, TheFiguresCompareWithYesterdayAndRankTheBestSellers)
@@ -256,7 +270,7 @@ TEST_F(DashboardHomeTest, AStaffSignInOrAResizeRebuildsThePageWithoutLoadingAgai
     EXPECT_FALSE(shownWidget("dashboard-sell"));
     // The page shown, not the one going.
     const auto scrollBar = [&]() -> QScrollBar* {
-        for (auto* page : window.window().findChildren<app::VaPage*>())
+        for (auto* page : window.window().findChildren<QScrollArea*>(QStringLiteral("page-body")))
             if (page->isVisible())
                 return page->verticalScrollBar();
         return nullptr;

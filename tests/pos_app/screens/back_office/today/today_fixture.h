@@ -126,13 +126,6 @@ protected:
                 texts << text->text();
         return texts;
     }
-    // Takes the views shown away, for the next case.
-    void clearWindow()
-    {
-        for (QWidget* shown : window.window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            delete shown;
-        QCoreApplication::processEvents();
-    }
     void resizeTo(int width, int height = 700)
     {
         window.window().resize(width, height);
