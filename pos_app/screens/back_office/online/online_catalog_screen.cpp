@@ -13,6 +13,7 @@
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/choice_tile.h"
+#include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -88,7 +89,7 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
     m_search->setObjectName(QStringLiteral("online-search"));
     m_search->setPlaceholderText(l.catSearchProducts());
     m_search->setAccessibleName(l.catSearchProducts());
-    m_search->addAction(glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(m_search, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(); });
     auto* help = new ThemedText(l.osCatalogHelp(), TextRole::bodySmall,
                                 ColorRef::role(&ColorScheme::onSurfaceVariant));

@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/read_on_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/online/online_order_screen.h"
@@ -117,12 +118,12 @@ void OnlineOrdersScreen::choose(const QString& status)
     *m_status = status;
     for (const auto& [chipStatus, chip] : m_chips)
         chip->setChecked(chipStatus == status);
-    m_loader->restart();
+    m_loader->restartAtTop();
 }
 
 void OnlineOrdersScreen::open(const QString& orderId)
 {
-    push(this, new OnlineOrderScreen(m_providers, orderId), m_loader->reloader());
+    openOverList(m_loader, new OnlineOrderScreen(m_providers, orderId));
 }
 
 } // namespace pos::app

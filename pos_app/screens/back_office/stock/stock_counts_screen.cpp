@@ -2,7 +2,6 @@
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -16,6 +15,7 @@
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/glyphs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,10 +45,8 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
         },
         [this](const JsonPage& first, std::function<void()>) { return countsList(first); });
     body->addWidget(m_loader, 1);
-    m_new = floatingButton(this, addIcon(), l.invStartCount(), QStringLiteral("count-new"),
-                           [this] { startDetached(start()); });
-    m_new->setText(l.invStartCount());
-    m_new->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
+                               QStringLiteral("count-new"), [this] { startDetached(start()); });
 }
 
 QWidget* StockCountsScreen::countsList(const JsonPage& first)

@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
+#include "pos_app/screens/back_office/online/online_catalog_screen.h"
 #include "pos_app/screens/till/list_parts.h"
 #include "pos_app/shell/module_search.h"
 #include "pos_app/theme/app_theme.h"
@@ -221,6 +222,11 @@ TEST_F(SearchFieldIconsTest, TheirMarksTakeTheTextColourInEachThemeAndFollowItsC
              return static_cast<app::ScanField*>(
                         within(screen, new app::ScanField(providers, [](const QString&) {})))
                  ->field();
+         }},
+        {"the online catalogue",
+         [&](QWidget& screen) {
+             within(screen, new app::OnlineCatalogScreen(providers));
+             return screen.findChild<QLineEdit*>(QStringLiteral("online-search"));
          }},
         {"the password field, its text shown",
          [&](QWidget& screen) {
