@@ -2,6 +2,7 @@
 #include "tools/ui_gallery/purchasing_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/cost_lines_editor.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
@@ -181,7 +182,7 @@ QWidget* paymentDialog(Language language)
     const AppLocalizations l = AppLocalizations::of(owner);
     const QString name = QString::fromStdString(suppliers(language)[0]["name"]);
     const SupplierPaymentAsk ask{.supplierId = "sup-1",
-                                 .title = l.opsPaySupplier(name),
+                                 .title = l.opsPaySupplier(nameIsolated(name)),
                                  .owed = 117050,
                                  .formName = QStringLiteral("pay"),
                                  .methodChosen = true};

@@ -115,14 +115,14 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
 QCoro::Task<> SupplierPayablesScreen::pay(Payables::Owed supplier, QWidget* trigger)
 {
     const QPointer<SupplierPayablesScreen> self(this);
-    const PaymentOutcome outcome =
-        co_await paySupplier(this, m_providers,
-                             {.supplierId = supplier.supplierId,
-                              .title = AppLocalizations::of(this).opsPaySupplier(supplier.name),
-                              .owed = supplier.total,
-                              .formName = QStringLiteral("pay"),
-                              .methodChosen = true},
-                             trigger);
+    const PaymentOutcome outcome = co_await paySupplier(
+        this, m_providers,
+        {.supplierId = supplier.supplierId,
+         .title = AppLocalizations::of(this).opsPaySupplier(nameIsolated(supplier.name)),
+         .owed = supplier.total,
+         .formName = QStringLiteral("pay"),
+         .methodChosen = true},
+        trigger);
     // A payment without an answer may have been recorded: the ageing as it stands now says.
     if (self && (outcome == PaymentOutcome::paid || outcome == PaymentOutcome::unanswered))
         self->m_loader->reload();

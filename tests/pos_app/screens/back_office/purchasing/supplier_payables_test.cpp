@@ -1,6 +1,7 @@
 // The payables against the fake server: the totals and what is overdue, a card per supplier, and
 // paying one in full, in part or by another method; a credit and a cleared amount are refused.
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+#include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
@@ -27,6 +28,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("pay-amount")) != nullptr; }));
     }
     qsizetype ageingLoads() { return count("GET", QStringLiteral("payables/ageing")); }
+    static QString windowTitle() { return topDialog() ? topDialog()->windowTitle() : QString(); }
 };
 
 TEST_F(SupplierPayablesTest, TheTotalsTheOverduePartAndACardPerSupplier)
@@ -68,6 +70,9 @@ TEST_F(SupplierPayablesTest, APaymentStartsWithTheWholeTotalAndSendsWhatIsTypedA
         SCOPED_TRACE(c.methodSent);
         openPayables();
         openPayment();
+        // The supplier's name is one piece of the title, in its own direction in any language.
+        EXPECT_EQ(windowTitle(),
+                  l.opsPaySupplier(app::nameIsolated(QStringLiteral("Acme Health"))));
         EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("pay-amount"))->text(),
                   QStringLiteral("1500.00"));
         auto* methods = inDialog<QComboBox>(QStringLiteral("pay-method"));
