@@ -1,3 +1,4 @@
+// The connection's stamp and the data kept on it.
 #include "pos_app/pos/catalog_kept_answers.h"
 
 #include "pos_app/data/sqlite_connection.h"

@@ -1,3 +1,4 @@
+// Answers kept on a database connection until its file changes.
 #pragma once
 
 #include <cstddef>

@@ -137,10 +137,12 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
     if (outcome)
         m_layout->addWidget(outcome);
     m_layout->setCurrentWidget(outcome ? outcome : m_spinner);
-    if (shown == Shown::content && m_kept) {
+    if (shown != Shown::content)
+        return;
+    if (m_kept) {
         m_kept->applyTo(outcome);
         m_kept.reset();
-    } else if (shown == Shown::content) {
+    } else {
         focusFirstFieldOfNewForm(outcome);
     }
 }
@@ -148,11 +150,8 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
-    QToolButton* button = iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"),
-                                     [loader = QPointer(loader)] {
-                                         if (loader)
-                                             loader->reload();
-                                     });
+    QToolButton* button =
+        iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"), loader->reloader());
     button->setParent(parent);
     return button;
 }
