@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/live_query.h"
 #include "pos_app/data/query.h"
+#include "pos_app/pos/cart_line_lookup.h"
 #include "pos_app/pos/catalog_query.h"
 
 #include <QString>
@@ -10,12 +11,6 @@
 namespace pos::app {
 
 namespace {
-
-// Surrounding white space of any script, as typed or scanned.
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
 
 // The search as typed, without control characters (full-text search takes a NUL for the end
 // of its query and fails) and trimmed. A scanned code keeps them: some carry separators.
@@ -50,45 +45,6 @@ std::vector<Category> allCategories(SqliteConnection& connection, const Generate
     return select(connection, table).orderBy(table.name()).get();
 }
 
-std::optional<core::CartItem> packItem(const CatalogItem& item, const PackSize& pack,
-                                       const std::optional<core::Decimal>& quantity)
-{
-    const auto factor = core::Decimal::tryParse(pack.quantity());
-    if (!pack.price() || pack.variantId() != item.variantId || !factor)
-        return std::nullopt;
-    return core::CartItem({
-        .variantId = item.variantId,
-        .packSizeId = pack.id(),
-        .productName = item.name + " (" + pack.name() + ")",
-        .quantity = quantity.value_or(core::Decimal::fromInt(1)),
-        .unitPrice = *pack.price(),
-        .packFactor = *factor,
-        .taxId = item.taxId,
-        .taxRate = item.taxRate,
-        .taxInclusive = item.taxInclusive,
-    });
-}
-
-std::optional<core::CartItem> cartItemOn(SqliteConnection& connection,
-                                         const GeneratedDatabase& tables,
-                                         const std::string& variantId,
-                                         const std::optional<std::string>& packSizeId,
-                                         const std::optional<core::Decimal>& quantity)
-{
-    const auto items = readItems(connection, catalogVariantStatement(variantId));
-    if (items.empty())
-        return std::nullopt;
-    const CatalogItem& item = items.front();
-    if (!packSizeId) {
-        auto unit = item.toCartItem();
-        return quantity ? unit.withQuantity(*quantity) : unit;
-    }
-    const auto pack = select(connection, tables.packSizes())
-                          .where(tables.packSizes().id() == *packSizeId)
-                          .getSingleOrNull();
-    return pack ? packItem(item, *pack, quantity) : std::nullopt;
-}
-
 } // namespace
 
 QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
@@ -118,27 +74,17 @@ QCoro::Task<CatalogListing> Catalog::listing(std::string search,
 
 QCoro::Task<std::optional<core::CartItem>> Catalog::byBarcode(std::string code)
 {
-    const std::string scanned = trimmed(code);
-    const GeneratedDatabase& tables = m_database;
-    co_return co_await m_database.run(
-        [&](SqliteConnection& connection) -> std::optional<core::CartItem> {
-            const auto barcode = select(connection, tables.barcodes())
-                                     .where(tables.barcodes().code() == scanned)
-                                     .getSingleOrNull();
-            if (!barcode)
-                return std::nullopt;
-            return cartItemOn(connection, tables, barcode->variantId(), barcode->packSizeId(),
-                              std::nullopt);
-        });
+    co_return co_await m_database.run([&](SqliteConnection& connection) {
+        return cartLineByBarcode(connection, m_database, code);
+    });
 }
 
 QCoro::Task<std::optional<core::CartItem>>
 Catalog::cartItemFor(std::string variantId, std::optional<std::string> packSizeId,
                      std::optional<core::Decimal> quantity)
 {
-    const GeneratedDatabase& tables = m_database;
     co_return co_await m_database.run([&](SqliteConnection& connection) {
-        return cartItemOn(connection, tables, variantId, packSizeId, quantity);
+        return cartLineOn(connection, m_database, variantId, packSizeId, quantity);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/pos/decoded_texts.h"
+#include "pos_app/pos/pharmacy_choice.h"
 #include "pos_app/pos/pharmacy_text.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_core/rule_violation.h"
@@ -269,25 +270,26 @@ QCoro::Task<> PharmacyGuard::assertQuotable(std::vector<std::string> variantIds)
         [&](SqliteConnection& connection) { assertQuotable(connection, variantIds); });
 }
 
+std::optional<LotChoice> lotChoiceOn(SqliteConnection& connection, const std::string& variantId,
+                                     std::optional<ClockCheckpoint> ahead)
+{
+    if (ahead && TrustedClock::finish(*ahead, ClockReader{}(connection)) && ahead->trustedNow)
+        return choiceOn(connection, variantId, ahead->trustedNow);
+    if (!switchOn(connection))
+        return LotChoice{};
+    return std::nullopt;
+}
+
 QCoro::Task<LotChoice> PharmacyGuard::choiceFor(std::string variantId)
 {
     // With the clock reckoned ahead, the switch, the anchor and the choice are read in one job;
-    // otherwise (the clock not loaded, changed or just anchored anew) one after the other.
-    if (std::optional<ClockCheckpoint> ahead = m_clock.reckonAhead()) {
-        std::optional<LotChoice> chosen =
-            co_await m_database.run([&](SqliteConnection& connection) -> std::optional<LotChoice> {
-                if (TrustedClock::finish(*ahead, ClockReader{}(connection)) && ahead->trustedNow)
-                    return choiceOn(connection, variantId, ahead->trustedNow);
-                if (!switchOn(connection))
-                    return LotChoice{};
-                return std::nullopt;
-            });
-        if (chosen)
-            co_return std::move(*chosen);
-    }
-    const bool switchedOn = co_await enabled();
-    if (!switchedOn)
-        co_return LotChoice{};
+    // otherwise the switch first and, when it is on, the trusted time and then the choice.
+    std::optional<LotChoice> chosen =
+        co_await m_database.run([&, ahead = m_clock.reckonAhead()](SqliteConnection& connection) {
+            return lotChoiceOn(connection, variantId, ahead);
+        });
+    if (chosen)
+        co_return std::move(*chosen);
     const auto now = co_await m_clock.now();
     co_return co_await m_database.run(
         [&](SqliteConnection& connection) { return choiceOn(connection, variantId, now); });

@@ -5,6 +5,7 @@
 #include "pos_core/rule_violation.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
+#include "tests/support/pharmacy_sample.h"
 #include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
@@ -17,63 +18,11 @@ namespace {
 using core::Decimal;
 using namespace std::chrono_literals;
 
-constexpr std::int64_t serverNow = 1'773'144'000'000; // 2026-03-10T12:00:00Z
-
-std::string uid(const std::string& tail)
-{
-    return std::string(26 - tail.size(), '0') + tail;
-}
-
-Json medicine(const std::string& variant, const std::string& productClass, bool lotTracked,
-              bool counter = true, bool offline = true)
-{
-    return Json{{"variant_id", uid(variant)},
-                {"product_class", productClass},
-                {"lot_tracked", lotTracked},
-                {"counter_sellable", counter},
-                {"offline_sellable", offline}};
-}
-
-Json lot(const std::string& id, const std::string& variant, const std::string& number,
-         const std::string& expires, const std::string& available)
-{
-    return Json{{"id", uid(id)},
-                {"variant_id", uid(variant)},
-                {"lot_number", number},
-                {"expires_on", expires},
-                {"available", available}};
-}
-
-Json catalogData()
-{
-    return Json{{"location_id", "loc-1"},
-                {"medicines",
-                 Json::array({medicine("PARA", "otc", false), medicine("AMOX", "pom", true),
-                              medicine("MORPH", "cd", false, false),
-                              medicine("INSUL", "pom", false, true, false),
-                              medicine("RARE", "special", false), medicine("CLAV", "pom", true)})},
-                {"lots",
-                 Json::array({
-                     lot("LOTA", "AMOX", "B2", "2026-06-01", "4"),
-                     lot("LOTB", "AMOX", "A9", "2026-06-01", "10.5"),
-                     lot("LOTC", "AMOX", "C1", "2026-03-10", "5"), // expires today
-                     lot("LOTD", "AMOX", "D1", "2026-04-01", "5"), // recalled
-                     lot("LOTE", "AMOX", "E1", "2026-05-01", "5"), // on the expired list
-                     lot("LOTF", "AMOX", "F1", "2026-03-11", "0"),
-                     lot("LOTG", "AMOX", "Z9", "2026-03-11", "1"),
-                     lot("LOTH", "CLAV", "H1", "2026-03-10", "9"),
-                 })}};
-}
-
-Json denylistData()
-{
-    return Json{{"generated_at", "2026-03-10T11:55:00Z"},
-                {"valid_until", "2026-03-10T12:25:00Z"},
-                {"max_age_minutes", 30},
-                {"offline_classes", {"otc", "pom", "cd"}},
-                {"recalled_lot_ids", {uid("lotd")}},
-                {"expired_lot_ids", {uid("LOTE")}}};
-}
+using test::pharmacy_sample::catalogData;
+using test::pharmacy_sample::denylistData;
+using test::pharmacy_sample::lot;
+using test::pharmacy_sample::serverNow;
+using test::pharmacy_sample::uid;
 
 PharmacyLine line(const std::string& variant, const char* quantity = "1",
                   std::optional<std::string> lotId = {})
@@ -87,12 +36,7 @@ protected:
     {
         clocks.wallMs = serverNow - 3'600'000; // the device's own clock is an hour off
         test::awaitTask(clock.anchor(serverNow));
-        write([](SqliteConnection& c) {
-            pos::test::storeDeviceJson(c, "location",
-                                       Json{{"id", "loc-1"}, {"name", "Main street"}});
-            pos::test::storeDeviceJson(c, "rv.pharmacy", Json{{"enabled", true}});
-            pos::test::storePharmacy(c, catalogData(), denylistData(), "2026-03-10T12:00:00Z");
-        });
+        write([](SqliteConnection& c) { test::pharmacy_sample::storeSample(c); });
     }
 
     void change(std::function<void(SqliteConnection&)> fn) { write(std::move(fn)); }
