@@ -95,6 +95,10 @@ public:
     {
         return m_local->byBarcode(std::move(code));
     }
+    QCoro::Task<app::ScannedCartLine> scannedLine(std::string code) override
+    {
+        return m_local->scannedLine(std::move(code));
+    }
 
 private:
     std::shared_ptr<app::SellCatalog> m_local;

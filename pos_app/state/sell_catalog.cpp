@@ -39,6 +39,12 @@ public:
         const auto services = co_await settledValue(m_providers, posServicesProvider);
         co_return co_await Catalog(services->database()).byBarcode(std::move(code));
     }
+    QCoro::Task<ScannedCartLine> scannedLine(std::string code) override
+    {
+        const auto services = co_await settledValue(m_providers, posServicesProvider);
+        co_return co_await readScannedCartLine(services->database(), services->clock(),
+                                               std::move(code));
+    }
 
 private:
     Providers& m_providers;
@@ -53,6 +59,11 @@ QCoro::Task<CatalogListing> SellCatalog::listing(std::string search,
     listed.categories = co_await categories();
     listed.items = co_await items(std::move(search), std::move(categoryId));
     co_return listed;
+}
+
+QCoro::Task<ScannedCartLine> SellCatalog::scannedLine(std::string code)
+{
+    co_return ScannedCartLine{.line = co_await byBarcode(std::move(code))};
 }
 
 std::shared_ptr<SellCatalog> localCatalog(Providers& providers)

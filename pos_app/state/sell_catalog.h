@@ -5,6 +5,7 @@
 #include "pos_app/data/generated_tables.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/state/providers.h"
+#include "pos_app/state/scanned_cart_line.h"
 #include "pos_core/cart.h"
 
 #include <qcoro/qcorotask.h>
@@ -31,6 +32,9 @@ public:
                                                 std::optional<std::string> categoryId);
     // The ready cart line of the variant or pack that carries the code, or none.
     virtual QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) = 0;
+    // A scan's line and, where it can be read with it, the pharmacy rules' answer for it; the
+    // local catalogue reads both in one job. Here: the line alone, by byBarcode.
+    virtual QCoro::Task<ScannedCartLine> scannedLine(std::string code);
 };
 
 // Reads the local catalogue of the services' database.

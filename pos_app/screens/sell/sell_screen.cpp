@@ -337,14 +337,17 @@ QCoro::Task<> SellScreen::scanned(QPointer<SellScreen> screen, Providers& provid
 {
     const PendingWork pending(screen);
     const std::shared_ptr<SellCatalog> catalog = providers.read(sellCatalogProvider);
-    const std::optional<core::CartItem> line = co_await catalog->byBarcode(code.toStdString());
+    ScannedCartLine found = co_await catalog->scannedLine(code.toStdString());
     if (!screen)
         co_return;
-    if (!line) {
+    if (!found.line) {
         screen->setMessage(AppLocalizations::of(screen).unknownBarcode(code));
         co_return;
     }
-    co_await add(screen, providers, *line);
+    const std::optional<QString> refusal =
+        co_await addScannedToCart(screen, providers, std::move(found));
+    if (screen)
+        screen->setMessage(refusal);
 }
 
 } // namespace pos::app

@@ -160,14 +160,10 @@ bool isLotTracked(const LotChoice& choice)
     return choice.profile && choice.profile->lotTracked;
 }
 
-} // namespace
-
-QCoro::Task<std::optional<QString>> addToCart(QWidget* owner, Providers& providers,
-                                              core::CartItem item)
+// The rest of an add once the pharmacy rules have answered.
+QCoro::Task<std::optional<QString>> addAnswered(QPointer<QWidget> shown, Providers& providers,
+                                                core::CartItem item, Choice found)
 {
-    const QPointer<QWidget> shown(owner);
-    const AppLocalizations l = AppLocalizations::of(owner);
-    const Choice found = co_await lotChoice(l, providers, item.variantId());
     if (found.refusal)
         co_return found.refusal;
     if (!shown)
@@ -181,6 +177,29 @@ QCoro::Task<std::optional<QString>> addToCart(QWidget* owner, Providers& provide
     if (lot && shown)
         providers.notifier(cartProvider).addWhenFree(item.withLot(asLineLot(*lot)));
     co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> addToCart(QWidget* owner, Providers& providers,
+                                              core::CartItem item)
+{
+    const QPointer<QWidget> shown(owner);
+    const AppLocalizations l = AppLocalizations::of(owner);
+    Choice found = co_await lotChoice(l, providers, item.variantId());
+    co_return co_await addAnswered(shown, providers, std::move(item), std::move(found));
+}
+
+QCoro::Task<std::optional<QString>> addScannedToCart(QWidget* owner, Providers& providers,
+                                                     ScannedCartLine scanned)
+{
+    if (!scanned.choice && !scanned.refusal)
+        co_return co_await addToCart(owner, providers, std::move(*scanned.line));
+    const AppLocalizations l = AppLocalizations::of(owner);
+    Choice found{.choice = std::move(scanned.choice)};
+    if (scanned.refusal)
+        found.refusal = pharmacyMessage(l, *scanned.refusal);
+    co_return co_await addAnswered(owner, providers, std::move(*scanned.line), std::move(found));
 }
 
 QCoro::Task<std::optional<QString>> changeLot(QWidget* owner, Providers& providers,

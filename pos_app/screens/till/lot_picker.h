@@ -4,6 +4,7 @@
 
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/scanned_cart_line.h"
 #include "pos_core/cart.h"
 
 #include <QString>
@@ -52,6 +53,11 @@ chooseLot(QWidget* owner, const QString& productName, std::vector<LotOption> lot
 // text when the pharmacy rules refuse it; cancelling the picker adds nothing.
 QCoro::Task<std::optional<QString>> addToCart(QWidget* owner, Providers& providers,
                                               core::CartItem item);
+
+// Adds a scanned line as addToCart adds an item, with the pharmacy rules' answer read with the
+// line where the scan could (else asking them here). The line must be there.
+QCoro::Task<std::optional<QString>> addScannedToCart(QWidget* owner, Providers& providers,
+                                                     ScannedCartLine scanned);
 
 // Lets the cashier choose another batch for a cart line; quantity and discount stay.
 QCoro::Task<std::optional<QString>> changeLot(QWidget* owner, Providers& providers,

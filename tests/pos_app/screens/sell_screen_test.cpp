@@ -11,6 +11,7 @@
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
@@ -56,6 +57,10 @@ public:
     QCoro::Task<std::optional<core::CartItem>> byBarcode(std::string code) override
     {
         return m_local->byBarcode(std::move(code));
+    }
+    QCoro::Task<app::ScannedCartLine> scannedLine(std::string code) override
+    {
+        return m_local->scannedLine(std::move(code));
     }
 
     bool holdNext = false;
@@ -437,6 +442,36 @@ TEST_F(SellScreenTest, ScansReachTheCartUnderEveryDialogAndLeaveTheFieldAlone)
         waitFor([this] { return cartNow().items[0].quantity() == Decimal::parse("3.000"); }));
     press(QStringLiteral("checkout-cancel"));
     settle();
+}
+
+// A scan reads a medicine's batches with its line: the picker offers them first to expire first,
+// and a medicine the pharmacy rules refuse leaves the cart as it was, saying why.
+TEST_F(SellScreenTest, AScannedMedicineAsksForItsBatchOrSaysWhyItIsRefused)
+{
+    const QString code = QStringLiteral("AMOX-250");
+    awaitTask(db().transaction([&code](app::SqliteConnection& c) {
+        writeCatalogRows(
+            c, "barcodes",
+            Json::array(
+                {BarcodeRow{.id = "b-amox", .variantId = till::medicine, .code = code.toStdString()}
+                     .toJson()}));
+    }));
+    open();
+    scan(code);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("lot-use")); }));
+    press(QStringLiteral("lot-use"));
+    ASSERT_TRUE(waitFor([this] { return cartNow().items.size() == 1; }));
+    ASSERT_TRUE(cartNow().items[0].lot());
+    EXPECT_EQ(cartNow().items[0].lot()->lotId, till::lotA);
+    EXPECT_EQ(message(), std::nullopt);
+
+    awaitTask(
+        db().transaction([](app::SqliteConnection& c) { removeDeviceValue(c, "rv.denylist"); }));
+    scan(code);
+    settle();
+    EXPECT_EQ(message(), app::pharmacyMessage(l, "denylist_stale"));
+    EXPECT_EQ(cartNow().items.size(), 1u);
+    EXPECT_EQ(topDialog(), nullptr);
 }
 
 TEST_F(SellScreenTest, TheTillsKeysActOnlyWhenTheyAreTheTills)
