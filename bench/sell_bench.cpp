@@ -6,12 +6,15 @@
 // whole window painted again, which the till never does for a scan or a keystroke, is reported
 // beside it. The screen's own part of each is measured too, with the reads left out: the line
 // added to the cart as the scan adds it, and the keystroke's listing handed over as soon as it is
-// asked for (read once before).
+// asked for (read once before); and the scan's reads alone, in its one job on the database's
+// worker and in the two jobs of before.
 #include "bench/bench_till.h"
 #include "bench/catalog_seed.h"
 #include "pos_app/screens/sell/sell_screen.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/pos_services.h"
+#include "pos_app/state/scanned_cart_line.h"
 #include "pos_app/state/sell_catalog.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
@@ -175,6 +178,10 @@ public:
     int painted() const { return m_counter.painted; }
 
     app::CartNotifier& cart() { return m_till.providers.notifier(app::cartProvider); }
+    app::PosServices& services()
+    {
+        return *m_till.providers.read(app::posServicesProvider).value();
+    }
     CannableCatalog& catalog() { return *m_catalog; }
     std::size_t lines() { return m_till.providers.read(app::cartProvider).items.size(); }
     const core::Cart& fullCart() const { return m_fullCart; }
@@ -315,6 +322,35 @@ void BM_LineAddedUntilItShows(benchmark::State& state)
                            [](SellBench& f, int n) { f.cart().addWhenFree(f.addedLine(n)); });
 }
 BENCHMARK(BM_LineAddedUntilItShows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The two jobs a scan took before it read both in one: the barcode's look-up, then the batch
+// choice of its line.
+QCoro::Task<> scanReadInTwoJobs(app::PosServices& services, std::string code)
+{
+    const auto line = co_await app::Catalog(services.database()).byBarcode(std::move(code));
+    benchmark::DoNotOptimize(co_await services.pharmacy().choiceFor(line->variantId()));
+}
+
+// The scan's reads alone, on the seeded pharmacy till (its switch on, so every scan asks the
+// pharmacy rules): the one job, or the two jobs of before.
+void BM_ScanReads(benchmark::State& state, bool inOneJob)
+{
+    SellBench& f = fixture();
+    app::PosServices& services = f.services();
+    int next = 0;
+    for (auto _ : state) {
+        const std::string code = barcodeOf(activeProduct(1000 + next++ % 1000), 1);
+        state.SetIterationTime(secondsOf([&] {
+            if (inOneJob)
+                benchmark::DoNotOptimize(test::awaitTask(
+                    app::readScannedCartLine(services.database(), services.clock(), code)));
+            else
+                test::awaitTask(scanReadInTwoJobs(services, code));
+        }));
+    }
+}
+BENCHMARK_CAPTURE(BM_ScanReads, oneJob, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScanReads, twoJobs, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From `before` in the field, the key that makes it `after` (one more character, or Backspace
 // when `after` is shorter) until the grid of `after` is shown and painted. `canned`: the
