@@ -36,13 +36,19 @@ void Tappable::contentAdded(int minimumHeight)
 void Tappable::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintTappable(painter);
+}
+
+void Tappable::paintTappable(QPainter& painter)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     paintSurface(painter, box);
 
-    QPainterPath shape;
-    shape.addRoundedRect(box, m_radius, m_radius);
     if (isDown() || underMouse()) {
+        QPainterPath shape;
+        shape.addRoundedRect(box, m_radius, m_radius);
         QColor layer = stateLayerColor();
         layer.setAlphaF(isDown() ? 0.10f : 0.06f);
         painter.fillPath(shape, layer);
@@ -51,6 +57,7 @@ void Tappable::paintEvent(QPaintEvent*)
         painter.setPen(QPen(themeOf(this).color(&ColorScheme::primary), 2));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), m_radius, m_radius);
     }
+    painter.restore();
 }
 
 } // namespace pos::app

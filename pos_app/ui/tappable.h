@@ -25,6 +25,9 @@ protected:
     virtual QColor stateLayerColor() const = 0;
 
     void paintEvent(QPaintEvent* event) override;
+    // What paintEvent draws, with the painter of a subclass that draws more over it. The
+    // painter's state is left as it was given.
+    void paintTappable(QPainter& painter);
 
 private:
     double m_radius;

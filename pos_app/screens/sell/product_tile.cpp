@@ -10,12 +10,14 @@
 #include "pos_core/money.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 
 #include <cmath>
+#include <optional>
 
 namespace pos::app {
 
@@ -46,6 +48,29 @@ QFont sharedFont(const QFont& made)
         kept.erase(kept.begin());
     kept.push_back(made);
     return made;
+}
+
+// The one colour the tile stands on, when the widgets under it paint just that, as Qt paints
+// backgrounds: the nearest that fills its background, or the window's. A style sheet's
+// background, a pattern or a see-through colour is none: the card then leaves its corners
+// see-through.
+std::optional<QColor> plainBackdrop(const QWidget* tile)
+{
+    for (const QWidget* under = tile->parentWidget(); under; under = under->parentWidget()) {
+        if (under->testAttribute(Qt::WA_StyledBackground) ||
+            under->testAttribute(Qt::WA_TranslucentBackground) ||
+            under->testAttribute(Qt::WA_NoSystemBackground))
+            return std::nullopt;
+        const bool fills = under->autoFillBackground();
+        if (!fills && !under->isWindow())
+            continue;
+        const QBrush brush =
+            under->palette().brush(fills ? under->backgroundRole() : QPalette::Window);
+        if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+            return std::nullopt;
+        return brush.color();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -146,42 +171,75 @@ void ProductTile::paintSurface(QPainter& painter, const QRectF& box)
     // Every tile of a grid has the same card: it is drawn once for its size and theme and then
     // copied, as stroking and filling its rounded outline for each of the dozens in sight cost as
     // much as laying out their texts. The copy may differ from drawing in place by one step of
-    // colour at the corners' smoothed edge.
+    // colour at the corners' smoothed edge. On a plain backdrop the card carries it in its
+    // corners and covers the whole tile, so neither the backdrop under the tile is painted nor
+    // the card blended onto it: a copy of opaque pixels.
     const AppTheme& theme = themeOf(this);
-    const QColor fill = theme.color(&ColorScheme::surfaceContainerLow);
-    const QColor outline = theme.color(&ColorScheme::outlineVariant);
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QString& key = surfaceKey(ratio, fill, outline);
+    const std::optional<QColor> backdrop = takeBackdrop();
+    const CardLook look{.ratio = painter.device()->devicePixelRatioF(),
+                        .fill = theme.color(&ColorScheme::surfaceContainerLow).rgba(),
+                        .outline = theme.color(&ColorScheme::outlineVariant).rgba(),
+                        .backdrop = backdrop ? backdrop->rgba() : QRgb(0)};
+    const QString& key = surfaceKey(look);
     QPixmap surface;
     if (!QPixmapCache::find(key, &surface)) {
-        surface = QPixmap(size() * ratio);
-        surface.setDevicePixelRatio(ratio);
-        surface.fill(Qt::transparent);
-        QPainter drawn(&surface);
-        drawn.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        drawn.fillPath(shape, fill);
-        drawn.setPen(outline);
-        drawn.drawPath(shape);
-        drawn.end();
+        surface = drawnCard(size(), look, box);
         QPixmapCache::insert(key, surface);
     }
     painter.drawPixmap(0, 0, surface);
 }
 
-const QString& ProductTile::surfaceKey(qreal ratio, const QColor& fill, const QColor& outline)
+std::optional<QColor> ProductTile::takeBackdrop()
+{
+    const std::optional<QColor> backdrop = plainBackdrop(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != backdrop.has_value()) {
+        // Taken into account from the next paint on: a paint under way stands on what is painted
+        // already or, when the backdrop has just gone, is made again over it.
+        setAttribute(Qt::WA_OpaquePaintEvent, backdrop.has_value());
+        if (!backdrop)
+            update();
+    }
+    return backdrop;
+}
+
+QPixmap ProductTile::drawnCard(QSize size, const CardLook& look, const QRectF& box)
+{
+    QPixmap card(size * look.ratio);
+    card.setDevicePixelRatio(look.ratio);
+    card.fill(Qt::transparent);
+    QPainter drawn(&card);
+    drawn.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    drawn.fillPath(shape, QColor::fromRgba(look.fill));
+    drawn.setPen(QColor::fromRgba(look.outline));
+    drawn.drawPath(shape);
+    drawn.end();
+    if (look.backdrop == 0)
+        return card;
+    // The see-through card laid on the backdrop as the window would lay it, so the corners'
+    // smoothed edge reads exactly as before.
+    QPixmap opaque(card.size());
+    opaque.setDevicePixelRatio(look.ratio);
+    opaque.fill(QColor::fromRgba(look.backdrop));
+    QPainter laid(&opaque);
+    laid.drawPixmap(0, 0, card);
+    laid.end();
+    return opaque;
+}
+
+const QString& ProductTile::surfaceKey(const CardLook& look)
 {
     SurfaceKey& kept = m_surfaceKey;
-    if (kept.key.isEmpty() || kept.size != size() || kept.ratio != ratio ||
-        kept.fill != fill.rgba() || kept.outline != outline.rgba()) {
-        kept = {.size = size(), .ratio = ratio, .fill = fill.rgba(), .outline = outline.rgba()};
-        kept.key = QStringLiteral("product-tile:%1:%2:%3:%4:%5")
+    if (kept.key.isEmpty() || kept.size != size() || kept.look != look) {
+        kept = {.size = size(), .look = look};
+        kept.key = QStringLiteral("product-tile:%1:%2:%3:%4:%5:%6")
                        .arg(width())
                        .arg(height())
-                       .arg(ratio)
-                       .arg(kept.fill)
-                       .arg(kept.outline);
+                       .arg(look.ratio)
+                       .arg(look.fill)
+                       .arg(look.outline)
+                       .arg(look.backdrop);
     }
     return kept.key;
 }
@@ -191,13 +249,15 @@ QColor ProductTile::stateLayerColor() const
     return themeOf(this).color(&ColorScheme::onSurface);
 }
 
-void ProductTile::paintEvent(QPaintEvent* event)
+void ProductTile::paintEvent(QPaintEvent*)
 {
-    Tappable::paintEvent(event);
     makeTexts();
     placeTexts();
-    // Each text as its own widget drew it: with a painter of its own, clipped to its box.
+    // One painter for the card and the texts: each begun on the window's backing store sets up
+    // its clip and state anew.
     QPainter painter(this);
+    paintTappable(painter);
+    // Each text as its own widget drew it, clipped to its box.
     const AppTheme& theme = themeOf(this);
     const QColor inherited = palette().color(foregroundRole());
     for (const Part part : {name, price, stock}) {
@@ -222,6 +282,13 @@ void ProductTile::paintEvent(QPaintEvent* event)
         text.lines->draw(painter);
         painter.restore();
     }
+}
+
+void ProductTile::showEvent(QShowEvent* event)
+{
+    Tappable::showEvent(event);
+    // Before the first paint, so that none paints the backdrop under the tile.
+    takeBackdrop();
 }
 
 void ProductTile::resizeEvent(QResizeEvent* event)
@@ -251,6 +318,21 @@ void ProductTile::changeEvent(QEvent* event)
     default:
         break;
     }
+}
+
+void ProductTile::keyPressEvent(QKeyEvent* event)
+{
+    // A cashier moving through the grid with the arrows adds the tile they stand on with Enter,
+    // as Enter in the search adds its first match (Space adds it as it presses any button). A
+    // held key adds it once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    Tappable::keyPressEvent(event);
 }
 
 void ProductTile::makeTexts() const

@@ -7,6 +7,7 @@
 #include "pos_app/ui/text_lines.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -70,6 +71,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Part { name, price, stock };
@@ -82,8 +85,19 @@ private:
     };
 
     void makeTexts() const;
-    // The card's key in the pixmap cache, made again only when its size or colours change.
-    const QString& surfaceKey(qreal ratio, const QColor& fill, const QColor& outline);
+    struct CardLook {
+        qreal ratio = 0;
+        QRgb fill = 0;
+        QRgb outline = 0;
+        QRgb backdrop = 0; // 0: none known, the card's corners are see-through
+
+        bool operator==(const CardLook&) const = default;
+    };
+    // The card's key in the pixmap cache, made again only when its size or look change.
+    const QString& surfaceKey(const CardLook& look);
+    // The plain colour the tile stands on, if any: the tile is opaque while there is one.
+    std::optional<QColor> takeBackdrop();
+    static QPixmap drawnCard(QSize size, const CardLook& look, const QRectF& box);
     // Where each text goes: the name from the top; the price, and under it the stock, at the
     // bottom.
     void placeTexts() const;
@@ -102,9 +116,7 @@ private:
     mutable std::array<Text, 3> m_texts;
     struct SurfaceKey {
         QSize size;
-        qreal ratio = 0;
-        QRgb fill = 0;
-        QRgb outline = 0;
+        CardLook look;
         QString key;
     } m_surfaceKey;
 };

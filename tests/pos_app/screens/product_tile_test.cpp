@@ -8,6 +8,8 @@
 #include "pos_core/decimal.h"
 
 #include <QImage>
+#include <QLinearGradient>
+#include <QPalette>
 #include <QLocale>
 #include <QWidget>
 
@@ -103,6 +105,50 @@ TEST(ProductTile, ARefilledTileShowsWhatAFreshOneShows)
         EXPECT_EQ(refilled->stockText(), fresh->stockText());
         EXPECT_NE(shown, first) << "the tile still shows what it showed before";
         EXPECT_EQ(shown, TileWindow::shown(fresh));
+    }
+}
+
+// On a plain backdrop a tile covers itself whole, its card's corners carrying the backdrop, so
+// nothing is painted under it; it shows exactly what a see-through tile laid on that colour
+// shows, in either theme. On a backdrop it cannot match (here the same colour as a gradient,
+// which Qt paints but the tile does not read) it stays see-through.
+TEST(ProductTile, OnAPlainBackdropATileIsOpaqueAndLooksAsOnTheBackdrop)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QWidget window;
+        window.setLocale(QLocale(QLocale::English));
+        applyTheme(dark ? app::AppTheme::dark(app::brandingProvider())
+                        : app::AppTheme::light(app::brandingProvider()),
+                   window);
+        window.resize(400, 150);
+        window.show();
+        const QColor backdrop = window.palette().color(QPalette::Window);
+        auto* patterned = new QWidget(&window);
+        patterned->setGeometry(200, 0, 200, 150);
+        patterned->setAutoFillBackground(true);
+        QLinearGradient sameColour(0, 0, 1, 0);
+        sameColour.setColorAt(0, backdrop);
+        sameColour.setColorAt(1, backdrop);
+        QPalette palette = patterned->palette();
+        palette.setBrush(patterned->backgroundRole(), sameColour);
+        patterned->setPalette(palette);
+        patterned->show();
+        ProductTile* tiles[2];
+        QWidget* parents[] = {&window, patterned};
+        for (int i = 0; i < 2; ++i) {
+            tiles[i] = new ProductTile([](const CatalogItem&) {});
+            tiles[i]->setParent(parents[i]);
+            tiles[i]->fill(soap, TileWindow::size);
+            tiles[i]->setGeometry(10, 10, TileWindow::size.maxWidth, TileWindow::size.height);
+            tiles[i]->show();
+        }
+
+        EXPECT_TRUE(tiles[0]->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_FALSE(tiles[1]->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage opaque = window.grab(QRect(10, 10, 176, 108)).toImage();
+        EXPECT_EQ(opaque, window.grab(QRect(210, 10, 176, 108)).toImage());
+        EXPECT_EQ(opaque.pixel(0, 0), backdrop.rgba()) << "a corner";
     }
 }
 

@@ -253,6 +253,10 @@ TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
     ASSERT_TRUE(waitFor([this] { return gridShown(); }));
     screen = find<app::SellScreen>(QStringLiteral("sell-screen"));
     ASSERT_TRUE(waitFor([this] { return limitRead(); }));
+    // The shell lays the screen on a plain background: the tiles paint it in their corners, and
+    // nothing is painted under them.
+    EXPECT_TRUE(
+        find(QStringLiteral("product-") + till::soap)->testAttribute(Qt::WA_OpaquePaintEvent));
 
     scan(QString::fromLatin1(till::riceBagBarcode));
     ASSERT_TRUE(waitFor([this] { return cartNow().items.size() == 1; }));
@@ -860,6 +864,43 @@ TEST_F(SellScreenTest, ATileRefilledOutOfSightShowsItsNewProductWhenReached)
         EXPECT_EQ(providers.read(app::cartProvider).items.front().variantId(), "v-bulk-Birch-59");
         cart().clear();
         delete screen;
+        settle();
+    }
+}
+
+// A cashier moving through the grid with the keyboard adds the tile they stand on with Enter (on
+// either key) as with Space, once for each press however long the key is held; Enter with a
+// modifier is not a tap.
+TEST_F(SellScreenTest, EnterOrSpaceOnAFocusedTileAddsItsProductOncePerPress)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool adds = true;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        find(QStringLiteral("product-") + till::soap)->setFocus(Qt::TabFocusReason);
+        key(c.key, c.modifiers);
+        key(c.key, c.modifiers, {}, true); // held down: the platform's repeats
+        settle();
+        if (!c.adds) {
+            EXPECT_TRUE(cartNow().items.empty());
+            continue;
+        }
+        ASSERT_EQ(variants(), std::vector<std::string>{till::soap});
+        EXPECT_EQ(cartNow().items[0].quantity().compareTo(Decimal::fromInt(1)), 0);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(),
+                  QStringLiteral("product-") + till::soap)
+            << "the cashier stays where they stand";
+        cart().clear();
         settle();
     }
 }
