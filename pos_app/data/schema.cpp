@@ -67,11 +67,11 @@ std::string searchDelete(const std::string& productName, const std::string& cate
 
 std::string salesSearchKey(const std::string& row)
 {
-    // A key newest first (the seconds before 2106 above, the source's rowid below), so the
-    // index hands its matches over newest first and a search reads a page of them, however old
-    // they are; in ascending order, which the index walks and seeks in far faster than the
-    // other way. A row the key cannot hold that way (a time before 1970 or after 2106, a rowid
-    // of 2^31 or more) is keyed by its negated rowid and read apart.
+    // A key newest first (the seconds from the sale's time to 2^32 above, the source's rowid
+    // below), so the index hands its matches over newest first and a search reads a page of
+    // them, however old they are; and in ascending order, in which the index walks and seeks
+    // several times faster than backwards. A row the key cannot hold that way (a time before
+    // 1970 or after 2106, a rowid of 2^31 or more) is keyed by its negated rowid and read apart.
     return "CASE WHEN " + row + ".occurred_at BETWEEN 1 AND 4294967295 AND " + row +
         ".rowid BETWEEN 1 AND 2147483647 THEN ((4294967296 - " + row + ".occurred_at) << 31) | " +
         row + ".rowid ELSE -" + row + ".rowid END";
