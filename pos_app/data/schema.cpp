@@ -67,13 +67,14 @@ std::string searchDelete(const std::string& productName, const std::string& cate
 
 std::string salesSearchKey(const std::string& row)
 {
-    // A key in time order (seconds above, the source's rowid below), so the index hands its
-    // matches over newest first and a search reads a page of them, however old they are. A row
-    // the key cannot hold that way (a time before 1970 or after 2106, a rowid of 2^31 or more)
-    // is keyed by its negated rowid and read apart.
+    // A key newest first (the seconds from the sale's time to 2^32 above, the source's rowid
+    // below), so the index hands its matches over newest first and a search reads a page of
+    // them, however old they are; and in ascending order, in which the index walks and seeks
+    // several times faster than backwards. A row the key cannot hold that way (a time before
+    // 1970 or after 2106, a rowid of 2^31 or more) is keyed by its negated rowid and read apart.
     return "CASE WHEN " + row + ".occurred_at BETWEEN 1 AND 4294967295 AND " + row +
-        ".rowid BETWEEN 1 AND 2147483647 THEN (" + row + ".occurred_at << 31) | " + row +
-        ".rowid ELSE -" + row + ".rowid END";
+        ".rowid BETWEEN 1 AND 2147483647 THEN ((4294967296 - " + row + ".occurred_at) << 31) | " +
+        row + ".rowid ELSE -" + row + ".rowid END";
 }
 
 } // namespace
@@ -274,9 +275,9 @@ std::vector<std::string> upgradeStatements(int from)
     }
     if (from < 5)
         append(statements, catalogSearchStatements());
-    if (from == 6)
+    if (from >= 6 && from < 10)
         append(statements, dropSalesSearchStatements());
-    if (from < 7)
+    if (from < 10)
         append(statements, salesSearchStatements());
     if (from >= 5 && from < 9) {
         append(statements, dropCatalogSearchStatements());

@@ -10,7 +10,7 @@ namespace pos::app {
 
 class SqliteConnection;
 
-constexpr int currentSchemaVersion = 9;
+constexpr int currentSchemaVersion = 10;
 
 // Test seam: called before each statement of the create and upgrade steps (a test can stop the
 // process there, or throw to make the step fail).
@@ -58,10 +58,10 @@ std::string catalogSearchCategoryOf(const std::string& categoryId);
 std::string catalogSearchMayBeOf(const std::string& searchRow, const std::string& categoryBits);
 // The sales history's index of sale numbers, one per source (sales_search, store_sales_search),
 // kept in step with its table by triggers and filled from the rows already there. An index
-// row's rowid is a key in time order, (occurred_at << 31) | rowid of its sale, or -rowid for a
-// sale whose time or rowid does not fit in it.
+// row's rowid is a key newest first, ((2^32 - occurred_at) << 31) | rowid of its sale, or -rowid
+// for a sale whose time or rowid does not fit in it.
 std::vector<std::string> salesSearchStatements();
-// Removes the indexes of schema 6, keyed by the source's rowid alone.
+// Removes the indexes of schemas 6 to 9 (keyed by the source's rowid alone, then oldest first).
 std::vector<std::string> dropSalesSearchStatements();
 
 // Indexes that only make reads faster, made at every open when missing, after the schema

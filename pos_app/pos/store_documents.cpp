@@ -15,7 +15,6 @@
 #include "pos_core/json_text.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <set>
 
@@ -134,78 +133,101 @@ std::string lineName(const Json& line)
 // How many of a source's matches its index hands over, newest first, before the read gives up
 // on it and walks the source instead: reading 1,000 rows by rowid costs about 1 ms. Only
 // matches the condition refuses (sales pulled back from the store, a wildcard's misses) take it
-// that far; a page of true matches comes in the first hand or two.
+// that far; a page of true matches comes in the first hand or two. The first hand is one page:
+// when all of it passes, the index stops at the page's last match instead of looking on for
+// matches that would not be listed.
 constexpr std::int64_t indexedAtMost = 1000;
-constexpr std::int64_t firstHand = 128;
+constexpr std::int64_t firstHand = StoreDocuments::recentLimit;
 
-// A source's number index, as the read asks it. Its keys are in time order (see
-// salesSearchStatements); a key below 0 is a sale whose time or rowid the key could not hold.
-struct NumberIndex {
-    SqlText newest; // (rowid, key) of the query's matches below a key, newest first, up to a limit
+// A source of the list: its rows as the list's summaries, and its number index. The index's
+// keys are newest first (see salesSearchStatements); a key below 0 is a sale whose time or rowid
+// the key could not hold.
+struct SaleSource {
+    SqlText summaries; // the columns of a SaleSummary, in its order, from the source
+    SqlText newest; // (rowid, key) of the query's matches after a key, newest first, up to a limit
     SqlText unordered; // the rowids of the matches keyed below 0, up to a limit
     SqlText listed;    // the source's rows among a JSON list of rowids
     SqlText unkeyed;   // one index row keyed below 0, if any
 };
-constexpr NumberIndex storeSalesIndex{
+constexpr SaleSource storeSalesSource{
+    "SELECT id, number, register_name, occurred_at, total, voided FROM store_sales",
     "SELECT rowid & 2147483647, rowid FROM store_sales_search WHERE store_sales_search MATCH ? "
-    "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
+    "AND rowid > ? ORDER BY rowid LIMIT ?",
     "SELECT -rowid FROM store_sales_search WHERE store_sales_search MATCH ? AND rowid < 0 LIMIT ?",
     "store_sales.rowid IN (SELECT value FROM json_each(?))",
     "SELECT 1 FROM store_sales_search WHERE rowid < 0 LIMIT 1"};
-constexpr NumberIndex salesIndex{
+// The till's own register and voids are added by the read.
+constexpr SaleSource salesSource{
+    "SELECT id, number, '', occurred_at, total, 0 FROM sales",
     "SELECT rowid & 2147483647, rowid FROM sales_search WHERE sales_search MATCH ? "
-    "AND rowid > 0 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
+    "AND rowid > ? ORDER BY rowid LIMIT ?",
     "SELECT -rowid FROM sales_search WHERE sales_search MATCH ? AND rowid < 0 LIMIT ?",
     "sales.rowid IN (SELECT value FROM json_each(?))",
     "SELECT 1 FROM sales_search WHERE rowid < 0 LIMIT 1"};
 
-// Newest first, ties in the order of the (occurred_at, number, id) index; each sale once.
-template <class Row>
-void sortNewestFirst(std::vector<Row>& rows)
+// The source's summaries that pass `where`, followed by `rest` (an order and a limit). Only the
+// six columns listed are read: a pulled sale's document stays where it is.
+std::vector<SaleSummary> summariesWhere(SqliteConnection& connection, const SaleSource& source,
+                                        const Expr& where, const Expr& rest = {})
 {
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (a.occurredAt() != b.occurredAt())
-            return a.occurredAt() > b.occurredAt();
-        if (a.number() != b.number())
-            return a.number() > b.number();
-        return a.id() > b.id();
+    auto statement =
+        connection.prepare(std::string(source.summaries.text()) + " WHERE " + where.sql + rest.sql);
+    int parameter = 0;
+    for (const Expr* part : {&where, &rest})
+        for (const SqlValue& value : part->args)
+            statement.bindValue(++parameter, value);
+    std::vector<SaleSummary> rows;
+    while (statement.step())
+        rows.push_back(SaleSummary{SqlTraits<std::string>::fromSql(statement.value(0)),
+                                   SqlTraits<std::string>::fromSql(statement.value(1)),
+                                   SqlTraits<std::string>::fromSql(statement.value(2)),
+                                   SqlTraits<DateTime>::fromSql(statement.value(3)),
+                                   SqlTraits<std::int64_t>::fromSql(statement.value(4)),
+                                   SqlTraits<bool>::fromSql(statement.value(5))});
+    return rows;
+}
+
+// Newest first, ties in the order of the (occurred_at, number, id) index; each sale once.
+void sortNewestFirst(std::vector<SaleSummary>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const SaleSummary& a, const SaleSummary& b) {
+        if (a.occurredAt != b.occurredAt)
+            return a.occurredAt > b.occurredAt;
+        if (a.number != b.number)
+            return a.number > b.number;
+        return a.id > b.id;
     });
     rows.erase(std::unique(rows.begin(), rows.end(),
-                           [](const Row& a, const Row& b) { return a.id() == b.id(); }),
+                           [](const SaleSummary& a, const SaleSummary& b) { return a.id == b.id; }),
                rows.end());
 }
 
-template <class Row>
-void append(std::vector<Row>& to, std::vector<Row> more)
+void append(std::vector<SaleSummary>& to, std::vector<SaleSummary> more)
 {
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-template <class Table>
-std::vector<typename Table::Row> listedRows(SqliteConnection& connection, const Table& table,
-                                            const NumberIndex& index, const Expr& condition,
-                                            const std::vector<std::int64_t>& rowids)
+std::vector<SaleSummary> listedRows(SqliteConnection& connection, const SaleSource& source,
+                                    const Expr& condition, const std::vector<std::int64_t>& rowids)
 {
     if (rowids.empty())
         return {};
     std::string list;
     for (const std::int64_t rowid : rowids)
         list += (list.empty() ? "[" : ",") + std::to_string(rowid);
-    return select(connection, table)
-        .where(condition && customExpr(index.listed, {list + "]"}))
-        .get();
+    return summariesWhere(connection, source, condition && customExpr(source.listed, {list + "]"}));
 }
 
 // The rowids of the matches whose time or rowid the keys could not hold; nothing when there are
 // more than indexedAtMost.
 std::optional<std::vector<std::int64_t>>
-unkeyedMatches(SqliteConnection& connection, const NumberIndex& index, const std::string& query)
+unkeyedMatches(SqliteConnection& connection, const SaleSource& source, const std::string& query)
 {
     // Matching costs as much as the newest matches did, and there is seldom a row to match: a
     // scan of the keys below 0, which are the index's first rows, says whether there is one.
-    if (!connection.prepare(index.unkeyed.text()).step())
+    if (!connection.prepare(source.unkeyed.text()).step())
         return std::vector<std::int64_t>{};
-    auto unordered = connection.prepare(index.unordered.text());
+    auto unordered = connection.prepare(source.unordered.text());
     unordered.bind(1, query).bind(2, indexedAtMost + 1);
     std::vector<std::int64_t> rowids;
     while (unordered.step())
@@ -219,39 +241,40 @@ unkeyedMatches(SqliteConnection& connection, const NumberIndex& index, const std
 // order: a hand of matches at a time until a page passes, then every row of the page's last
 // second, whose numbers decide the ties, and the matches the keys could not order. Nothing when
 // the index hands over indexedAtMost matches without a page passing.
-template <class Table>
-std::optional<std::vector<typename Table::Row>>
-newestIndexed(SqliteConnection& connection, const Table& table, const NumberIndex& index,
-              const std::string& query, const Expr& condition)
+std::optional<std::vector<SaleSummary>> newestIndexed(SqliteConnection& connection,
+                                                      const SaleSource& source,
+                                                      const std::string& query,
+                                                      const Expr& condition)
 {
-    std::vector<typename Table::Row> rows;
+    std::vector<SaleSummary> rows;
     std::int64_t handedOver = 0;
-    std::int64_t below = std::numeric_limits<std::int64_t>::max();
+    std::int64_t after = 0;
     for (std::int64_t hand = firstHand; rows.size() < StoreDocuments::recentLimit;
          hand = std::min(2 * hand, indexedAtMost - handedOver)) {
         if (hand <= 0)
             return std::nullopt;
-        auto newest = connection.prepare(index.newest.text());
-        newest.bind(1, query).bind(2, below).bind(3, hand);
+        auto newest = connection.prepare(source.newest.text());
+        newest.bind(1, query).bind(2, after).bind(3, hand);
         std::vector<std::int64_t> rowids;
-        for (; newest.step(); below = newest.int64(1))
+        for (; newest.step(); after = newest.int64(1))
             rowids.push_back(newest.int64(0));
         handedOver += static_cast<std::int64_t>(rowids.size());
-        append(rows, listedRows(connection, table, index, condition, rowids));
+        append(rows, listedRows(connection, source, condition, rowids));
         if (static_cast<std::int64_t>(rowids.size()) < hand)
             break;
     }
     if (rows.size() >= StoreDocuments::recentLimit) {
         sortNewestFirst(rows);
-        const DateTime last = rows[StoreDocuments::recentLimit - 1].occurredAt();
+        const DateTime last = rows[StoreDocuments::recentLimit - 1].occurredAt;
         append(rows,
-               select(connection, table).where(condition && table.occurredAt() == last).get());
+               summariesWhere(connection, source,
+                              condition && customExpr("occurred_at = ?", {toSql(last)})));
     }
 
-    const auto unkeyed = unkeyedMatches(connection, index, query);
+    const auto unkeyed = unkeyedMatches(connection, source, query);
     if (!unkeyed)
         return std::nullopt;
-    append(rows, listedRows(connection, table, index, condition, *unkeyed));
+    append(rows, listedRows(connection, source, condition, *unkeyed));
 
     sortNewestFirst(rows);
     if (rows.size() > StoreDocuments::recentLimit)
@@ -264,22 +287,16 @@ newestIndexed(SqliteConnection& connection, const Table& table, const NumberInde
 // (fullTextQueryOfLike) only narrows what is read; the condition still decides, as the index
 // folds more than ASCII letter case. Without one, or when the index gives up, the source is
 // walked newest first until a page passes.
-template <class Table>
-std::vector<typename Table::Row> newestMatches(SqliteConnection& connection, const Table& table,
-                                               const NumberIndex& index, const std::string& query,
-                                               const Expr& condition)
+std::vector<SaleSummary> newestMatches(SqliteConnection& connection, const SaleSource& source,
+                                       const std::string& query, const Expr& condition)
 {
     if (!query.empty()) {
-        if (auto rows = newestIndexed(connection, table, index, query, condition))
+        if (auto rows = newestIndexed(connection, source, query, condition))
             return std::move(*rows);
     }
-    return select(connection, table)
-        .where(condition)
-        .orderBy(desc(table.occurredAt()))
-        .orderBy(desc(table.number()))
-        .orderBy(desc(table.id()))
-        .limit(static_cast<std::int64_t>(StoreDocuments::recentLimit))
-        .get();
+    return summariesWhere(connection, source, condition,
+                          customExpr(" ORDER BY occurred_at DESC, number DESC, id DESC LIMIT ?",
+                                     {static_cast<std::int64_t>(StoreDocuments::recentLimit)}));
 }
 
 } // namespace
@@ -348,26 +365,21 @@ std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connectio
     const std::string pattern = "%" + text + "%";
     const std::string query = fullTextQueryOfLike(text);
     const std::string ownRegister = registerName(connection);
-    const auto& storeSales = m_database.storeSales();
-    const auto& sales = m_database.sales();
     const Expr matches = customExpr("number LIKE ?", {pattern});
 
     // Each source gives only its newest matches, so a search over a long history reads a page
     // of rows rather than all of them. A sale known both ways is listed as the store's document.
-    std::vector<SaleSummary> summaries;
-    for (const StoreSale& row :
-         newestMatches(connection, storeSales, storeSalesIndex, query, matches))
-        summaries.push_back(SaleSummary{row.id(), row.number(), row.registerName(),
-                                        row.occurredAt(), row.total(), row.voided()});
+    std::vector<SaleSummary> summaries =
+        newestMatches(connection, storeSalesSource, query, matches);
     // Asked of each local sale the walk reaches, through the store's key, rather than by
     // gathering every matching store sale first.
     const Expr notPulled = customExpr("NOT EXISTS (SELECT 1 FROM store_sales s WHERE s.id = "
                                       "sales.id AND s.number LIKE ?)",
                                       {pattern});
-    for (const Sale& row :
-         newestMatches(connection, sales, salesIndex, query, matches && notPulled))
-        summaries.push_back(
-            SaleSummary{row.id(), row.number(), ownRegister, row.occurredAt(), row.total(), false});
+    for (SaleSummary& sale : newestMatches(connection, salesSource, query, matches && notPulled)) {
+        sale.registerName = ownRegister;
+        summaries.push_back(std::move(sale));
+    }
 
     std::stable_sort(
         summaries.begin(), summaries.end(),

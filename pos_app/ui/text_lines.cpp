@@ -56,14 +56,32 @@ void TextLines::layOut(const QString& text, const TextFrame& frame, double width
     m_lineBox = frame.lineBox;
     m_alignment = QStyle::visualAlignment(frame.direction, frame.alignment) | Qt::AlignVCenter;
     m_direction = readingDirection(text, frame);
+    elideCutLine();
+}
+
+bool TextLines::fitTo(double width)
+{
+    if (m_layout.textOption().wrapMode() != QTextOption::NoWrap || m_laid.lines != 1)
+        return false;
+    // Without wrapping the line holds the same text at every width: the layout keeps its glyphs
+    // and only places them again, and not at all when the text fits.
+    m_layout.lineAt(0).setLineWidth(width);
+    m_width = width;
+    m_laid.cut = m_layout.lineCount() > m_laid.lines || m_laid.naturalWidth > width;
+    elideCutLine();
+    return true;
+}
+
+void TextLines::elideCutLine()
+{
     m_lastLine.clear();
-    if (m_laid.cut && m_laid.lines > 0) {
-        const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
-        const QString rest = text.mid(last.textStart())
-                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                 .replace(QChar::LineSeparator, QLatin1Char(' '));
-        m_lastLine = QFontMetricsF(frame.font).elidedText(rest, Qt::ElideRight, width);
-    }
+    if (!m_laid.cut || m_laid.lines == 0)
+        return;
+    // The layout's text holds line separators where the text had line breaks.
+    const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
+    const QString rest =
+        m_layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+    m_lastLine = QFontMetricsF(m_layout.font()).elidedText(rest, Qt::ElideRight, m_width);
 }
 
 void TextLines::draw(QPainter& painter) const

@@ -44,12 +44,19 @@ class TextLines {
 public:
     // Lays the text out at `width` and, when it is cut, elides what its last line holds.
     void layOut(const QString& text, const TextFrame& frame, double width);
+    // Moves a text laid out on one line without wrapping to another width, with the glyphs it
+    // was shaped into: the same lines as laying it out again there. False for a wrapping text,
+    // whose lines the width breaks.
+    bool fitTo(double width);
     const LaidText& laid() const { return m_laid; }
+    double width() const { return m_width; }
     // The whole lines, then the cut one, from the painter's origin. The painter's font and pen
     // are the text's.
     void draw(QPainter& painter) const;
 
 private:
+    void elideCutLine();
+
     QTextLayout m_layout;
     LaidText m_laid;
     QString m_lastLine; // the cut line, elided

@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +112,7 @@ void ThemedText::setMaxLines(int lines)
 void ThemedText::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    m_lines.reset();
     update();
 }
 
@@ -150,17 +150,20 @@ double ThemedText::lineBox() const
     return m_look.applied(themeOf(this).text[m_look.role]).lineBox();
 }
 
-ThemedText::Laid ThemedText::layoutFor(QTextLayout& layout, double width) const
+const TextLines& ThemedText::linesAt(double width) const
 {
-    return {layOutText(layout, m_text, Laid::frameOf(*this, lineBox()), width)};
+    if (!m_lines || (m_lines->width() != width && !m_lines->fitTo(width))) {
+        m_lines.emplace();
+        m_lines->layOut(m_text, Laid::frameOf(*this, lineBox()), width);
+    }
+    return *m_lines;
 }
 
 bool ThemedText::showsWholeText() const
 {
     if (m_shrink || m_text.isEmpty())
         return true;
-    QTextLayout layout;
-    const Laid laid = layoutFor(layout, width());
+    const LaidText& laid = linesAt(width()).laid();
     return !laid.cut && laid.lines * lineBox() <= height() + 0.5;
 }
 
@@ -178,9 +181,7 @@ int ThemedText::heightForWidth(int width) const
     for (const auto& [kept, height] : m_heightsForWidth)
         if (kept == width)
             return height;
-    QTextLayout layout;
-    const Laid laid = layoutFor(layout, width);
-    const int height = int(std::ceil(std::max(laid.lines, 1) * lineBox()));
+    const int height = int(std::ceil(std::max(linesAt(width).laid().lines, 1) * lineBox()));
     if (m_heightsForWidth.size() == widthsKept)
         m_heightsForWidth.erase(m_heightsForWidth.begin());
     m_heightsForWidth.emplace_back(width, height);
@@ -192,8 +193,7 @@ QSize ThemedText::sizeHint() const
     // Asked many times in each layout pass, and laying the text out is what costs.
     if (m_sizeHint)
         return *m_sizeHint;
-    QTextLayout layout;
-    const Laid laid = layoutFor(layout, QWIDGETSIZE_MAX);
+    const LaidText& laid = linesAt(QWIDGETSIZE_MAX).laid();
     const int width = int(std::ceil(laid.naturalWidth));
     m_sizeHint = QSize(width, int(std::ceil(std::max(laid.lines, 1) * lineBox())));
     return *m_sizeHint;
@@ -213,22 +213,16 @@ void ThemedText::paintEvent(QPaintEvent*)
     const double width = this->width();
 
     if (m_shrink) {
-        QTextLayout measure;
-        const double natural = layoutFor(measure, QWIDGETSIZE_MAX).naturalWidth;
+        const double natural = linesAt(QWIDGETSIZE_MAX).laid().naturalWidth;
         if (natural > width && natural > 0) {
             const double scale = width / natural;
-            QTextLayout layout;
-            layoutFor(layout, natural);
             painter.translate(0, (height() - lineBox() * scale) / 2);
             painter.scale(scale, scale);
-            layout.draw(&painter, QPointF(0, 0));
+            linesAt(natural).draw(painter);
             return;
         }
     }
-
-    TextLines lines;
-    lines.layOut(m_text, Laid::frameOf(*this, lineBox()), width);
-    lines.draw(painter);
+    linesAt(width).draw(painter);
 }
 
 void ThemedText::changeEvent(QEvent* event)
@@ -249,6 +243,7 @@ void ThemedText::changeEvent(QEvent* event)
 
 void ThemedText::relayout()
 {
+    m_lines.reset();
     m_sizeHint.reset();
     m_heightsForWidth.clear();
     updateGeometry();

@@ -4,6 +4,7 @@
 
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/type_scale.h"
+#include "pos_app/ui/text_lines.h"
 
 #include <QFont>
 #include <QWidget>
@@ -11,8 +12,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QTextLayout;
 
 namespace pos::app {
 
@@ -89,7 +88,7 @@ protected:
 
 private:
     struct Laid;
-    Laid layoutFor(QTextLayout& layout, double width) const;
+    const TextLines& linesAt(double width) const;
     bool wraps() const { return m_maxLines != 1 && !m_shrink; }
     void relayout();
 
@@ -107,6 +106,9 @@ private:
     // would lay every text of a long list out again at each of them.
     mutable std::optional<QSize> m_sizeHint;
     mutable std::vector<std::pair<int, int>> m_heightsForWidth; // width, height
+    // The text as last laid out, measured or painted: a new text is shaped once, to be
+    // measured, and painted from the same glyphs.
+    mutable std::optional<TextLines> m_lines;
 };
 
 } // namespace pos::app

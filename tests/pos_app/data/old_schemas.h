@@ -244,4 +244,33 @@ END)",
     };
 }
 
+// The sales numbers' indexes of schemas 7 to 9: keyed oldest first, (occurred_at << 31) | rowid,
+// or -rowid where that does not fit.
+inline std::vector<std::string> schemaVersion7SalesSearch()
+{
+    const auto key = [](const std::string& row) {
+        return "CASE WHEN " + row + ".occurred_at BETWEEN 1 AND 4294967295 AND " + row +
+            ".rowid BETWEEN 1 AND 2147483647 THEN (" + row + ".occurred_at << 31) | " + row +
+            ".rowid ELSE -" + row + ".rowid END";
+    };
+    std::vector<std::string> statements;
+    for (const std::string table : {"sales", "store_sales"}) {
+        const std::string search = table + "_search";
+        const std::string insert =
+            "INSERT INTO " + search + " (rowid, number) VALUES (" + key("new") + ", new.number);\n";
+        const std::string remove = "DELETE FROM " + search + " WHERE rowid = " + key("old") + ";\n";
+        statements.push_back("CREATE VIRTUAL TABLE " + search +
+                             " USING fts5(number, tokenize = 'trigram')");
+        statements.push_back("CREATE TRIGGER " + search + "_insert AFTER INSERT ON " + table +
+                             " BEGIN\n" + insert + "END");
+        statements.push_back("CREATE TRIGGER " + search + "_update AFTER UPDATE ON " + table +
+                             " BEGIN\n" + remove + insert + "END");
+        statements.push_back("CREATE TRIGGER " + search + "_delete AFTER DELETE ON " + table +
+                             " BEGIN\n" + remove + "END");
+        statements.push_back("INSERT INTO " + search + " (rowid, number) SELECT " + key(table) +
+                             ", number FROM " + table);
+    }
+    return statements;
+}
+
 } // namespace pos::test

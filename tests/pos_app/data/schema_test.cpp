@@ -88,9 +88,9 @@ std::vector<std::string> salesSearchRows(SqliteConnection& c)
     return rows;
 }
 
-const std::vector<std::string> salesSearch = {"sales_search:R1-000001", "sales_search:R1-000002",
-                                              "store_sales_search:R1-000002",
-                                              "store_sales_search:B1-000001"};
+const std::vector<std::string> salesSearch = {"sales_search:R1-000002", "sales_search:R1-000001",
+                                              "store_sales_search:B1-000001",
+                                              "store_sales_search:R1-000002"};
 
 void writeOldFile(const std::filesystem::path& file, int version)
 {
@@ -106,12 +106,12 @@ void writeOldFile(const std::filesystem::path& file, int version)
         for (auto& s : schemaVersion6Additions())
             statements.push_back(s);
     if (version >= 7)
-        for (auto& s : salesSearchStatements())
+        for (auto& s : schemaVersion7SalesSearch())
             statements.push_back(s);
     if (version >= 8) {
         for (auto& s : dropCatalogSearchStatements())
             statements.push_back(s);
-        for (auto& s : schemaVersion8CatalogueSearch())
+        for (auto& s : version == 8 ? schemaVersion8CatalogueSearch() : catalogSearchStatements())
             statements.push_back(s);
     }
     for (const auto& s : statements)
@@ -248,21 +248,35 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
     EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch()}));
 }
 
-// Schema 6 keyed each sales number by its sale's rowid; the upgrade keys them in time order.
-TEST(Schema, UpgradesVersion6FileRekeyingTheSalesSearchInTimeOrder)
+// Schema 6 keyed each sales number by its sale's rowid, schemas 7 to 9 oldest first; the upgrade
+// keys them newest first: the newest local sale (at second 2, rowid 2) has the smallest key.
+TEST(Schema, UpgradesVersion6To9FilesRekeyingTheSalesSearchNewestFirst)
 {
-    DatabaseFolder folder;
-    writeOldFile(folder.file(), 6);
-    std::vector<std::string> ran;
-    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
-    onWorker(*db, [](SqliteConnection& c) {
-        EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
-        EXPECT_EQ(salesSearchRows(c), salesSearch);
-        EXPECT_EQ(c.firstInt64("SELECT max(rowid) FROM sales_search"), (2LL << 31) | 2);
-    });
-    EXPECT_EQ(
-        ran,
-        inTurn({dropSalesSearchStatements(), salesSearchStatements(), rekeyedCatalogueSearch()}));
+    const struct {
+        int version;
+        std::int64_t largestKey; // of the old search
+        std::vector<std::string> catalogueSteps;
+    } files[] = {{6, 2, rekeyedCatalogueSearch()},
+                 {7, (2LL << 31) | 2, rekeyedCatalogueSearch()},
+                 {9, (2LL << 31) | 2, {}}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.version);
+        DatabaseFolder folder;
+        writeOldFile(folder.file(), file.version);
+        ASSERT_EQ(openRaw(folder.file()).firstInt64("SELECT max(rowid) FROM sales_search"),
+                  file.largestKey);
+        std::vector<std::string> ran;
+        auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+        onWorker(*db, [](SqliteConnection& c) {
+            EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
+            EXPECT_EQ(salesSearchRows(c), salesSearch);
+            EXPECT_EQ(c.firstInt64("SELECT min(rowid) FROM sales_search"),
+                      ((4294967296LL - 2) << 31) | 2);
+        });
+        EXPECT_EQ(
+            ran,
+            inTurn({dropSalesSearchStatements(), salesSearchStatements(), file.catalogueSteps}));
+    }
 }
 
 // Schemas 5 to 7 keyed each catalogue search row by its variant's rowid, schema 8 by its product's
@@ -299,7 +313,9 @@ TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNa
                       (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2",
                                                 "Soap Bar v3"}));
         });
-        EXPECT_EQ(ran, rekeyedCatalogueSearch());
+        EXPECT_EQ(ran,
+                  inTurn({dropSalesSearchStatements(), salesSearchStatements(),
+                          rekeyedCatalogueSearch()}));
     }
 }
 
@@ -420,8 +436,9 @@ TEST_F(SearchNames, SalesSearchFollowsInsertsUpdatesAndDeletesOfBothSources)
         (std::vector<std::string>{"sales_search:R1-RENAMED", "store_sales_search:B2-000002"}));
 }
 
-// A sale's key holds its time above its rowid, so the index lists the newest first; a time
-// or rowid the key cannot hold is keyed by the negated rowid, and a changed time moves the key.
+// A sale's key holds the seconds from its time to 2^32 above its rowid, so the index lists the
+// newest first in ascending order; a time or rowid the key cannot hold is keyed by the negated
+// rowid, and a changed time moves the key.
 TEST_F(SearchNames, SalesSearchKeysRunInTimeOrder)
 {
     exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
@@ -439,12 +456,12 @@ TEST_F(SearchNames, SalesSearchKeysRunInTimeOrder)
         return read([](SqliteConnection& c) {
             std::vector<std::string> rows;
             auto statement =
-                c.prepare("SELECT rowid, number FROM sales_search ORDER BY rowid DESC");
+                c.prepare("SELECT rowid, number FROM sales_search ORDER BY rowid < 0, abs(rowid)");
             while (statement.step())
                 rows.push_back(statement.text(1) + " " +
-                               (statement.int64(0) < 0
-                                    ? std::to_string(-statement.int64(0))
-                                    : "at " + std::to_string(statement.int64(0) >> 31)));
+                               (statement.int64(0) < 0 ? std::to_string(-statement.int64(0))
+                                                       : "at " +
+                                        std::to_string(4294967296 - (statement.int64(0) >> 31))));
             return rows;
         });
     };

@@ -430,8 +430,8 @@ TEST_F(SalesSearchTest, FollowsChangesToBothSources)
 TEST_F(SalesSearchTest, ARareNumberIsLookedUpInTheIndex)
 {
     write([](SqliteConnection& c) {
-        c.exec("DELETE FROM sales_search WHERE rowid IN (SELECT (occurred_at << 31) | rowid "
-               "FROM sales WHERE id IN ('l5', 'l-old-newest'))");
+        c.exec("DELETE FROM sales_search WHERE rowid IN (SELECT ((4294967296 - occurred_at) << "
+               "31) | rowid FROM sales WHERE id IN ('l5', 'l-old-newest'))");
     });
     EXPECT_THAT(found("R1-000005"), ElementsAre());
     EXPECT_THAT(found("R1-00000"), Not(Contains("l5|R1-000005|Front")));
@@ -442,39 +442,52 @@ TEST_F(SalesSearchTest, ARareNumberIsLookedUpInTheIndex)
     EXPECT_THAT(found("0_0_05"), Contains("l5|R1-000005|Front"));
 }
 
-// A file of the previous schema gains the index filled from the sales it already holds.
+// A file without the index gains it filled from the sales it already holds; a file whose index
+// was keyed oldest first has it keyed anew.
 TEST(SalesSearchUpgrade, APreviousFileSearchesItsSalesAfterTheUpgrade)
 {
-    DatabaseFolder folder;
-    {
-        auto raw = openRaw(folder.file());
-        raw.exec("BEGIN");
-        auto statements = schemaVersion1();
-        for (auto& statement : schemaVersion4Additions())
-            statements.push_back(statement);
-        for (auto& statement : schemaVersion5Additions())
-            statements.push_back(statement);
-        for (const auto& statement : statements)
-            raw.exec(statement);
-        seedHistory(raw);
-        raw.exec("PRAGMA user_version = 5");
-        raw.exec("COMMIT");
+    for (const int version : {5, 9}) {
+        SCOPED_TRACE(version);
+        DatabaseFolder folder;
+        {
+            auto raw = openRaw(folder.file());
+            raw.exec("BEGIN");
+            auto statements = schemaVersion1();
+            for (auto& statement : schemaVersion4Additions())
+                statements.push_back(statement);
+            for (auto& statement : schemaVersion5Additions())
+                statements.push_back(statement);
+            if (version == 9) {
+                for (auto& statement : schemaVersion7SalesSearch())
+                    statements.push_back(statement);
+                for (auto& statement : app::dropCatalogSearchStatements())
+                    statements.push_back(statement);
+                for (auto& statement : app::catalogSearchStatements())
+                    statements.push_back(statement);
+            }
+            for (const auto& statement : statements)
+                raw.exec(statement);
+            seedHistory(raw);
+            raw.exec("PRAGMA user_version = " + std::to_string(version));
+            raw.exec("COMMIT");
+        }
+        auto db = folder.open();
+        app::StoreDocuments documents(*db);
+        for (const auto& c : searchCases) {
+            SCOPED_TRACE(c.what);
+            const auto expected = awaitTask(db->run([&](SqliteConnection& connection) {
+                return plainHistory(connection, c.search, "");
+            }));
+            EXPECT_EQ(listed(awaitTask(documents.recentSales(c.search))), expected);
+            EXPECT_EQ(!expected.empty(), c.findsSome);
+        }
+        EXPECT_EQ(awaitTask(db->run([](SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(*) FROM sales_search WHERE sales_search "
+                                          "MATCH '\"R1-000777\"'");
+                  })),
+                  1);
+        awaitTask(db->close());
     }
-    auto db = folder.open();
-    app::StoreDocuments documents(*db);
-    for (const auto& c : searchCases) {
-        SCOPED_TRACE(c.what);
-        const auto expected = awaitTask(db->run(
-            [&](SqliteConnection& connection) { return plainHistory(connection, c.search, ""); }));
-        EXPECT_EQ(listed(awaitTask(documents.recentSales(c.search))), expected);
-        EXPECT_EQ(!expected.empty(), c.findsSome);
-    }
-    EXPECT_EQ(awaitTask(db->run([](SqliteConnection& c) {
-                  return c.firstInt64("SELECT count(*) FROM sales_search WHERE sales_search "
-                                      "MATCH '\"R1-000777\"'");
-              })),
-              1);
-    awaitTask(db->close());
 }
 
 } // namespace

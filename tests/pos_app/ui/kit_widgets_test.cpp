@@ -571,6 +571,59 @@ TEST(ThemedTextMeasures, EveryChangeOfTextLookLinesOrDirectionIsMeasuredAnew)
     }
 }
 
+// A text paints with the glyphs it was measured with, moved to its width: it must paint exactly
+// as a text laid out at that width from the start, also cut, aligned, in either direction, and
+// after it was painted at another width.
+TEST(ThemedTextPaint, AMeasuredTextPaintsAsOneLaidOutAtItsWidth)
+{
+    const QString longer = QStringLiteral("Ibuprofen 400 mg film-coated tablets, 24 pieces");
+    struct Case {
+        const char* what;
+        QString text;
+        int width;
+        Qt::LayoutDirection page = Qt::LeftToRight;
+        std::function<void(ThemedText&)> set = [](ThemedText&) {};
+    };
+    const Case cases[] = {
+        {"fits", QStringLiteral("Paracetamol 500 mg"), 300},
+        {"cut with an ellipsis", longer, 90},
+        {"on the trailing side", QStringLiteral("12.50"), 200, Qt::LeftToRight,
+         [](ThemedText& t) { t.setAlignment(Qt::AlignTrailing); }},
+        {"centred on a right-to-left page", QStringLiteral("Tablet"), 200, Qt::RightToLeft,
+         [](ThemedText& t) { t.setAlignment(Qt::AlignHCenter); }},
+        {"its own direction on a right-to-left page", QStringLiteral("30 tablets"), 200,
+         Qt::RightToLeft, [](ThemedText& t) { t.setOwnDirection(true); }},
+        {"Arabic, cut", QStringLiteral("باراسيتامول ٥٠٠ ملغ أقراص مغلفة"), 70, Qt::RightToLeft},
+        {"a line break in one line", QStringLiteral("First line\nSecond line"), 300},
+        {"shrunk to fit", QStringLiteral("1,234,567.89"), 40, Qt::LeftToRight,
+         [](ThemedText& t) { t.setShrinkToFit(true); }},
+        {"wrapped", longer, 120, Qt::LeftToRight, [](ThemedText& t) { t.setMaxLines(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* holder = new QWidget;
+        auto* measured = new ThemedText(c.text, TextRole::bodyLarge, {}, holder);
+        c.set(*measured);
+        KitWindow window(holder, {640, 200}, c.page);
+        const int height = 2 * int(std::ceil(measured->lineBox()));
+        measured->sizeHint();
+        measured->heightForWidth(c.width + 30);
+        measured->setGeometry(0, 0, 600, height);
+        measured->grab();
+        measured->setGeometry(0, 0, c.width, height);
+        // Placed before it is shown, so it is never measured.
+        auto* fresh = new ThemedText(c.text, TextRole::bodyLarge, {}, holder);
+        c.set(*fresh);
+        fresh->setGeometry(0, height, c.width, height);
+        fresh->show();
+        const QImage painted = fresh->grab().toImage();
+        EXPECT_TRUE(measured->grab().toImage() == painted);
+        QImage blank(painted.size(), painted.format());
+        blank.fill(painted.pixel(0, 0));
+        EXPECT_FALSE(painted == blank) << "nothing painted";
+    }
+}
+
 TEST(SnackBarQueue, AMessageWaitsForTheOneShownAndTheSameTextShowsOnce)
 {
     QWidget window;
