@@ -219,13 +219,13 @@ std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::S
 // The file of a till of the previous schema: its catalogue search back in that schema's form.
 void downgradeToPreviousSchema(const std::filesystem::path& file)
 {
-    static_assert(app::currentSchemaVersion == 9, "the previous schema's form is schema 8's");
+    static_assert(app::currentSchemaVersion == 10, "the previous schema's form is schema 9's");
     SqliteConnection connection = openRaw(file);
     for (const std::vector<std::string>& statements :
-         {app::dropCatalogSearchStatements(), schemaVersion8CatalogueSearch()})
+         {app::dropCatalogSearchStatements(), schemaVersion9CatalogueSearch()})
         for (const std::string& statement : statements)
             connection.exec(statement);
-    connection.exec("PRAGMA user_version = 8");
+    connection.exec("PRAGMA user_version = 9");
 }
 
 // What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,
