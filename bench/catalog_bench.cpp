@@ -181,22 +181,28 @@ void catalogItems(benchmark::State& state, const std::string& search, const Cate
     count(state, rows, search, category);
 }
 
-// Catalog::items the first time after the catalogue changed: one or two characters probe the
-// search index again, since every change drops the probes kept on the connection.
-void catalogItemsAfterAChange(benchmark::State& state, const std::string& search)
+// Catalog::items the first time after a write: one or two characters probe the search index
+// again after a write to a table the probe reads (a variant's price: its search row is written
+// again), and keep their probe through a sale's (a stock row).
+void catalogItemsAfterAWrite(benchmark::State& state, const std::string& search,
+                             const std::string& write)
 {
     Catalog catalog(*fixture().db);
     std::size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        pos::test::awaitTask(fixture().db->run([](SqliteConnection& connection) {
-            connection.exec("UPDATE taxes SET name = name WHERE id = 'vat'");
-        }));
+        pos::test::awaitTask(
+            fixture().db->run([&write](SqliteConnection& connection) { connection.exec(write); }));
         state.ResumeTiming();
         rows = pos::test::awaitTask(catalog.items(search)).size();
     }
     count(state, rows, search, std::nullopt);
 }
+
+const std::string saleWrite = "UPDATE stock_levels SET quantity = quantity WHERE variant_id = '" +
+    pos::bench::variantId(7, 1) + "'";
+const std::string catalogueWrite =
+    "UPDATE variants SET price = price WHERE id = '" + pos::bench::variantId(7, 1) + "'";
 
 // What the catalogue costs to write and to keep: the seed's time and the file's size (MiB).
 void catalogWritten(benchmark::State& state)
@@ -285,10 +291,18 @@ BENCHMARK_CAPTURE(catalogItemsWithCache, two_chars_in_no_name, std::string("qx")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(catalogByBarcode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(catalogItemsAfterAChange, one_char, std::string("a"))
+BENCHMARK_CAPTURE(catalogItemsAfterAWrite, one_char_after_sale, std::string("a"), saleWrite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(catalogItemsAfterAChange, two_chars, std::string("ib"))
+BENCHMARK_CAPTURE(catalogItemsAfterAWrite, one_char_after_catalogue, std::string("a"),
+                  catalogueWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(catalogItemsAfterAWrite, two_chars_after_sale, std::string("ib"), saleWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(catalogItemsAfterAWrite, two_chars_after_catalogue, std::string("ib"),
+                  catalogueWrite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(emptyJob)->Unit(benchmark::kMillisecond)->UseRealTime();

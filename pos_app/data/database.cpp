@@ -3,6 +3,7 @@
 
 #include "pos_app/data/database_jobs.h"
 #include "pos_app/data/database_worker.h"
+#include "pos_app/data/table_writes.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -58,6 +59,7 @@ struct AppDatabase::Impl {
     SchemaHooks hooks;
 
     // Owned by the worker thread.
+    TableWrites writes; // of every connection opened here, counted by recordWrite
     std::unique_ptr<SqliteConnection> connection;
     bool closed = false;
     TableSet uncommitted; // tables written in the open transaction
@@ -117,6 +119,7 @@ SqliteConnection& AppDatabase::Impl::open()
     // Only outside a transaction does this take effect, so after the schema's COMMIT.
     opened.exec("PRAGMA foreign_keys = ON");
     opened.exec("PRAGMA cache_size = -" + std::to_string(pageCacheKiB));
+    writes.countFor(opened);
     watchWrites(opened);
     connection = std::make_unique<SqliteConnection>(std::move(opened));
     return *connection;
@@ -131,7 +134,10 @@ void AppDatabase::Impl::watchWrites(SqliteConnection& c)
 
 void AppDatabase::Impl::recordWrite(void* impl, int, const char*, const char* table, sqlite3_int64)
 {
-    static_cast<Impl*>(impl)->uncommitted.insert(readerTableName(table));
+    auto* target = static_cast<Impl*>(impl);
+    std::string name = readerTableName(table);
+    target->writes.count(name);
+    target->uncommitted.insert(std::move(name));
 }
 
 // Runs just before a commit completes; a commit that still failed after it (an I/O error)

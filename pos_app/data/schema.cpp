@@ -40,6 +40,17 @@ std::string leadingBytes(const std::string& text)
     return value + ")";
 }
 
+// 1 when the texts hold printable ASCII alone: length() stops at a NUL, and GLOB reads any other
+// byte as a character outside the range.
+std::string plainTexts(const std::string& productName, const std::string& variantName,
+                       const std::string& sku)
+{
+    const std::string texts =
+        "(" + productName + " || coalesce(" + variantName + ", '') || coalesce(" + sku + ", ''))";
+    return "(CASE WHEN length(" + texts + ") = octet_length(" + texts + ") AND NOT " + texts +
+        " GLOB '*[^ -~]*' THEN 1 ELSE 0 END)";
+}
+
 // What a search row is made of: the variants the join `from` and `where` select that are
 // sellable.
 std::string sellableVariants(const std::string& where)
@@ -52,17 +63,19 @@ std::string sellableVariants(const std::string& where)
 std::string searchInsert(const std::string& where)
 {
     return "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
-        catalogSearchKey("p.name", "p.category_id", "v.rowid") +
+        catalogSearchKey("p.name", "p.category_id", "v.rowid", "v.name", "v.sku") +
         ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\n" + sellableVariants(where);
 }
 
 // Removes the search rows of the variants that `from` selects, keyed under their product's name
-// and category (a variant that was not sellable has none).
+// and category and their texts (a variant that was not sellable has none).
 std::string searchDelete(const std::string& productName, const std::string& categoryId,
-                         const std::string& variantRow, const std::string& from)
+                         const std::string& variant, const std::string& from)
 {
     return "DELETE FROM catalog_search WHERE rowid IN (SELECT " +
-        catalogSearchKey(productName, categoryId, variantRow) + " FROM " + from + ");\n";
+        catalogSearchKey(productName, categoryId, variant + ".rowid", variant + ".name",
+                         variant + ".sku") +
+        " FROM " + from + ");\n";
 }
 
 std::string salesSearchKey(const std::string& row)
@@ -80,13 +93,21 @@ std::string salesSearchKey(const std::string& row)
 } // namespace
 
 std::string catalogSearchKey(const std::string& productName, const std::string& categoryId,
-                             const std::string& variantRow)
+                             const std::string& variantRow, const std::string& variantName,
+                             const std::string& sku)
 {
     return "(CASE WHEN " + variantRow + " BETWEEN 1 AND " + std::to_string(catalogSearchRowMask) +
         " THEN (" + leadingBytes(productName) + " << " + std::to_string(catalogSearchLeadShift) +
         ") | (" + catalogSearchCategoryOf(categoryId) + " << " +
-        std::to_string(catalogSearchRowBits) + ") | " + variantRow + " ELSE -" + variantRow +
-        " END)";
+        std::to_string(catalogSearchCategoryShift) + ") | (" +
+        plainTexts(productName, variantName, sku) + " << " + std::to_string(catalogSearchRowBits) +
+        ") | " + variantRow + " ELSE -" + variantRow + " END)";
+}
+
+std::string catalogSearchIsPlain(const std::string& searchRow)
+{
+    return "(" + searchRow + " >= 0 AND (" + searchRow + " >> " +
+        std::to_string(catalogSearchRowBits) + ") & 1 = 1)";
 }
 
 std::string catalogSearchVariantRow(const std::string& searchRow)
@@ -111,18 +132,18 @@ std::string catalogSearchCategoryOf(const std::string& categoryId)
 std::string catalogSearchMayBeOf(const std::string& searchRow, const std::string& categoryBits)
 {
     return "(" + searchRow + " < 0 OR ((" + searchRow + " >> " +
-        std::to_string(catalogSearchRowBits) + ") & " +
+        std::to_string(catalogSearchCategoryShift) + ") & " +
         std::to_string((1 << catalogSearchCategoryBits) - 1) + ") = " + categoryBits + ")";
 }
 
 std::vector<std::string> catalogSearchStatements()
 {
     // The search row of the variant before the change.
-    const std::string oldVariantRow = searchDelete("p.name", "p.category_id", "old.rowid",
-                                                   "products p WHERE p.id = old.product_id");
+    const std::string oldVariantRow =
+        searchDelete("p.name", "p.category_id", "old", "products p WHERE p.id = old.product_id");
     // The search rows of the product's variants before the change.
-    const std::string oldProductRows = searchDelete("old.name", "old.category_id", "v.rowid",
-                                                    "variants v WHERE v.product_id = old.id");
+    const std::string oldProductRows =
+        searchDelete("old.name", "old.category_id", "v", "variants v WHERE v.product_id = old.id");
     const std::string ofNewVariant = searchInsert("v.rowid = new.rowid") + ";\nEND";
     const std::string ofNewProduct = searchInsert("v.product_id = new.id") + ";\nEND";
     return {
@@ -136,7 +157,7 @@ std::vector<std::string> catalogSearchStatements()
         "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n" +
             oldVariantRow + "END",
         "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n" +
-            searchDelete("new.name", "new.category_id", "v.rowid",
+            searchDelete("new.name", "new.category_id", "v",
                          "variants v WHERE v.product_id = new.id") +
             ofNewProduct,
         "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n" +
@@ -279,7 +300,7 @@ std::vector<std::string> upgradeStatements(int from)
         append(statements, dropSalesSearchStatements());
     if (from < 10)
         append(statements, salesSearchStatements());
-    if (from >= 5 && from < 9) {
+    if (from >= 5 && from < 11) {
         append(statements, dropCatalogSearchStatements());
         append(statements, catalogSearchStatements());
     }

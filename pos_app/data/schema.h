@@ -10,7 +10,7 @@ namespace pos::app {
 
 class SqliteConnection;
 
-constexpr int currentSchemaVersion = 10;
+constexpr int currentSchemaVersion = 11;
 
 // Test seam: called before each statement of the create and upgrade steps (a test can stop the
 // process there, or throw to make the step fail).
@@ -19,7 +19,7 @@ struct SchemaHooks {
 };
 
 // Brings the file to the current schema: the create step for version 0, the upgrade blocks
-// for 1 to 8, nothing for the current version. The steps and the user_version write share one
+// for 1 to 10, nothing for the current version. The steps and the user_version write share one
 // transaction, so a crash or failure leaves the file exactly as it was. Throws for a newer file.
 void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks = {});
 
@@ -31,24 +31,32 @@ std::vector<std::string> upgradeStatements(int fromVersion);
 // its product are active and the product approved. A search row's rowid runs in the order of
 // its product's name and carries its category: catalogSearchKey.
 std::vector<std::string> catalogSearchStatements();
-// Removes the catalogue search of schemas 5 to 8.
+// Removes the catalogue search of schemas 5 to 10.
 std::vector<std::string> dropCatalogSearchStatements();
 
 // A variant's search row in the catalogue's full-text index: the first four bytes of its
-// product's name, then eight bits of its product's category, then its rowid,
-// (leading bytes << catalogSearchLeadShift) | (category bits << catalogSearchRowBits) | rowid, so
-// the index hands its matches over in the order of their products' names, save among names that
-// share those bytes, and a category's matches are told from the rest by their keys alone but for
-// the few other categories of the same bits. A variant whose rowid does not fit below them is
-// keyed by its negated rowid and read apart. SQLite numbers rows from 1 up, and nothing here sets
-// a variant's rowid.
-constexpr int catalogSearchRowBits = 23;
+// product's name, then eight bits of its product's category, then whether its texts are plain,
+// then its rowid,
+// (leading bytes << catalogSearchLeadShift) | (category bits << catalogSearchCategoryShift) |
+// (plain << catalogSearchRowBits) | rowid, so the index hands its matches over in the order of
+// their products' names, save among names that share those bytes, and a category's matches are
+// told from the rest by their keys alone but for the few other categories of the same bits. Plain
+// texts (the product's name, the variant's name and SKU) hold printable ASCII alone, no NUL: the
+// index folds their case as LIKE does, so a LIKE of printable ASCII text matches them exactly
+// where the index does. A variant whose rowid does not fit below them is keyed by its negated
+// rowid and read apart. SQLite numbers rows from 1 up, and nothing here sets a variant's rowid.
+constexpr int catalogSearchRowBits = 22;
 constexpr std::int64_t catalogSearchRowMask = (std::int64_t{1} << catalogSearchRowBits) - 1;
+constexpr int catalogSearchCategoryShift = catalogSearchRowBits + 1;
 constexpr int catalogSearchCategoryBits = 8;
-constexpr int catalogSearchLeadShift = catalogSearchRowBits + catalogSearchCategoryBits;
-// SQL of the key, of a product name, its category id and a variant rowid given as SQL.
+constexpr int catalogSearchLeadShift = catalogSearchCategoryShift + catalogSearchCategoryBits;
+// SQL of the key, of a product name, its category id, a variant rowid, the variant's name and its
+// SKU given as SQL.
 std::string catalogSearchKey(const std::string& productName, const std::string& categoryId,
-                             const std::string& variantRow);
+                             const std::string& variantRow, const std::string& variantName,
+                             const std::string& sku);
+// SQL that is true when the search row (given as SQL) is of plain texts.
+std::string catalogSearchIsPlain(const std::string& searchRow);
 // SQL of the variant rowid a search row (given as SQL) stands for.
 std::string catalogSearchVariantRow(const std::string& searchRow);
 // SQL of the category bits of a category id (given as SQL; NULL for none), as keys carry them.

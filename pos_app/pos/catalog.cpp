@@ -21,12 +21,15 @@ std::string searchText(const std::string& typed)
     return text.trimmed().toStdString();
 }
 
-std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogStatement& query)
+// The items of the statement's rows, room made for `expected` of them at once.
+std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogStatement& query,
+                                   std::size_t expected = 1)
 {
     auto statement = connection.prepare(query.sql);
     for (std::size_t i = 0; i < query.args.size(); ++i)
         statement.bindValue(static_cast<int>(i + 1), query.args[i]);
     std::vector<CatalogItem> items;
+    items.reserve(expected);
     while (statement.step())
         if (auto item = catalogItemFrom(statement))
             items.push_back(std::move(*item));
@@ -36,7 +39,8 @@ std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogSt
 std::vector<CatalogItem> searchedItems(SqliteConnection& connection, const std::string& text,
                                        const std::optional<std::string>& categoryId)
 {
-    return readItems(connection, chosenItemsStatement(connection, text, categoryId));
+    return readItems(connection, chosenItemsStatement(connection, text, categoryId),
+                     Catalog::maxItems);
 }
 
 std::vector<Category> allCategories(SqliteConnection& connection, const GeneratedDatabase& tables)

@@ -2,17 +2,20 @@
 #include "pos_app/pos/catalog_kept_answers.h"
 
 #include "pos_app/data/sqlite_connection.h"
+#include "pos_app/data/table_writes.h"
 
 #include <sqlcipher/sqlite3.h>
 
 namespace pos::app {
 
-ConnectionStamp stampOf(SqliteConnection& connection)
+ConnectionStamp stampOf(SqliteConnection& connection, const std::vector<std::string_view>& tables)
 {
     // The connection's own changes count the rows of every statement and trigger, rolled back or
     // not; data_version moves with every commit of another connection, of any process.
+    const TableWrites* writes = TableWrites::of(connection);
     return {connection.firstInt64("PRAGMA data_version"),
-            sqlite3_total_changes64(connection.handle())};
+            writes ? static_cast<std::int64_t>(writes->to(tables))
+                   : sqlite3_total_changes64(connection.handle())};
 }
 
 void* keptOn(SqliteConnection& connection, const char* name)

@@ -103,6 +103,12 @@ const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_searc
                                     "variants v ON v.rowid = " +
     catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
     std::string(sellable) + " AND catalog_search MATCH ?";
+// The same matches where the condition may fail only on those of texts that are not plain: only
+// they are joined to their variant and product to test it.
+const std::string streamedUnlessPlain = "SELECT cs.rowid, " + catalogSearchVariantRow("cs.rowid") +
+    " FROM catalog_search cs WHERE catalog_search MATCH ? AND (" +
+    catalogSearchIsPlain("cs.rowid") + " OR EXISTS (SELECT 1 " + std::string(foundFirst) +
+    std::string(sellable) + " AND v.rowid = " + catalogSearchVariantRow("cs.rowid");
 const std::string streamedOfCategory =
     " AND " + catalogSearchMayBeOf("cs.rowid", "?") + std::string(inCategory);
 // The bits of a category in the search index's keys.
@@ -143,6 +149,21 @@ enum Column {
     taxInclusive,
     stock
 };
+
+// The stored tax rate as a decimal. A listing's rows share a few rates, so the last one read on
+// this thread is kept rather than parsed again for every row.
+std::optional<core::Decimal> taxRateOf(const std::string& text)
+{
+    thread_local std::string lastText;
+    thread_local std::optional<core::Decimal> lastRate;
+    if (!lastRate || text != lastText) {
+        lastRate = core::Decimal::tryParse(text);
+        lastText = text;
+        if (!lastRate)
+            return std::nullopt;
+    }
+    return lastRate;
+}
 
 // The text matched as itself inside a LIKE pattern: "1%" finds "1%", not every name with a 1.
 std::string likeLiteral(std::string_view text)
@@ -478,11 +499,13 @@ std::string anyOf(const std::vector<std::string>& terms)
 }
 
 // What the index matches, in the index's order: sellable variants of the category that meet the
-// condition as well (the match narrows, the condition decides).
+// condition as well (the match narrows, the condition decides), which every match of plain texts
+// meets when `plainMeet` (a LIKE of printable ASCII text).
 struct Stream {
     std::string match;
     std::string condition = {};
     std::vector<SqlValue> args = {};
+    bool plainMeet = false;
 };
 
 // Variants' rowids as a JSON array, as the statements bind them.
@@ -527,7 +550,11 @@ std::string streamed(SqliteConnection& connection, const Stream& stream,
 {
     std::vector<SqlValue> args = {stream.match};
     std::string sql = streamedKeys;
-    if (categoryId || !stream.condition.empty()) {
+    if (!categoryId && !stream.condition.empty() && stream.plainMeet) {
+        sql = streamedUnlessPlain;
+        sql.append(stream.condition).append("))").append(inIndexOrder);
+        args.insert(args.end(), stream.args.begin(), stream.args.end());
+    } else if (categoryId || !stream.condition.empty()) {
         sql = streamedMatches;
         if (categoryId) {
             sql.append(streamedOfCategory);
@@ -606,8 +633,14 @@ Probe shortProbe(SqliteConnection& connection, std::string_view search)
     return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
 }
 
+// What the probe of one or two characters reads: the index's terms, the ends of the variants' and
+// products' names and SKUs, the barcodes.
+const std::vector<std::string_view> probeReads = {"catalog_search", "variants", "products",
+                                                  "barcodes"};
+
 // The probe of one or two characters reads the index's terms and ends: its answer is kept on the
-// connection until the file changes, since few such texts are typed again and again.
+// connection until one of the tables it reads changes, since few such texts are typed again and
+// again.
 Probe probe(SqliteConnection& connection, std::string_view search)
 {
     if (search.empty())
@@ -615,7 +648,7 @@ Probe probe(SqliteConnection& connection, std::string_view search)
     if (isCode(search))
         return {CatalogPlan::matchesFirst};
     if (isShort(search))
-        return KeptAnswers<Probe>::on(connection, "pos.catalog.shortProbes")
+        return KeptAnswers<Probe>::on(connection, "pos.catalog.shortProbes", probeReads)
             .answer(connection, std::string(search),
                     [&connection, search] { return shortProbe(connection, search); });
     return {CatalogPlan::inSearchOrder};
@@ -642,7 +675,8 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
     const std::string rows = probed.terms->empty()
         ? "[]"
         : streamed(connection,
-                   {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search)},
+                   {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search),
+                    printableAscii(search)},
                    categoryId);
     Search ends =
         shortMatched({probed.shortSources->begin() + 1, probed.shortSources->end()}, search);
@@ -735,14 +769,16 @@ std::optional<CatalogItem> catalogItemFrom(const Statement& row)
     const auto optionalText = [&row](int column) {
         return row.isNull(column) ? std::nullopt : std::optional<std::string>(row.text(column));
     };
-    const auto rate = core::Decimal::tryParse(row.isNull(taxRate) ? "0" : row.text(taxRate));
+    const auto rate = taxRateOf(row.isNull(taxRate) ? std::string("0") : row.text(taxRate));
     if (!rate)
         return std::nullopt;
     const std::optional<std::string> variant = optionalText(variantName);
     const std::optional<std::string> stockText = optionalText(stock);
     std::string name = row.text(productName);
-    if (variant && !variant->empty())
+    if (variant && !variant->empty()) {
+        name.reserve(name.size() + 1 + variant->size());
         name.append(" ").append(*variant);
+    }
     return CatalogItem{
         .variantId = row.text(variantId),
         .name = std::move(name),

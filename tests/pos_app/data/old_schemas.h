@@ -4,6 +4,7 @@
 // upgrade tests start from real old files.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pos::test {
@@ -148,20 +149,26 @@ inline std::vector<std::string> schemaVersion5CatalogueSearch()
     };
 }
 
+// SQL of the first `bytes` bytes of the text as a big-endian integer, shorter texts padded with
+// zero bytes, as the keys of schemas 8 and 9 lead with them.
+inline std::string leadingBytesOf(const std::string& text, int bytes)
+{
+    const int digits = 2 * bytes;
+    const std::string hex = "(hex(substr(" + text + ", 1, " + std::to_string(bytes) + ")) || '" +
+        std::string(static_cast<std::size_t>(digits), '0') + "')";
+    std::string value;
+    for (int digit = 0; digit < digits; ++digit)
+        value.append(digit == 0 ? "(" : " | ")
+            .append("((instr('0123456789ABCDEF', substr(" + hex + ", " + std::to_string(digit + 1) +
+                    ", 1)) - 1) << " + std::to_string(4 * (digits - 1 - digit)) + ")");
+    return value + ")";
+}
+
 // The catalogue search of schema 8: every variant with a product, keyed by the first five bytes
 // of its product's name above its rowid.
 inline std::vector<std::string> schemaVersion8CatalogueSearch()
 {
-    const auto leadingBytes = [](const std::string& text) {
-        const std::string hex = "(hex(substr(" + text + ", 1, 5)) || '0000000000')";
-        std::string value;
-        for (int digit = 0; digit < 10; ++digit)
-            value.append(digit == 0 ? "(" : " | ")
-                .append("((instr('0123456789ABCDEF', substr(" + hex + ", " +
-                        std::to_string(digit + 1) + ", 1)) - 1) << " +
-                        std::to_string(4 * (9 - digit)) + ")");
-        return value + ")";
-    };
+    const auto leadingBytes = [](const std::string& text) { return leadingBytesOf(text, 5); };
     const auto key = [&](const std::string& productName, const std::string& variantRow) {
         return "(CASE WHEN " + variantRow + " BETWEEN 1 AND 8388607 THEN (" +
             leadingBytes(productName) + " << 23) | " + variantRow + " ELSE -" + variantRow +
@@ -198,6 +205,64 @@ inline std::vector<std::string> schemaVersion8CatalogueSearch()
         "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n" +
             oldProductRows + "END",
         insert + "FROM variants v JOIN products p ON p.id = v.product_id",
+    };
+}
+
+// The catalogue search of schema 9: the sellable variants alone, keyed by the first four bytes of
+// their product's name above eight bits of its category and their rowid.
+inline std::vector<std::string> schemaVersion9CatalogueSearch()
+{
+    const auto leadingBytes = [](const std::string& text) { return leadingBytesOf(text, 4); };
+    const auto categoryBits = [](const std::string& id) {
+        std::string sum = "(coalesce(length(" + id + "), 0) * 23";
+        const std::pair<int, int> weighted[] = {{1, 1},   {2, 3},   {3, 5},   {4, 7},
+                                                {-1, 11}, {-2, 13}, {-3, 17}, {-4, 19}};
+        for (const auto& [at, weight] : weighted)
+            sum.append(" + coalesce(unicode(substr(" + id + ", " + std::to_string(at) +
+                       ", 1)), 0) * " + std::to_string(weight));
+        return "(" + sum + ") & 255)";
+    };
+    const auto key = [&](const std::string& productName, const std::string& categoryId,
+                         const std::string& variantRow) {
+        return "(CASE WHEN " + variantRow + " BETWEEN 1 AND 8388607 THEN (" +
+            leadingBytes(productName) + " << 31) | (" + categoryBits(categoryId) + " << 23) | " +
+            variantRow + " ELSE -" + variantRow + " END)";
+    };
+    const auto remove = [&](const std::string& productName, const std::string& categoryId,
+                            const std::string& variantRow, const std::string& from) {
+        return "DELETE FROM catalog_search WHERE rowid IN (SELECT " +
+            key(productName, categoryId, variantRow) + " FROM " + from + ");\n";
+    };
+    const auto insert = [&](const std::string& where) {
+        return "INSERT INTO catalog_search (rowid, name, sku)\nSELECT " +
+            key("p.name", "p.category_id", "v.rowid") +
+            ", p.name || ' ' || coalesce(v.name, ''), coalesce(v.sku, '')\nFROM variants v JOIN "
+            "products p ON p.id = v.product_id WHERE " +
+            where + " AND v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
+    };
+    const std::string oldVariantRow =
+        remove("p.name", "p.category_id", "old.rowid", "products p WHERE p.id = old.product_id");
+    const std::string oldProductRows =
+        remove("old.name", "old.category_id", "v.rowid", "variants v WHERE v.product_id = old.id");
+    const std::string ofNewVariant = insert("v.rowid = new.rowid") + ";\nEND";
+    const std::string ofNewProduct = insert("v.product_id = new.id") + ";\nEND";
+    return {
+        "CREATE VIRTUAL TABLE catalog_search USING fts5(name, sku, tokenize = 'trigram')",
+        "CREATE TRIGGER catalog_search_variant_insert AFTER INSERT ON variants BEGIN\n" +
+            ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_update AFTER UPDATE ON variants BEGIN\n" +
+            oldVariantRow + ofNewVariant,
+        "CREATE TRIGGER catalog_search_variant_delete AFTER DELETE ON variants BEGIN\n" +
+            oldVariantRow + "END",
+        "CREATE TRIGGER catalog_search_product_insert AFTER INSERT ON products BEGIN\n" +
+            remove("new.name", "new.category_id", "v.rowid",
+                   "variants v WHERE v.product_id = new.id") +
+            ofNewProduct,
+        "CREATE TRIGGER catalog_search_product_update AFTER UPDATE ON products BEGIN\n" +
+            oldProductRows + ofNewProduct,
+        "CREATE TRIGGER catalog_search_product_delete AFTER DELETE ON products BEGIN\n" +
+            oldProductRows + "END",
+        insert("1"),
     };
 }
 

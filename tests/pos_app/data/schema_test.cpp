@@ -106,12 +106,13 @@ void writeOldFile(const std::filesystem::path& file, int version)
         for (auto& s : schemaVersion6Additions())
             statements.push_back(s);
     if (version >= 7)
-        for (auto& s : schemaVersion7SalesSearch())
+        for (auto& s : version >= 10 ? salesSearchStatements() : schemaVersion7SalesSearch())
             statements.push_back(s);
     if (version >= 8) {
         for (auto& s : dropCatalogSearchStatements())
             statements.push_back(s);
-        for (auto& s : version == 8 ? schemaVersion8CatalogueSearch() : catalogSearchStatements())
+        for (auto& s :
+             version == 8 ? schemaVersion8CatalogueSearch() : schemaVersion9CatalogueSearch())
             statements.push_back(s);
     }
     for (const auto& s : statements)
@@ -258,7 +259,7 @@ TEST(Schema, UpgradesVersion6To9FilesRekeyingTheSalesSearchNewestFirst)
         std::vector<std::string> catalogueSteps;
     } files[] = {{6, 2, rekeyedCatalogueSearch()},
                  {7, (2LL << 31) | 2, rekeyedCatalogueSearch()},
-                 {9, (2LL << 31) | 2, {}}};
+                 {9, (2LL << 31) | 2, rekeyedCatalogueSearch()}};
     for (const auto& file : files) {
         SCOPED_TRACE(file.version);
         DatabaseFolder folder;
@@ -317,6 +318,27 @@ TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNa
                   inTurn({dropSalesSearchStatements(), salesSearchStatements(),
                           rekeyedCatalogueSearch()}));
     }
+}
+
+// Schemas 9 and 10 did not tell plain texts from the rest in their keys: the upgrade keys their
+// rows again (a file of schema 10 needs nothing else).
+TEST(Schema, UpgradesVersion10FileTellingPlainSearchRowsByTheirKeys)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 10);
+    const std::string plainRows =
+        "SELECT count(*) FROM catalog_search WHERE " + catalogSearchIsPlain("rowid");
+    ASSERT_EQ(openRaw(folder.file()).firstInt64(plainRows), 0);
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [&plainRows](SqliteConnection& c) {
+        expectUpgradedSearches(c);
+        EXPECT_EQ(
+            searchRowsInKeyOrder(c),
+            (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3"}));
+        EXPECT_EQ(c.firstInt64(plainRows), 3);
+    });
+    EXPECT_EQ(ran, rekeyedCatalogueSearch());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.
@@ -488,7 +510,7 @@ TEST_F(SearchNames, CatalogueSearchKeysRunInProductNameOrder)
          "('v5', 'p4', 'Big', 1, 1), ('v6', 'p3', 'Small', 1, 1), ('v7', 'p5', NULL, 1, 1), "
          "('v8', 'p6', NULL, 1, 1), ('v9', 'p7', 'x', 1, 1)");
     exec("INSERT INTO variants (rowid, id, product_id, name, price, is_active) VALUES "
-         "(8388608, 'v-far', 'p3', 'Far', 1, 1)");
+         "(4194304, 'v-far', 'p3', 'Far', 1, 1)");
     const auto rows = [this] {
         return read([](SqliteConnection& c) { return searchRowsInKeyOrder(c); });
     };
@@ -519,8 +541,8 @@ TEST_F(SearchNames, OnlySellableVariantsAreSearchedAndTheirKeysCarryTheirCategor
         return read([](SqliteConnection& c) {
             std::map<std::string, std::pair<std::int64_t, std::int64_t>> bits;
             auto statement = c.prepare(
-                "SELECT v.id, (cs.rowid >> " + std::to_string(catalogSearchRowBits) + ") & 255, " +
-                catalogSearchCategoryOf("p.category_id") +
+                "SELECT v.id, (cs.rowid >> " + std::to_string(catalogSearchCategoryShift) +
+                ") & 255, " + catalogSearchCategoryOf("p.category_id") +
                 " FROM catalog_search cs JOIN variants v ON v.rowid = " +
                 catalogSearchVariantRow("cs.rowid") + " JOIN products p ON p.id = v.product_id");
             while (statement.step())
@@ -562,6 +584,39 @@ TEST_F(SearchNames, OnlySellableVariantsAreSearchedAndTheirKeysCarryTheirCategor
     });
     EXPECT_NE(syrup, none);
     EXPECT_EQ(categoryBits().at("v3").first, none);
+}
+
+// A search row's key tells whether its texts are plain (printable ASCII, no NUL) through every
+// change of its product's or variant's texts, and each change finds the row under its old key.
+TEST_F(SearchNames, CatalogueSearchKeysTellPlainTexts)
+{
+    const auto plainOfV1 = [this] {
+        return read([](SqliteConnection& c) {
+            return c.firstInt64("SELECT " + catalogSearchIsPlain("cs.rowid") +
+                                " FROM catalog_search cs JOIN variants v ON v.rowid = " +
+                                catalogSearchVariantRow("cs.rowid") + " WHERE v.id = 'v1'");
+        });
+    };
+    const struct {
+        const char* change;
+        bool plain;
+    } changes[] = {
+        {"UPDATE variants SET name = ' !~09azAZ' WHERE id = 'v1'", true},
+        {"UPDATE variants SET name = 'Böx' WHERE id = 'v1'", false},
+        {"UPDATE variants SET name = 'Box', sku = 'A' || char(0) || 'ibu' WHERE id = 'v1'", false},
+        {"UPDATE variants SET sku = 'A' || char(9) || 'B' WHERE id = 'v1'", false},
+        {"UPDATE variants SET sku = 'A' || CAST(X'80' AS TEXT) WHERE id = 'v1'", false},
+        {"UPDATE variants SET sku = 'A' || CAST(X'C4' AS TEXT) || 'B' WHERE id = 'v1'", false},
+        {"UPDATE variants SET sku = NULL WHERE id = 'v1'", true},
+        {"UPDATE products SET name = '\u212Aelvin' WHERE id = 'p1'", false},
+        {"UPDATE products SET name = 'Kelvin' WHERE id = 'p1'", true},
+    };
+    for (const auto& [change, plain] : changes) {
+        SCOPED_TRACE(change);
+        exec(change);
+        EXPECT_EQ(plainOfV1(), plain ? 1 : 0);
+        EXPECT_EQ(search().size(), catalogueSearch.size());
+    }
 }
 
 TEST_F(SearchNames, MatchFindsVariantsBySubstringOfNameOrSku)

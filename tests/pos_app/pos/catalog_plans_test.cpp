@@ -82,6 +82,8 @@ Json catalogueRows(const std::string& stream)
         // LIKE does not, and texts of two characters that only end a variant's name or SKU.
         add(t::ProductRow{.id = "p-fold", .name = "\u212Aelvin \u017Fyrup", .taxId = "vat"});
         add(t::ProductRow{.id = "p-ends", .name = "Adj", .taxId = "vat"});
+        // A NUL ends the text LIKE reads; the search index reads on.
+        add(t::ProductRow{.id = "p-nul", .name = std::string("Nul\0qvw", 7), .taxId = "vat"});
     } else if (stream == "variants") {
         for (int i = 0; i < productCount; ++i)
             for (int v = 0; v < variantsPerProduct; ++v)
@@ -103,6 +105,7 @@ Json catalogueRows(const std::string& stream)
         add(t::VariantRow{.id = "ends-1", .productId = "p-ends", .name = "Hx", .sku = "dY"});
         add(t::VariantRow{.id = "ends-2", .productId = "p-ends", .name = "Ёж", .sku = "ЖЁ"});
         add(t::VariantRow{.id = "ends-3", .productId = "p-ends", .name = "", .sku = "G"});
+        add(t::VariantRow{.id = "nul-0", .productId = "p-nul", .name = "Box"});
     } else if (stream == "pack_sizes") {
         add(t::PackSizeRow{"box", variantId(20, 0), "Box", "10", 900});
     } else if (stream == "barcodes") {
@@ -207,7 +210,9 @@ const std::vector<std::string> searches = {
     // only, in either case
     "kelvin", "KELVIN", "syrup", "elvin \u017F", "zq", "ZQ", "qz", "Qz", "in", "nï", "Ün", "\u212A",
     "\u017F", "j", "J", "dj", "w", "W", "h", "H", "x", "hx", "d", "y", "DY", "g", "ж", "Ж", "ё",
-    "Ё", "ёж", "Ёж", "жё", "ЖЁ", "\xff", "a\xd0",
+    "Ё", "ёж", "Ёж", "жё", "ЖЁ", "\xff", "a\xd0", "ke", "Ke", "kE",
+    // after a NUL, which LIKE does not read
+    "qv", "qvw",
     // full-text and SQL syntax, quotes, very long text
     "\"", "\"\"\"", "a\"b", "s \"", "NEAR(Para Ibu)", "Para OR Ibu", "Tab*", "^Tab", "-Tab",
     "name:Tab", "(Tab)", "AND", "0m_", "%Ta", "\\Ta", "1%\\", "'; DROP TABLE variants; --",
@@ -299,6 +304,8 @@ TEST_F(CatalogPlans, MatchesAreStreamedInSearchOrderUnlessTooManyTermsBeginWithT
         {"\xff", walked},         // not UTF-8: the index cannot fold it
         {"ib", streamed},         // two characters of about 900 variants
         {"zq", streamed},         // two characters that only end a variant's name
+        {"ke", streamed},         // two characters the index also finds where LIKE does not
+        {"qv", streamed},         // two characters after a NUL
         {"Tab", streamed},        // more matches than fewMatches
         {"Zenmi", streamed},      // fewer
         {longNumber, first},      // a code: not counted
@@ -361,6 +368,9 @@ TEST_F(CatalogPlans, ListingMatchesTheSeed)
         (std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq", "\u212Aelvin \u017Fyrup Ünï"}));
     EXPECT_EQ(namesOf(listed("zq")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
     EXPECT_EQ(namesOf(listed("qz")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Pack zq"});
+    // two characters: the Kelvin sign's variant by its SKU alone; none after a NUL
+    EXPECT_EQ(namesOf(listed("ke")), std::vector<std::string>{"\u212Aelvin \u017Fyrup Ünï"});
+    EXPECT_EQ(namesOf(listed("qv")), std::vector<std::string>{});
     // one letter only at the ends of names and SKUs; LIKE folds no Cyrillic case, the index does
     EXPECT_EQ(namesOf(listed("j")), (std::vector<std::string>{"Adj", "Adj", "Adj Hx", "Adj Ёж"}));
     EXPECT_EQ(namesOf(listed("W")), std::vector<std::string>{"Adj"});

@@ -308,8 +308,8 @@ TEST_F(CatalogTest, PullUpdatesAndDeletesReachTheSearch)
 }
 
 // What one or two characters find is planned from the catalogue and the plan kept for the next
-// search of the same text: a change by the database itself, and one by another connection to the
-// file, are each found by the next search.
+// search of the same text: a change of the catalogue by the database itself, and one by another
+// connection to the file, are each found by the next search.
 TEST_F(CatalogTest, ShortSearchesFindWhatEachChangeOfTheCatalogueAdds)
 {
     EXPECT_THAT(found("qx"), ElementsAreArray(std::vector<std::string>{}));
@@ -325,6 +325,15 @@ TEST_F(CatalogTest, ShortSearchesFindWhatEachChangeOfTheCatalogueAdds)
     EXPECT_THAT(found("qx"), ElementsAreArray({"v-box", "v-can"}));
     other.exec("UPDATE variants SET is_active = 0 WHERE id = 'v-box'");
     EXPECT_THAT(found("qx"), ElementsAreArray({"v-can"}));
+    // A sale's stock rows keep the plan; a product renamed alone changes its variants' search rows.
+    write([](SqliteConnection& c) {
+        c.exec("UPDATE stock_levels SET quantity = '11.500' WHERE variant_id = 'v-para'");
+    });
+    EXPECT_THAT(found("qx"), ElementsAreArray({"v-can"}));
+    write([](SqliteConnection& c) {
+        t::writeCatalogRows(c, "products", page(t::ProductRow{.id = "p-cola", .name = "Coqxa"}));
+    });
+    EXPECT_THAT(found("qx"), ElementsAreArray({"v-can", "v-15", "v-330"}));
 }
 
 } // namespace

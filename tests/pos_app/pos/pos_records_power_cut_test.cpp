@@ -216,16 +216,16 @@ std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::S
         files));
 }
 
-// The file of a till of the previous schema: its sales search back in that schema's form.
+// The file of a till of the previous schema: its catalogue search back in that schema's form.
 void downgradeToPreviousSchema(const std::filesystem::path& file)
 {
-    static_assert(app::currentSchemaVersion == 10, "the previous schema's form is schema 9's");
+    static_assert(app::currentSchemaVersion == 11, "the previous schema's form is schema 10's");
     SqliteConnection connection = openRaw(file);
     for (const std::vector<std::string>& statements :
-         {app::dropSalesSearchStatements(), schemaVersion7SalesSearch()})
+         {app::dropCatalogSearchStatements(), schemaVersion9CatalogueSearch()})
         for (const std::string& statement : statements)
             connection.exec(statement);
-    connection.exec("PRAGMA user_version = 9");
+    connection.exec("PRAGMA user_version = 10");
 }
 
 // What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,
