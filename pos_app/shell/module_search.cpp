@@ -155,6 +155,11 @@ void ModuleSearchDialog::showHits()
         }
     }
     m_resultsLayout->addStretch(1);
+    // A row added to the shown dialog would only be shown once the event loop turns, and until
+    // then the layout counts it as empty: the card would be sized for no results and squeeze
+    // the field.
+    for (QWidget* row : m_results->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        row->show();
     place();
 }
 

@@ -67,13 +67,13 @@ int main(int argc, char** argv)
     seedDemoProducts(catalogue);
     seedDemoProductEditor(catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
-    seedDemoAccounting(accounting, catalogue, QDate::currentDate());
+    seedDemoPurchasing(catalogue, purchasing); // before the books, which take its balances
+    seedDemoAccounting(accounting, catalogue, purchasing, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);
     seedDemoCustomers(catalogue, customers, salesReports);
     seedDemoStockLevels(catalogue, stockLevels);
-    seedDemoPurchasing(catalogue, purchasing);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);
     seedDemoSettings(server.business(), catalogue, devices);

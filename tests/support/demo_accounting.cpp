@@ -2,8 +2,10 @@
 #include "tests/support/demo_accounting.h"
 
 #include "tests/support/fake_accounting.h"
+#include "tests/support/fake_purchasing.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace pos::test {
 namespace {
@@ -17,9 +19,60 @@ Json expenseAccount(const char* id, const char* code, const char* name, const ch
             {"subtype", subtype}, {"system_key", nullptr}, {"is_active", true}, {"balance", 0}};
 }
 
+Json* accountWithKey(Json& accounts, const char* systemKey)
+{
+    for (Json& account : accounts)
+        if (account.value("system_key", Json()) == systemKey)
+            return &account;
+    return nullptr;
+}
+
+// The suppliers' accounts in the purchasing ledgers: the sum of those owed, and that of those
+// in credit after a return, as a positive amount.
+struct SupplierBalances {
+    std::int64_t owed = 0;
+    std::int64_t credit = 0;
+};
+
+SupplierBalances supplierBalances(const FakeCatalogue& catalogue, const FakePurchasing& purchasing)
+{
+    SupplierBalances balances;
+    for (const Json& supplier : catalogue.suppliers) {
+        const std::int64_t balance = purchasing.balanceOf(supplier.value("id", ""));
+        (balance > 0 ? balances.owed : balances.credit) += std::abs(balance);
+    }
+    return balances;
+}
+
+// The payables account holds what the suppliers are owed net of their credit, and the owner's
+// equity is what the other balances leave, so the trial balance balances.
+Json openingBooks(FakeCatalogue& catalogue, const SupplierBalances& suppliers)
+{
+    Json& accounts = catalogue.accounts;
+    if (Json* payables = accountWithKey(accounts, "payables"))
+        (*payables)["balance"] = suppliers.credit - suppliers.owed;
+    std::int64_t inventory = 0;
+    if (const Json* stock = accountWithKey(accounts, "inventory"))
+        inventory = stock->value("balance", std::int64_t{0});
+    Json* equity = nullptr;
+    std::int64_t others = 0;
+    for (Json& account : accounts) {
+        if (!equity && account.value("type", "") == "equity")
+            equity = &account;
+        else
+            others += account.value("balance", std::int64_t{0});
+    }
+    if (equity)
+        (*equity)["balance"] = -others;
+    return {{"inventory", inventory},
+            {"payables", suppliers.owed},
+            {"supplier_credit", suppliers.credit}};
+}
+
 } // namespace
 
-void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue, const QDate& today)
+void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue,
+                        const FakePurchasing& purchasing, const QDate& today)
 {
     catalogue.accounts.push_back(
         expenseAccount("acc-equipment", "1500", "Shop equipment", "asset", "fixed_asset"));
@@ -28,7 +81,7 @@ void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue, co
     catalogue.accounts.push_back(
         expenseAccount("acc-utilities", "6300", "Electricity and water", "expense", "expense"));
     accounting.started = false;
-    accounting.preview = {{"inventory", 2310000}, {"payables", 420000}, {"supplier_credit", 15000}};
+    accounting.preview = openingBooks(catalogue, supplierBalances(catalogue, purchasing));
 
     const std::array<const char*, 3> accounts{"acc-wages", "acc-utilities", "acc-equipment"};
     const std::array<const char*, 4> payees{"Lena Ortiz", "City Power", "", "Shopfit Ltd"};

@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace pos::test {
@@ -171,6 +173,27 @@ TEST_F(ModuleSearchDialogTest, HitsKeepTheirTwoLinesWhereTheCardScrolls)
             EXPECT_GE(hit->height(), hit->layout()->totalSizeHint().height())
                 << "a row squeezed under its title and help";
         }
+    }
+}
+
+TEST_F(ModuleSearchDialogTest, WhatIsTypedResizesTheCardAroundTheFieldAndTheWholeAnswer)
+{
+    const struct {
+        const char* typed;
+        bool hits;
+    } cases[] = {{"stock", true}, {"Lunch break", false}, {"", true}};
+    open({1280, 720});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(QString::fromLatin1(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field()->height(), field()->sizeHint().height()) << "the field squeezed";
+        EXPECT_EQ(m_dialog->hitIds().isEmpty(), !c.hits);
+        // Below its greatest height the card holds the whole answer: nothing to scroll.
+        const auto* results = m_dialog->findChild<QScrollArea*>();
+        ASSERT_TRUE(results);
+        if (m_dialog->card()->height() < 520)
+            EXPECT_EQ(results->verticalScrollBar()->maximum(), 0) << "the answer cut";
     }
 }
 

@@ -63,11 +63,12 @@ QCoro::Task<CustomerAccount> loadCustomerAccount(const ManagerApi& api, std::str
     loaded.invoices = co_await readPage(api, QStringLiteral("customer-invoices"),
                                         {{QStringLiteral("customer_id"), id}});
     const QDate today = localToday(providers);
+    loaded.period = {isoDate(QDate(today.year(), 1, 1)), isoDate(today)};
     const Json statement =
         co_await api.getJson(QStringLiteral("accounting/reports/customer-statement"),
                              ApiTexts{{QStringLiteral("customer_id"), id},
-                                      {QStringLiteral("from"), isoDate(QDate(today.year(), 1, 1))},
-                                      {QStringLiteral("to"), isoDate(today)}});
+                                      {QStringLiteral("from"), loaded.period.from},
+                                      {QStringLiteral("to"), loaded.period.to}});
     loaded.statement = memberOf(statement, "data");
     co_return loaded;
 }
@@ -143,7 +144,8 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
 
     if (loaded.statement.is_object()) {
         column->addSpacing(16);
-        column->addWidget(new ReportTableView(statementInLanguage(loaded.statement, l)));
+        column->addWidget(new ReportTableView(statementInLanguage(
+            loaded.statement, l, serverText(memberOf(loaded.customer, "name")), loaded.period)));
     }
     return block;
 }

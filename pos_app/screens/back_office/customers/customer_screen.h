@@ -2,6 +2,7 @@
 // invoice, a void and a payment received.
 #pragma once
 
+#include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_core/json.h"
 
@@ -24,6 +25,7 @@ struct CustomerAccount {
     Json customer;
     std::optional<JsonPage> invoices;
     Json statement;
+    StatementPeriod period;
 };
 
 // GET "customers/<id>", then, when the customer has a "balance", the invoices and the statement.

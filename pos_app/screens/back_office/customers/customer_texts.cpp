@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
@@ -34,7 +35,8 @@ QString moneyInText(const Json& amount)
     return ltrIsolated(moneyText(amount));
 }
 
-Json statementInLanguage(Json statement, const AppLocalizations& l)
+Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,
+                         const StatementPeriod& period)
 {
     if (!statement.is_object())
         return statement;
@@ -44,6 +46,11 @@ Json statementInLanguage(Json statement, const AppLocalizations& l)
                                                         {"credit", l.accCredit()},
                                                         {"balance", l.accBalance()}};
     statement["title"] = l.accReportCustomerStatement().toStdString();
+    statement["subtitle"] =
+        RowList::shownFacts({customer,
+                             l.accStatementPeriod(
+                                 {.from = ltrIsolated(period.from), .to = ltrIsolated(period.to)})})
+            .toStdString();
     for (const char* list : {"columns", "summary"}) {
         const auto entries = statement.find(list);
         if (entries == statement.end() || !entries->is_array())

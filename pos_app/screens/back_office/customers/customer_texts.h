@@ -19,10 +19,19 @@ QString moneyText(const Json& amount);
 // The same, kept left to right inside a sentence of any language.
 QString moneyInText(const Json& amount);
 
+// The days a statement was asked for, as the server takes them (YYYY-MM-DD).
+struct StatementPeriod {
+    QString from;
+    QString to;
+};
+
 // The customer statement as the server sent it, with its title and the labels of the
 // statement's own columns and summary figures (by their "key": date, reference, debit, credit,
 // balance) in the app's language: the server writes them in its own. Any other column or figure
-// keeps the server's label.
-Json statementInLanguage(Json statement, const AppLocalizations& l);
+// keeps the server's label. Its subtitle is the customer's name and "from … to …" written here:
+// the server's joins the name and two bare dates by a dash, which takes the direction of the
+// name beside it and, by a right-to-left name, sets the last day first.
+Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,
+                         const StatementPeriod& period);
 
 } // namespace pos::app

@@ -43,8 +43,8 @@ RowEntry orderRow(const AppLocalizations& l, const Json& order,
     const QString reference = serverText(order.value("reference", Json()));
     const QString id = serverText(order.value("id", Json()));
     return {.key = QStringLiteral("order-") + reference,
-            .title = RowList::joinedSubtitle(
-                {reference, serverText(order.value("customer_name", Json()))}),
+            .title =
+                RowList::shownFacts({reference, serverText(order.value("customer_name", Json()))}),
             .subtitle = {orderStateLine(l, order)},
             .trailing = formattedMoney(minorUnitsOf(order.value("total", Json()))),
             .onTap = [open, id] { open(id); }};

@@ -17,14 +17,13 @@
 namespace pos::app {
 namespace {
 
-QString storeState(const AppLocalizations& l, const Json& store)
+std::vector<QString> storeState(const AppLocalizations& l, const Json& store)
 {
     if (!store.is_object())
-        return l.osNotSetUp();
+        return {l.osNotSetUp()};
     const Json url = store.value("url", Json());
     const QString where = serverText(url.is_null() ? store.value("slug", Json()) : url);
-    return RowList::joinedSubtitle(
-        {store.value("is_published", false) == true ? l.osPublished() : l.osHidden(), where});
+    return {store.value("is_published", false) == true ? l.osPublished() : l.osHidden(), where};
 }
 
 } // namespace
@@ -62,7 +61,7 @@ QWidget* OnlineStoreSettingsScreen::storesView(const AppLocalizations& l,
         const QString name = serverText(location.value("name", Json()));
         entries.push_back({.key = QStringLiteral("store-") + name,
                            .title = name,
-                           .subtitle = {storeState(l, row.value("store", Json()))},
+                           .subtitle = storeState(l, row.value("store", Json())),
                            .onTap = [edit, row] { edit(row); }});
     }
     list->setRows(entries, {});

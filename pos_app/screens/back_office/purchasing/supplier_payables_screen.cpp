@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pos::app {
 namespace {
 
@@ -34,9 +36,26 @@ Payables::Owed owedOf(const Json& row)
             serverText(memberOf(row, "name")), figureOf(row, "total"), figureOf(row, "not_due")};
 }
 
-QString overdueText(const AppLocalizations& l, const Payables::Owed& owed)
+// What of an account is past due: nothing for one in credit.
+std::int64_t overdueOf(const Payables::Owed& owed)
 {
-    return l.opsOverdue(ltrIsolated(formattedMoney(owed.total - owed.notDue)));
+    return std::max<std::int64_t>(owed.total - owed.notDue, 0);
+}
+
+// The past due of all accounts: a credit with one supplier pays nothing owed to another.
+std::int64_t overdueOf(const Payables& owed)
+{
+    if (owed.suppliers.empty())
+        return overdueOf(owed.totals);
+    std::int64_t overdue = 0;
+    for (const Payables::Owed& supplier : owed.suppliers)
+        overdue += overdueOf(supplier);
+    return overdue;
+}
+
+QString overdueText(const AppLocalizations& l, std::int64_t overdue)
+{
+    return l.opsOverdue(ltrIsolated(formattedMoney(overdue)));
 }
 
 } // namespace
@@ -82,7 +101,7 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
                                  TextRole::titleMedium);
     total->setObjectName(QStringLiteral("payables-total"));
     column->addWidget(total);
-    auto* overdue = new ThemedText(overdueText(l, owed.totals), TextRole::bodySmall,
+    auto* overdue = new ThemedText(overdueText(l, overdueOf(owed)), TextRole::bodySmall,
                                    ColorRef::role(&ColorScheme::onSurfaceVariant));
     overdue->setObjectName(QStringLiteral("payables-overdue"));
     column->addWidget(overdue);
@@ -93,7 +112,7 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
         const QString payKey = key + QStringLiteral("-pay");
         rows.push_back({.key = key,
                         .title = supplier.name,
-                        .subtitle = {overdueText(l, supplier)},
+                        .subtitle = {overdueText(l, overdueOf(supplier))},
                         .trailing = formattedMoney(supplier.total),
                         .chevron = false,
                         .actions = {{.key = payKey,

@@ -95,6 +95,11 @@ TEST_F(CustomerAccountTest, TheStatementRunsFromTheFirstOfJanuaryToTodayOnTheLoc
                   (Query{{QStringLiteral("customer_id"), QStringLiteral("c1")},
                          {QStringLiteral("from"), QString::fromLatin1(c.from)},
                          {QStringLiteral("to"), QString::fromLatin1(c.to)}}));
+        EXPECT_TRUE(textOf(QStringLiteral("report-subtitle"))
+                        .endsWith(app::nameIsolated(l.accStatementPeriod(
+                            {.from = app::ltrIsolated(QString::fromLatin1(c.from)),
+                             .to = app::ltrIsolated(QString::fromLatin1(c.to))}))))
+            << "the period asked for";
         EXPECT_EQ(queryOf(requests(QStringLiteral("customer-invoices")).back()),
                   (Query{{QStringLiteral("customer_id"), QStringLiteral("c1")}}));
     }
@@ -355,7 +360,7 @@ TEST_F(CustomerAccountTest, TheStatementRunsByDateWithNumberedInvoicesAndReceipt
             EXPECT_EQ(invoice["due_date"], "2026-03-19") << "the customer's 14 days of terms";
 }
 
-TEST(CustomerStatementTest, TitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage)
+TEST(CustomerStatementTest, TitleSubtitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage)
 {
     const Json statement = {
         {"key", "customer-statement"},
@@ -370,10 +375,11 @@ TEST(CustomerStatementTest, TitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage
           {{"key", 7}, {"label", "Odd"}},
           "not a column"}},
         {"summary", {{{"key", "balance"}, {"label", "Balance"}}, {{"label", "Opening"}}}}};
+    const app::StatementPeriod period{QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31")};
     for (const char* language : {"en", "ar"}) {
         SCOPED_TRACE(language);
         const auto l = app::lookupAppLocalizations(QLocale(QString::fromLatin1(language)));
-        const Json shown = app::statementInLanguage(statement, l);
+        const Json shown = app::statementInLanguage(statement, l, QStringLiteral("Amina"), period);
         EXPECT_EQ(shown["title"], l.accReportCustomerStatement().toStdString());
         QStringList headings;
         for (const Json& column : shown["columns"])
@@ -390,10 +396,26 @@ TEST(CustomerStatementTest, TitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage
     }
     EXPECT_NE(app::lookupAppLocalizations(QLocale(QStringLiteral("ar"))).accDebit(),
               QStringLiteral("Debit"));
+    // The period in words, each day in its own direction: the first day stands first in the
+    // sentence's order in either direction, where the server's bare "from – to" took the order
+    // of the name beside it.
+    const Json arabic = app::statementInLanguage(
+        statement, app::lookupAppLocalizations(QLocale(QStringLiteral("ar"))),
+        QStringLiteral("Amina"), period);
+    EXPECT_EQ(QString::fromStdString(arabic["subtitle"].get<std::string>()),
+              QStringLiteral("\u2068Amina\u2069 · \u2068من \u20662026-01-01\u2069 إلى "
+                             "\u20662026-03-31\u2069\u2069"));
+    EXPECT_EQ(QString::fromStdString(app::statementInLanguage(
+                                         statement,
+                                         app::lookupAppLocalizations(QLocale(QStringLiteral("en"))),
+                                         QStringLiteral("Amina"), period)["subtitle"]
+                                         .get<std::string>()),
+              QStringLiteral("\u2068Amina\u2069 · \u2068from \u20662026-01-01\u2069 to "
+                             "\u20662026-03-31\u2069\u2069"));
     const auto english = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
     for (const Json& odd : {Json(), Json("text"), Json({{"columns", "none"}})}) {
         SCOPED_TRACE(odd.dump());
-        const Json shown = app::statementInLanguage(odd, english);
+        const Json shown = app::statementInLanguage(odd, english, QStringLiteral("Amina"), period);
         EXPECT_EQ(shown.is_object() ? shown["columns"] : shown,
                   odd.is_object() ? odd["columns"] : odd)
             << "what is no statement goes through as it came";

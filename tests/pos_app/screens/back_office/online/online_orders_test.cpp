@@ -77,7 +77,9 @@ TEST_F(OnlineOrdersTest, TheListOpensOnNewOrdersAndAllDropsTheStatus)
     const RecordedRequest first = lastRequestTo(QStringLiteral("online-orders"));
     EXPECT_EQ(first.queryItem(QStringLiteral("status")), QStringLiteral("pending"));
     EXPECT_EQ(first.queryItem(QStringLiteral("per_page")), QStringLiteral("100"));
-    EXPECT_EQ(shownText(QStringLiteral("order-WEB-o1-title")), QStringLiteral("WEB-o1 · Amina"));
+    // The reference and the name each keep their own direction in a right-to-left page.
+    EXPECT_EQ(shownText(QStringLiteral("order-WEB-o1-title")),
+              QStringLiteral("\u2068WEB-o1\u2069 · \u2068Amina\u2069"));
     EXPECT_EQ(shownText(QStringLiteral("order-WEB-o1-subtitle")), QStringLiteral("New · not paid"));
     EXPECT_TRUE(
         shownText(QStringLiteral("order-WEB-o1-trailing")).contains(QStringLiteral("25.00")));

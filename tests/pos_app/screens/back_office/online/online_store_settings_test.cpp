@@ -57,9 +57,11 @@ TEST_F(OnlineStoreSettingsTest, EachLocationShowsWhetherItsStoreIsSetUpAndWhereI
     open<app::OnlineStoreSettingsScreen>();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(shownText(QStringLiteral("store-Main street-subtitle")), l.osNotSetUp());
+    // The server's address keeps its own direction beside the state in a right-to-left page.
     EXPECT_EQ(shownText(QStringLiteral("store-Harbour-subtitle")),
-              QStringLiteral("Published · https://shop.example/harbour"));
-    EXPECT_EQ(shownText(QStringLiteral("store-Depot-subtitle")), QStringLiteral("Hidden · depot"));
+              QStringLiteral("\u2068Published\u2069 · \u2068https://shop.example/harbour\u2069"));
+    EXPECT_EQ(shownText(QStringLiteral("store-Depot-subtitle")),
+              QStringLiteral("\u2068Hidden\u2069 · \u2068depot\u2069"));
 }
 
 TEST_F(OnlineStoreSettingsTest, ALocationWithoutAStoreStartsFromItsNameAndSendsBlanksAsNull)

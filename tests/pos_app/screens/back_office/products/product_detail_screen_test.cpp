@@ -87,8 +87,11 @@ TEST_F(ProductDetailTest, ShowsEveryVariantWithItsPacksAndItsStockAtEveryLocatio
             .first()
             ->text();
     };
-    EXPECT_EQ(labelOf("variant-v1-pack-0"), l.packLabel({.pack = u"Box", .units = u"12"}));
-    EXPECT_EQ(labelOf("variant-v1-pack-1"), l.packLabel({.pack = u"Tray", .units = u"1.5"}));
+    // The server's pack name stands isolated, so in Arabic a Latin name pulls no figure in.
+    EXPECT_EQ(labelOf("variant-v1-pack-0"),
+              l.packLabel({.pack = u"\u2068Box\u2069", .units = u"12"}));
+    EXPECT_EQ(labelOf("variant-v1-pack-1"),
+              l.packLabel({.pack = u"\u2068Tray\u2069", .units = u"1.5"}));
     EXPECT_TRUE(inErrorColour(QStringLiteral("stock-v1-loc-1")));
     EXPECT_FALSE(inErrorColour(QStringLiteral("stock-v1-loc-2")));
     EXPECT_TRUE(inErrorColour(QStringLiteral("stock-v2-loc-2")));

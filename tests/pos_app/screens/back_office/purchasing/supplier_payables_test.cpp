@@ -46,6 +46,22 @@ TEST_F(SupplierPayablesTest, TheTotalsTheOverduePartAndACardPerSupplier)
     EXPECT_FALSE(shown(QStringLiteral("payables-empty")));
 }
 
+TEST_F(SupplierPayablesTest, ASupplierInCreditHasNothingOverdueNorLessensAnothersOverdue)
+{
+    // 30.00 in credit with Care Supplies after a return larger than its bill, long past due.
+    purchasing.addEntry("sup-2", "bill", 18000, 0, QDate(2025, 11, 1));
+    purchasing.addEntry("sup-2", "return", 0, 21000, QDate(2025, 11, 20));
+    openPayables();
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-total"))),
+              QStringLiteral("Owed to suppliers: 1,470.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-overdue"))),
+              QStringLiteral("Overdue: 1,000.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Care Supplies-subtitle"))),
+              QStringLiteral("Overdue: 0.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Care Supplies-trailing"))),
+              QStringLiteral("-30.00"));
+}
+
 TEST_F(SupplierPayablesTest, NothingOwedShowsTheTotalsAndSaysSo)
 {
     purchasing.ledgers.clear();
