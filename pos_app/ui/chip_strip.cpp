@@ -24,6 +24,8 @@ ChipStrip::ChipStrip(int height, int spacing, QWidget* parent) : QScrollArea(par
     setWidget(chips);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The strip itself is no stop of the keyboard's: it would hold the focus where nothing shows.
+    setFocusPolicy(Qt::NoFocus);
     // See-through: the window's background shows.
     chips->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);

@@ -115,6 +115,8 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_tileGrid->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     m_grid = new PageScrollArea;
     m_grid->setObjectName(QStringLiteral("product-grid"));
+    // Tab goes from the search row to the tiles, which show their focus: the grid holds none.
+    m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setPage(m_tiles);
     m_noProducts = new ThemedText(QString(), TextRole::bodyLarge,
                                   ColorRef::role(&ColorScheme::onSurfaceVariant));

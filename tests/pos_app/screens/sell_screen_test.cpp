@@ -905,6 +905,24 @@ TEST_F(SellScreenTest, EnterOrSpaceOnAFocusedTileAddsItsProductOncePerPress)
     }
 }
 
+// The keyboard's way to the tiles: Tab from the search stops only where a frame shows the focus,
+// never on the chip strip or the grid around the tiles.
+TEST_F(SellScreenTest, TabFromTheSearchReachesTheTilesWithoutAStopThatShowsNothing)
+{
+    open();
+    find(QStringLiteral("sell-search"))->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int i = 0; i < 8 && !qobject_cast<app::ProductTile*>(QApplication::focusWidget()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        stops << stop->metaObject()->className() + QStringLiteral(" ") + stop->objectName();
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(stop), nullptr)
+            << stops.join(u", ").toStdString();
+    }
+    EXPECT_NE(qobject_cast<app::ProductTile*>(QApplication::focusWidget()), nullptr)
+        << stops.join(u", ").toStdString();
+}
+
 // Lists that are empty take the room the list would: the search and the chips stand at the top
 // with or without products, the totals together with or without lines.
 TEST_F(SellScreenTest, EmptyListsLeaveTheOtherPartsInTheirPlaces)
