@@ -5,7 +5,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace pos::test {
+
+// What must end while the application still stands, once every benchmark has run: a fixture of
+// widgets and database workers cannot wait for the statics' end, and left alive it would leave
+// its seeded files behind.
+inline std::vector<std::function<void()>>& benchmarksEndSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+inline void atBenchmarksEnd(std::function<void()> step)
+{
+    benchmarksEndSteps().push_back(std::move(step));
+}
 
 inline int runBenchmarks(int argc, char** argv)
 {
@@ -14,6 +32,8 @@ inline int runBenchmarks(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& step : benchmarksEndSteps())
+        step();
     app::endPooledThreads();
     return 0;
 }

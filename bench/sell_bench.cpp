@@ -10,6 +10,7 @@
 // worker and in the two jobs of before.
 #include "bench/bench_till.h"
 #include "bench/catalog_seed.h"
+#include "bench/run_benchmarks.h"
 #include "pos_app/screens/sell/sell_screen.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
@@ -36,6 +37,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,8 +245,13 @@ private:
 
 SellBench& fixture()
 {
-    // Never destroyed: the application and its event loop are gone by the time statics are.
-    static auto* instance = new SellBench;
+    // Ended with the benchmarks: the application and its event loop are gone by the time statics
+    // are.
+    static SellBench* instance = nullptr;
+    if (!instance) {
+        instance = new SellBench;
+        test::atBenchmarksEnd([] { delete std::exchange(instance, nullptr); });
+    }
     return *instance;
 }
 
