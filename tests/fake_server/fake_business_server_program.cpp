@@ -68,11 +68,11 @@ int main(int argc, char** argv)
     seedDemoProductEditor(catalogue);
     seedDemoLedger(ledger, catalogue, QDate::currentDate());
     seedDemoPurchasing(catalogue, purchasing); // before the books, which take its balances
-    seedDemoAccounting(accounting, catalogue, purchasing, QDate::currentDate());
+    seedDemoCustomers(catalogue, customers, salesReports); // and the customers' balances
+    seedDemoAccounting(accounting, catalogue, purchasing, customers, QDate::currentDate());
     seedDemoToday(server.business(), accounts, backOffice);
     seedDemoStock(catalogue, stock);
     seedDemoOnlineStore(catalogue, onlineStore);
-    seedDemoCustomers(catalogue, customers, salesReports);
     seedDemoStockLevels(catalogue, stockLevels);
     const std::string devicesGuide = seedDemoDevices(backOffice, devices);
     const std::string teamGuide = seedDemoTeam(server.business(), backOffice, catalogue, devices);

@@ -2,6 +2,7 @@
 #include "tests/support/demo_accounting.h"
 
 #include "tests/support/fake_accounting.h"
+#include "tests/support/fake_customers.h"
 #include "tests/support/fake_purchasing.h"
 
 #include <array>
@@ -44,13 +45,27 @@ SupplierBalances supplierBalances(const FakeCatalogue& catalogue, const FakePurc
     return balances;
 }
 
-// The payables account holds what the suppliers are owed net of their credit, and the owner's
-// equity is what the other balances leave, so the trial balance balances.
-Json openingBooks(FakeCatalogue& catalogue, const SupplierBalances& suppliers)
+// What the customers owe: the sum of their account balances.
+std::int64_t receivablesOf(const FakeCustomers& customers)
+{
+    std::int64_t owed = 0;
+    for (const Json& customer : customers.customers)
+        if (const Json balance = customer.value("balance", Json()); balance.is_number_integer())
+            owed += balance.get<std::int64_t>();
+    return owed;
+}
+
+// The payables account holds what the suppliers are owed net of their credit, the receivables
+// account what the customers owe, and the owner's equity is what the other balances leave, so
+// the trial balance balances.
+Json openingBooks(FakeCatalogue& catalogue, const SupplierBalances& suppliers,
+                  std::int64_t receivables)
 {
     Json& accounts = catalogue.accounts;
     if (Json* payables = accountWithKey(accounts, "payables"))
         (*payables)["balance"] = suppliers.credit - suppliers.owed;
+    if (Json* customers = accountWithKey(accounts, "receivables"))
+        (*customers)["balance"] = receivables;
     std::int64_t inventory = 0;
     if (const Json* stock = accountWithKey(accounts, "inventory"))
         inventory = stock->value("balance", std::int64_t{0});
@@ -72,7 +87,8 @@ Json openingBooks(FakeCatalogue& catalogue, const SupplierBalances& suppliers)
 } // namespace
 
 void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue,
-                        const FakePurchasing& purchasing, const QDate& today)
+                        FakePurchasing& purchasing, const FakeCustomers& customers,
+                        const QDate& today)
 {
     catalogue.accounts.push_back(
         expenseAccount("acc-equipment", "1500", "Shop equipment", "asset", "fixed_asset"));
@@ -81,7 +97,13 @@ void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue,
     catalogue.accounts.push_back(
         expenseAccount("acc-utilities", "6300", "Electricity and water", "expense", "expense"));
     accounting.started = false;
-    accounting.preview = openingBooks(catalogue, supplierBalances(catalogue, purchasing));
+    accounting.owedToSupplier = [&purchasing](const std::string& supplierId, const Json& expense) {
+        purchasing.addEntry(
+            supplierId, "bill", expense.value("total", std::int64_t{0}), 0,
+            QDate::fromString(QString::fromStdString(expense.value("expense_date", std::string())),
+                              Qt::ISODate),
+            expense.value("number", std::string()));
+    };
 
     const std::array<const char*, 3> accounts{"acc-wages", "acc-utilities", "acc-equipment"};
     const std::array<const char*, 4> payees{"Lena Ortiz", "City Power", "", "Shopfit Ltd"};
@@ -98,6 +120,8 @@ void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue,
         if (!owed && i % 13 == 6)
             accounting.voidExpense(expense, "Entered twice");
     }
+    accounting.preview =
+        openingBooks(catalogue, supplierBalances(catalogue, purchasing), receivablesOf(customers));
 }
 
 } // namespace pos::test

@@ -8,15 +8,19 @@ namespace pos::test {
 
 class FakeAccounting;
 class FakeCatalogue;
+class FakeCustomers;
 class FakePurchasing;
 
 // Adds wages, utilities and equipment accounts to the chart, an opening preview, and 130
 // expenses dated up to `today`, newest first: mostly paid from the till or the bank, some owed
 // to a supplier, some without a payee and some voided. They are in the seeded balances already.
-// What the books say the suppliers are owed is what their accounts in `purchasing` hold, so
-// the accounting and the purchasing screens show one figure; the owner's equity balances the
-// chart.
+// An expense owed to a supplier, seeded or recorded later, is a bill on the supplier's account
+// in `purchasing`; what the books say the suppliers are owed is what those accounts hold, and
+// what the customers owe is the sum of the balances of `customers`, so the accounting, the
+// purchasing and the customer screens show one figure each; the owner's equity balances the
+// chart. Seed the purchasing and the customers first.
 void seedDemoAccounting(FakeAccounting& accounting, FakeCatalogue& catalogue,
-                        const FakePurchasing& purchasing, const QDate& today);
+                        FakePurchasing& purchasing, const FakeCustomers& customers,
+                        const QDate& today);
 
 } // namespace pos::test

@@ -297,6 +297,8 @@ Json& FakeAccounting::record(const std::string& date, const std::string& account
                  {"voided_at", nullptr},
                  {"journal_id", journalId}};
     expenses.insert(expenses.begin(), expense);
+    if (paidFrom.empty() && supplier && owedToSupplier)
+        owedToSupplier(supplierId, expenses.front());
     return expenses.front();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     bool holdExports = false;              // every export's answer waits
     std::optional<std::string> exportName; // the file name an export suggests, when set
     QByteArray exportBytes = "account,amount\n";
+    // Told of every expense recorded as owed to a supplier (no paying account), so that the
+    // supplier's own account carries it as a bill.
+    std::function<void(const std::string& supplierId, const Json& expense)> owedToSupplier;
 
     // Records an expense as the route does: debit `accountId`, credit the paying account, or
     // the payables when `paidFrom` is empty. Posted to the books unless `posted` is false (an

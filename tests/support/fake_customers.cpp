@@ -285,8 +285,8 @@ FakeAnswer FakeCustomers::statement(const RecordedRequest& request)
     const auto within = [&](const std::string& date) {
         return date.substr(0, 10) >= from && date.substr(0, 10) <= to;
     };
-    // Invoices and receipts by date, the invoices of a day before its receipts,
-    // the balance running down the lines.
+    // Invoices and receipts by date, the invoices of a day before its receipts, the balance
+    // running down the lines from what those before the period left.
     struct Line {
         std::string date;
         std::string reference;
@@ -294,18 +294,35 @@ FakeAnswer FakeCustomers::statement(const RecordedRequest& request)
         std::int64_t credit = 0;
     };
     std::vector<Line> lines;
+    std::int64_t opening = 0;
+    const auto add = [&](const std::string& date, Line line) {
+        if (date.substr(0, 10) < from)
+            opening += line.debit - line.credit;
+        else if (within(date))
+            lines.push_back(std::move(line));
+    };
     for (const Json& invoice : invoices)
-        if (textAt(invoice, "customer_id") == id && within(textAt(invoice, "invoice_date")) &&
-            invoice["voided_at"].is_null())
-            lines.push_back({textAt(invoice, "invoice_date"), textAt(invoice, "number"),
-                             amountAt(invoice, "total"), 0});
+        if (textAt(invoice, "customer_id") == id && invoice["voided_at"].is_null())
+            add(textAt(invoice, "invoice_date"),
+                {textAt(invoice, "invoice_date"), textAt(invoice, "number"),
+                 amountAt(invoice, "total"), 0});
     for (const Json& receipt : receipts)
-        if (textAt(receipt, "customer_id") == id && within(textAt(receipt, "date")))
-            lines.push_back({textAt(receipt, "date"), textAt(receipt, "number"), 0,
-                             amountAt(receipt, "amount")});
+        if (textAt(receipt, "customer_id") == id)
+            add(textAt(receipt, "date"),
+                {textAt(receipt, "date"), textAt(receipt, "number"), 0,
+                 amountAt(receipt, "amount")});
     std::ranges::stable_sort(lines, {}, &Line::date);
+    // What was owed when the period began stands first, on its first day, as the balance the
+    // lines run from.
     Json rows = Json::array();
-    std::int64_t running = 0;
+    if (opening != 0)
+        rows.push_back({{"cells",
+                         {{"date", from},
+                          {"reference", nullptr},
+                          {"debit", nullptr},
+                          {"credit", nullptr},
+                          {"balance", opening}}}});
+    std::int64_t running = opening;
     for (const Line& line : lines) {
         running += line.debit - line.credit;
         rows.push_back({{"cells",
@@ -315,21 +332,19 @@ FakeAnswer FakeCustomers::statement(const RecordedRequest& request)
                           {"credit", line.credit ? Json(line.credit) : Json()},
                           {"balance", running}}}});
     }
-    const Json report = {{"key", "customer-statement"},
-                         {"title", "Customer statement"},
-                         {"subtitle", textAt(*owner, "name") + " · " + from + " – " + to},
-                         {"summary",
-                          {{{"key", "balance"},
-                            {"label", "Balance"},
-                            {"value", (*owner)["balance"]},
-                            {"type", "money"}}}},
-                         {"columns",
-                          {{{"key", "date"}, {"label", "Date"}, {"type", "date"}},
-                           {{"key", "reference"}, {"label", "Reference"}, {"type", "text"}},
-                           {{"key", "debit"}, {"label", "Debit"}, {"type", "money"}},
-                           {{"key", "credit"}, {"label", "Credit"}, {"type", "money"}},
-                           {{"key", "balance"}, {"label", "Balance"}, {"type", "money"}}}},
-                         {"rows", rows}};
+    const Json report = {
+        {"key", "customer-statement"},
+        {"title", "Customer statement"},
+        {"subtitle", textAt(*owner, "name") + " · " + from + " – " + to},
+        {"summary",
+         {{{"key", "balance"}, {"label", "Balance"}, {"value", running}, {"type", "money"}}}},
+        {"columns",
+         {{{"key", "date"}, {"label", "Date"}, {"type", "date"}},
+          {{"key", "reference"}, {"label", "Reference"}, {"type", "text"}},
+          {{"key", "debit"}, {"label", "Debit"}, {"type", "money"}},
+          {{"key", "credit"}, {"label", "Credit"}, {"type", "money"}},
+          {{"key", "balance"}, {"label", "Balance"}, {"type", "money"}}}},
+        {"rows", rows}};
     return data(200, report);
 }
 

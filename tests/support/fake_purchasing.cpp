@@ -100,18 +100,26 @@ Json* FakePurchasing::supplierById(const std::string& id)
 }
 
 void FakePurchasing::addEntry(const std::string& supplierId, const std::string& type,
-                              std::int64_t debit, std::int64_t credit, const QDate& date)
+                              std::int64_t debit, std::int64_t credit, const QDate& date,
+                              const std::string& number)
 {
     static const std::map<std::string, const char*> prefixes{
         {"bill", "GR-"}, {"payment", "PAY-"}, {"return", "SR-"}};
     Json& ledger = ledgers[supplierId];
     if (ledger.is_null())
         ledger = Json::array();
-    ledger.push_back({{"number", nextId(prefixes.contains(type) ? prefixes.at(type) : "E-")},
-                      {"date", isoDay(date)},
-                      {"type", type},
-                      {"debit", debit},
-                      {"credit", credit}});
+    const std::string day = isoDay(date);
+    const auto later = std::find_if(ledger.begin(), ledger.end(), [&day](const Json& entry) {
+        return entry["date"].get<std::string>() > day;
+    });
+    ledger.insert(
+        later,
+        Json{{"number",
+              number.empty() ? nextId(prefixes.contains(type) ? prefixes.at(type) : "E-") : number},
+             {"date", day},
+             {"type", type},
+             {"debit", debit},
+             {"credit", credit}});
 }
 
 std::int64_t FakePurchasing::balanceOf(const std::string& supplierId) const

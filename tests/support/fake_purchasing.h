@@ -39,9 +39,10 @@ public:
     // Adds an order of `lines` ({"variant_id", "quantity", "unit_cost"}) in `status` "draft",
     // and gives it.
     Json& addOrder(const std::string& supplierId, const std::string& locationId, const Json& lines);
-    // An entry on the supplier's account, dated `date`.
+    // An entry on the supplier's account, dated `date`, after those of the same day or before
+    // so the account runs by date; numbered as its type is unless `number` is given.
     void addEntry(const std::string& supplierId, const std::string& type, std::int64_t debit,
-                  std::int64_t credit, const QDate& date);
+                  std::int64_t credit, const QDate& date, const std::string& number = {});
     // What is owed to the supplier now: every debit less every credit.
     std::int64_t balanceOf(const std::string& supplierId) const;
 

@@ -131,6 +131,34 @@ TEST_F(DemoCustomersTest, StatementsRunByDateWithAPaidInvoiceAndTheNumbersOfThei
                   .toStdString());
 }
 
+// A statement of a period that starts after the customer's first invoices runs from what those
+// left, and ends on the balance its summary gives, the customer's own for a period up to today.
+TEST_F(DemoCustomersTest, AStatementOfLateDaysRunsFromWhatTheDaysBeforeLeft)
+{
+    const QDate today = QDate::currentDate();
+    const std::string id = customers.invoices.at(0)["customer_id"];
+    const Json customer = get(QStringLiteral("customers/") + QString::fromStdString(id));
+    const Json statement = get(QStringLiteral("accounting/reports/customer-statement"),
+                               {{QStringLiteral("customer_id"), QString::fromStdString(id)},
+                                {QStringLiteral("from"), today.addDays(-25).toString(Qt::ISODate)},
+                                {QStringLiteral("to"), today.toString(Qt::ISODate)}});
+    const Json& rows = statement["rows"];
+    ASSERT_GE(rows.size(), 2u);
+    const Json& opening = rows[0]["cells"];
+    EXPECT_EQ(opening["date"], today.addDays(-25).toString(Qt::ISODate).toStdString());
+    EXPECT_TRUE(opening["debit"].is_null() && opening["credit"].is_null());
+    std::int64_t running = opening["balance"].get<std::int64_t>();
+    EXPECT_GT(running, 0) << "the invoices of before are owed still";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Json& cells = rows[i]["cells"];
+        running += cells["debit"].is_null() ? 0 : cells["debit"].get<std::int64_t>();
+        running -= cells["credit"].is_null() ? 0 : cells["credit"].get<std::int64_t>();
+        EXPECT_EQ(cells["balance"], running);
+    }
+    EXPECT_EQ(running, customer["balance"]);
+    EXPECT_EQ(statement["summary"][0]["value"], running);
+}
+
 TEST_F(DemoCustomersTest, EveryStoresProfitBestSellersAndExportsAreItsOwnAndAddUp)
 {
     std::vector<std::optional<std::string>> locations = {std::nullopt};

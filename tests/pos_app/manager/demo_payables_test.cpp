@@ -1,19 +1,23 @@
-// What the demo pharmacy owes its suppliers, as `make fake-server` serves it to a manager: the
-// purchasing screens' ageing, the accounting's opening preview and the payables account tell
-// one figure, and the chart they stand in balances.
+// What the demo pharmacy owes its suppliers and is owed by its customers, as `make fake-server`
+// serves it to a manager: the purchasing screens' ageing and statements, the accounting's
+// opening preview and expenses, the customers' balances and the accounts of the chart tell one
+// figure each, and the chart they stand in balances.
 #include "pos_app/manager/manager_api.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_accounting.h"
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/demo_customers.h"
 #include "tests/support/demo_ledger.h"
 #include "tests/support/demo_products.h"
 #include "tests/support/demo_purchasing.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_customers.h"
 #include "tests/support/fake_ledger.h"
 #include "tests/support/fake_purchasing.h"
+#include "tests/support/fake_sales_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include <QNetworkAccessManager>
 
 #include <algorithm>
+#include <set>
 
 namespace pos::test {
 namespace {
@@ -38,13 +43,21 @@ protected:
         seedDemoProducts(catalogue);
         seedDemoLedger(ledger, catalogue, today);
         seedDemoPurchasing(catalogue, purchasing);
-        seedDemoAccounting(accounting, catalogue, purchasing, today);
+        seedDemoCustomers(catalogue, customers, reports);
+        seedDemoAccounting(accounting, catalogue, purchasing, customers, today);
         const auto& manager = *std::find_if(demoPeople().begin(), demoPeople().end(),
                                             [](const auto& p) { return p.role == "manager"; });
         token = awaitTask(api.signIn({"corner", std::nullopt, "Till", manager.email, demoPassword}))
                     .token;
     }
     Json get(const QString& path) { return awaitTask(api.getJson(path)).at("data"); }
+    Json chartAccount(const char* systemKey)
+    {
+        for (const Json& account : get(QStringLiteral("accounting/accounts")))
+            if (account["system_key"] == systemKey)
+                return account;
+        return nullptr;
+    }
 
     FakeBusinessServer server;
     FakeBackOffice backOffice{server};
@@ -53,6 +66,8 @@ protected:
     FakeLedger ledger{server, backOffice, catalogue};
     FakeAccounting accounting{server, backOffice, catalogue, ledger};
     FakePurchasing purchasing{server, backOffice, catalogue};
+    FakeCustomers customers{server, backOffice};
+    FakeSalesReports reports{server, backOffice};
     QNetworkAccessManager http;
     std::string token;
     app::ManagerApi api{app::ApiClient(server.address(), http, [this]() -> std::optional<QString> {
@@ -87,6 +102,51 @@ TEST_F(DemoPayablesTest, EveryScreenTellsOneFigureOfWhatTheSuppliersAreOwed)
             EXPECT_EQ(preview["inventory"], account["balance"]);
     }
     EXPECT_EQ(sum, 0) << "the trial balance balances";
+}
+
+TEST_F(DemoPayablesTest, TheCustomersAccountHoldsWhatTheCustomersOwe)
+{
+    std::int64_t owed = 0;
+    for (const Json& customer : awaitTask(api.getAllJson(QStringLiteral("customers"))))
+        if (const Json balance = customer.value("balance", Json()); balance.is_number_integer())
+            owed += balance.get<std::int64_t>();
+    ASSERT_GT(owed, 0);
+    EXPECT_EQ(chartAccount("receivables")["balance"], owed) << "the accounting home's figure";
+}
+
+// Every expense owed to a supplier is a bill on the supplier's statement, by date, and one the
+// owner records later adds to it as it does to the books.
+TEST_F(DemoPayablesTest, ASuppliersOwedExpensesStandOnItsStatementByDate)
+{
+    const auto statement = [this] { return get(QStringLiteral("suppliers/sup-1/statement")); };
+    const Json shown = statement();
+    std::set<std::string> bills;
+    std::string lastDate;
+    for (const Json& entry : shown["entries"]) {
+        EXPECT_GE(entry["date"].get<std::string>(), lastDate) << "the account runs by date";
+        lastDate = entry["date"];
+        if (entry["type"] == "bill")
+            bills.insert(entry["number"].get<std::string>());
+    }
+    int owedExpenses = 0;
+    for (const Json& expense : accounting.expenses)
+        if (expense["paid_from"].is_null()) {
+            ++owedExpenses;
+            EXPECT_EQ(expense["supplier"], shown["supplier"]["name"]);
+            EXPECT_TRUE(bills.contains(expense["number"].get<std::string>()))
+                << expense["number"] << " is on the supplier's statement";
+        }
+    ASSERT_GT(owedExpenses, 0);
+    const Json ageing = get(QStringLiteral("payables/ageing"));
+    EXPECT_EQ(ageing["suppliers"][0]["total"], shown["closing_balance"]);
+
+    awaitTask(api.postJson(QStringLiteral("expenses"),
+                           Json{{"expense_date", "2026-12-18"},
+                                {"account_id", "acc-utilities"},
+                                {"amount", 1234},
+                                {"supplier_id", "sup-1"}}));
+    EXPECT_EQ(statement()["closing_balance"].get<std::int64_t>(),
+              shown["closing_balance"].get<std::int64_t>() + 1234);
 }
 
 } // namespace
