@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
@@ -57,6 +58,14 @@ QCoro::Task<std::vector<Choice>> partiesOf(const ManagerApi& api, ReportParty pa
                 {QString::fromStdString(supplier.id), QString::fromStdString(supplier.name)});
     }
     co_return parties;
+}
+
+QString partyName(const std::vector<Choice>& parties, const std::optional<QString>& id)
+{
+    for (const Choice& party : parties)
+        if (id && party.key == *id)
+            return party.label;
+    return {};
 }
 
 void clearSlot(QVBoxLayout* slot)
@@ -228,7 +237,8 @@ QCoro::Task<> FinancialReportsScreen::run()
     m_busy = true;
     showReport();
     const QString key = m_key;
-    const ApiTexts query = reportQuery(reportKind(key), parameters());
+    const ReportParameters asked = parameters();
+    const ApiTexts query = reportQuery(reportKind(key), asked);
     std::optional<Json> report;
     std::exception_ptr failure;
     try {
@@ -242,6 +252,12 @@ QCoro::Task<> FinancialReportsScreen::run()
     // A later run or another report answers for the screen now.
     if (!self || !m_runs.isCurrent(turn))
         co_return;
+    // The statement's own headings are ours to write in the person's language; the customer
+    // screen shows the same statement.
+    if (report && key == QLatin1String("customer-statement"))
+        report = statementInLanguage(std::move(*report), AppLocalizations::of(this),
+                                     partyName(m_parties, asked.partyId),
+                                     {.from = asked.from, .to = asked.to});
     m_report = std::move(report);
     m_busy = false;
     showReport();

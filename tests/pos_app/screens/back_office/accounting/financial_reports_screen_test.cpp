@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 #include "tests/support/environment_override.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -181,6 +183,38 @@ TEST_F(FinancialReportsTest, ALatePartyListFillsOnlyTheReportItWasFor)
     EXPECT_EQ(parties().size(), 45U) << "the accounts came late and are not shown";
     EXPECT_EQ(parties().front(), QStringLiteral("cus-1"));
     EXPECT_TRUE(runs("general-ledger").empty()) << "the abandoned choice runs nothing";
+}
+
+// The statement's title, column headings and balance are the app's own words in the person's
+// language; what is the server's own (the customer's name) stays as it came.
+TEST_F(FinancialReportsTest, TheCustomerStatementIsWrittenInThePersonsLanguage)
+{
+    window.window().setLocale(QLocale(QStringLiteral("ar")));
+    const auto english = qScopeGuard([this] { window.window().unsetLocale(); });
+    const auto arabic = rightToLeft();
+    const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("ar")));
+    openReports();
+    choose("customer-statement");
+    ASSERT_TRUE(waitFor([&] { return parties().size() == 45; }));
+    find<QComboBox>(QStringLiteral("filter-party"))->setCurrentIndex(1);
+    click(QStringLiteral("report-run"));
+    ASSERT_TRUE(waitFor([&] { return shownReport() == "customer-statement"; }));
+    const auto text = [this](const QString& name) {
+        auto* shown = find<app::ThemedText>(name);
+        return shown ? plain(shown->text()) : QString();
+    };
+    EXPECT_EQ(text(QStringLiteral("report-title")), l.accReportCustomerStatement());
+    EXPECT_TRUE(text(QStringLiteral("report-subtitle")).contains(u"Customer 2"));
+    const std::pair<const char*, QString> headings[] = {{"date", l.accDate()},
+                                                        {"reference", l.accReference()},
+                                                        {"debit", l.accDebit()},
+                                                        {"credit", l.accCredit()},
+                                                        {"balance", l.accBalance()}};
+    for (const auto& [key, heading] : headings)
+        EXPECT_EQ(text(QStringLiteral("report-head-") + QLatin1String(key)), heading) << key;
+    auto* balance = find<app::FigureCard>(QStringLiteral("report-figure-0"));
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->labelText(), l.accBalance());
 }
 
 TEST_F(FinancialReportsTest, ARefusedRunEndsTheSessionARefusedExportDoesNot)
