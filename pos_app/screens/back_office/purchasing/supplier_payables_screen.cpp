@@ -110,19 +110,20 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
     for (const Payables::Owed& supplier : owed.suppliers) {
         const QString key = QStringLiteral("payable-") + supplier.name;
         const QString payKey = key + QStringLiteral("-pay");
-        rows.push_back({.key = key,
-                        .title = supplier.name,
-                        .subtitle = {overdueText(l, overdueOf(supplier))},
-                        .trailing = formattedMoney(supplier.total),
-                        .chevron = false,
-                        .actions = {{.key = payKey,
-                                     .tooltip = l.opsPay(),
-                                     .onPress =
-                                         [this, supplier, payKey] {
-                                             startDetached(
-                                                 pay(supplier, findChild<QWidget*>(payKey)));
-                                         },
-                                     .text = l.opsPay()}}});
+        RowEntry row{.key = key,
+                     .title = supplier.name,
+                     .subtitle = {overdueText(l, overdueOf(supplier))},
+                     .trailing = formattedMoney(supplier.total),
+                     .chevron = false};
+        // A supplier in credit after a return is owed nothing to pay.
+        if (supplier.total >= 1)
+            row.actions = {
+                {.key = payKey,
+                 .tooltip = l.opsPay(),
+                 .onPress = [this, supplier,
+                             payKey] { startDetached(pay(supplier, findChild<QWidget*>(payKey))); },
+                 .text = l.opsPay()}};
+        rows.push_back(std::move(row));
     }
     auto* list = new RowList(QStringLiteral("payables"));
     list->setRows(rows, l.opsNothingOwed());

@@ -132,16 +132,19 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
     // The buttons wrap onto a second line in a narrow window.
     auto* buttons = new FlowLayout(8, 8, false, row);
     buttons->setContentsMargins(0, 8, 0, 8);
-    QPushButton* payButton =
-        pageButton(l.opsPay(), QStringLiteral("supplier-pay"), ButtonLook::filled);
+    // Nothing owed, or a credit after a return: there is nothing to pay.
+    QPushButton* payButton = statement.owed < 1
+        ? nullptr
+        : pageButton(l.opsPay(), QStringLiteral("supplier-pay"), ButtonLook::filled);
     QPushButton* editButton =
         pageButton(l.catEdit(), QStringLiteral("supplier-edit"), ButtonLook::outlined);
     QPushButton* returnButton =
         pageButton(l.purReturnGoods(), QStringLiteral("supplier-return"), ButtonLook::outlined);
     QPushButton* archiveButton =
         pageButton(l.purArchive(), QStringLiteral("supplier-archive"), ButtonLook::text);
-    connect(payButton, &QPushButton::clicked, this,
-            [this, payButton, owed = statement.owed] { startDetached(pay(owed, payButton)); });
+    if (payButton)
+        connect(payButton, &QPushButton::clicked, this,
+                [this, payButton, owed = statement.owed] { startDetached(pay(owed, payButton)); });
     connect(editButton, &QPushButton::clicked, this,
             [this, editButton, supplier = statement.supplier] {
                 startDetached(edit(supplier, editButton));
@@ -150,19 +153,19 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
     connect(archiveButton, &QPushButton::clicked, this,
             [this, archiveButton] { startDetached(archive(archiveButton)); });
     for (QPushButton* button : {payButton, editButton, returnButton, archiveButton})
-        buttons->addWidget(button);
+        if (button)
+            buttons->addWidget(button);
     return row;
 }
 
 QCoro::Task<> SupplierScreen::pay(std::int64_t owed, QWidget* trigger)
 {
     const QPointer<SupplierScreen> self(this);
-    // Nothing owed, or a credit, is offered as zero: the person types what they pay.
     const PaymentOutcome outcome =
         co_await paySupplier(this, m_providers,
                              {.supplierId = m_supplierId,
                               .title = AppLocalizations::of(this).opsPay(),
-                              .owed = owed < 1 ? 0 : owed,
+                              .owed = owed,
                               .formName = QStringLiteral("form")},
                              trigger);
     // A payment without an answer may have been recorded: the account as it stands now says.

@@ -17,7 +17,7 @@ protected:
     void openAccount(const char* id = "sup-1")
     {
         open(new app::SupplierScreen(providers, QString::fromLatin1(id)));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("supplier-pay")); }));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("supplier-edit")); }));
     }
     void openPayment()
     {
@@ -102,16 +102,18 @@ TEST_F(SupplierAccountTest, AStatementThatDoesNotReadFailsIntoTheProblemPanel)
     }
 }
 
-TEST_F(SupplierAccountTest, ThePaymentStartsWithWhatIsOwedOrZeroForNothingOrACredit)
+// Pay is offered only while something is owed; nothing owed and a credit after a return leave
+// nothing to pay.
+TEST_F(SupplierAccountTest, PayIsOfferedOnlyWhenSomethingIsOwedAndStartsWithWhatIs)
 {
     struct Case {
         const char* locale;
         std::int64_t owed;
-        const char* shown;
+        const char* shown; // none: no Pay
     };
     const Case cases[] = {{"en", 2500, "25.00"},
-                          {"en", 0, "0.00"},
-                          {"en", -300, "0.00"},
+                          {"en", 0, nullptr},
+                          {"en", -300, nullptr},
                           {"en", 1, "0.01"},
                           {"fr", 2500, "25,00"}};
     for (const Case& c : cases) {
@@ -121,6 +123,10 @@ TEST_F(SupplierAccountTest, ThePaymentStartsWithWhatIsOwedOrZeroForNothingOrACre
         purchasing.addEntry("sup-1", "bill", std::max<std::int64_t>(c.owed, 0),
                             std::max<std::int64_t>(-c.owed, 0), purchasing.today);
         openAccount();
+        ASSERT_TRUE(shown(QStringLiteral("supplier-edit")));
+        EXPECT_EQ(shown(QStringLiteral("supplier-pay")), c.shown != nullptr);
+        if (!c.shown)
+            continue;
         openPayment();
         EXPECT_EQ(amountShown(), QString::fromLatin1(c.shown));
         if (c.owed == 2500) {

@@ -1,5 +1,6 @@
 // The payables against the fake server: the totals and what is overdue, a card per supplier, and
-// paying one in full, in part or by another method; a credit and a cleared amount are refused.
+// paying one in full, in part or by another method; a supplier in credit is offered no payment,
+// and a credit or a cleared amount typed is refused.
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
 #include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
@@ -110,18 +111,21 @@ TEST_F(SupplierPayablesTest, APaymentStartsWithTheWholeTotalAndSendsWhatIsTypedA
     }
 }
 
-TEST_F(SupplierPayablesTest, AClearedAmountOrACreditIsRefusedInPlaceNeverPaid)
+TEST_F(SupplierPayablesTest, ASupplierInCreditIsOfferedNoPaymentAndACreditTypedIsRefused)
 {
     purchasing.addEntry("sup-2", "return", 0, 2500, QDate(2026, 3, 1));
     openPayables();
-    openPayment("Care Supplies");
-    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("pay-amount"))->text(), QStringLiteral("-25.00"))
-        << "the credit keeps its minus";
-    press(QStringLiteral("pay-save"));
-    EXPECT_EQ(fieldError(QStringLiteral("pay-amount")), l.amountInvalid());
-    fill(QStringLiteral("pay-amount"), QString());
-    press(QStringLiteral("pay-save"));
-    EXPECT_EQ(fieldError(QStringLiteral("pay-amount")), l.amountInvalid());
+    ASSERT_TRUE(shown(QStringLiteral("payable-Care Supplies-title")));
+    EXPECT_FALSE(shown(QStringLiteral("payable-Care Supplies-pay"))) << "nothing to pay";
+    EXPECT_TRUE(shown(QStringLiteral("payable-Acme Health-pay")));
+
+    openPayment();
+    for (const char* typed : {"-25.00", ""}) {
+        SCOPED_TRACE(typed);
+        fill(QStringLiteral("pay-amount"), QString::fromLatin1(typed));
+        press(QStringLiteral("pay-save"));
+        EXPECT_EQ(fieldError(QStringLiteral("pay-amount")), l.amountInvalid());
+    }
     ASSERT_TRUE(topDialog());
     EXPECT_EQ(requests(QStringLiteral("supplier-payments")).size(), 0);
 }
