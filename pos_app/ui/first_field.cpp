@@ -10,27 +10,42 @@ namespace pos::app {
 
 namespace {
 
+bool takesTabFocus(const QWidget* widget)
+{
+    return widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
 bool takesTyping(const QWidget* widget)
 {
     const auto* line = qobject_cast<const QLineEdit*>(widget);
     const bool field = (line && !line->isReadOnly()) ||
         qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
-    return field && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    return field && takesTabFocus(widget);
+}
+
+QWidget* firstInFocusOrder(QWidget* root, bool (*accepts)(const QWidget*))
+{
+    // The focus chain runs through the whole window in tab order; the widgets of `root` are the
+    // ones inside it.
+    QWidget* at = root;
+    do {
+        if (at != root && root->isAncestorOf(at) && at->isVisibleTo(root) && accepts(at))
+            return at;
+        at = at->nextInFocusChain();
+    } while (at && at != root);
+    return nullptr;
 }
 
 } // namespace
 
 QWidget* firstField(QWidget* root)
 {
-    // The focus chain runs through the whole window in tab order; the fields of `root` are the
-    // ones inside it.
-    QWidget* at = root;
-    do {
-        if (at != root && root->isAncestorOf(at) && at->isVisibleTo(root) && takesTyping(at))
-            return at;
-        at = at->nextInFocusChain();
-    } while (at && at != root);
-    return nullptr;
+    return firstInFocusOrder(root, takesTyping);
+}
+
+QWidget* firstFocusable(QWidget* root)
+{
+    return firstInFocusOrder(root, takesTabFocus);
 }
 
 bool focusFirstField(QWidget* root)

@@ -13,4 +13,8 @@ QWidget* firstField(QWidget* root);
 // Gives that field the focus (taken when its window is active); false when there is none.
 bool focusFirstField(QWidget* root);
 
+// The first widget of `root` in focus order that is shown, enabled and takes the focus from the
+// keyboard, field or not: where a page that replaced the one the focus was on starts.
+QWidget* firstFocusable(QWidget* root);
+
 } // namespace pos::app

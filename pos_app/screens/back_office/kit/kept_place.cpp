@@ -1,6 +1,8 @@
 // Keeping a view's scroll position and focus across a rebuild.
 #include "pos_app/screens/back_office/kit/kept_place.h"
 
+#include "pos_app/ui/first_field.h"
+
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,6 +76,10 @@ void KeptPlace::applyTo(QWidget* view) const
             found->setFocus(Qt::OtherFocusReason);
             return;
         }
+    // The control is gone with what it did (the books switched on): the new view starts at its
+    // own first control, not at whatever Qt handed the focus to outside it.
+    if (QWidget* first = firstFocusable(view))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace pos::app

@@ -4,7 +4,9 @@
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace pos::test {
 namespace {
@@ -205,6 +207,25 @@ TEST_F(AccountingScreenTest, SwitchingOnAsksFirstSendsOnceAndShowsARefusal)
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("accounting-figures")) != nullptr; }));
     EXPECT_EQ(requests("POST", QStringLiteral("accounting/start")), 2);
     EXPECT_EQ(lastBody(QStringLiteral("accounting/start")), (Json{{"balances", Json::array()}}));
+}
+
+// Switched on from the keyboard, the books' home replaces the page the button was on: the focus
+// starts on its first control, and Tab goes on through the page.
+TEST_F(AccountingScreenTest, SwitchedOnFromTheKeyboardTheFocusStartsOnTheNewPage)
+{
+    openHome();
+    auto* start = find<QPushButton>(QStringLiteral("accounting-start"));
+    ASSERT_TRUE(start);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    press(QStringLiteral("accounting-start-confirm"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("accounting-figures")) != nullptr; }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-reports"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-journals"));
 }
 
 TEST_F(AccountingScreenTest, AFigureThatIsNoNumberFailsTheLoad)
