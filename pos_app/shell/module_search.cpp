@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -251,6 +252,13 @@ ModuleSearchDialog* showModuleSearch(QWidget* context, std::vector<BusinessModul
     auto* dialog = new ModuleSearchDialog(std::move(modules), context->window());
     QObject::connect(dialog, &ModuleSearchDialog::chosen, context,
                      [navigate = std::move(navigate)](const QString& path) { navigate(path); });
+    // Closed without a choice, the search gives the focus back to where it was taken from (the
+    // search button), not to the next control Qt finds.
+    QObject::connect(dialog, &ModuleSearchDialog::dismissed, context,
+                     [before = QPointer(context->window()->focusWidget())] {
+                         if (before)
+                             before->setFocus(Qt::OtherFocusReason);
+                     });
     dialog->show();
     dialog->raise();
     dialog->findChild<QLineEdit*>(QStringLiteral("module-search-field"))->setFocus();

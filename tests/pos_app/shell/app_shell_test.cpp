@@ -5,6 +5,7 @@
 #include "pos_app/shell/bottom_navigation.h"
 #include "pos_app/shell/business_workspace.h"
 #include "pos_app/shell/layout_class.h"
+#include "pos_app/shell/module_search.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/shell/sidebar_rows.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QRegularExpression>
 #include <QPointer>
+#include <QTest>
 
 namespace pos::test {
 namespace {
@@ -392,6 +394,33 @@ TEST_F(AppShellTest, AMoveToAPlaceWithoutAFieldLeavesTheFocusInItsPage)
     QWidget* page = shell().page();
     EXPECT_TRUE(focused == page || page->isAncestorOf(focused))
         << focused->objectName().toStdString();
+}
+
+// Closed without a choice, the module search gives the focus back to the rail's button it was
+// opened from, not to the first control of the window.
+TEST_F(AppShellTest, TheModuleSearchClosedWithoutAChoiceGivesTheFocusBackToItsButton)
+{
+    ownerSignedIn();
+    shellAt(QStringLiteral("/sell"));
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    settle();
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "the barrier");
+        auto* search = shell().sidebar()->findChild<QWidget*>(QStringLiteral("module-search"));
+        ASSERT_TRUE(search);
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        auto* dialog = window().findChild<app::ModuleSearchDialog*>();
+        ASSERT_TRUE(dialog);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("module-search-field"));
+        if (byEscape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), search);
+    }
 }
 
 TEST_F(AppShellTest, TheBrandStandsInsetAtTheStartOfTheBarInBothDirections)
