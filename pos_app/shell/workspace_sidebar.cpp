@@ -2,6 +2,7 @@
 #include "pos_app/shell/workspace_sidebar.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/shell/module_search.h"
 #include "pos_app/shell/sidebar_rows.h"
 #include "pos_app/shell/sidebar_state.h"
@@ -16,10 +17,12 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <numeric>
+#include <optional>
 
 namespace pos::app {
 namespace {
@@ -42,6 +45,17 @@ std::optional<int> badgeTotal(const std::vector<BusinessModule>& members)
         members.begin(), members.end(), 0,
         [](int sum, const BusinessModule& module) { return sum + module.badge.value_or(0); });
     return total;
+}
+
+// The chosen entry in sight in the rail's list, wherever the list was scrolled to.
+void showChosenRow(QWidget* content)
+{
+    auto* list = content->findChild<QScrollArea*>();
+    if (!list || !list->widget())
+        return;
+    for (NavRow* row : list->widget()->findChildren<NavRow*>())
+        if (row->isSelected() && row->isVisibleTo(list->widget()))
+            list->ensureWidgetVisible(row, 0, 0);
 }
 
 QFrame* divider()
@@ -110,9 +124,13 @@ void WorkspaceSidebar::rebuild()
 {
     m_folding.clear();
     // The rows may be in the middle of their own click (navigating hands the rail new inputs):
-    // the old content leaves the rail now and is deleted once that event is over.
+    // the old content leaves the rail now and is deleted once that event is over. The new one
+    // keeps where the list was scrolled to and the row the keyboard was on.
+    std::optional<KeptPlace> place;
     if (QWidget* old = std::exchange(m_content, nullptr)) {
+        place = KeptPlace::of(old);
         old->hide();
+        place->noteFocusLeft();
         old->setParent(nullptr);
         old->deleteLater();
     }
@@ -120,6 +138,9 @@ void WorkspaceSidebar::rebuild()
     m_content->setParent(this);
     placeContent();
     m_content->show();
+    if (place)
+        place->applyTo(m_content);
+    showChosenRow(m_content);
 }
 
 QWidget* WorkspaceSidebar::buildContent()

@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace pos::test {
@@ -19,7 +21,8 @@ using namespace pos::app;
 class WorkspaceSidebarTest : public ShellTest {
 protected:
     WorkspaceSidebar& sidebar(const std::vector<BusinessModule>& modules, const QString& path,
-                              bool collapsed, Qt::LayoutDirection direction = Qt::LeftToRight)
+                              bool collapsed, Qt::LayoutDirection direction = Qt::LeftToRight,
+                              QSize size = {1000, 1400})
     {
         SidebarInputs inputs{
             .dashboard = SidebarLink{glyphIcon(Glyph::dashboard), QStringLiteral("dashboard"),
@@ -34,7 +37,7 @@ protected:
             .collapsed = collapsed,
             .navigate = [this](const QString& to) { m_paths.append(to); }};
         m_sidebar = new WorkspaceSidebar(m_providers, std::move(inputs));
-        show(m_sidebar, {1000, 1400}, direction);
+        show(m_sidebar, size, direction);
         return *m_sidebar;
     }
     void moveTo(const QString& path)
@@ -53,6 +56,16 @@ protected:
     {
         QWidget* widget = find(key);
         return widget && widget->isVisibleTo(m_sidebar);
+    }
+    // The rail's list, which scrolls.
+    QScrollArea* list() { return m_sidebar->findChild<QScrollArea*>(); }
+    // The whole of `key`'s row is in sight in the list.
+    bool inSight(const char* key)
+    {
+        QWidget* row = find(key);
+        QWidget* viewport = list()->viewport();
+        return row && row->isVisibleTo(m_sidebar) &&
+            viewport->rect().contains(QRect(row->mapTo(viewport, QPoint()), row->size()));
     }
     const std::map<BusinessGroup, bool>& groups()
     {
@@ -185,6 +198,35 @@ TEST_F(WorkspaceSidebarTest, RouteModulesAloneGiveNoSearch)
     auto* dialog = window().findChild<ModuleSearchDialog*>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->hitIds().size(), 5);
+}
+
+// Navigating builds the rail again: its list stays scrolled where it was, and scrolls only as
+// far as needed to show the row chosen.
+TEST_F(WorkspaceSidebarTest, NavigatingKeepsTheListsScrollPlaceAndShowsTheChosenRow)
+{
+    const std::vector<BusinessModule> modules = modulesFor("owner");
+    sidebar(modules, QStringLiteral("/dashboard"), false, Qt::LeftToRight, {1000, 420});
+    for (const ModuleGroup& group : groupModules(modules))
+        m_providers.notifier(sidebarGroupsProvider).toggle(group.first, false); // all open
+    settle();
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200) << "a list that scrolls";
+    const BusinessModule last = groupModules(modules).back().second.back();
+    const QByteArray lastRow = "nav-module-" + last.id.toLatin1();
+
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(inSight(lastRow.constData()));
+    const int scrolled = bar->value();
+    moveTo(last.path());
+    settle();
+    EXPECT_EQ(list()->verticalScrollBar()->value(), scrolled) << "where the person was";
+    EXPECT_TRUE(inSight(lastRow.constData()));
+
+    list()->verticalScrollBar()->setValue(0);
+    moveTo(last.path() + QStringLiteral("-elsewhere"));
+    moveTo(last.path());
+    settle();
+    EXPECT_TRUE(inSight(lastRow.constData())) << "scrolled to the row chosen from elsewhere";
 }
 
 TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuNavigates)
