@@ -1,5 +1,6 @@
-// A surface that runs an action when tapped, clicked or activated from the keyboard; its look
-// comes from the subclass, its content from its layout. Hover and press darken it slightly.
+// A surface that runs an action when tapped, clicked or activated from the keyboard (Space or
+// Enter); its look comes from the subclass, its content from its layout. Hover and press darken
+// it slightly.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,6 +26,9 @@ protected:
     virtual QColor stateLayerColor() const = 0;
 
     void paintEvent(QPaintEvent* event) override;
+    // Enter, Return and the keypad's Enter tap the focused surface as Space does: once per
+    // press, a held key once; with Ctrl, Alt, Shift or Meta the key goes on to the parent.
+    void keyPressEvent(QKeyEvent* event) override;
     // What paintEvent draws, with the painter of a subclass that draws more over it. The
     // painter's state is left as it was given.
     void paintTappable(QPainter& painter);

@@ -1,0 +1,130 @@
+// Every kind of tappable surface answers the keyboard alike once it has the focus: Space, Enter,
+// Return and the keypad's Enter tap it once per press, a held key once, and a key with a
+// modifier not at all.
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/settings/settings_entry.h"
+#include "pos_app/ui/choice_tile.h"
+#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/tappable.h"
+#include "pos_app/ui/va_module_row.h"
+#include "pos_app/ui/va_module_tile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace pos::test {
+namespace {
+
+using namespace pos::app;
+
+using Tap = std::function<void()>;
+
+struct Kind {
+    const char* name;
+    // The surface, tapping `tap`, placed in `column`.
+    std::function<QWidget*(QVBoxLayout* column, Tap tap)> make;
+};
+
+template <class W>
+W* placed(QVBoxLayout* column, W* widget)
+{
+    column->addWidget(widget);
+    return widget;
+}
+
+const Kind kinds[] = {
+    {"choice tile",
+     [](QVBoxLayout* column, Tap tap) {
+         return placed(column, new ChoiceTile(ChoiceTile::Mark::toggle, tap));
+     }},
+    {"module row",
+     [](QVBoxLayout* column, Tap tap) {
+         return placed(column,
+                       new VaModuleRow(glyphIcon(Glyph::receipt), QStringLiteral("Expenses"),
+                                       std::nullopt, tap));
+     }},
+    {"module tile",
+     [](QVBoxLayout* column, Tap tap) {
+         return placed(
+             column,
+             new VaModuleTile(glyphIcon(Glyph::receipt), QStringLiteral("Expenses"), tap, false));
+     }},
+    {"settings entry",
+     [](QVBoxLayout* column, Tap tap) {
+         return placed(column,
+                       new SettingsEntry(glyphIcon(Glyph::gear), QStringLiteral("Receipts"),
+                                         QString(), true, 56, tap));
+     }},
+    {"back-office list row",
+     [](QVBoxLayout* column, Tap tap) -> QWidget* {
+         auto* list = placed(column, new RowList(QStringLiteral("rows")));
+         list->setRows({{.key = QStringLiteral("row-1"),
+                         .title = QStringLiteral("Northern Pharma"),
+                         .onTap = tap}},
+                       QString());
+         return list->findChild<Tappable*>(QStringLiteral("row-1"));
+     }},
+};
+
+struct Press {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int repeats; // the presses a held key repeats after the first
+    int taps;
+};
+
+const Press presses[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier, 0, 1},
+    {"Return", Qt::Key_Return, Qt::NoModifier, 0, 1},
+    {"Enter", Qt::Key_Enter, Qt::NoModifier, 0, 1},
+    {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+    {"Space held", Qt::Key_Space, Qt::NoModifier, 4, 1},
+    {"Return held", Qt::Key_Return, Qt::NoModifier, 4, 1},
+    {"the keypad's Enter held", Qt::Key_Enter, Qt::KeypadModifier, 4, 1},
+    {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0, 0},
+    {"Shift+Enter", Qt::Key_Enter, Qt::ShiftModifier, 0, 0},
+    {"Alt+Return", Qt::Key_Return, Qt::AltModifier, 0, 0},
+    {"Ctrl+the keypad's Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 0, 0},
+};
+
+// A press as the keyboard sends it: held down, it repeats press and release until let go.
+void send(QWidget* target, const Press& press)
+{
+    const auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, press.key, press.modifiers, QString(), repeat);
+        QApplication::sendEvent(target, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < press.repeats; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    key(QEvent::KeyRelease, false);
+}
+
+TEST(TappableKeysTest, EveryKindIsTappedByEnterAsBySpaceOncePerPressAndNotWithAModifier)
+{
+    for (const Kind& kind : kinds) {
+        for (const Press& press : presses) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + press.name);
+            const auto host = std::make_unique<QWidget>();
+            int taps = 0;
+            QWidget* surface = kind.make(new QVBoxLayout(host.get()), [&taps] { ++taps; });
+            ASSERT_TRUE(surface);
+            host->show();
+            surface->setFocus(Qt::TabFocusReason);
+            send(surface, press);
+            EXPECT_EQ(taps, press.taps);
+        }
+    }
+}
+
+} // namespace
+} // namespace pos::test
