@@ -15,6 +15,8 @@
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/first_field.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pos::app {
 
@@ -55,13 +59,17 @@ AccountingScreen::AccountingScreen(Providers& providers, QWidget* parent)
                 return accountingOffView(
                     l, overview, [this](QWidget* trigger) { startDetached(start(trigger)); });
             const bool canManage = overview.canManage();
-            return accountingOnView(l, overview, [this, canManage](const QString& key) {
+            QWidget* view = accountingOnView(l, overview, [this, canManage](const QString& key) {
                 // What the pushed screen wrote (an expense, an entry) moves the balances here.
                 push(this, screenOf(key, canManage), [loader = QPointer(m_loader)] {
                     if (loader)
                         loader->reload();
                 });
             });
+            if (std::exchange(m_startedHere, false))
+                if (QWidget* first = firstFocusable(view))
+                    focusWhenShown(view, first);
+            return view;
         });
     m_loader = loader;
     QVBoxLayout* body =
@@ -83,8 +91,10 @@ QCoro::Task<> AccountingScreen::start(QWidget* trigger)
                                   Json{{"balances", Json::array()}});
         },
         {}, button);
-    if (started && self)
+    if (started && self) {
+        m_startedHere = true;
         m_loader->restart();
+    }
 }
 
 QWidget* AccountingScreen::screenOf(const QString& tileKey, bool canManage)

@@ -36,6 +36,9 @@ private:
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    // Set once the books are switched on here: their home replaces the page the person was on,
+    // and the focus starts on its first control, wherever the dialog left it.
+    bool m_startedHere = false;
 };
 
 } // namespace pos::app

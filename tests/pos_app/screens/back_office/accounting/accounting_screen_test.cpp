@@ -210,22 +210,35 @@ TEST_F(AccountingScreenTest, SwitchingOnAsksFirstSendsOnceAndShowsARefusal)
 }
 
 // Switched on from the keyboard, the books' home replaces the page the button was on: the focus
-// starts on its first control, and Tab goes on through the page.
+// starts on its first control, and Tab goes on through the page, also when the closing dialog
+// handed the focus to another control of the window (as it does without a window manager).
 TEST_F(AccountingScreenTest, SwitchedOnFromTheKeyboardTheFocusStartsOnTheNewPage)
 {
-    openHome();
-    auto* start = find<QPushButton>(QStringLiteral("accounting-start"));
-    ASSERT_TRUE(start);
-    start->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCoreApplication::processEvents();
-    press(QStringLiteral("accounting-start-confirm"));
-    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("accounting-figures")) != nullptr; }));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-reports"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-journals"));
+    for (const bool focusLeftOnTheButton : {true, false}) {
+        SCOPED_TRACE(focusLeftOnTheButton ? "the focus back on the button"
+                                          : "on the page's header");
+        accounting.started = false;
+        openHome();
+        auto* start = find<QPushButton>(QStringLiteral("accounting-start"));
+        ASSERT_TRUE(start);
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        accounting.holdWrites = true;
+        press(QStringLiteral("accounting-start-confirm"));
+        ASSERT_TRUE(
+            waitFor([&] { return requests("POST", QStringLiteral("accounting/start")) > 0; }));
+        if (!focusLeftOnTheButton)
+            find(QStringLiteral("manager-reload"))->setFocus(Qt::OtherFocusReason);
+        accounting.holdWrites = false;
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("accounting-figures")) != nullptr; }));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-reports"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("accounting-journals"));
+    }
 }
 
 TEST_F(AccountingScreenTest, AFigureThatIsNoNumberFailsTheLoad)
