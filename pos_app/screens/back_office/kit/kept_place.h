@@ -2,8 +2,8 @@
 // far each of its scroll areas was scrolled and which control had the focus. The new view is
 // scrolled as far once its content is tall enough, and the focus goes back to the control of
 // the same name, else to the nearest named widget around it that takes the focus (the row a
-// button was on), so a write leaves the page where it was rather than at its top with the focus
-// on the back arrow.
+// button was on), else to the new view's first control, so a write leaves the page where it was
+// rather than at its top with the focus on the back arrow or outside the page.
 #pragma once
 
 #include <QPointer>
