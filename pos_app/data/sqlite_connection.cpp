@@ -165,8 +165,13 @@ SqlValue Statement::value(int column) const
 SqliteConnection SqliteConnection::open(const std::filesystem::path& file)
 {
     sqlite3* db = nullptr;
+    // Without the connection's own lock, which SQLite takes on every call (each column read of
+    // each row): a connection is used by one thread at a time anyway, since its statement cache
+    // is not locked either. The database's connection lives on its worker, migrations and all;
+    // every other connection is a local of the thread that opened it.
     const int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

@@ -326,18 +326,24 @@ std::int64_t countOf(SqliteConnection& connection, const CandidateSource& source
     return count;
 }
 
-// Whether the candidates are no more than `limit`, counted by index entries (the search terms'
-// by the variants each holds), source by source until they are too many.
-bool candidatesAtMost(SqliteConnection& connection, const std::vector<CandidateSource>& sources,
-                      std::int64_t limit)
+// The candidates, counted by index entries (the search terms' by the variants each holds),
+// source by source until they are more than `limit`.
+std::int64_t candidateCount(SqliteConnection& connection,
+                            const std::vector<CandidateSource>& sources, std::int64_t limit)
 {
     std::int64_t count = 0;
     for (const auto& source : sources) {
         count += countOf(connection, source, limit - count + 1);
         if (count > limit)
-            return false;
+            break;
     }
-    return true;
+    return count;
+}
+
+bool candidatesAtMost(SqliteConnection& connection, const std::vector<CandidateSource>& sources,
+                      std::int64_t limit)
+{
+    return candidateCount(connection, sources, limit) <= limit;
 }
 
 std::vector<SqlValue> shortArgs(std::string_view search)
@@ -439,6 +445,19 @@ CatalogStatement listing(const Search& search, const std::optional<std::string>&
     return statement;
 }
 
+// The rows of every search, one after the other; the values are appended to args.
+std::string allOf(std::string_view select, const std::vector<Search>& searches,
+                  const std::optional<std::string>& categoryId, std::vector<SqlValue>& args)
+{
+    std::string sql;
+    for (const Search& search : searches) {
+        if (&search != &searches.front())
+            sql.append(" UNION ALL ");
+        sql.append(filtered(select, search, categoryId, args));
+    }
+    return sql;
+}
+
 // The matches ordered by their names alone; only the first 200 are then joined to their
 // taxes and stock and read whole.
 CatalogStatement namesFirst(const std::vector<Search>& searches,
@@ -446,11 +465,7 @@ CatalogStatement namesFirst(const std::vector<Search>& searches,
 {
     CatalogStatement statement;
     statement.sql = "WITH listed AS (";
-    for (const Search& search : searches) {
-        if (&search != &searches.front())
-            statement.sql.append(" UNION ALL ");
-        statement.sql.append(filtered(rowColumns, search, categoryId, statement.args));
-    }
+    statement.sql.append(allOf(rowColumns, searches, categoryId, statement.args));
     statement.sql.append(rowOrder).append(") ").append(columns);
     statement.sql
         .append("FROM listed CROSS JOIN variants v ON v.rowid = listed.variant_row "
@@ -458,6 +473,25 @@ CatalogStatement namesFirst(const std::vector<Search>& searches,
         .append(joins)
         .append(listedOrder);
     return statement;
+}
+
+// The matches joined whole to their taxes and stock and ordered once. While they are no more
+// than twice the listing this reads fewer rows than namesFirst, which reads the 200 listed twice.
+CatalogStatement joinedWhole(const std::vector<Search>& searches,
+                             const std::optional<std::string>& categoryId)
+{
+    CatalogStatement statement;
+    statement.sql = allOf(columns, searches, categoryId, statement.args);
+    statement.sql.append(rowOrder);
+    return statement;
+}
+
+// The listing of the matches of `searches`, of which there are at most `matches`.
+CatalogStatement listingOf(const std::vector<Search>& searches,
+                           const std::optional<std::string>& categoryId, std::size_t matches)
+{
+    return matches <= 2 * listedAtMost ? joinedWhole(searches, categoryId)
+                                       : namesFirst(searches, categoryId);
 }
 
 // The index's terms that begin with the folded text of one or two characters, read until there
@@ -514,11 +548,14 @@ public:
     void add(std::int64_t row)
     {
         m_text.append(m_text.size() > 1 ? "," : "").append(std::to_string(row));
+        ++m_size;
     }
     std::string text() const { return m_text + "]"; }
+    std::size_t size() const { return m_size; }
 
 private:
     std::string m_text = "[";
+    std::size_t m_size = 0;
 };
 
 // Where a stream of the index's matches, read in key order, may end: after the first 200 in the
@@ -544,9 +581,9 @@ private:
     std::int64_t m_lastLead = -1;
 };
 
-// The streamed variants as a JSON array of rowids: those before the stream's end.
-std::string streamed(SqliteConnection& connection, const Stream& stream,
-                     const std::optional<std::string>& categoryId)
+// The streamed variants: those before the stream's end.
+RowList streamed(SqliteConnection& connection, const Stream& stream,
+                 const std::optional<std::string>& categoryId)
 {
     std::vector<SqlValue> args = {stream.match};
     std::string sql = streamedKeys;
@@ -573,7 +610,7 @@ std::string streamed(SqliteConnection& connection, const Stream& stream,
     StreamEnd end;
     while (statement.step() && end.before(statement.int64(0)))
         rows.add(statement.int64(1));
-    return rows.text();
+    return rows;
 }
 
 // The variants of the full-text matches of three characters or more, read once in key order:
@@ -581,7 +618,7 @@ std::string streamed(SqliteConnection& connection, const Stream& stream,
 // the plain statement lists them (setting the rest aside would cost a second read of the 200
 // listed); else, when `streaming`, the streamed ones.
 struct FullTextRows {
-    std::string rows;
+    RowList rows;
     bool whole = false;
 };
 
@@ -603,8 +640,8 @@ FullTextRows fullTextRows(SqliteConnection& connection, std::string_view search,
             beforeEnd.add(variant);
     }
     if (count <= 2 * listedAtMost)
-        return {all.text(), true};
-    return {beforeEnd.text(), false};
+        return {all, true};
+    return {beforeEnd, false};
 }
 
 // What the probe of the search found: the plan, and for one or two characters their candidate
@@ -613,6 +650,8 @@ struct Probe {
     CatalogPlan plan;
     std::optional<std::vector<CandidateSource>> shortSources = std::nullopt;
     std::optional<std::vector<std::string>> terms = std::nullopt;
+    // Streamed: the candidates among the ends, at most fewMatches + 1.
+    std::int64_t endCandidates = 0;
 };
 
 // One or two characters are walked when their candidates are many; else streamed when few terms
@@ -627,8 +666,11 @@ Probe shortProbe(SqliteConnection& connection, std::string_view search)
     if (terms.many)
         return {CatalogPlan::inNameOrder};
     const std::vector<CandidateSource> ends(sources->begin() + 1, sources->end());
-    if (terms.streamable && candidatesAtMost(connection, ends, limit))
-        return {CatalogPlan::inSearchOrder, std::move(sources), std::move(terms.terms)};
+    if (terms.streamable)
+        if (const auto endCandidates = candidateCount(connection, ends, limit);
+            endCandidates <= limit)
+            return {CatalogPlan::inSearchOrder, std::move(sources), std::move(terms.terms),
+                    endCandidates};
     const bool few = candidatesAtMost(connection, *sources, limit);
     return {few ? CatalogPlan::matchesFirst : CatalogPlan::inNameOrder, std::move(sources)};
 }
@@ -663,17 +705,20 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
     if (!isShort(search)) {
         const FullTextRows found = fullTextRows(connection, search, !categoryId);
         if (found.whole)
-            return listing({variantsFirst, std::string(streamedOrBarcode), {found.rows, text}},
-                           categoryId);
-        const std::string rows =
+            return listing(
+                {variantsFirst, std::string(streamedOrBarcode), {found.rows.text(), text}},
+                categoryId);
+        const RowList rows =
             categoryId ? streamed(connection, {fullTextPhrase(search)}, categoryId) : found.rows;
-        return namesFirst(
-            {{foundFirst, std::string(streamedMatch), {rows}},
-             {foundFirst, std::string(barcodeOnly) + std::string(notStreamed), {text, rows}}},
-            categoryId);
+        // The barcode's variants are a few at most.
+        return listingOf({{foundFirst, std::string(streamedMatch), {rows.text()}},
+                          {foundFirst,
+                           std::string(barcodeOnly) + std::string(notStreamed),
+                           {text, rows.text()}}},
+                         categoryId, rows.size());
     }
-    const std::string rows = probed.terms->empty()
-        ? "[]"
+    const RowList rows = probed.terms->empty()
+        ? RowList()
         : streamed(connection,
                    {anyOf(*probed.terms), plannedShortSearch(), plannedShortArgs(search),
                     printableAscii(search)},
@@ -681,8 +726,9 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
     Search ends =
         shortMatched({probed.shortSources->begin() + 1, probed.shortSources->end()}, search);
     ends.condition += notStreamed;
-    ends.args.emplace_back(rows);
-    return namesFirst({{foundFirst, std::string(streamedMatch), {rows}}, ends}, categoryId);
+    ends.args.emplace_back(rows.text());
+    return listingOf({{foundFirst, std::string(streamedMatch), {rows.text()}}, ends}, categoryId,
+                     rows.size() + static_cast<std::size_t>(probed.endCandidates));
 }
 
 // The listing by the plan; one or two characters are found first through their candidate
@@ -734,8 +780,12 @@ CatalogStatement plannedItemsStatement(SqliteConnection& connection, std::string
         probed.shortSources = shortCandidateSources(connection, search);
         if (probed.shortSources && plan == CatalogPlan::inSearchOrder)
             if (auto terms = termsOf(connection, *trigramFold(connection, search));
-                terms.streamable)
+                terms.streamable) {
                 probed.terms = std::move(terms.terms);
+                probed.endCandidates = candidateCount(
+                    connection, {probed.shortSources->begin() + 1, probed.shortSources->end()},
+                    static_cast<std::int64_t>(fewMatches));
+            }
         // Text the index cannot fold, or with too many terms to stream, is walked.
         if (!probed.shortSources || (plan == CatalogPlan::inSearchOrder && !probed.terms))
             probed.plan = CatalogPlan::inNameOrder;
