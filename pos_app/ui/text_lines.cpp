@@ -74,14 +74,61 @@ bool TextLines::fitTo(double width)
 
 void TextLines::elideCutLine()
 {
-    m_lastLine.clear();
+    m_cutLine.clearLayout();
+    m_cutLine.setText(QString());
     if (!m_laid.cut || m_laid.lines == 0)
         return;
     // The layout's text holds line separators where the text had line breaks.
     const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
     const QString rest =
         m_layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
-    m_lastLine = QFontMetricsF(m_layout.font()).elidedText(rest, Qt::ElideRight, m_width);
+    QString elided = QFontMetricsF(m_layout.font()).elidedText(rest, Qt::ElideRight, m_width);
+    if (elided.isEmpty())
+        return;
+    // Laid out as a painter lays out one line of text it is asked to draw in a box: tabs and
+    // carriage returns as spaces, in the direction its words read, on a line as long as it
+    // needs; drawCutLine places it in its box.
+    elided.replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    m_cutLine.setText(elided);
+    m_cutLine.setFont(m_layout.font());
+    m_cutLine.setCacheEnabled(true);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(m_direction);
+    m_cutLine.setTextOption(option);
+    m_cutLine.beginLayout();
+    constexpr double unbounded = 0x01000000;
+    m_cutLine.createLine().setLineWidth(unbounded);
+    m_cutLine.endLayout();
+}
+
+void TextLines::drawCutLine(QPainter& painter) const
+{
+    if (m_cutLine.lineCount() == 0)
+        return;
+    // On the last line box, its ascent and descent centred on it and its glyphs on the side of
+    // the alignment; clipped to the box only when they reach out of it.
+    const QTextLine line = m_cutLine.lineAt(0);
+    const QRectF box(0, (m_laid.lines - 1) * m_lineBox, m_width, m_lineBox);
+    const double height = line.ascent() + line.descent();
+    const double top = box.top() + (box.height() - height) / 2;
+    double start = 0;
+    double inkStart = 0;
+    if (m_alignment & Qt::AlignRight) {
+        start = m_width - line.horizontalAdvance();
+        inkStart = m_width - line.naturalTextWidth();
+    } else if (m_alignment & Qt::AlignHCenter) {
+        start = (m_width - line.horizontalAdvance()) / 2;
+        inkStart = (m_width - line.naturalTextWidth()) / 2;
+    }
+    const bool reachesOut = !box.contains(QRectF(inkStart, top, line.naturalTextWidth(), height));
+    if (reachesOut) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(start, top));
+    if (reachesOut)
+        painter.restore();
 }
 
 void TextLines::draw(QPainter& painter) const
@@ -89,13 +136,8 @@ void TextLines::draw(QPainter& painter) const
     const int whole = m_laid.cut ? m_laid.lines - 1 : m_laid.lines;
     for (int i = 0; i < whole; ++i)
         m_layout.lineAt(i).draw(&painter, QPointF(0, 0));
-    if (m_laid.cut && m_laid.lines > 0) {
-        const Qt::LayoutDirection pageDirection = painter.layoutDirection();
-        painter.setLayoutDirection(m_direction);
-        painter.drawText(QRectF(0, (m_laid.lines - 1) * m_lineBox, m_width, m_lineBox),
-                         int(m_alignment) | Qt::TextSingleLine, m_lastLine);
-        painter.setLayoutDirection(pageDirection);
-    }
+    if (m_laid.cut)
+        drawCutLine(painter);
 }
 
 } // namespace pos::app

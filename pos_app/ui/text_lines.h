@@ -56,10 +56,12 @@ public:
 
 private:
     void elideCutLine();
+    void drawCutLine(QPainter& painter) const;
 
     QTextLayout m_layout;
     LaidText m_laid;
-    QString m_lastLine; // the cut line, elided
+    // The cut line, elided, laid out once: drawing its text anew shaped it at every paint.
+    QTextLayout m_cutLine;
     double m_width = 0;
     double m_lineBox = 0;
     Qt::Alignment m_alignment;

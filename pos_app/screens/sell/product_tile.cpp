@@ -266,12 +266,7 @@ void ProductTile::paintEvent(QPaintEvent*)
         Text& text = m_texts[part];
         if (text.box.isEmpty())
             continue;
-        if (!text.lines) {
-            const TextFrame frame = frameOf(part);
-            text.font = frame.font;
-            text.lines.emplace();
-            text.lines->layOut(text.text, frame, text.box.width());
-        }
+        layOut(part);
         const ColorRef color =
             part == stock ? ColorRef::role(&ColorScheme::onSurfaceVariant) : ColorRef();
         painter.save();
@@ -294,8 +289,8 @@ void ProductTile::showEvent(QShowEvent* event)
 void ProductTile::resizeEvent(QResizeEvent* event)
 {
     Tappable::resizeEvent(event);
+    // The texts keep their layouts: each is laid out again for its new width when painted.
     m_placed = false;
-    forgetLayouts();
 }
 
 void ProductTile::changeEvent(QEvent* event)
@@ -378,6 +373,20 @@ void ProductTile::placeTexts() const
     placeAtBottom(price);
     const int nameHeight = std::min(nameLines * lineHeight(name), std::max(bottom - box.top(), 0));
     m_texts[name].box = QRect(box.left(), box.top(), box.width(), nameHeight);
+}
+
+void ProductTile::layOut(Part part)
+{
+    // A price or stock line moves to a new width with the glyphs it was shaped into; the name,
+    // which wraps, is broken into lines again.
+    Text& text = m_texts[part];
+    const int width = text.box.width();
+    if (text.lines && (text.lines->width() == width || text.lines->fitTo(width)))
+        return;
+    const TextFrame frame = frameOf(part);
+    text.font = frame.font;
+    text.lines.emplace();
+    text.lines->layOut(text.text, frame, width);
 }
 
 void ProductTile::forgetLayouts()

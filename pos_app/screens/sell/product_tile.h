@@ -79,7 +79,8 @@ private:
     struct Text {
         QString text;
         QRect box; // in the tile
-        // Laid out at the box's width in the font, until one of them or the text changes.
+        // Laid out in the font at the width it was last painted at, until the font or the text
+        // changes.
         std::optional<TextLines> lines;
         QFont font;
     };
@@ -101,6 +102,8 @@ private:
     // Where each text goes: the name from the top; the price, and under it the stock, at the
     // bottom.
     void placeTexts() const;
+    // Lays the text out for its box, unless it is laid out for its width already.
+    void layOut(Part part);
     void forgetLayouts();
     static const TextLook& lookOf(Part part);
     TextFrame frameOf(Part part) const;

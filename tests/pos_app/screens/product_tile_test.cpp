@@ -53,13 +53,14 @@ public:
         m_window->resize(400, 200);
         m_window->show();
     }
-    ProductTile* tile(Qt::LayoutDirection direction, const CatalogItem& item)
+    ProductTile* tile(Qt::LayoutDirection direction, const CatalogItem& item,
+                      int width = size.maxWidth)
     {
         auto* made = new ProductTile([](const CatalogItem&) {});
         made->setParent(m_window.get());
         made->setLayoutDirection(direction);
         made->fill(item, size);
-        made->setGeometry(m_tiles++ * 190, 0, size.maxWidth, size.height);
+        made->setGeometry(m_tiles++ * 190, 0, width, size.height);
         return made;
     }
     static QImage shown(ProductTile* tile) { return tile->grab().toImage(); }
@@ -104,6 +105,40 @@ TEST(ProductTile, ARefilledTileShowsWhatAFreshOneShows)
         EXPECT_EQ(refilled->nameText(), fresh->nameText());
         EXPECT_EQ(refilled->stockText(), fresh->stockText());
         EXPECT_NE(shown, first) << "the tile still shows what it showed before";
+        EXPECT_EQ(shown, TileWindow::shown(fresh));
+    }
+}
+
+// A tile keeps its texts laid out when it is resized (as the grid's columns widen or narrow with
+// the window): the price and stock lines move to the new width with their glyphs, the name is
+// broken into lines again. Each must then show what a tile made at that width shows, cut or not.
+TEST(ProductTile, AResizedTileShowsWhatAFreshOneShowsAtItsNewWidth)
+{
+    const CatalogItem dearSoap = product("v-4", "Hand soap", 123'456'789, "1234.5");
+    const struct {
+        const char* name;
+        const CatalogItem& item;
+        int from;
+        int to;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    } cases[] = {
+        {"narrower: the name cut sooner, the price and stock cut", dearSoap, 176, 64},
+        {"wider again: nothing cut", dearSoap, 64, 176},
+        {"a cut name, narrower", amoxicillin, 176, 120},
+        {"a cut name, wider", amoxicillin, 120, 176},
+        {"right to left, narrower", arabic, 176, 90, Qt::RightToLeft},
+        {"right to left, wider", arabic, 90, 176, Qt::RightToLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileWindow window;
+        ProductTile* resized = window.tile(c.direction, c.item, c.from);
+        const QImage before = TileWindow::shown(resized); // laid out at the first width
+        resized->resize(c.to, TileWindow::size.height);
+        ProductTile* fresh = window.tile(c.direction, c.item, c.to);
+
+        const QImage shown = TileWindow::shown(resized);
+        EXPECT_NE(shown.size(), before.size());
         EXPECT_EQ(shown, TileWindow::shown(fresh));
     }
 }

@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -621,6 +622,83 @@ TEST(ThemedTextPaint, AMeasuredTextPaintsAsOneLaidOutAtItsWidth)
         QImage blank(painted.size(), painted.format());
         blank.fill(painted.pixel(0, 0));
         EXPECT_FALSE(painted == blank) << "nothing painted";
+    }
+}
+
+// A cut text's last line is laid out once, not handed to the painter as a string at every paint:
+// it must come out exactly as the painter drew that string in the last line's box, in either
+// direction, on the page's side or centred, and clipped to its box when its glyphs reach out.
+TEST(TextLinesCutLine, DrawsTheElidedLineAsThePainterDrewItsText)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+        Qt::LayoutDirection page = Qt::LeftToRight;
+        Qt::Alignment alignment = Qt::AlignLeading;
+        double lineBox = 20;
+        int maxLines = 2;
+    };
+    const QString longer = QStringLiteral("Ibuprofen 400 mg film-coated tablets, 24 pieces");
+    const Case cases[] = {
+        {"two lines, the second cut", longer, 110},
+        {"one line, cut", longer, 90, Qt::LeftToRight, Qt::AlignLeading, 20, 1},
+        {"centred", longer, 95, Qt::LeftToRight, Qt::AlignHCenter},
+        {"Arabic on a right-to-left page",
+         QStringLiteral("باراسيتامول ٥٠٠ ملغ أقراص مغلفة للأطفال"), 85, Qt::RightToLeft},
+        {"a Latin name on a right-to-left page", longer, 100, Qt::RightToLeft},
+        {"a line box lower than the glyphs", longer, 100, Qt::LeftToRight, Qt::AlignLeading, 9.5},
+        {"a tab and a line break", QStringLiteral("Syrup\tcherry 100 ml\nsugar free"), 70,
+         Qt::LeftToRight, Qt::AlignLeading, 18, 1},
+    };
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(14);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextFrame frame{.font = font,
+                              .lineBox = c.lineBox,
+                              .maxLines = c.maxLines,
+                              .wraps = c.maxLines > 1,
+                              .alignment = c.alignment,
+                              .direction = c.page};
+        TextLines lines;
+        lines.layOut(c.text, frame, c.width);
+        ASSERT_TRUE(lines.laid().cut);
+
+        // The painter's way: the whole lines from the layout, the cut one as an elided string.
+        QTextLayout layout;
+        const LaidText laid = layOutText(layout, c.text, frame, c.width);
+        const QTextLine last = layout.lineAt(laid.lines - 1);
+        const QString rest =
+            layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, c.width);
+        const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(160, 60, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(5, 3);
+            painter.setClipRect(QRect(0, 0, 150, 50));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.setLayoutDirection(c.page);
+            draw(painter);
+            return image;
+        };
+        const QImage drawn = paint([&](QPainter& painter) { lines.draw(painter); });
+        const QImage expected = paint([&](QPainter& painter) {
+            for (int i = 0; i + 1 < laid.lines; ++i)
+                layout.lineAt(i).draw(&painter, QPointF(0, 0));
+            painter.setLayoutDirection(readingDirection(c.text, frame));
+            painter.drawText(QRectF(0, (laid.lines - 1) * c.lineBox, c.width, c.lineBox),
+                             int(QStyle::visualAlignment(c.page, c.alignment) | Qt::AlignVCenter) |
+                                 Qt::TextSingleLine,
+                             elided);
+        });
+        EXPECT_TRUE(drawn == expected);
+        QImage blank(expected.size(), expected.format());
+        blank.fill(Qt::white);
+        EXPECT_FALSE(expected == blank) << "nothing drawn";
     }
 }
 
