@@ -10,7 +10,6 @@
 #include "pos_core/money.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -313,21 +312,6 @@ void ProductTile::changeEvent(QEvent* event)
     default:
         break;
     }
-}
-
-void ProductTile::keyPressEvent(QKeyEvent* event)
-{
-    // A cashier moving through the grid with the arrows adds the tile they stand on with Enter,
-    // as Enter in the search adds its first match (Space adds it as it presses any button). A
-    // held key adds it once.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
-        return;
-    }
-    Tappable::keyPressEvent(event);
 }
 
 void ProductTile::makeTexts() const
