@@ -23,6 +23,8 @@ struct TextFrame {
     // A value of its own (a name, a SKU, a place): its words read in the direction of its first
     // letter, while the text stays on the side `direction` puts it.
     bool ownDirection = false;
+
+    bool operator==(const TextFrame&) const = default;
 };
 
 // The direction the words of `text` read in, in `frame`.

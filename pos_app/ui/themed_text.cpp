@@ -3,6 +3,7 @@
 
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/text_lines.h"
 
 #include <QEvent>
@@ -133,6 +134,12 @@ Qt::LayoutDirection ThemedText::textDirection() const
     return readingDirection(m_text, Laid::frameOf(*this, lineBox()));
 }
 
+void ThemedText::shareLines(std::shared_ptr<SharedTextLines> shared)
+{
+    m_shared = std::move(shared);
+    m_lines.reset();
+}
+
 QFont ThemedText::textFont() const
 {
     if (!m_font)
@@ -152,9 +159,15 @@ double ThemedText::lineBox() const
 
 const TextLines& ThemedText::linesAt(double width) const
 {
-    if (!m_lines || (m_lines->width() != width && !m_lines->fitTo(width))) {
-        m_lines.emplace();
-        m_lines->layOut(m_text, Laid::frameOf(*this, lineBox()), width);
+    // Shared lines may have been moved to another width by another text since.
+    if (m_lines && (m_lines->width() == width || m_lines->fitTo(width)))
+        return *m_lines;
+    const TextFrame frame = Laid::frameOf(*this, lineBox());
+    if (m_shared && !wraps()) {
+        m_lines = m_shared->linesOf(m_text, frame, width);
+    } else {
+        m_lines = std::make_shared<TextLines>();
+        m_lines->layOut(m_text, frame, width);
     }
     return *m_lines;
 }

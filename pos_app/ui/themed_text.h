@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace pos::app {
 
 struct AppTheme;
+class SharedTextLines;
 
 // A type-scale style with the changes a block makes to it.
 struct TextLook {
@@ -68,6 +70,10 @@ public:
     void setOwnDirection(bool own);
     // The direction its words read in: the page's, or its own first letter's.
     Qt::LayoutDirection textDirection() const;
+    // One of many texts of a list that show the same words alike (a date, a status): a text on
+    // one line is laid out once in `shared` for all of them. A wrapping text keeps lines of its
+    // own, which its width breaks.
+    void shareLines(std::shared_ptr<SharedTextLines> shared);
 
     // Whether the text shows whole at the widget's size: not cut with an ellipsis, no line below
     // its bottom edge. A shrunk text always shows whole.
@@ -108,7 +114,8 @@ private:
     mutable std::vector<std::pair<int, int>> m_heightsForWidth; // width, height
     // The text as last laid out, measured or painted: a new text is shaped once, to be
     // measured, and painted from the same glyphs.
-    mutable std::optional<TextLines> m_lines;
+    mutable std::shared_ptr<TextLines> m_lines;
+    std::shared_ptr<SharedTextLines> m_shared;
 };
 
 } // namespace pos::app

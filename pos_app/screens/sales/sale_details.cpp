@@ -90,21 +90,30 @@ QPushButton* actionButton(const QString& text, const char* key, const char* vari
 
 QString saleDateText(const AppLocalizations& l, DateTime when)
 {
-    return QLocale(l.localeName()).toString(localTime(when).date(), QLocale::ShortFormat);
+    return saleWhenTexts(l, when).date;
 }
 
 QString saleTimeText(const AppLocalizations& l, DateTime when)
 {
-    return QLocale(l.localeName()).toString(localTime(when).time(), QLocale::ShortFormat);
+    return saleWhenTexts(l, when).time;
+}
+
+SaleWhenTexts saleWhenTexts(const AppLocalizations& l, DateTime when)
+{
+    const QLocale locale(l.localeName());
+    const QDateTime local = localTime(when);
+    return {.date = locale.toString(local.date(), QLocale::ShortFormat),
+            .time = locale.toString(local.time(), QLocale::ShortFormat)};
 }
 
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when)
 {
     // The register's name as one piece: whatever its script and the marks it holds, the date and
     // time beside it keep their places in either direction.
+    const SaleWhenTexts shown = saleWhenTexts(l, when);
     return l.saleSubtitle({.registerName = nameIsolated(QString::fromStdString(registerName)),
-                           .date = ltrIsolated(saleDateText(l, when)),
-                           .time = ltrIsolated(saleTimeText(l, when))});
+                           .date = ltrIsolated(shown.date),
+                           .time = ltrIsolated(shown.time)});
 }
 
 SaleDetails::SaleDetails(const StoreSaleView& sale, QWidget* parent) : QWidget(parent)

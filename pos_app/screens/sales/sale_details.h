@@ -17,6 +17,12 @@ class Providers;
 // The sale's time in the till's local time, in the catalogue language's short forms.
 QString saleDateText(const AppLocalizations& l, DateTime when);
 QString saleTimeText(const AppLocalizations& l, DateTime when);
+// Both, from one reading of the local time: each reading looks the time zone up again.
+struct SaleWhenTexts {
+    QString date;
+    QString time;
+};
+SaleWhenTexts saleWhenTexts(const AppLocalizations& l, DateTime when);
 // "Register · date time".
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when);
 

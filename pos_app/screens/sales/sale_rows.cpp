@@ -8,6 +8,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -36,7 +37,9 @@ ColorRef statusColor(const SaleSummary& sale)
 // One sale of the list in the form it was made for; `fill` puts another sale in it.
 class SaleRow : public ListRow {
 public:
-    SaleRow(SaleRowForm form, std::function<void(const std::string&)> open)
+    // The rows of one list lay out each text they show alike once, in `shared`.
+    SaleRow(SaleRowForm form, std::function<void(const std::string&)> open,
+            const std::shared_ptr<SharedTextLines>& shared)
         : ListRow(QString(), form != SaleRowForm::table, [this] { m_open(m_sale.id); }),
           m_open(std::move(open))
     {
@@ -47,6 +50,8 @@ public:
             makeTableCells(layout);
         else
             makeCardParts(layout, form == SaleRowForm::tabletCard);
+        for (ThemedText* text : findChildren<ThemedText*>())
+            text->shareLines(shared);
         contentAdded(form == SaleRowForm::table ? 44 : (form == SaleRowForm::tabletCard ? 72 : 60));
     }
 
@@ -65,6 +70,7 @@ public:
     }
     const std::string& saleId() const { return m_sale.id; }
     bool isFilled() const { return m_filled; }
+    bool isEmpty() const { return isHidden() && m_sale == SaleSummary{}; }
     // Shows the texts of the sale assigned.
     void fill(const AppLocalizations& l)
     {
@@ -79,16 +85,25 @@ public:
             return;
         }
         m_register->setText(QString::fromStdString(m_sale.registerName));
-        m_date->setText(ltrIsolated(saleDateText(l, m_sale.occurredAt)));
-        m_time->setText(ltrIsolated(saleTimeText(l, m_sale.occurredAt)));
-        m_status->setText(m_sale.voided ? l.saleVoided() : l.saleCompleted());
-        m_status->setColor(statusColor(m_sale));
+        const SaleWhenTexts when = saleWhenTexts(l, m_sale.occurredAt);
+        m_date->setText(ltrIsolated(when.date));
+        m_time->setText(ltrIsolated(when.time));
+        // Only when it changes: even the same colour set again repaints the cell.
+        if (const QString status = m_sale.voided ? l.saleVoided() : l.saleCompleted();
+            status != m_status->text()) {
+            m_status->setText(status);
+            m_status->setColor(statusColor(m_sale));
+        }
         keepWholeInTooltips({m_number, m_register, m_date, m_time, m_status});
+        holdHeights();
     }
     // Its texts are to be filled again, in another language.
     void unfill() { m_filled = false; }
     void empty()
     {
+        // Rows of the form not in use are emptied again at every refill of the other.
+        if (isEmpty())
+            return;
         m_sale = SaleSummary{};
         m_filled = false;
         setObjectName(QString());
@@ -97,6 +112,15 @@ public:
     }
 
 private:
+    // The table's cells are held at their one line's height, their widths being the columns':
+    // a cell fixed in both directions takes a new text without laying its row, the list and the
+    // page out again, which every refill paid for each row in sight.
+    void holdHeights()
+    {
+        for (ThemedText* cell : {m_number, m_register, m_date, m_time, m_status, m_total})
+            cell->setFixedHeight(cell->sizeHint().height());
+        m_when->setFixedHeight(std::max(m_date->minimumHeight(), m_time->minimumHeight()));
+    }
     // A column narrowed to fit the pane is cut; the whole text is a pointer's rest away.
     static void keepWholeInTooltips(std::initializer_list<ThemedText*> cells)
     {
@@ -194,7 +218,8 @@ private:
 } // namespace
 
 SaleRows::SaleRows(QWidget* holder, std::function<void(const std::string&)> open)
-    : m_column(static_cast<QVBoxLayout*>(holder->layout())), m_open(std::move(open))
+    : m_column(static_cast<QVBoxLayout*>(holder->layout())), m_open(std::move(open)),
+      m_sharedLines(std::make_shared<SharedTextLines>())
 {
     m_column->addStretch(1);
     // The rows' holder, which scrolls, and the viewport it scrolls in; a scroll bar that appears
@@ -298,7 +323,7 @@ void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& s
     m_column->setSpacing(form == SaleRowForm::table ? 0
                                                     : (form == SaleRowForm::tabletCard ? 12 : 8));
     while (m_rows.size() < sales.size()) {
-        auto* row = new SaleRow(form, m_open);
+        auto* row = new SaleRow(form, m_open, m_sharedLines);
         m_column->insertWidget(static_cast<int>(m_rows.size()), row);
         m_rows.push_back(row);
         // A row the layout moves into sight.
@@ -319,6 +344,7 @@ void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& s
     }
     fillInSight();
     fitColumns();
+    m_sharedLines->forgetUnheld();
 }
 
 void SaleRows::hideAll()

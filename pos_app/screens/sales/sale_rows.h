@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class QWidget;
 namespace pos::app {
 
 class SaleRow;
+class SharedTextLines;
 
 enum class SaleRowForm { table, tabletCard, phoneCard };
 
@@ -61,6 +63,10 @@ private:
     std::vector<int> m_natural = std::vector<int>(saleColumnCount, 0);
     // The language the rows are filled in: another refills them all.
     std::optional<AppLocalizations> m_texts;
+    // The texts the rows show, each laid out once: most of a row's texts repeat on other rows
+    // (its date, register and status), and a sale listed again, one row up or down after a
+    // keystroke or a new sale, finds its texts laid out.
+    std::shared_ptr<SharedTextLines> m_sharedLines;
 };
 
 } // namespace pos::app

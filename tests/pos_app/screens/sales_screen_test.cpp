@@ -287,6 +287,66 @@ TEST_F(SalesScreenTest, ARowThatComesIntoSightShowsItsSale)
     }
 }
 
+// A keystroke refills the rows in place: a row keeps the height of its cells, and the texts that
+// rows show alike, or that another row showed before the keystroke, are laid out once for the
+// whole list. After other searches, each in turn, the table must paint exactly as one made for
+// the last search, in either direction.
+TEST_F(SalesScreenTest, ATableRefilledByKeystrokesPaintsAsOneMadeForItsLastSearch)
+{
+    struct Sale {
+        std::string id, number;
+    };
+    std::vector<Sale> made;
+    Json sales = Json::array();
+    for (int i = 1; i <= 12; ++i) {
+        const Sale sale{QStringLiteral("s-%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(),
+                        (i % 2 ? "A-" : "B-") +
+                            QStringLiteral("%1").arg(i * 7, 4, 10, QLatin1Char('0')).toStdString()};
+        const std::string at = QStringLiteral("2026-03-%1T%2:%3:00Z")
+                                   .arg(9 + i / 7, 2, 10, QLatin1Char('0'))
+                                   .arg(8 + i, 2, 10, QLatin1Char('0'))
+                                   .arg(i * 4, 2, 10, QLatin1Char('0'))
+                                   .toStdString();
+        sales.push_back(otherSale(sale.id, sale.number, at, 125 * i * i, i % 5 == 0,
+                                  i % 3 ? "Front" : "Back counter by the pharmacy door"));
+        made.push_back(sale);
+    }
+    storeOtherSales(sales);
+    // Newest first, as the list shows them.
+    const auto listing = [&made](const std::string& part) {
+        std::vector<std::string> ids;
+        for (auto sale = made.rbegin(); sale != made.rend(); ++sale)
+            if (QString::fromStdString(sale->number)
+                    .contains(QString::fromStdString(part), Qt::CaseInsensitive))
+                ids.push_back(sale->id);
+        return ids;
+    };
+    const auto search = [&](const std::string& part) {
+        typeInto(QStringLiteral("sales-search"), QString::fromStdString(part));
+        return showsRows(listing(part));
+    };
+    // The table as painted once its window has laid the pane and the columns out.
+    const auto table = [this] {
+        for (int turn = 0; turn < 6; ++turn)
+            QCoreApplication::processEvents();
+        return find(QStringLiteral("sales-table"))->grab().toImage();
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(QString::fromLatin1(language));
+        delete screen;
+        showScreen(1280);
+        for (const std::string part : {"a-", "", "b-00", "4", "1"})
+            ASSERT_TRUE(search(part)) << part;
+        const QImage refilled = table();
+        delete screen;
+        showScreen(1280);
+        ASSERT_TRUE(search("1"));
+        const QImage fresh = table();
+        EXPECT_TRUE(refilled == fresh);
+    }
+}
+
 TEST_F(SalesScreenTest, KeysOfTheSearchAndTheTable)
 {
     storeOtherSales(Json::array({otherSale("s-1", "B-1", "2026-03-09T08:00:00Z", 100),

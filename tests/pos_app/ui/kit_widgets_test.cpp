@@ -9,6 +9,7 @@
 #include "pos_app/ui/held_width.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/text_lines.h"
@@ -699,6 +700,64 @@ TEST(TextLinesCutLine, DrawsTheElidedLineAsThePainterDrewItsText)
         QImage blank(expected.size(), expected.format());
         blank.fill(Qt::white);
         EXPECT_FALSE(expected == blank) << "nothing drawn";
+    }
+}
+
+// Texts of a list that share their lines: each paints exactly as a text with lines of its own,
+// though the others have moved the shared lines to their widths, changed their words since, or
+// show the same words in another look; the same words in the same look are laid out once.
+TEST(ThemedTextSharedLines, EachPaintsAsATextWithLinesOfItsOwn)
+{
+    const QString words = QStringLiteral("Back counter by the pharmacy door");
+    struct Shown {
+        const char* what;
+        TextLook look;
+        int width;
+        std::function<void(ThemedText&)> set = [](ThemedText&) {};
+        ThemedText* text = nullptr;
+    };
+    for (const Qt::LayoutDirection page : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(page == Qt::LeftToRight ? "left to right" : "right to left");
+        std::vector<Shown> shown = {
+            {"whole", TextRole::bodyMedium, 300},
+            {"cut", TextRole::bodyMedium, 90},
+            {"on the trailing side", TextRole::bodyMedium, 300,
+             [](ThemedText& t) { t.setAlignment(Qt::AlignTrailing); }},
+            {"in another look", TextRole::titleMedium, 300},
+            {"given other words", TextRole::bodyMedium, 300,
+             [](ThemedText& t) { t.setText(QStringLiteral("Front counter")); }},
+        };
+        auto shared = std::make_shared<SharedTextLines>();
+        auto* holder = new QWidget;
+        KitWindow window(holder, {640, 400}, page);
+        const int height = 40; // room for a line in either look
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            Shown& s = shown[i];
+            s.text = new ThemedText(words, s.look, {}, holder);
+            s.text->shareLines(shared);
+            s.text->setGeometry(0, int(i) * height, s.width, height);
+            s.text->show();
+            s.text->sizeHint();
+        }
+        EXPECT_EQ(shared->size(), 2u) << "the same words in the same look, once";
+        // Painted in turn, each moving the shared lines to its own width.
+        for (const Shown& s : shown)
+            s.text->grab();
+        for (const Shown& s : shown)
+            s.set(*s.text);
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(s.what);
+            const QImage painted = s.text->grab().toImage();
+            auto* own = new ThemedText(words, s.look, {}, holder);
+            s.set(*own);
+            own->setGeometry(320, 0, s.width, height);
+            own->show();
+            EXPECT_TRUE(painted == own->grab().toImage());
+            delete own;
+        }
+        delete shown.back().text;
+        shared->forgetUnheld();
+        EXPECT_EQ(shared->size(), 3u) << "the lines of the words no text shows are forgotten";
     }
 }
 
