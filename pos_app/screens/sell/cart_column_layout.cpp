@@ -38,4 +38,31 @@ void CartColumnLayout::setGeometry(const QRect& rect)
     }
 }
 
+int CartColumnLayout::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return -1;
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = margins.top() + margins.bottom();
+    bool first = true;
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        height += (first ? 0 : spacing()) +
+            (item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height());
+        first = false;
+    }
+    return height;
+}
+
+int CartColumnLayout::minimumHeightForWidth(int width) const
+{
+    // The box's own measure, brought up to date for the width first: its answer reads what its
+    // height for the width worked out, which this layout's does not.
+    (void)QVBoxLayout::heightForWidth(width);
+    return QVBoxLayout::minimumHeightForWidth(width);
+}
+
 } // namespace pos::app

@@ -20,6 +20,11 @@ public:
     // would place them, given at least the rows' height for its width (as the scroll area gives
     // its page). Its items are widgets, then the stretch last.
     void setGeometry(const QRect& rect) override;
+    // What the box answers, from the heights the rows keep: the box works out the least height
+    // of every row beside it on each call, which no row keeps, and the scroll area asks after
+    // every change of the cart.
+    int heightForWidth(int width) const override;
+    int minimumHeightForWidth(int width) const override;
 };
 
 } // namespace pos::app

@@ -1,6 +1,7 @@
 // The cart's column places its rows where a vertical box with a stretch at its end places them,
-// whatever row changes, hides, shows or comes in the middle, and when the column is resized, left
-// to right and right to left: two columns of the same rows side by side, one laid out by each.
+// and measures as that box, whatever row changes, hides, shows or comes in the middle, and when the
+// column is resized, left to right and right to left: two columns of the same rows side by side,
+// one laid out by each.
 #include "pos_app/screens/sell/cart_column_layout.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ public:
         m_layout->activate();
     }
     std::size_t rows() const { return m_rows.size(); }
+    const QVBoxLayout& layout() const { return *m_layout; }
 
 private:
     static QLabel* text(const QString& shown)
@@ -118,6 +120,11 @@ TEST(CartColumnLayoutTest, PlacesEveryRowWhereABoxWithAStretchWould)
             cart.layOut(step.width);
             box.layOut(step.width);
             ASSERT_EQ(cart.rows(), box.rows());
+            for (const int width : {step.width, step.width - 17}) {
+                EXPECT_EQ(cart.layout().heightForWidth(width), box.layout().heightForWidth(width));
+                EXPECT_EQ(cart.layout().minimumHeightForWidth(width),
+                          box.layout().minimumHeightForWidth(width));
+            }
             for (int i = 0; i < static_cast<int>(cart.rows()); ++i) {
                 SCOPED_TRACE(i);
                 EXPECT_EQ(cart.row(i)->isVisible(), box.row(i)->isVisible());
