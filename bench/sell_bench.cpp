@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -204,6 +205,19 @@ public:
                 return widget;
         return nullptr;
     }
+    // Whether the cart shows its row 51. Asked at every pass of the loop while a scan's job runs,
+    // so among the cart table's own rows: a search of the screen's thousands of objects took a
+    // quarter of a millisecond, and the last one, after the row had shown, counted in the figure.
+    bool lastRowShown()
+    {
+        if (!m_cartTable || !m_cartTable->isVisible())
+            m_cartTable = find(QStringLiteral("cart-table"));
+        const auto* row = m_cartTable
+            ? m_cartTable->findChild<QWidget*>(QStringLiteral("cart-row-50"),
+                                               Qt::FindDirectChildrenOnly)
+            : nullptr;
+        return row && row->isVisible();
+    }
     QLineEdit* search() { return m_screen->findChild<QLineEdit*>(QStringLiteral("sell-search")); }
     // The text typed into an empty field, key by key, and its grid shown.
     void typeAfresh(const std::string& text)
@@ -239,6 +253,7 @@ private:
     std::shared_ptr<CannableCatalog> m_catalog;
     EventCounter m_counter; // of the whole application, as long as the fixture lives
     app::SellScreen* m_screen;
+    QPointer<QWidget> m_cartTable;
     core::Cart m_fullCart;
     std::vector<core::CartItem> m_added;
 };
@@ -301,7 +316,7 @@ void lineAddedToTheFullCart(benchmark::State& state,
             add(f, n);
             f.paintChanges();
         }));
-        if (!f.find(QStringLiteral("cart-row-50")))
+        if (!f.lastRowShown())
             throw std::runtime_error("the added line is not shown");
         parts.painted += f.painted();
         parts.paintAll += secondsOf([&] { f.paintAll(); });
@@ -316,8 +331,7 @@ void BM_ScanUntilItsLineShows(benchmark::State& state)
 {
     lineAddedToTheFullCart(state, [](SellBench& f, int n) {
         f.scan(barcodeOf(activeProduct(1000 + n % 1000), 1));
-        f.waitFor([&] { return f.find(QStringLiteral("cart-row-50")) != nullptr; },
-                  "the scanned line");
+        f.waitFor([&] { return f.lastRowShown(); }, "the scanned line");
     });
 }
 BENCHMARK(BM_ScanUntilItsLineShows)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "pos_app/screens/sell/cart_lines.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sell/cart_column_layout.h"
 #include "pos_app/screens/till/adaptive_view.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -309,7 +310,7 @@ CartLines::CartLines(const AppLocalizations& l, bool table, CartLineActions acti
     // The rows stand from the top and paint themselves: a line added at the end, which makes the
     // view taller, repaints only what it uncovers, not every row in sight.
     setAttribute(Qt::WA_StaticContents);
-    m_column = new QVBoxLayout(this);
+    m_column = new CartColumnLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     if (table) {

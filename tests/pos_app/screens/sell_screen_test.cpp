@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <coroutine>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -737,6 +738,62 @@ TEST_F(SellScreenTest, TheCartsRowsAreKeptAndShowEveryChangeOfTheCart)
         EXPECT_FALSE(findOrNull(QStringLiteral("cart-row-2")));
         delete screen.data();
     }
+}
+
+// A line changed, removed or added in the middle of a cart taller than its view leaves every row
+// where a full layout of the column puts it: from the top, one under the other, across the whole
+// width, as tall as its content at that width; in both directions.
+TEST_F(SellScreenTest, EveryCartRowStandsWhereAFullLayoutPutsItAfterAChangeInTheMiddle)
+{
+    const auto named = [](const core::CartItem& line, const std::string& name) {
+        return core::CartItem({.variantId = line.variantId(),
+                               .productName = name,
+                               .quantity = line.quantity(),
+                               .unitPrice = line.unitPrice()});
+    };
+    const std::string wrapping = "Rice in a bag of five kilograms, long grain, from the valley";
+    std::vector<core::CartItem> lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back(named(soapLine("1"), "Soap " + std::to_string(i)));
+    const Discount tenOff{DiscountType::percent, Decimal::parse("10")};
+    const struct {
+        const char* change;
+        std::function<void(std::vector<core::CartItem>&)> apply;
+    } changes[] = {
+        {"a middle name wraps", [&](auto& cart) { cart[5] = named(cart[5], wrapping); }},
+        {"a middle line gets a discount",
+         [&](auto& cart) { cart[3] = cart[3].withLineDiscount(tenOff); }},
+        {"a middle line goes", [](auto& cart) { cart.erase(cart.begin() + 4); }},
+        {"a line comes in the middle",
+         [&](auto& cart) { cart.insert(cart.begin() + 2, named(riceBagLine("1"), wrapping)); }},
+        {"the wrapping name is short again", [](auto& cart) { cart[4] = cart[5]; }},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        window->setLayoutDirection(direction);
+        open(1280);
+        std::vector<core::CartItem> cartLines = lines;
+        cart().setState(core::Cart{.items = cartLines});
+        settle();
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.change);
+            change.apply(cartLines);
+            cart().setState(core::Cart{.items = cartLines});
+            settle();
+            QWidget* table = find(QStringLiteral("cart-table"));
+            ASSERT_GT(table->height(), find(QStringLiteral("cart-lines"))->height());
+            int top = find(QStringLiteral("cart-row-0"))->y();
+            for (std::size_t i = 0; i < cartLines.size(); ++i) {
+                SCOPED_TRACE(i);
+                const QWidget* row = find(QStringLiteral("cart-row-") + QString::number(i));
+                EXPECT_EQ(row->geometry(),
+                          QRect(0, top, table->width(), row->heightForWidth(table->width())));
+                top = row->geometry().bottom() + 1;
+            }
+        }
+        delete screen.data();
+    }
+    window->setLayoutDirection(Qt::LeftToRight);
 }
 
 // The unit and the box of one product differ only at their names' end: each name shows whole,
