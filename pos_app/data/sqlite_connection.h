@@ -66,7 +66,8 @@ private:
     std::weak_ptr<StatementCache> m_cache; // gone once the connection is closed
 };
 
-// A raw SQLite (SQLCipher) connection, closed when destroyed.
+// A raw SQLite (SQLCipher) connection, closed when destroyed. Used by one thread at a time: it is
+// opened without SQLite's own lock, and its statement cache has none either.
 class SqliteConnection {
 public:
     // Opens (and creates when missing) the file read-write.
