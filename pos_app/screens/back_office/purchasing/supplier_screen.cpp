@@ -33,9 +33,32 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-namespace {
 
-} // namespace
+SupplierEntryKind supplierEntryKind(const Json& type)
+{
+    if (type == "bill")
+        return SupplierEntryKind::bill;
+    if (type == "payment")
+        return SupplierEntryKind::payment;
+    if (type == "return")
+        return SupplierEntryKind::goodsReturn;
+    return SupplierEntryKind::other;
+}
+
+QString supplierEntryKindText(SupplierEntryKind kind, const AppLocalizations& l)
+{
+    switch (kind) {
+    case SupplierEntryKind::bill:
+        return l.purBill();
+    case SupplierEntryKind::payment:
+        return l.purPayment();
+    case SupplierEntryKind::goodsReturn:
+        return l.purReturn();
+    case SupplierEntryKind::other:
+        break;
+    }
+    return l.purEntry();
+}
 
 SupplierStatement statementOf(const Json& answer)
 {
@@ -55,7 +78,7 @@ SupplierStatement statementOf(const Json& answer)
             throw core::TypeError("a statement entry has no balance");
         statement.entries.push_back(
             {serverText(memberOf(entry, "number")), serverText(memberOf(entry, "date")),
-             memberOf(entry, "type") == "bill",
+             supplierEntryKind(memberOf(entry, "type")),
              figureOf(entry, "debit") + figureOf(entry, "credit"), figureOf(entry, "balance")});
     }
     return statement;
@@ -63,7 +86,8 @@ SupplierStatement statementOf(const Json& answer)
 
 QString statementFigures(const SupplierStatement::Entry& entry)
 {
-    return (entry.bill ? QStringLiteral("+") : QStringLiteral("\u2212")) +
+    return (entry.kind == SupplierEntryKind::bill ? QStringLiteral("+")
+                                                  : QStringLiteral("\u2212")) +
         formattedMoney(entry.amount) + QStringLiteral(" \u2192 ") + formattedMoney(entry.balance);
 }
 
@@ -116,7 +140,7 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
     for (auto entry = statement.entries.rbegin(); entry != statement.entries.rend(); ++entry)
         rows.push_back({.key = QStringLiteral("entry-%1").arg(rows.size() + 1),
                         .title = RowList::shownFacts({entry->number, ltrIsolated(entry->date)}),
-                        .subtitle = {entry->bill ? l.purBill() : l.purPayment()},
+                        .subtitle = {supplierEntryKindText(entry->kind, l)},
                         .trailing = statementFigures(*entry)});
     auto* list = new RowList(QStringLiteral("supplier-statement"));
     list->setRows(rows, {});

@@ -16,8 +16,19 @@
 
 namespace pos::app {
 
+class AppLocalizations;
 class ManagerLoaderBase;
 class Providers;
+
+// What an entry of a supplier's account records, by the "type" the server gives it. A type this
+// app does not know is `other`: it is still an amount off the account, but named by no kind it
+// might not be.
+enum class SupplierEntryKind { bill, payment, goodsReturn, other };
+
+SupplierEntryKind supplierEntryKind(const Json& type);
+
+// The word under an entry's number: "Bill", "Payment", "Return", or the neutral "Entry".
+QString supplierEntryKindText(SupplierEntryKind kind, const AppLocalizations& l);
 
 // The statement as read: every figure a whole number of minor units.
 struct SupplierStatement {
@@ -26,7 +37,7 @@ struct SupplierStatement {
     struct Entry {
         QString number;
         QString date;
-        bool bill;
+        SupplierEntryKind kind;
         std::int64_t amount; // debit plus credit
         std::int64_t balance;
     };

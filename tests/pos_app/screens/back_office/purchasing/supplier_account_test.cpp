@@ -33,11 +33,12 @@ TEST_F(SupplierAccountTest, TheAccountShowsTheSupplierWhatIsOwedAndTheEntriesNew
     purchasing.addEntry("sup-1", "bill", 1000, 0, QDate(2026, 2, 1));
     purchasing.addEntry("sup-1", "payment", 0, 500, QDate(2026, 2, 10));
     purchasing.addEntry("sup-1", "bill", 500, 0, QDate(2026, 3, 1));
+    purchasing.addEntry("sup-1", "return", 0, 200, QDate(2026, 3, 5));
     openAccount();
     EXPECT_EQ(textOf(QStringLiteral("supplier-heading")), QStringLiteral("Acme Health"));
     EXPECT_EQ(plain(textOf(QStringLiteral("supplier-contact"))), QStringLiteral("Amira · 555 0142"))
         << "no e-mail: one separator";
-    EXPECT_EQ(plain(textOf(QStringLiteral("supplier-owed"))), QStringLiteral("Owed: 10.00"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("supplier-owed"))), QStringLiteral("Owed: 8.00"));
     struct Row {
         const char* key;
         const char* kind;
@@ -45,9 +46,10 @@ TEST_F(SupplierAccountTest, TheAccountShowsTheSupplierWhatIsOwedAndTheEntriesNew
         const char* date;
     };
     const Row rows[] = {
-        {"entry-1", "Bill", QStringLiteral("+5.00 \u2192 10.00"), "2026-03-01"},
-        {"entry-2", "Payment", QStringLiteral("\u22125.00 \u2192 5.00"), "2026-02-10"},
-        {"entry-3", "Bill", QStringLiteral("+10.00 \u2192 10.00"), "2026-02-01"},
+        {"entry-1", "Return", QStringLiteral("\u22122.00 \u2192 8.00"), "2026-03-05"},
+        {"entry-2", "Bill", QStringLiteral("+5.00 \u2192 10.00"), "2026-03-01"},
+        {"entry-3", "Payment", QStringLiteral("\u22125.00 \u2192 5.00"), "2026-02-10"},
+        {"entry-4", "Bill", QStringLiteral("+10.00 \u2192 10.00"), "2026-02-01"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -59,20 +61,40 @@ TEST_F(SupplierAccountTest, TheAccountShowsTheSupplierWhatIsOwedAndTheEntriesNew
     }
 }
 
-TEST_F(SupplierAccountTest, AnyTypeButABillIsAPaymentAndNoEntriesShowNoRows)
+TEST_F(SupplierAccountTest, EachEntryIsNamedByItsKindOneNotKnownNeutrallyAndNoEntriesShowNoRows)
 {
-    server.on("GET", QStringLiteral("suppliers/*"), [](const RecordedRequest&) {
-        return data(
-            200,
-            {{"supplier", {{"id", "sup-1"}, {"name", "Acme"}}},
-             {"closing_balance", nullptr},
-             {"entries",
-              {{{"number", "X-1"}, {"type", "credit_note"}, {"credit", 300}, {"balance", -300}}}}});
+    // Newest first: the last entry sent is the first row.
+    const Json types[] = {"bill", "payment", "return", "credit_note", nullptr, 42};
+    Json entries = Json::array();
+    for (const Json& type : types) {
+        Json entry{{"number", "X"}, {"credit", 300}, {"balance", -300}};
+        if (!type.is_null())
+            entry["type"] = type;
+        entries.insert(entries.begin(), entry);
+    }
+    server.on("GET", QStringLiteral("suppliers/*"), [&entries](const RecordedRequest&) {
+        return data(200,
+                    {{"supplier", {{"id", "sup-1"}, {"name", "Acme"}}},
+                     {"closing_balance", nullptr},
+                     {"entries", entries}});
     });
     openAccount();
-    EXPECT_EQ(textOf(QStringLiteral("entry-1-subtitle")), l.purPayment());
-    EXPECT_EQ(plain(textOf(QStringLiteral("entry-1-trailing"))),
-              QStringLiteral("\u22123.00 \u2192 -3.00"));
+    struct Row {
+        const char* key;
+        QString kind;
+        const char* sign;
+    } const rows[] = {
+        {"entry-1", l.purBill(), "+"},        {"entry-2", l.purPayment(), "\u2212"},
+        {"entry-3", l.purReturn(), "\u2212"}, {"entry-4", l.purEntry(), "\u2212"},
+        {"entry-5", l.purEntry(), "\u2212"},  {"entry-6", l.purEntry(), "\u2212"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QString key = QString::fromLatin1(row.key);
+        EXPECT_EQ(textOf(key + QStringLiteral("-subtitle")), row.kind);
+        EXPECT_EQ(plain(textOf(key + QStringLiteral("-trailing"))),
+                  QString::fromUtf8(row.sign) + QStringLiteral("3.00 \u2192 -3.00"));
+    }
     EXPECT_EQ(plain(textOf(QStringLiteral("supplier-owed"))), QStringLiteral("Owed: 0.00"));
 
     server.on("GET", QStringLiteral("suppliers/*"), [](const RecordedRequest&) {
