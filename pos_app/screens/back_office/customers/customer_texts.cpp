@@ -35,6 +35,36 @@ QString moneyInText(const Json& amount)
     return ltrIsolated(moneyText(amount));
 }
 
+namespace {
+
+bool emptyCell(const Json& cells, const char* key)
+{
+    const Json& value = memberOf(cells, key);
+    return value.is_null() || value == "";
+}
+
+// The statement's first row may be what was owed before the period began: a balance with no
+// reference, debit or credit, which the server leaves unnamed. It is named here, in the
+// reference's place, so it does not read as a line without a document.
+void nameOpeningRow(Json& statement, const AppLocalizations& l)
+{
+    const auto rows = statement.find("rows");
+    if (rows == statement.end() || !rows->is_array() || rows->empty())
+        return;
+    Json& first = rows->front();
+    if (!first.is_object())
+        return;
+    const auto cells = first.find("cells");
+    if (cells == first.end() || !cells->is_object() || emptyCell(*cells, "balance"))
+        return;
+    for (const char* key : {"reference", "debit", "credit"})
+        if (!emptyCell(*cells, key))
+            return;
+    (*cells)["reference"] = l.accOpeningBalance().toStdString();
+}
+
+} // namespace
+
 Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,
                          const StatementPeriod& period)
 {
@@ -60,6 +90,7 @@ Json statementInLanguage(Json statement, const AppLocalizations& l, const QStrin
                 if (entry.is_object() && memberOf(entry, "key") == key)
                     entry["label"] = heading.toStdString();
     }
+    nameOpeningRow(statement, l);
     return statement;
 }
 

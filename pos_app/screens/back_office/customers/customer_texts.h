@@ -28,7 +28,8 @@ struct StatementPeriod {
 // The customer statement as the server sent it, with its title and the labels of the
 // statement's own columns and summary figures (by their "key": date, reference, debit, credit,
 // balance) in the app's language: the server writes them in its own. Any other column or figure
-// keeps the server's label. Its subtitle is the customer's name and "from … to …" written here:
+// keeps the server's label. A first row carried in from before the period (a balance alone) is
+// named the opening balance. Its subtitle is the customer's name and "from … to …" written here:
 // the server's joins the name and two bare dates by a dash, which takes the direction of the
 // name beside it and, by a right-to-left name, sets the last day first.
 Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,

@@ -422,6 +422,58 @@ TEST(CustomerStatementTest, TitleSubtitleAndTheStatementsOwnHeadingsAreInTheApps
     }
 }
 
+TEST(CustomerStatementTest, OnlyAFirstRowThatCarriesABalanceAloneIsNamedTheOpeningBalance)
+{
+    const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("ar")));
+    const std::string opening = l.accOpeningBalance().toStdString();
+    const auto row = [](Json cells) { return Json{{"cells", std::move(cells)}}; };
+    const Json carried = row({{"date", "2026-01-01"}, {"reference", nullptr}, {"balance", 7500}});
+    const Json line = row({{"reference", "INV-1"}, {"debit", 100}, {"balance", 7600}});
+    struct Case {
+        const char* what;
+        Json rows;
+        Json firstReference; // what the first row's reference is afterwards
+    } const cases[] = {
+        {"a balance carried in", Json::array({carried, line}), opening},
+        {"an empty reference", Json::array({row({{"reference", ""}, {"balance", 1}})}), opening},
+        {"a document", Json::array({row({{"reference", "RCT-1"}, {"balance", 1}})}), "RCT-1"},
+        {"an amount", Json::array({row({{"credit", 500}, {"balance", 1}})}), nullptr},
+        {"no balance", Json::array({row({{"date", "2026-01-01"}, {"balance", nullptr}})}), nullptr},
+        {"a balance alone further down", Json::array({line, carried}), "INV-1"},
+        {"cells that are no object", Json::array({row("7500")}), nullptr},
+        {"a row that is no object", Json::array({"row"}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json shown = app::statementInLanguage(
+            {{"key", "customer-statement"}, {"rows", c.rows}}, l, QStringLiteral("Amina"),
+            {QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31")});
+        const Json& first = shown["rows"][0];
+        const Json reference = first.is_object() && first["cells"].is_object()
+            ? first["cells"].value("reference", Json())
+            : Json();
+        EXPECT_EQ(reference, c.firstReference);
+        for (std::size_t i = 1; i < shown["rows"].size(); ++i)
+            EXPECT_EQ(shown["rows"][i], c.rows[i]) << "only the first row may be named";
+    }
+    for (const Json& rows : {Json(), Json("rows"), Json::array()}) {
+        const Json statement = {{"key", "customer-statement"}, {"rows", rows}};
+        EXPECT_EQ(app::statementInLanguage(statement, l, QStringLiteral("Amina"), {})["rows"],
+                  rows);
+    }
+}
+
+TEST_F(CustomerAccountTest, WhatWasOwedBeforeTheYearOpensTheStatementUnderItsName)
+{
+    Json old = invoice("i-old", "INV-0", 7500, 0, 7500, nullptr);
+    old["invoice_date"] = "2000-12-01";
+    customers.invoices.push_back(old);
+    openAccount();
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("report-cell-0-reference")); }));
+    EXPECT_EQ(textOf(QStringLiteral("report-cell-0-reference")), QStringLiteral("Opening balance"));
+    EXPECT_TRUE(textOf(QStringLiteral("report-cell-0-balance")).contains(u"75.00"));
+}
+
 TEST_F(CustomerAccountTest, IdsWithASlashTravelAsOnePathSegment)
 {
     openAccount(QStringLiteral("a/b"));
