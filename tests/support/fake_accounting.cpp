@@ -67,6 +67,27 @@ const char* groupTitle(const std::string& type)
     return "Expenses";
 }
 
+Json figure(const char* label, std::int64_t value)
+{
+    return {{"label", label}, {"value", value}, {"type", "money"}};
+}
+
+bool creditSide(const std::string& type)
+{
+    return type == "liability" || type == "equity" || type == "income";
+}
+
+// What the income and expense accounts leave: income is kept on the credit side, so the profit
+// is the negated sum of their balances.
+std::int64_t profitOf(const Json& accounts)
+{
+    std::int64_t profit = 0;
+    for (const Json& known : accounts)
+        if (textAt(known, "type") == "income" || textAt(known, "type") == "expense")
+            profit -= integerOf(known, "balance");
+    return profit;
+}
+
 bool withinDates(const std::string& date, const Json& query)
 {
     const std::string from = textAt(query, "from");
@@ -176,6 +197,7 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
     Json rows = Json::array();
     Json columns;
     std::int64_t total = 0;
+    Json summary; // a single "Total" of `total` unless the report sums up to figures of its own
     if (key == "general-ledger" || key == "journal") {
         columns = {column("date", "Date", "date"), column("entry", "Entry", "text"),
                    column("account", "Account", "text"), column("debit", "Debit", "money"),
@@ -233,25 +255,57 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
         columns = {column("code", "Code", "text"), column("account", "Account", "text"),
                    column("debit", "Debit", "money"), column("credit", "Credit", "money")};
         std::int64_t credits = 0;
+        bool onlyCreditSide = true;
+        const auto shown = [&](const Json& cells) {
+            rows.push_back(line(cells));
+            total += integerOf(cells, "debit");
+            credits += integerOf(cells, "credit");
+        };
+        const std::int64_t profit = profitOf(m_catalogue.accounts);
         for (const char* type : {"asset", "liability", "equity", "income", "expense"}) {
             bool headed = false;
-            for (const Json& known : m_catalogue.accounts) {
-                if (textAt(known, "type") != type || !about(known))
-                    continue;
+            const auto head = [&] {
                 if (!headed)
                     rows.push_back(line({{"account", groupTitle(type)}}, "heading"));
                 headed = true;
+            };
+            for (const Json& known : m_catalogue.accounts) {
+                if (textAt(known, "type") != type || !about(known))
+                    continue;
+                head();
+                onlyCreditSide = onlyCreditSide && creditSide(type);
                 const std::int64_t balance = integerOf(known, "balance");
-                rows.push_back(line({{"code", known["code"]},
-                                     {"account", known["name"]},
-                                     {"debit", balance > 0 ? balance : 0},
-                                     {"credit", balance < 0 ? -balance : 0}}));
-                total += std::max<std::int64_t>(balance, 0);
-                credits += std::max<std::int64_t>(-balance, 0);
+                shown({{"code", known["code"]},
+                       {"account", known["name"]},
+                       {"debit", balance > 0 ? balance : 0},
+                       {"credit", balance < 0 ? -balance : 0}});
+            }
+            // The period's profit is the owners' until it is closed into their equity, so the
+            // balance sheet balances only with it.
+            if (key == "balance-sheet" && std::string(type) == "equity") {
+                head();
+                shown({{"code", nullptr},
+                       {"account", "Profit for the period"},
+                       {"debit", profit < 0 ? -profit : 0},
+                       {"credit", profit > 0 ? profit : 0}});
             }
         }
         rows.push_back(
             line({{"account", "Total"}, {"debit", total}, {"credit", credits}}, "total"));
+        if (key == "profit-and-loss") {
+            rows.push_back(line({{"account", "Net profit"},
+                                 {"debit", profit < 0 ? -profit : 0},
+                                 {"credit", profit > 0 ? profit : 0}},
+                                "total"));
+            summary = Json::array({figure("Net profit", profit)});
+        } else if (key == "trial-balance" || key == "balance-sheet") {
+            summary = Json::array({figure("Debits", total), figure("Credits", credits)});
+        } else if (onlyCreditSide) {
+            // Owed to suppliers or to the tax office: what these accounts hold is a credit.
+            total = credits - total;
+        } else {
+            total -= credits;
+        }
     }
     std::string subtitle;
     for (const auto& [name, value] : query.items())
@@ -263,7 +317,7 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
             {"title", title},
             {"subtitle", subtitle},
             {"query", query},
-            {"summary", Json::array({{{"label", "Total"}, {"value", total}, {"type", "money"}}})},
+            {"summary", summary.is_null() ? Json::array({figure("Total", total)}) : summary},
             {"columns", columns},
             {"rows", rows}};
 }

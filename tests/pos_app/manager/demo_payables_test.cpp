@@ -26,6 +26,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pos::test {
 namespace {
@@ -112,6 +115,45 @@ TEST_F(DemoPayablesTest, TheCustomersAccountHoldsWhatTheCustomersOwe)
             owed += balance.get<std::int64_t>();
     ASSERT_GT(owed, 0);
     EXPECT_EQ(chartAccount("receivables")["balance"], owed) << "the accounting home's figure";
+}
+
+// The financial reports sum up to what their accounts say: the profit and loss to the income
+// less the expenses, the trial balance and the balance sheet to equal sides, a report on a
+// liability to what it holds.
+TEST_F(DemoPayablesTest, EachFinancialReportSumsUpToWhatItsAccountsSay)
+{
+    std::int64_t profit = 0;
+    for (const Json& account : get(QStringLiteral("accounting/accounts")))
+        if (account["type"] == "income" || account["type"] == "expense")
+            profit -= account["balance"].get<std::int64_t>();
+    ASSERT_GT(profit, 0) << "the demo pharmacy makes a profit";
+    const auto report = [this](const char* key) {
+        return get(QStringLiteral("accounting/reports/") + QLatin1String(key));
+    };
+    const auto figures = [](const Json& shown) {
+        std::vector<std::pair<std::string, std::int64_t>> all;
+        for (const Json& figure : shown["summary"])
+            all.emplace_back(figure["label"].get<std::string>(),
+                             figure["value"].get<std::int64_t>());
+        return all;
+    };
+    using Figures = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(figures(report("profit-and-loss")), (Figures{{"Net profit", profit}}));
+    EXPECT_EQ(report("profit-and-loss")["rows"].back()["cells"]["credit"], profit);
+    for (const char* balanced : {"trial-balance", "balance-sheet"}) {
+        SCOPED_TRACE(balanced);
+        const Json shown = report(balanced);
+        const Json& total = shown["rows"].back()["cells"];
+        const std::int64_t debits = total["debit"].get<std::int64_t>();
+        EXPECT_EQ(total["credit"], debits);
+        EXPECT_EQ(figures(shown), (Figures{{"Debits", debits}, {"Credits", debits}}));
+    }
+    EXPECT_EQ(figures(report("payables-ageing")),
+              (Figures{{"Total", -chartAccount("payables")["balance"].get<std::int64_t>()}}));
+    EXPECT_EQ(figures(report("tax-summary")),
+              (Figures{{"Total", -chartAccount("output_tax")["balance"].get<std::int64_t>()}}));
+    EXPECT_EQ(figures(report("stock-vs-ledger")),
+              (Figures{{"Total", chartAccount("inventory")["balance"].get<std::int64_t>()}}));
 }
 
 // Every expense owed to a supplier is a bill on the supplier's statement, by date, and one the
