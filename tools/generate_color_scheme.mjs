@@ -28,7 +28,12 @@ if (version !== PINNED_VERSION) {
     process.exit(1);
 }
 const mcu = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);
-const { Hct, SchemeTonalSpot, MaterialDynamicColors, DynamicColor } = mcu;
+const { Hct, SchemeTonalSpot, MaterialDynamicColors, DynamicColor, TonalPalette } = mcu;
+
+// The tones of a status whose hue is their own, not the brand's: each is given by its light
+// theme text colour. The dark theme draws them as the scheme draws its error container: the
+// hue's tone 30 as background and tone 90 as text.
+const FIXED_HUE_TONES = { success: 0xff1f7a4d, warning: 0xff9a6400 };
 
 // Every role the library defines, in its own order; the palettes' key colours are inputs, not roles.
 const roles = Object.getOwnPropertyNames(MaterialDynamicColors).filter(
@@ -61,6 +66,18 @@ const lines = [
     'inline constexpr ColorScheme generatedDarkScheme{',
     ...values(scheme(true)),
     '};',
+    '',
+    '// The dark theme\'s container of a status tone of a fixed hue, and its text.',
+    'struct ToneContainer {',
+    '    std::uint32_t container = 0;',
+    '    std::uint32_t onContainer = 0;',
+    '};',
+    '',
+    ...Object.entries(FIXED_HUE_TONES).flatMap(([name, textColor]) => {
+        const palette = TonalPalette.fromInt(textColor);
+        const constant = 'dark' + name[0].toUpperCase() + name.slice(1) + 'Container';
+        return [`inline constexpr ToneContainer ${constant}{${hex(palette.tone(30))}, ${hex(palette.tone(90))}};`];
+    }),
     '',
     '} // namespace pos::app',
     '',

@@ -8,8 +8,8 @@ namespace pos::app {
 QColor ColorRef::resolve(const AppTheme& theme, const QColor& inherited) const
 {
     QColor color = m_kind == Kind::role ? argb(theme.colors.*m_role)
-        : m_kind == Kind::fixed         ? argb(m_fixed)
-                                        : inherited;
+        : m_kind == Kind::fixed ? argb(theme.brightness == Brightness::dark ? m_fixedDark : m_fixed)
+                                : inherited;
     if (m_opacity < 1.0)
         color.setAlphaF(static_cast<float>(color.alphaF() * m_opacity));
     return color;

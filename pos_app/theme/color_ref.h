@@ -18,10 +18,18 @@ public:
 
     // The colour the widget inherits (its palette's text colour).
     ColorRef() = default;
-    static ColorRef role(Role role, double opacity = 1.0) { return {Kind::role, role, 0, opacity}; }
+    static ColorRef role(Role role, double opacity = 1.0)
+    {
+        return {Kind::role, role, 0, 0, opacity};
+    }
     static ColorRef fixed(std::uint32_t argb, double opacity = 1.0)
     {
-        return {Kind::fixed, nullptr, argb, opacity};
+        return {Kind::fixed, nullptr, argb, argb, opacity};
+    }
+    // A fixed colour that the dark theme draws in a colour of its own.
+    static ColorRef fixedByBrightness(std::uint32_t light, std::uint32_t dark)
+    {
+        return {Kind::fixed, nullptr, light, dark, 1.0};
     }
 
     bool isInherited() const { return m_kind == Kind::inherited; }
@@ -32,14 +40,15 @@ public:
 
 private:
     enum class Kind { inherited, role, fixed };
-    ColorRef(Kind kind, Role role, std::uint32_t fixed, double opacity)
-        : m_kind(kind), m_role(role), m_fixed(fixed), m_opacity(opacity)
+    ColorRef(Kind kind, Role role, std::uint32_t fixed, std::uint32_t fixedDark, double opacity)
+        : m_kind(kind), m_role(role), m_fixed(fixed), m_fixedDark(fixedDark), m_opacity(opacity)
     {
     }
 
     Kind m_kind = Kind::inherited;
     Role m_role = nullptr;
     std::uint32_t m_fixed = 0;
+    std::uint32_t m_fixedDark = 0;
     double m_opacity = 1.0;
 };
 

@@ -165,4 +165,13 @@ inline constexpr ColorScheme generatedDarkScheme{
     .onTertiaryFixedVariant = 0xFF52405F,
 };
 
+// The dark theme's container of a status tone of a fixed hue, and its text.
+struct ToneContainer {
+    std::uint32_t container = 0;
+    std::uint32_t onContainer = 0;
+};
+
+inline constexpr ToneContainer darkSuccessContainer{0xFF00522F, 0xFF9EF5BE};
+inline constexpr ToneContainer darkWarningContainer{0xFF633F00, 0xFFFFDDB5};
+
 } // namespace pos::app

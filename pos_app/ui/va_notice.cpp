@@ -56,9 +56,9 @@ void VaNotice::changeEvent(QEvent* event)
     RoundedBox::changeEvent(event);
 }
 
-// The tone's background is light in both themes, so a button drawn on it takes the tone's
-// foreground rather than the theme's text colour, which would vanish on it in the dark theme. A
-// button filled with a colour of its own keeps its own text colour, made to be read on that fill.
+// A button drawn on the tone's background takes the tone's foreground, made to be read on it,
+// rather than the theme's text colour, which need not be. A button filled with a colour of its
+// own keeps its own text colour, made to be read on that fill.
 void VaNotice::colourAction()
 {
     if (!m_action)

@@ -29,11 +29,14 @@ ToneColors toneColors(VaTone tone)
 {
     switch (tone) {
     case VaTone::success:
-        return {ColorRef::fixed(0xFFEAF6FF), ColorRef::fixed(0xFF1F7A4D)};
+        return {ColorRef::fixedByBrightness(0xFFEAF6FF, darkSuccessContainer.container),
+                ColorRef::fixedByBrightness(0xFF1F7A4D, darkSuccessContainer.onContainer)};
     case VaTone::warning:
-        return {ColorRef::fixed(0xFFFFF6E0), ColorRef::fixed(0xFF9A6400)};
+        return {ColorRef::fixedByBrightness(0xFFFFF6E0, darkWarningContainer.container),
+                ColorRef::fixedByBrightness(0xFF9A6400, darkWarningContainer.onContainer)};
     case VaTone::danger:
-        return {ColorRef::fixed(0xFFFDECEA), ColorRef::fixed(0xFFB3261E)};
+        return {ColorRef::fixedByBrightness(0xFFFDECEA, generatedDarkScheme.errorContainer),
+                ColorRef::fixedByBrightness(0xFFB3261E, generatedDarkScheme.onErrorContainer)};
     case VaTone::neutral:
         return {ColorRef::role(&ColorScheme::surfaceContainer),
                 ColorRef::role(&ColorScheme::onSurfaceVariant)};

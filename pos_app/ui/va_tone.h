@@ -22,8 +22,9 @@ struct ToneColors {
     ColorRef foreground;
 };
 
-// Three tones have fixed colours, the same in the light and the dark theme; neutral and info
-// follow the theme's roles.
+// Three tones have hues of their own: fixed light colours, and in the dark theme dark containers
+// of the same hue with light text, read at no less contrast. Neutral and info follow the
+// theme's roles.
 ToneColors toneColors(VaTone tone);
 
 // (background, foreground) of `tone` in the theme that `context` is drawn in.

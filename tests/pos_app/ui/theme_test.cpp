@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace pos::test {
@@ -96,26 +98,50 @@ TEST(AppThemeText, TypeScaleIsThe2021SetWithTheBrandChanges)
                                      "Noto Sans Devanagari", "Noto Sans CJK SC"));
 }
 
-TEST(AppThemeColors, FixedToneColoursAreTheSameInBothThemesAndTheOthersFollowTheRoles)
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+            0.0722 * channel(c.blueF());
+    };
+    const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST(AppThemeColors,
+     ToneColoursAreFixedInTheLightThemeDarkContainersInTheDarkAndTheOthersFollowTheRoles)
 {
     QWidget light;
     QWidget dark;
     applyTheme(AppTheme::light(brandingProvider()), light);
     applyTheme(AppTheme::dark(brandingProvider()), dark);
+    const ColorScheme& darkRoles = themeOf(&dark).colors;
     struct Case {
         VaTone tone;
         std::uint32_t background;
         std::uint32_t foreground;
+        std::uint32_t darkBackground;
+        std::uint32_t darkForeground;
     } const fixed[] = {
-        {VaTone::success, 0xFFEAF6FF, 0xFF1F7A4D},
-        {VaTone::warning, 0xFFFFF6E0, 0xFF9A6400},
-        {VaTone::danger, 0xFFFDECEA, 0xFFB3261E},
+        {VaTone::success, 0xFFEAF6FF, 0xFF1F7A4D, 0xFF00522F, 0xFF9EF5BE},
+        {VaTone::warning, 0xFFFFF6E0, 0xFF9A6400, 0xFF633F00, 0xFFFFDDB5},
+        {VaTone::danger, 0xFFFDECEA, 0xFFB3261E, darkRoles.errorContainer,
+         darkRoles.onErrorContainer},
     };
     for (const Case& c : fixed) {
         SCOPED_TRACE(toString(c.tone).toStdString());
-        const auto expected = std::pair(argb(c.background), argb(c.foreground));
-        EXPECT_EQ(VaStatusPill::colors(&light, c.tone), expected);
-        EXPECT_EQ(VaStatusPill::colors(&dark, c.tone), expected);
+        const auto inLight = VaStatusPill::colors(&light, c.tone);
+        const auto inDark = VaStatusPill::colors(&dark, c.tone);
+        EXPECT_EQ(inLight, std::pair(argb(c.background), argb(c.foreground)));
+        EXPECT_EQ(inDark, std::pair(argb(c.darkBackground), argb(c.darkForeground)));
+        EXPECT_LT(inDark.first.lightnessF(), argb(darkRoles.onSurface).lightnessF() / 2)
+            << "a dark pill on the dark page";
+        EXPECT_GE(contrast(inDark.first, inDark.second), contrast(inLight.first, inLight.second))
+            << "read at least as easily as in the light theme";
     }
     const ColorScheme& d = themeOf(&dark).colors;
     EXPECT_EQ(VaStatusPill::colors(&dark, VaTone::neutral),
