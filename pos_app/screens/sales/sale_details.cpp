@@ -108,12 +108,17 @@ SaleWhenTexts saleWhenTexts(const AppLocalizations& l, DateTime when)
 
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when)
 {
+    return saleSubtitleText(l, registerName, saleWhenTexts(l, when));
+}
+
+QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName,
+                         const SaleWhenTexts& when)
+{
     // The register's name as one piece: whatever its script and the marks it holds, the date and
     // time beside it keep their places in either direction.
-    const SaleWhenTexts shown = saleWhenTexts(l, when);
     return l.saleSubtitle({.registerName = nameIsolated(QString::fromStdString(registerName)),
-                           .date = ltrIsolated(shown.date),
-                           .time = ltrIsolated(shown.time)});
+                           .date = ltrIsolated(when.date),
+                           .time = ltrIsolated(when.time)});
 }
 
 SaleDetails::SaleDetails(const StoreSaleView& sale, QWidget* parent) : QWidget(parent)

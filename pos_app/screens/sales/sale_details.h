@@ -25,6 +25,8 @@ struct SaleWhenTexts {
 SaleWhenTexts saleWhenTexts(const AppLocalizations& l, DateTime when);
 // "Register · date time".
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when);
+QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName,
+                         const SaleWhenTexts& when);
 
 // Read-only: when and where, the voided mark, each line with what came back of it, the total
 // and the payments.

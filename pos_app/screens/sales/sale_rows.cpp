@@ -71,21 +71,21 @@ public:
     const std::string& saleId() const { return m_sale.id; }
     bool isFilled() const { return m_filled; }
     bool isEmpty() const { return isHidden() && m_sale == SaleSummary{}; }
-    // Shows the texts of the sale assigned.
-    void fill(const AppLocalizations& l)
+    DateTime occurredAt() const { return m_sale.occurredAt; }
+    // Shows the texts of the sale assigned; `when` are those of its time.
+    void fill(const AppLocalizations& l, const SaleWhenTexts& when)
     {
         m_filled = true;
         m_number->setText(QString::fromStdString(m_sale.number));
         m_total->setText(moneyText(m_sale.total));
         if (m_voidedChip) {
-            m_subtitle->setText(saleSubtitleText(l, m_sale.registerName, m_sale.occurredAt));
+            m_subtitle->setText(saleSubtitleText(l, m_sale.registerName, when));
             m_voidedChip->setText(l.saleVoided());
             m_voidedChip->setVisible(m_sale.voided);
             keepWholeInTooltips({m_number, m_subtitle});
             return;
         }
         m_register->setText(QString::fromStdString(m_sale.registerName));
-        const SaleWhenTexts when = saleWhenTexts(l, m_sale.occurredAt);
         m_date->setText(ltrIsolated(when.date));
         m_time->setText(ltrIsolated(when.time));
         // Only when it changes: even the same colour set again repaints the cell.
@@ -247,8 +247,19 @@ bool SaleRows::fillIfInSight(SaleRow* row)
 {
     if (!m_texts || row->isFilled() || row->isHidden() || !inSight(row))
         return false;
-    row->fill(*m_texts);
+    row->fill(*m_texts, whenTexts(row->occurredAt()));
     return widens(row);
+}
+
+const SaleWhenTexts& SaleRows::whenTexts(DateTime when)
+{
+    // Held for a few pages of sales at most.
+    if (m_whenTexts.size() >= 4 * StoreDocuments::recentLimit)
+        m_whenTexts.clear();
+    auto found = m_whenTexts.find(when);
+    if (found == m_whenTexts.end())
+        found = m_whenTexts.emplace(when, saleWhenTexts(*m_texts, when)).first;
+    return found->second;
 }
 
 bool SaleRows::fillInSight()
@@ -316,9 +327,11 @@ void SaleRows::show(const AppLocalizations& l, const std::vector<SaleSummary>& s
         m_rows.clear();
         m_form = form;
     }
-    if (m_texts && m_texts->localeName() != l.localeName())
+    if (m_texts && m_texts->localeName() != l.localeName()) {
         for (SaleRow* row : m_rows)
             row->unfill();
+        m_whenTexts.clear();
+    }
     m_texts = l;
     m_column->setSpacing(form == SaleRowForm::table ? 0
                                                     : (form == SaleRowForm::tabletCard ? 12 : 8));

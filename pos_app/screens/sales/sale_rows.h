@@ -5,10 +5,12 @@
 #pragma once
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/state/pos_state.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,7 @@ private:
     bool fillIfInSight(SaleRow* row);
     bool inSight(const SaleRow* row) const;
     bool widens(const SaleRow* row) const;
+    const SaleWhenTexts& whenTexts(DateTime when);
 
     QVBoxLayout* m_column;
     std::function<void(const std::string&)> m_open;
@@ -67,6 +70,9 @@ private:
     // (its date, register and status), and a sale listed again, one row up or down after a
     // keystroke or a new sale, finds its texts laid out.
     std::shared_ptr<SharedTextLines> m_sharedLines;
+    // The date and time texts of the sales listed, in the rows' language: a keystroke lists
+    // mostly sales the one before listed, and each text made anew reads the time zone again.
+    std::map<DateTime, SaleWhenTexts> m_whenTexts;
 };
 
 } // namespace pos::app

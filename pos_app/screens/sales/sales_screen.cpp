@@ -201,6 +201,10 @@ void SalesScreen::salesChanged()
 void SalesScreen::showRegisters(const std::vector<std::string>& names)
 {
     m_registers->setVisible(names.size() >= 2);
+    // A hidden choice keeps the names it last showed: a search that lists one register between
+    // two that list the same few would otherwise refill it twice.
+    if (m_registers->isHidden())
+        return;
     const AppLocalizations l = AppLocalizations::of(this);
     QStringList items{l.allRegisters()};
     for (const std::string& name : names)

@@ -177,6 +177,17 @@ TEST_F(SalesScreenTest, RegisterChoiceOnlyWithTwoRegistersAndResetWhenOneGoes)
     storeOtherSales(Json::array());
     EXPECT_TRUE(showsRows({local}));
     EXPECT_EQ(findOrNull(QStringLiteral("sales-register")), nullptr);
+
+    // Shown again, it lists the registers listed now, not those it showed before it hid.
+    storeOtherSales(
+        Json::array({otherSale("s-side", "S-1", "2026-03-09T11:00:00Z", 300, false, "Side")}));
+    ASSERT_TRUE(showsRows({local, "s-side"}));
+    registers = find<QComboBox>(QStringLiteral("sales-register"));
+    ASSERT_NE(registers, nullptr);
+    EXPECT_EQ(registers->count(), 3);
+    EXPECT_EQ(registers->findText(QStringLiteral("Back")), -1);
+    EXPECT_GT(registers->findText(QStringLiteral("Side")), 0);
+    EXPECT_EQ(registers->currentIndex(), 0);
 }
 
 TEST_F(SalesScreenTest, PaneWhenWideDialogOtherwiseAndNoSelectedCardOnAPhone)
