@@ -349,7 +349,9 @@ void stockWritesPerLine(benchmark::State& state)
     if (state.range(0) == 0)
         connection.exec("DROP INDEX " + stockIndex);
     double commitMs = 0;
-    int sale = 0;
+    // Counted across runs, so each write changes its row: SQLite skips a row written again
+    // unchanged.
+    static int sale = 0;
     {
         auto update =
             connection.prepare("UPDATE stock_levels SET quantity = ? WHERE variant_id = ?");
