@@ -3,17 +3,24 @@
 // pharmacy-like names.
 #include "bench/catalog_seed.h"
 #include "pos_app/data/database.h"
+#include "pos_app/data/database_worker.h"
+#include "pos_app/data/schema.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/catalog_query.h"
 #include "tests/support/database_fixture.h"
 
 #include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
 #include <sqlcipher/sqlite3.h>
+
+#include <QEventLoop>
+#include <QThread>
 
 #include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -181,6 +188,44 @@ void catalogItems(benchmark::State& state, const std::string& search, const Cate
     count(state, rows, search, category);
 }
 
+// Catalog::items taken apart: its worker-side read (catalogItemsOn) awaited as Catalog::items
+// awaits it, with the time from the caller's submission until the worker starts the job
+// (queuedMs), the job itself (jobMs: the plan, the statement and the items made of its rows),
+// from its end until the caller resumes with the items (backMs), and the rest of the iteration
+// (afterMs: the items freed, the bench's event loop left).
+void catalogItemsTakenApart(benchmark::State& state, const std::string& search,
+                            const Category& category)
+{
+    double queued = 0, job = 0, back = 0, after = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        double submitted = 0, started = 0, ended = 0, resumed = 0;
+        auto read = [&]() -> QCoro::Task<std::size_t> {
+            submitted = wallMs();
+            const auto items = co_await fixture().db->run([&](SqliteConnection& connection) {
+                started = wallMs();
+                auto made = pos::app::catalogItemsOn(connection, search, category);
+                ended = wallMs();
+                return made;
+            });
+            resumed = wallMs();
+            co_return items.size();
+        };
+        rows = pos::test::awaitTask(read());
+        const double done = wallMs();
+        queued += started - submitted;
+        job += ended - started;
+        back += resumed - ended;
+        after += done - resumed;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["queuedMs"] = queued / iterations;
+    state.counters["jobMs"] = job / iterations;
+    state.counters["backMs"] = back / iterations;
+    state.counters["afterMs"] = after / iterations;
+    count(state, rows, search, category);
+}
+
 // Catalog::items the first time after a write: one or two characters probe the search index
 // again after a write to a table the probe reads (a variant's price: its search row is written
 // again), and keep their probe through a sale's (a stock row).
@@ -224,6 +269,116 @@ void emptyJob(benchmark::State& state)
             pos::test::awaitTask(fixture().db->run([](SqliteConnection&) { return 0; })));
 }
 
+// A thread that waits for its jobs in a Qt event loop, as a QThread does, where the database's
+// worker waits on a condition variable: the two ways a job can wake its thread, compared.
+class EventLoopThread {
+public:
+    EventLoopThread()
+    {
+        m_receiver.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~EventLoopThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void post(std::function<void()> job)
+    {
+        QMetaObject::invokeMethod(&m_receiver, std::move(job), Qt::QueuedConnection);
+    }
+
+private:
+    QThread m_thread;
+    QObject m_receiver;
+};
+
+// One empty job on `worker`, answered on this thread as the database answers (a queued call to an
+// object of this thread), after this thread has slept the argument's microseconds, so both threads'
+// cores may have gone idle: the time until the job starts (queuedMs) and from then until this
+// thread runs the answer (backMs); the figure is their sum.
+template <class Worker>
+void hopAfterIdle(benchmark::State& state, Worker& worker)
+{
+    double queued = 0, back = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+        QEventLoop loop;
+        double submitted = wallMs(), started = 0, answered = 0;
+        worker.post([&] {
+            started = wallMs();
+            QMetaObject::invokeMethod(
+                &loop,
+                [&] {
+                    answered = wallMs();
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        queued += started - submitted;
+        back += answered - started;
+        state.SetIterationTime((answered - submitted) / 1e3);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["queuedMs"] = queued / iterations;
+    state.counters["backMs"] = back / iterations;
+}
+
+void hopToConditionVariable(benchmark::State& state)
+{
+    pos::app::DatabaseWorker worker;
+    hopAfterIdle(state, worker);
+}
+
+void hopToEventLoop(benchmark::State& state)
+{
+    EventLoopThread worker;
+    hopAfterIdle(state, worker);
+}
+
+// A sale's stock writes on the large catalogue: ten lines' stock levels set in one transaction,
+// the figure per line (the updates alone; their commit, fsync'd, beside it as commitMs), with the
+// listing's stock index (1) and without it (0: dropped on the bench's own connection for the run
+// and made again after).
+void stockWritesPerLine(benchmark::State& state)
+{
+    constexpr int lines = 10;
+    auto& connection = *fixture().direct;
+    const std::string stockIndex = "stock_levels_quantity";
+    if (state.range(0) == 0)
+        connection.exec("DROP INDEX " + stockIndex);
+    double commitMs = 0;
+    // Counted across runs, so each write changes its row: SQLite skips a row written again
+    // unchanged.
+    static int sale = 0;
+    {
+        auto update =
+            connection.prepare("UPDATE stock_levels SET quantity = ? WHERE variant_id = ?");
+        for (auto _ : state) {
+            connection.exec("BEGIN IMMEDIATE");
+            const double start = wallMs();
+            for (int line = 0; line < lines; ++line) {
+                const int product = (sale * lines + line) * 7919 % pos::bench::productCount;
+                update.bind(1, std::to_string(sale % 90 + 10) + ".000")
+                    .bind(2, pos::bench::variantId(product, line % pos::bench::variantsPerProduct))
+                    .step();
+                update.reset();
+            }
+            const double updated = wallMs();
+            connection.exec("COMMIT");
+            commitMs += wallMs() - updated;
+            state.SetIterationTime((updated - start) / 1e3 / lines);
+            ++sale;
+        }
+    }
+    state.counters["commitMs"] = commitMs / static_cast<double>(state.iterations());
+    if (state.range(0) == 0)
+        for (const auto& statement : pos::app::listingIndexStatements())
+            if (statement.find(stockIndex) != std::string::npos)
+                connection.exec(statement);
+}
+
 // Catalog::items with the cache of the argument (MiB), cold at first: what memory buys.
 void catalogItemsWithCache(benchmark::State& state, const std::string& search)
 {
@@ -258,6 +413,9 @@ const Category syrups = "Syrup";
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseRealTime();                                                                           \
     BENCHMARK_CAPTURE(catalogItems, name, search, category)                                        \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(catalogItemsTakenApart, name, search, category)                              \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseRealTime()
 
@@ -306,6 +464,23 @@ BENCHMARK_CAPTURE(catalogItemsAfterAWrite, two_chars_after_catalogue, std::strin
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(emptyJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+// How long the caller sleeps before each hop (µs): not at all, and about a short and a long job;
+// a fixed count, since the sleeps are not timed.
+void idleTimes(benchmark::internal::Benchmark* hop)
+{
+    hop->Arg(0)->Arg(200)->Arg(1000)->Arg(5000)->Iterations(100);
+    hop->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+BENCHMARK(hopToConditionVariable)->Apply(idleTimes);
+BENCHMARK(hopToEventLoop)->Apply(idleTimes);
 BENCHMARK(catalogWritten)->Iterations(1);
+// Last: it writes the catalogue's stock, which other connections then see as a change.
+// A fixed count: the figure, per line, is small beside each sale's commit.
+BENCHMARK(stockWritesPerLine)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace

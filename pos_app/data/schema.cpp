@@ -227,10 +227,6 @@ std::vector<std::string> readIndexStatements()
         "WHERE is_active = 1 AND approval_status = 'approved'",
         "CREATE INDEX IF NOT EXISTS variants_sellable ON variants "
         "(product_id, name, id, sku, price, is_active) WHERE is_active = 1",
-        // A search that reads its matches in the index's order tests each match's product
-        // (sellable, of the category) on this index alone, without the product's row.
-        "CREATE INDEX IF NOT EXISTS products_sellable_by_id ON products (id, category_id) "
-        "WHERE is_active = 1 AND approval_status = 'approved'",
         // One or two characters are found through the search index's three-character terms,
         // save where they end a variant's name or SKU, or one ends a product's name: these
         // find those ends, folded as LIKE does.
@@ -264,6 +260,18 @@ void addReadIndexes(SqliteConnection& connection)
     }
 }
 
+std::vector<std::string> listingIndexStatements()
+{
+    return {
+        // A search that reads its matches in the index's order tests each match's product
+        // (sellable, of the category) here, and a listing reads the columns it lists from it.
+        "CREATE INDEX products_sellable_by_id ON products "
+        "(id, category_id, name, tax_id, tax_inclusive, is_active, approval_status) "
+        "WHERE is_active = 1 AND approval_status = 'approved'",
+        "CREATE INDEX stock_levels_quantity ON stock_levels (variant_id, quantity)",
+    };
+}
+
 std::vector<std::string> createStatements()
 {
     std::vector<std::string> statements;
@@ -273,6 +281,7 @@ std::vector<std::string> createStatements()
     statements.push_back("CREATE INDEX outbox_state ON outbox (state, seq)");
     append(statements, catalogSearchStatements());
     append(statements, salesSearchStatements());
+    append(statements, listingIndexStatements());
     return statements;
 }
 
@@ -303,6 +312,11 @@ std::vector<std::string> upgradeStatements(int from)
     if (from >= 5 && from < 11) {
         append(statements, dropCatalogSearchStatements());
         append(statements, catalogSearchStatements());
+    }
+    if (from < 12) {
+        // Until schema 12 every open made the narrower product index of the search by id.
+        statements.push_back("DROP INDEX IF EXISTS products_sellable_by_id");
+        append(statements, listingIndexStatements());
     }
     return statements;
 }

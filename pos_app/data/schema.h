@@ -10,7 +10,7 @@ namespace pos::app {
 
 class SqliteConnection;
 
-constexpr int currentSchemaVersion = 11;
+constexpr int currentSchemaVersion = 12;
 
 // Test seam: called before each statement of the create and upgrade steps (a test can stop the
 // process there, or throw to make the step fail).
@@ -19,7 +19,7 @@ struct SchemaHooks {
 };
 
 // Brings the file to the current schema: the create step for version 0, the upgrade blocks
-// for 1 to 10, nothing for the current version. The steps and the user_version write share one
+// for 1 to 11, nothing for the current version. The steps and the user_version write share one
 // transaction, so a crash or failure leaves the file exactly as it was. Throws for a newer file.
 void migrateSchema(SqliteConnection& connection, const SchemaHooks& hooks = {});
 
@@ -71,6 +71,11 @@ std::string catalogSearchMayBeOf(const std::string& searchRow, const std::string
 std::vector<std::string> salesSearchStatements();
 // Removes the indexes of schemas 6 to 9 (keyed by the source's rowid alone, then oldest first).
 std::vector<std::string> dropSalesSearchStatements();
+
+// The indexes a listing reads its matches' products (by id, sellable) and stock levels (by
+// variant) from, each entry holding the columns listed, so a match costs one seek in each rather
+// than an index entry and a table row. Every stock write updates its entry as well.
+std::vector<std::string> listingIndexStatements();
 
 // Indexes that only make reads faster, made at every open when missing, after the schema
 // step and in one transaction. They are not part of the versioned schema: a file with or

@@ -36,13 +36,6 @@ std::vector<CatalogItem> readItems(SqliteConnection& connection, const CatalogSt
     return items;
 }
 
-std::vector<CatalogItem> searchedItems(SqliteConnection& connection, const std::string& text,
-                                       const std::optional<std::string>& categoryId)
-{
-    return readItems(connection, chosenItemsStatement(connection, text, categoryId),
-                     Catalog::maxItems);
-}
-
 std::vector<Category> allCategories(SqliteConnection& connection, const GeneratedDatabase& tables)
 {
     const auto& table = tables.categories();
@@ -51,12 +44,19 @@ std::vector<Category> allCategories(SqliteConnection& connection, const Generate
 
 } // namespace
 
+std::vector<CatalogItem> catalogItemsOn(SqliteConnection& connection, std::string_view search,
+                                        const std::optional<std::string>& categoryId)
+{
+    return readItems(connection, chosenItemsStatement(connection, search, categoryId),
+                     Catalog::maxItems);
+}
+
 QCoro::Task<std::vector<CatalogItem>> Catalog::items(std::string search,
                                                      std::optional<std::string> categoryId)
 {
     const std::string text = searchText(search);
     co_return co_await m_database.run([&text, &categoryId](SqliteConnection& connection) {
-        return searchedItems(connection, text, categoryId);
+        return catalogItemsOn(connection, text, categoryId);
     });
 }
 
@@ -72,7 +72,7 @@ QCoro::Task<CatalogListing> Catalog::listing(std::string search,
     const std::string text = searchText(search);
     co_return co_await m_database.run([&](SqliteConnection& connection) {
         return CatalogListing{allCategories(connection, m_database),
-                              searchedItems(connection, text, categoryId)};
+                              catalogItemsOn(connection, text, categoryId)};
     });
 }
 

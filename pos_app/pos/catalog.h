@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pos::app {
@@ -22,6 +23,11 @@ struct CatalogListing {
 
 // What the till sells from: the active variants of active, approved products, searched by name,
 // SKU or barcode, narrowed by category, and turned into cart lines. Reads only.
+// What Catalog::items reads on the database's worker: the items of the search, whose text is
+// already trimmed and without control characters.
+std::vector<CatalogItem> catalogItemsOn(SqliteConnection& connection, std::string_view search,
+                                        const std::optional<std::string>& categoryId);
+
 class Catalog {
 public:
     static constexpr std::size_t maxItems = 200;

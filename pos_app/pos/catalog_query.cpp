@@ -24,22 +24,29 @@ constexpr std::string_view rowColumns =
     "v.name AS variant_name ";
 constexpr std::string_view variantsFirst =
     "FROM variants v JOIN products p ON p.id = v.product_id ";
+// Where the variants lead, each one's product is read from the index of the sellable products by
+// id, which holds every column a listing reads of it (SQLite, knowing the table's key unique,
+// would rather read the key's index and then the row).
+constexpr std::string_view productOfVariant =
+    "CROSS JOIN products p INDEXED BY products_sellable_by_id ON p.id = v.product_id ";
 // The variants found first lead (their rowids or ids are known), so a category is tested on
 // each rather than walked.
-constexpr std::string_view foundFirst =
-    "FROM variants v CROSS JOIN products p ON p.id = v.product_id ";
+const std::string foundFirst = "FROM variants v " + std::string(productOfVariant);
 // The variant of each full-text match: the index's rowid is its own key, not the variant's.
 const std::string matchedVariant = catalogSearchVariantRow("rowid");
 // The full-text matches lead, so a category is tested on each match rather than walked.
 const std::string fullTextFirst = "FROM catalog_search cs CROSS JOIN variants v ON v.rowid = " +
-    catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id ";
+    catalogSearchVariantRow("cs.rowid") + " " + std::string(productOfVariant);
 // SQLite keeps the written order of a CROSS JOIN: products are the outer loop, read in name
 // order through their index, so the listing stops after 200 rows; only variants of products
 // of one name are sorted among themselves.
 constexpr std::string_view productsFirst =
     "FROM products p CROSS JOIN variants v ON v.product_id = p.id ";
+// A variant's stock is read from the index that holds its quantity, not the key's index and the
+// row.
 constexpr std::string_view joins =
-    "LEFT JOIN taxes t ON t.id = p.tax_id LEFT JOIN stock_levels s ON s.variant_id = v.id ";
+    "LEFT JOIN taxes t ON t.id = p.tax_id "
+    "LEFT JOIN stock_levels s INDEXED BY stock_levels_quantity ON s.variant_id = v.id ";
 constexpr std::string_view sellable =
     "WHERE v.is_active = 1 AND p.is_active = 1 AND p.approval_status = 'approved'";
 constexpr std::string_view inCategory = " AND p.category_id = ?";
@@ -101,7 +108,7 @@ const std::string streamedKeys = "SELECT rowid, " + matchedVariant +
 // first told by the bits of the match's key, so only the matches that may be of it are joined.
 const std::string streamedMatches = "SELECT cs.rowid, v.rowid FROM catalog_search cs CROSS JOIN "
                                     "variants v ON v.rowid = " +
-    catalogSearchVariantRow("cs.rowid") + " CROSS JOIN products p ON p.id = v.product_id " +
+    catalogSearchVariantRow("cs.rowid") + " " + std::string(productOfVariant) +
     std::string(sellable) + " AND catalog_search MATCH ?";
 // The same matches where the condition may fail only on those of texts that are not plain: only
 // they are joined to their variant and product to test it.
@@ -705,9 +712,8 @@ CatalogStatement inSearchOrder(SqliteConnection& connection, std::string_view se
     if (!isShort(search)) {
         const FullTextRows found = fullTextRows(connection, search, !categoryId);
         if (found.whole)
-            return listing(
-                {variantsFirst, std::string(streamedOrBarcode), {found.rows.text(), text}},
-                categoryId);
+            return listing({foundFirst, std::string(streamedOrBarcode), {found.rows.text(), text}},
+                           categoryId);
         const RowList rows =
             categoryId ? streamed(connection, {fullTextPhrase(search)}, categoryId) : found.rows;
         // The barcode's variants are a few at most.

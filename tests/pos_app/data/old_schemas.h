@@ -338,4 +338,12 @@ inline std::vector<std::string> schemaVersion7SalesSearch()
     return statements;
 }
 
+// The product index by id that every open of schema 11 added (a read index then): the search
+// tested each match's product on it, and read the listed columns from the product's row.
+inline std::string schemaVersion11ProductsById()
+{
+    return "CREATE INDEX IF NOT EXISTS products_sellable_by_id ON products (id, category_id) "
+           "WHERE is_active = 1 AND approval_status = 'approved'";
+}
+
 } // namespace pos::test

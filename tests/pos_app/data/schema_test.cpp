@@ -111,10 +111,14 @@ void writeOldFile(const std::filesystem::path& file, int version)
     if (version >= 8) {
         for (auto& s : dropCatalogSearchStatements())
             statements.push_back(s);
-        for (auto& s :
-             version == 8 ? schemaVersion8CatalogueSearch() : schemaVersion9CatalogueSearch())
+        const auto search = version == 8 ? schemaVersion8CatalogueSearch()
+            : version < 11               ? schemaVersion9CatalogueSearch()
+                                         : catalogSearchStatements();
+        for (auto& s : search)
             statements.push_back(s);
     }
+    if (version == 11)
+        statements.push_back(schemaVersion11ProductsById());
     for (const auto& s : statements)
         c.exec(s);
     for (const auto& s : catalogueRows)
@@ -151,6 +155,13 @@ std::vector<std::string> inTurn(std::initializer_list<std::vector<std::string>> 
 std::vector<std::string> rekeyedCatalogueSearch()
 {
     return inTurn({dropCatalogSearchStatements(), catalogSearchStatements()});
+}
+
+// What every file before schema 12 gains: the listing's covering indexes, the narrower product
+// index that its opens made replaced.
+std::vector<std::string> listingIndexes()
+{
+    return inTurn({{"DROP INDEX IF EXISTS products_sellable_by_id"}, listingIndexStatements()});
 }
 
 // The catalogue search's rows in the order of their keys, each with the id of the variant its
@@ -199,7 +210,8 @@ TEST(Schema, NewFileHasEveryTableIndexAndTrigger)
         EXPECT_THAT(schemaNames(c, "table"), IsSupersetOf(tables));
         EXPECT_THAT(
             schemaNames(c, "index"),
-            IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product"}));
+            IsSupersetOf({"barcodes_code", "outbox_state", "products_name", "variants_product",
+                          "products_sellable_by_id", "stock_levels_quantity"}));
         EXPECT_EQ(schemaNames(c, "trigger"), searchTriggers);
         EXPECT_EQ(c.firstInt64("PRAGMA user_version"), currentSchemaVersion);
         EXPECT_EQ(c.firstInt64("PRAGMA foreign_keys"), 1);
@@ -236,7 +248,7 @@ TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
-    EXPECT_EQ(ran, inTurn({catalogSearchStatements(), salesSearchStatements()}));
+    EXPECT_EQ(ran, inTurn({catalogSearchStatements(), salesSearchStatements(), listingIndexes()}));
 }
 
 TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
@@ -246,7 +258,7 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
     onWorker(*db, expectUpgradedSearches);
-    EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch()}));
+    EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch(), listingIndexes()}));
 }
 
 // Schema 6 keyed each sales number by its sale's rowid, schemas 7 to 9 oldest first; the upgrade
@@ -274,9 +286,9 @@ TEST(Schema, UpgradesVersion6To9FilesRekeyingTheSalesSearchNewestFirst)
             EXPECT_EQ(c.firstInt64("SELECT min(rowid) FROM sales_search"),
                       ((4294967296LL - 2) << 31) | 2);
         });
-        EXPECT_EQ(
-            ran,
-            inTurn({dropSalesSearchStatements(), salesSearchStatements(), file.catalogueSteps}));
+        EXPECT_EQ(ran,
+                  inTurn({dropSalesSearchStatements(), salesSearchStatements(), file.catalogueSteps,
+                          listingIndexes()}));
     }
 }
 
@@ -316,7 +328,7 @@ TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNa
         });
         EXPECT_EQ(ran,
                   inTurn({dropSalesSearchStatements(), salesSearchStatements(),
-                          rekeyedCatalogueSearch()}));
+                          rekeyedCatalogueSearch(), listingIndexes()}));
     }
 }
 
@@ -338,7 +350,42 @@ TEST(Schema, UpgradesVersion10FileTellingPlainSearchRowsByTheirKeys)
             (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3"}));
         EXPECT_EQ(c.firstInt64(plainRows), 3);
     });
-    EXPECT_EQ(ran, rekeyedCatalogueSearch());
+    EXPECT_EQ(ran, inTurn({rekeyedCatalogueSearch(), listingIndexes()}));
+}
+
+// The columns of an index, in order.
+std::vector<std::string> indexColumns(SqliteConnection& c, const std::string& index)
+{
+    std::vector<std::string> columns;
+    auto statement = c.prepare("SELECT name FROM pragma_index_info(?) ORDER BY seqno");
+    statement.bind(1, std::string_view(index));
+    while (statement.step())
+        columns.push_back(statement.text(0));
+    return columns;
+}
+
+// Schema 11 opened with the product index by id of its reads; the upgrade widens it to the columns
+// a listing reads and indexes each variant's stock with its quantity.
+TEST(Schema, UpgradesVersion11FileWithTheListingsCoveringIndexes)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 11);
+    {
+        auto old = openRaw(folder.file());
+        ASSERT_EQ(indexColumns(old, "products_sellable_by_id"),
+                  (std::vector<std::string>{"id", "category_id"}));
+    }
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        expectUpgradedSearches(c);
+        EXPECT_EQ(indexColumns(c, "products_sellable_by_id"),
+                  (std::vector<std::string>{"id", "category_id", "name", "tax_id", "tax_inclusive",
+                                            "is_active", "approval_status"}));
+        EXPECT_EQ(indexColumns(c, "stock_levels_quantity"),
+                  (std::vector<std::string>{"variant_id", "quantity"}));
+    });
+    EXPECT_EQ(ran, listingIndexes());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.

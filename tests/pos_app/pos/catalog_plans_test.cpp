@@ -316,6 +316,40 @@ TEST_F(CatalogPlans, MatchesAreStreamedInSearchOrderUnlessTooManyTermsBeginWithT
         EXPECT_EQ(planFor(search), plan) << search;
 }
 
+// How SQLite runs the statement, one line a step.
+std::string queryPlan(SqliteConnection& c, const CatalogStatement& query)
+{
+    auto statement = c.prepare("EXPLAIN QUERY PLAN " + query.sql);
+    std::string plan;
+    while (statement.step())
+        plan += statement.text(3) + "\n";
+    return plan;
+}
+
+// Where the variants lead, each listed match's product and stock level are read from one entry of
+// an index that holds every column read of them, never from an index entry and then the row:
+// streamed, found first, listed whole, within a category.
+TEST_F(CatalogPlans, AMatchsProductAndStockAreReadFromTheirIndexesAlone)
+{
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"Tab", std::nullopt}, {"Tablets", "tabs"}, {"Zenmi", std::nullopt},
+        {"zq", std::nullopt},  {"ib", "tabs"},      {"6000000000040", std::nullopt}};
+    for (const auto& [search, category] : cases) {
+        SCOPED_TRACE(search);
+        const std::string plan = read([&](SqliteConnection& c) {
+            return queryPlan(c, chosenItemsStatement(c, search, category));
+        });
+        EXPECT_THAT(plan, HasSubstr("USING COVERING INDEX stock_levels_quantity"));
+        EXPECT_THAT(plan, Not(HasSubstr("sqlite_autoindex_stock_levels")));
+        if (search != "6000000000040") { // the plain statement: SQLite joins as it chooses
+            EXPECT_THAT(plan, HasSubstr("USING COVERING INDEX products_sellable_by_id"));
+            EXPECT_THAT(plan, Not(HasSubstr("sqlite_autoindex_products")));
+        }
+    }
+}
+
 // The differential test would pass on two plans equally wrong: what a search lists is also
 // worked out from the seed itself, without SQL.
 std::vector<std::string> expectedNames(const std::function<bool(const std::string&)>& matches,
@@ -398,8 +432,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         return c.firstInt64("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                             "('products_sellable_by_name', 'products_sellable_by_category', "
                             "'variants_sellable', 'variants_name_end', 'variants_sku_end', "
-                            "'variants_name_last', 'variants_sku_last', 'products_name_last', "
-                            "'products_sellable_by_id')");
+                            "'variants_name_last', 'variants_sku_last', 'products_name_last')");
     };
     {
         auto raw = t::openRaw(folder.file());
@@ -415,7 +448,7 @@ TEST(CatalogReadIndexes, FileWithoutThemGainsThemAtOpenAndListsTheSame)
         }));
         EXPECT_FALSE(t::awaitTask(catalog.items(search)).empty());
     }
-    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 9);
+    EXPECT_EQ(t::awaitTask(db->run(indexCount)), 8);
     EXPECT_EQ(t::awaitTask(
                   db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
               currentSchemaVersion);

@@ -216,16 +216,15 @@ std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::S
         files));
 }
 
-// The file of a till of the previous schema: its catalogue search back in that schema's form.
+// The file of a till of the previous schema: its listing's indexes back in that schema's form.
 void downgradeToPreviousSchema(const std::filesystem::path& file)
 {
-    static_assert(app::currentSchemaVersion == 11, "the previous schema's form is schema 10's");
+    static_assert(app::currentSchemaVersion == 12, "the previous schema's form is schema 11's");
     SqliteConnection connection = openRaw(file);
-    for (const std::vector<std::string>& statements :
-         {app::dropCatalogSearchStatements(), schemaVersion9CatalogueSearch()})
-        for (const std::string& statement : statements)
-            connection.exec(statement);
-    connection.exec("PRAGMA user_version = 10");
+    connection.exec("DROP INDEX products_sellable_by_id");
+    connection.exec("DROP INDEX stock_levels_quantity");
+    connection.exec(schemaVersion11ProductsById());
+    connection.exec("PRAGMA user_version = 11");
 }
 
 // What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,
