@@ -4,12 +4,77 @@
 #include "pos_app/l10n/language_direction.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace pos::app {
+
+namespace {
+
+// A character the shaper turns into a glyph of its own, whose advance no character before it
+// changes, read left to right: the letters of the alphabets without joining forms or combining
+// marks, digits, spaces and punctuation.
+bool shapedAlone(QChar c)
+{
+    if (c.isSurrogate() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+        return false;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        break;
+    }
+    switch (c.script()) {
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Common:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Widths in the shaper's own unit, a 64th of a pixel, in which the painter's elision adds them.
+int inSixtyFourths(double width)
+{
+    return static_cast<int>(std::lround(width * 64));
+}
+
+struct Ellipsis {
+    QString text;
+    int width = 0; // in 64ths
+};
+
+// The ellipsis the painter's elision ends a cut text with: the main font's own, else three of
+// its full stops; none when the main font has neither (the painter then takes a fallback's).
+std::optional<Ellipsis> ellipsisOf(const QFont& font)
+{
+    const QRawFont main = QRawFont::fromFont(font);
+    for (const auto& [text, count] :
+         {std::pair{QStringLiteral("\u2026"), 1}, std::pair{QStringLiteral("..."), 3}}) {
+        const QList<quint32> glyph = main.glyphIndexesForString(text.left(1));
+        if (glyph.size() == 1 && glyph.front() != 0)
+            return Ellipsis{
+                text, count * inSixtyFourths(main.advancesForGlyphIndexes(glyph).front().x())};
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame)
 {
@@ -80,9 +145,13 @@ void TextLines::elideCutLine()
         return;
     // The layout's text holds line separators where the text had line breaks.
     const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
-    const QString rest =
-        m_layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
-    QString elided = QFontMetricsF(m_layout.font()).elidedText(rest, Qt::ElideRight, m_width);
+    std::optional<QString> found = cutFromLaidLine(last);
+    QString elided = found ? std::move(*found)
+                           : QFontMetricsF(m_layout.font())
+                                 .elidedText(m_layout.text()
+                                                 .mid(last.textStart())
+                                                 .replace(QChar::LineSeparator, QLatin1Char(' ')),
+                                             Qt::ElideRight, m_width);
     if (elided.isEmpty())
         return;
     // Laid out as a painter lays out one line of text it is asked to draw in a box: tabs and
@@ -100,6 +169,41 @@ void TextLines::elideCutLine()
     constexpr double unbounded = 0x01000000;
     m_cutLine.createLine().setLineWidth(unbounded);
     m_cutLine.endLayout();
+}
+
+std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
+{
+    // The painter's elision shapes the rest of the text again to find where to cut it: it keeps
+    // the characters whose advances, added from the line's start, stay below the width less the
+    // ellipsis. Where each character of the line is a glyph of its own, shaped as it would be
+    // alone, the laid-out line holds those advances already.
+    const QString& text = m_layout.text();
+    const int start = last.textStart();
+    const int length = last.textLength();
+    if (m_direction != Qt::LeftToRight || text.size() - start <= 1)
+        return std::nullopt;
+    // The character after the line too: it may kern with the line's last.
+    const int end = std::min<int>(start + length + 1, text.size());
+    for (int i = start; i < end; ++i)
+        if (!shapedAlone(text[i]))
+            return std::nullopt;
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : m_layout.glyphRuns(start, length))
+        glyphs += run.glyphIndexes().size();
+    if (glyphs != length)
+        return std::nullopt; // ligatures
+    const std::optional<Ellipsis> ellipsis = ellipsisOf(m_layout.font());
+    if (!ellipsis)
+        return std::nullopt;
+    // As the painter takes the width: cut to a 64th, not rounded.
+    const int available = static_cast<int>(m_width * 64) - ellipsis->width;
+    if (available < 0)
+        return QString();
+    const double lineStart = last.cursorToX(start);
+    for (int kept = 0; kept < length; ++kept)
+        if (inSixtyFourths(last.cursorToX(start + kept + 1) - lineStart) >= available)
+            return text.mid(start, kept) + ellipsis->text;
+    return std::nullopt; // the cut falls past the line: in a word the line did not take
 }
 
 void TextLines::drawCutLine(QPainter& painter) const
