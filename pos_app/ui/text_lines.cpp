@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pos::app {
 
@@ -52,6 +53,23 @@ bool shapedAlone(QChar c)
 int inSixtyFourths(double width)
 {
     return static_cast<int>(std::lround(width * 64));
+}
+
+// No letter anywhere in the text reads right to left and no control changes the direction of its
+// words: every line of it reads as one run left to right.
+bool readsLeftToRight(const QString& text)
+{
+    return std::ranges::none_of(text, [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL ||
+            c.category() == QChar::Other_Format;
+    });
+}
+
+// The shaper forms no ligatures in a font whose letters are spaced, so each of these characters
+// is then a glyph of its own.
+bool ligaturesOff(const QFont& font)
+{
+    return font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() != 0;
 }
 
 struct Ellipsis {
@@ -175,23 +193,28 @@ std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
 {
     // The painter's elision shapes the rest of the text again to find where to cut it: it keeps
     // the characters whose advances, added from the line's start, stay below the width less the
-    // ellipsis. Where each character of the line is a glyph of its own, shaped as it would be
-    // alone, the laid-out line holds those advances already.
+    // ellipsis. Where each character is a glyph of its own, shaped as it would be alone, the
+    // layout holds those advances already: in the last line and, for a wrapped text, in the line
+    // the layout ends with, which holds the words past it.
     const QString& text = m_layout.text();
     const int start = last.textStart();
-    const int length = last.textLength();
-    if (m_direction != Qt::LeftToRight || text.size() - start <= 1)
+    if (m_direction != Qt::LeftToRight || text.size() - start <= 1 || !readsLeftToRight(text))
         return std::nullopt;
-    // The character after the line too: it may kern with the line's last.
-    const int end = std::min<int>(start + length + 1, text.size());
-    for (int i = start; i < end; ++i)
+    std::vector<QTextLine> measured{last};
+    if (m_layout.lineCount() > m_laid.lines)
+        measured.push_back(m_layout.lineAt(m_laid.lines));
+    const int end = measured.back().textStart() + measured.back().textLength();
+    // The character after them too: it may kern with their last.
+    for (int i = start; i < std::min<int>(end + 1, text.size()); ++i)
         if (!shapedAlone(text[i]))
             return std::nullopt;
-    qsizetype glyphs = 0;
-    for (const QGlyphRun& run : m_layout.glyphRuns(start, length))
-        glyphs += run.glyphIndexes().size();
-    if (glyphs != length)
-        return std::nullopt; // ligatures
+    if (!ligaturesOff(m_layout.font())) {
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : m_layout.glyphRuns(start, end - start))
+            glyphs += run.glyphIndexes().size();
+        if (glyphs != end - start)
+            return std::nullopt;
+    }
     const std::optional<Ellipsis> ellipsis = ellipsisOf(m_layout.font());
     if (!ellipsis)
         return std::nullopt;
@@ -199,11 +222,19 @@ std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
     const int available = static_cast<int>(m_width * 64) - ellipsis->width;
     if (available < 0)
         return QString();
-    const double lineStart = last.cursorToX(start);
-    for (int kept = 0; kept < length; ++kept)
-        if (inSixtyFourths(last.cursorToX(start + kept + 1) - lineStart) >= available)
-            return text.mid(start, kept) + ellipsis->text;
-    return std::nullopt; // the cut falls past the line: in a word the line did not take
+    int before = 0; // the lines measured before, in 64ths
+    for (const QTextLine& line : measured) {
+        const int from = line.textStart();
+        const double lineStart = line.cursorToX(from);
+        const auto reached = [&](int to) {
+            return before + inSixtyFourths(line.cursorToX(to) - lineStart);
+        };
+        for (int kept = from; kept < from + line.textLength(); ++kept)
+            if (reached(kept + 1) >= available)
+                return text.mid(start, kept - start) + ellipsis->text;
+        before = reached(from + line.textLength());
+    }
+    return std::nullopt;
 }
 
 void TextLines::drawCutLine(QPainter& painter) const
