@@ -219,7 +219,17 @@ std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
     if (!ellipsis)
         return std::nullopt;
     // As the painter takes the width: cut to a 64th, not rounded.
-    const int available = static_cast<int>(m_width * 64) - ellipsis->width;
+    const int width = static_cast<int>(m_width * 64);
+    const int available = width - ellipsis->width;
+    int whole = 0; // the advances of the rest, in 64ths
+    for (const QTextLine& line : measured)
+        whole += inSixtyFourths(line.cursorToX(line.textStart() + line.textLength()) -
+                                line.cursorToX(line.textStart()));
+    // The painter cuts nothing from a rest its advances fit, though its line was cut.
+    if (end != text.size())
+        return std::nullopt;
+    if (whole <= width)
+        return text.mid(start);
     if (available < 0)
         return QString();
     int before = 0; // the lines measured before, in 64ths

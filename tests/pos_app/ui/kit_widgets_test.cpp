@@ -760,6 +760,25 @@ TEST(TextLinesCutLine, FindsTheCutAsThePainterAtEveryWidth)
             }
         }
     }
+    // A one-line label in spaced capitals' look, at widths in eighths of a pixel: where its line
+    // is cut though its advances fit, the painter cuts nothing.
+    QFont label(QStringLiteral("Noto Sans"));
+    label.setPixelSize(11);
+    label.setWeight(QFont::Bold);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    for (const QString& text : {QStringLiteral("Products"), QStringLiteral("Customers")}) {
+        for (double width = 30; width <= 80; width += 0.125) {
+            TextLines laid;
+            laid.layOut(text, {.font = label, .lineBox = 16}, width);
+            if (!laid.laid().cut)
+                continue;
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+            expectCutLineAsThePainterDrewIt(
+                {"", text, width, Qt::LeftToRight, Qt::AlignLeading, 16, 1}, label);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // Texts of a list that share their lines: each paints exactly as a text with lines of its own,
