@@ -4,12 +4,95 @@
 #include "pos_app/l10n/language_direction.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace pos::app {
+
+namespace {
+
+// A character the shaper turns into a glyph of its own, whose advance no character before it
+// changes, read left to right: the letters of the alphabets without joining forms or combining
+// marks, digits, spaces and punctuation.
+bool shapedAlone(QChar c)
+{
+    if (c.isSurrogate() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+        return false;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        break;
+    }
+    switch (c.script()) {
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Common:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Widths in the shaper's own unit, a 64th of a pixel, in which the painter's elision adds them.
+int inSixtyFourths(double width)
+{
+    return static_cast<int>(std::lround(width * 64));
+}
+
+// No letter anywhere in the text reads right to left and no control changes the direction of its
+// words: every line of it reads as one run left to right.
+bool readsLeftToRight(const QString& text)
+{
+    return std::ranges::none_of(text, [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL ||
+            c.category() == QChar::Other_Format;
+    });
+}
+
+// The shaper forms no ligatures in a font whose letters are spaced, so each of these characters
+// is then a glyph of its own.
+bool ligaturesOff(const QFont& font)
+{
+    return font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() != 0;
+}
+
+struct Ellipsis {
+    QString text;
+    int width = 0; // in 64ths
+};
+
+// The ellipsis the painter's elision ends a cut text with: the main font's own, else three of
+// its full stops; none when the main font has neither (the painter then takes a fallback's).
+std::optional<Ellipsis> ellipsisOf(const QFont& font)
+{
+    const QRawFont main = QRawFont::fromFont(font);
+    for (const auto& [text, count] :
+         {std::pair{QStringLiteral("\u2026"), 1}, std::pair{QStringLiteral("..."), 3}}) {
+        const QList<quint32> glyph = main.glyphIndexesForString(text.left(1));
+        if (glyph.size() == 1 && glyph.front() != 0)
+            return Ellipsis{
+                text, count * inSixtyFourths(main.advancesForGlyphIndexes(glyph).front().x())};
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame)
 {
@@ -80,9 +163,13 @@ void TextLines::elideCutLine()
         return;
     // The layout's text holds line separators where the text had line breaks.
     const QTextLine last = m_layout.lineAt(m_laid.lines - 1);
-    const QString rest =
-        m_layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
-    QString elided = QFontMetricsF(m_layout.font()).elidedText(rest, Qt::ElideRight, m_width);
+    std::optional<QString> found = cutFromLaidLine(last);
+    QString elided = found ? std::move(*found)
+                           : QFontMetricsF(m_layout.font())
+                                 .elidedText(m_layout.text()
+                                                 .mid(last.textStart())
+                                                 .replace(QChar::LineSeparator, QLatin1Char(' ')),
+                                             Qt::ElideRight, m_width);
     if (elided.isEmpty())
         return;
     // Laid out as a painter lays out one line of text it is asked to draw in a box: tabs and
@@ -100,6 +187,64 @@ void TextLines::elideCutLine()
     constexpr double unbounded = 0x01000000;
     m_cutLine.createLine().setLineWidth(unbounded);
     m_cutLine.endLayout();
+}
+
+std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
+{
+    // The painter's elision shapes the rest of the text again to find where to cut it: it keeps
+    // the characters whose advances, added from the line's start, stay below the width less the
+    // ellipsis. Where each character is a glyph of its own, shaped as it would be alone, the
+    // layout holds those advances already: in the last line and, for a wrapped text, in the line
+    // the layout ends with, which holds the words past it.
+    const QString& text = m_layout.text();
+    const int start = last.textStart();
+    if (m_direction != Qt::LeftToRight || text.size() - start <= 1 || !readsLeftToRight(text))
+        return std::nullopt;
+    std::vector<QTextLine> measured{last};
+    if (m_layout.lineCount() > m_laid.lines)
+        measured.push_back(m_layout.lineAt(m_laid.lines));
+    const int end = measured.back().textStart() + measured.back().textLength();
+    // The character after them too: it may kern with their last.
+    for (int i = start; i < std::min<int>(end + 1, text.size()); ++i)
+        if (!shapedAlone(text[i]))
+            return std::nullopt;
+    if (!ligaturesOff(m_layout.font())) {
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : m_layout.glyphRuns(start, end - start))
+            glyphs += run.glyphIndexes().size();
+        if (glyphs != end - start)
+            return std::nullopt;
+    }
+    const std::optional<Ellipsis> ellipsis = ellipsisOf(m_layout.font());
+    if (!ellipsis)
+        return std::nullopt;
+    // As the painter takes the width: cut to a 64th, not rounded.
+    const int width = static_cast<int>(m_width * 64);
+    const int available = width - ellipsis->width;
+    int whole = 0; // the advances of the rest, in 64ths
+    for (const QTextLine& line : measured)
+        whole += inSixtyFourths(line.cursorToX(line.textStart() + line.textLength()) -
+                                line.cursorToX(line.textStart()));
+    // The painter cuts nothing from a rest its advances fit, though its line was cut.
+    if (end != text.size())
+        return std::nullopt;
+    if (whole <= width)
+        return text.mid(start);
+    if (available < 0)
+        return QString();
+    int before = 0; // the lines measured before, in 64ths
+    for (const QTextLine& line : measured) {
+        const int from = line.textStart();
+        const double lineStart = line.cursorToX(from);
+        const auto reached = [&](int to) {
+            return before + inSixtyFourths(line.cursorToX(to) - lineStart);
+        };
+        for (int kept = from; kept < from + line.textLength(); ++kept)
+            if (reached(kept + 1) >= available)
+                return text.mid(start, kept - start) + ellipsis->text;
+        before = reached(from + line.textLength());
+    }
+    return std::nullopt;
 }
 
 void TextLines::drawCutLine(QPainter& painter) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <optional>
+
 class QPainter;
 
 namespace pos::app {
@@ -58,6 +60,9 @@ public:
 
 private:
     void elideCutLine();
+    // The cut line's elided text, found from the glyphs laid out already, where that gives what
+    // the painter's elision gives; none where it may not.
+    std::optional<QString> cutFromLaidLine(const QTextLine& last) const;
     void drawCutLine(QPainter& painter) const;
 
     QTextLayout m_layout;

@@ -13,6 +13,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -63,7 +64,8 @@ QPushButton* chip(const QString& key)
 
 CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)),
-      m_items(std::make_shared<const std::vector<CatalogItem>>())
+      m_items(std::make_shared<const std::vector<CatalogItem>>()),
+      m_tileLines(std::make_shared<SharedTextLines>())
 {
     setObjectName(QStringLiteral("catalog-panel"));
     m_search = new QLineEdit;
@@ -184,6 +186,7 @@ void CatalogPanel::showItems(std::vector<CatalogItem> items)
     while (m_tilePool.size() < m_items->size()) {
         auto* tile = new ProductTile([this](const CatalogItem& item) { m_actions.tapped(item); });
         tile->hide();
+        tile->shareLines(m_tileLines);
         m_tilePool.push_back(tile);
         if (m_placedColumns > 0)
             placeTile(m_tilePool.size() - 1);
@@ -242,6 +245,7 @@ void CatalogPanel::fillTiles()
         if (retext)
             tile->retext();
     }
+    m_tileLines->forgetUnheld();
     m_grid->setVisible(!m_items->empty());
     m_noProductsRoom->setVisible(m_items->empty());
 }

@@ -29,6 +29,7 @@ class ChipStrip;
 class ErrorText;
 class PageScrollArea;
 class ProductTile;
+class SharedTextLines;
 class ThemedText;
 
 struct CatalogActions {
@@ -97,6 +98,9 @@ private:
     QWidget* m_tiles;
     QGridLayout* m_tileGrid;
     std::vector<ProductTile*> m_tilePool; // children of m_tiles, shown or emptied
+    // The tiles' price and stock lines, each laid out once for the tiles that show it; kept only
+    // while a tile holds it, so a grid gains from its own tiles alone.
+    std::shared_ptr<SharedTextLines> m_tileLines;
     ThemedText* m_noProducts;
     QWidget* m_noProductsRoom; // where the grid would stand
 };

@@ -6,6 +6,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -103,6 +104,8 @@ void ProductTile::fill(TileListing listing, std::size_t index, const TileSize& s
         m_texted = false;
         if (inSight)
             update();
+        else
+            forgetSharedLayouts(); // so the grid does not keep them for a tile that may not show
     }
     if (isHidden())
         show();
@@ -126,12 +129,20 @@ void ProductTile::empty()
     }
     m_listing.reset();
     m_texted = false;
+    forgetSharedLayouts();
     hide();
 }
 
 void ProductTile::retext()
 {
     m_texted = false;
+    update();
+}
+
+void ProductTile::shareLines(std::shared_ptr<SharedTextLines> shared)
+{
+    m_shared = std::move(shared);
+    forgetSharedLayouts();
     update();
 }
 
@@ -365,11 +376,16 @@ void ProductTile::layOut(Part part)
     // which wraps, is broken into lines again.
     Text& text = m_texts[part];
     const int width = text.box.width();
+    // Lines another tile holds too may have been moved to its width since.
     if (text.lines && (text.lines->width() == width || text.lines->fitTo(width)))
         return;
     const TextFrame frame = frameOf(part);
     text.font = frame.font;
-    text.lines.emplace();
+    if (m_shared && part != name) {
+        text.lines = m_shared->linesOf(text.text, frame, width);
+        return;
+    }
+    text.lines = std::make_shared<TextLines>();
     text.lines->layOut(text.text, frame, width);
 }
 
@@ -377,6 +393,12 @@ void ProductTile::forgetLayouts()
 {
     for (Text& text : m_texts)
         text.lines.reset();
+}
+
+void ProductTile::forgetSharedLayouts()
+{
+    m_texts[price].lines.reset();
+    m_texts[stock].lines.reset();
 }
 
 const TextLook& ProductTile::lookOf(Part part)

@@ -20,6 +20,7 @@
 
 namespace pos::app {
 
+class SharedTextLines;
 struct TextLook;
 
 struct TileSize {
@@ -56,6 +57,9 @@ public:
     // Makes the texts again at the next paint, as for a new item: the language or the money
     // format changed.
     void retext();
+    // One of the tiles of a grid, whose prices and stock lines often read alike: those lines are
+    // laid out once in `shared` for all the tiles that show them.
+    void shareLines(std::shared_ptr<SharedTextLines> shared);
 
     // What the tile shows, before it is elided.
     QString nameText() const;
@@ -79,8 +83,8 @@ private:
         QString text;
         QRect box; // in the tile
         // Laid out in the font at the width it was last painted at, until the font or the text
-        // changes.
-        std::optional<TextLines> lines;
+        // changes; the price and stock lines may be another tile's too.
+        std::shared_ptr<TextLines> lines;
         QFont font;
     };
 
@@ -104,12 +108,15 @@ private:
     // Lays the text out for its box, unless it is laid out for its width already.
     void layOut(Part part);
     void forgetLayouts();
+    // Lets go of the lines other tiles may hold too.
+    void forgetSharedLayouts();
     static const TextLook& lookOf(Part part);
     TextFrame frameOf(Part part) const;
 
     std::function<void(const CatalogItem&)> m_tapped;
     TileListing m_listing;
     std::size_t m_index = 0;
+    std::shared_ptr<SharedTextLines> m_shared;
     TileSize m_size;
     bool m_named = false;
     // Made from the item when first needed, and placed for the tile's size.

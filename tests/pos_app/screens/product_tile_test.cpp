@@ -5,6 +5,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/shared_text_lines.h"
 #include "pos_core/decimal.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,10 +56,13 @@ public:
         m_window->show();
     }
     ProductTile* tile(Qt::LayoutDirection direction, const CatalogItem& item,
-                      int width = size.maxWidth)
+                      int width = size.maxWidth,
+                      const std::shared_ptr<app::SharedTextLines>& shared = nullptr)
     {
         auto* made = new ProductTile([](const CatalogItem&) {});
         made->setParent(m_window.get());
+        if (shared)
+            made->shareLines(shared);
         made->setLayoutDirection(direction);
         made->fill(item, size);
         made->setGeometry(m_tiles++ * 190, 0, width, size.height);
@@ -184,6 +189,59 @@ TEST(ProductTile, OnAPlainBackdropATileIsOpaqueAndLooksAsOnTheBackdrop)
         const QImage opaque = window.grab(QRect(10, 10, 176, 108)).toImage();
         EXPECT_EQ(opaque, window.grab(QRect(210, 10, 176, 108)).toImage());
         EXPECT_EQ(opaque.pixel(0, 0), backdrop.rgba()) << "a corner";
+    }
+}
+
+// Tiles of one grid share their price and stock lines: whatever one of two tiles showing the same
+// price and stock then does, each shows what a tile with lines of its own shows, and the grid
+// keeps only the lines a tile still holds.
+TEST(ProductTile, TilesSharingTheirPriceAndStockEachShowWhatAnUnsharedTileShows)
+{
+    const CatalogItem soapTwin = product("v-5", "Bath soap", 250, "12");
+    const CatalogItem dearer = product("v-6", "Bath soap", 990, "12");
+    const struct {
+        const char* name;
+        std::function<void(ProductTile&)> change; // done to the second tile
+        const CatalogItem& then;                  // what the second tile then shows
+        int width = TileWindow::size.maxWidth;    // and at which width
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        std::size_t linesKept = 2; // the price and the stock, once each
+    } cases[] = {
+        {"as it was", [](ProductTile&) {}, soapTwin},
+        {"refilled with another price", [&](ProductTile& t) { t.fill(dearer, TileWindow::size); },
+         dearer, 176, Qt::LeftToRight, 3},
+        {"a pixel narrower, moving the shared lines at each paint",
+         [](ProductTile& t) { t.resize(175, TileWindow::size.height); }, soapTwin, 175},
+        {"cut narrower", [](ProductTile& t) { t.resize(64, TileWindow::size.height); }, soapTwin,
+         64},
+        {"turned right to left", [](ProductTile& t) { t.setLayoutDirection(Qt::RightToLeft); },
+         soapTwin, 176, Qt::RightToLeft, 4},
+        {"emptied", [](ProductTile& t) { t.empty(); }, soapTwin, 176, Qt::LeftToRight, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileWindow window;
+        auto shared = std::make_shared<app::SharedTextLines>();
+        ProductTile* first = window.tile(Qt::LeftToRight, soap, 176, shared);
+        ProductTile* second = window.tile(Qt::LeftToRight, soapTwin, 176, shared);
+        TileWindow::shown(first);
+        TileWindow::shown(second);
+        EXPECT_EQ(shared->size(), 2u) << "the same price and stock, laid out once";
+
+        c.change(*second);
+        const QImage firstShown = TileWindow::shown(first);
+        EXPECT_EQ(firstShown, TileWindow::shown(window.tile(Qt::LeftToRight, soap)));
+        if (second->isVisible()) {
+            const QImage secondShown = TileWindow::shown(second);
+            EXPECT_EQ(secondShown, TileWindow::shown(window.tile(c.direction, c.then, c.width)));
+            // Painted again after the first tile: the lines they share are where each needs them.
+            EXPECT_EQ(TileWindow::shown(first), firstShown);
+            EXPECT_EQ(TileWindow::shown(second), secondShown);
+        }
+        EXPECT_EQ(shared->size(), c.linesKept);
+        delete second;
+        shared->forgetUnheld();
+        EXPECT_EQ(shared->size(), 2u) << "only the first tile's lines are kept";
     }
 }
 

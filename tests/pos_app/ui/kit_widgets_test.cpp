@@ -626,22 +626,72 @@ TEST(ThemedTextPaint, AMeasuredTextPaintsAsOneLaidOutAtItsWidth)
     }
 }
 
+struct CutCase {
+    const char* what;
+    QString text;
+    double width;
+    Qt::LayoutDirection page = Qt::LeftToRight;
+    Qt::Alignment alignment = Qt::AlignLeading;
+    double lineBox = 20;
+    int maxLines = 2;
+};
+
+// Lays `c` out in `font` and expects its lines drawn exactly as the painter drew them: the whole
+// lines from the layout, the cut one as the string the painter's elision makes of the rest.
+void expectCutLineAsThePainterDrewIt(const CutCase& c, const QFont& font)
+{
+    const TextFrame frame{.font = font,
+                          .lineBox = c.lineBox,
+                          .maxLines = c.maxLines,
+                          .wraps = c.maxLines > 1,
+                          .alignment = c.alignment,
+                          .direction = c.page};
+    TextLines lines;
+    lines.layOut(c.text, frame, c.width);
+    ASSERT_TRUE(lines.laid().cut);
+
+    // The painter's way: the whole lines from the layout, the cut one as an elided string.
+    QTextLayout layout;
+    const LaidText laid = layOutText(layout, c.text, frame, c.width);
+    const QTextLine last = layout.lineAt(laid.lines - 1);
+    const QString rest =
+        layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+    const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, c.width);
+    const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(160, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(5, 3);
+        painter.setClipRect(QRect(0, 0, 150, 50));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.setLayoutDirection(c.page);
+        draw(painter);
+        return image;
+    };
+    const QImage drawn = paint([&](QPainter& painter) { lines.draw(painter); });
+    const QImage expected = paint([&](QPainter& painter) {
+        for (int i = 0; i + 1 < laid.lines; ++i)
+            layout.lineAt(i).draw(&painter, QPointF(0, 0));
+        painter.setLayoutDirection(readingDirection(c.text, frame));
+        painter.drawText(QRectF(0, (laid.lines - 1) * c.lineBox, c.width, c.lineBox),
+                         int(QStyle::visualAlignment(c.page, c.alignment) | Qt::AlignVCenter) |
+                             Qt::TextSingleLine,
+                         elided);
+    });
+    EXPECT_TRUE(drawn == expected);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::white);
+    EXPECT_FALSE(expected == blank) << "nothing drawn";
+}
+
 // A cut text's last line is laid out once, not handed to the painter as a string at every paint:
 // it must come out exactly as the painter drew that string in the last line's box, in either
 // direction, on the page's side or centred, and clipped to its box when its glyphs reach out.
 TEST(TextLinesCutLine, DrawsTheElidedLineAsThePainterDrewItsText)
 {
-    struct Case {
-        const char* what;
-        QString text;
-        double width;
-        Qt::LayoutDirection page = Qt::LeftToRight;
-        Qt::Alignment alignment = Qt::AlignLeading;
-        double lineBox = 20;
-        int maxLines = 2;
-    };
     const QString longer = QStringLiteral("Ibuprofen 400 mg film-coated tablets, 24 pieces");
-    const Case cases[] = {
+    const CutCase cases[] = {
         {"two lines, the second cut", longer, 110},
         {"one line, cut", longer, 90, Qt::LeftToRight, Qt::AlignLeading, 20, 1},
         {"centred", longer, 95, Qt::LeftToRight, Qt::AlignHCenter},
@@ -655,51 +705,79 @@ TEST(TextLinesCutLine, DrawsTheElidedLineAsThePainterDrewItsText)
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(14);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
-    for (const Case& c : cases) {
+    for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TextFrame frame{.font = font,
-                              .lineBox = c.lineBox,
-                              .maxLines = c.maxLines,
-                              .wraps = c.maxLines > 1,
-                              .alignment = c.alignment,
-                              .direction = c.page};
-        TextLines lines;
-        lines.layOut(c.text, frame, c.width);
-        ASSERT_TRUE(lines.laid().cut);
+        expectCutLineAsThePainterDrewIt(c, font);
+    }
+}
 
-        // The painter's way: the whole lines from the layout, the cut one as an elided string.
-        QTextLayout layout;
-        const LaidText laid = layOutText(layout, c.text, frame, c.width);
-        const QTextLine last = layout.lineAt(laid.lines - 1);
-        const QString rest =
-            layout.text().mid(last.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
-        const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, c.width);
-        const auto paint = [&](const std::function<void(QPainter&)>& draw) {
-            QImage image(160, 60, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.translate(5, 3);
-            painter.setClipRect(QRect(0, 0, 150, 50));
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.setLayoutDirection(c.page);
-            draw(painter);
-            return image;
-        };
-        const QImage drawn = paint([&](QPainter& painter) { lines.draw(painter); });
-        const QImage expected = paint([&](QPainter& painter) {
-            for (int i = 0; i + 1 < laid.lines; ++i)
-                layout.lineAt(i).draw(&painter, QPointF(0, 0));
-            painter.setLayoutDirection(readingDirection(c.text, frame));
-            painter.drawText(QRectF(0, (laid.lines - 1) * c.lineBox, c.width, c.lineBox),
-                             int(QStyle::visualAlignment(c.page, c.alignment) | Qt::AlignVCenter) |
-                                 Qt::TextSingleLine,
-                             elided);
-        });
-        EXPECT_TRUE(drawn == expected);
-        QImage blank(expected.size(), expected.format());
-        blank.fill(Qt::white);
-        EXPECT_FALSE(expected == blank) << "nothing drawn";
+// Where the cut line's text is found from the glyphs laid out already (left to right, one glyph
+// to a character), it must be the painter's elision of the rest at every width: kerned pairs at
+// the cut, before the ellipsis and at the line's start, letters that make ligatures, accents,
+// other alphabets, a word broken anywhere, in the tiles' looks; and where it may not (marks,
+// joining letters, bidi controls, a cut past the line), the painter's elision itself.
+TEST(TextLinesCutLine, FindsTheCutAsThePainterAtEveryWidth)
+{
+    const QString texts[] = {
+        QStringLiteral("AVATAR To Ty Wa Yo LT P. V. f. r. ff fi fl ffi ffl office"),
+        QStringLiteral("Velo Ibuprofen 200 mg Tablet, Zenmi Paracetamol 500 mg Syrup"),
+        QStringLiteral("Crème brûlée naïve façade Ærø Øst Łódź Straße"),
+        QStringLiteral("Амоксициллин 250 мг капсулы Ибупрофен таблетки"),
+        QStringLiteral("Αμοξικιλλίνη 250 mg καψάκια Ιβουπροφαίνη"),
+        QStringLiteral("Supercalifragilisticexpialidociousandthensome"),
+        QStringLiteral("Cre\u0300me bru\u0302le\u0301e with combining marks"),
+        QStringLiteral("Ibuprofen \u2067400\u2069 mg in an isolate, twenty-four"),
+        QStringLiteral("Ibuprofen سيرب 200 mg then Arabic letters"),
+        QStringLiteral("12 345 678,90 — (\"quoted\") & [bracketed] / 50%"),
+    };
+    QFont looks[3] = {QFont(QStringLiteral("Noto Sans")), QFont(QStringLiteral("Noto Sans")),
+                      QFont(QStringLiteral("Noto Sans"))};
+    looks[0].setPixelSize(14); // a tile's name
+    looks[0].setWeight(QFont::Medium);
+    looks[0].setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    looks[1].setPixelSize(16); // its price
+    looks[1].setWeight(QFont::Medium);
+    looks[1].setLetterSpacing(QFont::AbsoluteSpacing, 0.15);
+    looks[2].setPixelSize(13); // plain, unspaced
+    for (const QFont& font : looks) {
+        SCOPED_TRACE(font.toString().toStdString());
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            for (const int lines : {1, 2}) {
+                for (double width = 30; width <= 150; width += 1) {
+                    const CutCase c{"", text, width, Qt::LeftToRight, Qt::AlignLeading, 20, lines};
+                    TextLines laid;
+                    laid.layOut(
+                        text, {.font = font, .lineBox = 20, .maxLines = lines, .wraps = lines > 1},
+                        width);
+                    if (!laid.laid().cut)
+                        continue;
+                    SCOPED_TRACE(std::to_string(lines) + " lines at " + std::to_string(width));
+                    expectCutLineAsThePainterDrewIt(c, font);
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    // A one-line label in spaced capitals' look, at widths in eighths of a pixel: where its line
+    // is cut though its advances fit, the painter cuts nothing.
+    QFont label(QStringLiteral("Noto Sans"));
+    label.setPixelSize(11);
+    label.setWeight(QFont::Bold);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    for (const QString& text : {QStringLiteral("Products"), QStringLiteral("Customers")}) {
+        for (double width = 30; width <= 80; width += 0.125) {
+            TextLines laid;
+            laid.layOut(text, {.font = label, .lineBox = 16}, width);
+            if (!laid.laid().cut)
+                continue;
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+            expectCutLineAsThePainterDrewIt(
+                {"", text, width, Qt::LeftToRight, Qt::AlignLeading, 16, 1}, label);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
