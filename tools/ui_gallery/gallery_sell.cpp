@@ -8,7 +8,9 @@
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLocale>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -110,10 +112,25 @@ core::Cart sampleCart(Language language)
     return core::Cart{.items = {first, second, third, fourth}, .cartDiscount = std::nullopt};
 }
 
+// Every product once after the sample's lines: more than the cart's view holds at the till's
+// size, so its lines scroll.
+core::Cart longCart(Language language)
+{
+    const SampleCatalog catalog(language);
+    core::Cart cart = sampleCart(language);
+    for (const Product& product : products)
+        cart.items.push_back(catalog.item(product).toCartItem());
+    return cart;
+}
+
+// What the cart shows in front of the screen.
+enum class CartShown { beside, inFront, scrolledToItsEnd };
+
 // The screen over a container of its own, which lives as long as the view.
 class SellSample : public QWidget {
 public:
-    SellSample(Language language, bool cartInFront) : m_providers(std::make_unique<Providers>())
+    SellSample(Language language, CartShown shown, core::Cart cart)
+        : m_providers(std::make_unique<Providers>())
     {
         const QLocale locale = localeOf(language);
         setLocale(locale);
@@ -130,12 +147,12 @@ public:
             sellCatalogProvider,
             Provider<std::shared_ptr<SellCatalog>>(
                 [catalog](Ref) -> std::shared_ptr<SellCatalog> { return catalog; }));
-        m_providers->notifier(cartProvider).setState(sampleCart(language));
+        m_providers->notifier(cartProvider).setState(std::move(cart));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto* screen = new SellScreen(*m_providers);
         column->addWidget(screen);
-        if (cartInFront)
+        if (shown == CartShown::inFront)
             QMetaObject::invokeMethod(
                 screen,
                 [screen] {
@@ -144,6 +161,11 @@ public:
                         bar->click();
                 },
                 Qt::QueuedConnection);
+        if (shown == CartShown::scrolledToItsEnd)
+            if (auto* lines = screen->findChild<QAbstractScrollArea*>(QStringLiteral("cart-lines")))
+                // The lines' height settles as they are laid out: the end is where it is then.
+                connect(lines->verticalScrollBar(), &QScrollBar::rangeChanged, lines,
+                        [bar = lines->verticalScrollBar()](int, int end) { bar->setValue(end); });
     }
     ~SellSample() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
 
@@ -155,19 +177,22 @@ private:
 
 QList<GalleryBlock> sellBlocks()
 {
+    const auto sample = [](CartShown shown, core::Cart (*cart)(Language)) {
+        return [shown, cart](Language language) -> QWidget* {
+            return new SellSample(language, shown, cart(language));
+        };
+    };
     return {
-        {QStringLiteral("sell-phone"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-phone"), QSize(420, 820), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-phone-cart"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, true); },
+        {QStringLiteral("sell-phone-cart"), QSize(420, 820), sample(CartShown::inFront, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-tablet"), QSize(800, 640),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-tablet"), QSize(800, 640), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-desktop"), QSize(1280, 760),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-desktop"), QSize(1280, 760), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
+        {QStringLiteral("sell-desktop-long-cart"), QSize(1280, 720),
+         sample(CartShown::scrolledToItsEnd, longCart), BlockKind::screen},
     };
 }
 
