@@ -8,9 +8,7 @@
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QLocale>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -113,7 +111,7 @@ core::Cart sampleCart(Language language)
 }
 
 // Every product once after the sample's lines: more than the cart's view holds at the till's
-// size, so its lines scroll.
+// size, so its lines scroll under their headings.
 core::Cart longCart(Language language)
 {
     const SampleCatalog catalog(language);
@@ -124,7 +122,7 @@ core::Cart longCart(Language language)
 }
 
 // What the cart shows in front of the screen.
-enum class CartShown { beside, inFront, scrolledToItsEnd };
+enum class CartShown { beside, inFront };
 
 // The screen over a container of its own, which lives as long as the view.
 class SellSample : public QWidget {
@@ -161,11 +159,6 @@ public:
                         bar->click();
                 },
                 Qt::QueuedConnection);
-        if (shown == CartShown::scrolledToItsEnd)
-            if (auto* lines = screen->findChild<QAbstractScrollArea*>(QStringLiteral("cart-lines")))
-                // The lines' height settles as they are laid out: the end is where it is then.
-                connect(lines->verticalScrollBar(), &QScrollBar::rangeChanged, lines,
-                        [bar = lines->verticalScrollBar()](int, int end) { bar->setValue(end); });
     }
     ~SellSample() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
 
@@ -192,7 +185,7 @@ QList<GalleryBlock> sellBlocks()
         {QStringLiteral("sell-desktop"), QSize(1280, 760), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
         {QStringLiteral("sell-desktop-long-cart"), QSize(1280, 720),
-         sample(CartShown::scrolledToItsEnd, longCart), BlockKind::screen},
+         sample(CartShown::beside, longCart), BlockKind::screen},
     };
 }
 

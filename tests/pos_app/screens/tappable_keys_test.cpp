@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,6 +85,8 @@ const Kind kinds[] = {
      }},
     {"back arrow",
      [](QVBoxLayout* column, Tap tap) -> QWidget* {
+         // The arrow names itself in the catalogue's language.
+         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
          auto* back = placed(column, new PageBackButton);
          QObject::connect(back, &QAbstractButton::clicked, back, tap);
          back->show();
