@@ -1,6 +1,8 @@
 // Finds and focuses the first field.
 #include "pos_app/ui/first_field.h"
 
+#include "pos_app/ui/page_back_button.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -13,6 +15,13 @@ namespace {
 bool takesTabFocus(const QWidget* widget)
 {
     return widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// A page's back arrow stands first in its tab order, but leaves the page rather than being part
+// of it: a page starts after it.
+bool isPageControl(const QWidget* widget)
+{
+    return takesTabFocus(widget) && !qobject_cast<const PageBackButton*>(widget);
 }
 
 bool takesTyping(const QWidget* widget)
@@ -45,7 +54,7 @@ QWidget* firstField(QWidget* root)
 
 QWidget* firstFocusable(QWidget* root)
 {
-    return firstInFocusOrder(root, takesTabFocus);
+    return firstInFocusOrder(root, isPageControl);
 }
 
 bool focusFirstField(QWidget* root)
@@ -54,6 +63,16 @@ bool focusFirstField(QWidget* root)
     if (field)
         field->setFocus(Qt::OtherFocusReason);
     return field != nullptr;
+}
+
+bool focusFirstControl(QWidget* root)
+{
+    if (focusFirstField(root))
+        return true;
+    QWidget* first = firstFocusable(root);
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    return first != nullptr;
 }
 
 } // namespace pos::app

@@ -14,7 +14,13 @@ QWidget* firstField(QWidget* root);
 bool focusFirstField(QWidget* root);
 
 // The first widget of `root` in focus order that is shown, enabled and takes the focus from the
-// keyboard, field or not: where a page that replaced the one the focus was on starts.
+// keyboard, field or not, a page's back arrow left out: where a page that replaced the one the
+// focus was on starts.
 QWidget* firstFocusable(QWidget* root);
+
+// Gives the focus to the first field of `root`, else to its first control of any kind (a
+// choice, a row): a page opened starts where a person reads and types first. False when `root`
+// has neither.
+bool focusFirstControl(QWidget* root);
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_app/ui/tappable_keys.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@ PageBackButton::PageBackButton(QWidget* parent) : QToolButton(parent)
     setMinimumSize(40, 40);
     setCursor(Qt::PointingHandCursor);
     setVisible(false);
+    takeEnterAsPress(this);
     connect(this, &QToolButton::clicked, this, [this] {
         if (PageStack* stack = PageStack::of(this))
             stack->back();

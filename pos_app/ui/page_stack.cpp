@@ -1,6 +1,7 @@
 // The page stack and its back requests.
 #include "pos_app/ui/page_stack.h"
 
+#include "pos_app/ui/first_field.h"
 #include "pos_app/ui/page_back_button.h"
 
 #include <QApplication>
@@ -30,19 +31,47 @@ namespace {
 
 // A page shown in place of the one that had the focus gets it at its first tab stop, which is
 // its back arrow: a focus no one moved there, which the style draws as a grey box around the
-// arrow. The page takes it itself instead; Tab still reaches the arrow, and the back keys still
-// come from inside the stack.
+// arrow. The page's first field takes it instead, else the page itself (whose content, once
+// loaded, may place it); Tab still reaches the arrow, and the back keys still come from inside
+// the stack.
 void keepFocusOffTheBackArrow(QWidget* page)
 {
     QWidget* focused = QApplication::focusWidget();
-    if (page && qobject_cast<PageBackButton*>(focused) && page->isAncestorOf(focused))
+    if (page && qobject_cast<PageBackButton*>(focused) && page->isAncestorOf(focused) &&
+        !focusFirstField(page))
         page->setFocus(Qt::OtherFocusReason);
+}
+
+bool standsIn(const QWidget* below, const QWidget* widget)
+{
+    return widget && below->isAncestorOf(widget) && widget->isVisibleTo(below) &&
+        widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+// Where the focus goes back to when the page above `below` leaves: the control that had it when
+// that page was pushed (the row that opened it), or the one of its name when `below` has been
+// built anew meanwhile, while it takes the focus; else the first control of `below`, else
+// `below` itself.
+void giveFocusBack(QWidget* below, QWidget* opener, const QString& name)
+{
+    if (!standsIn(below, opener) && !name.isEmpty())
+        opener = below->findChild<QWidget*>(name);
+    if (standsIn(below, opener))
+        opener->setFocus(Qt::OtherFocusReason);
+    else if (!focusFirstControl(below))
+        below->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
 
 void PageStack::push(QWidget* page)
 {
+    const QWidget* below = top();
+    // The window's own focus, also while a dialog of it is the active window.
+    QWidget* focused = window()->focusWidget();
+    m_openedFrom[page] = below && focused && below->isAncestorOf(focused)
+        ? Opener{focused, focused->objectName()}
+        : Opener{};
     m_layout->addWidget(page);
     for (PageBackButton* back : page->findChildren<PageBackButton*>())
         back->follow();
@@ -72,12 +101,18 @@ void PageStack::pop()
     QWidget* page = top();
     if (!page)
         return;
+    const Opener opener = m_openedFrom.take(page);
+    const QWidget* focused = window()->focusWidget();
+    const bool focusLeaves = focused && (focused == page || page->isAncestorOf(focused));
     m_layout->removeWidget(page);
     page->hide();
     page->deleteLater();
     if (QWidget* below = top()) {
         m_layout->setCurrentWidget(below);
-        keepFocusOffTheBackArrow(below);
+        if (focusLeaves)
+            giveFocusBack(below, opener.widget, opener.name);
+        else
+            keepFocusOffTheBackArrow(below);
     } else {
         emit rootPopped();
     }
@@ -86,9 +121,12 @@ void PageStack::pop()
 void PageStack::replaceTop(QWidget* page)
 {
     QWidget* old = top();
+    // The page that takes the place goes back, when it goes, to where the old one would have.
+    const Opener opener = m_openedFrom.take(old);
     push(page);
     if (!old)
         return;
+    m_openedFrom[page] = opener;
     m_layout->removeWidget(old);
     old->hide();
     old->deleteLater();

@@ -2,6 +2,8 @@
 // it opens (details, forms) pushed on top. Screens find the stack they live in with `of`.
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class QStackedLayout;
@@ -17,6 +19,8 @@ public:
     static PageStack* of(const QWidget* widget);
 
     // Shows `page` on top; its back buttons (PageBackButton) show when there is a page below.
+    // The control that had the focus on the page below (the row that opened it) gets it back
+    // when `page` goes.
     void push(QWidget* page);
     // Whether `widget` stands on a page that its nearest stack pushed over another.
     static bool isPushed(const QWidget* widget);
@@ -46,6 +50,13 @@ protected:
 
 private:
     QStackedLayout* m_layout;
+    // What had the focus on the page below when a page was pushed over it: the widget, and its
+    // name for the page below to find again once it has been built anew meanwhile.
+    struct Opener {
+        QPointer<QWidget> widget;
+        QString name;
+    };
+    QHash<const QWidget*, Opener> m_openedFrom;
 };
 
 } // namespace pos::app

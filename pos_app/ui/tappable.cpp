@@ -3,6 +3,7 @@
 
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/tappable_keys.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -36,16 +37,10 @@ void Tappable::contentAdded(int minimumHeight)
 
 void Tappable::keyPressEvent(QKeyEvent* event)
 {
-    // A person moving with Tab or the arrows opens what they stand on with Enter, as they would
-    // a button of a dialog.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            click();
+    if (pressOnEnter(*this, *event))
         event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    else
+        QAbstractButton::keyPressEvent(event);
 }
 
 void Tappable::paintEvent(QPaintEvent*)

@@ -110,10 +110,25 @@ core::Cart sampleCart(Language language)
     return core::Cart{.items = {first, second, third, fourth}, .cartDiscount = std::nullopt};
 }
 
+// Every product once after the sample's lines: more than the cart's view holds at the till's
+// size, so its lines scroll under their headings.
+core::Cart longCart(Language language)
+{
+    const SampleCatalog catalog(language);
+    core::Cart cart = sampleCart(language);
+    for (const Product& product : products)
+        cart.items.push_back(catalog.item(product).toCartItem());
+    return cart;
+}
+
+// What the cart shows in front of the screen.
+enum class CartShown { beside, inFront };
+
 // The screen over a container of its own, which lives as long as the view.
 class SellSample : public QWidget {
 public:
-    SellSample(Language language, bool cartInFront) : m_providers(std::make_unique<Providers>())
+    SellSample(Language language, CartShown shown, core::Cart cart)
+        : m_providers(std::make_unique<Providers>())
     {
         const QLocale locale = localeOf(language);
         setLocale(locale);
@@ -130,12 +145,12 @@ public:
             sellCatalogProvider,
             Provider<std::shared_ptr<SellCatalog>>(
                 [catalog](Ref) -> std::shared_ptr<SellCatalog> { return catalog; }));
-        m_providers->notifier(cartProvider).setState(sampleCart(language));
+        m_providers->notifier(cartProvider).setState(std::move(cart));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto* screen = new SellScreen(*m_providers);
         column->addWidget(screen);
-        if (cartInFront)
+        if (shown == CartShown::inFront)
             QMetaObject::invokeMethod(
                 screen,
                 [screen] {
@@ -155,19 +170,22 @@ private:
 
 QList<GalleryBlock> sellBlocks()
 {
+    const auto sample = [](CartShown shown, core::Cart (*cart)(Language)) {
+        return [shown, cart](Language language) -> QWidget* {
+            return new SellSample(language, shown, cart(language));
+        };
+    };
     return {
-        {QStringLiteral("sell-phone"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-phone"), QSize(420, 820), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-phone-cart"), QSize(420, 820),
-         [](Language language) -> QWidget* { return new SellSample(language, true); },
+        {QStringLiteral("sell-phone-cart"), QSize(420, 820), sample(CartShown::inFront, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-tablet"), QSize(800, 640),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-tablet"), QSize(800, 640), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
-        {QStringLiteral("sell-desktop"), QSize(1280, 760),
-         [](Language language) -> QWidget* { return new SellSample(language, false); },
+        {QStringLiteral("sell-desktop"), QSize(1280, 760), sample(CartShown::beside, sampleCart),
          BlockKind::screen},
+        {QStringLiteral("sell-desktop-long-cart"), QSize(1280, 720),
+         sample(CartShown::beside, longCart), BlockKind::screen},
     };
 }
 

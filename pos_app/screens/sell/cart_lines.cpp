@@ -15,10 +15,12 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,7 +123,7 @@ QToolButton* stepButton(const QString& key, TillGlyph glyph, const QString& tip,
     return button;
 }
 
-QWidget* header(const AppLocalizations& l)
+QWidget* headingRow(const AppLocalizations& l)
 {
     auto* head = new QWidget;
     auto* row = new QHBoxLayout(head);
@@ -144,6 +146,44 @@ QWidget* header(const AppLocalizations& l)
     }
     return head;
 }
+
+// Keeps the headings as wide as the lines' viewport and over it: the scroll bar, and the gap
+// beside it, narrow the lines on their end side (the left one right to left), and the headings
+// with them, so each heading stays over its column.
+class OverViewport : public QObject {
+public:
+    OverViewport(QWidget* headings, QAbstractScrollArea* lines)
+        : QObject(headings), m_headings(headings), m_lines(lines)
+    {
+        lines->viewport()->installEventFilter(this);
+        // The scroll bar shows or hides once its range has changed, later in the loop.
+        connect(lines->verticalScrollBar(), &QScrollBar::rangeChanged, this, &OverViewport::follow,
+                Qt::QueuedConnection);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        // A layout's margins stand on the sides they name in either direction, as the
+        // viewport's place does.
+        const QRect viewport = m_lines->viewport()->geometry();
+        const QMargins insets(viewport.left(), 0, m_lines->width() - viewport.right() - 1, 0);
+        if (m_headings->layout()->contentsMargins() != insets)
+            m_headings->layout()->setContentsMargins(insets);
+    }
+
+    QWidget* m_headings;
+    QAbstractScrollArea* m_lines;
+};
 
 } // namespace
 
@@ -184,6 +224,7 @@ public:
             layout->setContentsMargins(12, 6, 12, 6);
             m_detail->hide();
             m_price = numberCell(TextRole::bodyMedium, priceWidth);
+            m_price->setObjectName(QStringLiteral("cart-price-") + number);
             layout->addWidget(m_price);
         } else {
             layout->setContentsMargins(16, 8, 8, 8);
@@ -302,8 +343,7 @@ private:
     ThemedText* m_total;
 };
 
-CartLines::CartLines(const AppLocalizations& l, bool table, CartLineActions actions,
-                     QWidget* parent)
+CartLines::CartLines(bool table, CartLineActions actions, QWidget* parent)
     : QWidget(parent), m_table(table), m_actions(std::move(actions))
 {
     setObjectName(table ? QStringLiteral("cart-table") : QStringLiteral("cart-list"));
@@ -313,11 +353,6 @@ CartLines::CartLines(const AppLocalizations& l, bool table, CartLineActions acti
     m_column = new CartColumnLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    if (table) {
-        m_column->addWidget(header(l));
-        m_column->addWidget(tillDivider());
-    }
-    m_firstRow = m_column->count();
     m_column->addStretch(1);
 }
 
@@ -340,7 +375,7 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
             m_rows.push_back(new LineRow(l, i, m_table, m_actions));
         m_rows[i]->fill(look, selection == i, item.lot().has_value());
         if (made)
-            m_column->insertWidget(m_firstRow + static_cast<int>(i), m_rows[i]);
+            m_column->insertWidget(static_cast<int>(i), m_rows[i]);
         if (i >= before)
             m_rows[i]->show(); // now, not once the loop comes round: it is measured below
     }
@@ -348,6 +383,18 @@ void CartLines::showLines(const AppLocalizations& l, const core::Cart& cart,
     // would first be squeezed into the old height, painted so, and laid out and painted again.
     if (lines > before)
         resize(width(), std::max(height(), minimumSizeHint().height()));
+}
+
+QWidget* cartHeadings(const AppLocalizations& l, QAbstractScrollArea* lines)
+{
+    auto* headings = new QWidget;
+    headings->setObjectName(QStringLiteral("cart-headings"));
+    auto* column = new QVBoxLayout(headings);
+    column->setSpacing(0);
+    column->addWidget(headingRow(l));
+    column->addWidget(tillDivider());
+    new OverViewport(headings, lines);
+    return headings;
 }
 
 } // namespace pos::app

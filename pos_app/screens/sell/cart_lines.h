@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractScrollArea;
 class QVBoxLayout;
 
 namespace pos::app {
@@ -32,9 +33,8 @@ struct CartLineActions {
 class CartLines : public QWidget {
     Q_OBJECT
 public:
-    // `table`: the desktop's columns with their header; otherwise the touch list.
-    CartLines(const AppLocalizations& l, bool table, CartLineActions actions,
-              QWidget* parent = nullptr);
+    // `table`: the desktop's columns (their headings are cartHeadings'); otherwise the touch list.
+    CartLines(bool table, CartLineActions actions, QWidget* parent = nullptr);
 
     // `priced` pairs with the cart's lines, or is none when the cart cannot be priced (line
     // totals then show a dash).
@@ -46,9 +46,12 @@ private:
     bool m_table;
     CartLineActions m_actions;
     QVBoxLayout* m_column;
-    int m_firstRow;               // the column's place of row 0, after the table's header
     std::vector<LineRow*> m_rows; // the shown ones first, then those kept for longer carts
     std::size_t m_shownRows = 0;
 };
+
+// The table's column headings, to stand over `lines`, the scroll area the table scrolls in: they
+// stay in sight as the lines scroll under them, each over its column.
+QWidget* cartHeadings(const AppLocalizations& l, QAbstractScrollArea* lines);
 
 } // namespace pos::app

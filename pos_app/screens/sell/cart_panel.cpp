@@ -222,7 +222,7 @@ void CartPanel::build()
     m_empty = emptyListRoom(empty);
     column->addWidget(m_empty, 1);
     m_lines = new CartLines(
-        l, desktop,
+        desktop,
         CartLineActions{
             .tapped = [this](std::size_t i) { discount(i); },
             .menu = [this](std::size_t i, QPoint at) { lineMenu(i, at); },
@@ -232,7 +232,14 @@ void CartPanel::build()
     m_scroll = new PageScrollArea;
     m_scroll->setObjectName(QStringLiteral("cart-lines"));
     m_scroll->setPage(m_lines);
-    column->addWidget(m_scroll, 1);
+    // The table's headings stand over its scroll area, right above its lines.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    m_headings = desktop ? cartHeadings(l, m_scroll) : nullptr;
+    if (m_headings)
+        lines->addWidget(m_headings);
+    lines->addWidget(m_scroll, 1);
+    column->addLayout(lines, 1);
     column->addWidget(tillDivider());
     m_totals = new CartTotals(l, [this] { mendDiscount(); });
     column->addWidget(m_totals);
@@ -255,6 +262,8 @@ void CartPanel::refresh()
     const bool hasLines = !cart.items.empty();
     m_lines->showLines(l, cart, pricing.priced, selectedLine());
     m_scroll->setVisible(hasLines);
+    if (m_headings)
+        m_headings->setVisible(hasLines);
     m_empty->setVisible(!hasLines);
     m_totals->showTotals(l, pricing, cart);
     m_lineActions->setVisible(hasLines);

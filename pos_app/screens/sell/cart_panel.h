@@ -92,7 +92,8 @@ private:
     QVBoxLayout* m_column;
     // The built parts: the content holds the others and goes with them at the next build.
     QPointer<QWidget> m_content;
-    QWidget* m_empty = nullptr; // the empty cart's message where the lines would stand
+    QWidget* m_empty = nullptr;    // the empty cart's message where the lines would stand
+    QWidget* m_headings = nullptr; // the table's, over its lines; none on the touch list
     PageScrollArea* m_scroll = nullptr;
     CartLines* m_lines = nullptr;
     CartTotals* m_totals = nullptr;

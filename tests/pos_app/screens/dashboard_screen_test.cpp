@@ -82,6 +82,24 @@ TEST_F(DashboardScreenTest, MyPasswordOpensOverTheHomeAndItsBackArrowReturns)
     EXPECT_TRUE(window.shown("dashboard-account"));
 }
 
+// Going back from a module puts the focus on the home's row that opened it, not on the page, so
+// the arrows and Enter go on from where the person was.
+TEST_F(DashboardScreenTest, BackFromAModuleTheRowThatOpenedItHasTheFocus)
+{
+    signInOwner();
+    app::PageStack* stack = showInStack();
+    window.window().activateWindow();
+    auto* row = window.find<QAbstractButton>("dashboard-password");
+    ASSERT_TRUE(row);
+    row->setFocus(Qt::TabFocusReason);
+    row->click();
+    ASSERT_TRUE(waitShown("password-current"));
+    stack->back();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.window().focusWidget());
+    EXPECT_EQ(window.window().focusWidget()->objectName(), QStringLiteral("dashboard-password"));
+}
+
 TEST_F(DashboardScreenTest, SigningOutOfTheAccountShowsTheSignInAgain)
 {
     signInOwner();

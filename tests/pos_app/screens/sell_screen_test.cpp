@@ -796,6 +796,67 @@ TEST_F(SellScreenTest, EveryCartRowStandsWhereAFullLayoutPutsItAfterAChangeInThe
     window->setLayoutDirection(Qt::LeftToRight);
 }
 
+// A cart longer than its view scrolls its lines under the column headings, which stay in sight
+// above them, each over its column while the scroll bar narrows the lines; in both directions.
+TEST_F(SellScreenTest, TheCartsHeadingsStayAboveItsScrolledLinesEachOverItsColumn)
+{
+    std::vector<core::CartItem> lines;
+    for (int i = 0; i < 14; ++i)
+        lines.push_back(core::CartItem({.variantId = "v-" + std::to_string(i),
+                                        .productName = "Soap " + std::to_string(i),
+                                        .quantity = Decimal::fromInt(1),
+                                        .unitPrice = 250}));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        window->setLayoutDirection(direction);
+        open(1280);
+        cart().setState(core::Cart{.items = lines});
+        settle();
+        auto* area = find<QAbstractScrollArea>(QStringLiteral("cart-lines"));
+        ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "the cart is longer than its view";
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        settle();
+
+        const auto inWindow = [this](const QWidget* widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        const auto heading = [&](const QString& text) -> const app::ThemedText* {
+            for (const auto* shown : screen->findChildren<app::ThemedText*>())
+                if (shown->text() == text && shown->isVisibleTo(screen))
+                    return shown;
+            return nullptr;
+        };
+        const app::ThemedText* item = heading(l.columnItem());
+        ASSERT_TRUE(item);
+        const QRect viewport = inWindow(area->viewport());
+        EXPECT_FALSE(item->visibleRegion().isEmpty()) << "in sight";
+        EXPECT_LE(inWindow(item).bottom(), viewport.top()) << "above the lines";
+
+        const QWidget* row = find(QStringLiteral("cart-row-13"));
+        const struct {
+            QString heading;
+            const QWidget* cell;
+        } columns[] = {
+            {l.columnQuantity(), find(QStringLiteral("cart-quantity-13"))->parentWidget()},
+            {l.priceLabel(), find(QStringLiteral("cart-price-13"))},
+            {l.total(), find(QStringLiteral("cart-line-total-13"))},
+        };
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.heading.toStdString());
+            const app::ThemedText* over = nullptr;
+            for (const auto* text : item->parentWidget()->findChildren<app::ThemedText*>())
+                if (text->text() == column.heading)
+                    over = text;
+            ASSERT_TRUE(over);
+            EXPECT_EQ(inWindow(over).left(), inWindow(column.cell).left());
+            EXPECT_EQ(inWindow(over).right(), inWindow(column.cell).right());
+        }
+        EXPECT_TRUE(viewport.contains(inWindow(row).center())) << "the last line is in sight";
+        delete screen.data();
+    }
+    window->setLayoutDirection(Qt::LeftToRight);
+}
+
 // The unit and the box of one product differ only at their names' end: each name shows whole,
 // on two lines where it needs them, and is whole in its tooltip.
 TEST_F(SellScreenTest, TwoLinesOfOneProductShowTheirWholeNames)

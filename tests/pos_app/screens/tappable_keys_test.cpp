@@ -1,10 +1,12 @@
-// Every kind of tappable surface answers the keyboard alike once it has the focus: Space, Enter,
-// Return and the keypad's Enter tap it once per press, a held key once, and a key with a
-// modifier not at all.
+// Every kind of tappable surface, and every tool button of ours, answers the keyboard alike once
+// it has the focus: Space, Enter, Return and the keypad's Enter tap it once per press, a held key
+// once, and a key with a modifier not at all.
+#include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/va_module_row.h"
 #include "pos_app/ui/va_module_tile.h"
@@ -12,7 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -70,6 +77,21 @@ const Kind kinds[] = {
                        QString());
          return list->findChild<Tappable*>(QStringLiteral("row-1"));
      }},
+    {"icon button",
+     [](QVBoxLayout* column, Tap tap) -> QWidget* {
+         return placed(column,
+                       iconButton(glyphIcon(Glyph::gear), QStringLiteral("Settings"),
+                                  QStringLiteral("settings"), tap));
+     }},
+    {"back arrow",
+     [](QVBoxLayout* column, Tap tap) -> QWidget* {
+         // The arrow names itself in the catalogue's language.
+         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+         auto* back = placed(column, new PageBackButton);
+         QObject::connect(back, &QAbstractButton::clicked, back, tap);
+         back->show();
+         return back;
+     }},
 };
 
 struct Press {
@@ -124,6 +146,37 @@ TEST(TappableKeysTest, EveryKindIsTappedByEnterAsBySpaceOncePerPressAndNotWithAM
             EXPECT_EQ(taps, press.taps);
         }
     }
+}
+
+// In a dialog, Enter in a field still goes to the default button; on a focused icon button it
+// presses that button alone.
+TEST(TappableKeysTest, EnterInADialogPressesTheFocusedIconButtonElseTheDefaultButton)
+{
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    auto* field = new QLineEdit;
+    int iconPresses = 0;
+    QToolButton* icon = iconButton(glyphIcon(Glyph::gear), QStringLiteral("Settings"),
+                                   QStringLiteral("settings"), [&iconPresses] { ++iconPresses; });
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    save->setDefault(true);
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&saves] { ++saves; });
+    for (QWidget* widget :
+         {static_cast<QWidget*>(field), static_cast<QWidget*>(icon), static_cast<QWidget*>(save)})
+        column->addWidget(widget);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+
+    field->setFocus(Qt::TabFocusReason);
+    send(field, {"Return", Qt::Key_Return, Qt::NoModifier, 0, 1});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(iconPresses, 0);
+
+    icon->setFocus(Qt::TabFocusReason);
+    send(icon, {"Return", Qt::Key_Return, Qt::NoModifier, 0, 1});
+    EXPECT_EQ(iconPresses, 1);
+    EXPECT_EQ(saves, 1);
 }
 
 } // namespace

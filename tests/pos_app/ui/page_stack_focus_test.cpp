@@ -67,5 +67,59 @@ TEST(PageStackFocus, APushedOrUncoveredPageTakesTheFocusItselfRatherThanAtItsBac
     EXPECT_TRUE(backArrowFocused()) << "the arrow is still a tab stop";
 }
 
+// A page that goes gives the focus back to the control that opened it, as a person going back
+// expects: to the same control, to the one of its name when the page below was built anew
+// meanwhile, and when neither is there to the page's first control, never to the page itself.
+TEST(PageStackFocus, APageThatGoesGivesTheFocusBackToTheControlThatOpenedIt)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    enum class Meanwhile { nothing, rebuilt, gone };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* focused; // the name of the home's control that has the focus afterwards
+    } cases[] = {
+        {"the row is still there", Meanwhile::nothing, "row-2"},
+        {"the home built its rows anew", Meanwhile::rebuilt, "row-2"},
+        {"the row went", Meanwhile::gone, "row-1"},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        auto* home = new QWidget;
+        auto* column = new QVBoxLayout(home);
+        const auto addRows = [column] {
+            auto* rows = new QWidget;
+            (new QVBoxLayout(rows))->setContentsMargins(0, 0, 0, 0);
+            for (const char* name : {"row-1", "row-2"}) {
+                auto* row = new QPushButton(QString::fromLatin1(name), rows);
+                row->setObjectName(QString::fromLatin1(name));
+                rows->layout()->addWidget(row);
+            }
+            column->addWidget(rows);
+            return rows;
+        };
+        QWidget* rows = addRows();
+        PageStack stack(home);
+        stack.resize(600, 400);
+        stack.show();
+        QApplication::setActiveWindow(&stack);
+        home->findChild<QPushButton*>(QStringLiteral("row-2"))->setFocus(Qt::TabFocusReason);
+
+        QPushButton* save = nullptr;
+        stack.push(page(QStringLiteral("Module"), &save));
+        save->setFocus(Qt::TabFocusReason);
+        if (step.meanwhile == Meanwhile::rebuilt) {
+            delete rows;
+            addRows();
+        } else if (step.meanwhile == Meanwhile::gone) {
+            delete home->findChild<QPushButton*>(QStringLiteral("row-2"));
+        }
+        stack.pop();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(step.focused));
+    }
+}
+
 } // namespace
 } // namespace pos::app

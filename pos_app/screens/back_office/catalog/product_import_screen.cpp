@@ -17,6 +17,7 @@
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +85,8 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
                                 result};
     framePage(this, l.catImportExport())
         .body->addWidget(scrolledBody(parts, {.margins = {24, 16, 24, 24}}, 16), 1);
+    // The page's first control: what a person opening it came to do.
+    focusWhenShown(this, m_import);
 }
 
 void ProductImportScreen::showJob(const ImportJob& job)

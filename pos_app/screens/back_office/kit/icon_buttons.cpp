@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 
 #include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/tappable_keys.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -71,6 +72,7 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
+    takeEnterAsPress(button);
     QObject::connect(button, &QToolButton::clicked, button,
                      [onPress = std::move(onPress)] { onPress(); });
     return button;

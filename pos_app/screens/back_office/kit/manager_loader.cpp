@@ -20,13 +20,15 @@ namespace pos::app {
 namespace {
 
 // A page that opens on a form gives its first field the focus once the form is there, so the
-// person can type at once; a focus the person or the screen gave meanwhile is kept.
-void focusFirstFieldOfNewForm(QWidget* content)
+// person can type at once, and a page without one its first control (a location choice, a row),
+// so Tab and the arrows start there rather than at the back arrow; a focus the person or the
+// screen gave meanwhile is kept.
+void focusFirstControlOfNewContent(QWidget* content)
 {
     // The window's own focus, also while another window is active.
     const QWidget* focused = content->window()->focusWidget();
     if (content->isVisible() && (!focused || focused->isAncestorOf(content)))
-        focusFirstField(content);
+        focusFirstControl(content);
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
         m_kept->applyTo(outcome);
         m_kept.reset();
     } else {
-        focusFirstFieldOfNewForm(outcome);
+        focusFirstControlOfNewContent(outcome);
     }
 }
 

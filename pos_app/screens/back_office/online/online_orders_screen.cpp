@@ -12,6 +12,7 @@
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -72,6 +73,8 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
                   .actions = {reloadButton(loader)},
                   .children = {chips(l), static_cast<QWidget*>(loader)},
                   .maxWidth = 960});
+    // The status chips come first on the page, before the orders load under them.
+    focusWhenShown(this, m_chips.front().second);
 }
 
 QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizations& l,

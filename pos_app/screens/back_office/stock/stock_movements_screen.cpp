@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +33,8 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
     setObjectName(QStringLiteral("stock-movements"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).invMovements()).body;
     body->addWidget(chips());
+    // The type chips come first on the page, before the list loads under them.
+    focusWhenShown(this, m_chips.front().second);
     m_loader = new ManagerLoader<Listed>(
         providers,
         [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {

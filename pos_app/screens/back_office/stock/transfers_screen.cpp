@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/focus_when_shown.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -59,6 +60,8 @@ TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
     connect(add, &QPushButton::clicked, this, [this] { newTransfer(); });
 
     framePage(this, l.transfersTitle(), {add}).body->addWidget(column({chips, m_list}, 0), 1);
+    // The status chips come first on the page, before the list loads under them.
+    focusWhenShown(this, m_chips.front().second);
     load();
 }
 
