@@ -11,6 +11,7 @@
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_status_pill.h"
+#include "pos_app/ui/va_tone.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -20,8 +21,6 @@
 
 namespace pos::app {
 namespace {
-
-constexpr std::uint32_t suspendedRed = 0xFFB3261E;
 
 struct EntryLook {
     QIcon icon;
@@ -52,9 +51,10 @@ StaffAvatar* avatarOf(const TeamMember& member)
 {
     const QString initial = firstCharacter(QString::fromStdString(member.name)).toUpper();
     auto* avatar = new StaffAvatar(initial.isEmpty() ? QStringLiteral("?") : initial);
-    if (member.suspended)
-        avatar->setColors(ColorRef::fixed(0xFFFDECEA), ColorRef::fixed(suspendedRed));
-    else
+    if (member.suspended) {
+        const ToneColors danger = toneColors(VaTone::danger);
+        avatar->setColors(danger.background, danger.foreground);
+    } else
         avatar->setColors(ColorRef::role(&ColorScheme::primaryContainer),
                           ColorRef::role(&ColorScheme::primary));
     return avatar;
@@ -129,7 +129,8 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
     if (member.suspended && member.suspensionReason) {
         ThemedText* reason = line(
             l.teamSuspendedBecause(nameIsolated(QString::fromStdString(*member.suspensionReason))),
-            key + QStringLiteral("-reason"), TextRole::bodySmall, ColorRef::fixed(suspendedRed));
+            key + QStringLiteral("-reason"), TextRole::bodySmall,
+            toneColors(VaTone::danger).foreground);
         reason->setMaxLines(0);
         layout->addWidget(reason);
     }

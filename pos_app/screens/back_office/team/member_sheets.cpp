@@ -14,6 +14,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_empty_state.h"
 #include "pos_app/ui/va_status_pill.h"
+#include "pos_app/ui/va_tone.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,8 +32,9 @@ QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int numbe
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(16);
-    auto* icon = new ThemedIcon(suspended ? blockIcon() : glyphIcon(Glyph::lock), 24,
-                                ColorRef::fixed(suspended ? 0xFFB3261E : 0xFF1F7A4D));
+    auto* icon =
+        new ThemedIcon(suspended ? blockIcon() : glyphIcon(Glyph::lock), 24,
+                       toneColors(suspended ? VaTone::danger : VaTone::success).foreground);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

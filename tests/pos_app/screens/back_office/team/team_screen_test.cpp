@@ -5,7 +5,11 @@
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_app/screens/setup/staff_avatar.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/tone_pill.h"
+#include "pos_app/ui/va_tone.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
 #include <QPushButton>
@@ -143,6 +147,30 @@ TEST_F(TeamScreenTest, MembersAreGroupedByRoleWithTheirStatusLinesAndSuspensions
     EXPECT_EQ(initial("member-n1"), QStringLiteral("?"));
     EXPECT_EQ(initial("member-a1"), QStringLiteral("É"));
     EXPECT_EQ(initial("member-k1"), QStringLiteral("S"));
+}
+
+TEST_F(TeamScreenTest, ASuspendedMemberIsDrawnInTheDangerToneOfEachTheme)
+{
+    signInAs({"owner"});
+    backOffice.team = Json::array({member(
+        "c1", "Cleo", "cashier", {{"status", "suspended"}, {"suspension_reason", "Till short"}})});
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::applyTheme(dark ? app::AppTheme::dark(app::brandingProvider())
+                             : app::AppTheme::light(app::brandingProvider()),
+                        window.window());
+        openTeam();
+        auto* avatar = shownOne(QStringLiteral("member-c1"))->findChild<app::StaffAvatar*>();
+        ASSERT_TRUE(avatar);
+        const auto [background, foreground] = app::resolveToneColors(avatar, app::VaTone::danger);
+        EXPECT_EQ(background.lightnessF() < 0.5, dark) << "a dark container only in the dark";
+        // Above the initial, inside the circle.
+        const QImage picture = avatar->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 6), background);
+        auto* reason = shownOne<app::ThemedText>(QStringLiteral("member-c1-reason"));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->textColor(), foreground);
+    }
 }
 
 TEST_F(TeamScreenTest, TheSuspendedPillAndTheGroupsFollowWhatIsListed)
