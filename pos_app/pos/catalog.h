@@ -21,13 +21,13 @@ struct CatalogListing {
     std::vector<CatalogItem> items;
 };
 
-// What the till sells from: the active variants of active, approved products, searched by name,
-// SKU or barcode, narrowed by category, and turned into cart lines. Reads only.
 // What Catalog::items reads on the database's worker: the items of the search, whose text is
 // already trimmed and without control characters.
 std::vector<CatalogItem> catalogItemsOn(SqliteConnection& connection, std::string_view search,
                                         const std::optional<std::string>& categoryId);
 
+// What the till sells from: the active variants of active, approved products, searched by name,
+// SKU or barcode, narrowed by category, and turned into cart lines. Reads only.
 class Catalog {
 public:
     static constexpr std::size_t maxItems = 200;

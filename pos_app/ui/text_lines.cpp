@@ -204,8 +204,11 @@ std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
     if (m_layout.lineCount() > m_laid.lines)
         measured.push_back(m_layout.lineAt(m_laid.lines));
     const int end = measured.back().textStart() + measured.back().textLength();
-    // The character after them too: it may kern with their last.
-    for (int i = start; i < std::min<int>(end + 1, text.size()); ++i)
+    // The painter cuts nothing from a rest its advances fit, though its line was cut: a rest that
+    // runs past the lines measured cannot be told to fit from them.
+    if (end != text.size())
+        return std::nullopt;
+    for (int i = start; i < end; ++i)
         if (!shapedAlone(text[i]))
             return std::nullopt;
     if (!ligaturesOff(m_layout.font())) {
@@ -225,9 +228,6 @@ std::optional<QString> TextLines::cutFromLaidLine(const QTextLine& last) const
     for (const QTextLine& line : measured)
         whole += inSixtyFourths(line.cursorToX(line.textStart() + line.textLength()) -
                                 line.cursorToX(line.textStart()));
-    // The painter cuts nothing from a rest its advances fit, though its line was cut.
-    if (end != text.size())
-        return std::nullopt;
     if (whole <= width)
         return text.mid(start);
     if (available < 0)
