@@ -3,6 +3,9 @@
 // every variant with a barcode and a stock row, in eight categories named after the forms.
 #pragma once
 
+#include "pos_core/json.h"
+
+#include <map>
 #include <string>
 
 namespace pos::app {
@@ -14,6 +17,9 @@ namespace pos::bench {
 inline constexpr int productCount = 25'000;
 inline constexpr int variantsPerProduct = 4;
 
+// The catalogue as the server's pull streams hold it (taxes, categories, products, variants,
+// barcodes, stock levels), of `products` products with four variants each.
+std::map<std::string, Json> largeCatalogStreams(int products = productCount);
 // Writes the catalogue into `db`, beside what it already holds.
 void seedLargeCatalog(app::AppDatabase& db);
 // Variant `v` (0 to 3) of product `i` (0 to 24,999), and its barcode (13 digits).
