@@ -3,8 +3,9 @@
 // every row; timed from the answer's release until the window is painted with the list, with the
 // event loop's longest stall meanwhile (how long the window could not answer). Beside them the
 // rows' own share (the kit's row list filled and painted, no request), and a product whose name
-// is a very long server text. POS_BENCH_SMALL=1 (the smoke test) runs small sizes only.
+// is a very long server text. A small seed (the smoke test) runs a tenth of every size.
 #include "bench/run_benchmarks.h"
+#include "bench/seed_size.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
@@ -31,11 +32,6 @@ using namespace pos;
 namespace t = pos::test;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
-
-bool smallSizes()
-{
-    return qEnvironmentVariableIntValue("POS_BENCH_SMALL") == 1;
-}
 
 // Made outside a test run: the screens' fixture with a wide window.
 class ListBench : public t::ModuleTest {
@@ -152,6 +148,12 @@ Json journalJson(int i)
             {"lines", Json::array({line, other})}};
 }
 
+// The benchmark's size, a tenth of it for a small seed.
+int sizeOf(const benchmark::State& state)
+{
+    return pos::bench::seeded(static_cast<int>(state.range(0)));
+}
+
 Json listAnswer(Json rows)
 {
     return {{"data", std::move(rows)},
@@ -238,17 +240,17 @@ Json rowsOf(const ListScreen& screen, int count)
 
 void BM_ProductsListShown(benchmark::State& state)
 {
-    timeListShown(state, products(), rowsOf(products(), static_cast<int>(state.range(0))));
+    timeListShown(state, products(), rowsOf(products(), sizeOf(state)));
 }
 
 void BM_CustomersListShown(benchmark::State& state)
 {
-    timeListShown(state, customers(), rowsOf(customers(), static_cast<int>(state.range(0))));
+    timeListShown(state, customers(), rowsOf(customers(), sizeOf(state)));
 }
 
 void BM_JournalsListShown(benchmark::State& state)
 {
-    timeListShown(state, journals(), rowsOf(journals(), static_cast<int>(state.range(0))));
+    timeListShown(state, journals(), rowsOf(journals(), sizeOf(state)));
 }
 
 // The rows' own share: the kit's list filled with product-like rows in a scrolled page of the
@@ -256,7 +258,7 @@ void BM_JournalsListShown(benchmark::State& state)
 void BM_RowListFilled(benchmark::State& state)
 {
     ListBench& fixture = bench();
-    const int count = static_cast<int>(state.range(0));
+    const int count = sizeOf(state);
     std::vector<app::RowEntry> entries;
     for (int i = 0; i < count; ++i)
         entries.push_back(
@@ -289,7 +291,7 @@ void BM_RowListFilled(benchmark::State& state)
 void BM_ProductWithLongName(benchmark::State& state)
 {
     std::string name;
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+    const std::size_t bytes = static_cast<std::size_t>(sizeOf(state)) * 1024;
     while (name.size() < bytes)
         name += "Ibuprofen tablets 200 mg with a very long description ";
     name.resize(bytes);
@@ -301,13 +303,13 @@ void BM_ProductWithLongName(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    for (int rows : smallSizes() ? std::vector{20, 50} : std::vector{100, 1'000, 10'000})
+    for (int rows : {100, 1'000, 10'000})
         b->Arg(rows);
 }
 
 void textSizes(benchmark::internal::Benchmark* b)
 {
-    for (int kib : smallSizes() ? std::vector{4} : std::vector{16, 64, 256, 1'024})
+    for (int kib : {16, 64, 256, 1'024})
         b->Arg(kib);
 }
 

@@ -1,6 +1,8 @@
 // The large catalogue of the search and sell benchmarks.
 #include "bench/catalog_seed.h"
 
+#include "bench/seed_size.h"
+
 #include "pos_app/data/database.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/support/await_task.h"
@@ -54,6 +56,16 @@ std::string productId(int i)
 
 } // namespace
 
+int productCount()
+{
+    return seeded(25'000);
+}
+
+int sampleProduct()
+{
+    return 12'345 % productCount();
+}
+
 std::string variantId(int i, int v)
 {
     return "v" + std::to_string(i) + "-" + std::to_string(v);
@@ -106,7 +118,7 @@ std::map<std::string, Json> largeCatalogStreams(int products)
 
 void seedLargeCatalog(AppDatabase& db)
 {
-    const std::map<std::string, Json> streams = largeCatalogStreams();
+    const std::map<std::string, Json> streams = largeCatalogStreams(productCount());
     pos::test::awaitTask(db.transaction([&](SqliteConnection& c) {
         // In the order the pull stores them: a variant after its product.
         for (const char* stream :

@@ -4,9 +4,10 @@
 // streams at the server's page size). Reported beside the time: the requests, the server's CPU
 // (its reading and answering, on the same thread as the till's), the till's CPU (the process's
 // less the server's), and the process's resident memory after the pull, with the server's rows
-// and again once they are let go. POS_BENCH_SMALL=1 (the smoke test) pulls 400 variants.
+// and again once they are let go. A small seed (the smoke test) pulls a tenth of each size.
 #include "bench/catalog_seed.h"
 #include "bench/run_benchmarks.h"
+#include "bench/seed_size.h"
 #include "pos_app/device/device_service.h"
 #include "tests/pos_app/state/state_fixture.h"
 
@@ -56,7 +57,8 @@ double residentMegabytes()
 
 void BM_FirstSync(benchmark::State& state)
 {
-    const int products = static_cast<int>(state.range(0)) / pos::bench::variantsPerProduct;
+    const int products =
+        pos::bench::seeded(static_cast<int>(state.range(0))) / pos::bench::variantsPerProduct;
     const auto streams = pos::bench::largeCatalogStreams(products);
     for (auto _ : state) {
         auto fixture = std::make_unique<SyncBench>();
@@ -90,14 +92,11 @@ void BM_FirstSync(benchmark::State& state)
     state.counters["variants"] = products * pos::bench::variantsPerProduct;
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    if (qEnvironmentVariableIntValue("POS_BENCH_SMALL") == 1)
-        b->Arg(400);
-    else
-        b->Arg(10'000)->Arg(100'000);
-}
-
-BENCHMARK(BM_FirstSync)->Apply(sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstSync)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
