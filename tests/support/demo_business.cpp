@@ -2,6 +2,7 @@
 #include "tests/support/demo_business.h"
 
 #include "tests/support/fake_accounts.h"
+#include "tests/support/fake_whole_business.h"
 #include "tests/support/server_rows.h"
 
 #include <QDateTime>
@@ -157,15 +158,6 @@ const Batch batches[] = {
     {"Loperamide 2 mg capsules 12", "LP2406", 14, 50},
     {"Amoxicillin 500 mg capsules 21", "AM2408", 12, 80},
 };
-
-// The owner and the manager may do everything; a cashier asks them for the rest.
-Json permissionsOf(const std::string& role)
-{
-    if (role == "cashier")
-        return Json::array({"returns.process", "quotations.manage"});
-    return Json::array({"discounts.override", "sales.void", "returns.process", "returns.approve",
-                        "quotations.manage", "shifts.manage"});
-}
 
 // 26 letters and digits, as the server's own ids: the pharmacy lists accept no other.
 std::string demoId(char kind, std::size_t number)
@@ -353,7 +345,7 @@ void addPeople(FakeBusiness& business, FakeAccounts& accounts)
         business.staff.push_back({{"id", id},
                                   {"name", person.name},
                                   {"role", person.role},
-                                  {"permissions", permissionsOf(person.role)},
+                                  {"permissions", tillPermissionsOf(person.role)},
                                   {"discount_limit_percent", person.discountLimitPercent},
                                   {"pin_version", 1}});
         business.staffPins[id] = person.pin;
