@@ -352,6 +352,17 @@ void addPeople(FakeBusiness& business, FakeAccounts& accounts)
     }
 }
 
+// What the role may do, as the till and the back office's module rights allow it.
+const char* mayDo(const std::string& role)
+{
+    if (role == "owner")
+        return "sell and approve at the till, and every back-office module";
+    if (role == "manager")
+        return "sell and approve at the till, and the back office but the supplier payables, "
+               "the online store's settings, the POS and receipt settings and the business";
+    return "sell at the till, asking a manager for approvals; no back-office module";
+}
+
 } // namespace
 
 const std::vector<DemoPerson>& demoPeople()
@@ -415,7 +426,8 @@ std::string demoGuide(const QUrl& address)
     for (const DemoPerson& person : demoPeople())
         guide << "  " << std::left << std::setw(22) << person.email << std::setw(14) << person.name
               << std::setw(9) << person.role << "PIN " << person.pin << ", discounts up to "
-              << person.discountLimitPercent << "%\n";
+              << person.discountLimitPercent << "%\n"
+              << "      may: " << mayDo(person.role) << "\n";
     guide << "\nBarcodes to type on the sell screen (F2 goes to the search field):\n";
     for (const DemoBarcode& barcode : demoBarcodes())
         guide << "  " << barcode.code << "  " << barcode.shows << "\n";

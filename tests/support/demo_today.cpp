@@ -108,7 +108,9 @@ std::string demoTodayGuide()
 {
     std::ostringstream guide;
     guide << "The stock clerk signs in to the back office only:\n"
-          << "  " << clerkEmail << "  " << clerkName << "  stock_clerk  PIN " << clerkPin;
+          << "  " << clerkEmail << "  " << clerkName << "  stock_clerk  PIN " << clerkPin << "\n"
+          << "      may: products, stock, transfers and purchasing (not counts, adjustments or "
+             "payables); not on the till's \"Who is selling?\" list";
     return guide.str();
 }
 
