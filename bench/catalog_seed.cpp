@@ -1,6 +1,8 @@
 // The large catalogue of the search and sell benchmarks.
 #include "bench/catalog_seed.h"
 
+#include "bench/seed_size.h"
+
 #include "pos_app/data/database.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "tests/support/await_task.h"
@@ -54,6 +56,16 @@ std::string productId(int i)
 
 } // namespace
 
+int productCount()
+{
+    return seeded(25'000);
+}
+
+int sampleProduct()
+{
+    return 12'345 % productCount();
+}
+
 std::string variantId(int i, int v)
 {
     return "v" + std::to_string(i) + "-" + std::to_string(v);
@@ -73,7 +85,7 @@ void seedLargeCatalog(AppDatabase& db)
         categories.push_back(t::CategoryRow{form, form}.toJson());
     Json products = Json::array(), variants = Json::array(), barcodes = Json::array(),
          stock = Json::array();
-    for (int i = 0; i < productCount; ++i) {
+    for (int i = 0; i < productCount(); ++i) {
         const char* form = forms[random() % forms.size()];
         const std::string name = brand(static_cast<int>(random() % 400)) + " " +
             ingredients[random() % ingredients.size()] + " " +

@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
