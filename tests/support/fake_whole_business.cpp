@@ -130,7 +130,7 @@ std::string FakeWholeBusiness::unitsOf(const Json& line) const
     if (pack.empty())
         return quantity.truncate(3).toString();
     for (const Json& product : catalogue.products)
-        for (const Json& variant : product["variants"])
+        for (const Json& variant : product.value("variants", Json::array()))
             for (const Json& size : variant.value("pack_sizes", Json::array()))
                 if (size.value("id", "") == pack)
                     return quantity.multiply(Decimal::parse(textOf(size, "quantity")), 3)
@@ -155,7 +155,7 @@ void FakeWholeBusiness::moveSoldStock(const Json& line, const std::string& units
 
 void FakeWholeBusiness::bookSale(const Json& record)
 {
-    const Json& payload = record["payload"];
+    const Json payload = record.value("payload", Json::object());
     BookedSale sale{.id = textOf(payload, "sale_id"),
                     .number = textOf(payload, "number"),
                     .locationId = tillLocation(),
@@ -165,7 +165,7 @@ void FakeWholeBusiness::bookSale(const Json& record)
                     .discount = amountOf(payload, "discount_total")};
     for (const Json& line : payload.value("lines", Json::array())) {
         const std::string units = unitsOf(line);
-        moveSoldStock(line, negated(units), "sale", payload["number"]);
+        moveSoldStock(line, negated(units), "sale", payload.value("number", Json()));
         Json* product = nullptr;
         const Json* variant = catalogue.variantById(textOf(line, "variant_id"), &product);
         sale.lines.push_back(
@@ -193,7 +193,7 @@ void FakeWholeBusiness::voidSale(const Json& payload)
 
 void FakeWholeBusiness::bookReturn(const Json& record)
 {
-    const Json& payload = record["payload"];
+    const Json payload = record.value("payload", Json::object());
     const BookedSale* sold = sales.find(textOf(payload, "sale_id"));
     BookedSale given{.id = textOf(payload, "return_id"),
                      .number = textOf(payload, "number"),
@@ -211,7 +211,7 @@ void FakeWholeBusiness::bookReturn(const Json& record)
         if (textOf(line, "disposition") == "restock")
             if (Json* variant = catalogue.variantById(soldLine.variantId))
                 catalogue.addStock(*variant, given.locationId, units,
-                                   {"return_restock", payload["number"]});
+                                   {"return_restock", payload.value("number", Json())});
         given.lines.push_back({soldLine.variantId, soldLine.name, units, amountOf(line, "amount")});
     }
     sales.sales.push_back(given);
@@ -219,14 +219,14 @@ void FakeWholeBusiness::bookReturn(const Json& record)
 
 void FakeWholeBusiness::holdSale(const Json& record)
 {
-    const Json& payload = record["payload"];
+    const Json payload = record.value("payload", Json::object());
     const std::string staffId = textOf(record, "staff_id");
     std::string staffName;
     for (const Json& member : backOffice.team)
         if (member.value("id", "") == staffId)
             staffName = textOf(member, "name");
     dropHeldSale(textOf(payload, "held_sale_id"));
-    heldSales.push_back({{"id", payload["held_sale_id"]},
+    heldSales.push_back({{"id", payload.value("held_sale_id", Json())},
                          {"shift_id", payload.value("shift_id", Json())},
                          {"label", payload.value("label", Json())},
                          {"user", {{"id", record.value("staff_id", Json())}, {"name", staffName}}},
@@ -342,7 +342,7 @@ void FakeWholeBusiness::refreshTillStock()
 {
     Json& stream = server.business().streams["stock_levels"];
     for (const Json& product : catalogue.products)
-        for (const Json& variant : product["variants"]) {
+        for (const Json& variant : product.value("variants", Json::array())) {
             const std::string id = variant.value("id", "");
             const std::string quantity = catalogue.stockOf(id, tillLocation());
             auto& sent = m_tillStock[id];
