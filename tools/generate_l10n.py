@@ -27,7 +27,7 @@ PLURAL_FORMS = ("zero", "one", "two", "few", "many", "other")
 # The whole counts of each language's CLDR "one" category where they are finite (Russian's are
 # not: 1, 21, 31 ...). A one form may spell its count only when no count but 1 can reach it.
 ONE_CATEGORY_COUNTS = {"ar": {1}, "en": {1}, "es": {1}, "tr": {1}, "ur": {1}, "zh": set(),
-                       "fr": {0, 1}, "hi": {0, 1}, "pt": {0, 1}}
+                       "fr": {0, 1}, "hi": {0, 1}, "pt": {1}}
 # Forms that only an exact count chooses in every supported language.
 SINGLE_COUNT_FORMS = {"zero", "two"}
 RIGHT_TO_LEFT = {"ar", "ur"}

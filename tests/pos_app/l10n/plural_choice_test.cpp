@@ -80,8 +80,11 @@ TEST(PluralChoice, FollowsExactCountsThenCategoriesThenFallbacks)
         {"ar", 100, arabic, C::other},
         {"ar", 102, arabic, C::other},
         {"fr", 0, oneOther, C::one},
-        {"pt", 0, oneOther, C::one},
         {"hi", 0, oneOther, C::one},
+        {"pt", 0, oneOther, C::other}, // Portugal's rules: 0 is other, unlike French and Hindi
+        {"pt", 1, oneOther, C::one},
+        {"pt", 2, oneOther, C::other},
+        {"pt", 3'000'000, forms({C::one, C::many}), C::many},
         {"fr", 1'000'000, forms({C::one, C::many}), C::many},
         {"fr", 1'000'000, oneOther, C::other},
         {"es", 2'000'000, forms({C::one, C::many}), C::many},
@@ -112,8 +115,10 @@ C expectedCategory(std::string_view language, std::int64_t n)
         return n == 1 ? C::one : C::other;
     if (language == "es")
         return n == 1 ? C::one : millions ? C::many : C::other;
-    if (language == "fr" || language == "pt")
+    if (language == "fr")
         return n <= 1 ? C::one : millions ? C::many : C::other;
+    if (language == "pt") // European Portuguese
+        return n == 1 ? C::one : millions ? C::many : C::other;
     if (language == "hi")
         return n <= 1 ? C::one : C::other;
     if (language == "ru") {
@@ -179,7 +184,13 @@ TEST(PluralChoice, GivenFormsOfTheTables)
         {ru.shiftReturns(104), u"104 возврата"},
         {ru.shiftReturns(111), u"111 возвратов"},
         {app::AppLocalizationsFr().shiftReturns(0), u"0 retour"},
-        {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"}, // its own zero form
+        {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"},
+        {app::AppLocalizationsPt().heldItemsDropped(0),
+         u"0 linhas não puderam ser recuperadas porque os produtos já não estão à venda."},
+        {app::AppLocalizationsPt().heldItemsDropped(1),
+         u"1 linha não pôde ser recuperada porque o produto já não está à venda."},
+        {app::AppLocalizationsPt().heldItemsDropped(2),
+         u"2 linhas não puderam ser recuperadas porque os produtos já não estão à venda."},
         {app::AppLocalizationsPt().salesSummary({.count = 0, .total = u"0,00"}),
          u"0 vendas · 0,00"},
         {app::AppLocalizationsHi().shiftReturns(0), u"0 वापसी"},
@@ -199,7 +210,7 @@ TEST(PluralChoice, GivenFormsOfTheTables)
 }
 
 // The shift counts and the offline limit read as a speaker of each language says them: Portuguese
-// 0 takes the plural (CLDR puts it with 1), Arabic hours agree with 3 to 10 and with 11 to 99,
+// 0 takes the plural, Arabic hours agree with 3 to 10 and with 11 to 99,
 // Russian hours take the genitive after "после".
 TEST(PluralChoice, ShiftCountsAndOfflineHoursInPortugueseArabicAndRussian)
 {
