@@ -38,7 +38,6 @@ void PosServices::log(std::string_view line) const
 
 QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
 {
-    std::filesystem::create_directories(localDataDirectory());
     auto log = std::make_shared<AppLog>(localDataDirectory());
     std::unique_ptr<AppDatabase> database;
     auto secrets = std::make_shared<KeychainSecureStore>();
