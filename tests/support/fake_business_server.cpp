@@ -262,8 +262,11 @@ FakeAnswer FakeBusinessServer::numberBlock(const RecordedRequest& request)
 FakeAnswer FakeBusinessServer::pull(const RecordedRequest& request) const
 {
     const std::string stream = request.path.section(QLatin1Char('/'), -1).toStdString();
+    static const Json noRows = Json::array();
     const auto found = m_business.streams.find(stream);
-    const Json rows = found != m_business.streams.end() ? found->second : Json::array();
+    // Read where it is held: a copy of the whole stream for each page made a pull of n pages
+    // cost n times the stream.
+    const Json& rows = found != m_business.streams.end() ? found->second : noRows;
     const std::size_t start = std::min(startOf(request), rows.size());
     const std::size_t end = std::min(start + m_business.pageSize, rows.size());
     Json page = {

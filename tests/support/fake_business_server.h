@@ -74,6 +74,8 @@ public:
     void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
     // See FakeHttpServer::stopAnswering.
     void stopAnswering() { m_http.stopAnswering(); }
+    // See FakeHttpServer::answeringCpu.
+    std::chrono::nanoseconds answeringCpu() const { return m_http.answeringCpu(); }
 
     // Adds or replaces the route of `method` and `apiPath` (a trailing "*" matches any rest).
     void on(const QByteArray& method, const QString& apiPath, Route route);

@@ -108,7 +108,8 @@ double contrast(const QColor& a, const QColor& b)
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
             0.0722 * channel(c.blueF());
     };
-    const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
+    // The list form returns values: the two-argument one would return references to temporaries.
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
     return (lighter + 0.05) / (darker + 0.05);
 }
 
