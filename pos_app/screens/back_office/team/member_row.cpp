@@ -70,7 +70,7 @@ ThemedText* line(const QString& text, const QString& key, TextRole role, ColorRe
 
 } // namespace
 
-QString shortDate(const AppLocalizations& l, const QDateTime& time)
+QString shortDate(const QDateTime& time)
 {
     return shownDate(time.toLocalTime().date());
 }
@@ -123,9 +123,8 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
              key + QStringLiteral("-line"), TextRole::bodySmall, muted);
     roleLine->setMaxLines(1);
     layout->addWidget(roleLine);
-    layout->addWidget(line(member.lastActiveAt
-                               ? l.teamLastActive(shortDate(l, *member.lastActiveAt))
-                               : l.teamNeverActive(),
+    layout->addWidget(line(member.lastActiveAt ? l.teamLastActive(shortDate(*member.lastActiveAt))
+                                               : l.teamNeverActive(),
                            key + QStringLiteral("-active"), TextRole::bodySmall, muted));
     if (member.suspended && member.suspensionReason) {
         ThemedText* reason = line(
