@@ -170,6 +170,7 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
         co_return End::clean;
     const auto blocked = blockedCode(
         co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)));
+    stopIfGone(alive);
     if (const auto end = co_await push(services, *client, blocked))
         co_return *end;
     if (blocked)
@@ -231,6 +232,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
         {&DeviceService::pullDocuments, false},
     }};
     for (const auto& [step, ignorable] : steps) {
+        stopIfGone(alive);
         // A sale made while the pulls run is sent now, not a whole run later.
         if (const auto end = co_await pushAsked(services, client))
             co_return *end;
@@ -249,6 +251,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
             co_return End::clean;
         }
     }
+    stopIfGone(alive);
     if (const auto end = co_await pushAsked(services, client))
         co_return *end;
     co_await DeviceValueAccess::removeValue(services.database(),
