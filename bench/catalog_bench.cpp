@@ -359,7 +359,7 @@ void stockWritesPerLine(benchmark::State& state)
             connection.exec("BEGIN IMMEDIATE");
             const double start = wallMs();
             for (int line = 0; line < lines; ++line) {
-                const int product = (sale * lines + line) * 7919 % pos::bench::productCount;
+                const int product = (sale * lines + line) * 7919 % pos::bench::productCount();
                 update.bind(1, std::to_string(sale % 90 + 10) + ".000")
                     .bind(2, pos::bench::variantId(product, line % pos::bench::variantsPerProduct))
                     .step();
@@ -391,7 +391,7 @@ void catalogItemsWithCache(benchmark::State& state, const std::string& search)
 void catalogByBarcode(benchmark::State& state)
 {
     Catalog catalog(*fixture().db);
-    const std::string code = barcodeOf(12'345, 2);
+    const std::string code = barcodeOf(pos::bench::sampleProduct(), 2);
     for (auto _ : state)
         benchmark::DoNotOptimize(pos::test::awaitTask(catalog.byBarcode(code)));
 }
@@ -428,7 +428,7 @@ CATALOG_QUERY(two_chars_in_no_name, std::string("qx"), any);
 CATALOG_QUERY(three_chars, std::string("ibu"), any);
 CATALOG_QUERY(common_stem, std::string("Tablet"), any);
 CATALOG_QUERY(six_chars, std::string("Zenmi "), any);
-CATALOG_QUERY(barcode, barcodeOf(12'345, 2), any);
+CATALOG_QUERY(barcode, barcodeOf(pos::bench::sampleProduct(), 2), any);
 CATALOG_QUERY(category, std::string(), syrups);
 CATALOG_QUERY(category_three_chars, std::string("ibu"), syrups);
 

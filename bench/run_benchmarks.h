@@ -1,6 +1,7 @@
 // What every benchmark main runs once its Qt application stands.
 #pragma once
 
+#include "bench/seed_size.h"
 #include "pos_app/platform/pooled_threads.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@ inline void atBenchmarksEnd(std::function<void()> step)
 
 inline int runBenchmarks(int argc, char** argv)
 {
+    bench::takeSeedSizeArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 // of the till's own sales and 100,000 pulled from other registers, then the list built and
 // painted. The read is checked once against the plain query it must agree with (every match of
 // both sources, a pulled sale counted once, newest first, cut to 100).
+#include "bench/seed_size.h"
 #include "pos_app/data/database.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/screens/sales/sales_screen.h"
@@ -35,7 +36,8 @@ std::string padded(int value)
     return std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
 }
 
-constexpr int perSource = 100'000;
+// A tenth of it for a small seed.
+const int perSource = pos::bench::seeded(100'000);
 constexpr std::int64_t firstSecond = 1'700'000'000;
 
 void seed(AppDatabase& db)

@@ -451,7 +451,8 @@ KEYSTROKE(two_chars_in_no_name, "q", "qx", any);
 KEYSTROKE(three_chars, "ib", "ibu", any);
 KEYSTROKE(common_stem, "Table", "Tablet", any);
 KEYSTROKE(six_chars, "Zenmi", "Zenmi ", any);
-KEYSTROKE(barcode, barcodeOf(12'345, 2).substr(0, 12), barcodeOf(12'345, 2), any);
+KEYSTROKE(barcode, barcodeOf(bench::sampleProduct(), 2).substr(0, 12),
+          barcodeOf(bench::sampleProduct(), 2), any);
 KEYSTROKE(category, "a", "", syrups);
 KEYSTROKE(category_three_chars, "ib", "ibu", syrups);
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 

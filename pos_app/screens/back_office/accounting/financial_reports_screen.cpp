@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QToolButton>

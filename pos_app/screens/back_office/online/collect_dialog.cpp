@@ -8,6 +8,8 @@
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QComboBox>
 #include <QVBoxLayout>
 

@@ -5,6 +5,8 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pos::app {
 
 QString orderStatusName(const AppLocalizations& l, const QString& status)

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>

@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/kit/rows_of.h"
 
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace pos::app {
 namespace {

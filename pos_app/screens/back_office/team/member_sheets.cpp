@@ -16,6 +16,7 @@
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tone.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 

@@ -51,7 +51,9 @@ protected:
 
 TEST_F(ProductImportTest, TheWholeFileGoesUpWithTheMappingOfItsHeader)
 {
-    const QByteArray bytes("\xEF\xBB\xBFSKU,Name,Price\r\nA1,Aspirin,250\r\n\x00\xff", 44);
+    // A byte-order mark, a header, a row, and a NUL and a byte that is no UTF-8 after them.
+    static constexpr char csv[] = "\xEF\xBB\xBFSKU,Name,Price\r\nA1,Aspirin,250\r\n\x00\xff";
+    const QByteArray bytes(csv, sizeof csv - 1);
     open();
     startImport(bytes);
 
