@@ -318,14 +318,14 @@ QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, ApiTex
     return send("POST", std::move(path), std::move(headers), std::move(body), std::nullopt);
 }
 
-QCoro::Task<Json> ApiClient::put(QString path, Json body) const
+QCoro::Task<Json> ApiClient::put(QString path, Json body, ApiTexts headers) const
 {
-    return send("PUT", std::move(path), {}, std::move(body), std::nullopt);
+    return send("PUT", std::move(path), std::move(headers), std::move(body), std::nullopt);
 }
 
-QCoro::Task<Json> ApiClient::patch(QString path, Json body) const
+QCoro::Task<Json> ApiClient::patch(QString path, Json body, ApiTexts headers) const
 {
-    return send("PATCH", std::move(path), {}, std::move(body), std::nullopt);
+    return send("PATCH", std::move(path), std::move(headers), std::move(body), std::nullopt);
 }
 
 QCoro::Task<Json> ApiClient::deleteResource(QString path, ApiTexts headers) const
@@ -355,13 +355,13 @@ QCoro::Task<Json> ApiClient::send(QByteArray method, QString path, ApiTexts head
 }
 
 QCoro::Task<Json> ApiClient::upload(QString path, QByteArray bytes, QString fileField,
-                                    ApiTexts fields, QString fileName) const
+                                    ApiTexts fields, QString fileName, ApiTexts headers) const
 {
     const QUrl url = requestUrl(std::move(path));
     const Call call{"POST", url.path(QUrl::FullyEncoded).toStdString()};
     QHttpMultiPart* form = multipartForm(bytes, fileField, fields, fileName);
-    QNetworkReply* reply = m_http->post(
-        request(url, {{QStringLiteral("Accept"), QStringLiteral("application/json")}}), form);
+    setHeader(headers, QStringLiteral("Accept"), QStringLiteral("application/json"));
+    QNetworkReply* reply = m_http->post(request(url, std::move(headers)), form);
     form->setParent(reply);
     const Answer answer =
         co_await exchange(reply, transferTimeLimit(), maxJsonAnswerBytes, *m_timers, call);

@@ -142,6 +142,9 @@ bool PageStack::back()
 {
     if (depth() <= 1)
         return false;
+    // The request is answered either way: the page decides whether it goes.
+    if (const auto* check = top()->findChild<PageBackCheck*>(); check && !check->mayGoBack())
+        return true;
     pop();
     return true;
 }

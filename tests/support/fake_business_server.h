@@ -70,6 +70,8 @@ public:
     // Requests to one path relative to the API root, such as "device/bootstrap".
     QList<RecordedRequest> requestsTo(const QString& apiPath) const;
     int releaseHeld() { return m_http.releaseHeld(); }
+    // The HTTP layer under the routes: its keys and its faults after handling.
+    FakeHttpServer& http() { return m_http; }
     // See FakeHttpServer::acknowledgeAtOnce.
     void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
     // See FakeHttpServer::stopAnswering.

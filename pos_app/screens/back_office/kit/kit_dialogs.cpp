@@ -17,7 +17,7 @@ constexpr int questionWidth = 380;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
-                             const std::optional<QString>& yes)
+                             const std::optional<QString>& yes, const std::optional<QString>& no)
     : ResultDialog(owner, QString(), questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -27,7 +27,7 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
     // A question is read whole, on as many lines as it takes.
     text->setMaxLines(0);
     content()->addWidget(text);
-    addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
+    addAction(no.value_or(l.cancel()), "confirm-cancel", false, [this] { reject(); });
     addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {
         finish(true);
     })->setFocus();
@@ -65,9 +65,10 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
     addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
 }
 
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes)
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes,
+                                std::optional<QString> no)
 {
-    const auto answer = co_await (new ConfirmDialog(owner, question, yes))->run();
+    const auto answer = co_await (new ConfirmDialog(owner, question, yes, no))->run();
     co_return answer.value_or(false);
 }
 

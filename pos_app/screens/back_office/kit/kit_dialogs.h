@@ -20,13 +20,14 @@ struct Choice {
     QString label;
 };
 
-// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which says
-// `yes` when given.
+// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which say
+// `no` and `yes` when given.
 class ConfirmDialog : public ResultDialog<bool> {
     Q_OBJECT
 public:
     ConfirmDialog(QWidget* owner, const QString& question,
-                  const std::optional<QString>& yes = std::nullopt);
+                  const std::optional<QString>& yes = std::nullopt,
+                  const std::optional<QString>& no = std::nullopt);
 };
 
 // The question as the title over one empty field ("ask-text"), focused at once.
@@ -45,9 +46,10 @@ public:
 };
 
 // True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false. `yes`
-// words the confirming button otherwise than "Confirm".
+// and `no` word the buttons otherwise than "Confirm" and "Cancel".
 QCoro::Task<bool> confirmDialog(QWidget* owner, QString question,
-                                std::optional<QString> yes = std::nullopt);
+                                std::optional<QString> yes = std::nullopt,
+                                std::optional<QString> no = std::nullopt);
 
 // The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
 // left blank. `dismiss` words the closing button otherwise than "Cancel", for a question about
