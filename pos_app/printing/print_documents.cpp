@@ -436,14 +436,14 @@ std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterh
         const auto business = letterhead.receipt.find("business");
         if (business != letterhead.receipt.end())
             if (const auto name = nameOf(*business))
-                body.centred(field(*name), true, true);
+                body.centred(m_text.ownLines(*name), true, true);
     }
     const Json receiptTemplate = PrintDocuments::receiptTemplate(letterhead.receipt);
     for (const char* key : {"header", "tax_number"})
         if (const auto text = optionalText(receiptTemplate, key))
-            body.centred(field(*text));
-    body.centred(field(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
-                 field(nameOf(letterhead.cashRegister).value_or("")));
+            body.centred(m_text.ownLines(*text));
+    body.centred(m_text.ownLines(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
+                 m_text.ownLines(nameOf(letterhead.cashRegister).value_or("")));
     body.centred(when(time));
     body.rule();
     body.centred(title, true);
@@ -456,7 +456,7 @@ std::vector<hw::ReceiptElement> PrintDocuments::footer(const Letterhead& letterh
     Body body;
     if (const auto text = optionalText(receiptTemplate(letterhead.receipt), "footer")) {
         body.feed();
-        body.centred(field(*text));
+        body.centred(m_text.ownLines(*text));
     }
     return std::move(body).document({}).elements;
 }

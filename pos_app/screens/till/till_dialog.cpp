@@ -118,6 +118,7 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
     m_column->setSpacing(16);
     m_column->setSizeConstraint(QLayout::SetFixedSize);
     m_column->addWidget(m_title);
+    m_title->setVisible(!title.isEmpty()); // a question alone (a confirmation) has no title band
     m_body->setFixedWidth(contentWidth);
     m_body->setLayout(m_content);
     // The scroll area does not pass on that its content grew; the dialog asks again itself.

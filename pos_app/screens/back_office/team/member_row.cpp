@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/setup/staff_avatar.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
@@ -71,7 +72,7 @@ ThemedText* line(const QString& text, const QString& key, TextRole role, ColorRe
 
 QString shortDate(const AppLocalizations& l, const QDateTime& time)
 {
-    return QLocale(l.localeName()).toString(time.toLocalTime().date(), QLocale::ShortFormat);
+    return shownDate(time.toLocalTime().date());
 }
 
 MemberRow::MemberRow(const AppLocalizations& l, const TeamMember& member,
