@@ -4,6 +4,8 @@
 
 #include "pos_core/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 

@@ -4,9 +4,13 @@
 #include "pos_core/decimal.h"
 #include "tests/support/fake_catalogue.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace pos::test {
 namespace {

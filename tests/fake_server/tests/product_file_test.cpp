@@ -3,6 +3,12 @@
 #include "tests/fake_server/tests/business_fixture.h"
 #include "tests/support/product_csv.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pos::test {
 namespace {
 

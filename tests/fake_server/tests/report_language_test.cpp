@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace pos::test {
 namespace {
 

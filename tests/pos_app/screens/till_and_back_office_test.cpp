@@ -14,6 +14,13 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace pos::test {
 namespace {
 
