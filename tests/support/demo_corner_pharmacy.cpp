@@ -27,7 +27,7 @@ std::string seedCornerPharmacy(FakeWholeBusiness& business)
     const QDate today = utcDateOf(business.nowMs());
     seedDemoBusiness(business.server, business.accounts);
     seedDemoBackOffice(till, business.catalogue);
-    seedDemoCatalogLists(till, business.catalogue, business.catalogLists);
+    seedDemoCatalogLists(till, business.catalogLists);
     seedDemoProducts(business.catalogue);
     seedDemoProductEditor(business.catalogue);
     seedDemoLedger(business.ledger, business.catalogue, today);

@@ -54,6 +54,17 @@ bool roleSells(const std::string& role)
 }
 
 FakeWholeBusiness::FakeWholeBusiness()
+    : m_ownServer(std::make_unique<FakeBusinessServer>()), server(*m_ownServer)
+{
+    takeInTills();
+}
+
+FakeWholeBusiness::FakeWholeBusiness(FakeBusinessServer& server) : server(server)
+{
+    takeInTills();
+}
+
+void FakeWholeBusiness::takeInTills()
 {
     server.onPushedRecord = [this](const Json& record) {
         takeRecord(record);

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     FakeWholeBusiness();
+    // Over a server the test already has, such as the one its till is paired with.
+    explicit FakeWholeBusiness(FakeBusinessServer& server);
     ~FakeWholeBusiness();
     FakeWholeBusiness(const FakeWholeBusiness&) = delete;
     FakeWholeBusiness& operator=(const FakeWholeBusiness&) = delete;
@@ -53,7 +56,11 @@ public:
     // The business's own time of day, as the server's clock gives it.
     std::int64_t nowMs() const { return server.business().serverTime(); }
 
-    FakeBusinessServer server;
+private:
+    std::unique_ptr<FakeBusinessServer> m_ownServer; // before `server`, which may be it
+
+public:
+    FakeBusinessServer& server;
     FakeBackOffice backOffice{server};
     FakeAccounts accounts{server, backOffice};
     FakeCatalogue catalogue{server, backOffice};
@@ -83,6 +90,8 @@ public:
     std::function<void(const Json&)> onPushedRecord;
 
 private:
+    // Hooks the business to what the server's tills send and read, and guards its routes.
+    void takeInTills();
     void takeRecord(const Json& record);
     void bookSale(const Json& record);
     void voidSale(const Json& record);
