@@ -123,7 +123,9 @@ TEST_F(JournalsScreenTest, TheListReadsOnWhileTheServerHasMore)
     const auto shownEntries = [&] {
         return find(QStringLiteral("journals"))->findChildren<app::JournalEntryView*>().size();
     };
-    EXPECT_EQ(shownEntries(), 100);
+    // A page of entries is made in slices, the first at once.
+    EXPECT_GE(shownEntries(), 1);
+    ASSERT_TRUE(waitFor([&] { return shownEntries() == 100; }));
     auto* more = find<QWidget>(QStringLiteral("load-more"));
     ASSERT_TRUE(more && more->isVisible());
     click(QStringLiteral("load-more"));
