@@ -40,6 +40,7 @@ TEST_F(JournalsScreenTest, ReversedEntriesAndReversalsOfferNoReverse)
         const QString row = QStringLiteral("journal-") + c.number;
         EXPECT_EQ(shownText(row + "-subtitle"), QString::fromUtf8(c.subtitle));
         EXPECT_FALSE(find(row + "-lines")->isVisible()) << "closed at first";
+        EXPECT_FALSE(find(row + "-line-1")) << "its lines made when first opened";
         click(row);
         EXPECT_TRUE(find(row + "-lines")->isVisible());
         EXPECT_EQ(find(QStringLiteral("journal-reverse-") + c.number) != nullptr, c.reversible);
