@@ -161,9 +161,8 @@ Json listAnswer(Json rows)
 }
 
 struct ListScreen {
-    QString path;        // the request the screen loads its list with
-    QString listName;    // the widget whose layout holds one item per row
-    int itemsBesideRows; // the items of that layout that are no rows
+    QString path;     // the request the screen loads its list with
+    QString listName; // the list whose rows are counted
     std::function<Json(int)> row;
     std::function<QWidget*(app::Providers&)> make;
 };
@@ -171,7 +170,7 @@ struct ListScreen {
 const ListScreen& products()
 {
     static const ListScreen screen{
-        QStringLiteral("products"), QStringLiteral("products-list"), 0,
+        QStringLiteral("products"), QStringLiteral("products-list"),
         [](int i) { return productJson(i, productName(i)); },
         [](app::Providers& p) -> QWidget* { return new app::ProductsScreen(p); }};
     return screen;
@@ -180,7 +179,7 @@ const ListScreen& products()
 const ListScreen& customers()
 {
     static const ListScreen screen{
-        QStringLiteral("customers"), QStringLiteral("customers"), 0, customerJson,
+        QStringLiteral("customers"), QStringLiteral("customers"), customerJson,
         [](app::Providers& p) -> QWidget* { return new app::CustomersScreen(p); }};
     return screen;
 }
@@ -188,16 +187,22 @@ const ListScreen& customers()
 const ListScreen& journals()
 {
     static const ListScreen screen{
-        QStringLiteral("accounting/journals"), QStringLiteral("journals"), 1, journalJson,
+        QStringLiteral("accounting/journals"), QStringLiteral("journals"), journalJson,
         [](app::Providers& p) -> QWidget* { return new app::JournalsScreen(p, true); }};
     return screen;
 }
 
+// The rows made so far: a long list makes its rows in slices, a kit list tells how many.
 int rowsShown(QWidget& window, const ListScreen& screen)
 {
-    for (QWidget* list : window.findChildren<QWidget*>(screen.listName))
-        if (list->layout() && list->isVisibleTo(&window))
-            return list->layout()->count() - screen.itemsBesideRows;
+    for (QWidget* list : window.findChildren<QWidget*>(screen.listName)) {
+        if (!list->isVisibleTo(&window))
+            continue;
+        if (auto* rows = qobject_cast<app::RowList*>(list))
+            return rows->filling() ? 0 : static_cast<int>(rows->items().size());
+        if (auto* entries = qobject_cast<app::JournalList*>(list))
+            return entries->filling() ? 0 : static_cast<int>(entries->entryCount());
+    }
     return 0;
 }
 
@@ -277,7 +282,7 @@ void BM_RowListFilled(benchmark::State& state)
         StallWatch watch;
         const auto start = Clock::now();
         list->setRows(entries, QString());
-        fixture.waitFor([&] { return list->layout()->count() == count; });
+        fixture.waitFor([&] { return !list->filling(); });
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.grab());
         const std::chrono::duration<double> took = Clock::now() - start;

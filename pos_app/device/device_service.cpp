@@ -18,6 +18,10 @@
 #include "pos_core/errors.h"
 #include "pos_core/money.h"
 
+#include <exception>
+#include <utility>
+#include <vector>
+
 namespace pos::app {
 
 namespace {
@@ -176,16 +180,44 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
         [&](SqliteConnection& connection) { return storedSyncCursor(connection, stream); });
     PageTrail pages;
     std::optional<std::string> nextPage;
+    std::vector<PullPage> unwritten;
+    std::size_t unwrittenRows = 0;
+    std::exception_ptr failure;
     do {
         std::optional<ApiTexts> query = pageQuery(pages.token());
         if (!pages.token() && cursor)
             query = ApiTexts{{QStringLiteral("cursor"), QString::number(*cursor)}};
-        const PullPage page = PullPage::of(co_await server.get(path, headers, query));
-        // A row that cannot be stored is left out: it must not hold back the rest of the
-        // catalogue, nor stop the cursor for ever.
-        const PullNotes notes = co_await m_database.transaction([&](Transaction& transaction) {
-            PullNotes skipped;
-            CatalogRowWriter writer(transaction, stream);
+        try {
+            PullPage page = PullPage::of(co_await server.get(path, headers, query));
+            nextPage = page.nextPage;
+            unwrittenRows += page.rows.size();
+            unwritten.push_back(std::move(page));
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        if (unwrittenRows >= rowsPerTransaction) {
+            co_await storePages(stream, std::exchange(unwritten, {}));
+            unwrittenRows = 0;
+        }
+    } while (pages.follow(nextPage));
+    // The pages read before a failed one are kept, as when each page was written on its own.
+    co_await storePages(stream, std::move(unwritten));
+    if (failure)
+        std::rethrow_exception(failure);
+    logCut(pages, stream);
+}
+
+QCoro::Task<> DeviceService::storePages(std::string_view stream, std::vector<PullPage> pages)
+{
+    if (pages.empty())
+        co_return;
+    // A row that cannot be stored is left out: it must not hold back the rest of the
+    // catalogue, nor stop the cursor for ever.
+    const PullNotes notes = co_await m_database.transaction([&](Transaction& transaction) {
+        PullNotes skipped;
+        CatalogRowWriter writer(transaction, stream);
+        for (const PullPage& page : pages) {
             for (const Json& row : page.rows) {
                 try {
                     writer.write(row);
@@ -193,16 +225,15 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
                     skipped.push_back(pulled::skippedNote(stream, row, bad, writer.keyName()));
                 }
             }
+            // Each page's position comes after the one before: the last one stands for all.
             if (page.cursor) {
                 storeSyncCursor(transaction, stream, *page.cursor);
                 m_clock.anchor(transaction, *page.serverMs);
             }
-            return skipped;
-        });
-        logNotes(notes);
-        nextPage = page.nextPage;
-    } while (pages.follow(nextPage));
-    logCut(pages, stream);
+        }
+        return skipped;
+    });
+    logNotes(notes);
 }
 
 QCoro::Task<> DeviceService::pullPharmacy()

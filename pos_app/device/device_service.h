@@ -4,16 +4,19 @@
 
 #include "pos_app/api/api_client.h"
 #include "pos_app/device/device_token_store.h"
+#include "pos_app/device/pull_page.h"
 #include "pos_app/device/pulled_row.h"
 
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -75,8 +78,13 @@ private:
     QCoro::Task<ApiTexts> epoch();
     QCoro::Task<Json> allRows(const ApiClient& client, const ApiTexts& headers,
                               const QString& path);
+    // Pages are stored a few together, in one transaction of at least rowsPerTransaction rows
+    // (but the last): each commit waits for the disk, and a first sync of 100,000 variants is
+    // thousands of pages.
+    static constexpr std::size_t rowsPerTransaction = 1'000;
     QCoro::Task<> pullStream(const ApiClient& client, const ApiTexts& headers,
                              std::string_view stream);
+    QCoro::Task<> storePages(std::string_view stream, std::vector<PullPage> pages);
     QCoro::Task<> storePharmacy(const ApiClient& client, const ApiTexts& headers);
     void logNotes(const PullNotes& notes) const;
     void logCut(const PageTrail& pages, std::string_view list) const;

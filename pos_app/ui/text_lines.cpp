@@ -144,7 +144,13 @@ void TextLines::layOut(const QString& text, const TextFrame& frame, double width
 
 bool TextLines::fitTo(double width)
 {
-    if (m_layout.textOption().wrapMode() != QTextOption::NoWrap || m_laid.lines != 1)
+    if (m_laid.lines != 1)
+        return false;
+    // A wrapping text that took one whole line takes the same line at any width it fits in: a
+    // list's row is asked its height at its natural width and at the list's, and shaping its
+    // texts again for each width was most of what a long list cost.
+    const bool wraps = m_layout.textOption().wrapMode() != QTextOption::NoWrap;
+    if (wraps && (m_laid.cut || width < m_laid.naturalWidth))
         return false;
     // Without wrapping the line holds the same text at every width: the layout keeps its glyphs
     // and only places them again, and not at all when the text fits.

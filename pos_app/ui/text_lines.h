@@ -48,9 +48,9 @@ class TextLines {
 public:
     // Lays the text out at `width` and, when it is cut, elides what its last line holds.
     void layOut(const QString& text, const TextFrame& frame, double width);
-    // Moves a text laid out on one line without wrapping to another width, with the glyphs it
-    // was shaped into: the same lines as laying it out again there. False for a wrapping text,
-    // whose lines the width breaks.
+    // Moves a text laid out on one line to another width, with the glyphs it was shaped into:
+    // the same lines as laying it out again there. False for a wrapping text of several lines
+    // or one too wide for `width`, whose lines the width breaks.
     bool fitTo(double width);
     const LaidText& laid() const { return m_laid; }
     double width() const { return m_width; }

@@ -163,6 +163,12 @@ QFont ThemedText::textFont() const
     return *m_font;
 }
 
+bool ThemedText::measuredInTheSameFont() const
+{
+    return m_font && *m_font == lookFont(themeOf(this), m_look, m_laidOut) &&
+        m_lineBoxMeasured == lineBox();
+}
+
 QColor ThemedText::textColor() const
 {
     return m_color.resolve(themeOf(this), palette().color(foregroundRole()));
@@ -178,7 +184,8 @@ const TextLines& ThemedText::linesAt(double width) const
     // Shared lines may have been moved to another width by another text since.
     if (m_lines && (m_lines->width() == width || m_lines->fitTo(width)))
         return *m_lines;
-    const TextFrame frame = Laid::frameOf(*this, lineBox());
+    m_lineBoxMeasured = lineBox();
+    const TextFrame frame = Laid::frameOf(*this, m_lineBoxMeasured);
     if (m_shared && !wraps()) {
         m_lines = m_shared->linesOf(m_laidOut, frame, width);
     } else {
@@ -262,6 +269,13 @@ void ThemedText::changeEvent(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::ParentChange:
+        // A row made and then put in its list is moved and styled again; what it measured
+        // stands while its font and line box, which come from the theme, are what they were.
+        if (measuredInTheSameFont())
+            break;
+        m_font.reset();
+        relayout();
+        break;
     case QEvent::LayoutDirectionChange:
         m_font.reset();
         relayout();

@@ -105,6 +105,8 @@ private:
     struct Laid;
     const TextLines& linesAt(double width) const;
     bool wraps() const { return m_maxLines != 1 && !m_shrink; }
+    // The theme around the text still gives the font and line box it was measured in.
+    bool measuredInTheSameFont() const;
     void relayout();
 
     QString m_text;
@@ -116,6 +118,7 @@ private:
     bool m_shrink = false;
     bool m_ownDirection = false;
     mutable std::optional<QFont> m_font;
+    mutable double m_lineBoxMeasured = 0; // the line box the lines were laid out on
     // What the text measures, until the text or its look changes. A layout pass asks for the
     // height at several widths (a scroll area at its viewport's width with and without its bar,
     // and at the content's natural width), so a few are kept, the newest last: one width kept

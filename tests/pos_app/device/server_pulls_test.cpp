@@ -6,6 +6,7 @@
 #include "pos_app/device/pull_page.h"
 #include "pos_app/device/text_form.h"
 #include "pos_core/errors.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/server_rows.h"
 
 #include <gmock/gmock.h>
@@ -69,6 +70,25 @@ TEST_F(DeviceTest, CatalogueComesInPagesAndResumesFromTheStoredCursor)
     EXPECT_EQ(again[0].query, "cursor=3");
     EXPECT_EQ(again[1].query, "page=p5");
     EXPECT_EQ(number("SELECT count(*) FROM products"), 6);
+}
+
+// Pages are stored a few together; a page that fails keeps the pages read before it, with the
+// stream's cursor at their last row, so the next pull reads on from there.
+TEST_F(DeviceTest, APageThatFailsKeepsThePagesReadBeforeIt)
+{
+    business().pageSize = 2;
+    business().streams["products"] = products(9);
+    setUpTill();
+    auto pulling = device.pullCatalog();
+    processEventsUntil([&] { return server.requestsTo("device/pull/products").size() >= 2; });
+    server.fault(FakeAnswer::json(500, {{"message", "Server Error"}}), "device/pull/products", 1);
+    EXPECT_THROW(awaitTask(std::move(pulling)), app::ApiException);
+    const auto asked = server.requestsTo("device/pull/products").size();
+    ASSERT_GE(asked, 3);
+    ASSERT_LT(asked, 5) << "no page asked after the failed one";
+    EXPECT_EQ(number("SELECT count(*) FROM products"), 2 * (asked - 1));
+    EXPECT_EQ(number("SELECT cursor FROM sync_cursors WHERE stream = 'products'"), 2 * (asked - 1))
+        << "at the last row stored";
 }
 
 TEST_F(DeviceTest, CatalogueRowsKeepTheServersValues)

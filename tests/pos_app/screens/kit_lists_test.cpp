@@ -1,6 +1,7 @@
 // The back-office lists: the rows of an answer, the row list with its sections, figures, muted
 // and tappable rows and their buttons, and the paging footer and note.
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
@@ -11,10 +12,13 @@
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace pos::test {
 namespace {
@@ -140,21 +144,32 @@ TEST_F(RowListTest, SectionsWithRowsHaveAHeaderAndTheirCount)
     EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No accounts."));
 }
 
-// Every layout pass over a list that gained rows moves its height: a list shown while it is
-// filled must be laid out once for all its rows, not once for each (N passes over up to N rows).
-TEST_F(RowListTest, AShownListFilledWithManyRowsIsLaidOutOnceForThemAll)
+// A long list costs the same for each row, however many there are: its first slice is made at
+// once and the rest at later turns of the event loop; each row is laid out a bounded number of
+// times and the rows painted are those in sight, not every row for every slice added.
+TEST_F(RowListTest, ALongListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
 {
-    struct Resizes : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
+    struct Counted : QObject {
+        int layoutEvents = 0; // resizes, moves and layout requests of the rows and their parts
+        int rowPaints = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
         {
-            count += event->type() == QEvent::Resize ? 1 : 0;
+            const QString name = object->objectName();
+            const bool ofRow = name.startsWith(u'r') || name.isEmpty();
+            const QEvent::Type type = event->type();
+            if (ofRow &&
+                (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest))
+                ++layoutEvents;
+            if (type == QEvent::Paint && qobject_cast<QAbstractButton*>(object))
+                ++rowPaints;
             return false;
         }
-    } resizes;
-    for (const int count : {10, 200}) {
+    };
+    std::map<int, Counted> counted;
+    for (const int count : {100, 1'000}) {
         SCOPED_TRACE(count);
-        show();
+        list = new app::RowList(QStringLiteral("stock"));
+        QWidget* body = window.hold(app::scrolledBody(list, app::unpadded()));
         std::vector<app::RowEntry> rows;
         for (int i = 0; i < count; ++i)
             rows.push_back({.key = QStringLiteral("r%1").arg(i),
@@ -162,15 +177,49 @@ TEST_F(RowListTest, AShownListFilledWithManyRowsIsLaidOutOnceForThemAll)
                             .subtitle = {QStringLiteral("SKU-%1").arg(i)},
                             .trailing = QStringLiteral("4.50"),
                             .onTap = [] {}});
-        list->installEventFilter(&resizes);
-        resizes.count = 0;
+        qApp->installEventFilter(&counted[count]);
         list->setRows(rows, QString());
+        EXPECT_EQ(list->items().size(), app::SlicedColumn::sliceSize) << "the first slice";
+        EXPECT_TRUE(button(QStringLiteral("r0"))->isVisible()) << "shown at once";
+        EXPECT_TRUE(list->filling());
+        while (list->filling())
+            QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        EXPECT_LE(resizes.count, 2);
-        EXPECT_TRUE(list->isVisible());
+        qApp->removeEventFilter(&counted[count]);
+        ASSERT_EQ(list->items().size(), std::size_t(count));
+        EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("r%1").arg(count - 1));
         EXPECT_GT(button(QStringLiteral("r%1").arg(count - 1))->y(), 0) << "laid out";
-        delete list;
+        delete body;
     }
+    EXPECT_LE(counted[1'000].layoutEvents, 11 * counted[100].layoutEvents);
+    EXPECT_LE(counted[1'000].rowPaints, 11 * counted[100].rowPaints)
+        << "rows out of sight are not painted";
+}
+
+// A list filled again keeps the rows it showed made at once, so its height and scroll place
+// hold while the rest follows; a refill meanwhile drops what the older one had still to make.
+TEST_F(RowListTest, AListFilledAgainMakesTheRowsItShowedAtOnceAndDropsAnOlderFill)
+{
+    list = new app::RowList(QStringLiteral("stock"));
+    window.hold(app::scrolledBody(list, app::unpadded()));
+    const auto rowsNamed = [](const QString& prefix, int count) {
+        std::vector<app::RowEntry> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({.key = prefix + QString::number(i), .title = QStringLiteral("Row")});
+        return rows;
+    };
+    list->setRows(rowsNamed(QStringLiteral("a"), 300), QString());
+    list->setRows(rowsNamed(QStringLiteral("b"), 200), QString());
+    while (list->filling())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(list->items().size(), 200u) << "nothing of the older fill";
+    EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("b199"));
+    list->setRows(rowsNamed(QStringLiteral("c"), 500), QString());
+    EXPECT_EQ(list->items().size(), 200u) << "as many as it showed";
+    list->setRows({}, QStringLiteral("None."));
+    EXPECT_TRUE(list->items().empty());
+    EXPECT_FALSE(list->filling());
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("None."));
 }
 
 struct Page {

@@ -1,6 +1,7 @@
 // The variant picker against the fake server's catalogue on loopback: the first page of a
 // search, "Show more" reading on, a pick, a failed search and a dismissal.
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/money.h"
@@ -75,8 +76,8 @@ protected:
     QStringList titles() const
     {
         QStringList shown;
-        auto* list = window.find<QWidget>(QStringLiteral("pick-results"));
-        for (auto* row : list->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        auto* list = window.find<app::RowList>(QStringLiteral("pick-results"));
+        for (QWidget* row : list->items())
             shown << row->findChild<app::ThemedText*>(row->objectName() + QStringLiteral("-title"))
                          ->text();
         return shown;

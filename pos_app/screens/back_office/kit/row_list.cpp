@@ -125,7 +125,7 @@ public:
 
 } // namespace
 
-RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent)
+RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent), m_rows(new SlicedColumn)
 {
     setObjectName(key);
     // Never below its rows' own height: a scroll area gives its page no more than the page's
@@ -134,6 +134,7 @@ RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    m_column->addWidget(m_rows);
 }
 
 QString RowList::joinedSubtitle(const std::vector<QString>& parts)
@@ -155,73 +156,63 @@ QString RowList::shownFacts(const std::vector<QString>& parts)
     return joinedSubtitle(isolated);
 }
 
-// A shown list is filled out of sight: a row added to a shown widget is shown on its own, and
-// showing it lays out its parent and every shown widget above it, so a list of N rows cost N
-// layout passes over up to N rows. Hidden while it is filled, the list and its rows are shown
-// and laid out once, when it is shown again.
-class RowList::FilledOutOfSight {
-public:
-    explicit FilledOutOfSight(RowList* list) : m_list(list), m_shown(list->isVisible())
-    {
-        if (m_shown)
-            m_list->hide();
-    }
-    ~FilledOutOfSight()
-    {
-        if (m_shown)
-            m_list->show();
-    }
-    FilledOutOfSight(const FilledOutOfSight&) = delete;
-    FilledOutOfSight& operator=(const FilledOutOfSight&) = delete;
-
-private:
-    RowList* m_list;
-    bool m_shown;
-};
-
 void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyText)
 {
-    const FilledOutOfSight filling(this);
-    clear();
-    if (rows.empty())
-        return showEmpty(emptyText);
+    std::vector<SlicedColumn::Maker> made;
+    made.reserve(rows.size());
     for (const RowEntry& entry : rows)
-        addRow(entry);
+        made.push_back(rowMaker(entry));
+    fill(std::move(made), emptyText);
 }
 
 void RowList::setSections(const std::vector<RowSection>& sections, const QString& emptyText)
 {
-    const FilledOutOfSight filling(this);
-    clear();
-    bool any = false;
+    std::vector<SlicedColumn::Maker> made;
     for (const RowSection& section : sections) {
         if (section.rows.empty() && !section.keptWhenEmpty)
             continue;
-        any = true;
-        auto* count = new ThemedText(QString::number(section.rows.size()), TextRole::labelMedium,
-                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
-        count->setObjectName(section.key + QStringLiteral("-count"));
-        auto* header = new VaSectionHeader(section.title, count);
-        header->setObjectName(section.key + QStringLiteral("-header"));
-        m_column->addWidget(header);
+        made.push_back([key = section.key, title = section.title, rows = section.rows.size()] {
+            auto* count = new ThemedText(QString::number(rows), TextRole::labelMedium,
+                                         ColorRef::role(&ColorScheme::onSurfaceVariant));
+            count->setObjectName(key + QStringLiteral("-count"));
+            auto* header = new VaSectionHeader(title, count);
+            header->setObjectName(key + QStringLiteral("-header"));
+            return header;
+        });
         for (const RowEntry& entry : section.rows)
-            addRow(entry);
+            made.push_back(rowMaker(entry));
     }
-    if (!any)
-        showEmpty(emptyText);
+    fill(std::move(made), emptyText);
 }
 
-void RowList::clear()
+std::vector<QWidget*> RowList::items() const
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
+    return m_rows->widgets();
+}
+
+bool RowList::filling() const
+{
+    return m_rows->filling();
+}
+
+SlicedColumn::Maker RowList::rowMaker(const RowEntry& entry)
+{
+    return [entry] { return new EntryRow(entry); };
+}
+
+void RowList::fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText)
+{
+    while (m_column->count() > 1) {
+        QLayoutItem* item = m_column->takeAt(1);
         delete item->widget();
         delete item;
     }
-}
-
-void RowList::addRow(const RowEntry& entry)
-{
-    m_column->addWidget(new EntryRow(entry));
+    if (made.empty())
+        showEmpty(emptyText);
+    // A list filled again (a search, a page more) makes the rows it showed at once, so it keeps
+    // its height and its scroll place; the rest of a long list follows between turns of the
+    // event loop.
+    m_rows->setWidgets(std::move(made), m_rows->madeCount());
 }
 
 void RowList::showEmpty(const QString& emptyText)

@@ -2,6 +2,8 @@
 // facts, a figure at the end, and the ways to act on it; optionally in titled sections.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/sliced_column.h"
+
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -76,13 +78,19 @@ public:
     // reading in its own direction ("30 tablets · Main Street" in Arabic). For showing only.
     static QString shownFacts(const std::vector<QString>& parts);
 
+    // The rows and section headers made so far, in order. A long list makes its first rows
+    // before `setRows` returns and the rest at later turns of the event loop.
+    std::vector<QWidget*> items() const;
+    // Rows are still to be made.
+    bool filling() const;
+
 private:
-    class FilledOutOfSight;
-    void clear();
-    void addRow(const RowEntry& entry);
+    static SlicedColumn::Maker rowMaker(const RowEntry& entry);
+    void fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText);
     void showEmpty(const QString& emptyText);
 
-    QVBoxLayout* m_column;
+    QVBoxLayout* m_column; // the rows, then the empty text when there are none
+    SlicedColumn* m_rows;
 };
 
 } // namespace pos::app

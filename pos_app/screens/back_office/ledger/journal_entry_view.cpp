@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pos::app {
 namespace {
 
@@ -49,19 +51,23 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
           .onTap = [this] { setOpen(!isOpen()); }}},
         {});
     m_lines->setObjectName(key + QStringLiteral("-lines"));
-    auto* inner = new QVBoxLayout(m_lines);
-    inner->setContentsMargins(24, 0, 0, 8);
-    inner->setSpacing(4);
-    inner->addWidget(linesOf(l, entry, key + QStringLiteral("-line")));
-    if (onReverse && !entry.reversed && !entry.reversal) {
-        auto* reverse = new QPushButton(l.accReverse());
-        reverse->setObjectName(QStringLiteral("journal-reverse-") + entry.number);
-        reverse->setProperty("variant", QStringLiteral("outlined"));
-        reverse->setAutoDefault(false);
-        connect(reverse, &QPushButton::clicked, this,
-                [onReverse, entry, reverse] { onReverse(entry, reverse); });
-        inner->addWidget(reverse, 0, Qt::AlignLeading);
-    }
+    // A long journal lists thousands of entries and few are opened: an entry's lines and its
+    // reverse button are made when it is first opened.
+    m_makeLines = [this, l, entry, onReverse = std::move(onReverse), key] {
+        auto* inner = new QVBoxLayout(m_lines);
+        inner->setContentsMargins(24, 0, 0, 8);
+        inner->setSpacing(4);
+        inner->addWidget(linesOf(l, entry, key + QStringLiteral("-line")));
+        if (onReverse && !entry.reversed && !entry.reversal) {
+            auto* reverse = new QPushButton(l.accReverse());
+            reverse->setObjectName(QStringLiteral("journal-reverse-") + entry.number);
+            reverse->setProperty("variant", QStringLiteral("outlined"));
+            reverse->setAutoDefault(false);
+            connect(reverse, &QPushButton::clicked, this,
+                    [onReverse, entry, reverse] { onReverse(entry, reverse); });
+            inner->addWidget(reverse, 0, Qt::AlignLeading);
+        }
+    };
     m_lines->setVisible(false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +83,8 @@ bool JournalEntryView::isOpen() const
 
 void JournalEntryView::setOpen(bool open)
 {
+    if (open && m_makeLines)
+        std::exchange(m_makeLines, nullptr)();
     m_lines->setVisible(open);
 }
 

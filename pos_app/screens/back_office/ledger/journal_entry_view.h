@@ -19,7 +19,7 @@ class JournalEntryView : public QWidget {
     Q_OBJECT
 public:
     // The view is "journal-<number>-entry", its row "journal-<number>", the lines
-    // "journal-<number>-lines" (closed at first), the
+    // "journal-<number>-lines" (closed at first, their rows made when first opened), the
     // button "journal-reverse-<number>" (only with `onReverse`).
     JournalEntryView(const AppLocalizations& l, const JournalEntry& entry, ReverseEntry onReverse,
                      QWidget* parent = nullptr);
@@ -29,6 +29,7 @@ public:
 
 private:
     QWidget* m_lines;
+    std::function<void()> m_makeLines; // until the entry is first opened
 };
 
 } // namespace pos::app

@@ -38,24 +38,31 @@ QCoro::Task<JournalPage> journalPage(const ManagerApi& api, int page)
 } // namespace
 
 JournalList::JournalList(const AppLocalizations& l, ReverseEntry onReverse, QWidget* parent)
-    : QWidget(parent), m_onReverse(std::move(onReverse)), m_column(new QVBoxLayout(this))
+    : QWidget(parent), m_onReverse(std::move(onReverse)), m_entries(new SlicedColumn)
 {
     setObjectName(QStringLiteral("journals"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* empty = new ThemedText(l.accNoEntries(), TextRole::bodyMedium,
                                  ColorRef::role(&ColorScheme::onSurfaceVariant));
     empty->setObjectName(QStringLiteral("journals-empty"));
     empty->setAlignment(Qt::AlignHCenter);
     m_empty = empty;
-    m_column->addWidget(m_empty);
+    column->addWidget(m_empty);
+    column->addWidget(m_entries);
 }
 
 void JournalList::append(const AppLocalizations& l, const std::vector<JournalEntry>& entries)
 {
+    std::vector<SlicedColumn::Maker> made;
+    made.reserve(entries.size());
     for (const JournalEntry& entry : entries)
-        m_column->addWidget(new JournalEntryView(l, entry, m_onReverse));
-    m_empty->setVisible(m_column->count() == 1);
+        made.push_back([l, entry, onReverse = m_onReverse] {
+            return new JournalEntryView(l, entry, onReverse);
+        });
+    m_entries->append(std::move(made));
+    m_empty->setVisible(m_entries->madeCount() == 0 && !m_entries->filling());
 }
 
 JournalsScreen::JournalsScreen(Providers& providers, bool canManage, QWidget* parent)

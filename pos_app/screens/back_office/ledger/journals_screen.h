@@ -3,11 +3,13 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/kit/sliced_column.h"
 #include "pos_app/screens/back_office/ledger/journal_entry_view.h"
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <vector>
 
 class QVBoxLayout;
@@ -23,11 +25,14 @@ class JournalList : public QWidget {
 public:
     JournalList(const AppLocalizations& l, ReverseEntry onReverse, QWidget* parent = nullptr);
 
+    // The entries after those shown; a long page's entries are made in slices.
     void append(const AppLocalizations& l, const std::vector<JournalEntry>& entries);
+    std::size_t entryCount() const { return m_entries->madeCount(); }
+    bool filling() const { return m_entries->filling(); }
 
 private:
     ReverseEntry m_onReverse;
-    QVBoxLayout* m_column;
+    SlicedColumn* m_entries;
     QWidget* m_empty;
 };
 

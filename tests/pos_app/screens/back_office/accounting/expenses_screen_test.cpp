@@ -107,7 +107,8 @@ TEST_F(ExpensesScreenTest, ReadsOnPastTheFirstHundred)
             expense(("EX-" + std::to_string(n)).c_str(), "Payee", nullptr, "1000 Cash in till"));
     openList();
     EXPECT_EQ(queryOf(gets(QStringLiteral("expenses")).front()), (Query{{"per_page", "100"}}));
-    EXPECT_TRUE(find(QStringLiteral("expense-EX-31")));
+    // The page's rows past the first slice follow at later turns of the event loop.
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("expense-EX-31")) != nullptr; }));
     EXPECT_FALSE(find(QStringLiteral("expense-EX-30")));
     click(QStringLiteral("load-more"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("expense-EX-1")) != nullptr; }));

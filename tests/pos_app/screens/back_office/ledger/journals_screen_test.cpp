@@ -40,6 +40,7 @@ TEST_F(JournalsScreenTest, ReversedEntriesAndReversalsOfferNoReverse)
         const QString row = QStringLiteral("journal-") + c.number;
         EXPECT_EQ(shownText(row + "-subtitle"), QString::fromUtf8(c.subtitle));
         EXPECT_FALSE(find(row + "-lines")->isVisible()) << "closed at first";
+        EXPECT_FALSE(find(row + "-line-1")) << "its lines made when first opened";
         click(row);
         EXPECT_TRUE(find(row + "-lines")->isVisible());
         EXPECT_EQ(find(QStringLiteral("journal-reverse-") + c.number) != nullptr, c.reversible);
@@ -123,7 +124,9 @@ TEST_F(JournalsScreenTest, TheListReadsOnWhileTheServerHasMore)
     const auto shownEntries = [&] {
         return find(QStringLiteral("journals"))->findChildren<app::JournalEntryView*>().size();
     };
-    EXPECT_EQ(shownEntries(), 100);
+    // A page of entries is made in slices, the first at once.
+    EXPECT_GE(shownEntries(), 1);
+    ASSERT_TRUE(waitFor([&] { return shownEntries() == 100; }));
     auto* more = find<QWidget>(QStringLiteral("load-more"));
     ASSERT_TRUE(more && more->isVisible());
     click(QStringLiteral("load-more"));

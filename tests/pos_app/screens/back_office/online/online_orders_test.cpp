@@ -103,7 +103,8 @@ TEST_F(OnlineOrdersTest, MoreThanAHundredOrdersReadOnWithShowMore)
         store.orders.push_back(anOrder("o" + std::to_string(i), "pending"));
     open<app::OnlineOrdersScreen>();
     ASSERT_TRUE(loaded());
-    EXPECT_TRUE(find(QStringLiteral("order-WEB-o100")));
+    // The page's rows past the first slice follow at later turns of the event loop.
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o100")) != nullptr; }));
     EXPECT_FALSE(find(QStringLiteral("order-WEB-o101")));
     tap(QStringLiteral("load-more"));
     ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("order-WEB-o120")) != nullptr; }));

@@ -29,7 +29,7 @@ TEST_F(PurchaseOrderFormTest, TheListReadsAHundredOrdersAPageAndShowsMoreOnAskin
               (Query{{QStringLiteral("per_page"), QStringLiteral("100")}}));
     EXPECT_EQ(textOf(QStringLiteral("po-PO-1001-title")), QStringLiteral("PO-1001 · Acme Health"));
     EXPECT_EQ(textOf(QStringLiteral("po-PO-1001-subtitle")), l.purOrdered());
-    EXPECT_TRUE(shown(QStringLiteral("po-PO-1100")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("po-PO-1100")); }));
     EXPECT_FALSE(shown(QStringLiteral("po-PO-1101")));
     click(QStringLiteral("load-more"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("po-PO-1101")); }));

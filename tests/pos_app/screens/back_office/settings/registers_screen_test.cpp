@@ -1,6 +1,7 @@
 // The registers screen against the fake server: what each row says, adding a register to a
 // store, editing one, switching one off after a question and on without one, and the rows the
 // screen refuses to offer.
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/settings/registers_screen.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
@@ -59,10 +60,10 @@ TEST_F(RegistersScreenTest, EachRowSaysItsStorePrefixAndHolderAndHowItSwitches)
         EXPECT_TRUE(enabled(QStringLiteral("register-edit-") + QLatin1String(c.id)))
             << "an inactive register can still be edited";
     }
-    QWidget* list = shownOne(QStringLiteral("registers"));
-    ASSERT_TRUE(list && list->layout()->count() == 7);
-    EXPECT_EQ(list->layout()->itemAt(0)->widget()->objectName(), QStringLiteral("register-add"));
-    EXPECT_EQ(list->layout()->itemAt(1)->widget()->objectName(), QStringLiteral("register-r-plain"))
+    auto* list = qobject_cast<app::RowList*>(shownOne(QStringLiteral("registers")));
+    ASSERT_TRUE(list && list->items().size() == 7);
+    EXPECT_EQ(list->items()[0]->objectName(), QStringLiteral("register-add"));
+    EXPECT_EQ(list->items()[1]->objectName(), QStringLiteral("register-r-plain"))
         << "then the registers in the server's order";
 }
 
