@@ -154,16 +154,16 @@ private:
 // The receipt's elements placed one row below the other.
 class ReceiptLayout {
 public:
-    ReceiptLayout(const QString& language, int width)
-        : m_language(language), m_width(width),
+    ReceiptLayout(const QString& language, hw::PaperWidth paper)
+        : m_language(language), m_paper(paper), m_width(paper.dots()),
           m_direction(isRightToLeft(language) ? Qt::RightToLeft : Qt::LeftToRight)
     {
     }
 
     void add(const ReceiptText& text)
     {
-        Paragraph paragraph(text.text, receiptFont(m_language, text.bold, text.large), m_direction,
-                            text.align, m_width);
+        Paragraph paragraph(text.text, receiptFont(m_language, text.bold, text.large, m_paper),
+                            m_direction, text.align, m_width);
         const qreal height = paragraph.height();
         m_texts.push_back({std::move(paragraph), QPointF(0, m_height)});
         m_height += height;
@@ -171,7 +171,7 @@ public:
 
     void add(const ReceiptColumns& columns)
     {
-        const QFont font = receiptFont(m_language, columns.bold, false);
+        const QFont font = receiptFont(m_language, columns.bold, false, m_paper);
         Paragraph right(columns.right, font, m_direction, LineAlign::start, unboundedWidth);
         const qreal rightWidth = right.naturalWidth();
         const qreal room = m_width - rightWidth - columnGap;
@@ -234,6 +234,7 @@ private:
     }
 
     QString m_language;
+    hw::PaperWidth m_paper;
     int m_width;
     Qt::LayoutDirection m_direction;
     std::vector<PlacedText> m_texts;
@@ -248,7 +249,7 @@ bool isBlackDot(QRgb pixel)
 
 ReceiptLayout laidOut(const hw::ReceiptDocument& document, hw::PaperWidth paper)
 {
-    ReceiptLayout layout(document.language, paper.dots());
+    ReceiptLayout layout(document.language, paper);
     for (const ReceiptElement& element : document.elements) {
         std::visit([&](const auto& e) { layout.add(e); }, element);
         if (layout.height() > longestReceiptDots)

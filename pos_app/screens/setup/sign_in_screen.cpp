@@ -54,10 +54,29 @@ SignInScreen::SignInScreen(Providers& providers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
     m_members = providers.listen(staffMembersProvider, [this] {
-        if (m_view == View::list)
-            switchTo(View::list);
+        // While the staff are read again the list shown stays: built from nothing it would
+        // flash empty and drop the focus.
+        const auto& members = m_providers.read(staffMembersProvider);
+        if (m_view == View::list && (members.dataOrNull() || members.hasError()))
+            showListAgain();
     });
     switchTo(View::list);
+}
+
+// Each bootstrap stores the staff again: the row or button the keyboard was on keeps the focus
+// in the list built anew, rather than Qt handing it to whatever follows the old one.
+void SignInScreen::showListAgain()
+{
+    const QWidget* focused = window()->focusWidget();
+    const QString name = focused && isAncestorOf(focused) ? focused->objectName() : QString();
+    switchTo(View::list);
+    if (name.isEmpty())
+        return;
+    for (QWidget* again : findChildren<QWidget*>(name))
+        if (again->isVisibleTo(this) && again->isEnabled()) {
+            again->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 std::vector<StaffMember> SignInScreen::staff() const

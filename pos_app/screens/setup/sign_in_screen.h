@@ -29,6 +29,7 @@ public:
 private:
     enum class View { list, pin, account };
     void switchTo(View view);
+    void showListAgain();
     QWidget* listView();
     QWidget* pinView();
     QWidget* accountView();

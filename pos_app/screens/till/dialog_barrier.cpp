@@ -2,6 +2,9 @@
 #include "pos_app/screens/till/dialog_barrier.h"
 
 #include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/ui/first_field.h"
+#include "pos_app/ui/held_focus.h"
+#include "pos_app/ui/page_stack.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -10,10 +13,24 @@
 #include <QWheelEvent>
 
 namespace pos::app {
+namespace {
+
+// The page a person is on: the top page of the innermost page stack shown in `window`.
+QWidget* shownPage(QWidget* window)
+{
+    QWidget* page = nullptr;
+    for (PageStack* stack : window->findChildren<PageStack*>())
+        if (stack->isVisible() && stack->top() && (!page || page->isAncestorOf(stack)))
+            page = stack->top();
+    return page ? page : window;
+}
+
+} // namespace
 
 DialogBarrier::DialogBarrier(QWidget* window, TillDialog* dialog)
-    : QWidget(window), m_dialog(dialog), m_focusBefore(window->focusWidget())
+    : QWidget(window), m_dialog(dialog), m_opener(window->focusWidget())
 {
+    m_page = m_opener ? PageStack::pageOf(m_opener) : nullptr;
     setObjectName(QStringLiteral("dialog-barrier"));
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
@@ -21,15 +38,37 @@ DialogBarrier::DialogBarrier(QWidget* window, TillDialog* dialog)
     show();
     raise();
     setFocus();
-    const auto remove = [this] { deleteLater(); };
-    connect(dialog, &QDialog::finished, this, remove);
-    connect(dialog, &QObject::destroyed, this, remove);
+    // The focus goes back as the dialog closes, while the window is whole: a barrier that goes
+    // with its window or its dialog gives nothing back.
+    connect(dialog, &QDialog::finished, this, [this] {
+        giveFocusBack();
+        deleteLater();
+    });
+    connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
 }
 
-DialogBarrier::~DialogBarrier()
+DialogBarrier::~DialogBarrier() = default;
+
+void DialogBarrier::giveFocusBack()
 {
-    if (m_focusBefore)
-        m_focusBefore->setFocus();
+    QWidget* window = parentWidget();
+    // A focus the person or a new page gave meanwhile stays where it is. The window's own focus
+    // counts: while the dialog is the active window, the barrier holds it only there.
+    if (QWidget* focused = window->focusWidget(); focused && focused != this)
+        return;
+    // Let go first: a focused widget that goes hands the focus to the next one in the window's
+    // chain, which after the barrier, the window's last child, is the top bar's first chip.
+    clearFocus();
+    QWidget* page = m_page && m_page->isVisible() ? m_page.data() : shownPage(window);
+    if (m_opener && m_opener->isVisible()) {
+        if (m_opener->isEnabled())
+            m_opener->setFocus(Qt::OtherFocusReason);
+        else // running what the dialog asked for: the window, activated again, needs a focus
+            lendFocusUntilEnabled(m_opener, firstFocusable(page));
+        return;
+    }
+    if (QWidget* first = firstFocusable(page))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 bool DialogBarrier::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,8 @@ class DialogBarrier : public QWidget {
     Q_OBJECT
 public:
     // Covers `window` until `dialog` closes or goes; takes the window's focus meanwhile and
-    // gives it back afterwards.
+    // gives it back afterwards to the control that opened the dialog, else to the first control
+    // of the page it stood on: never to whatever follows the barrier in the window's chain.
     DialogBarrier(QWidget* window, TillDialog* dialog);
     ~DialogBarrier() override;
 
@@ -25,8 +26,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void giveFocusBack();
+
     QPointer<TillDialog> m_dialog;
-    QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_opener;
+    QPointer<QWidget> m_page;
 };
 
 } // namespace pos::app

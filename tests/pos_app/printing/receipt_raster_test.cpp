@@ -268,11 +268,23 @@ TEST(ReceiptRaster, FontWeightFollowsBold)
     for (const char* language : {"en", "ar", "ur", "hi"})
         for (bool bold : {false, true}) {
             SCOPED_TRACE(std::string(language) + (bold ? " bold" : " regular"));
-            const QFont font = app::receiptFont(QString(language), bold, false);
+            const QFont font =
+                app::receiptFont(QString(language), bold, false, hw::PaperWidth::mm80);
             EXPECT_EQ(QRawFont::fromFont(font).styleName(), bold ? "Bold" : "Regular");
-            EXPECT_EQ(font.pixelSize(), 22);
         }
-    EXPECT_EQ(app::receiptFont(u"en", false, true).pixelSize(), 40);
+    EXPECT_EQ(app::receiptFont(u"en", false, true, hw::PaperWidth::mm80).pixelSize(), 40);
+}
+
+// The paper's characters per line, as digits, fit one line in a size still read at arm's
+// length: a test page's ruler shows the width the settings name.
+TEST(ReceiptRaster, ThePapersLineOfDigitsFitsOneLine)
+{
+    for (const PaperWidth paper : {PaperWidth::mm58, PaperWidth::mm80}) {
+        SCOPED_TRACE(paper.charsPerLine());
+        const QString ruler = QStringLiteral("1234567890").repeated(5).left(paper.charsPerLine());
+        EXPECT_EQ(app::receiptVisualLines(document({ReceiptText{ruler}}), paper).size(), 1u);
+        EXPECT_GE(app::receiptFont(u"en", false, false, paper).pixelSize(), 18);
+    }
 }
 
 } // namespace

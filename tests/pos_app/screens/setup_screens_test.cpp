@@ -16,6 +16,7 @@
 #include "tests/pos_app/screens/account_fixture.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace pos::test {
 namespace {
@@ -64,6 +65,26 @@ TEST_F(SetupScreensTest, OwnersAreNotListedAndAnEmptyListOffersTheAccount)
     EXPECT_TRUE(waitShown("sign-in-email"));
     window.click("step-back");
     EXPECT_TRUE(waitShown("sign-in-with-account"));
+}
+
+TEST_F(SetupScreensTest, TheStaffRowWithTheFocusKeepsItWhenABootstrapStoresTheStaffAgain)
+{
+    pair();
+    addStaff("u-ann", "Ann", "cashier");
+    addStaff("u-bo", "Bo", "cashier");
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("staff-u-bo"));
+    window.window().activateWindow();
+    QApplication::setActiveWindow(&window.window());
+    const QPointer<QWidget> before = window.find("staff-u-bo");
+    before->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), before.data());
+
+    providers.invalidate(app::staffMembersProvider);
+    ASSERT_TRUE(waitFor([&] { return !before; })) << "the list was not built again";
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("staff-u-bo"));
 }
 
 TEST_F(SetupScreensTest, AnAvatarKeepsTheWholeFirstCharacter)

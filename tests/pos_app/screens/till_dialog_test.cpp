@@ -1,17 +1,22 @@
 // Where a till dialog stands: centred on its window and inside what the screen shows of it,
 // again after its content grows or the window changes, with its actions always in sight.
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/till/dialog_placement.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/page_stack.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace pos::test {
 namespace {
@@ -163,6 +168,65 @@ TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the barrier goes
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// After a dialog the focus goes back to the control that opened it, else to the first control of
+// the page it stood on: never to the window's first control, which on the till is the top bar's
+// sync chip.
+TEST(TillDialogFocus, ClosingGivesTheFocusToItsOpenerElseToThePagesFirstControl)
+{
+    enum class Meanwhile { nothing, openerGoes, openerRunsTheAnswer, openerRanFirst };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* focused;
+    } cases[] = {
+        {"nothing", Meanwhile::nothing, "opener"},
+        {"the opener went with a rebuilt list", Meanwhile::openerGoes, "first"},
+        {"the opener runs what the dialog answered", Meanwhile::openerRunsTheAnswer, "opener"},
+        {"the opener's write asked the dialog", Meanwhile::openerRanFirst, "opener"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        app::applyTheme(app::AppTheme::light(app::brandingProvider()), window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new QPushButton(QStringLiteral("Sync")));
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        auto* first = new QPushButton(QStringLiteral("First"));
+        first->setObjectName(QStringLiteral("first"));
+        QPointer opener = new QPushButton(QStringLiteral("Edit"));
+        opener->setObjectName(QStringLiteral("opener"));
+        rows->addWidget(first);
+        rows->addWidget(opener);
+        column->addWidget(new app::PageStack(page));
+        window.setGeometry(20, 30, 700, 520);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        opener->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), opener.data());
+
+        std::optional<app::DisabledWhileRunning> write;
+        if (c.meanwhile == Meanwhile::openerRanFirst)
+            write.emplace(opener);
+        auto* dialog = new GrowingDialog(&window);
+        dialog->open();
+        QCoreApplication::processEvents();
+        if (c.meanwhile == Meanwhile::openerGoes)
+            delete opener.data();
+        dialog->findChild<QPushButton*>(QStringLiteral("grown-done"))->click();
+        if (c.meanwhile == Meanwhile::openerRunsTheAnswer)
+            write.emplace(opener);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the barrier goes
+        QCoreApplication::processEvents();
+        write.reset();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focused));
+    }
 }
 
 } // namespace

@@ -2,41 +2,43 @@
 // it twice.
 #pragma once
 
-#include <QApplication>
+#include "pos_app/ui/first_field.h"
+#include "pos_app/ui/held_focus.h"
+#include "pos_app/ui/page_stack.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace pos::app {
 
-// Holds `trigger` disabled for its own life, and gives it back enabled only when it was; the
-// focus it had comes back to it when nothing else took it meanwhile, and it takes the focus
-// when its window has none.
+// Holds `trigger` disabled for its own life, and gives it back enabled only when it was. The
+// focus it had goes meanwhile to the first control of its page, and comes back to it when
+// nothing else took it; it takes the focus too when its window has none.
 class DisabledWhileRunning {
 public:
     explicit DisabledWhileRunning(QWidget* trigger)
-        : m_trigger(trigger), m_wasEnabled(trigger && trigger->isEnabled()),
-          m_hadFocus(trigger && trigger->hasFocus())
+        : m_trigger(trigger), m_wasEnabled(trigger && trigger->isEnabled())
     {
         if (!m_trigger)
             return;
+        // The window's own focus, also while a dialog that has just closed is still active.
+        const bool hadFocus = m_trigger->window()->focusWidget() == m_trigger;
         // Let go of the focus first: a disabled widget would hand it to the next one, and a
         // scroll area around them would scroll to that one.
-        if (m_hadFocus) {
+        if (hadFocus)
             m_trigger->clearFocus();
-            m_focusLeftTo = QApplication::focusWidget();
-        }
         m_trigger->setEnabled(false);
+        if (hadFocus) {
+            QWidget* page = PageStack::pageOf(m_trigger);
+            lendFocusUntilEnabled(m_trigger, firstFocusable(page ? page : m_trigger->window()));
+        }
     }
     ~DisabledWhileRunning()
     {
         if (!m_trigger || !m_wasEnabled)
             return;
         m_trigger->setEnabled(true);
-        // A dialog that asked first hands the focus back to the trigger while it is still
-        // disabled, and so to nothing: the trigger takes it where nothing else has it.
-        const bool focusUntouched =
-            m_hadFocus && QApplication::focusWidget() == m_focusLeftTo.data();
-        if (focusUntouched || !m_trigger->window()->focusWidget())
+        if (!m_trigger->window()->focusWidget())
             m_trigger->setFocus(Qt::OtherFocusReason);
     }
     DisabledWhileRunning(const DisabledWhileRunning&) = delete;
@@ -45,8 +47,6 @@ public:
 private:
     QPointer<QWidget> m_trigger;
     bool m_wasEnabled;
-    bool m_hadFocus;
-    QPointer<QWidget> m_focusLeftTo;
 };
 
 } // namespace pos::app
