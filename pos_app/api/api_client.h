@@ -61,13 +61,13 @@ public:
     // the whole JSON type in this header.)
     QCoro::Task<Json> post(QString path) const;
     QCoro::Task<Json> post(QString path, std::optional<Json> body, ApiTexts headers = {}) const;
-    QCoro::Task<Json> put(QString path, Json body) const;
-    QCoro::Task<Json> patch(QString path, Json body) const;
+    QCoro::Task<Json> put(QString path, Json body, ApiTexts headers = {}) const;
+    QCoro::Task<Json> patch(QString path, Json body, ApiTexts headers = {}) const;
     QCoro::Task<Json> deleteResource(QString path, ApiTexts headers = {}) const;
 
     // One multipart POST: the form fields, then the file part.
     QCoro::Task<Json> upload(QString path, QByteArray bytes, QString fileField, ApiTexts fields,
-                             QString fileName) const;
+                             QString fileName, ApiTexts headers = {}) const;
 
     // One GET of a file; only 200 succeeds.
     QCoro::Task<DownloadedFile> download(QString path,

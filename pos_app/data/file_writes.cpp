@@ -29,6 +29,10 @@ public:
     {
         app::syncDirectory(folder);
     }
+    void createDirectories(const std::filesystem::path& folder) const override
+    {
+        createDirectoriesDurably(folder);
+    }
 };
 
 } // namespace

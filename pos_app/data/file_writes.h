@@ -5,9 +5,10 @@
 
 namespace pos::app {
 
-// The file writes the database's open makes beside the engine: the backup's copy and rename,
-// the migration marker, the removals and the folder syncs. The open takes them from here so a
-// test can run them on a disk that loses power; the program runs them on its own disk.
+// The file writes the database's open makes beside the engine: the data folder, the backup's
+// copy and rename, the migration marker, the removals and the folder syncs. The open takes them
+// from here so a test can run them on a disk that loses power; the program runs them on its own
+// disk.
 class FileWrites {
 public:
     virtual ~FileWrites() = default;
@@ -29,6 +30,9 @@ public:
     virtual void removeAll(const std::filesystem::path& path) const = 0;
     // Forces the folder's entries (new, renamed or deleted names) to disk.
     virtual void syncDirectory(const std::filesystem::path& folder) const = 0;
+    // Creates the folder and the missing folders above it, each forced into its parent's
+    // entries before anything is made in it.
+    virtual void createDirectories(const std::filesystem::path& folder) const = 0;
 };
 
 } // namespace pos::app

@@ -252,7 +252,7 @@ QCoro::Task<std::unique_ptr<AppDatabase>> LocalDatabase::open(std::filesystem::p
     const DatabaseFile database(std::move(file));
     // Shared with the connection's setup, which wipes it once the connection is keyed.
     const auto key = std::make_shared<SecretText>(co_await keyFor(database, secrets));
-    std::filesystem::create_directories(database.folder());
+    files.createDirectories(database.folder());
     undoInterruptedMigration(database, log, files);
     const std::optional<std::filesystem::path> backup =
         backUpBeforeMigration(database, key->view(), log, files);

@@ -182,6 +182,7 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
     std::optional<std::string> nextPage;
     std::vector<PullPage> unwritten;
     std::size_t unwrittenRows = 0;
+    std::size_t unwrittenBytes = 0;
     std::exception_ptr failure;
     do {
         std::optional<ApiTexts> query = pageQuery(pages.token());
@@ -191,14 +192,16 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
             PullPage page = PullPage::of(co_await server.get(path, headers, query));
             nextPage = page.nextPage;
             unwrittenRows += page.rows.size();
+            unwrittenBytes += page.rows.dump().size();
             unwritten.push_back(std::move(page));
         } catch (...) {
             failure = std::current_exception();
             break;
         }
-        if (unwrittenRows >= rowsPerTransaction) {
+        if (unwrittenRows >= rowsPerTransaction || unwrittenBytes >= bytesPerTransaction) {
             co_await storePages(stream, std::exchange(unwritten, {}));
             unwrittenRows = 0;
+            unwrittenBytes = 0;
         }
     } while (pages.follow(nextPage));
     // The pages read before a failed one are kept, as when each page was written on its own.
@@ -299,12 +302,15 @@ QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts
     Json rows = Json::array();
     PageTrail pages;
     std::optional<std::string> nextPage;
+    std::size_t bytes = 0;
     do {
         PullPage page = PullPage::of(co_await server.get(path, headers, pageQuery(pages.token())));
+        // The whole list is kept for one merge: what it holds is bounded, not just its pages.
+        bytes = page.rows.dump().size();
         for (Json& row : page.rows)
             rows.push_back(std::move(row));
         nextPage = std::move(page.nextPage);
-    } while (pages.follow(nextPage));
+    } while (pages.follow(nextPage, bytes));
     logCut(pages, path.toStdString());
     co_return rows;
 }

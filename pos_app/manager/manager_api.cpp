@@ -11,6 +11,7 @@
 #include "pos_app/manager/typed_text.h"
 #include "pos_core/errors.h"
 
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -126,6 +127,21 @@ QString productPath(const std::string& id)
     return ManagerApi::resourcePath(QStringLiteral("products/"), id);
 }
 
+QByteArray bodyBytes(const std::optional<Json>& body)
+{
+    return body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+}
+
+// What an upload sends, for its key: the file and its names, the form fields in order.
+QByteArray uploadContent(const QByteArray& bytes, const QString& field, const QString& fileName,
+                         const ApiTexts& fields)
+{
+    QByteArray content = field.toUtf8() + '\n' + fileName.toUtf8() + '\n';
+    for (const auto& [name, value] : fields)
+        content += name.toUtf8() + '=' + value.toUtf8() + '\n';
+    return content + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 QString transferPath(const std::string& id, const QString& suffix = {})
 {
     return ManagerApi::resourcePath(QStringLiteral("transfers/"), id, suffix);
@@ -136,6 +152,26 @@ QString transferPath(const std::string& id, const QString& suffix = {})
 ManagerApi::ManagerApi(ApiClient client, ExpiryHandler onExpired)
     : m_client(std::move(client)), m_onExpired(std::move(onExpired))
 {
+}
+
+ManagerApi ManagerApi::withWriteKey(std::string key) const
+{
+    ManagerApi keyed = *this;
+    keyed.m_writeKey = std::move(key);
+    return keyed;
+}
+
+ApiTexts ManagerApi::keyHeaders(const char* method, const QString& path,
+                                const QByteArray& content) const
+{
+    if (m_writeKey.empty())
+        return {};
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QByteArray(method) + '\n' + path.toUtf8() + '\n');
+    digest.addData(content);
+    const QString key = QString::fromStdString(m_writeKey) + '.' +
+        QString::fromLatin1(digest.result().toHex().left(24));
+    return {{QStringLiteral("Idempotency-Key"), key}};
 }
 
 ExpiryHandler ManagerApi::expiryHandler() const
@@ -173,27 +209,31 @@ QCoro::Task<Json> ManagerApi::postJson(QString path) const
 QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body,
                                        std::optional<std::string> idempotencyKey) const
 {
-    ApiTexts headers;
-    if (idempotencyKey)
-        headers.append(
-            {QStringLiteral("Idempotency-Key"), QString::fromStdString(*idempotencyKey)});
+    ApiTexts headers = idempotencyKey
+        ? ApiTexts{{QStringLiteral("Idempotency-Key"), QString::fromStdString(*idempotencyKey)}}
+        : keyHeaders("POST", path, bodyBytes(body));
     return watched(m_client.post(std::move(path), std::move(body), std::move(headers)),
                    expiryHandler());
 }
 
 QCoro::Task<Json> ManagerApi::putJson(QString path, Json body) const
 {
-    return watched(m_client.put(std::move(path), std::move(body)), expiryHandler());
+    ApiTexts headers = keyHeaders("PUT", path, bodyBytes(body));
+    return watched(m_client.put(std::move(path), std::move(body), std::move(headers)),
+                   expiryHandler());
 }
 
 QCoro::Task<Json> ManagerApi::patchJson(QString path, Json body) const
 {
-    return watched(m_client.patch(std::move(path), std::move(body)), expiryHandler());
+    ApiTexts headers = keyHeaders("PATCH", path, bodyBytes(body));
+    return watched(m_client.patch(std::move(path), std::move(body), std::move(headers)),
+                   expiryHandler());
 }
 
 QCoro::Task<Json> ManagerApi::deleteJson(QString path) const
 {
-    return watched(m_client.deleteResource(std::move(path)), expiryHandler());
+    ApiTexts headers = keyHeaders("DELETE", path, {});
+    return watched(m_client.deleteResource(std::move(path), std::move(headers)), expiryHandler());
 }
 
 QCoro::Task<std::vector<Json>> ManagerApi::getAllJson(QString path) const
@@ -227,8 +267,9 @@ QCoro::Task<DownloadedFile> ManagerApi::download(QString path, std::optional<Api
 QCoro::Task<Json> ManagerApi::uploadFile(QString path, QByteArray bytes, QString field,
                                          QString fileName, ApiTexts fields) const
 {
+    ApiTexts headers = keyHeaders("POST", path, uploadContent(bytes, field, fileName, fields));
     return m_client.upload(std::move(path), std::move(bytes), std::move(field), std::move(fields),
-                           std::move(fileName));
+                           std::move(fileName), std::move(headers));
 }
 
 QCoro::Task<ManagerToken> ManagerApi::signIn(ManagerSignInRequest request) const

@@ -90,6 +90,15 @@ public:
 
     const ApiClient& client() const { return m_client; }
 
+    // A copy whose every write (POST, PUT, PATCH, DELETE, upload) carries an "Idempotency-Key":
+    // `key`, a dot and a digest of the request's method, path and body. Each request of one
+    // intended write so has a key of its own, and sending the same content again (a retry, or
+    // the HTTP layer's own resend) repeats it, so the server answers it as it answered the first
+    // time without writing again; other content gets another key. A key given to postJson
+    // stays as given.
+    ManagerApi withWriteKey(std::string key) const;
+    const std::string& writeKey() const { return m_writeKey; }
+
     QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
     QCoro::Task<Json> postJson(QString path) const;
     // A given `idempotencyKey` travels as the "Idempotency-Key" header: the server answers a
@@ -163,9 +172,12 @@ private:
     ExpiryHandler expiryHandler() const;
     // POST "transfers/<id>/<action>" without a body.
     QCoro::Task<TransferInfo> transferAction(std::string id, QString action) const;
+    // The key header of a write, when this client keys its writes.
+    ApiTexts keyHeaders(const char* method, const QString& path, const QByteArray& content) const;
 
     ApiClient m_client;
     ExpiryHandler m_onExpired;
+    std::string m_writeKey;
 };
 
 } // namespace pos::app

@@ -98,7 +98,7 @@ void AppLog::rotateWhenFull() const
 void AppLog::write(std::string_view message) const
 {
     try {
-        std::filesystem::create_directories(m_file.parent_path());
+        createDirectoriesDurably(m_file.parent_path());
         rotateWhenFull();
         std::string line = timestamp(m_now());
         line += ' ';

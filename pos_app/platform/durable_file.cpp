@@ -88,6 +88,22 @@ void writeAndSync(const std::filesystem::path& file, int flags, std::string_view
     target.close();
 }
 
+// The folders of the path that are missing, innermost first.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> missing;
+    std::filesystem::path level = folder.lexically_normal();
+    if (!level.has_filename())
+        level = level.parent_path();
+    while (!level.empty() && !std::filesystem::exists(level)) {
+        missing.push_back(level);
+        if (level == level.parent_path())
+            break;
+        level = level.parent_path();
+    }
+    return missing;
+}
+
 } // namespace
 
 void durableCopy(const std::filesystem::path& source, const std::filesystem::path& target)
@@ -116,6 +132,16 @@ void syncDirectory(const std::filesystem::path& folder)
     OpenFile directory(folder, O_RDONLY | O_DIRECTORY);
     directory.sync();
     directory.close();
+}
+
+void createDirectoriesDurably(const std::filesystem::path& folder)
+{
+    const std::vector<std::filesystem::path> missing = missingFolders(folder);
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        std::filesystem::create_directory(*level);
+        const std::filesystem::path parent = level->parent_path();
+        syncDirectory(parent.empty() ? "." : parent);
+    }
 }
 
 } // namespace pos::app

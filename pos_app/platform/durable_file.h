@@ -20,4 +20,9 @@ void appendDurably(const std::filesystem::path& file, std::string_view text);
 // Forces the folder's entries (new, renamed or deleted names) to disk.
 void syncDirectory(const std::filesystem::path& folder);
 
+// Creates folder and the folders above it that are missing, outermost first, each forced into
+// its parent's entries before the next is made in it: a file later synced inside is not lost
+// with a folder name the disk never wrote. A folder already there is left as it is.
+void createDirectoriesDurably(const std::filesystem::path& folder);
+
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // The single-instance lock on a file in the data folder.
 #include "pos_app/platform/instance_lock.h"
 
+#include "pos_app/platform/durable_file.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -82,8 +84,11 @@ bool lockFile(const std::filesystem::path& file, const std::filesystem::path& da
 
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& dataFolder)
 {
-    std::error_code ignored; // a folder that cannot be made fails the open below
-    std::filesystem::create_directories(dataFolder, ignored);
+    try {
+        createDirectoriesDurably(dataFolder);
+    } catch (const std::filesystem::filesystem_error&) {
+        // A folder that cannot be made fails the open below.
+    }
     if (!lockFile(dataFolder / fileName, dataFolder))
         return std::nullopt;
     return InstanceLock();

@@ -5,7 +5,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/printing/printed_text.h"
 #include "pos_core/calendar_date.h"
@@ -112,7 +112,7 @@ std::int64_t numberOr0(const Json& object, std::string_view key)
         return 0;
     if (!found->is_number())
         wrongType(key, "a number");
-    const auto number = truncatedInt(*found);
+    const auto number = core::truncatedInt(*found);
     if (!number)
         wrongType(key, "a whole number");
     return *number;
@@ -436,14 +436,14 @@ std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterh
         const auto business = letterhead.receipt.find("business");
         if (business != letterhead.receipt.end())
             if (const auto name = nameOf(*business))
-                body.centred(field(*name), true, true);
+                body.centred(m_text.ownLines(*name), true, true);
     }
     const Json receiptTemplate = PrintDocuments::receiptTemplate(letterhead.receipt);
     for (const char* key : {"header", "tax_number"})
         if (const auto text = optionalText(receiptTemplate, key))
-            body.centred(field(*text));
-    body.centred(field(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
-                 field(nameOf(letterhead.cashRegister).value_or("")));
+            body.centred(m_text.ownLines(*text));
+    body.centred(m_text.ownLines(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
+                 m_text.ownLines(nameOf(letterhead.cashRegister).value_or("")));
     body.centred(when(time));
     body.rule();
     body.centred(title, true);
@@ -456,7 +456,7 @@ std::vector<hw::ReceiptElement> PrintDocuments::footer(const Letterhead& letterh
     Body body;
     if (const auto text = optionalText(receiptTemplate(letterhead.receipt), "footer")) {
         body.feed();
-        body.centred(field(*text));
+        body.centred(m_text.ownLines(*text));
     }
     return std::move(body).document({}).elements;
 }

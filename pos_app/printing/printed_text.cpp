@@ -5,6 +5,8 @@
 #include "pos_core/errors.h"
 #include "pos_core/money.h"
 
+#include <QStringList>
+
 namespace pos::app {
 
 PrintedText::PrintedText(const QString& language) : m_isolate(isRightToLeft(language))
@@ -28,6 +30,17 @@ QString PrintedText::field(std::string_view stored)
 QString PrintedText::embedded(const QString& text) const
 {
     return m_isolate ? ltrIsolated(text) : text;
+}
+
+QString PrintedText::ownLines(std::string_view stored) const
+{
+    const QString text = field(stored);
+    if (!m_isolate)
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = nameIsolated(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString PrintedText::money(std::int64_t amount) const

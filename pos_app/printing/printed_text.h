@@ -24,6 +24,10 @@ public:
     QString embedded(const QString& text) const;
     // A stored code (a lot, a document number, a phone number): cut, then embedded.
     QString code(std::string_view stored) const { return embedded(field(stored)); }
+    // A stored text of the store's own (its name, address lines, tax number, footer): cut, and
+    // on a right-to-left receipt each line one piece in its own direction, as the screen shows
+    // it, so "12 Main Street" keeps its number in front.
+    QString ownLines(std::string_view stored) const;
     QString money(std::int64_t amount) const;
     // An amount taken off, printed as its negative; core::StateError for the one amount whose
     // negative no 64-bit integer holds.

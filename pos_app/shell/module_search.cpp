@@ -110,8 +110,8 @@ ModuleSearchDialog::ModuleSearchDialog(std::vector<BusinessModule> modules, QWid
 
     connect(m_field, &QLineEdit::textChanged, this, [this] { showHits(); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        if (!m_hits.empty())
-            choose(m_hits.front()->path());
+        if (const BusinessModule* best = bestHit())
+            choose(best->path());
     });
     window->installEventFilter(this);
     showHits();
@@ -123,6 +123,17 @@ QStringList ModuleSearchDialog::hitIds() const
     for (const BusinessModule* hit : m_hits)
         ids.append(hit->id);
     return ids;
+}
+
+const BusinessModule* ModuleSearchDialog::bestHit() const
+{
+    const QString query = m_field->text();
+    const auto named = std::find_if(m_hits.begin(), m_hits.end(), [&query](const auto* hit) {
+        return titleMatches(*hit, query);
+    });
+    if (named != m_hits.end())
+        return *named;
+    return m_hits.empty() ? nullptr : m_hits.front();
 }
 
 void ModuleSearchDialog::showHits()

@@ -43,6 +43,8 @@ protected:
 
 private:
     void showHits();
+    // What Enter opens: the first hit named by the query, else the first hit; none without hits.
+    const BusinessModule* bestHit() const;
     void place();
     void choose(const QString& path);
     void dismiss();

@@ -11,6 +11,7 @@
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
 
@@ -100,8 +101,10 @@ std::optional<PosGate::View> PosGate::decide()
 
 PosGate::View PosGate::decideReady()
 {
-    if (!m_watch.watch(staffSessionProvider))
+    const auto& staff = m_watch.watch(staffSessionProvider);
+    if (!staff)
         return {Row::signIn};
+    startNewPersonOnSell(staff->userId);
     const auto& shift = m_watch.watch(openShiftProvider);
     if (const auto* open = shift.dataOrNull()) {
         if (*open)
@@ -114,6 +117,17 @@ PosGate::View PosGate::decideReady()
     if (shift.hasError())
         return {Row::error, shift.errorValue()};
     return {Row::loadingShift};
+}
+
+// The till is shared: the next person to sign in starts on Sell, not on the page the one before
+// left (their settings, a sale's details). The same person coming back keeps their place.
+void PosGate::startNewPersonOnSell(const std::string& userId)
+{
+    if (userId == m_lastStaffId)
+        return;
+    if (!m_lastStaffId.empty())
+        m_providers.read(routerProvider)->go(QStringLiteral("/sell"));
+    m_lastStaffId = userId;
 }
 
 void PosGate::show(const View& view)

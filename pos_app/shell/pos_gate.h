@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QStackedLayout;
 
@@ -57,6 +58,7 @@ private:
     void rebuild();
     std::optional<View> decide();
     View decideReady();
+    void startNewPersonOnSell(const std::string& userId);
     void show(const View& view);
     QWidget* make(const View& view);
 
@@ -66,6 +68,7 @@ private:
     QStackedLayout* m_stack;
     View m_shown;
     bool m_hasShown = false;
+    std::string m_lastStaffId; // who signed in last on this till; empty before anyone did
     std::optional<Subscription> m_keepSyncAlive;
 };
 

@@ -10,6 +10,7 @@
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_notice.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/ui/va_status_pill.h"
 
 #include <QAccessible>
@@ -107,9 +108,7 @@ QString syncTimeText(const AppLocalizations& l, const std::optional<DateTime>& t
     if (!time)
         return l.syncNever();
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(time->time_since_epoch().count());
-    const QLocale locale(l.localeName());
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-        locale.toString(local.time(), QLocale::ShortFormat);
+    return shownDate(local.date()) + QLatin1Char(' ') + timeOfDay(l, local.time());
 }
 
 SyncSummary SyncStatusArea::describe(const AppLocalizations& l, const SyncStatus& status)

@@ -18,6 +18,7 @@
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_icon.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/json_text.h"
 
@@ -394,7 +395,7 @@ QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& proble
             return l.stateRetrying();
         const auto ms = problem.nextAttemptAt->time_since_epoch().count();
         const QTime time = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().time();
-        const QString shown = QLocale(l.localeName()).toString(time, QLocale::ShortFormat);
+        const QString shown = timeOfDay(l, time);
         return l.stateRetrying() + separator + l.nextRetry(shown);
     }
     const QString label = problem.state == "rejected" ? l.stateRejected() : l.stateHeld();

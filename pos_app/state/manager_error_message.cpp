@@ -42,6 +42,22 @@ QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr&
     }
 }
 
+bool writeMayBeRecorded(const std::exception_ptr& error)
+{
+    const auto failure = apiFailureOf(error);
+    if (!failure)
+        return false;
+    switch (failure->kind()) {
+    case ApiErrorKind::network:
+    case ApiErrorKind::timeout:
+    case ApiErrorKind::server:
+    case ApiErrorKind::malformedResponse:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString accountingError(const AppLocalizations& l, const std::exception_ptr& error)
 {
     if (const auto failure = apiFailureOf(error)) {

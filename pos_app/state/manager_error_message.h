@@ -21,6 +21,11 @@ ManagerFailure managerFailureOf(const std::exception_ptr& error);
 // through errorMessage.
 QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr& error);
 
+// Whether a write that failed so may still have been recorded: its answer was lost (the
+// connection dropped, the time ran out), the server failed on its side (5xx) or answered a
+// success that does not read.
+bool writeMayBeRecorded(const std::exception_ptr& error);
+
 // The first message of the first field the server refused that has one, exactly as the server
 // wrote it; without one, managerErrorMessage.
 QString accountingError(const AppLocalizations& l, const std::exception_ptr& error);

@@ -37,10 +37,15 @@ QCoro::Task<> ManagerSessionNotifier::signOut()
     if (!state())
         co_return;
     const std::string oldToken = state()->token;
+    const std::string userId = state()->user.id;
     // The screens switch to the signed-out view before any network traffic, and a second
     // sign-out started meanwhile finds nothing to do.
     setState(std::nullopt);
     const Ref self = ref();
+    // The account's owner signed in at the till through the account leaves the till with it:
+    // nobody may go on selling, or voiding, in their name without a PIN.
+    if (const auto& staff = self.read(staffSessionProvider); staff && staff->userId == userId)
+        self.notifier(staffSessionProvider).signOut();
     try {
         const auto services = co_await self.readFuture(posServicesProvider);
         co_await ManagerSignIn::signOut(services->database(), services->http(), oldToken);

@@ -24,7 +24,8 @@ public:
     // Sets the session and clears the suspended flag only when the whole sign-in succeeded;
     // throws TwoFactorCodeNeeded, WrongCredentials or the failure unchanged.
     QCoro::Task<> signIn(ManagerCredentials credentials);
-    // Clears the session at once, then tells the server with the old token; never fails.
+    // Clears the session at once, and the staff session of the same user (the account signed in
+    // at the till), then tells the server with the old token; never fails.
     QCoro::Task<> signOut();
     // Opens the session of an account sign-in; its token is not checked here.
     void adopt(std::string business, std::string token, ManagerUser user);

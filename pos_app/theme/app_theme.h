@@ -27,6 +27,8 @@ struct AppTheme {
 
     // Every tappable control is padded to at least this size, on the desktop too.
     static constexpr int minTouchTarget = 48;
+    // The keyboard focus ring of buttons, chips and rows.
+    static constexpr int focusRingWidth = 2;
 
     static AppTheme light(const Branding& branding);
     static AppTheme dark(const Branding& branding);

@@ -166,6 +166,36 @@ private:
                             "min-width: 56px; min-height: 56px; padding: 0 16px; %4 %5")
                  .arg(css(c.primary), css(c.onPrimary), px(d.fabRadius),
                       font(t.text[TextRole::labelLarge]), leastSizeIsSizeHint));
+        focusRings();
+    }
+
+    // A focused button shows one ring on its own border, as fields and rows do, in place of the
+    // platform's focus box that would be drawn over the styled shape. The ring takes its width
+    // from the padding and the least height, so neither the text nor the button's size moves.
+    void focusRings()
+    {
+        rule(QStringLiteral("QPushButton:focus, QToolButton:focus"),
+             QStringLiteral("outline: none;"));
+        const int ring = AppTheme::focusRingWidth;
+        const auto focused = [&](const QString& selector, int border, int insetHorizontal,
+                                 int minHeight, const QString& color) {
+            const int taken = ring - border;
+            rule(selector,
+                 QStringLiteral("border: %1 solid %2; padding: 0 %3; min-height: %4;")
+                     .arg(px(ring), color, px(insetHorizontal - taken), px(minHeight - 2 * taken)));
+        };
+        focused(QStringLiteral("QPushButton:focus, QPushButton[variant=\"text\"]:focus"), 0, 12,
+                d.textButtonMinHeight, css(c.primary));
+        // On a fill of the primary colour the ring is drawn in the text's colour.
+        focused(QStringLiteral("QPushButton[variant=\"filled\"]:focus"), 0, d.buttonInsetHorizontal,
+                d.buttonMinHeight, css(c.onPrimary, 0.8));
+        focused(QStringLiteral("QPushButton[variant=\"danger\"]:focus"), 0, d.buttonInsetHorizontal,
+                d.buttonMinHeight, css(c.onError, 0.8));
+        focused(QStringLiteral("QPushButton[variant=\"outlined\"]:focus"), 1,
+                d.buttonInsetHorizontal, d.buttonMinHeight, css(c.primary));
+        focused(QStringLiteral("QPushButton[variant=\"segment\"]:focus"), 1, 12, 40,
+                css(c.primary));
+        focused(QStringLiteral("QPushButton[variant=\"chip\"]:focus"), 1, 12, 30, css(c.primary));
     }
 
     void textFields()

@@ -54,8 +54,14 @@ bool standsIn(const QWidget* below, const QWidget* widget)
 // `below` itself.
 void giveFocusBack(QWidget* below, QWidget* opener, const QString& name)
 {
-    if (!standsIn(below, opener) && !name.isEmpty())
-        opener = below->findChild<QWidget*>(name);
+    // A page built anew twice may still hold the control of the first build, hidden, until it
+    // is deleted: the one of the name that stands there is taken.
+    if (!standsIn(below, opener) && !name.isEmpty()) {
+        opener = nullptr;
+        for (QWidget* named : below->findChildren<QWidget*>(name))
+            if (standsIn(below, named))
+                opener = named;
+    }
     if (standsIn(below, opener))
         opener->setFocus(Qt::OtherFocusReason);
     else if (!focusFirstControl(below))
@@ -136,6 +142,9 @@ bool PageStack::back()
 {
     if (depth() <= 1)
         return false;
+    // The request is answered either way: the page decides whether it goes.
+    if (const auto* check = top()->findChild<PageBackCheck*>(); check && !check->mayGoBack())
+        return true;
     pop();
     return true;
 }

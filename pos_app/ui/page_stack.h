@@ -6,9 +6,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedLayout;
 
 namespace pos::app {
+
+// Asked before a back request takes the page it stands on off its stack (a page holding what
+// the person typed asks first): true lets the page go now; false keeps it, and the check may
+// close the page later itself. A child of the page, found among its descendants.
+class PageBackCheck : public QObject {
+    Q_OBJECT
+public:
+    PageBackCheck(QWidget* page, std::function<bool()> mayGoBack)
+        : QObject(page), m_mayGoBack(std::move(mayGoBack))
+    {
+    }
+    bool mayGoBack() const { return !m_mayGoBack || m_mayGoBack(); }
+
+private:
+    std::function<bool()> m_mayGoBack;
+};
 
 class PageStack : public QWidget {
     Q_OBJECT

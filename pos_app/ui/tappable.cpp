@@ -64,7 +64,7 @@ void Tappable::paintTappable(QPainter& painter)
         painter.fillPath(shape, layer);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(themeOf(this).color(&ColorScheme::primary), 2));
+        painter.setPen(QPen(themeOf(this).color(&ColorScheme::primary), AppTheme::focusRingWidth));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), m_radius, m_radius);
     }
     painter.restore();

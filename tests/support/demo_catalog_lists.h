@@ -6,12 +6,10 @@ namespace pos::test {
 
 struct FakeBusiness;
 class FakeCatalogLists;
-class FakeCatalogue;
 
 // The units of the till's stream and a few more, three brands; an import job that is pending
-// after the upload, processing at the first two polls and completed at the third with 120 rows
-// imported and 3 refused; the export is the catalogue's products as CSV.
-void seedDemoCatalogLists(const FakeBusiness& business, const FakeCatalogue& catalogue,
-                          FakeCatalogLists& lists);
+// after the upload, processing at the first two polls and completed at the third, with what
+// reading the file gave; the export is the catalogue's products as it stands, as CSV.
+void seedDemoCatalogLists(const FakeBusiness& business, FakeCatalogLists& lists);
 
 } // namespace pos::test

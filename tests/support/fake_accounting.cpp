@@ -1,10 +1,11 @@
 // The fake server's accounting endpoints over the ledger's state.
 #include "tests/support/fake_accounting.h"
 
+#include "tests/support/report_words.h"
+
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 namespace pos::test {
@@ -42,7 +43,7 @@ Json echoedQuery(const RecordedRequest& request)
     return echoed;
 }
 
-Json column(const char* key, const char* label, const char* type)
+Json column(const char* key, const std::string& label, const char* type)
 {
     return {{"key", key}, {"label", label}, {"type", type}};
 }
@@ -67,7 +68,7 @@ const char* groupTitle(const std::string& type)
     return "Expenses";
 }
 
-Json figure(const char* label, std::int64_t value)
+Json figure(const std::string& label, std::int64_t value)
 {
     return {{"label", label}, {"value", value}, {"type", "money"}};
 }
@@ -194,14 +195,16 @@ FakeAnswer FakeAccounting::report(const RecordedRequest& request)
 Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& request)
 {
     const Json query = echoedQuery(request);
+    const ReportWords words(request.header("X-Locale"));
     Json rows = Json::array();
     Json columns;
     std::int64_t total = 0;
     Json summary; // a single "Total" of `total` unless the report sums up to figures of its own
     if (key == "general-ledger" || key == "journal") {
-        columns = {column("date", "Date", "date"), column("entry", "Entry", "text"),
-                   column("account", "Account", "text"), column("debit", "Debit", "money"),
-                   column("credit", "Credit", "money")};
+        columns = {column("date", words("Date"), "date"), column("entry", words("Entry"), "text"),
+                   column("account", words("Account"), "text"),
+                   column("debit", words("Debit"), "money"),
+                   column("credit", words("Credit"), "money")};
         const std::string only = textAt(query, "account_id");
         for (const Json& entry : m_ledger.journals) {
             if (!withinDates(textAt(entry, "entry_date"), query))
@@ -217,10 +220,11 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
                 total += integerOf(posted, "debit");
             }
         }
-        rows.push_back(line({{"entry", "Total"}, {"debit", total}}, "total"));
+        rows.push_back(line({{"entry", words("Total")}, {"debit", total}}, "total"));
     } else if (key == "expenses") {
-        columns = {column("date", "Date", "date"), column("number", "Number", "text"),
-                   column("account", "Account", "text"), column("total", "Total", "money")};
+        columns = {column("date", words("Date"), "date"), column("number", words("Number"), "text"),
+                   column("account", words("Account"), "text"),
+                   column("total", words("Total"), "money")};
         for (const Json& expense : expenses)
             if (expense["voided_at"].is_null() &&
                 withinDates(textAt(expense, "expense_date"), query)) {
@@ -230,7 +234,7 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
                                      {"total", expense["total"]}}));
                 total += integerOf(expense, "total");
             }
-        rows.push_back(line({{"account", "Total"}, {"total", total}}, "total"));
+        rows.push_back(line({{"account", words("Total")}, {"total", total}}, "total"));
     } else {
         // Every other report lists the balances of the accounts it is about, by group.
         const std::function<bool(const Json&)> about = [&key](const Json& known) {
@@ -252,8 +256,9 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
                 return system == "inventory";
             return true;
         };
-        columns = {column("code", "Code", "text"), column("account", "Account", "text"),
-                   column("debit", "Debit", "money"), column("credit", "Credit", "money")};
+        columns = {
+            column("code", words("Code"), "text"), column("account", words("Account"), "text"),
+            column("debit", words("Debit"), "money"), column("credit", words("Credit"), "money")};
         std::int64_t credits = 0;
         bool onlyCreditSide = true;
         const auto shown = [&](const Json& cells) {
@@ -266,7 +271,7 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
             bool headed = false;
             const auto head = [&] {
                 if (!headed)
-                    rows.push_back(line({{"account", groupTitle(type)}}, "heading"));
+                    rows.push_back(line({{"account", words(groupTitle(type))}}, "heading"));
                 headed = true;
             };
             for (const Json& known : m_catalogue.accounts) {
@@ -285,21 +290,22 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
             if (key == "balance-sheet" && std::string(type) == "equity") {
                 head();
                 shown({{"code", nullptr},
-                       {"account", "Profit for the period"},
+                       {"account", words("Profit for the period")},
                        {"debit", profit < 0 ? -profit : 0},
                        {"credit", profit > 0 ? profit : 0}});
             }
         }
         rows.push_back(
-            line({{"account", "Total"}, {"debit", total}, {"credit", credits}}, "total"));
+            line({{"account", words("Total")}, {"debit", total}, {"credit", credits}}, "total"));
         if (key == "profit-and-loss") {
-            rows.push_back(line({{"account", "Net profit"},
+            rows.push_back(line({{"account", words("Net profit")},
                                  {"debit", profit < 0 ? -profit : 0},
                                  {"credit", profit > 0 ? profit : 0}},
                                 "total"));
-            summary = Json::array({figure("Net profit", profit)});
+            summary = Json::array({figure(words("Net profit"), profit)});
         } else if (key == "trial-balance" || key == "balance-sheet") {
-            summary = Json::array({figure("Debits", total), figure("Credits", credits)});
+            summary =
+                Json::array({figure(words("Debits"), total), figure(words("Credits"), credits)});
         } else if (onlyCreditSide) {
             // Owed to suppliers or to the tax office: what these accounts hold is a credit.
             total = credits - total;
@@ -310,14 +316,11 @@ Json FakeAccounting::reportOf(const std::string& key, const RecordedRequest& req
     std::string subtitle;
     for (const auto& [name, value] : query.items())
         subtitle += (subtitle.empty() ? "" : " · ") + name + " " + value.get<std::string>();
-    std::string title = key;
-    std::replace(title.begin(), title.end(), '-', ' ');
-    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     return {{"key", key},
-            {"title", title},
+            {"title", words.title(key)},
             {"subtitle", subtitle},
             {"query", query},
-            {"summary", summary.is_null() ? Json::array({figure("Total", total)}) : summary},
+            {"summary", summary.is_null() ? Json::array({figure(words("Total"), total)}) : summary},
             {"columns", columns},
             {"rows", rows}};
 }
@@ -374,6 +377,8 @@ FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
     const std::string paidFrom = textAt(body, "paid_from_account_id");
     if (date.size() != 10)
         errors["expense_date"] = {"Give the expense a date."};
+    else if (m_ledger.closedOn(date))
+        errors["expense_date"] = {"The period of this date is closed."};
     if (!account(accountId))
         errors["account_id"] = {"The selected account is invalid."};
     if (integerOf(body, "amount") < 1)

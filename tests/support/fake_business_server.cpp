@@ -82,6 +82,14 @@ void FakeBusinessServer::on(const QByteArray& method, const QString& apiPath, Ro
     m_routes[{method, apiPath}] = std::move(route);
 }
 
+std::vector<std::pair<QByteArray, QString>> FakeBusinessServer::routeKeys() const
+{
+    std::vector<std::pair<QByteArray, QString>> keys;
+    for (const auto& [key, route] : m_routes)
+        keys.push_back(key);
+    return keys;
+}
+
 void FakeBusinessServer::fault(const FakeAnswer& answer, const QString& apiPath, int times)
 {
     m_faults.push_back({answer, apiPath, times});
@@ -102,6 +110,11 @@ FakeAnswer FakeBusinessServer::dispatch(const RecordedRequest& request)
         return *answer;
     if (auto answer = refusal(apiPath, request))
         return *answer;
+    if (beforeDeviceRequest && isDevicePath(apiPath))
+        beforeDeviceRequest();
+    if (gate && !isDevicePath(apiPath))
+        if (auto answer = gate(apiPath, request))
+            return *answer;
     if (const Route* route = routeFor(request.method, apiPath))
         return (*route)(request);
     return FakeAnswer::error(404, "not_found");

@@ -70,6 +70,8 @@ public:
     // Requests to one path relative to the API root, such as "device/bootstrap".
     QList<RecordedRequest> requestsTo(const QString& apiPath) const;
     int releaseHeld() { return m_http.releaseHeld(); }
+    // The HTTP layer under the routes: its keys and its faults after handling.
+    FakeHttpServer& http() { return m_http; }
     // See FakeHttpServer::acknowledgeAtOnce.
     void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
     // See FakeHttpServer::stopAnswering.
@@ -83,6 +85,9 @@ public:
     // none does.
     Route route(const QByteArray& method, const QString& apiPath) const;
 
+    // The method and path of every route there is, in order.
+    std::vector<std::pair<QByteArray, QString>> routeKeys() const;
+
     // Answers the next `times` requests to `apiPath` (all paths when empty) with `answer`
     // instead of routing them; `times` -1 keeps it until clearFaults().
     void fault(const FakeAnswer& answer, const QString& apiPath = {}, int times = -1);
@@ -92,6 +97,12 @@ public:
 
     // Told every record of every sync push as it arrives.
     std::function<void(const Json&)> onPushedRecord;
+    // Run before every device request is routed: to bring what the tills read up to date with
+    // state kept elsewhere.
+    std::function<void()> beforeDeviceRequest;
+    // Asked before every request outside the device endpoints is routed, with its path below the
+    // API root: an answer refuses the request with it.
+    std::function<std::optional<FakeAnswer>(const QString& apiPath, const RecordedRequest&)> gate;
 
 private:
     struct Fault {

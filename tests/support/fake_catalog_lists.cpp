@@ -1,6 +1,8 @@
 // The small lists' writes, the import job and the export of the fake business server.
 #include "tests/support/fake_catalog_lists.h"
 
+#include "tests/support/product_csv.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -110,7 +112,7 @@ std::optional<FakeUpload> uploadOf(const RecordedRequest& request)
 
 FakeCatalogLists::FakeCatalogLists(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                                    FakeCatalogue& catalogue)
-    : m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_server(server), m_backOffice(backOffice), m_catalogue(catalogue)
 {
     for (const char* list : {"categories", "brands", "units", "taxes"})
         addListRoutes(server, QString::fromLatin1(list));
@@ -219,6 +221,12 @@ Json FakeCatalogLists::step(std::size_t index) const
         importSteps.empty() ? Json::object() : importSteps[std::min(index, importSteps.size() - 1)];
     if (!job.contains("id"))
         job["id"] = "import-" + std::to_string(uploads.size());
+    if (m_outcome) {
+        const bool done =
+            textOf(job, "status") != "pending" && textOf(job, "status") != "processing";
+        for (const auto& [key, value] : m_outcome->items())
+            job[key] = done ? value : key == "errors" ? Json::array() : Json(0);
+    }
     return job;
 }
 
@@ -227,6 +235,14 @@ FakeAnswer FakeCatalogLists::upload(const RecordedRequest& request)
     auto received = uploadOf(request);
     if (!received || received->fileField != QLatin1String("file"))
         return fieldError("file", "A file is required.");
+    m_outcome.reset();
+    if (overCatalogue) {
+        const ImportOutcome read =
+            importProducts(m_catalogue, received->fields, received->file, digits());
+        m_outcome = Json{{"imported_rows", read.imported},
+                         {"failed_rows", read.failed},
+                         {"errors", read.errors}};
+    }
     uploads.push_back(std::move(*received));
     polls = 0;
     return FakeAnswer::json(202, {{"data", step(0)}});
@@ -239,9 +255,15 @@ FakeAnswer FakeCatalogLists::poll(const RecordedRequest& request)
     return FakeAnswer::json(200, {{"data", step(++polls)}});
 }
 
+int FakeCatalogLists::digits() const
+{
+    return m_server.business().currency.value("digits", 2);
+}
+
 FakeAnswer FakeCatalogLists::exported() const
 {
-    FakeAnswer answer = FakeAnswer::bytes(200, "text/csv", exportBytes);
+    FakeAnswer answer = FakeAnswer::bytes(
+        200, "text/csv", overCatalogue ? productsCsv(m_catalogue, brands, digits()) : exportBytes);
     if (exportName)
         answer.withHeader("Content-Disposition",
                           "attachment; filename=\"" + QByteArray::fromStdString(*exportName) +

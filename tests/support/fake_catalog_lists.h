@@ -50,6 +50,9 @@ public:
     std::vector<FakeUpload> uploads;
     int polls = 0; // of the latest job
 
+    // The export writes the catalogue as it stands and the import reads the uploaded file into
+    // it, its counts and errors replacing the steps' own; else both answer as scripted.
+    bool overCatalogue = false;
     QByteArray exportBytes = "name,sku,price\n";
     // Sent as the Content-Disposition's file name when set.
     std::optional<std::string> exportName = "products.csv";
@@ -65,7 +68,10 @@ private:
     FakeAnswer poll(const RecordedRequest& request);
     FakeAnswer exported() const;
     Json step(std::size_t index) const;
+    int digits() const;            // of the business's currency
+    std::optional<Json> m_outcome; // what reading the latest upload gave, when read
 
+    const FakeBusinessServer& m_server;
     const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     int m_made = 0;

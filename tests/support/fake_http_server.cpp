@@ -237,9 +237,49 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
         sendQuickAcknowledgement(socket);
     while (auto request = takeRequest(buffer)) {
         m_requests.append(*request);
-        answer(socket, m_handler(*request));
+        answer(socket, answerTo(*request));
     }
     m_answeringCpu += threadCpuTime() - startedCpu;
+}
+
+void FakeHttpServer::afterHandling(FakeAnswer answer, QByteArray method, QString pathEnd, int times)
+{
+    m_afterHandling.append({std::move(answer), std::move(method), std::move(pathEnd), times});
+}
+
+FakeAnswer FakeHttpServer::answerTo(const RecordedRequest& request)
+{
+    FakeAnswer answer = keptOrHandled(request);
+    for (auto fault = m_afterHandling.begin(); fault != m_afterHandling.end(); ++fault) {
+        if ((!fault->method.isEmpty() && fault->method != request.method) ||
+            !request.path.endsWith(fault->pathEnd))
+            continue;
+        FakeAnswer instead = fault->answer;
+        if (fault->times > 0 && --fault->times == 0)
+            m_afterHandling.erase(fault);
+        return instead;
+    }
+    return answer;
+}
+
+FakeAnswer FakeHttpServer::keptOrHandled(const RecordedRequest& request)
+{
+    const bool write = request.method != "GET" && request.method != "HEAD";
+    const std::optional<QByteArray> key = write ? request.header("Idempotency-Key") : std::nullopt;
+    if (key) {
+        if (const auto kept = m_kept.constFind(*key); kept != m_kept.constEnd()) {
+            if (kept->method == request.method && kept->path == request.path &&
+                kept->body == request.body)
+                return kept->answer;
+            return FakeAnswer::error(422, "idempotency_conflict");
+        }
+    }
+    ++m_handled;
+    FakeAnswer answer = m_handler(request);
+    if (key && answer.mode() == FakeAnswer::Mode::respond && answer.status() >= 200 &&
+        answer.status() <= 299)
+        m_kept.insert(*key, {request.method, request.path, request.body, answer});
+    return answer;
 }
 
 void FakeHttpServer::answer(QTcpSocket* socket, const FakeAnswer& answer)

@@ -62,6 +62,7 @@ public:
     FakeAnswer& held();
 
     Mode mode() const { return m_mode; }
+    int status() const { return m_status; }
     QByteArray wireBytes() const;
     bool isHeld() const { return m_held; }
 
@@ -77,6 +78,10 @@ private:
 
 // A small HTTP/1.1 server on 127.0.0.1 at a random port, for tests only. Every request is
 // recorded and answered by the handler; answers can be held, dropped or raw bytes.
+// A write (any method but GET and HEAD) with an "Idempotency-Key" is handled once, as a real
+// server keeps its keys: the same key again with the same method, path and body gets the first
+// answer without the handler running; with anything else a 422 "idempotency_conflict". Only a
+// success is kept, so a refused write can be corrected and sent again under its key.
 class FakeHttpServer : public QObject {
 public:
     using Handler = std::function<FakeAnswer(const RecordedRequest&)>;
@@ -95,6 +100,16 @@ public:
     // Off by default, as a real server is: acknowledging every read at once (TCP_QUICKACK)
     // hides a client that holds back the end of a request until the server acknowledges.
     void acknowledgeAtOnce(bool on) { m_acknowledgeAtOnce = on; }
+    // The next `times` requests of `method` (any when empty) whose path ends with `pathEnd` (any
+    // when empty) are handled as usual, and then `answer` goes back instead of the handler's:
+    // a write recorded whose answer is lost (FakeAnswer::drop()) or failed on the way (a 502).
+    // -1 for every such request from now on. It stands for the connection: a key's answer given
+    // again is lost the same way.
+    void afterHandling(FakeAnswer answer, QByteArray method = {}, QString pathEnd = {},
+                       int times = 1);
+    void clearAfterHandling() { m_afterHandling.clear(); }
+    // How many requests the handler ran for: what a key answered again does not count.
+    int handledCount() const { return m_handled; }
     // From now on every request is refused by closing its connection, its handler never run:
     // for a test's end, when the objects behind the handlers are about to go while the client
     // may still be sending.
@@ -108,8 +123,29 @@ private:
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const FakeAnswer& answer);
     void send(QTcpSocket* socket, const FakeAnswer& answer);
+    // What keptOrHandled gives, or what a fault after handling puts in its place: a fault
+    // stands for the connection, so it takes a key's answer given again too.
+    FakeAnswer answerTo(const RecordedRequest& request);
+    // The key's kept answer, or the handler's.
+    FakeAnswer keptOrHandled(const RecordedRequest& request);
+
+    struct Kept {
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        FakeAnswer answer;
+    };
+    struct AfterHandling {
+        FakeAnswer answer;
+        QByteArray method;
+        QString pathEnd;
+        int times;
+    };
 
     Handler m_handler;
+    QHash<QByteArray, Kept> m_kept;
+    QList<AfterHandling> m_afterHandling;
+    int m_handled = 0;
     bool m_stopped = false;
     QTcpServer* m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;

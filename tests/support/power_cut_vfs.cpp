@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -37,7 +38,7 @@ struct Overwritten {
     std::int64_t sizeBefore = 0; // the file's size before the call
 };
 
-// A name made, removed or renamed since its folder's last sync.
+// A name made (a file's or a folder's), removed or renamed since its folder's last sync.
 struct NameChange {
     enum class Kind { made, removed, renamed };
     Kind kind;
@@ -70,6 +71,9 @@ struct State {
     std::int64_t cutAt = 0; // 0: not armed
     std::int64_t keptFiles = 0;
     std::vector<std::int64_t> besideEngine; // the numbers of the writes made through files()
+    std::filesystem::path watched;          // where folders made elsewhere are looked for
+    std::set<std::string> foldersAtPowerOn; // the folders under it when the power came on
+    std::set<std::string> foldersMadeHere;  // made through files() since
     std::uint32_t seed = 0;
     bool cut = false;
 };
@@ -111,6 +115,19 @@ std::int64_t fileSize(sqlite3_file* real)
     sqlite3_int64 size = 0;
     real->pMethods->xFileSize(real, &size);
     return size;
+}
+
+[[noreturn]] void failOn(const char* what, const std::filesystem::path& file)
+{
+    throw std::filesystem::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
+}
+
+std::string readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        failOn("power cut: cannot read", file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // What [offset, offset + length) of a file of the given size holds, read by read(buffer,
@@ -204,7 +221,7 @@ void undo(const NameChange& change)
 {
     switch (change.kind) {
     case NameChange::Kind::made:
-        std::filesystem::remove(change.name);
+        std::filesystem::remove_all(change.name); // a folder takes what it holds with it
         break;
     case NameChange::Kind::removed:
         std::filesystem::rename(change.kept, change.name);
@@ -215,6 +232,28 @@ void undo(const NameChange& change)
             std::filesystem::rename(change.kept, change.name);
         break;
     }
+}
+
+// The folders under the watched one, itself included.
+std::set<std::string> foldersUnder(const std::filesystem::path& root)
+{
+    std::set<std::string> folders;
+    if (root.empty() || !std::filesystem::is_directory(root))
+        return folders;
+    folders.insert(normal(root));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_directory())
+            folders.insert(normal(entry.path()));
+    return folders;
+}
+
+// Folders made since the power came on by calls that are not this disk's (a plain
+// create_directories, say) were never synced into their parents: the cut takes them.
+void loseFoldersMadeElsewhere(State& s)
+{
+    for (const std::string& folder : foldersUnder(s.watched))
+        if (!s.foldersAtPowerOn.contains(folder) && !s.foldersMadeHere.contains(folder))
+            std::filesystem::remove_all(folder);
 }
 
 // The folder's name changes are on the disk from now on.
@@ -236,6 +275,8 @@ void settleLocked(State& s)
         forgetKept(s, change);
     s.names.clear();
     s.unsynced.clear();
+    s.foldersAtPowerOn = foldersUnder(s.watched);
+    s.foldersMadeHere.clear();
 }
 
 // Called with the mutex held.
@@ -250,6 +291,7 @@ void cutLocked(State& s)
         undo(s.names.back());
         s.names.pop_back();
     }
+    loseFoldersMadeElsewhere(s);
     settleLocked(s);
     for (Handle* handle : s.open)
         handle->dead = true;
@@ -393,11 +435,27 @@ int fileDeviceCharacteristics(sqlite3_file* file)
     return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
 }
 
+// The engine makes and removes the shared-memory index beside the file with calls of its own.
+std::string shmOf(const Handle& handle)
+{
+    return handle.path + "-shm";
+}
+
+// Its bytes are never synced and do not matter (the first connection after a restart rebuilds
+// the index from the WAL), but its name is a change of the folder like any other.
 int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** mapped)
 {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
     if (isDead(file))
         return SQLITE_IOERR_SHMMAP;
-    return realOf(file)->pMethods->xShmMap(realOf(file), region, size, extend, mapped);
+    const Handle& own = handleOf(file);
+    const bool existed = std::filesystem::exists(shmOf(own));
+    const int rc = own.real->pMethods->xShmMap(own.real, region, size, extend, mapped);
+    if (!existed && std::filesystem::exists(shmOf(own)))
+        s.names.push_back(
+            {.kind = NameChange::Kind::made, .name = shmOf(own), .from = {}, .kept = {}});
+    return rc;
 }
 
 int fileShmLock(sqlite3_file* file, int offset, int count, int flags)
@@ -412,9 +470,25 @@ void fileShmBarrier(sqlite3_file* file)
     realOf(file)->pMethods->xShmBarrier(realOf(file));
 }
 
+// The last connection to close removes the index; a cut may bring it back as it stood.
 int fileShmUnmap(sqlite3_file* file, int deleteFlag)
 {
-    return realOf(file)->pMethods->xShmUnmap(realOf(file), deleteFlag);
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const Handle& own = handleOf(file);
+    const std::string shm = shmOf(own);
+    const bool removes = deleteFlag && !own.dead; // nothing is removed with the power off
+    const std::optional<std::string> before =
+        removes && std::filesystem::exists(shm) ? std::optional(readAll(shm)) : std::nullopt;
+    const int rc = own.real->pMethods->xShmUnmap(own.real, removes ? 1 : 0);
+    if (before && !std::filesystem::exists(shm)) {
+        std::string kept = shm + ".powercut-kept-" + std::to_string(++s.keptFiles);
+        std::ofstream(kept, std::ios::binary) << *before;
+        s.names.push_back(
+            {.kind = NameChange::Kind::removed, .name = shm, .from = {}, .kept = std::move(kept)});
+        countWrite(s);
+    }
+    return rc;
 }
 
 // Version 2: without the memory-mapped reads of version 3, every read comes through xRead.
@@ -548,11 +622,6 @@ int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
 
 // --- the file writes beside the engine ----------------------------------------------------
 
-[[noreturn]] void failOn(const char* what, const std::filesystem::path& file)
-{
-    throw std::filesystem::filesystem_error(what, file, std::make_error_code(std::errc::io_error));
-}
-
 void requirePower(const State& s, const std::filesystem::path& file)
 {
     if (s.cut)
@@ -613,14 +682,6 @@ void writeSynced(State& s, const std::string& path, std::string_view bytes)
     s.unsynced.erase(path);
 }
 
-std::string readAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        failOn("power cut: cannot read", file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class PowerCutFileWrites : public app::FileWrites {
 public:
     void copyDurably(const std::filesystem::path& source,
@@ -670,6 +731,26 @@ public:
         requirePower(s, folder);
         syncFolderLocked(s, normal(folder));
     }
+    // Each missing folder made, a write the power may go with, then synced into its parent.
+    void createDirectories(const std::filesystem::path& folder) const override
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        requirePower(s, folder);
+        std::vector<std::string> missing;
+        for (std::filesystem::path level = normal(folder);
+             !level.empty() && !std::filesystem::exists(level); level = level.parent_path())
+            missing.push_back(normal(level));
+        for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+            std::filesystem::create_directory(*level);
+            s.foldersMadeHere.insert(*level);
+            s.names.push_back(
+                {.kind = NameChange::Kind::made, .name = *level, .from = {}, .kept = {}});
+            if (countFileWrite(s))
+                failOn("power cut: the power went", *level);
+            syncFolderLocked(s, folderOf(*level));
+        }
+    }
 };
 
 } // namespace
@@ -704,6 +785,17 @@ PowerCutVfs& PowerCutVfs::install()
         return PowerCutVfs();
     }();
     return instance;
+}
+
+void PowerCutVfs::watch(const std::filesystem::path& folder)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.watched = normal(folder);
+    if (!s.watched.has_filename())
+        s.watched = s.watched.parent_path();
+    s.foldersAtPowerOn = foldersUnder(s.watched);
+    s.foldersMadeHere.clear();
 }
 
 void PowerCutVfs::cutAfterWrite(std::int64_t n, std::uint32_t seed)

@@ -3,7 +3,8 @@
 //
 // Registered as the process's default SQLite file system over the one that was the default,
 // so every connection the data layer opens goes through it; files() gives the same disk to the
-// file writes the database's open makes beside the engine (backup, marker, removals). Both pass
+// file writes the database's open makes beside the engine (data folder, backup, marker,
+// removals). Both pass
 // every call on unchanged and keep what each write since its file's last sync overwrote, and
 // each name made, removed or renamed since its folder's last sync. When the power is cut they
 // undo what a disk may still lose, then fail every call on every handle open at the cut until
@@ -15,8 +16,12 @@
 //   and a single write may be torn;
 // - lose the names made, removed or renamed in a folder since that folder's last sync: all of
 //   them, or (at random) all from a random one on. A lost new name takes its file with it, a
-//   lost removal or rename brings back what the name held before. The engine syncs the folder
-//   at the first sync of a journal or WAL it opens, and when it deletes a file asking for it.
+//   lost removal or rename brings back what the name held before, a lost folder takes what it
+//   holds. The engine syncs the folder at the first sync of a journal or WAL it opens, and when
+//   it deletes a file asking for it. The shared-memory index's name is made and removed by the
+//   engine's own calls; it is followed like the others;
+// - lose a folder made under the watched one since the power came on by a call that is not
+//   this disk's: nothing synced it into its parent.
 // What a disk may not do, and is not modelled:
 // - lose or change a write that was followed by a sync of its file, or a name followed by a
 //   sync of its folder;
@@ -24,10 +29,13 @@
 //   a till runs on commit them in order);
 // - change bytes outside the range a write was asked to write (the engine is told overwrites
 //   are power-safe, as the default unix file system says);
-// - writes through the shared-memory index: it is rebuilt from the WAL after a restart.
+// - writes through the shared-memory index: it is rebuilt from the WAL after a restart;
+// - lose what the operating system's key store holds: it is no file of this disk (the tests
+//   keep the key in memory, as if the store never lost a write it acknowledged).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace pos::app {
@@ -46,11 +54,13 @@ public:
     // Cuts the power right after the nth write from now (n >= 1) has been made; that write
     // and every later call fail. The seed chooses what of the unsynced writes survives.
     void cutAfterWrite(std::int64_t n, std::uint32_t seed);
+    // The folder under which a folder made by other calls than files() is lost at a cut.
+    void watch(const std::filesystem::path& folder);
     // Cuts the power now.
     void cut(std::uint32_t seed);
     bool isCut() const;
     // Writes made since the power last came on: the engine's, the copies' and the marker's
-    // (each buffer a write), and each removal or rename.
+    // (each buffer a write), and each removal, rename or folder made.
     std::int64_t writes() const;
     // The file writes of the database's open, on this disk.
     const app::FileWrites& files() const;

@@ -475,6 +475,14 @@ QString codeOf(Language language)
         return QStringLiteral("pt");
     case Language::spanish:
         return QStringLiteral("es");
+    case Language::hindi:
+        return QStringLiteral("hi");
+    case Language::turkish:
+        return QStringLiteral("tr");
+    case Language::urdu:
+        return QStringLiteral("ur");
+    case Language::chinese:
+        return QStringLiteral("zh");
     }
     return QStringLiteral("en");
 }

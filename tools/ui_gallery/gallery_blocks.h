@@ -18,9 +18,20 @@ namespace pos::gallery {
 
 // English and Arabic are drawn in every size; the languages whose texts run longest are drawn too,
 // so a text cut in them shows. Their sample data (names, products) stays English.
-enum class Language { english, arabic, french, russian, portuguese, spanish };
+enum class Language {
+    english,
+    arabic,
+    french,
+    russian,
+    portuguese,
+    spanish,
+    hindi,
+    turkish,
+    urdu,
+    chinese
+};
 
-// "en", "ar", "fr", "ru", "pt" or "es".
+// "en", "ar", "fr", "ru", "pt", "es", "hi", "tr", "ur" or "zh".
 QString codeOf(Language language);
 // The locale of the language (Portuguese as written in Portugal).
 QLocale localeOf(Language language);

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pos::gallery {
 
 using pos::app::ThemedText;
@@ -100,8 +102,35 @@ bool laidOut(const QWidget& child)
     return parent && parent->layout() && holds(*parent->layout(), child);
 }
 
+// The text the widget shows, for the checks of what it says.
+QString shownText(const QWidget& widget)
+{
+    if (const auto* text = qobject_cast<const ThemedText*>(&widget))
+        return text->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return button->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        return field->text();
+    return {};
+}
+
+// Figures are written with 0 to 9 in every language, as money and quantities are: a locale's
+// own digits beside them read as two ways of counting on one screen.
+bool hasOtherDigits(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() > 0x7f && c.isDigit(); });
+}
+
 void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults)
 {
+    if (const QString text = shownText(widget); hasOtherDigits(text))
+        faults << QStringLiteral("%1 writes digits other than 0 to 9: \"%2\"")
+                      .arg(pathOf(widget, root), text);
+    if (widget.objectName() == QLatin1String("dialog-title") && shownText(widget).isEmpty())
+        faults << QStringLiteral("%1 is an empty title band").arg(pathOf(widget, root));
     if (const QString cut = cutText(widget); !cut.isEmpty())
         faults << QStringLiteral("%1 shows less than its text \"%2\" (%3 × %4, wanting %5)")
                       .arg(pathOf(widget, root), cut)

@@ -39,6 +39,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QLocale>
+
+#include <utility>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -106,20 +108,35 @@ struct CheckedLanguage {
     bool everyPicture = true;
 };
 
-// English and Arabic in every window. Measured over the message tables in the theme's font,
-// Russian, French, Portuguese and Spanish make the widest texts (a fifth to a third wider than
-// English, and one of them the widest of the ten in seven texts of eight): they are drawn at the
-// desktop size only, where rows hold the most side by side, and pictured only where they show a
-// fault (writing a picture takes longer than drawing it), to keep the check short.
-QList<CheckedLanguage> checkedLanguages(const AppTheme& light)
+// English and Arabic in every window; every one of the ten languages, light and dark, at the
+// desktop size, where rows hold the most side by side (Russian, French, Portuguese and Spanish
+// make the widest texts, a fifth to a third wider than English; Hindi, Urdu and Chinese set
+// other scripts, Urdu right to left). Those are pictured only where they show a fault (writing a
+// picture takes longer than drawing it), to keep the check short; their sample data stays
+// English.
+QList<CheckedLanguage> checkedLanguages(const AppTheme& light, const AppTheme& dark)
 {
     QList<CheckedLanguage> checked{
         {{"light", "ltr", light, Language::english}, QStringLiteral("ltr"), everyWindow},
         {{"light", "rtl", light, Language::arabic}, QStringLiteral("rtl"), everyWindow}};
-    for (const Language longest :
-         {Language::russian, Language::french, Language::portuguese, Language::spanish})
-        checked.append(
-            {{"light", "ltr", light, longest}, codeOf(longest), {everyWindow.first()}, false});
+    const QList<QSize> desktop{everyWindow.first()};
+    checked.append(
+        {{"dark", "ltr", dark, Language::english}, QStringLiteral("ltr-dark"), desktop, false});
+    checked.append(
+        {{"dark", "rtl", dark, Language::arabic}, QStringLiteral("rtl-dark"), desktop, false});
+    for (const Language other :
+         {Language::russian, Language::french, Language::portuguese, Language::spanish,
+          Language::hindi, Language::turkish, Language::urdu, Language::chinese}) {
+        const char* direction = other == Language::urdu ? "rtl" : "ltr";
+        for (const auto& [brightness, theme] : {std::pair{"light", &light}, {"dark", &dark}})
+            checked.append(
+                {{brightness, direction, *theme, other},
+                 codeOf(other) +
+                     (QLatin1String(brightness) == QLatin1String("dark") ? QStringLiteral("-dark")
+                                                                         : QString()),
+                 desktop,
+                 false});
+    }
     return checked;
 }
 
@@ -241,7 +258,7 @@ int main(int argc, char** argv)
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
     if (parser.isSet(QStringLiteral("check")))
-        return checkLayouts(blocks, checkedLanguages(passes[0].theme), out);
+        return checkLayouts(blocks, checkedLanguages(passes[0].theme, passes[1].theme), out);
     int failures = 0;
     for (const Pass& pass : passes) {
         useDirection(pass);

@@ -122,7 +122,7 @@ QWidget* catalog(Language language)
     page.hasMore = true;
     return sample->hold(paddedSample(OnlineCatalogScreen::catalogView(
         sample->providers(), l, page, {},
-        {.publish = [](const Json&, QWidget*) {}, .photo = [](const Json&, QWidget*) {}})));
+        {.publish = [](const Json&) {}, .photo = [](const Json&) {}})));
 }
 
 } // namespace

@@ -54,7 +54,7 @@ QWidget* AccountGate::stepView()
     const auto back = [this] { setStep(Step::welcome); };
     switch (m_step) {
     case Step::welcome: {
-        auto* welcome = new WelcomeScreen;
+        auto* welcome = new WelcomeScreen(m_providers);
         connect(welcome, &WelcomeScreen::createRequested, this, [this] { setStep(Step::create); });
         connect(welcome, &WelcomeScreen::signInRequested, this, [this] { setStep(Step::signIn); });
         return welcome;

@@ -13,6 +13,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QCheckBox>
@@ -86,6 +87,13 @@ QCoro::Task<> AccountSignInForm::fillRememberedEmail()
     if (m_emailTouched || !m_email->text().isEmpty())
         co_return;
     m_email->setText(QString::fromStdString((*last)["email"].get<std::string>()));
+    // What is left to type is the password: the focus goes there, unless the person has moved
+    // it from the e-mail field to another control of the form meanwhile.
+    const QWidget* focused = window()->focusWidget();
+    if (!isVisible())
+        focusWhenShown(m_password->edit());
+    else if (!focused || focused == m_email->edit() || !isAncestorOf(focused))
+        m_password->edit()->setFocus();
 }
 
 void AccountSignInForm::setCodeAsked(bool asked)

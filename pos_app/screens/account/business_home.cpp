@@ -3,6 +3,7 @@
 
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
@@ -34,13 +35,15 @@ const Provider<std::shared_ptr<BusinessPages>> businessPagesProvider([](Ref) {
 
 // The brand at the bar's start in either direction: it draws itself left to right, so left to
 // itself it would stand at the left of a right-to-left page.
-QWidget* brandAtStart()
+// The language at its end: outside the shell there is no settings hub to choose it in.
+QWidget* brandAtStart(Providers& providers)
 {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new BrandTitle(28));
     row->addStretch(1);
+    row->addWidget(new LanguageMenuButton(providers));
     return holder;
 }
 
@@ -51,7 +54,7 @@ QWidget* dashboardRoot(Providers& providers)
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(appBar(brandAtStart()));
+    layout->addWidget(appBar(brandAtStart(providers)));
     layout->addWidget(new DashboardScreen(providers), 1);
     return root;
 }

@@ -3,14 +3,16 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/ui/step_card.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos::app {
 
-WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent)
+WelcomeScreen::WelcomeScreen(Providers& providers, QWidget* parent) : QWidget(parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* create =
@@ -21,9 +23,16 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent)
     connect(signIn, &QPushButton::clicked, this, &WelcomeScreen::signInRequested);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Whoever sets the till up may not read the language it came up in.
+    auto* language = new QWidget;
+    auto* languageRow = new QHBoxLayout(language);
+    languageRow->setContentsMargins(0, 0, 0, 0);
+    languageRow->addStretch(1);
+    languageRow->addWidget(new LanguageMenuButton(providers));
     layout->addWidget(new StepCard(
         l.welcomeTitle(),
-        {column({paragraph(l.welcomeSubtitle(), TextRole::titleMedium), create, signIn})}));
+        {column({paragraph(l.welcomeSubtitle(), TextRole::titleMedium), create, signIn}),
+         language}));
 }
 
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // The first screen of a till that belongs to no business yet: create an account, or sign in.
 #pragma once
 
+#include "pos_app/state/providers.h"
+
 #include <QWidget>
 
 namespace pos::app {
@@ -8,7 +10,7 @@ namespace pos::app {
 class WelcomeScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit WelcomeScreen(QWidget* parent = nullptr);
+    explicit WelcomeScreen(Providers& providers, QWidget* parent = nullptr);
 
 signals:
     void createRequested();

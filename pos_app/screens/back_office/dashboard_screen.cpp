@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/dashboard_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_sign_in_form.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_functions.h"
@@ -17,6 +18,7 @@
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/pos_state.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/divider.h"
@@ -70,17 +72,20 @@ QAbstractScrollArea* bodyOf(const QWidget* page)
 }
 
 // A new badge or a staff sign-in rebuilds the page: it stays where it was scrolled to, once the
-// new page is laid out.
-void keepScrolled(QWidget* page, int scrolled)
+// new page is laid out. `pending` holds the place until then, for a rebuild that comes first.
+void keepScrolled(QWidget* page, int scrolled, std::shared_ptr<std::optional<int>> pending)
 {
-    if (scrolled > 0)
-        QMetaObject::invokeMethod(
-            page,
-            [page, scrolled] {
-                if (QAbstractScrollArea* body = bodyOf(page))
-                    body->verticalScrollBar()->setValue(scrolled);
-            },
-            Qt::QueuedConnection);
+    if (scrolled <= 0)
+        return;
+    *pending = scrolled;
+    QMetaObject::invokeMethod(
+        page,
+        [page, scrolled, pending] {
+            if (QAbstractScrollArea* body = bodyOf(page))
+                body->verticalScrollBar()->setValue(scrolled);
+            pending->reset();
+        },
+        Qt::QueuedConnection);
 }
 
 // A page of the dashboard: the title row, then the intro and the content in a scrolled body
@@ -100,6 +105,24 @@ bool routedAbove(const QWidget* page)
         if (w->objectName() == QLatin1String("routed-page"))
             return true;
     return false;
+}
+
+bool shiftIsOpen(const AsyncValue<std::optional<Shift>>& shift)
+{
+    const auto* known = shift.dataOrNull();
+    return known && known->has_value();
+}
+
+// The name of the store the till stands in; empty until the device values are read.
+std::optional<QString> storeOf(const AsyncValue<Json>& info)
+{
+    const Json* values = info.dataOrNull();
+    if (!values || !values->is_object() || !values->contains("location"))
+        return QString();
+    const Json& location = (*values)["location"];
+    if (!location.is_object() || !location.contains("name") || !location["name"].is_string())
+        return QString();
+    return QString::fromStdString(location["name"].get<std::string>());
 }
 
 // The quick actions after the way to the till: (control key, module id), each shown only when
@@ -155,15 +178,23 @@ void DashboardScreen::rebuild()
     const auto& session = m_watch.watch(managerSessionProvider);
     const bool suspended = m_watch.watch(accessSuspendedProvider);
     const bool staffHere = m_watch.watch(staffSessionProvider).has_value();
+    // Before a shift the home is the gate's, outside the till: the till waits to be used. Read,
+    // not watched: the gate shows the home only once the shift is known, and the shell only with
+    // a shift open.
+    const bool tillWaits = staffHere && !shiftIsOpen(m_providers.read(openShiftProvider));
+    const std::optional<QString> store =
+        tillWaits ? storeOf(m_watch.watch(deviceInfoProvider)) : std::nullopt;
     const std::vector<BusinessModule> modules = currentModules(m_watch, l);
     // What the old page showed that the new one keeps: the focus in the search, the scroll.
     const QWidget* focused = focusWidget();
     const bool searching = focused && focused->objectName() == QLatin1String("dashboard-search");
     const QAbstractScrollArea* before = bodyOf(m_stack->currentWidget());
-    const int scrolled = before ? before->verticalScrollBar()->value() : 0;
-    QWidget* page = session ? signedIn(l, *session, modules, staffHere) : signedOut(l, suspended);
+    const int scrolled =
+        m_pendingScroll->value_or(before ? before->verticalScrollBar()->value() : 0);
+    QWidget* page =
+        session ? signedIn(l, *session, modules, staffHere, store) : signedOut(l, suspended);
     swapPage(*m_stack, page);
-    keepScrolled(page, scrolled);
+    keepScrolled(page, scrolled, m_pendingScroll);
     if (!businessAccess(session).manages())
         delete m_todayLoad;
     if (auto* search = page->findChild<QLineEdit*>(QStringLiteral("dashboard-search"));
@@ -188,12 +219,18 @@ QWidget* DashboardScreen::signedOut(const AppLocalizations& l, bool suspended)
 }
 
 QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSession& session,
-                                   const std::vector<BusinessModule>& modules, bool staffHere)
+                                   const std::vector<BusinessModule>& modules, bool staffHere,
+                                   const std::optional<QString>& waitingTill)
 {
     const std::string role = firstRoleOf(session);
     const BusinessAccess access(role);
-    QList<QWidget*> main = todaySection(l, access, modules);
-    main << quickActions(l, modules, staffHere) << functions(l, access, modules);
+    QList<QWidget*> main;
+    // Said once, first: the till this account has just set up, and the way to sell at it.
+    if (waitingTill)
+        main << pairedTill(
+            l, waitingTill->isEmpty() ? QString::fromStdString(session.business) : *waitingTill);
+    main << todaySection(l, access, modules);
+    main << quickActions(l, modules, staffHere && !waitingTill) << functions(l, access, modules);
     QWidget* account = accountCard(l, session, modules);
     QWidget* body;
     if (m_steps.sideBySide) {
@@ -232,6 +269,19 @@ QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,
         m_todayLoad = new TodayLoad(m_providers, TodayLoad::todayOf, this);
     return {new VaSectionHeader(l.dashAtGlance(), link, glyphIcon(Glyph::insights)),
             new TodayPanel(m_providers, *m_todayLoad)};
+}
+
+QWidget* DashboardScreen::pairedTill(const AppLocalizations& l, const QString& store)
+{
+    QPushButton* sell = actionButton(QStringLiteral("dashboard-sell"), l.dashboardSell(), "filled");
+    connect(sell, &QPushButton::clicked, this, [this] { sellHere(); });
+    auto* notice = new VaNotice({.message = l.dashboardPairedTill(nameIsolated(store)),
+                                 .title = std::nullopt,
+                                 .tone = VaTone::success,
+                                 .icon = glyphIcon(Glyph::posTerminal),
+                                 .action = sell});
+    notice->setObjectName(QStringLiteral("dashboard-paired-till"));
+    return notice;
 }
 
 QList<QWidget*> DashboardScreen::quickActions(const AppLocalizations& l,
@@ -316,7 +366,9 @@ void DashboardScreen::openModule(const BusinessModule& module)
     // Inside the shell on a wide window every module has a location of its own; on a phone,
     // and in the homes the gate shows outside the shell, it opens over this page.
     const bool compact = layoutClassFor(window()->width()) == LayoutClass::compact;
-    if (module.routePath || (!compact && routedAbove(this)))
+    if (module.routePath && !routedAbove(this))
+        goToTill(*module.routePath);
+    else if (module.routePath || (!compact && routedAbove(this)))
         m_providers.read(routerProvider)->go(module.path());
     else if (module.hasScreen())
         push(this, module.screen(m_providers, nullptr));
@@ -330,8 +382,15 @@ void DashboardScreen::openModuleById(const std::vector<BusinessModule>& modules,
 
 void DashboardScreen::sellHere()
 {
+    goToTill(QStringLiteral("/sell"));
+}
+
+// A home outside the shell leaves it for the till: the gate then asks for a shift, if none is
+// open, before it shows the till's page.
+void DashboardScreen::goToTill(const QString& path)
+{
     m_providers.notifier(tillRequestedProvider).set(true);
-    m_providers.read(routerProvider)->go(QStringLiteral("/sell"));
+    m_providers.read(routerProvider)->go(path);
 }
 
 void DashboardScreen::signOut()

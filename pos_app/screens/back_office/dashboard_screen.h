@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class QStackedLayout;
 
 namespace pos::app {
@@ -48,8 +51,11 @@ private:
 
     void rebuild();
     QWidget* signedOut(const AppLocalizations& l, bool suspended);
+    // `waitingTill`: the store of the till the account is signed in at, waiting for a shift.
     QWidget* signedIn(const AppLocalizations& l, const ManagerSession& session,
-                      const std::vector<BusinessModule>& modules, bool staffHere);
+                      const std::vector<BusinessModule>& modules, bool staffHere,
+                      const std::optional<QString>& waitingTill);
+    QWidget* pairedTill(const AppLocalizations& l, const QString& store);
     QList<QWidget*> todaySection(const AppLocalizations& l, const BusinessAccess& access,
                                  const std::vector<BusinessModule>& modules);
     QList<QWidget*> quickActions(const AppLocalizations& l,
@@ -60,12 +66,15 @@ private:
                          const std::vector<BusinessModule>& modules);
     void openModuleById(const std::vector<BusinessModule>& modules, QStringView id);
     void sellHere();
+    void goToTill(const QString& path);
     void signOut();
 
     Providers& m_providers;
     ViewWatch m_watch;
     QStackedLayout* m_stack;
     WidthSteps m_steps;
+    // Where the page was scrolled to, while a page built anew is not laid out yet.
+    std::shared_ptr<std::optional<int>> m_pendingScroll = std::make_shared<std::optional<int>>();
     // Kept across the page's rebuilds: one load of today's figures, the functions' search.
     QPointer<TodayLoad> m_todayLoad;
     QString m_query;

@@ -100,10 +100,8 @@ QString saleTimeText(const AppLocalizations& l, DateTime when)
 
 SaleWhenTexts saleWhenTexts(const AppLocalizations& l, DateTime when)
 {
-    const QLocale locale(l.localeName());
     const QDateTime local = localTime(when);
-    return {.date = locale.toString(local.date(), QLocale::ShortFormat),
-            .time = locale.toString(local.time(), QLocale::ShortFormat)};
+    return {.date = shownDate(local.date()), .time = timeOfDay(l, local.time())};
 }
 
 QString saleSubtitleText(const AppLocalizations& l, const std::string& registerName, DateTime when)

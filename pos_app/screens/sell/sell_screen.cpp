@@ -344,6 +344,12 @@ QCoro::Task<> SellScreen::scanned(QPointer<SellScreen> screen, Providers& provid
         screen->setMessage(AppLocalizations::of(screen).unknownBarcode(code));
         co_return;
     }
+    // A code typed into the search, as a wedge scanner types it, is taken as a scan: it leaves
+    // the search as Enter on it would.
+    if (QLineEdit* field = screen->m_catalog->searchField(); field->text().trimmed() == code) {
+        field->clear();
+        screen->startLoad();
+    }
     const std::optional<QString> refusal =
         co_await addScannedToCart(screen, providers, std::move(found));
     if (screen)

@@ -58,8 +58,7 @@ QString lastSyncText(const AppLocalizations& l, const std::optional<DateTime>& l
     const QString time = timeOfDay(l, *lastSync);
     if (synced.date() == today)
         return time;
-    return QLocale(l.localeName()).toString(synced.date(), QLocale::ShortFormat) +
-        QLatin1Char(' ') + time;
+    return shownDate(synced.date()) + QLatin1Char(' ') + time;
 }
 
 } // namespace pos::app

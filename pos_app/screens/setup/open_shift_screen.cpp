@@ -6,9 +6,11 @@
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/till_text.h"
+#include "pos_app/state/account_providers.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/router_provider.h"
@@ -36,6 +38,7 @@ OpenShiftScreen::OpenShiftScreen(Providers& providers, QWidget* parent)
     layout->addWidget(m_slot);
     m_staff = providers.listen(staffSessionProvider, [this] { rebuild(); });
     m_lastClosed = providers.listen(lastClosedShiftProvider, [this] { rebuild(); });
+    m_manager = providers.listen(managerSessionProvider, [this] { rebuild(); });
     rebuild();
 }
 
@@ -77,8 +80,17 @@ void OpenShiftScreen::rebuild()
     m_error->setObjectName(QStringLiteral("open-shift-error"));
     m_open = actionButton(QStringLiteral("open-shift-open"), l.openShiftButton(), "filled");
     m_open->setEnabled(!m_busy);
+    parts << signedIn << m_cash << m_error << m_open;
+    // Asked for from the business home: the way back there, without signing out of the
+    // account (which would ask for the e-mail and password again).
+    if (m_providers.read(managerSessionProvider)) {
+        auto* back = actionButton(QStringLiteral("open-shift-back"), l.back(), "text");
+        connect(back, &QPushButton::clicked, this,
+                [this] { m_providers.notifier(tillRequestedProvider).set(false); });
+        parts << back;
+    }
     auto* signOut = actionButton(QStringLiteral("open-shift-sign-out"), l.signOut(), "text");
-    parts << signedIn << m_cash << m_error << m_open << signOut;
+    parts << signOut;
     connect(m_cash, &FormField::submitted, this, [this] { startDetached(open()); });
     connect(m_open, &QPushButton::clicked, this, [this] { startDetached(open()); });
     connect(signOut, &QPushButton::clicked, this,

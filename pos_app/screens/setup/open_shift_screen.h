@@ -37,6 +37,7 @@ private:
     Providers& m_providers;
     Subscription m_staff;
     Subscription m_lastClosed;
+    Subscription m_manager;
     ViewSlot* m_slot;
     StepCard* m_card = nullptr;
     FormField* m_cash = nullptr;

@@ -2,6 +2,7 @@
 #include "pos_app/screens/shift/cash_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/till/counted_field.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -11,6 +12,7 @@
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_core/money.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -72,6 +74,11 @@ QCoro::Task<> CashDialog::record()
         const auto& staff = providers.read(staffSessionProvider);
         if (!shift || !staff)
             throw core::StateError("No open shift or no cashier signed in.");
+        if (type == core::CashMovementType::cashOut && !co_await mayTakeOut(*amount)) {
+            if (self)
+                self->setBusy(false);
+            co_return;
+        }
         co_await services->records().moveCash(*amount, reason, *shift, staff->userId, type);
     } catch (...) {
         if (self)
@@ -80,6 +87,28 @@ QCoro::Task<> CashDialog::record()
     }
     if (self)
         self->finish(true);
+}
+
+// More than the drawer should hold is a slip of the keys or cash gone missing: it is refused,
+// naming what the drawer holds, unless a manager approves with their PIN (a manager at the till
+// too, so the owner's own slip is caught as well).
+QCoro::Task<bool> CashDialog::mayTakeOut(std::int64_t amount)
+{
+    const QPointer<CashDialog> self(this);
+    const auto summary = co_await settledValue(m_providers, shiftSummaryProvider);
+    if (!self)
+        co_return false;
+    const std::int64_t expected = summary ? summary->expectedCash : 0;
+    if (amount <= expected)
+        co_return true;
+    const AppLocalizations l = AppLocalizations::of(this);
+    const QString refusal =
+        l.cashOutOverDrawer(QString::fromStdString(core::formatMoney(expected)));
+    m_error->setText(refusal);
+    const auto approver = co_await (new ApprovalDialog(this, m_providers, "shifts.manage",
+                                                       l.cashOutApprovalTitle(), refusal))
+                              ->run();
+    co_return self&& approver.has_value();
 }
 
 void CashDialog::failed(const std::optional<QString>& message)

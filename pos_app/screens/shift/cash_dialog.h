@@ -23,6 +23,8 @@ public:
 
 private:
     QCoro::Task<> record();
+    // Whether the amount may leave the drawer; asks a manager when it is more than it holds.
+    QCoro::Task<bool> mayTakeOut(std::int64_t amount);
     void failed(const std::optional<QString>& message);
 
     Providers& m_providers;

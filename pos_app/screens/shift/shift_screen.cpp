@@ -204,8 +204,7 @@ void ShiftScreen::focusField(const QString& name)
 
 QWidget* ShiftScreen::header(const AppLocalizations& l, const Shift& shift) const
 {
-    const QString date =
-        QLocale(l.localeName()).toString(localTime(shift.openedAt()).date(), QLocale::LongFormat);
+    const QString date = longDate(l, localTime(shift.openedAt()).date());
     auto* text = new ThemedText(l.shiftOpenSince(ltrIsolated(date)), TextRole::titleMedium);
     text->setObjectName(QStringLiteral("shift-open-since"));
     text->setMaxLines(0);

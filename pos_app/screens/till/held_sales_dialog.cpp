@@ -109,7 +109,7 @@ QWidget* HeldSalesDialog::entry(const HeldSale& held)
             .toLocalTime()
             .time();
     auto* title = new ThemedText(held.label() ? QString::fromStdString(*held.label())
-                                              : locale().toString(created, QLocale::ShortFormat),
+                                              : timeOfDay(AppLocalizations::of(this), created),
                                  TextRole::titleMedium);
     title->setObjectName(QStringLiteral("held-title-") + id);
     title->setMaxLines(1);

@@ -162,8 +162,7 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
     const QDate day = QDateTime::fromMSecsSinceEpoch(sale.occurredAt().time_since_epoch().count())
                           .toLocalTime()
                           .date();
-    column->addWidget(
-        centred(locale().toString(day, QLocale::LongFormat), TextRole::bodyMedium, "receipt-date"));
+    column->addWidget(centred(longDate(l, day), TextRole::bodyMedium, "receipt-date"));
 
     column->addWidget(divider());
     for (const SaleLine& line : receipt.lines)

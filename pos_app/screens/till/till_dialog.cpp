@@ -3,6 +3,7 @@
 
 #include "pos_app/platform/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/click_through_guard.h"
 #include "pos_app/screens/till/dialog_barrier.h"
 #include "pos_app/screens/till/dialog_placement.h"
 #include "pos_app/screens/till/till_layout.h"
@@ -107,6 +108,10 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
       m_body(new QWidget), m_scroll(new DialogScroll), m_content(new QVBoxLayout),
       m_actions(new QHBoxLayout)
 {
+    // A dialog opened by the first click of a double click must not take the second: neither
+    // on its buttons (a receipt's "New sale" where "Complete sale" was) nor on the barrier
+    // around it, which would dismiss it before it was seen.
+    ClickThroughGuard::install();
     // A window does not take its parent's language by itself; the dialog speaks its owner's.
     if (owner)
         setLocale(owner->locale());
@@ -118,6 +123,7 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
     m_column->setSpacing(16);
     m_column->setSizeConstraint(QLayout::SetFixedSize);
     m_column->addWidget(m_title);
+    m_title->setVisible(!title.isEmpty()); // a question alone (a confirmation) has no title band
     m_body->setFixedWidth(contentWidth);
     m_body->setLayout(m_content);
     // The scroll area does not pass on that its content grew; the dialog asks again itself.

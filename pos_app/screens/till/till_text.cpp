@@ -67,7 +67,30 @@ QDateTime localTime(DateTime time)
 
 QString timeOfDay(const AppLocalizations& l, DateTime time)
 {
-    return QLocale(l.localeName()).toString(localTime(time).time(), QLocale::ShortFormat);
+    return timeOfDay(l, localTime(time).time());
+}
+
+QString timeOfDay(const AppLocalizations& l, const QTime& time)
+{
+    return westernDigits(QLocale(l.localeName()).toString(time, QLocale::ShortFormat));
+}
+
+QString shownDate(const QDate& date)
+{
+    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString longDate(const AppLocalizations& l, const QDate& date)
+{
+    return westernDigits(QLocale(l.localeName()).toString(date, QLocale::LongFormat));
+}
+
+QString westernDigits(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() > 0x7f && c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    return text;
 }
 
 } // namespace pos::app

@@ -48,5 +48,13 @@ std::optional<std::int64_t> typedMoney(const QString& text);
 QDateTime localTime(DateTime time);
 // The time of day in the catalogue's language: "14:05", "2:05 PM".
 QString timeOfDay(const AppLocalizations& l, DateTime time);
+QString timeOfDay(const AppLocalizations& l, const QTime& time);
+// Every date a screen shows, in one form in every language: 2026-12-24.
+QString shownDate(const QDate& date);
+// A long date in the catalogue's language ("Thursday, 24 December 2026").
+QString longDate(const AppLocalizations& l, const QDate& date);
+// Figures are written with the digits 0 to 9 in every language, as money and quantities are:
+// a locale's own decimal digits (Arabic-Indic, Devanagari …) become them.
+QString westernDigits(QString text);
 
 } // namespace pos::app

@@ -32,5 +32,22 @@ TEST(DurableFile, CopyAndWriteReplaceTheWholeTarget)
     EXPECT_FALSE(std::filesystem::exists(folder.file("copy")));
 }
 
+// The data folders of a first start: every missing level made, one already there kept with what
+// it holds, a file where a folder should be refused.
+TEST(DurableFile, FoldersAreMadeLevelByLevelAndKeptWhenThere)
+{
+    TempDataFolder folder;
+    const std::filesystem::path data = folder.file("Rovalen+") / "POS";
+    createDirectoriesDurably(data / "logs");
+    EXPECT_TRUE(std::filesystem::is_directory(data / "logs"));
+
+    TempDataFolder::writeBytes(data / "vantaro.db", "kept");
+    createDirectoriesDurably(data);
+    EXPECT_EQ(TempDataFolder::readBytes(data / "vantaro.db"), "kept");
+
+    EXPECT_THROW(createDirectoriesDurably(data / "vantaro.db" / "inside"),
+                 std::filesystem::filesystem_error);
+}
+
 } // namespace
 } // namespace pos::app

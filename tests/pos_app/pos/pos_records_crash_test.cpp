@@ -5,6 +5,7 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
+#include "tests/support/cheap_key_derivation.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/hang_limit.h"
@@ -55,35 +56,6 @@ core::Cart cartNumber(int i)
         return core::Cart{{carrierBagLine("1"), soapLine("3"), riceBagLine("1")}};
     }
 }
-
-// The files of this test are keyed with a few key-derivation rounds instead of the app's
-// hundreds of thousands: each of its 200 children opens the file again, and the full derivation
-// each time would make this test alone cost minutes of CPU. What it proves (every committed sale
-// survives the kill) does not depend on how the key is derived. Set for this process, parent or
-// child, while the guard lives.
-class CheapKeyDerivation {
-public:
-    CheapKeyDerivation() : m_was(settings().firstInt64("PRAGMA cipher_default_kdf_iter"))
-    {
-        set(rounds);
-    }
-    ~CheapKeyDerivation() { set(m_was); }
-    CheapKeyDerivation(const CheapKeyDerivation&) = delete;
-    CheapKeyDerivation& operator=(const CheapKeyDerivation&) = delete;
-
-private:
-    static constexpr std::int64_t rounds = 1000;
-    static SqliteConnection& settings()
-    {
-        static SqliteConnection connection = SqliteConnection::open(":memory:");
-        return connection;
-    }
-    static void set(std::int64_t value)
-    {
-        settings().exec("PRAGMA cipher_default_kdf_iter = " + std::to_string(value));
-    }
-    std::int64_t m_was;
-};
 
 int sellUntilKilled(const std::vector<std::string>& arguments)
 {

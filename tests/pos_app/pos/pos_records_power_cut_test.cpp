@@ -1,8 +1,8 @@
 // Acknowledged records survive a power cut: the records writer works a seeded till on a file
 // system that forgets what was not synced; the power goes at a random write, and the file, reopened
 // as the till opens it at start, holds every record acknowledged before the cut, whole, and
-// the till sells on. The same for a first start, and for the upgrade of a till of the previous
-// schema with its backup and marker.
+// the till sells on. The same for a first start with its data folders, and for the upgrade of a
+// till of the previous schema with its backup and marker.
 #include "pos_app/data/database_file.h"
 #include "pos_app/data/file_writes.h"
 #include "pos_app/data/local_database.h"
@@ -13,6 +13,7 @@
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "tests/pos_app/data/old_schemas.h"
+#include "tests/support/cheap_key_derivation.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/memory_secure_store.h"
@@ -37,7 +38,8 @@ using app::SqliteConnection;
 using core::CashMovementType;
 using core::Decimal;
 
-// The number of cuts per shard and the first seed; both may be set to replay or to run more.
+// The number of cuts per shard (the first start and the upgrade take twice as many) and the
+// first seed; both may be set to replay or to run more.
 int cutsPerShard()
 {
     const char* text = std::getenv("POS_POWER_CUTS");
@@ -238,7 +240,11 @@ const std::vector<Operation>& afterUpgrade()
 
 class PowerCutTest : public ::testing::Test {
 protected:
-    PowerCutTest() : vfs(PowerCutVfs::install()) { vfs.restore(); }
+    PowerCutTest() : vfs(PowerCutVfs::install())
+    {
+        vfs.restore();
+        vfs.watch(folder.file("."));
+    }
 
     // A seeded till with an open shift, closed, to copy for each run.
     void seedTemplate()
@@ -320,9 +326,8 @@ protected:
     // run ends the loop.
     void cutRepeatedly(std::uint32_t seed, std::int64_t writes, const std::function<void()>& work,
                        const std::function<void()>& check,
-                       const std::vector<std::int64_t>& firstCuts = {})
+                       const std::vector<std::int64_t>& firstCuts = {}, int cuts = cutsPerShard())
     {
-        const int cuts = cutsPerShard();
         std::mt19937 random(seed);
         for (int run = 0; run < cuts && !HasFailure(); ++run) {
             const std::int64_t randomCut = 1 + static_cast<std::int64_t>(random() % writes);
@@ -345,6 +350,9 @@ protected:
                     static_cast<long long>(writes), seed);
     }
 
+    // Every file of the test, the seeded templates included, is keyed this way: each cut costs
+    // two or three opens, and the app's own derivation at each would be most of the test's time.
+    CheapKeyDerivation cheapKeys;
     PowerCutVfs& vfs;
     DatabaseFolder folder;
 };
@@ -394,29 +402,44 @@ TEST_P(PowerCut, EveryAcknowledgedRecordSurvivesACutAtAnyWrite)
 
 INSTANTIATE_TEST_SUITE_P(FourShards, PowerCut, ::testing::Range(0, 4));
 
-// The first start makes the key, the file and its schema: cut anywhere in it, the next start
-// finds a whole file of the current schema, or none and makes it.
+// The first start makes the key, the data folder and the folder above it, the file and its
+// schema: cut anywhere in it, the next start finds a whole file of the current schema, or none
+// and makes it; cut after it, the file is there.
 TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
 {
-    const std::filesystem::path file = folder.file();
+    const std::filesystem::path tillData = folder.file("Rovalen+");
+    const std::filesystem::path file = tillData / "POS" / "vantaro.db";
     {
         MemorySecureStore secrets;
-        awaitTask(startTill(file, secrets)->close());
+        awaitTask(startTill(file, secrets, nullptr, vfs.files())->close());
     }
     const std::int64_t writes = vfs.writes();
-    ASSERT_GT(writes, 0);
+    // Each folder cut as it is made and at the write after it, once it is synced into its
+    // parent; then a cut after the whole start.
+    std::vector<std::int64_t> firstCuts;
+    for (const std::int64_t write : vfs.writesBesideEngine())
+        firstCuts.insert(firstCuts.end(), {write, write + 1});
+    ASSERT_EQ(firstCuts.size(), 4u);
+    firstCuts.push_back(writes + 1);
+    std::filesystem::remove_all(tillData);
+    vfs.restore();
 
     std::optional<MemorySecureStore> secrets;
+    bool started = false;
     const auto startUntilCut = [&] {
-        app::DatabaseFile(file).removeWithSidecars();
         secrets.emplace();
+        started = false;
         try {
-            awaitTask(startTill(file, *secrets)->close());
-        } catch (const std::exception&) {
-            // The power went.
+            awaitTask(startTill(file, *secrets, nullptr, vfs.files())->close());
+            started = true;
+        } catch (const std::exception& error) {
+            if (!vfs.isCut())
+                ADD_FAILURE() << "the first start failed: " << error.what();
         }
     };
     const auto checkStarted = [&] {
+        if (started)
+            EXPECT_TRUE(std::filesystem::exists(file)) << "a first start that ended lost its file";
         std::unique_ptr<AppDatabase> database;
         ASSERT_NO_THROW(database = startTill(file, *secrets));
         const auto [integrity, version] = awaitTask(database->run([](SqliteConnection& c) {
@@ -426,8 +449,9 @@ TEST_F(PowerCutTest, AFirstStartCutAtAnyWriteStartsAgainWithAWholeFile)
         awaitTask(database->close());
         EXPECT_EQ(integrity, "ok");
         EXPECT_EQ(version, AppDatabase::schemaVersion);
+        std::filesystem::remove_all(tillData); // the next run starts without the folders
     };
-    cutRepeatedly(baseSeed(), writes, startUntilCut, checkStarted);
+    cutRepeatedly(baseSeed(), writes, startUntilCut, checkStarted, firstCuts, 2 * cutsPerShard());
 }
 
 // A till of the previous schema with sales in it starts the upgraded app and sells on: cut
@@ -547,7 +571,7 @@ TEST_F(PowerCutTest, AnUpgradeCutAtAnyWriteKeepsTheOldFileOrTheNewOneWhole)
     };
     cutRepeatedly(
         baseSeed(), writes, [&] { acknowledged = upgradeAndSell(nullptr); }, checkStarted,
-        besideEngine);
+        besideEngine, 2 * cutsPerShard());
 }
 
 } // namespace

@@ -512,6 +512,23 @@ TEST_F(PrintedDirectionTest, AnArabicReceiptPrintedShowsTheLotTheDateAndTheDisco
     EXPECT_LT(std::max(lotAt, dateAt), deductionAt);
 }
 
+// The store's own texts read on paper as on screen: each line of its address one piece, so an
+// Arabic receipt does not move the street number to the line's end.
+TEST_F(PrintedDirectionTest, EachLineOfTheStoresAddressKeepsItsOwnOrderInArabic)
+{
+    setDevice(
+        "receipt",
+        Json{{"business", {{"name", "Corner 24"}}},
+             {"templates",
+              {{"80",
+                {{"header", "12 Main Street\nPO Box 7, Kigali"}, {"footer", "Open 8 to 8"}}}}}});
+    const auto arabic = awaitTask(documents("ar").sale(lotSale()));
+    ASSERT_TRUE(arabic);
+    const std::string paper = shown(*arabic);
+    for (const char* line : {"Corner 24", "12 Main Street", "PO Box 7, Kigali", "Open 8 to 8"})
+        EXPECT_NE(paper.find(line), std::string::npos) << line << "\n" << paper;
+}
+
 TEST_F(PrintedDirectionTest, EveryDocumentKeepsItsNumbersInOrderInArabicAndUrdu)
 {
     const std::string saleId = lotSale();

@@ -34,6 +34,8 @@ TEST_F(AccountSignInFormTest, ARememberedAddressFillsOnlyAFieldNobodyTypedInto)
     remember("ann@corner.test");
     show(new app::AccountSignInForm(providers));
     ASSERT_TRUE(waitFor([&] { return edit("sign-in-email")->text() == "ann@corner.test"; }));
+    // What is left to type is the password.
+    EXPECT_EQ(window.window().focusWidget(), edit("sign-in-password"));
 
     ScreenWindow typed;
     std::swap(window, typed);

@@ -5,6 +5,8 @@
 #include "pos_app/shell/screen_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_app/ui/themed_text.h"
+#include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/account_fixture.h"
 
 #include <QAbstractButton>
@@ -65,6 +67,59 @@ TEST_F(DashboardScreenTest, AManagerAtThisTillIsGreetedAndTakenToTheTill)
     EXPECT_TRUE(waitFor([&] { return window.shown("sign-in-email") && signedOutAtServer(); }));
 }
 
+// Before a shift the home says, once and first, which store the till is set up for, with the
+// way to sell; the same way is no quick action below any more.
+TEST_F(DashboardScreenTest, TheHomeOfATillBeforeAShiftSaysItIsSetUpAndHowToSell)
+{
+    signInOwner();
+    show(new app::DashboardScreen(providers));
+    ASSERT_TRUE(waitFor([&] { return providers.read(app::deviceInfoProvider).hasData(); }));
+    const pos::Json& info = providers.read(app::deviceInfoProvider).value();
+    const QString store = QString::fromStdString(info["location"]["name"].get<std::string>());
+    ASSERT_FALSE(store.isEmpty());
+    const QString said = l.dashboardPairedTill(app::nameIsolated(store));
+    const auto shownNotice = [&]() -> QWidget* {
+        for (auto* notice : window.window().findChildren<QWidget*>("dashboard-paired-till"))
+            if (notice->isVisibleTo(&window.window()))
+                for (const auto* text : notice->findChildren<app::ThemedText*>())
+                    if (text->text() == said)
+                        return notice;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return shownNotice() != nullptr; }));
+    const QWidget* notice = shownNotice();
+    const auto* sell = notice->findChild<QWidget*>("dashboard-sell");
+    ASSERT_TRUE(sell);
+    int ways = 0;
+    for (auto* way : window.window().findChildren<QWidget*>("dashboard-sell"))
+        ways += way->isVisibleTo(&window.window()) ? 1 : 0;
+    EXPECT_EQ(ways, 1) << "said once";
+}
+
+// Every till place among the business functions asks for the till, as the quick action does:
+// before a shift the home's "go" alone would leave the gate showing the home.
+TEST_F(DashboardScreenTest, ATillPlaceAmongTheFunctionsAsksForTheTill)
+{
+    signInOwner();
+    show(new app::DashboardScreen(providers));
+    // The page shown: a rebuilt page leaves the one before hidden until it goes.
+    const auto shownRow = [&](const QString& key) -> QAbstractButton* {
+        for (auto* row : window.window().findChildren<QAbstractButton*>(key))
+            if (row->isVisibleTo(&window.window()))
+                return row;
+        return nullptr;
+    };
+    for (const char* place : {"sell", "sales", "quotations", "shift"}) {
+        SCOPED_TRACE(place);
+        providers.notifier(app::tillRequestedProvider).set(false);
+        const QString key = QStringLiteral("dashboard-route-") + QLatin1String(place);
+        ASSERT_TRUE(waitFor([&] { return shownRow(key) != nullptr; }));
+        shownRow(key)->click();
+        EXPECT_TRUE(providers.read(app::tillRequestedProvider));
+        EXPECT_EQ(location(), QStringLiteral("/") + QLatin1String(place));
+    }
+}
+
 TEST_F(DashboardScreenTest, MyPasswordOpensOverTheHomeAndItsBackArrowReturns)
 {
     signInOwner();
@@ -78,8 +133,12 @@ TEST_F(DashboardScreenTest, MyPasswordOpensOverTheHomeAndItsBackArrowReturns)
     ASSERT_TRUE(waitFor([&] { return back() && back()->isVisibleTo(&window.window()); }));
     back()->click();
     EXPECT_EQ(stack->depth(), 1);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window.shown("dashboard-account"));
+    // The home may have been built anew meanwhile (the till's store read), the page built first
+    // left hidden until it is deleted.
+    bool accountShown = false;
+    for (auto* account : window.window().findChildren<QWidget*>("dashboard-account"))
+        accountShown = accountShown || account->isVisibleTo(&window.window());
+    EXPECT_TRUE(accountShown);
 }
 
 // Going back from a module puts the focus on the home's row that opened it, not on the page, so
@@ -107,6 +166,9 @@ TEST_F(DashboardScreenTest, SigningOutOfTheAccountShowsTheSignInAgain)
     window.click("dashboard-sign-out");
     ASSERT_TRUE(waitShown("sign-in-email"));
     EXPECT_FALSE(managerSession());
+    // The owner signed in at the till through the account is signed out there too: nobody sells
+    // or voids in their name without a PIN.
+    EXPECT_FALSE(staffSession());
     EXPECT_TRUE(waitFor([&] { return !window.find("dashboard-account") && signedOutAtServer(); }));
 }
 

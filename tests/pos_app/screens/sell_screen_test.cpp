@@ -450,6 +450,19 @@ TEST_F(SellScreenTest, ScansReachTheCartUnderEveryDialogAndLeaveTheFieldAlone)
     settle();
 }
 
+// A wedge scanner types its code into the focused search before the scan is known: taken as a
+// scan, the code leaves the search, as Enter on it would.
+TEST_F(SellScreenTest, ACodeTypedIntoTheSearchAndTakenAsAScanLeavesIt)
+{
+    open();
+    ASSERT_TRUE(waitFor([this] { return limitRead(); }));
+    typeInto(QStringLiteral("sell-search"), QString::fromLatin1(till::riceBagBarcode));
+    scan(QString::fromLatin1(till::riceBagBarcode));
+    ASSERT_TRUE(waitFor([this] { return cartNow().items.size() == 1; }));
+    settle();
+    EXPECT_EQ(searchText(), QString());
+}
+
 // A scan reads a medicine's batches with its line: the picker offers them first to expire first,
 // and a medicine the pharmacy rules refuse leaves the cart as it was, saying why.
 TEST_F(SellScreenTest, AScannedMedicineAsksForItsBatchOrSaysWhyItIsRefused)

@@ -2,6 +2,9 @@
 // opening cash, waiting for a register, and the two account homes.
 #include "pos_app/screens/account/account_gate.h"
 #include "pos_app/screens/account/business_home.h"
+#include "pos_app/screens/account/welcome_screen.h"
+#include "pos_app/screens/hardware/language_menu.h"
+#include "pos_app/state/language_provider.h"
 #include "pos_app/screens/setup/open_shift_screen.h"
 #include "pos_app/screens/setup/sign_in_screen.h"
 #include "pos_app/screens/setup/staff_avatar.h"
@@ -11,6 +14,8 @@
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/step_card.h"
 #include "tests/pos_app/screens/account_fixture.h"
+
+#include <QMenu>
 
 namespace pos::test {
 namespace {
@@ -117,6 +122,50 @@ TEST_F(SetupScreensTest, TheOpeningCashTakesTypingAtOnce)
     signInCashier();
     show(new app::OpenShiftScreen(providers));
     EXPECT_EQ(typedIntoFocus(QStringLiteral("150")), QStringLiteral("opening-cash=150"));
+}
+
+// Asked for from the business home, the open-shift step leads back there without signing out
+// of the account; a cashier, who has no business home, is offered none.
+TEST_F(SetupScreensTest, AShiftAskedForFromTheBusinessHomeHasAWayBackThere)
+{
+    signInCashier();
+    show(new app::OpenShiftScreen(providers));
+    EXPECT_FALSE(window.find("open-shift-back"));
+
+    providers.notifier(app::managerSessionProvider)
+        .adopt("corner", "token-ann", {"u1", "Ann", "ann@corner.test", {"owner"}});
+    providers.notifier(app::tillRequestedProvider).set(true);
+    ASSERT_TRUE(waitShown("open-shift-back"));
+    window.click("open-shift-back");
+    EXPECT_FALSE(providers.read(app::tillRequestedProvider));
+    EXPECT_TRUE(managerSession() && staffSession()) << "nobody is signed out";
+}
+
+// Before a shift there is no settings hub: the welcome and the business home offer the
+// language themselves, each language named in itself.
+TEST_F(SetupScreensTest, TheWelcomeAndTheBusinessHomeChooseTheLanguage)
+{
+    const std::function<QWidget*()> screens[] = {
+        [this] { return new app::WelcomeScreen(providers); },
+        [this] { return new app::BusinessHome(providers); },
+    };
+    for (const auto& make : screens) {
+        ScreenWindow host;
+        host.hold(make());
+        auto* button = host.find<app::LanguageMenuButton>(QStringLiteral("language-menu"));
+        ASSERT_TRUE(button && button->isVisibleTo(&host.window()));
+        QAction* french =
+            button->choices()->findChild<QAction*>(QStringLiteral("language-menu-fr"));
+        ASSERT_TRUE(french);
+        EXPECT_EQ(french->text(), QStringLiteral("Français"));
+        french->trigger();
+        ASSERT_TRUE(waitFor([&] {
+            return app::chosenLanguage(providers.read(app::languageProvider)) ==
+                QStringLiteral("fr");
+        }));
+        EXPECT_TRUE(french->isChecked());
+        awaitTask(providers.notifier(app::languageProvider).choose(std::nullopt));
+    }
 }
 
 TEST_F(SetupScreensTest, ARegisterInUseBlocksTheTillWithoutAnError)

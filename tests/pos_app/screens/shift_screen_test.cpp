@@ -4,6 +4,7 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_screen.h"
+#include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -439,6 +440,47 @@ TEST_F(CashDialogTest, RefusalsKeepTheDialogOpenWithItsTexts)
         delete find(QStringLiteral("shift-screen"));
         signIn(till::cashierId);
     }
+}
+
+// The drawer holds the opening 50.00: taking out more is refused, naming what it holds, unless a
+// manager approves with their PIN.
+TEST_F(CashDialogTest, ACashOutBeyondTheDrawerNeedsAManager)
+{
+    show();
+    const auto cashOut = [this](const char* amount) {
+        press(QStringLiteral("cash-out"));
+        ASSERT_TRUE(waitFor([this] { return topDialog() != nullptr; }));
+        typeInto(QStringLiteral("cash-amount"), QString::fromLatin1(amount));
+        typeInto(QStringLiteral("cash-reason"), QStringLiteral("bank"));
+        press(QStringLiteral("cash-save"));
+    };
+    const auto approval = [this] { return qobject_cast<app::ApprovalDialog*>(topDialog()); };
+    cashOut("500");
+    ASSERT_TRUE(waitFor([&] { return approval() != nullptr; }));
+    static_cast<app::TillDialog*>(topDialog())->reject();
+    ASSERT_TRUE(waitFor([&] {
+        return !approval() && topDialog() &&
+            find<QPushButton>(QStringLiteral("cash-save"))->isEnabled();
+    }));
+    EXPECT_EQ(dialogError(), l.cashOutOverDrawer(QStringLiteral("50.00")));
+    EXPECT_EQ(movements(), 0);
+
+    // All of it needs nobody.
+    typeInto(QStringLiteral("cash-amount"), QStringLiteral("50"));
+    press(QStringLiteral("cash-save"));
+    ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+    EXPECT_EQ(number("SELECT sum(amount) FROM cash_movements"), 5000);
+
+    // Now the drawer should be empty: a manager lets a cent more go.
+    cashOut("0.01");
+    ASSERT_TRUE(waitFor([&] { return approval() != nullptr; }));
+    EXPECT_EQ(dialogError(), l.cashOutOverDrawer(QStringLiteral("0.00")));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
+    press(QStringLiteral("approver-u-manager"));
+    typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
+    pressEnter();
+    ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+    EXPECT_EQ(number("SELECT sum(amount) FROM cash_movements"), 5001);
 }
 
 TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)

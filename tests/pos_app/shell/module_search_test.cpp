@@ -100,6 +100,31 @@ TEST_F(ModuleSearchDialogTest, TypingFiltersAndEnterOpensTheFirstHit)
     EXPECT_TRUE(m_dialog.isNull());
 }
 
+// A module's whole name typed opens that module, though another one before it in the list
+// matches through its help or group.
+TEST_F(ModuleSearchDialogTest, EnterOpensTheModuleTheQueryNamesBeforeOneFoundThroughItsHelp)
+{
+    const struct {
+        const char* query;
+        const char* path;
+    } cases[] = {
+        {"Accounting", "/business/accounting"}, // expenses' help names accounts; its group too
+        {"Stores", "/business/stores"},         // team's help names stores
+        {"stock levels", "/business/stock"},
+        {"books", "/business/accounting"}, // no title holds it: the first hit still opens
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.query);
+        m_paths.clear();
+        open();
+        type(QString::fromLatin1(each.query));
+        ASSERT_FALSE(m_dialog->hitIds().isEmpty());
+        QTest::keyClick(field(), Qt::Key_Return);
+        EXPECT_EQ(m_paths, QStringList{QString::fromLatin1(each.path)});
+        settle();
+    }
+}
+
 TEST_F(ModuleSearchDialogTest, TappingAHitOpensItsModule)
 {
     open();

@@ -188,6 +188,29 @@ TEST_F(PosGateTest, ClosingTheShiftReturnsToTheOpenShiftScreenAndDropsTheRoutedP
     EXPECT_EQ(routedMade, 1);
 }
 
+// A shared till: the next person starts on Sell, not on the page the one before left; the same
+// person signing in again finds their page.
+TEST_F(PosGateTest, ANewPersonStartsOnSellTheSamePersonKeepsTheirPlace)
+{
+    const auto signIn = [this](const char* userId) {
+        providers.notifier(app::staffSessionProvider)
+            .setState(app::StaffSession{.userId = userId, .name = "x", .role = "cashier"});
+        settle();
+    };
+    const auto location = [this] { return providers.read(app::routerProvider)->location(); };
+    setStage(DeviceStage::ready);
+    openShift();
+    signIn("u1");
+    ASSERT_EQ(gate().row(), Row::routedPage);
+    providers.read(app::routerProvider)->go(QStringLiteral("/settings"));
+    signOutStaff();
+    signIn("u1");
+    EXPECT_EQ(location(), QStringLiteral("/settings"));
+    signOutStaff();
+    signIn("u2");
+    EXPECT_EQ(location(), QStringLiteral("/sell"));
+}
+
 TEST_F(PosGateTest, AChangeThatKeepsTheRowKeepsTheScreen)
 {
     readyWithStaff();

@@ -240,6 +240,44 @@ TEST(AppThemeStyle, AButtonInARowTooNarrowKeepsItsTextAndAShortOneTheLeastWidth)
     }
 }
 
+// The keyboard focus draws one ring on the button's own border: inside it the button is drawn
+// as it is unfocused (no platform focus box over the styled shape), and its size stays.
+TEST(AppThemeStyle, AFocusedButtonShowsOneRingAndNothingInside)
+{
+    for (const char* variant : {"", "text", "filled", "outlined", "danger", "chip", "segment"}) {
+        for (const AppTheme& theme :
+             {AppTheme::light(brandingProvider()), AppTheme::dark(brandingProvider())}) {
+            SCOPED_TRACE(variant);
+            QWidget window;
+            applyTheme(theme, window);
+            auto* row = new QHBoxLayout(&window);
+            auto* button = new QPushButton(QStringLiteral("Print"));
+            button->setProperty("variant", QString::fromLatin1(variant));
+            auto* other = new QPushButton(QStringLiteral("Edit"));
+            row->addWidget(button);
+            row->addWidget(other);
+            row->addStretch(1);
+            window.resize(320, 80);
+            window.show();
+            QCoreApplication::processEvents();
+            other->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QSize unfocusedSize = button->size();
+            const QImage unfocused = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QImage focused = button->grab().toImage();
+
+            EXPECT_EQ(button->size(), unfocusedSize);
+            EXPECT_NE(focused, unfocused) << "the focus shows";
+            // Inside the ring's band (the vertical touch margin, the ring and the corners' curve).
+            const QRect inside = button->rect().adjusted(20, 14, -20, -14);
+            ASSERT_FALSE(inside.isEmpty());
+            EXPECT_EQ(focused.copy(inside), unfocused.copy(inside)) << "nothing drawn inside";
+        }
+    }
+}
+
 TEST(AppThemeStyle, AComboBoxListShowsEveryEntryWithoutScrolling)
 {
     QWidget window;

@@ -98,6 +98,14 @@ std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules
     return groups;
 }
 
+bool titleMatches(const BusinessModule& module, QStringView query)
+{
+    const QString title = folded(module.title);
+    const QStringList wanted = terms(folded(query));
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&title](const QString& term) { return title.contains(term); });
+}
+
 bool moduleMatches(const BusinessModule& module, QStringView query, const AppLocalizations& l)
 {
     const QString haystack =

@@ -71,5 +71,9 @@ std::vector<ModuleGroup> groupModules(const std::vector<BusinessModule>& modules
 // Every blank-separated term of the query occurs somewhere in the module's title, help or group
 // label, ignoring case. A query of blanks only has no terms and matches every module.
 bool moduleMatches(const BusinessModule& module, QStringView query, const AppLocalizations& l);
+// Whether every term of the query occurs in the module's title alone: such a hit is what a person
+// who typed a name means, before one found through its help or group ("accounting" is the
+// accounting module, not expenses, whose help names it).
+bool titleMatches(const BusinessModule& module, QStringView query);
 
 } // namespace pos::app

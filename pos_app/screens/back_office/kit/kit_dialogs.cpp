@@ -17,7 +17,7 @@ constexpr int questionWidth = 380;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
-                             const std::optional<QString>& yes)
+                             const std::optional<QString>& yes, const std::optional<QString>& no)
     : ResultDialog(owner, QString(), questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -27,13 +27,14 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
     // A question is read whole, on as many lines as it takes.
     text->setMaxLines(0);
     content()->addWidget(text);
-    addAction(l.cancel(), "confirm-cancel", false, [this] { reject(); });
+    addAction(no.value_or(l.cancel()), "confirm-cancel", false, [this] { reject(); });
     addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {
         finish(true);
     })->setFocus();
 }
 
-AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
+AskTextDialog::AskTextDialog(QWidget* owner, const QString& question,
+                             const std::optional<QString>& dismiss)
     : ResultDialog(owner, question, questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -43,7 +44,7 @@ AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
     content()->addWidget(field);
     const auto confirm = [this, field] { finish(field->text().trimmed()); };
     onEnter(field, confirm);
-    addAction(l.cancel(), "ask-cancel", false, [this] { reject(); });
+    addAction(dismiss.value_or(l.cancel()), "ask-cancel", false, [this] { reject(); });
     addAction(l.accConfirm(), "ask-confirm", true, confirm);
     field->setFocus();
 }
@@ -64,15 +65,17 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
     addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
 }
 
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes)
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes,
+                                std::optional<QString> no)
 {
-    const auto answer = co_await (new ConfirmDialog(owner, question, yes))->run();
+    const auto answer = co_await (new ConfirmDialog(owner, question, yes, no))->run();
     co_return answer.value_or(false);
 }
 
-QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question)
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
+                                            std::optional<QString> dismiss)
 {
-    auto answer = co_await (new AskTextDialog(owner, question))->run();
+    auto answer = co_await (new AskTextDialog(owner, question, dismiss))->run();
     if (answer && answer->isEmpty())
         co_return std::nullopt;
     co_return answer;

@@ -20,20 +20,22 @@ struct Choice {
     QString label;
 };
 
-// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which says
-// `yes` when given.
+// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which say
+// `no` and `yes` when given.
 class ConfirmDialog : public ResultDialog<bool> {
     Q_OBJECT
 public:
     ConfirmDialog(QWidget* owner, const QString& question,
-                  const std::optional<QString>& yes = std::nullopt);
+                  const std::optional<QString>& yes = std::nullopt,
+                  const std::optional<QString>& no = std::nullopt);
 };
 
 // The question as the title over one empty field ("ask-text"), focused at once.
 class AskTextDialog : public ResultDialog<QString> {
     Q_OBJECT
 public:
-    AskTextDialog(QWidget* owner, const QString& question);
+    AskTextDialog(QWidget* owner, const QString& question,
+                  const std::optional<QString>& dismiss = std::nullopt);
 };
 
 // One button per entry ("choose-<key>") and Cancel.
@@ -44,13 +46,16 @@ public:
 };
 
 // True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false. `yes`
-// words the confirming button otherwise than "Confirm".
+// and `no` word the buttons otherwise than "Confirm" and "Cancel".
 QCoro::Task<bool> confirmDialog(QWidget* owner, QString question,
-                                std::optional<QString> yes = std::nullopt);
+                                std::optional<QString> yes = std::nullopt,
+                                std::optional<QString> no = std::nullopt);
 
 // The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
-// left blank.
-QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question);
+// left blank. `dismiss` words the closing button otherwise than "Cancel", for a question about
+// a void, which some languages write with the verb of cancel.
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
+                                            std::optional<QString> dismiss = std::nullopt);
 
 // The key of the entry pressed ("choose-<key>"); none when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,

@@ -4,6 +4,9 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
+#include "pos_app/platform/app_log.h"
+#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/first_field.h"
@@ -44,7 +47,7 @@ ManagerLoaderBase::ManagerLoaderBase(Providers& providers, ErasedLoad load, Eras
     m_layout->addWidget(m_spinner);
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QShortcut::activated, this, &ManagerLoaderBase::reload);
+    connect(refresh, &QShortcut::activated, this, &ManagerLoaderBase::refresh);
     start();
 }
 
@@ -74,6 +77,17 @@ std::function<void()> ManagerLoaderBase::reloader()
     };
 }
 
+void ManagerLoaderBase::refresh()
+{
+    if (!m_mayRefresh || m_mayRefresh())
+        reload();
+}
+
+void ManagerLoaderBase::setRefreshCheck(std::function<bool()> mayRefresh)
+{
+    m_mayRefresh = std::move(mayRefresh);
+}
+
 std::optional<KeptPlace> ManagerLoaderBase::placeShown() const
 {
     if (!m_outcome || m_shown != Shown::content)
@@ -89,6 +103,7 @@ void ManagerLoaderBase::keepPlace(KeptPlace place)
 
 void ManagerLoaderBase::start()
 {
+    m_loading = true;
     startDetached(run(++m_generation));
 }
 
@@ -110,14 +125,29 @@ QCoro::Task<> ManagerLoaderBase::run(int generation)
     self->showOutcome(value, error);
 }
 
+QWidget* ManagerLoaderBase::builtContent(const ErasedValue& value, std::exception_ptr& error)
+{
+    try {
+        return m_build(value.get(), reloader());
+    } catch (...) {
+        error = std::current_exception();
+        if (const auto& log = m_providers.read(appLogProvider))
+            log->write("back office: content failed: " + describeFailure(error));
+        return nullptr;
+    }
+}
+
 void ManagerLoaderBase::showOutcome(const ErasedValue& value, std::exception_ptr error)
 {
+    QWidget* content = !error && value ? builtContent(value, error) : nullptr;
     if (error)
         replaceOutcome(new ManagerProblem(error, reloader()), Shown::problem);
-    else if (!value)
+    else if (!content)
         replaceOutcome(nullptr, Shown::loading);
     else
-        replaceOutcome(m_build(value.get(), reloader()), Shown::content);
+        replaceOutcome(content, Shown::content);
+    m_loading = false;
+    emit settled();
 }
 
 void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
@@ -152,8 +182,11 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
-    QToolButton* button =
-        iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"), loader->reloader());
+    QToolButton* button = iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"),
+                                     [shown = QPointer(loader)] {
+                                         if (shown)
+                                             shown->refresh();
+                                     });
     button->setParent(parent);
     return button;
 }

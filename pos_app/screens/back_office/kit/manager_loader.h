@@ -27,6 +27,8 @@ class ManagerLoaderBase : public QWidget {
 public:
     enum class Shown { loading, problem, content };
     Shown shown() const { return m_shown; }
+    // Whether a load runs whose outcome is not shown yet.
+    bool loading() const { return m_loading; }
 
     // Loads again in place: what is shown stays until the new outcome, and the answer of an
     // earlier load that comes after it is dropped.
@@ -39,12 +41,22 @@ public:
     void restartAtTop();
     // The reload for content and buttons; it does nothing once the loader is gone.
     std::function<void()> reloader();
+    // The person's refresh (F5, the "Reload" button): asks `mayRefresh` first when one is set,
+    // which answers true to reload at once; answering false it keeps what is shown, and may
+    // reload later itself (after a question).
+    void refresh();
+    void setRefreshCheck(std::function<bool()> mayRefresh);
 
     // Where the person is on the content shown (none while it loads or failed), for a loader
     // that takes this one's place or a later reload of this one; `keepPlace` gives such a place
     // to the next content this loader shows, over where the person is on the content it replaces.
     std::optional<KeptPlace> placeShown() const;
     void keepPlace(KeptPlace place);
+
+signals:
+    // The outcome of the current load is shown: the content, the problem panel, or the spinner
+    // of a load that gave no value.
+    void settled();
 
 protected:
     using ErasedValue = std::shared_ptr<const void>;
@@ -60,9 +72,13 @@ private:
     void showOutcome(const ErasedValue& value, std::exception_ptr error);
     void replaceOutcome(QWidget* outcome, Shown shown);
 
+    // The content of `value`; a failure to build it (an answer of the wrong shape) is the load's.
+    QWidget* builtContent(const ErasedValue& value, std::exception_ptr& error);
+
     Providers& m_providers;
     ErasedLoad m_load;
     ErasedBuild m_build;
+    std::function<bool()> m_mayRefresh;
     QStackedLayout* m_layout;
     QWidget* m_spinner;
     QWidget* m_outcome = nullptr;
@@ -70,6 +86,7 @@ private:
     // Where the person was on the content last shown, until the next content takes it over.
     std::optional<KeptPlace> m_kept;
     int m_generation = 0;
+    bool m_loading = false;
 };
 
 // `load` answers the value, or none to keep the spinner; `build` makes the content of a value.
@@ -106,7 +123,7 @@ private:
 };
 
 // The refresh action of a loaded screen: an icon button "Reload" ("manager-reload"). The loader
-// answers the refresh key (F5) itself.
+// answers the refresh key (F5) itself; both go through its refresh check.
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent = nullptr);
 
 } // namespace pos::app

@@ -3,8 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/snack_bar.h"
 
@@ -12,49 +10,67 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <memory>
 #include <stdexcept>
 
 namespace pos::app {
 
-QCoro::Task<bool> sendProductPhoto(QWidget* screen, Providers& providers, std::string productId,
-                                   QWidget* trigger)
+namespace {
+
+// The photo's bytes and name, once chosen and read; false when none was chosen or it was refused.
+QCoro::Task<bool> choosePhoto(QWidget* screen, std::shared_ptr<QByteArray> bytes,
+                              std::shared_ptr<QString> fileName)
 {
     const QPointer<QWidget> self(screen);
     const AppLocalizations l = AppLocalizations::of(screen);
-    std::optional<QString> path;
-    {
-        const DisabledWhileRunning held(trigger);
-        path = co_await chooseFile(screen, l.catPhoto(),
-                                   {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                    QStringLiteral("png"), QStringLiteral("webp")});
-    }
+    const std::optional<QString> path =
+        co_await chooseFile(screen, l.catPhoto(),
+                            {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                             QStringLiteral("webp")});
     if (!path || !self)
         co_return false;
     if (QFileInfo(*path).size() > maxPhotoBytes) {
-        SnackBar::of(screen)->showMessage(l.catPhotoTooLarge());
+        SnackBar::of(self)->showMessage(l.catPhotoTooLarge());
         co_return false;
     }
     QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showAccountingError(screen,
-                            std::make_exception_ptr(std::runtime_error("unreadable photo")));
-        co_return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("unreadable photo");
     // Read past the size asked: a file that grew since is still refused rather than sent whole.
-    const QByteArray bytes = file.read(maxPhotoBytes + 1);
-    if (bytes.size() > maxPhotoBytes) {
-        SnackBar::of(screen)->showMessage(l.catPhotoTooLarge());
+    *bytes = file.read(maxPhotoBytes + 1);
+    if (bytes->size() > maxPhotoBytes) {
+        SnackBar::of(self)->showMessage(l.catPhotoTooLarge());
         co_return false;
     }
-    const QString fileName = QFileInfo(*path).fileName();
-    co_return co_await runCall(
-        screen, providers,
-        [productId, bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.uploadFile(ManagerApi::resourcePath(QStringLiteral("products/"), productId,
-                                                             QStringLiteral("/image")),
-                                    bytes, QStringLiteral("image"), fileName);
-        },
-        l.catPhotoSaved(), trigger);
+    *fileName = QFileInfo(*path).fileName();
+    co_return true;
+}
+
+} // namespace
+
+Write productPhoto(QWidget* screen, std::string productId)
+{
+    const auto bytes = std::make_shared<QByteArray>();
+    const auto fileName = std::make_shared<QString>();
+    return {.call = [productId, bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
+                co_await api.uploadFile(ManagerApi::resourcePath(QStringLiteral("products/"),
+                                                                 productId,
+                                                                 QStringLiteral("/image")),
+                                        *bytes, QStringLiteral("image"), *fileName);
+            },
+            .done = AppLocalizations::of(screen).catPhotoSaved(),
+            .first = [screen, bytes, fileName] { return choosePhoto(screen, bytes, fileName); }};
+}
+
+QCoro::Task<bool> sendProductPhoto(QWidget* screen, Providers& providers, std::string productId,
+                                   QWidget* trigger)
+{
+    const QPointer<ScreenWrite> write(new ScreenWrite(
+        screen, providers, [held = QPointer(trigger)] { return QList<QWidget*>{held}; }));
+    const bool sent = co_await write->run(productPhoto(screen, std::move(productId)));
+    if (write)
+        write->deleteLater();
+    co_return sent;
 }
 
 } // namespace pos::app

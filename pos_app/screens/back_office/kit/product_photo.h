@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "pos_app/screens/back_office/kit/screen_write.h"
+
 #include <string>
 
 namespace pos::app {
@@ -14,10 +16,14 @@ class Providers;
 // The largest photo sent; a larger file is refused before it is read.
 inline constexpr qint64 maxPhotoBytes = 10 * 1024 * 1024;
 
-// Asks for a photo (jpg, jpeg, png, webp) and sends it to products/<id>/image as the part
-// "image" under its file name, "Photo saved." told on success. A file over maxPhotoBytes is
-// refused unread in the snack bar. The upload does not end the manager session on a refusal.
-// True when the server took the photo.
+// The photo as a screen's write: asks for a photo (jpg, jpeg, png, webp) over `screen`, then
+// sends it to products/<id>/image as the part "image" under its file name, "Photo saved." told
+// on success. A file over maxPhotoBytes is refused unread in the snack bar. The upload does not
+// end the manager session on a refusal.
+Write productPhoto(QWidget* screen, std::string productId);
+
+// The same for a screen without a ScreenWrite of its own, `trigger` held meanwhile. True when
+// the server took the photo and the screen is still there.
 QCoro::Task<bool> sendProductPhoto(QWidget* screen, Providers& providers, std::string productId,
                                    QWidget* trigger);
 

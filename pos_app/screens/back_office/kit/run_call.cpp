@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/request_key.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ QCoro::Task<bool> runCall(QWidget* screen, Providers& providers, ManagerCall cal
     std::exception_ptr failure;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        co_await call(*api);
+        co_await call(api->withWriteKey(newRequestKey()));
     } catch (...) {
         failure = std::current_exception();
     }

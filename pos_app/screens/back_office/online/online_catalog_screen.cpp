@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/read_on_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
@@ -67,13 +67,13 @@ QWidget* catalogLine(const AppLocalizations& l, const Json& product,
     makeSquare(photo, 40);
     setButtonIcon(photo, glyphIcon(Glyph::boxPlus), 20);
     QObject::connect(photo, &QPushButton::clicked, photo,
-                     [photo, product, act = actions.photo] { act(product, photo); });
+                     [product, act = actions.photo] { act(product); });
     auto* published = new ChoiceTile(ChoiceTile::Mark::toggle, {});
     published->setObjectName(QStringLiteral("online-") + name);
     published->setTexts(name, lineFacts(l, product));
     published->setChecked(product.value("online_published", false) == true);
     QObject::connect(published, &QAbstractButton::clicked, published,
-                     [published, product, act = actions.publish] { act(product, published); });
+                     [product, act = actions.publish] { act(product); });
     row->addWidget(photo, 0, Qt::AlignVCenter);
     row->addWidget(published, 1);
     return line;
@@ -102,12 +102,12 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
         [this](const JsonPage& first, std::function<void()>) {
             return catalogView(m_providers, AppLocalizations::of(this), first, *m_searched,
                                {.publish =
-                                    [this](const Json& product, QWidget* trigger) {
-                                        startRoad(this, m_providers, publish(product, trigger));
+                                    [this](const Json& product) {
+                                        startRoad(this, m_providers, publish(product));
                                     },
                                 .photo =
-                                    [this](const Json& product, QWidget* trigger) {
-                                        startRoad(this, m_providers, photo(product, trigger));
+                                    [this](const Json& product) {
+                                        startRoad(this, m_providers, photo(product));
                                     }});
         });
     m_loader = loader;
@@ -116,6 +116,8 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
                   .actions = {reloadButton(loader)},
                   .children = {m_search, help, static_cast<QWidget*>(loader)},
                   .maxWidth = 960});
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* OnlineCatalogScreen::catalogView(Providers& providers, const AppLocalizations& l,
@@ -148,29 +150,21 @@ void OnlineCatalogScreen::search()
     m_loader->restart();
 }
 
-QCoro::Task<> OnlineCatalogScreen::publish(Json product, QWidget* trigger)
+QCoro::Task<> OnlineCatalogScreen::publish(Json product)
 {
-    const QPointer<OnlineCatalogScreen> self(this);
     const std::string id = serverText(product.value("id", Json())).toStdString();
     const bool shown = product.value("online_published", false) != true;
-    const bool changed = co_await runCall(
-        this, m_providers,
-        [id, shown](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("products/"), id,
-                                                          QStringLiteral("/online")),
-                                 {{"online_published", shown}});
-        },
-        {}, trigger);
-    if (changed && self)
-        m_loader->reload();
+    co_await m_write->run({.call = [id, shown](const ManagerApi& api) -> QCoro::Task<> {
+        co_await api.putJson(
+            ManagerApi::resourcePath(QStringLiteral("products/"), id, QStringLiteral("/online")),
+            {{"online_published", shown}});
+    }});
 }
 
-QCoro::Task<> OnlineCatalogScreen::photo(Json product, QWidget* trigger)
+QCoro::Task<> OnlineCatalogScreen::photo(Json product)
 {
-    const QPointer<OnlineCatalogScreen> self(this);
-    const std::string id = serverText(product.value("id", Json())).toStdString();
-    if (co_await sendProductPhoto(this, m_providers, id, trigger) && self)
-        m_loader->reload();
+    co_await m_write->run(
+        productPhoto(this, serverText(product.value("id", Json())).toStdString()));
 }
 
 } // namespace pos::app

@@ -18,11 +18,12 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 
 // What a catalogue line asks of its screen.
 struct CatalogLineActions {
-    std::function<void(const Json& product, QWidget* trigger)> publish;
-    std::function<void(const Json& product, QWidget* trigger)> photo;
+    std::function<void(const Json& product)> publish;
+    std::function<void(const Json& product)> photo;
 };
 
 class OnlineCatalogScreen : public QWidget {
@@ -36,14 +37,16 @@ public:
 
 private:
     void search();
-    QCoro::Task<> publish(Json product, QWidget* trigger);
-    QCoro::Task<> photo(Json product, QWidget* trigger);
+    QCoro::Task<> publish(Json product);
+    QCoro::Task<> photo(Json product);
 
     Providers& m_providers;
     QLineEdit* m_search;
     // The search sent, trimmed; shared with the loader, which reads it at each load.
     std::shared_ptr<QString> m_searched = std::make_shared<QString>();
     ManagerLoaderBase* m_loader;
+    // Every line's switch and photo button held while one of them writes.
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
@@ -112,6 +112,16 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
                   .actions = {reloadButton(loader)},
                   .children = {static_cast<QWidget*>(loader)},
                   .maxWidth = 760});
+    m_write = new ScreenWrite(
+        this, providers,
+        [this] {
+            QList<QWidget*> held;
+            for (QPushButton* button : m_loader->findChildren<QPushButton*>())
+                if (button->objectName().startsWith(QStringLiteral("order-")))
+                    held << button;
+            return held;
+        },
+        loader);
 }
 
 QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& order,
@@ -176,84 +186,63 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
 
 void OnlineOrderScreen::press(const QString& action, const Json& order)
 {
-    if (m_running)
-        return;
     if (action == u"collect")
         startRoad(this, m_providers, collect(minorUnitsOf(order.value("total", Json()))));
     else
         startRoad(this, m_providers, act(action));
 }
 
-void OnlineOrderScreen::setRunning(bool running)
-{
-    m_running = running;
-    for (QPushButton* button : m_loader->findChildren<QPushButton*>())
-        if (button->objectName().startsWith(QStringLiteral("order-")))
-            button->setEnabled(!running);
-}
-
 QCoro::Task<> OnlineOrderScreen::act(QString action)
 {
-    const QPointer<OnlineOrderScreen> self(this);
-    Json body = Json::object();
-    if (actionAsksReason(action)) {
-        const auto reason = co_await askText(this, AppLocalizations::of(this).opsWhy());
-        if (!reason || !self)
-            co_return;
-        body = {{"reason", reason->toStdString()}};
-    }
-    // The action is the server's text: one encoded segment, never a path of its own.
-    const std::string id = m_orderId.toStdString();
-    const std::string step = action.toStdString();
-    setRunning(true);
-    const bool moved = co_await runCall(
-        this, m_providers, [id, step, body](const ManagerApi& api) -> QCoro::Task<> {
-            const QString order =
-                ManagerApi::resourcePath(QStringLiteral("online-orders/"), id, QStringLiteral("/"));
-            co_await api.postJson(ManagerApi::resourcePath(order, step), body);
-        });
-    if (!self)
-        co_return;
-    setRunning(false);
-    if (moved)
-        m_loader->reload();
+    const auto body = std::make_shared<Json>(Json::object());
+    Write move{.call = [id = m_orderId.toStdString(), step = action.toStdString(),
+                        body](const ManagerApi& api) -> QCoro::Task<> {
+        // The action is the server's text: one encoded segment, never a path of its own.
+        const QString order =
+            ManagerApi::resourcePath(QStringLiteral("online-orders/"), id, QStringLiteral("/"));
+        co_await api.postJson(ManagerApi::resourcePath(order, step), *body);
+    }};
+    if (actionAsksReason(action))
+        move.first = [this, body,
+                      question = AppLocalizations::of(this).opsWhy()]() -> QCoro::Task<bool> {
+            const auto reason = co_await askText(this, question);
+            if (!reason)
+                co_return false;
+            *body = {{"reason", reason->toStdString()}};
+            co_return true;
+        };
+    co_await m_write->run(std::move(move));
 }
 
 QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
 {
-    const QPointer<OnlineOrderScreen> self(this);
-    const auto collection = co_await askCollection(this, total);
-    if (!collection || !self)
-        co_return;
     const std::string orderId = m_orderId.toStdString();
     const std::shared_ptr<CollectionIds> ids = m_providers.read(collectionIdsProvider);
-    const Json body = collectionBody(ids->idFor(orderId), *collection, total);
-    auto unanswered = std::make_shared<bool>(false);
-    setRunning(true);
-    const bool collected = co_await runCall(
-        this, m_providers, [orderId, body, unanswered](const ManagerApi& api) -> QCoro::Task<> {
-            try {
-                co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("online-orders/"),
-                                                               orderId, QStringLiteral("/collect")),
-                                      body);
-            } catch (...) {
-                *unanswered = managerFailureOf(std::current_exception()) == ManagerFailure::offline;
-                throw;
-            }
-        });
-    if (collected)
-        ids->settled(orderId);
-    if (!self)
-        co_return;
-    setRunning(false);
-    const std::int64_t change = collection->given.value_or(total) - total;
-    if (collected && change > 0)
-        SnackBar::of(this)->showMessage(
-            AppLocalizations::of(this).opsChange(formattedMoney(change)));
-    // Without an answer the payment may have been taken: the order as the server has it now
-    // says so, and a retry goes under the same id.
-    if (collected || *unanswered)
-        m_loader->reload();
+    const auto given = std::make_shared<std::optional<std::int64_t>>();
+    const auto body = std::make_shared<Json>();
+    const AppLocalizations l = AppLocalizations::of(this);
+    co_await m_write->run(
+        {.call = [orderId, body](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("online-orders/"),
+                                                            orderId, QStringLiteral("/collect")),
+                                   *body);
+         },
+         .first = [this, total, ids, orderId, body, given]() -> QCoro::Task<bool> {
+             const auto collection = co_await askCollection(this, total);
+             if (!collection)
+                 co_return false;
+             // A retry after a lost answer goes under the same id, so it is taken once.
+             *body = collectionBody(ids->idFor(orderId), *collection, total);
+             *given = collection->given;
+             co_return true;
+         },
+         .succeeded =
+             [this, ids, orderId, given, total, l] {
+                 ids->settled(orderId);
+                 const std::int64_t change = given->value_or(total) - total;
+                 if (change > 0)
+                     SnackBar::of(this)->showMessage(l.opsChange(formattedMoney(change)));
+             }});
 }
 
 } // namespace pos::app

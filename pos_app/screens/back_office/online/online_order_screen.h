@@ -18,6 +18,7 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 
 class OnlineOrderScreen : public QWidget {
     Q_OBJECT
@@ -33,13 +34,12 @@ private:
     void press(const QString& action, const Json& order);
     QCoro::Task<> act(QString action);
     QCoro::Task<> collect(std::int64_t total);
-    // Every order button is held disabled while one of the order's calls runs.
-    void setRunning(bool running);
 
     Providers& m_providers;
     QString m_orderId;
     ManagerLoaderBase* m_loader;
-    bool m_running = false;
+    // Every order button is held disabled while one of the order's calls runs.
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

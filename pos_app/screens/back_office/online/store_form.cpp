@@ -7,7 +7,7 @@
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/till/till_dialog.h"
@@ -72,7 +72,8 @@ Json storeBody(const StoreFields& fields)
 }
 
 StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_location(std::move(location))
+    : QWidget(parent), m_providers(providers), m_location(std::move(location)),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("store-form"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -132,17 +133,14 @@ StoreFields StoreForm::typed() const
 
 QCoro::Task<> StoreForm::save()
 {
-    const QPointer<StoreForm> self(this);
     const std::string locationId = serverText(m_location.value("id", Json())).toStdString();
-    const Json body = storeBody(typed());
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [locationId, body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(
-                ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), body);
-        },
-        AppLocalizations::of(this).catSaved(), m_save);
-    if (saved && self)
+    const bool saved = co_await m_write->run(
+        {.call = [locationId, body = storeBody(typed())](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.putJson(
+                 ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), body);
+         },
+         .done = AppLocalizations::of(this).catSaved()});
+    if (saved)
         closeWithResult(this, true);
 }
 

@@ -18,6 +18,7 @@ namespace pos::app {
 
 class ChoiceTile;
 class FormField;
+class ScreenWrite;
 
 // What the form holds, as typed.
 struct StoreFields {
@@ -64,6 +65,7 @@ private:
     ChoiceTile* m_discountOn;
     FormField* m_discount;
     QPushButton* m_save;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

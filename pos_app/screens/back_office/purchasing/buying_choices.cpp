@@ -26,8 +26,8 @@ QCoro::Task<BuyingChoices> loadBuyingChoices(const ManagerApi& api)
     co_return choices;
 }
 
-QWidget* buyingChoicesLoader(Providers& providers,
-                             std::function<QWidget*(const BuyingChoices&)> build)
+ManagerLoaderBase* buyingChoicesLoader(Providers& providers,
+                                       std::function<QWidget*(const BuyingChoices&)> build)
 {
     return new ManagerLoader<BuyingChoices>(
         providers,

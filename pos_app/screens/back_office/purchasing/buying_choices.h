@@ -14,6 +14,8 @@
 
 namespace pos::app {
 
+class ManagerLoaderBase;
+
 class Providers;
 
 struct BuyingChoices {
@@ -26,8 +28,8 @@ QCoro::Task<BuyingChoices> loadBuyingChoices(const ManagerApi& api);
 
 // A loader of the choices that loads once, showing the form `build` makes of them in a
 // scrolling page.
-QWidget* buyingChoicesLoader(Providers& providers,
-                             std::function<QWidget*(const BuyingChoices&)> build);
+ManagerLoaderBase* buyingChoicesLoader(Providers& providers,
+                                       std::function<QWidget*(const BuyingChoices&)> build);
 
 // The entries of a drop-down: (name, id).
 std::vector<std::pair<QString, QString>> supplierEntries(const BuyingChoices& choices);

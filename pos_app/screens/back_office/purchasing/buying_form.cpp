@@ -5,7 +5,6 @@
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
-#include "pos_app/state/request_key.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -75,16 +74,8 @@ QString BuyingForm::note() const
     return m_note->text().trimmed();
 }
 
-const std::string& BuyingForm::requestKey()
-{
-    if (m_requestKey.empty())
-        m_requestKey = newRequestKey();
-    return m_requestKey;
-}
-
 void BuyingForm::changed()
 {
-    m_requestKey.clear();
     m_onChange();
 }
 

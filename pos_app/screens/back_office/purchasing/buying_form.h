@@ -37,8 +37,6 @@ public:
     std::optional<QString> placeId() const;
     QString note() const; // trimmed
     CostLinesEditor* lines() const { return m_lines; }
-    // The same key for every save of the form as it stands; a new one after any change.
-    const std::string& requestKey();
     // The form holds as it is: controls added below it are laid out after the lines.
     QVBoxLayout* column() const { return m_column; }
 
@@ -51,7 +49,6 @@ private:
     ChoiceBox* m_place;
     FormField* m_note;
     CostLinesEditor* m_lines;
-    std::string m_requestKey;
 };
 
 // The ids a request carries: the text, or null for none.

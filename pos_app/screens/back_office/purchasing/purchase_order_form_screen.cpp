@@ -2,12 +2,12 @@
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"
 
@@ -34,14 +34,16 @@ QPushButton* saveButton(const QString& text, const QString& key, ButtonLook look
 } // namespace
 
 PurchaseOrderFormScreen::PurchaseOrderFormScreen(Providers& providers, QWidget* parent)
-    : QWidget(parent), m_providers(providers)
+    : QWidget(parent), m_providers(providers),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; }))
 {
     setObjectName(QStringLiteral("purchase-order-form"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purNewOrder()).body;
-    body->addWidget(
-        buyingChoicesLoader(providers,
-                            [this](const BuyingChoices& choices) { return orderForm(choices); }),
-        1);
+    ManagerLoaderBase* loader = buyingChoicesLoader(
+        providers, [this](const BuyingChoices& choices) { return orderForm(choices); });
+    body->addWidget(loader, 1);
+    guardTypedLines(this, loader, m_write,
+                    [this] { return m_form && m_form->lines()->count() > 0; });
 }
 
 QWidget* PurchaseOrderFormScreen::orderForm(const BuyingChoices& choices)
@@ -79,31 +81,26 @@ QCoro::Task<> PurchaseOrderFormScreen::save(bool send)
     const std::optional<std::vector<CostLineItem>> items = m_form->lines()->items();
     if (!items)
         co_return;
-    const QPointer<PurchaseOrderFormScreen> self(this);
-    // Both buttons are held until the form closes or the save failed: either would make the
-    // order again.
-    const DisabledWhileRunning heldDraft(m_draft);
-    const DisabledWhileRunning heldSend(m_send);
     const QString note = m_form->note();
     const Json body = {{"supplier_id", idOrNull(m_form->supplierId())},
                        {"location_id", idOrNull(m_form->placeId())},
                        {"notes", note.isEmpty() ? Json() : Json(note.toStdString())},
                        {"items", CostLinesEditor::itemsJson(*items)}};
-    const std::string key = m_form->requestKey();
     auto orderId = std::make_shared<std::string>();
-    const bool saved = co_await runCall(
-        this, m_providers, [body, key, orderId](const ManagerApi& api) -> QCoro::Task<> {
-            const Json answer = co_await api.postJson(QStringLiteral("purchase-orders"), body, key);
+    const bool saved =
+        co_await m_write->run({.call = [body, orderId](const ManagerApi& api) -> QCoro::Task<> {
+            const Json answer = co_await api.postJson(QStringLiteral("purchase-orders"), body);
             *orderId = serverText(memberOf(memberOf(answer, "data"), "id")).toStdString();
-        });
-    if (!saved || !self)
+        }});
+    if (!saved)
         co_return;
+    const QPointer<PurchaseOrderFormScreen> self(this);
+    // A refused send leaves the order a draft, told in the snack bar; the form closes on it.
     if (send)
-        // A refused send leaves the order a draft, told in the snack bar; the form closes on it.
-        co_await runCall(this, m_providers, [orderId](const ManagerApi& api) -> QCoro::Task<> {
+        co_await m_write->run({.call = [orderId](const ManagerApi& api) -> QCoro::Task<> {
             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"),
                                                            *orderId, QStringLiteral("/order")));
-        });
+        }});
     if (self)
         closePage(self);
 }

@@ -4,6 +4,7 @@
 
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -14,6 +15,7 @@ namespace pos::app {
 
 class BuyingForm;
 class Providers;
+class ScreenWrite;
 
 class PurchaseOrderFormScreen : public QWidget {
     Q_OBJECT
@@ -26,9 +28,10 @@ private:
     QCoro::Task<> save(bool send);
 
     Providers& m_providers;
-    BuyingForm* m_form = nullptr;
+    QPointer<BuyingForm> m_form;
     QPushButton* m_draft = nullptr;
     QPushButton* m_send = nullptr;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

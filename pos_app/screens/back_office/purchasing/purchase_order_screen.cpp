@@ -4,7 +4,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/form_field.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -13,11 +12,10 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/request_key.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
@@ -84,6 +82,15 @@ PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, 
             return scrolledBody(orderPage(order), unpadded());
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers,
+        [this] {
+            QList<QWidget*> held{m_actions};
+            for (const auto& [id, field] : m_fields)
+                held << field;
+            return held;
+        },
+        m_loader);
 }
 
 QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
@@ -147,10 +154,7 @@ QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const Purchase
         arrived->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         arrived->edit()->setLayoutDirection(Qt::LeftToRight);
         connect(arrived->edit(), &QLineEdit::textEdited, this,
-                [this, id = line.id](const QString& text) {
-                    m_arrived[id] = text;
-                    m_receiptKey.clear();
-                });
+                [this, id = line.id](const QString& text) { m_arrived[id] = text; });
         m_fields[line.id] = arrived;
         layout->addWidget(arrived, 0, Qt::AlignTop);
     }
@@ -162,6 +166,7 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     const AppLocalizations l = AppLocalizations::of(this);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("po-actions"));
+    m_actions = row;
     // The steps wrap onto a second line in a narrow window.
     auto* buttons = new FlowLayout(8, 8, false, row);
     buttons->setContentsMargins(0, 8, 0, 0);
@@ -174,42 +179,32 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     };
     const bool draft = order.status == QLatin1String("draft");
     const bool receiving = takesDeliveries(order.status);
-    // While one step runs every button of the row is held: a second step would act on an order
-    // that is changing.
     if (draft)
         add(l.purSendOrder(), "po-order", true,
-            [this, row] { return act(QStringLiteral("order"), std::nullopt, row); });
+            [this] { return act(QStringLiteral("order"), std::nullopt); });
     if (receiving) {
-        add(l.purReceive(), "po-receive", true,
-            [this, row, order] { return receive(order, false, row); });
+        add(l.purReceive(), "po-receive", true, [this, order] { return receive(order, false); });
         add(l.purReceiveAndClose(), "po-receive-close", false,
-            [this, row, order] { return receive(order, true, row); });
+            [this, order] { return receive(order, true); });
     }
     if (order.status == QLatin1String("partially_received"))
         add(l.purCloseShort(), "po-close-short", false,
-            [this, row, l] { return act(QStringLiteral("close"), l.purCloseShortConfirm(), row); });
+            [this, l] { return act(QStringLiteral("close"), l.purCloseShortConfirm()); });
     if (draft || order.status == QLatin1String("ordered"))
         add(l.opsActionCancel(), "po-cancel", false,
-            [this, row, l] { return act(QStringLiteral("cancel"), l.purCancelConfirm(), row); });
+            [this, l] { return act(QStringLiteral("cancel"), l.purCancelConfirm()); });
     return row;
 }
 
-QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<QString> question,
-                                       QWidget* held)
+QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<QString> question)
 {
-    const QPointer<PurchaseOrderScreen> self(this);
-    const DisabledWhileRunning holding(held);
-    if (question && !co_await confirmDialog(this, *question))
-        co_return;
-    if (!self)
-        co_return;
-    const bool done = co_await runCall(
-        this, m_providers, [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id,
-                                                           QStringLiteral("/") + action));
-        });
-    if (done && self)
-        self->m_loader->reload();
+    Write step{.call = [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
+        co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id,
+                                                       QStringLiteral("/") + action));
+    }};
+    if (question)
+        step.first = [this, question = *question] { return confirmDialog(this, question); };
+    co_await m_write->run(std::move(step));
 }
 
 std::optional<Json> PurchaseOrderScreen::receiptItems(const PurchaseOrder& order)
@@ -235,40 +230,22 @@ std::optional<Json> PurchaseOrderScreen::receiptItems(const PurchaseOrder& order
     return items;
 }
 
-const std::string& PurchaseOrderScreen::receiptKey(bool closeShort)
-{
-    if (m_receiptKey.empty() || m_receiptKeyClosesShort != closeShort) {
-        m_receiptKey = newRequestKey();
-        m_receiptKeyClosesShort = closeShort;
-    }
-    return m_receiptKey;
-}
-
-QCoro::Task<> PurchaseOrderScreen::receive(PurchaseOrder order, bool closeShort, QWidget* held)
+QCoro::Task<> PurchaseOrderScreen::receive(PurchaseOrder order, bool closeShort)
 {
     const std::optional<Json> items = receiptItems(order);
     if (!items || (items->empty() && !closeShort))
         co_return;
-    const QPointer<PurchaseOrderScreen> self(this);
-    const DisabledWhileRunning holding(held);
     const Json body = {{"supplier_id", order.supplierId},
                        {"location_id", order.locationId},
                        {"purchase_order_id", m_orderId},
                        {"close_short", closeShort},
                        {"items", *items}};
-    const std::string key = receiptKey(closeShort);
-    const bool received = co_await runCall(
-        this, m_providers,
-        [body, key](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("goods-receipts"), body, key);
-        },
-        AppLocalizations::of(this).purReceivedDone());
-    if (!received || !self)
-        co_return;
-    // The fields start again from what is still outstanding.
-    self->m_arrived.clear();
-    self->m_receiptKey.clear();
-    self->m_loader->reload();
+    co_await m_write->run({.call = [body](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await api.postJson(QStringLiteral("goods-receipts"), body);
+                           },
+                           .done = AppLocalizations::of(this).purReceivedDone(),
+                           // The fields start again from what is still outstanding.
+                           .succeeded = [this] { m_arrived.clear(); }});
 }
 
 } // namespace pos::app

@@ -23,6 +23,7 @@ namespace pos::app {
 class FormField;
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 struct PurchaseOrder {
     QString status;
@@ -59,11 +60,10 @@ private:
     QWidget* orderPage(const PurchaseOrder& order);
     QWidget* lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line);
     QWidget* actions(const PurchaseOrder& order);
-    QCoro::Task<> act(QString action, std::optional<QString> question, QWidget* held);
-    QCoro::Task<> receive(PurchaseOrder order, bool closeShort, QWidget* held);
+    QCoro::Task<> act(QString action, std::optional<QString> question);
+    QCoro::Task<> receive(PurchaseOrder order, bool closeShort);
     // The receipt's items; none when an arrived text does not read, its field then saying so.
     std::optional<Json> receiptItems(const PurchaseOrder& order);
-    const std::string& receiptKey(bool closeShort);
 
     Providers& m_providers;
     std::string m_orderId;
@@ -72,8 +72,10 @@ private:
     // receipt is recorded; the fields of the order as last shown.
     std::map<QString, QString> m_arrived;
     std::map<QString, QPointer<FormField>> m_fields;
-    std::string m_receiptKey;
-    bool m_receiptKeyClosesShort = false;
+    // The steps' row of the order as last shown.
+    QPointer<QWidget> m_actions;
+    // Every step and receipt of the order: its buttons and arrived fields held while one runs.
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -2,9 +2,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 namespace pos::app {
 namespace {
@@ -55,29 +54,29 @@ Json supplierBody(const FormAnswer& answer)
     return body;
 }
 
-QCoro::Task<bool> editSupplier(QWidget* screen, Providers& providers, std::optional<Json> supplier,
-                               QWidget* trigger)
+Write supplierEdit(QWidget* screen, std::optional<Json> supplier)
 {
-    const QPointer<QWidget> self(screen);
-    const DisabledWhileRunning held(trigger);
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto answer = co_await askForm(screen, supplier ? l.catEdit() : l.purNewSupplier(),
-                                         supplierForm(l, supplier));
-    if (!answer || !self)
-        co_return false;
-    const Json body = supplierBody(*answer);
+    const auto body = std::make_shared<Json>();
     const std::optional<std::string> id = supplier
         ? std::optional(serverText(memberOf(*supplier, "id")).toStdString())
         : std::nullopt;
-    co_return co_await runCall(
-        screen, providers, [id, body](const ManagerApi& api) -> QCoro::Task<> {
-            // An id that cannot be one path segment is refused here, inside the call.
-            if (id)
-                co_await api.patchJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), *id),
-                                       body);
-            else
-                co_await api.postJson(QStringLiteral("suppliers"), body);
-        });
+    return {.call = [id, body](const ManagerApi& api) -> QCoro::Task<> {
+                // An id that cannot be one path segment is refused here, inside the call.
+                if (id)
+                    co_await api.patchJson(
+                        ManagerApi::resourcePath(QStringLiteral("suppliers/"), *id), *body);
+                else
+                    co_await api.postJson(QStringLiteral("suppliers"), *body);
+            },
+            .first = [screen, supplier, body]() -> QCoro::Task<bool> {
+                const AppLocalizations l = AppLocalizations::of(screen);
+                const auto answer = co_await askForm(
+                    screen, supplier ? l.catEdit() : l.purNewSupplier(), supplierForm(l, supplier));
+                if (!answer)
+                    co_return false;
+                *body = supplierBody(*answer);
+                co_return true;
+            }};
 }
 
 } // namespace pos::app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/form_dialog.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_core/json.h"
 
 #include <qcoro/qcorotask.h>
@@ -22,9 +23,8 @@ Form supplierForm(const AppLocalizations& l, const std::optional<Json>& supplier
 // number of days (0 when left empty).
 Json supplierBody(const FormAnswer& answer);
 
-// Shows the form over `screen` and saves it: POST "suppliers" for a new one, PATCH
-// "suppliers/<id>" for `supplier`. True only when it was saved.
-QCoro::Task<bool> editSupplier(QWidget* screen, Providers& providers, std::optional<Json> supplier,
-                               QWidget* trigger = nullptr);
+// The save of the supplier as the screen's write: the form asked over `screen` first, then
+// POST "suppliers" for a new one, PATCH "suppliers/<id>" for `supplier`.
+Write supplierEdit(QWidget* screen, std::optional<Json> supplier);
 
 } // namespace pos::app

@@ -88,6 +88,9 @@ SupplierPayablesScreen::SupplierPayablesScreen(Providers& providers, QWidget* pa
                                   QList<QWidget*>{reloadButton(m_loader)})
                             .body;
     body->addWidget(m_loader, 1);
+    // Every "Pay" waits for the figures a payment leaves: the old ones would offer the old total.
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* SupplierPayablesScreen::payables(const Payables& owed)
@@ -117,12 +120,10 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
                      .chevron = false};
         // A supplier in credit after a return is owed nothing to pay.
         if (supplier.total >= 1)
-            row.actions = {
-                {.key = payKey,
-                 .tooltip = l.opsPay(),
-                 .onPress = [this, supplier,
-                             payKey] { startDetached(pay(supplier, findChild<QWidget*>(payKey))); },
-                 .text = l.opsPay()}};
+            row.actions = {{.key = payKey,
+                            .tooltip = l.opsPay(),
+                            .onPress = [this, supplier] { startDetached(pay(supplier)); },
+                            .text = l.opsPay()}};
         rows.push_back(std::move(row));
     }
     auto* list = new RowList(QStringLiteral("payables"));
@@ -132,20 +133,15 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
     return page;
 }
 
-QCoro::Task<> SupplierPayablesScreen::pay(Payables::Owed supplier, QWidget* trigger)
+QCoro::Task<> SupplierPayablesScreen::pay(Payables::Owed supplier)
 {
-    const QPointer<SupplierPayablesScreen> self(this);
-    const PaymentOutcome outcome = co_await paySupplier(
-        this, m_providers,
+    co_await m_write->run(supplierPayment(
+        this,
         {.supplierId = supplier.supplierId,
          .title = AppLocalizations::of(this).opsPaySupplier(nameIsolated(supplier.name)),
          .owed = supplier.total,
          .formName = QStringLiteral("pay"),
-         .methodChosen = true},
-        trigger);
-    // A payment without an answer may have been recorded: the ageing as it stands now says.
-    if (self && (outcome == PaymentOutcome::paid || outcome == PaymentOutcome::unanswered))
-        self->m_loader->reload();
+         .methodChosen = true}));
 }
 
 } // namespace pos::app

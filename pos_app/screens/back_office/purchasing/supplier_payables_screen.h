@@ -17,6 +17,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 struct Payables {
     struct Owed {
@@ -39,10 +40,11 @@ public:
 
 private:
     QWidget* payables(const Payables& owed);
-    QCoro::Task<> pay(Payables::Owed supplier, QWidget* trigger);
+    QCoro::Task<> pay(Payables::Owed supplier);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

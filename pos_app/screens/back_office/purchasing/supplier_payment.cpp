@@ -2,9 +2,6 @@
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/state/manager_error_message.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,29 +44,20 @@ Json supplierPaymentBody(const std::string& supplierId, const FormAnswer& answer
             {"reference", reference.isEmpty() ? Json() : Json(reference.toStdString())}};
 }
 
-QCoro::Task<PaymentOutcome> paySupplier(QWidget* screen, Providers& providers,
-                                        SupplierPaymentAsk ask, QWidget* trigger)
+Write supplierPayment(QWidget* screen, SupplierPaymentAsk ask)
 {
-    const QPointer<QWidget> self(screen);
-    const DisabledWhileRunning held(trigger);
-    const auto answer =
-        co_await askForm(screen, ask.title, supplierPaymentForm(AppLocalizations::of(screen), ask));
-    if (!answer || !self)
-        co_return PaymentOutcome::cancelled;
-    const Json body = supplierPaymentBody(ask.supplierId, *answer);
-    auto unanswered = std::make_shared<bool>(false);
-    const bool paid = co_await runCall(
-        screen, providers, [body, unanswered](const ManagerApi& api) -> QCoro::Task<> {
-            try {
-                co_await api.postJson(QStringLiteral("supplier-payments"), body);
-            } catch (...) {
-                *unanswered = managerFailureOf(std::current_exception()) == ManagerFailure::offline;
-                throw;
-            }
-        });
-    if (paid)
-        co_return PaymentOutcome::paid;
-    co_return *unanswered ? PaymentOutcome::unanswered : PaymentOutcome::refused;
+    const auto body = std::make_shared<Json>();
+    return {.call = [body](const ManagerApi& api) -> QCoro::Task<> {
+                co_await api.postJson(QStringLiteral("supplier-payments"), *body);
+            },
+            .first = [screen, ask, body]() -> QCoro::Task<bool> {
+                const auto answer = co_await askForm(
+                    screen, ask.title, supplierPaymentForm(AppLocalizations::of(screen), ask));
+                if (!answer)
+                    co_return false;
+                *body = supplierPaymentBody(ask.supplierId, *answer);
+                co_return true;
+            }};
 }
 
 } // namespace pos::app

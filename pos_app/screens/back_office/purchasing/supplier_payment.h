@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "pos_app/screens/back_office/kit/screen_write.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -30,8 +32,6 @@ struct SupplierPaymentAsk {
     bool methodChosen = false;
 };
 
-enum class PaymentOutcome { cancelled, paid, refused, unanswered };
-
 // The methods a supplier is paid by, in the order offered, each shown as its wire name with
 // blanks for "_".
 std::vector<Choice> supplierPaymentMethods();
@@ -43,9 +43,8 @@ Form supplierPaymentForm(const AppLocalizations& l, const SupplierPaymentAsk& as
 // "supplier_id", "amount" (minor units), "method", "reference" (trimmed, null when empty).
 Json supplierPaymentBody(const std::string& supplierId, const FormAnswer& answer);
 
-// Asks and sends POST "supplier-payments", `trigger` held disabled from the press to the
-// answer. `unanswered` is a payment whose answer never came: it may have gone through.
-QCoro::Task<PaymentOutcome> paySupplier(QWidget* screen, Providers& providers,
-                                        SupplierPaymentAsk ask, QWidget* trigger);
+// The payment as the screen's write: the form asked over `screen` first, then POST
+// "supplier-payments".
+Write supplierPayment(QWidget* screen, SupplierPaymentAsk ask);
 
 } // namespace pos::app

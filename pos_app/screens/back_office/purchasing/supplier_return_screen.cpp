@@ -5,7 +5,8 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"
 
@@ -20,14 +21,16 @@ namespace pos::app {
 
 SupplierReturnScreen::SupplierReturnScreen(Providers& providers, std::optional<QString> supplierId,
                                            QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_supplierId(std::move(supplierId))
+    : QWidget(parent), m_providers(providers), m_supplierId(std::move(supplierId)),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; }))
 {
     setObjectName(QStringLiteral("supplier-return-screen"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purReturnGoods()).body;
-    body->addWidget(
-        buyingChoicesLoader(providers,
-                            [this](const BuyingChoices& choices) { return returnForm(choices); }),
-        1);
+    ManagerLoaderBase* loader = buyingChoicesLoader(
+        providers, [this](const BuyingChoices& choices) { return returnForm(choices); });
+    body->addWidget(loader, 1);
+    guardTypedLines(this, loader, m_write,
+                    [this] { return m_form && m_form->lines()->count() > 0; });
 }
 
 QWidget* SupplierReturnScreen::returnForm(const BuyingChoices& choices)
@@ -57,20 +60,18 @@ QCoro::Task<> SupplierReturnScreen::save()
     const std::optional<std::vector<CostLineItem>> items = m_form->lines()->items();
     if (!items)
         co_return;
-    const QPointer<SupplierReturnScreen> self(this);
     const Json body = {{"supplier_id", idOrNull(m_form->supplierId())},
                        {"location_id", idOrNull(m_form->placeId())},
                        {"reason", m_form->note().toStdString()},
                        {"items", CostLinesEditor::itemsJson(*items)}};
-    const std::string key = m_form->requestKey();
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [body, key](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("supplier-returns"), body, key);
-        },
-        AppLocalizations::of(this).purReturnSaved(), m_save);
-    if (saved && self)
-        closePage(self);
+    const bool saved =
+        co_await m_write->run({.call = [body](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await api.postJson(QStringLiteral("supplier-returns"), body);
+                               },
+                               .done = AppLocalizations::of(this).purReturnSaved(),
+                               .reloadOnSuccess = false});
+    if (saved)
+        closePage(this);
 }
 
 } // namespace pos::app

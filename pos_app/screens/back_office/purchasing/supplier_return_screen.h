@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@ namespace pos::app {
 
 class BuyingForm;
 class Providers;
+class ScreenWrite;
 
 class SupplierReturnScreen : public QWidget {
     Q_OBJECT
@@ -32,8 +34,9 @@ private:
 
     Providers& m_providers;
     std::optional<QString> m_supplierId;
-    BuyingForm* m_form = nullptr;
+    QPointer<BuyingForm> m_form;
     QPushButton* m_save = nullptr;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

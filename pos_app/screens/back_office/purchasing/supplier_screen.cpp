@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -13,7 +12,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
@@ -108,6 +107,8 @@ SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget
             return scrolledBody(account(statement), unpadded());
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* SupplierScreen::account(const SupplierStatement& statement)
@@ -169,41 +170,29 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
         pageButton(l.purArchive(), QStringLiteral("supplier-archive"), ButtonLook::text);
     if (payButton)
         connect(payButton, &QPushButton::clicked, this,
-                [this, payButton, owed = statement.owed] { startDetached(pay(owed, payButton)); });
+                [this, owed = statement.owed] { startDetached(pay(owed)); });
     connect(editButton, &QPushButton::clicked, this,
-            [this, editButton, supplier = statement.supplier] {
-                startDetached(edit(supplier, editButton));
-            });
+            [this, supplier = statement.supplier] { startDetached(edit(supplier)); });
     connect(returnButton, &QPushButton::clicked, this, [this] { returnGoods(); });
-    connect(archiveButton, &QPushButton::clicked, this,
-            [this, archiveButton] { startDetached(archive(archiveButton)); });
+    connect(archiveButton, &QPushButton::clicked, this, [this] { startDetached(archive()); });
     for (QPushButton* button : {payButton, editButton, returnButton, archiveButton})
         if (button)
             buttons->addWidget(button);
     return row;
 }
 
-QCoro::Task<> SupplierScreen::pay(std::int64_t owed, QWidget* trigger)
+QCoro::Task<> SupplierScreen::pay(std::int64_t owed)
 {
-    const QPointer<SupplierScreen> self(this);
-    const PaymentOutcome outcome =
-        co_await paySupplier(this, m_providers,
-                             {.supplierId = m_supplierId,
-                              .title = AppLocalizations::of(this).opsPay(),
-                              .owed = owed,
-                              .formName = QStringLiteral("form")},
-                             trigger);
-    // A payment without an answer may have been recorded: the account as it stands now says.
-    if (self && (outcome == PaymentOutcome::paid || outcome == PaymentOutcome::unanswered))
-        self->m_loader->reload();
+    co_await m_write->run(supplierPayment(this,
+                                          {.supplierId = m_supplierId,
+                                           .title = AppLocalizations::of(this).opsPay(),
+                                           .owed = owed,
+                                           .formName = QStringLiteral("form")}));
 }
 
-QCoro::Task<> SupplierScreen::edit(Json supplier, QWidget* trigger)
+QCoro::Task<> SupplierScreen::edit(Json supplier)
 {
-    const QPointer<SupplierScreen> self(this);
-    const bool saved = co_await editSupplier(this, m_providers, std::move(supplier), trigger);
-    if (saved && self)
-        self->m_loader->reload();
+    co_await m_write->run(supplierEdit(this, std::move(supplier)));
 }
 
 void SupplierScreen::returnGoods()
@@ -215,20 +204,19 @@ void SupplierScreen::returnGoods()
     });
 }
 
-QCoro::Task<> SupplierScreen::archive(QWidget* trigger)
+QCoro::Task<> SupplierScreen::archive()
 {
-    const QPointer<SupplierScreen> self(this);
-    const DisabledWhileRunning held(trigger);
-    const bool confirmed =
-        co_await confirmDialog(this, AppLocalizations::of(this).purArchiveConfirm());
-    if (!confirmed || !self)
-        co_return;
-    const bool archived = co_await runCall(
-        this, m_providers, [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.deleteJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), id));
-        });
-    if (archived && self)
-        closePage(self);
+    const bool archived = co_await m_write->run(
+        {.call = [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.deleteJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), id));
+         },
+         .first =
+             [this, question = AppLocalizations::of(this).purArchiveConfirm()] {
+                 return confirmDialog(this, question);
+             },
+         .reloadOnSuccess = false});
+    if (archived)
+        closePage(this);
 }
 
 } // namespace pos::app

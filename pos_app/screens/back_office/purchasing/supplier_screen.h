@@ -18,6 +18,7 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 class Providers;
 
 // What an entry of a supplier's account records, by the "type" the server gives it. A type this
@@ -59,14 +60,16 @@ public:
 private:
     QWidget* account(const SupplierStatement& statement);
     QWidget* actions(const SupplierStatement& statement);
-    QCoro::Task<> pay(std::int64_t owed, QWidget* trigger);
-    QCoro::Task<> edit(Json supplier, QWidget* trigger);
+    QCoro::Task<> pay(std::int64_t owed);
+    QCoro::Task<> edit(Json supplier);
     void returnGoods();
-    QCoro::Task<> archive(QWidget* trigger);
+    QCoro::Task<> archive();
 
     Providers& m_providers;
     std::string m_supplierId;
     ManagerLoaderBase* m_loader;
+    // The account's steps, held with the whole account while one runs.
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -35,10 +36,11 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
             return scrolledBody(supplierList(suppliers));
         });
     body->addWidget(m_loader, 1);
-    floatingButton(
-        this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"), [this] {
-            startDetached(addSupplier(findChild<QWidget*>(QStringLiteral("supplier-add"))));
-        });
+    QWidget* add =
+        floatingButton(this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"),
+                       [this] { startDetached(addSupplier()); });
+    m_write = new ScreenWrite(
+        this, providers, [add] { return QList<QWidget*>{add}; }, m_loader);
 }
 
 QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
@@ -71,12 +73,9 @@ void SuppliersScreen::openSupplier(const QString& id)
     });
 }
 
-QCoro::Task<> SuppliersScreen::addSupplier(QWidget* trigger)
+QCoro::Task<> SuppliersScreen::addSupplier()
 {
-    const QPointer<SuppliersScreen> self(this);
-    const bool saved = co_await editSupplier(this, m_providers, std::nullopt, trigger);
-    if (saved && self)
-        self->m_loader->reload();
+    co_await m_write->run(supplierEdit(this, std::nullopt));
 }
 
 } // namespace pos::app

@@ -13,6 +13,7 @@
 namespace pos::app {
 
 class ManagerLoaderBase;
+class ScreenWrite;
 class Providers;
 
 class SuppliersScreen : public QWidget {
@@ -23,11 +24,12 @@ public:
 private:
     QWidget* supplierList(const std::vector<Json>& suppliers);
     RowEntry supplierRow(const Json& supplier);
-    QCoro::Task<> addSupplier(QWidget* trigger);
+    QCoro::Task<> addSupplier();
     void openSupplier(const QString& id);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

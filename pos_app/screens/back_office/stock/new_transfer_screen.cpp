@@ -6,6 +6,8 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
@@ -57,12 +59,13 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
             return new NewTransferForm(providers, choices.places, choices.tillLocation);
         });
     framePage(this, AppLocalizations::of(this).newTransfer()).body->addWidget(loader, 1);
+    guardTypedForm<NewTransferForm>(this, loader);
 }
 
 NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places,
                                  const std::optional<std::string>& tillLocation, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_places(std::move(places)),
-      m_fromId(defaultPlace(m_places, tillLocation))
+    : QWidget(parent), m_places(std::move(places)), m_fromId(defaultPlace(m_places, tillLocation)),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("new-transfer-form"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -127,14 +130,22 @@ void NewTransferForm::refreshTo()
 
 void NewTransferForm::refresh()
 {
-    const bool editable = !m_busy && !m_draft;
+    const bool editable = !m_draft;
     m_from->setEnabled(editable);
     m_to->setEnabled(editable);
     m_note->setEnabled(editable);
     m_editor->setFrozen(!editable);
-    const bool canSave = !m_busy && !m_lines.empty();
+    const bool canSave = !m_lines.empty();
     m_saveAndSend->setEnabled(canSave);
     m_saveDraft->setEnabled(canSave);
+}
+
+std::function<void(const QString&)> NewTransferForm::errorLine() const
+{
+    return [error = QPointer(m_error)](const QString& text) {
+        if (error)
+            error->setText(text);
+    };
 }
 
 QCoro::Task<> NewTransferForm::save(bool send)
@@ -151,61 +162,39 @@ QCoro::Task<> NewTransferForm::save(bool send)
         m_error->setText(l.transferChoosePlaces());
         co_return;
     }
-    const QPointer<NewTransferForm> self(this);
-    Providers& providers = m_providers;
     const NewTransfer transfer{*m_fromId, *m_toId, m_note->text().toStdString(), m_lines};
-    m_busy = true;
     m_error->setText(std::nullopt);
+    const auto created = std::make_shared<std::optional<TransferInfo>>();
+    const bool made =
+        co_await m_write->run({.call = [transfer, created](const ManagerApi& api) -> QCoro::Task<> {
+                                   *created = co_await api.createTransfer(transfer);
+                               },
+                               .tell = errorLine()});
+    if (!made)
+        co_return;
+    m_draft = *created;
     refresh();
-    std::optional<TransferInfo> created;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        created = co_await api->createTransfer(transfer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (failure) {
-        m_error->setText(managerErrorMessage(l, failure));
-        refresh();
-        co_return;
-    }
-    m_draft = created;
     if (send)
         co_await sendDraft();
     else
-        saved(*created, false);
+        saved(**created, false);
 }
 
 QCoro::Task<> NewTransferForm::sendDraft()
 {
-    const QPointer<NewTransferForm> self(this);
-    Providers& providers = m_providers;
     const TransferInfo draft = *m_draft;
-    m_busy = true;
     m_error->setText(std::nullopt);
-    refresh();
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        co_await api->sendTransfer(draft.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (!failure) {
+    const bool sent = co_await m_write->run(
+        {.call = [id = draft.id](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.sendTransfer(id);
+         },
+         .tell =
+             [line = errorLine(), l = AppLocalizations::of(this),
+              number = QString::fromStdString(draft.number)](const QString& reason) {
+                 line(l.transferSavedNotSent({.number = number, .reason = reason}));
+             }});
+    if (sent)
         saved(draft, true);
-        co_return;
-    }
-    const AppLocalizations l = AppLocalizations::of(this);
-    m_error->setText(l.transferSavedNotSent({.number = QString::fromStdString(draft.number),
-                                             .reason = managerErrorMessage(l, failure)}));
-    refresh();
 }
 
 void NewTransferForm::saved(const TransferInfo& transfer, bool sent)

@@ -20,6 +20,7 @@ namespace pos::app {
 class ChoiceBox;
 class ErrorText;
 class ScannedLinesEditor;
+class ScreenWrite;
 
 // Loads the locations and the till's own one, then shows the form.
 class NewTransferScreen : public QWidget {
@@ -34,22 +35,26 @@ public:
     NewTransferForm(Providers& providers, std::vector<Place> places,
                     const std::optional<std::string>& tillLocation, QWidget* parent = nullptr);
 
+    bool holdsLines() const { return !m_lines.empty(); }
+    const ScreenWrite* write() const { return m_write; }
+
 private:
     void fromChosen();
     void refreshTo();
-    // The buttons follow the lines and the busy flag; the choices, the note and the lines stay
-    // as they are while busy and once a draft is saved.
+    // The buttons follow the lines; the choices, the note and the lines stay as they are once a
+    // draft is saved.
     void refresh();
+    // Where the form's write tells its failure: the error line.
+    std::function<void(const QString&)> errorLine() const;
     QCoro::Task<> save(bool send);
     QCoro::Task<> sendDraft();
     void saved(const TransferInfo& transfer, bool sent);
 
-    Providers& m_providers;
     std::vector<Place> m_places;
     std::optional<std::string> m_fromId;
     std::optional<std::string> m_toId;
     std::vector<ScannedLine> m_lines;
-    bool m_busy = false;
+    ScreenWrite* m_write;
     // Saved, but its sending was refused: saving again only sends it, so no second transfer is
     // made of the same lines.
     std::optional<TransferInfo> m_draft;

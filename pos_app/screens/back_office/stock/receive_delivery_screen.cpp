@@ -5,6 +5,8 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/delivery_done_dialog.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
@@ -13,7 +15,6 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_error_message.h"
-#include "pos_app/state/request_key.h"
 #include "pos_app/state/till_location.h"
 #include "pos_app/ui/error_text.h"
 
@@ -59,12 +60,14 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
                                    choices.tillLocation);
         });
     framePage(this, AppLocalizations::of(this).receiveTitle()).body->addWidget(loader, 1);
+    guardTypedForm<ReceiveForm>(this, loader);
 }
 
 ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
                          std::vector<NamedEntry> suppliers,
                          const std::optional<std::string>& tillLocation, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_places(std::move(places))
+    : QWidget(parent), m_places(std::move(places)),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("receive-form"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -86,18 +89,14 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
     m_reference = new QLineEdit;
     m_reference->setObjectName(QStringLiteral("receive-reference"));
     m_reference->setAccessibleName(l.supplierReferenceLabel());
-    m_editor = new ScannedLinesEditor(providers, m_lines, [this] { deliveryChanged(); });
+    m_editor = new ScannedLinesEditor(providers, m_lines, [this] { refresh(); });
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("receive-error"));
     m_record = actionButton(QStringLiteral("receive-record"), QString(), "filled");
     m_record->setAutoDefault(false);
 
     for (ChoiceBox* choice : {m_supplier, m_location})
-        connect(choice, &QComboBox::activated, this, [this] {
-            deliveryChanged();
-            m_editor->focusScanField();
-        });
-    connect(m_reference, &QLineEdit::textEdited, this, [this] { deliveryChanged(); });
+        connect(choice, &QComboBox::activated, this, [this] { m_editor->focusScanField(); });
     connect(m_record, &QPushButton::clicked, this, [this] { startDetached(record()); });
 
     auto* layout = new QVBoxLayout(this);
@@ -108,21 +107,11 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
     refresh();
 }
 
-void ReceiveForm::deliveryChanged()
-{
-    m_requestKey.clear();
-    refresh();
-}
-
 void ReceiveForm::refresh()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    m_supplier->setEnabled(!m_busy);
-    m_location->setEnabled(!m_busy);
-    m_reference->setEnabled(!m_busy);
-    m_editor->setFrozen(m_busy);
     m_record->setText(l.receiveButton(static_cast<std::int64_t>(m_lines.size())));
-    m_record->setEnabled(!m_busy && !m_lines.empty());
+    m_record->setEnabled(!m_lines.empty());
 }
 
 QCoro::Task<> ReceiveForm::record()
@@ -134,32 +123,23 @@ QCoro::Task<> ReceiveForm::record()
         m_error->setText(l.receiveChooseSupplier());
         co_return;
     }
-    if (m_requestKey.empty())
-        m_requestKey = newRequestKey();
-    const QPointer<ReceiveForm> self(this);
-    Providers& providers = m_providers;
     const GoodsReceipt receipt{supplier->toStdString(), location->toStdString(),
-                               m_reference->text().toStdString(), m_lines, m_requestKey};
-    m_busy = true;
+                               m_reference->text().toStdString(), m_lines};
     m_error->setText(std::nullopt);
-    refresh();
-    std::string number;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        number = co_await api->receive(receipt);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const auto number = std::make_shared<std::string>();
+    const bool recorded =
+        co_await m_write->run({.call = [receipt, number](const ManagerApi& api) -> QCoro::Task<> {
+                                   *number = co_await api.receive(receipt);
+                               },
+                               .tell =
+                                   [error = QPointer(m_error)](const QString& text) {
+                                       if (error)
+                                           error->setText(text);
+                                   }});
+    if (!recorded)
         co_return;
-    if (failure) {
-        m_busy = false;
-        m_error->setText(managerErrorMessage(l, failure));
-        refresh();
-        co_return;
-    }
-    co_await showDeliveryDone(this, QString::fromStdString(number), receipt.lines.size(),
+    const QPointer<ReceiveForm> self(this);
+    co_await showDeliveryDone(this, QString::fromStdString(*number), receipt.lines.size(),
                               placeName(m_places, receipt.locationId));
     if (!self)
         co_return;
@@ -167,8 +147,6 @@ QCoro::Task<> ReceiveForm::record()
     // the next delivery can be scanned at once.
     m_lines.clear();
     m_reference->clear();
-    m_requestKey.clear();
-    m_busy = false;
     m_editor->linesReplaced();
     refresh();
 }

@@ -21,6 +21,7 @@ namespace pos::app {
 class ChoiceBox;
 class ErrorText;
 class ScannedLinesEditor;
+class ScreenWrite;
 
 // Loads the locations, the suppliers and the till's own location, then shows the form.
 class ReceiveDeliveryScreen : public QWidget {
@@ -35,19 +36,16 @@ public:
     ReceiveForm(Providers& providers, std::vector<Place> places, std::vector<NamedEntry> suppliers,
                 const std::optional<std::string>& tillLocation, QWidget* parent = nullptr);
 
+    bool holdsLines() const { return !m_lines.empty(); }
+    const ScreenWrite* write() const { return m_write; }
+
 private:
-    // Whatever the delivery changes makes it another delivery, with a key of its own.
-    void deliveryChanged();
     void refresh();
     QCoro::Task<> record();
 
-    Providers& m_providers;
     std::vector<Place> m_places;
     std::vector<ScannedLine> m_lines;
-    bool m_busy = false;
-    // Sent with every try of the same delivery, so one whose answer was lost is not recorded
-    // twice; empty until the first try.
-    std::string m_requestKey;
+    ScreenWrite* m_write;
 
     ChoiceBox* m_supplier;
     ChoiceBox* m_location;

@@ -18,6 +18,7 @@
 #include "pos_app/ui/themed_text.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -108,10 +109,18 @@ void ScannedLinesEditor::focusScanField()
 
 void ScannedLinesEditor::setFrozen(bool frozen)
 {
+    setEnabled(!frozen);
+}
+
+void ScannedLinesEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    const bool frozen = !isEnabled();
     if (frozen == m_frozen)
         return;
     m_frozen = frozen;
-    setEnabled(!frozen);
     if (frozen)
         return;
     for (const auto& apply : std::exchange(m_whenThawed, {}))

@@ -48,6 +48,10 @@ public:
     // The scan step, for a typed, hardware or camera code.
     void scanned(const QString& code);
 
+protected:
+    // Disabled, also with the form around it (a write holds the form), the editor is frozen.
+    void changeEvent(QEvent* event) override;
+
 private:
     QCoro::Task<> lookUp(QString code);
     void found(const QString& code, const std::optional<BarcodeHit>& hit,

@@ -7,7 +7,8 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/places_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
@@ -16,7 +17,6 @@
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/request_key.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -45,16 +45,17 @@ StockAdjustScreen::StockAdjustScreen(Providers& providers, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("stock-adjust"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).opsAdjustStock()).body;
-    body->addWidget(placesLoader(providers,
-                                 [&providers](const std::vector<Place>& places) {
-                                     return new StockAdjustForm(providers, places);
-                                 }),
-                    1);
+    auto* loader = placesLoader(providers, [&providers](const std::vector<Place>& places) {
+        return new StockAdjustForm(providers, places);
+    });
+    body->addWidget(loader, 1);
+    guardTypedForm<StockAdjustForm>(this, loader);
 }
 
 StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>& places,
                                  QWidget* parent)
-    : QWidget(parent), m_providers(providers)
+    : QWidget(parent), m_providers(providers),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("adjust-form"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -78,9 +79,6 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     m_save = actionButton(QStringLiteral("adjust-save"), l.accSave(), "filled");
     m_save->setAutoDefault(false);
 
-    for (ChoiceBox* choice : {m_location, m_reason})
-        connect(choice, &QComboBox::activated, this, [this] { changed(); });
-    connect(m_note, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(add, &QPushButton::clicked, this, [this] { startDetached(addProduct()); });
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
 
@@ -98,11 +96,6 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
                 location->setFocus();
         },
         Qt::QueuedConnection);
-}
-
-void StockAdjustForm::changed()
-{
-    m_requestKey.clear();
 }
 
 void StockAdjustForm::drawLines()
@@ -132,7 +125,6 @@ QWidget* StockAdjustForm::lineField(int serial, const QString& key)
     connect(field, &QLineEdit::textEdited, this, [this, serial](const QString& text) {
         if (Line* line = lineOf(serial))
             line->quantity = text;
-        changed();
     });
     return field;
 }
@@ -146,7 +138,6 @@ StockAdjustForm::Line* StockAdjustForm::lineOf(int serial)
 void StockAdjustForm::removeLine(int serial)
 {
     std::erase_if(m_lines, [serial](const Line& line) { return line.serial == serial; });
-    changed();
     // Later: the press that asked for it comes from a row the drawing deletes.
     QMetaObject::invokeMethod(
         this, [this] { drawLines(); }, Qt::QueuedConnection);
@@ -172,7 +163,6 @@ std::optional<Json> StockAdjustForm::body() const
 void StockAdjustForm::addLine(const std::string& variantId, const QString& label)
 {
     m_lines.push_back({++m_serials, variantId, label, QString()});
-    changed();
     drawLines();
 }
 
@@ -199,17 +189,13 @@ QCoro::Task<> StockAdjustForm::save()
         SnackBar::of(this)->showMessage(l.opsAdjustFill());
         co_return;
     }
-    if (m_requestKey.empty())
-        m_requestKey = newRequestKey();
-    const QPointer<StockAdjustForm> self(this);
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [body = *body, key = m_requestKey](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("stock-adjustments"), body, key);
-        },
-        l.opsAdjusted(), m_save);
-    if (saved && self)
-        closePage(self);
+    const bool saved =
+        co_await m_write->run({.call = [body = *body](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await api.postJson(QStringLiteral("stock-adjustments"), body);
+                               },
+                               .done = l.opsAdjusted()});
+    if (saved)
+        closePage(this);
 }
 
 } // namespace pos::app

@@ -21,6 +21,7 @@ namespace pos::app {
 
 class ChoiceBox;
 class RowList;
+class ScreenWrite;
 
 // Loads the locations, then shows the form.
 class StockAdjustScreen : public QWidget {
@@ -41,6 +42,9 @@ public:
     // A line of the variant with an empty quantity, after the others.
     void addLine(const std::string& variantId, const QString& label);
 
+    bool holdsLines() const { return !m_lines.empty(); }
+    const ScreenWrite* write() const { return m_write; }
+
 private:
     struct Line {
         int serial; // the line's own, however the lines before it come and go
@@ -49,8 +53,6 @@ private:
         QString quantity;
     };
 
-    // Whatever changes makes it another adjustment, with a key of its own.
-    void changed();
     void drawLines();
     QWidget* lineField(int serial, const QString& key);
     Line* lineOf(int serial);
@@ -61,9 +63,7 @@ private:
     Providers& m_providers;
     std::vector<Line> m_lines;
     int m_serials = 0;
-    // Sent with every try of the same adjustment, so one whose answer was lost is not recorded
-    // twice; empty until the first try.
-    std::string m_requestKey;
+    ScreenWrite* m_write;
 
     ChoiceBox* m_location;
     ChoiceBox* m_reason;

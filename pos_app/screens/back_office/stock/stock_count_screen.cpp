@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -11,7 +10,8 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
@@ -61,12 +61,21 @@ StockCountScreen::StockCountScreen(Providers& providers, std::string countId, QW
         },
         [this](const CountSheet& sheet, std::function<void()>) { return sheetView(sheet); });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
+    guardTypedLines(this, m_loader, m_write, [this] { return holdsLines(); });
+}
+
+bool StockCountScreen::holdsLines() const
+{
+    return m_texts.lines() != m_sent;
 }
 
 QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     m_texts.take(sheet);
+    m_sent = m_texts.lines();
     auto* heading =
         paragraph(RowList::joinedSubtitle({sheet.number, sheet.location}), TextRole::titleLarge);
     heading->setObjectName(QStringLiteral("count-heading"));
@@ -88,9 +97,8 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     lines->setRows(rows, l.invNoStock());
 
     QList<QWidget*> parts{heading, status, lines};
-    m_actions = nullptr;
     if (sheet.isOpen())
-        parts << (m_actions = actionRow());
+        parts << actionRow();
     if (m_focusAfterLoad)
         focusLater(*std::exchange(m_focusAfterLoad, std::nullopt));
     else if (!m_shownOnce && sheet.isOpen() && !sheet.lines.empty())
@@ -155,81 +163,89 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
         Qt::QueuedConnection);
 }
 
-QCoro::Task<bool> StockCountScreen::save(std::optional<std::string> added)
+std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
 {
     const Json lines = m_texts.lines(added);
     if (lines.empty())
-        co_return true;
-    const Json body{{"lines", lines}};
-    co_return co_await runCall(
-        this, m_providers, [body, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                          QStringLiteral("/lines")),
-                                 body);
-        });
+        return std::nullopt;
+    return Write{.call = [body = Json{{"lines", lines}},
+                          id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                     co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"),
+                                                                   id, QStringLiteral("/lines")),
+                                          body);
+                 },
+                 .succeeded = [this, lines] { m_sent = lines; },
+                 .reloadOnSuccess = false};
+}
+
+QCoro::Task<bool> StockCountScreen::savedThen(Write then)
+{
+    if (std::optional<Write> save = saveLines(); save && !co_await m_write->run(std::move(*save)))
+        co_return false;
+    co_return co_await m_write->run(std::move(then));
 }
 
 QCoro::Task<> StockCountScreen::addItem()
 {
-    const QPointer<StockCountScreen> self(this);
-    const DisabledWhileRunning held(m_actions);
-    const std::optional<PickedVariant> picked = co_await pickVariant(this, m_providers);
-    if (!picked || !self)
-        co_return;
-    if (m_texts.has(picked->variantId)) {
-        // Already on the count: its quantity is typed where it stands.
-        focusLater(picked->variantId);
-        co_return;
-    }
-    const bool saved = co_await save(picked->variantId);
-    if (!saved || !self)
-        co_return;
-    m_focusAfterLoad = picked->variantId;
-    m_loader->restart();
+    const auto body = std::make_shared<Json>();
+    // The picker runs held; a product already on the count is typed where it stands.
+    const auto pick = [self = QPointer(this), body]() -> QCoro::Task<bool> {
+        const std::optional<PickedVariant> picked = co_await pickVariant(self, self->m_providers);
+        if (!picked || !self)
+            co_return false;
+        if (self->m_texts.has(picked->variantId)) {
+            self->focusLater(picked->variantId);
+            co_return false;
+        }
+        *body = Json{{"lines", self->m_texts.lines(picked->variantId)}};
+        self->m_focusAfterLoad = picked->variantId;
+        co_return true;
+    };
+    co_await m_write->run({.call = [body, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await api.putJson(
+                                   ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
+                                                            QStringLiteral("/lines")),
+                                   *body);
+                           },
+                           .first = pick});
 }
 
 QCoro::Task<> StockCountScreen::saveForLater()
 {
-    const DisabledWhileRunning held(m_actions);
-    const QPointer<StockCountScreen> self(this);
-    const bool saved = co_await save();
-    if (saved && self)
+    std::optional<Write> save = saveLines();
+    if (!save) {
         SnackBar::of(this)->showMessage(AppLocalizations::of(this).catSaved());
+        co_return;
+    }
+    save->done = AppLocalizations::of(this).catSaved();
+    co_await m_write->run(std::move(*save));
 }
 
 QCoro::Task<> StockCountScreen::complete()
 {
-    const DisabledWhileRunning held(m_actions);
-    const QPointer<StockCountScreen> self(this);
-    if (!co_await save() || !self)
-        co_return;
     const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.invCompleteConfirm()) || !self)
-        co_return;
-    const bool completed = co_await runCall(
-        this, m_providers,
-        [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                           QStringLiteral("/complete")));
-        },
-        l.invCountDone());
-    if (completed && self)
-        m_loader->restart();
+    co_await savedThen(
+        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
+                                                            QStringLiteral("/complete")));
+         },
+         .done = l.invCountDone(),
+         .first = [this,
+                   question = l.invCompleteConfirm()] { return confirmDialog(this, question); }});
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()
 {
-    const DisabledWhileRunning held(m_actions);
-    const QPointer<StockCountScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.invCancelCountConfirm()) || !self)
-        co_return;
-    const bool cancelled = co_await runCall(
-        this, m_providers, [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                           QStringLiteral("/cancel")));
-        });
-    if (cancelled && self)
+    const bool cancelled = co_await m_write->run(
+        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
+                                                            QStringLiteral("/cancel")));
+         },
+         .first = [this,
+                   question = l.invCancelCountConfirm()] { return confirmDialog(this, question); },
+         .reloadOnSuccess = false});
+    if (cancelled)
         closePage(this);
 }
 

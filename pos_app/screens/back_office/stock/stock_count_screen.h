@@ -3,6 +3,7 @@
 // it.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/stock/count_sheet.h"
 #include "pos_app/state/providers.h"
 
@@ -16,11 +17,15 @@
 namespace pos::app {
 
 class ManagerLoaderBase;
+class ScreenWrite;
 
 class StockCountScreen : public QWidget {
     Q_OBJECT
 public:
     StockCountScreen(Providers& providers, std::string countId, QWidget* parent = nullptr);
+
+    // Whether a counted quantity was typed that the server has not been sent.
+    bool holdsLines() const;
 
 private:
     QWidget* sheetView(const CountSheet& sheet);
@@ -30,9 +35,11 @@ private:
     // of the event loop while a dialog that closed may still hand it elsewhere.
     void focusLater(const std::string& variantId, int turns = 10);
 
-    // PUTs every typed quantity, and `added` uncounted unless it is on the count; true on
-    // success, also without a line to send.
-    QCoro::Task<bool> save(std::optional<std::string> added = std::nullopt);
+    // The write that PUTs every typed quantity, and `added` uncounted unless it is on the
+    // count; none without a line to send.
+    std::optional<Write> saveLines(std::optional<std::string> added = std::nullopt);
+    // Saves the typed quantities first, then runs `then`.
+    QCoro::Task<bool> savedThen(Write then);
     QCoro::Task<> addItem();
     QCoro::Task<> saveForLater();
     QCoro::Task<> complete();
@@ -45,8 +52,10 @@ private:
     std::optional<std::string> m_focusAfterLoad;
     bool m_shownOnce = false;
     ManagerLoaderBase* m_loader;
-    // The row of the four steps: disabled from a press until the step has ended.
-    QWidget* m_actions = nullptr;
+    // Holds the sheet (its fields and its four steps) from a press until the step has ended.
+    ScreenWrite* m_write;
+    // What the server was last sent or showed, to tell typed quantities from it.
+    Json m_sent = Json::array();
 };
 
 } // namespace pos::app

@@ -2,7 +2,6 @@
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -10,10 +9,11 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -47,6 +47,8 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
     body->addWidget(m_loader, 1);
     m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
                                QStringLiteral("count-new"), [this] { startDetached(start()); });
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_new}; }, m_loader);
 }
 
 QWidget* StockCountsScreen::countsList(const JsonPage& first)
@@ -72,27 +74,29 @@ QWidget* StockCountsScreen::countsList(const JsonPage& first)
 
 QCoro::Task<> StockCountsScreen::start()
 {
-    const QPointer<StockCountsScreen> self(this);
-    const DisabledWhileRunning held(m_new);
-    Providers& providers = m_providers;
-    const auto places = std::make_shared<std::vector<Place>>();
-    const bool listed =
-        co_await runCall(this, providers, [places](const ManagerApi& api) -> QCoro::Task<> {
-            *places = co_await api.places();
-        });
-    if (!listed || !self)
-        co_return;
-    const std::optional<QString> location = co_await (new StartCountDialog(this, *places))->run();
-    if (!location || !self)
-        co_return;
+    const auto location = std::make_shared<std::string>();
     const auto started = std::make_shared<std::string>();
-    const Json body{{"location_id", location->toStdString()}};
-    const bool made =
-        co_await runCall(this, providers, [body, started](const ManagerApi& api) -> QCoro::Task<> {
-            const Json answer = co_await api.postJson(QStringLiteral("stock-counts"), body);
-            *started = serverText(memberOf(dataObjectOf(answer), "id")).toStdString();
-        });
-    if (made && self)
+    const auto choose = [self = QPointer(this), location]() -> QCoro::Task<bool> {
+        Providers& providers = self->m_providers;
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        const std::vector<Place> places = co_await api->places();
+        if (!self)
+            co_return false;
+        const std::optional<QString> chosen = co_await (new StartCountDialog(self, places))->run();
+        if (!chosen)
+            co_return false;
+        *location = chosen->toStdString();
+        co_return true;
+    };
+    const bool made = co_await m_write->run(
+        {.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
+             const Json answer = co_await api.postJson(QStringLiteral("stock-counts"),
+                                                       Json{{"location_id", *location}});
+             *started = serverText(memberOf(dataObjectOf(answer), "id")).toStdString();
+         },
+         .first = choose,
+         .reloadOnSuccess = false});
+    if (made)
         open(*started);
 }
 

@@ -16,6 +16,7 @@ class QToolButton;
 namespace pos::app {
 
 class ManagerLoaderBase;
+class ScreenWrite;
 
 class StockCountsScreen : public QWidget {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
     QToolButton* m_new;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
@@ -45,14 +46,19 @@ QWidget* itemRows(const TransferInfo& transfer)
 } // namespace
 
 TransferDetailScreen::TransferDetailScreen(Providers& providers, std::string id, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_id(std::move(id)), m_body(new ViewSlot)
+    : QWidget(parent), m_providers(providers), m_id(std::move(id)), m_body(new ViewSlot),
+      m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_buttons}; }))
 {
     setObjectName(QStringLiteral("transfer-detail"));
     framePage(this, AppLocalizations::of(this).transferTitle()).body->addWidget(m_body, 1);
     load();
+    m_write->setStartOver([this] {
+        ++m_loads;
+        return load();
+    });
 }
 
-void TransferDetailScreen::load()
+ManagerLoaderBase* TransferDetailScreen::load()
 {
     auto* loader = new ManagerLoader<LoadedTransfer>(
         m_providers,
@@ -72,6 +78,7 @@ void TransferDetailScreen::load()
     m_body->showView(loader);
     if (place)
         loader->keepPlace(std::move(*place));
+    return loader;
 }
 
 QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
@@ -98,9 +105,8 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     const auto addButton = [&](const char* key, const QString& text, const char* look, Step step,
                                const QString& question) {
         QPushButton* made = actionButton(QString::fromLatin1(key), text, look);
-        connect(made, &QPushButton::clicked, this, [this, step, question, buttons, error] {
-            startDetached(act(step, question, buttons, error));
-        });
+        connect(made, &QPushButton::clicked, this,
+                [this, step, question] { startDetached(act(step, question)); });
         row->addWidget(made);
     };
     if (transfer.status == transfer_status::draft) {
@@ -113,51 +119,40 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
                   l.transferReceiveConfirm(placeName(places, transfer.toLocationId)));
     }
     row->addStretch(1);
+    m_buttons = buttons;
+    m_error = error;
     parts << dividerLine() << itemRows(transfer) << error << buttons;
     return scrolledBody(parts, centredColumn(720));
 }
 
-QCoro::Task<> TransferDetailScreen::act(Step step, QString question, QWidget* buttons,
-                                        ErrorText* error)
+QCoro::Task<> TransferDetailScreen::act(Step step, QString question)
 {
-    const QPointer<TransferDetailScreen> self(this);
-    const QPointer<QWidget> shownButtons(buttons);
-    const QPointer<ErrorText> shownError(error);
     const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, question, l.ok()) || !self || !shownButtons)
-        co_return;
-    shownButtons->setEnabled(false);
-    shownError->setText(std::nullopt);
-    Providers& providers = m_providers;
-    const std::string id = m_id;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        switch (step) {
-        case Step::send:
-            co_await api->sendTransfer(id);
-            break;
-        case Step::receive:
-            co_await api->receiveTransfer(id);
-            break;
-        case Step::cancel:
-            co_await api->cancelTransfer(id);
-            break;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        ++m_loads;
-        load();
-        co_return;
-    }
-    if (shownError)
-        shownError->setText(managerErrorMessage(l, failure));
-    if (shownButtons)
-        shownButtons->setEnabled(true);
+    const auto ask = [this, question, ok = l.ok()] { return confirmDialog(this, question, ok); };
+    co_await m_write->run({.call = [step, id = m_id](const ManagerApi& api) -> QCoro::Task<> {
+                               switch (step) {
+                               case Step::send:
+                                   co_await api.sendTransfer(id);
+                                   break;
+                               case Step::receive:
+                                   co_await api.receiveTransfer(id);
+                                   break;
+                               case Step::cancel:
+                                   co_await api.cancelTransfer(id);
+                                   break;
+                               }
+                           },
+                           .first = [self = QPointer(this), ask]() -> QCoro::Task<bool> {
+                               const bool yes = co_await ask();
+                               if (yes && self && self->m_error)
+                                   self->m_error->setText(std::nullopt);
+                               co_return yes;
+                           },
+                           .tell =
+                               [error = QPointer(m_error)](const QString& text) {
+                                   if (error)
+                                       error->setText(text);
+                               }});
 }
 
 } // namespace pos::app

@@ -3,6 +3,7 @@
 
 #include "pos_app/state/providers.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -13,6 +14,8 @@
 namespace pos::app {
 
 class ErrorText;
+class ManagerLoaderBase;
+class ScreenWrite;
 class ViewSlot;
 struct Place;
 struct TransferInfo;
@@ -26,16 +29,20 @@ private:
     enum class Step { send, receive, cancel };
 
     // A new loader under a new key: "transfer-load-<count>".
-    void load();
+    ManagerLoaderBase* load();
     QWidget* content(const TransferInfo& transfer, const std::vector<Place>& places);
-    // Asks first; while the step runs its buttons are disabled, and a refusal is told in
-    // `error` with the transfer left as loaded.
-    QCoro::Task<> act(Step step, QString question, QWidget* buttons, ErrorText* error);
+    // Asks first; a refusal is told in the transfer's error line with the transfer left as
+    // loaded.
+    QCoro::Task<> act(Step step, QString question);
 
     Providers& m_providers;
     std::string m_id;
     int m_loads = 0;
     ViewSlot* m_body;
+    ScreenWrite* m_write;
+    // The steps' buttons and error line of the transfer shown.
+    QPointer<QWidget> m_buttons;
+    QPointer<ErrorText> m_error;
 };
 
 } // namespace pos::app

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/setup/staff_avatar.h"
+#include "pos_app/screens/till/till_text.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
@@ -69,9 +70,9 @@ ThemedText* line(const QString& text, const QString& key, TextRole role, ColorRe
 
 } // namespace
 
-QString shortDate(const AppLocalizations& l, const QDateTime& time)
+QString shortDate(const QDateTime& time)
 {
-    return QLocale(l.localeName()).toString(time.toLocalTime().date(), QLocale::ShortFormat);
+    return shownDate(time.toLocalTime().date());
 }
 
 MemberRow::MemberRow(const AppLocalizations& l, const TeamMember& member,
@@ -122,9 +123,8 @@ QWidget* MemberRow::lines(const AppLocalizations& l, const TeamMember& member, b
              key + QStringLiteral("-line"), TextRole::bodySmall, muted);
     roleLine->setMaxLines(1);
     layout->addWidget(roleLine);
-    layout->addWidget(line(member.lastActiveAt
-                               ? l.teamLastActive(shortDate(l, *member.lastActiveAt))
-                               : l.teamNeverActive(),
+    layout->addWidget(line(member.lastActiveAt ? l.teamLastActive(shortDate(*member.lastActiveAt))
+                                               : l.teamNeverActive(),
                            key + QStringLiteral("-active"), TextRole::bodySmall, muted));
     if (member.suspended && member.suspensionReason) {
         ThemedText* reason = line(

@@ -15,8 +15,8 @@ namespace pos::app {
 
 class AppLocalizations;
 
-// The date of `time` in the language's short form, on the local calendar.
-QString shortDate(const AppLocalizations& l, const QDateTime& time);
+// The date of `time` on the local calendar, in the one form every list shows.
+QString shortDate(const QDateTime& time);
 
 // "member-<id>"; its status pill "status-<id>", the "You" pill "you-<id>", the lines
 // "member-<id>-line", "-active" and "-reason", and the menu "member-menu-<id>" whose entries are

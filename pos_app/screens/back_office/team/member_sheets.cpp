@@ -45,7 +45,7 @@ QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int numbe
     texts->addWidget(title);
     std::vector<QString> facts;
     if (event.createdAt)
-        facts.push_back(shortDate(l, *event.createdAt));
+        facts.push_back(shortDate(*event.createdAt));
     if (event.actor)
         facts.push_back(l.teamBy(nameIsolated(QString::fromStdString(*event.actor))));
     if (event.reason)

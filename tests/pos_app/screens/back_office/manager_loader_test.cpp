@@ -116,6 +116,26 @@ TEST_F(LoaderTest, TryAgainKeepsThePanelUntilTheNewLoadHasEnded)
     EXPECT_FALSE(problemText());
 }
 
+TEST_F(LoaderTest, ContentThatFailsToBuildIsTheProblemAndTryAgainShowsItOnceItBuilds)
+{
+    signIn();
+    // An online order whose "can_collect" is null, a setting whose yes/no is null: the answer
+    // came, the content cannot be made of it.
+    rows = Json::array({{{"id", "r1"}, {"name", nullptr}}});
+    auto* loader = show(new Loader(providers, loadRows, [](const Json& data, auto reload) {
+        if (!data[0]["name"].is_string())
+            throw core::TypeError("a name is no text");
+        return namesOf(data, std::move(reload));
+    }));
+    ASSERT_TRUE(waitFor([&] { return loader->shown() == Shown::problem; }));
+    EXPECT_EQ(problemText(), l.unexpectedError());
+    EXPECT_TRUE(retryShown());
+    rows = Json::array({{{"id", "r1"}, {"name", "Ibuprofen"}}});
+    window.click(QStringLiteral("manager-problem-retry"));
+    ASSERT_TRUE(waitFor([&] { return loader->shown() == Shown::content; }));
+    EXPECT_EQ(shownRows(), QStringLiteral("Ibuprofen"));
+}
+
 TEST_F(LoaderTest, AReloadAnsweredBeforeAnOlderOneShowsTheNewerAnswer)
 {
     signIn();

@@ -115,7 +115,9 @@ TEST_F(OnlineCatalogTest, ASwitchShowsTheServersValueNeverItsOwnTap)
     const qsizetype lists = requestsTo(QStringLiteral("online-catalog"));
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-catalog")) > lists; }));
-    ASSERT_TRUE(waitFor([&] { return line(QStringLiteral("Zinc"))->isEnabled(); }));
+    // The list loads again before anything is given back.
+    ASSERT_TRUE(waitFor(
+        [&] { return line(QStringLiteral("Zinc")) && line(QStringLiteral("Zinc"))->isEnabled(); }));
 
     tap(QStringLiteral("online-Zinc"));
     ASSERT_TRUE(waitFor(

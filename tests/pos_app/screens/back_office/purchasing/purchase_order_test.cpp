@@ -216,13 +216,15 @@ TEST_F(PurchaseOrderTest, ADoublePressAndARetryAfterALostAnswerRecordOneReceipt)
     openOrder(second);
     stock.dropAnswers = true;
     click(QStringLiteral("po-receive"));
-    ASSERT_TRUE(
-        waitFor([&] { return !snack().isEmpty() && enabled(QStringLiteral("po-receive")); }));
-    dismissSnack();
+    ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
     stock.dropAnswers = false;
-    click(QStringLiteral("po-receive"));
-    ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
-    EXPECT_GE(stock.repeatsAnswered, 1);
+    // The HTTP layer may have sent it again by itself under the same key, and been answered;
+    // else the person is told it may have been recorded, and the order loads again to show
+    // that it was: nothing is left to receive.
+    if (snack() != l.purReceivedDone())
+        EXPECT_EQ(snack(), l.managerMaybeRecorded());
+    ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("po-status")) == l.purReceived(); }));
+    EXPECT_FALSE(shown(QStringLiteral("po-receive")));
     EXPECT_EQ(catalogue.goodsReceipts.size(), 2u) << "one receipt per order";
     EXPECT_EQ(purchasing.balanceOf("sup-1"), 2 * (5625 + 2880));
 }

@@ -2,7 +2,10 @@
 // the order, receive part of it and then the rest, see the bill on the supplier's statement, pay
 // part of it, return one item, and find the payables agreeing.
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+#include "tests/pos_app/screens/timed_click.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace pos::test {
@@ -11,6 +14,53 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 class PurchasingEndToEndTest : public PurchasingTest {};
+
+// Mended: the second click of a double click on "Receive what arrived" received the whole rest
+// once the order had loaded again, and the supplier was billed twice.
+TEST_F(PurchasingEndToEndTest, ReceiveWhatArrivedDoubleClickedRecordsOneReceipt)
+{
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(400);
+    const auto restore =
+        qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+    Json& order =
+        purchasing.addOrder("sup-1", "loc-1",
+                            {{{"variant_id", "v1"}, {"quantity", "24"}, {"unit_cost", 450}},
+                             {{"variant_id", "v2"}, {"quantity", "12"}, {"unit_cost", 120}}});
+    order["status"] = "ordered";
+    openModule("purchase-orders");
+    const QString row = QStringLiteral("po-") + QString::fromStdString(order["number"]);
+    ASSERT_TRUE(waitFor([&] { return shown(row); }));
+    click(row);
+    const QString first =
+        QStringLiteral("receive-") + QString::fromStdString(order["items"][0]["id"]);
+    const QString second =
+        QStringLiteral("receive-") + QString::fromStdString(order["items"][1]["id"]);
+    ASSERT_TRUE(waitFor([&] { return field(first) != nullptr; }));
+    type(first, QStringLiteral("10"));
+    type(second, QStringLiteral("6"));
+
+    const quint64 time = 5'000'000;
+    clickAt(shownOne<QWidget>(QStringLiteral("po-receive")), time);
+    // The second click while the receipt is on its way, then once the order has loaded again
+    // and "Receive what arrived" stands there anew with what is still due.
+    if (QWidget* still = shownOne<QWidget>(QStringLiteral("po-receive")))
+        clickAt(still, time + 50);
+    ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+    ASSERT_TRUE(waitFor([&] { return field(first) && field(first)->text() == u"14"; }));
+    clickAt(shownOne<QWidget>(QStringLiteral("po-receive")), time + 120);
+    settle();
+
+    EXPECT_EQ(catalogue.goodsReceipts.size(), 1u);
+    EXPECT_EQ(count("POST", QStringLiteral("goods-receipts")), 1);
+    const Json items = lastBody(QStringLiteral("goods-receipts"))["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["quantity"], "10");
+    EXPECT_EQ(items[1]["quantity"], "6");
+    EXPECT_EQ(textOf(QStringLiteral("po-status")), l.purPartlyReceived());
+    EXPECT_EQ(field(second)->text(), QStringLiteral("6"));
+    EXPECT_EQ(purchasing.balanceOf("sup-1"), 10 * 450 + 6 * 120) << "billed once";
+}
 
 TEST_F(PurchasingEndToEndTest, OrderReceivePayAndReturnAndTheAccountsAgree)
 {

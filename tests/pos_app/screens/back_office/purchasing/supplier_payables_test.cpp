@@ -3,6 +3,7 @@
 // and a credit or a cleared amount typed is refused.
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
@@ -150,6 +151,53 @@ TEST_F(SupplierPayablesTest, PayIsHeldWhileItsPaymentRunsAndAnUnansweredOneReloa
     press(QStringLiteral("pay-save"));
     ASSERT_TRUE(waitFor([&] { return ageingLoads() > before; }));
     EXPECT_FALSE(snack().isEmpty());
+}
+
+// Mended: while the list loaded again after a payment, "Pay" was enabled on the old figures and
+// offered the old whole total.
+TEST_F(SupplierPayablesTest, PayWaitsForTheFiguresThePaymentLeaves)
+{
+    openPayables();
+    openPayment();
+    fill(QStringLiteral("pay-amount"), QStringLiteral("200"));
+    const auto ageing = server.route("GET", QStringLiteral("payables/ageing"));
+    bool holdAgeing = true;
+    server.on("GET", QStringLiteral("payables/ageing"), [&](const RecordedRequest& request) {
+        FakeAnswer answer = ageing(request);
+        if (holdAgeing)
+            answer.held();
+        return answer;
+    });
+    press(QStringLiteral("pay-save"));
+    ASSERT_TRUE(waitFor([&] { return server.http().heldCount() == 1; }));
+    EXPECT_EQ(requests(QStringLiteral("supplier-payments")).size(), 1);
+    EXPECT_FALSE(enabled(QStringLiteral("payable-Acme Health-pay")))
+        << "held until the list has loaded again";
+    holdAgeing = false;
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("payables-total")) &&
+            enabled(QStringLiteral("payable-Acme Health-pay"));
+    }));
+    openPayment();
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("pay-amount"))->text(), QStringLiteral("1300.00"))
+        << "the figures the payment left";
+}
+
+// Under the sanitizers: the list loaded again while the payment's dialog is open, then Save.
+TEST_F(SupplierPayablesTest, AReloadUnderAnOpenPaymentDialogThenSaveTouchesNothingGone)
+{
+    openPayables();
+    openPayment();
+    const qsizetype loads = ageingLoads();
+    window.window().findChild<app::ManagerLoaderBase*>()->reload();
+    ASSERT_TRUE(waitFor([&] { return ageingLoads() > loads; }));
+    settle();
+    fill(QStringLiteral("pay-amount"), QStringLiteral("200"));
+    press(QStringLiteral("pay-save"));
+    ASSERT_TRUE(waitFor([&] { return requests(QStringLiteral("supplier-payments")).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("payable-Acme Health-pay")); }));
+    EXPECT_EQ(lastBody(QStringLiteral("supplier-payments"))["amount"], 20000);
 }
 
 TEST_F(SupplierPayablesTest, AnAgeingThatDoesNotReadShowsTheProblem)

@@ -214,7 +214,7 @@ TEST_F(StockFormsTest, ADeliveryWhoseAnswerWasLostIsRecordedOnceWhenSentAgain)
     stock.dropAnswers = true;
     window.click(QStringLiteral("receive-record"));
     ASSERT_TRUE(waitFor([&] { return !errorText(QStringLiteral("receive-error")).isEmpty(); }));
-    EXPECT_EQ(errorText(QStringLiteral("receive-error")), l.managerOffline());
+    EXPECT_EQ(errorText(QStringLiteral("receive-error")), l.managerMaybeRecorded());
     EXPECT_TRUE(linesShown(1)) << "the lines stay";
     EXPECT_EQ(catalogue.stockOf("v1", "loc-1"), "2.000") << "the server took it";
     stock.dropAnswers = false;
@@ -235,6 +235,54 @@ TEST_F(StockFormsTest, ADeliveryWhoseAnswerWasLostIsRecordedOnceWhenSentAgain)
     window.click(QStringLiteral("receive-record"));
     ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("delivery-done-ok")); }));
     EXPECT_EQ(catalogue.goodsReceipts.size(), 2u) << "the next delivery has a key of its own";
+}
+
+// Mended: F5 rebuilt a form that held scanned lines without a question, and while a delivery
+// was being recorded it took its confirmation away.
+TEST_F(StockFormsTest, RefreshingAFormWithTypedLinesAsksFirstAndNeverWhileItsWriteRuns)
+{
+    const auto refresh = [&] {
+        QTest::keyClick(scanField(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+    };
+    const auto question = [&] {
+        auto* text = inDialog<app::ThemedText>(QStringLiteral("confirm-question"));
+        return text ? text->text() : QString();
+    };
+    openDelivery();
+    choose(QStringLiteral("receive-supplier"), QStringLiteral("sup-1"));
+    scanAll({QStringLiteral("590123"), QStringLiteral("590999")});
+    ASSERT_TRUE(linesShown(2));
+    const qsizetype loads = server.requestsTo(QStringLiteral("suppliers")).size();
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return !question().isEmpty(); }));
+    EXPECT_EQ(question(), l.managerDiscardLines());
+    EXPECT_EQ(inDialog<QAbstractButton>(QStringLiteral("confirm-cancel"))->text(),
+              l.managerKeepLines());
+    press(QStringLiteral("confirm-cancel"));
+    settle();
+    EXPECT_TRUE(linesShown(2)) << "Keep keeps every line";
+    EXPECT_EQ(server.requestsTo(QStringLiteral("suppliers")).size(), loads);
+
+    stock.holdAnswers = true;
+    window.click(QStringLiteral("receive-record"));
+    ASSERT_TRUE(waitFor([&] { return posts(QStringLiteral("goods-receipts")) == 1; }));
+    refresh();
+    EXPECT_EQ(topDialog(), nullptr) << "nothing asked, nothing reloaded while recording";
+    releaseHeldAnswers();
+    ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("delivery-done-ok")); }));
+    press(QStringLiteral("delivery-done-ok"));
+    settle();
+
+    scanAll({QStringLiteral("590123")});
+    ASSERT_TRUE(linesShown(1));
+    refresh();
+    ASSERT_TRUE(waitFor([&] { return !question().isEmpty(); }));
+    press(QStringLiteral("confirm-yes"));
+    ASSERT_TRUE(
+        waitFor([&] { return server.requestsTo(QStringLiteral("suppliers")).size() > loads; }));
+    ASSERT_TRUE(waitFor([&] { return window.find(QStringLiteral("receive-form")); }));
+    EXPECT_TRUE(linesShown(0)) << "discarded";
 }
 
 // Mended: a scan taken while the delivery was being recorded was emptied with the lines.

@@ -1,0 +1,185 @@
+// The screen write: the hold, the key, the lost answer and the failure's text, once.
+#include "pos_app/screens/back_office/kit/screen_write.h"
+
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/platform/first_outcome.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/till/click_through_guard.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/request_key.h"
+#include "pos_app/ui/snack_bar.h"
+
+#include <QApplication>
+
+namespace pos::app {
+namespace {
+
+// Waits until `loader` has shown the outcome of its load, or is gone.
+QCoro::Task<> settledOrGone(QPointer<ManagerLoaderBase> loader)
+{
+    if (!loader || !loader->loading())
+        co_return;
+    auto settled = FirstOutcome<bool>::make();
+    const auto shown =
+        QObject::connect(loader, &ManagerLoaderBase::settled, [settled] { settled->report(true); });
+    const auto gone =
+        QObject::connect(loader, &QObject::destroyed, [settled] { settled->report(false); });
+    co_await *settled;
+    QObject::disconnect(shown);
+    QObject::disconnect(gone);
+}
+
+} // namespace
+
+QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure)
+{
+    return writeMayBeRecorded(failure) ? l.managerMaybeRecorded() : accountingError(l, failure);
+}
+
+ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
+                         std::function<QList<QWidget*>()> held, ManagerLoaderBase* loader)
+    : QObject(screen), m_screen(screen), m_providers(providers), m_held(std::move(held)),
+      m_startOver()
+{
+    ClickThroughGuard::install();
+    setLoader(loader);
+}
+
+void ScreenWrite::setLoader(ManagerLoaderBase* loader)
+{
+    if (!loader) {
+        m_startOver = nullptr;
+        return;
+    }
+    m_startOver = [shown = QPointer(loader)]() -> ManagerLoaderBase* {
+        if (shown)
+            shown->restart();
+        return shown;
+    };
+}
+
+void ScreenWrite::setStartOver(std::function<ManagerLoaderBase*()> startOver)
+{
+    m_startOver = std::move(startOver);
+}
+
+const std::string& ScreenWrite::key()
+{
+    if (m_key.empty())
+        m_key = newRequestKey();
+    return m_key;
+}
+
+void ScreenWrite::hold()
+{
+    m_running = true;
+    m_disabled.clear();
+    m_focused = nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* control : m_held ? m_held() : QList<QWidget*>()) {
+        if (!control || !control->isEnabled())
+            continue;
+        // Let go of the focus first: a disabled widget would hand it to the next one, and a
+        // scroll area around them would scroll to that one.
+        if (focus && (focus == control || control->isAncestorOf(focus))) {
+            m_focused = focus;
+            focus->clearFocus();
+            m_focusLeftTo = QApplication::focusWidget();
+        }
+        control->setEnabled(false);
+        m_disabled.append(control);
+    }
+}
+
+void ScreenWrite::release()
+{
+    m_running = false;
+    for (const QPointer<QWidget>& control : std::exchange(m_disabled, {}))
+        if (control)
+            control->setEnabled(true);
+    // The focus comes back where it was when nothing else took it meanwhile, or when the window
+    // has none (a dialog that asked first handed it back to a control still disabled).
+    if (!m_focused || !m_focused->isEnabled())
+        return;
+    if (QApplication::focusWidget() == m_focusLeftTo.data() || !m_focused->window()->focusWidget())
+        m_focused->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<bool> ScreenWrite::run(Write write)
+{
+    if (m_running)
+        co_return false;
+    hold();
+    // Held from here, in the same turn as the press: a second press finds every control
+    // disabled. The rest runs in a frame that outlives this object.
+    co_return co_await runHeld(QPointer(this), std::move(write));
+}
+
+QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
+{
+    struct Release {
+        QPointer<ScreenWrite> write;
+        ~Release()
+        {
+            if (write)
+                write->release();
+        }
+    } const release{self};
+    if (write.first) {
+        bool goOn = false;
+        std::exception_ptr unasked;
+        try {
+            goOn = co_await write.first();
+        } catch (...) {
+            unasked = std::current_exception();
+        }
+        if (!self || !self->m_screen)
+            co_return false;
+        if (unasked) {
+            const QString text = accountingError(AppLocalizations::of(self->m_screen), unasked);
+            if (write.tell)
+                write.tell(text);
+            else
+                SnackBar::of(self->m_screen)->showMessage(text);
+        }
+        if (!goOn || unasked)
+            co_return false;
+    }
+    Providers& providers = self->m_providers;
+    const std::string key = self->key();
+    std::exception_ptr failure;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        co_await write.call(api->withWriteKey(key));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->m_screen)
+        co_return false;
+    QWidget* screen = self->m_screen;
+    const AppLocalizations l = AppLocalizations::of(screen);
+    const bool uncertain = failure && writeMayBeRecorded(failure);
+    if (failure) {
+        const QString text = writeFailureText(l, failure);
+        if (write.tell)
+            write.tell(text);
+        else
+            SnackBar::of(screen)->showMessage(text);
+        // A definite refusal leaves the screen as it is, for another try; a lost answer shows
+        // what the server holds now.
+        if (!uncertain)
+            co_return false;
+    } else {
+        self->m_key.clear();
+        if (!write.done.isEmpty())
+            SnackBar::of(screen)->showMessage(write.done);
+        if (write.succeeded)
+            write.succeeded();
+    }
+    if (self && self->m_startOver && (failure || write.reloadOnSuccess))
+        co_await settledOrGone(self->m_startOver());
+    co_return !failure && self && self->m_screen;
+}
+
+} // namespace pos::app

@@ -1,0 +1,42 @@
+// The second click of a double click belongs to the control it was aimed at. When the first
+// click makes something appear or come back enabled in its place (a dialog, the next step's
+// button, a page loaded again, the same button once its write is done), the second would press
+// that instead: a receipt's "New sale" after "Complete sale", "Start preparing" after "Accept",
+// a question dismissed as soon as it opened.
+#pragma once
+
+#include <QObject>
+#include <QSet>
+
+namespace pos::app {
+
+// One filter for the whole application: a press that comes within the platform's double-click
+// interval (QApplication::doubleClickInterval(), measured between the presses' own times) of
+// the press before it is ignored, with its release and double click, when the widget it lands
+// on, or a widget around it, was shown or enabled since that press. Presses on what stood there
+// all along (a row double-clicked, a word selected in a field) go through.
+class ClickThroughGuard : public QObject {
+    Q_OBJECT
+public:
+    // Installs the filter once; later calls do nothing. Needs the application object.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ClickThroughGuard(QObject* parent);
+    // Whether the press `event` on `watched` is the second click landing on something new.
+    bool landsOnNew(QObject* watched, const QEvent* event) const;
+
+    bool m_hadPress = false;
+    quint64 m_lastPressTime = 0;
+    const QEvent* m_lastPress = nullptr;
+    bool m_lastIgnored = false;
+    // Ignoring the rest of an ignored press: its double click and its release.
+    bool m_ignoringButtons = false;
+    // What was shown or enabled since the last press; only compared, never used.
+    QSet<const QObject*> m_fresh;
+};
+
+} // namespace pos::app

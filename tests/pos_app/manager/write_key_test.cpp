@@ -1,0 +1,104 @@
+// Keyed writes on loopback: every kind of write carries a key of its own content, a second send
+// of the same content is answered by the server as the first without being handled again, and
+// the same key with other content is refused.
+#include "pos_app/manager/manager_api.h"
+#include "pos_app/api/api_exception.h"
+#include "tests/pos_app/manager/signed_in_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class WriteKeyTest : public SignedInManager {
+protected:
+    WriteKeyTest()
+    {
+        for (const char* method : {"POST", "PUT", "PATCH", "DELETE"})
+            server.on(method, QStringLiteral("kit/things*"), [this](const RecordedRequest&) {
+                ++handled;
+                return FakeAnswer::json(200, {{"data", {{"n", handled}}}});
+            });
+    }
+    std::optional<QByteArray> lastKey() const
+    {
+        return server.requests().back().header("Idempotency-Key");
+    }
+
+    int handled = 0;
+    app::ManagerApi keyed = api.withWriteKey("01key");
+};
+
+TEST_F(WriteKeyTest, EveryWriteCarriesAKeyOfItsOwnContentAndReadsCarryNone)
+{
+    const QString path = QStringLiteral("kit/things");
+    const Json body = {{"name", "Tea"}};
+    awaitTask(keyed.postJson(path, body));
+    const auto post = lastKey();
+    awaitTask(keyed.putJson(path, body));
+    const auto put = lastKey();
+    awaitTask(keyed.patchJson(path, body));
+    const auto patch = lastKey();
+    awaitTask(keyed.deleteJson(path));
+    const auto deleted = lastKey();
+    awaitTask(keyed.uploadFile(path + QStringLiteral("/image"), "bytes", QStringLiteral("image"),
+                               QStringLiteral("a.png")));
+    const auto upload = lastKey();
+    awaitTask(keyed.postJson(path, Json{{"name", "Honey"}}));
+    const auto other = lastKey();
+    for (const auto& key : {post, put, patch, deleted, upload, other}) {
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->startsWith("01key.")) << key->toStdString();
+    }
+    const std::set<QByteArray> distinct{*post, *put, *patch, *deleted, *upload, *other};
+    EXPECT_EQ(distinct.size(), 6u) << "each request of a write has its own";
+    EXPECT_EQ(handled, 6);
+
+    server.on("GET", path,
+              [](const RecordedRequest&) { return FakeAnswer::json(200, Json::object()); });
+    awaitTask(keyed.getJson(path));
+    EXPECT_FALSE(lastKey());
+    awaitTask(api.postJson(path, body));
+    EXPECT_FALSE(lastKey()) << "a client without a key sends none";
+}
+
+TEST_F(WriteKeyTest, TheSameContentAgainIsAnsweredAsTheFirstAndOtherContentUnderItsKeyIsRefused)
+{
+    const QString path = QStringLiteral("kit/things");
+    const Json first = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
+    const Json again = awaitTask(api.withWriteKey("01key").postJson(path, Json{{"name", "Tea"}}));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(handled, 1) << "recorded once";
+
+    // The same key sent by hand with another body: the server's refusal of a reused key.
+    const auto key = lastKey();
+    ASSERT_TRUE(key);
+    const auto refused = failureOf(api.postJson(path, Json{{"name", "Honey"}}, key->toStdString()));
+    EXPECT_EQ(refused.status(), 422);
+    EXPECT_EQ(refused.code(), "idempotency_conflict");
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(WriteKeyTest, AWriteRecordedWhoseAnswerWasLostIsAnsweredWhenSentAgain)
+{
+    const QString path = QStringLiteral("kit/things");
+    server.http().afterHandling(FakeAnswer::drop(), "POST", path);
+    // The HTTP layer may send it again by itself on a new connection; either way it is handled
+    // once, and a send after a failure gets the first answer.
+    Json answer;
+    try {
+        answer = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
+    } catch (const app::ApiException& lost) {
+        EXPECT_EQ(lost.kind(), app::ApiErrorKind::network);
+        answer = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
+    }
+    EXPECT_EQ(answer["data"]["n"], 1) << "the first answer, not a second write";
+    EXPECT_EQ(handled, 1);
+}
+
+} // namespace
+} // namespace pos::test

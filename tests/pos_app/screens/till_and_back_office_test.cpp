@@ -1,0 +1,206 @@
+// One thing followed from the till to the back office and back, over the demo business whole: a
+// real till paired with it and synced, and the back office read as its people read it.
+#include "pos_app/pos/catalog.h"
+#include "pos_app/screens/back_office/manager/manager_area_screen.h"
+#include "pos_app/state/await_provider.h"
+#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/state/staff_session.h"
+#include "pos_app/ui/page_stack.h"
+#include "tests/pos_app/screens/screen_fixture.h"
+#include "tests/support/demo_business.h"
+#include "tests/support/demo_corner_pharmacy.h"
+#include "tests/support/fake_whole_business.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using core::Decimal;
+
+class TillAndBackOfficeTest : public StateTest {
+protected:
+    // 2023-11-14 22:13:20 UTC, on the till's clock and the server's alike.
+    static constexpr std::int64_t now = 1'700'000'000'000;
+
+    TillAndBackOfficeTest()
+    {
+        clocks.wallMs = now;
+        business().serverTimeMs = now;
+        seedCornerPharmacy(whole);
+        pair();
+        syncNow();
+    }
+    // Before the business goes: a request still on its way must not reach its routes.
+    void TearDown() override { server.stopAnswering(); }
+
+    std::string memberId(const std::string& email) const
+    {
+        for (const Json& member : whole.backOffice.team)
+            if (member.value("email", "") == email)
+                return member.value("id", "");
+        throw std::logic_error("no team member " + email);
+    }
+    app::StaffMember tillMember(const std::string& id)
+    {
+        for (const app::StaffMember& member : settled(app::staffMembersProvider))
+            if (member.id() == id)
+                return member;
+        throw std::logic_error("no staff member " + id + " on the till");
+    }
+    bool onTill(const std::string& id)
+    {
+        const auto& staff = settled(app::staffMembersProvider);
+        return std::ranges::any_of(staff, [&](const auto& member) { return member.id() == id; });
+    }
+
+    // The till's back-office client, signed in as the demo person of `email`.
+    const app::ManagerApi& backOfficeAs(const std::string& email)
+    {
+        std::optional<std::string> code;
+        for (const FakeManager& manager : whole.backOffice.managers)
+            if (manager.email == email)
+                code = manager.twoFactorCode;
+        const auto api = awaitTask(app::awaitData(providers, app::managerApiProvider));
+        const app::ManagerToken token =
+            awaitTask(api->signIn({"corner", code, "Till", email, demoPassword}));
+        providers.notifier(app::managerSessionProvider).adopt("corner", token.token, token.user);
+        QCoreApplication::processEvents();
+        m_api = api;
+        return *m_api;
+    }
+
+    app::Shift openShiftOf(const std::string& staffId)
+    {
+        return awaitTask(services().records().startShift(0, staffId));
+    }
+    core::CartItem scanned(const std::string& code)
+    {
+        const auto line = awaitTask(app::Catalog(db()).byBarcode(code));
+        if (!line)
+            throw std::logic_error("no item of barcode " + code);
+        return *line;
+    }
+
+    FakeWholeBusiness whole{server};
+    EnglishLocale locale;
+
+private:
+    std::shared_ptr<const app::ManagerApi> m_api;
+};
+
+TEST_F(TillAndBackOfficeTest, TwoItemsSoldByBarcodeShowInTodayAndTheStockFalls)
+{
+    const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
+    const std::string seller = memberId("owner@corner.test");
+    const core::Cart cart{{scanned(demoBarcodes()[0].code), scanned(demoBarcodes()[4].code)}};
+    const std::int64_t total = cart.price(Decimal::fromInt(0)).total;
+    const auto stockOf = [&](const core::CartItem& line) {
+        Json* product = nullptr;
+        whole.catalogue.variantById(line.variantId(), &product);
+        const app::ProductInfo info = awaitTask(owner.product(product->value("id", "")));
+        for (const app::VariantInfo& variant : info.variants)
+            if (variant.id == line.variantId())
+                return variant.stock.value().at("loc-1");
+        throw std::logic_error("no variant " + line.variantId());
+    };
+    std::vector<Decimal> before;
+    for (const core::CartItem& line : cart.items)
+        before.push_back(stockOf(line));
+    const app::TodayReport was = awaitTask(owner.today());
+
+    awaitTask(services().records().completeSale({.cart = cart,
+                                                 .payments = {core::Payment{"card", total}},
+                                                 .shift = openShiftOf(seller),
+                                                 .staffId = seller}));
+    syncNow();
+
+    const app::TodayReport is = awaitTask(owner.today());
+    EXPECT_EQ(is.today.sales, was.today.sales + 1);
+    EXPECT_EQ(is.today.net, was.today.net + total);
+    for (std::size_t i = 0; i < cart.items.size(); ++i)
+        EXPECT_EQ(stockOf(cart.items[i]), before[i].add(Decimal::fromInt(-1), 3))
+            << cart.items[i].variantId();
+}
+
+TEST_F(TillAndBackOfficeTest, ACashierSuspendedInTheTeamIsRefusedHerPinAfterTheNextStaffPull)
+{
+    const std::string lena = memberId("lena@corner.test");
+    const app::StaffMember member = tillMember(lena);
+    auto& session = providers.notifier(app::staffSessionProvider);
+    awaitTask(session.signIn(member, "3333"));
+    ASSERT_TRUE(providers.read(app::staffSessionProvider));
+    session.signOut();
+
+    awaitTask(backOfficeAs("owner@corner.test").suspendTeamMember(lena, "Till short"));
+    syncNow();
+
+    EXPECT_FALSE(onTill(lena)) << "off the \"Who is selling?\" list";
+    EXPECT_ANY_THROW(awaitTask(session.signIn(member, "3333")));
+    EXPECT_FALSE(providers.read(app::staffSessionProvider));
+}
+
+TEST_F(TillAndBackOfficeTest, AHeldSaleSurvivesTheNextSync)
+{
+    const std::string seller = memberId("lena@corner.test");
+    awaitTask(services().records().holdCart({.cart = core::Cart{{scanned(demoBarcodes()[0].code)}},
+                                             .label = "Blue coat",
+                                             .shift = openShiftOf(seller),
+                                             .staffId = seller,
+                                             .staffName = "Lena Ortiz"}));
+    const auto held = [this] { return settled(app::heldSalesProvider); };
+    ASSERT_EQ(held().size(), 1u);
+
+    syncNow(); // sends it
+    syncNow(); // pulls the held sales the server lists
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_EQ(held()[0].label(), "Blue coat");
+    EXPECT_EQ(whole.heldSales.size(), 1u);
+}
+
+// The clerk signs in through the form as anyone would; her home has the stock rows only, and the
+// server refuses her what the hidden rows would have asked for.
+TEST_F(TillAndBackOfficeTest, AStockClerksManagerToolsOfferNoTodayNorAccountingAndTheServerRefuses)
+{
+    ScreenWindow window{{900, 700}};
+    auto* stack = window.hold(new app::PageStack(new QWidget));
+    stack->push(new app::ManagerAreaScreen(providers));
+    QCoreApplication::processEvents();
+    window.find<QLineEdit>(QStringLiteral("manager-business"))->setText(QStringLiteral("corner"));
+    window.find<QLineEdit>(QStringLiteral("manager-email"))
+        ->setText(QStringLiteral("stock@corner.test"));
+    window.find<QLineEdit>(QStringLiteral("manager-password"))
+        ->setText(QString::fromLatin1(demoPassword));
+    window.click(QStringLiteral("manager-sign-in-button"));
+    processEventsUntil([&] { return window.shown(QStringLiteral("manager-home")); });
+    ASSERT_TRUE(window.shown(QStringLiteral("manager-home")));
+
+    EXPECT_TRUE(window.shown(QStringLiteral("manager-products")));
+    EXPECT_TRUE(window.shown(QStringLiteral("manager-receive")));
+    EXPECT_FALSE(window.shown(QStringLiteral("manager-today")));
+    EXPECT_FALSE(window.shown(QStringLiteral("manager-accounting")));
+
+    const auto api = awaitTask(app::awaitData(providers, app::managerApiProvider));
+    for (const QString& path :
+         {QStringLiteral("reports/today"), QStringLiteral("accounting/journals")}) {
+        try {
+            awaitTask(api->getJson(path));
+            ADD_FAILURE() << "served " << path.toStdString();
+        } catch (const app::ApiException& refused) {
+            EXPECT_EQ(refused.status(), 403) << path.toStdString();
+            EXPECT_EQ(refused.code(), "forbidden") << path.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace pos::test
