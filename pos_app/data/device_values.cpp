@@ -7,6 +7,10 @@
 #include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlcipher/sqlite3.h>
+
+#include <functional>
+#include <map>
 
 namespace pos::app {
 namespace {
@@ -16,6 +20,33 @@ const DeviceValuesTable deviceValues;
 Expr hasKey(std::string_view key)
 {
     return deviceValues.key() == std::string(key);
+}
+
+// The writes through a connection to each key, kept on the connection (SQLite's client data) and
+// destroyed with it.
+using KeyWrites = std::map<std::string, std::uint64_t, std::less<>>;
+constexpr const char* keyWritesName = "device-value-writes";
+
+KeyWrites& keyWritesOf(SqliteConnection& connection)
+{
+    if (void* kept = sqlite3_get_clientdata(connection.handle(), keyWritesName))
+        return *static_cast<KeyWrites*>(kept);
+    auto* made = new KeyWrites;
+    if (sqlite3_set_clientdata(connection.handle(), keyWritesName, made, [](void* kept) {
+            delete static_cast<KeyWrites*>(kept);
+        }) != SQLITE_OK)
+        throw SqliteError(SQLITE_NOMEM, "Could not count the device values written.");
+    return *made;
+}
+
+void countWrite(SqliteConnection& connection, std::string_view key)
+{
+    KeyWrites& writes = keyWritesOf(connection);
+    const auto kept = writes.find(key);
+    if (kept != writes.end())
+        ++kept->second;
+    else
+        writes.emplace(std::string(key), 1);
 }
 
 } // namespace
@@ -52,6 +83,7 @@ void DeviceValueAccess::setValue(SqliteConnection& connection, std::string_view 
 {
     auto statement = connection.prepare("INSERT INTO device_values (key, value) VALUES (?, ?) "
                                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    countWrite(connection, key);
     runWith(statement, key, text);
 }
 
@@ -67,7 +99,15 @@ void DeviceValueAccess::setJson(SqliteConnection& connection, std::string_view k
 
 void DeviceValueAccess::removeValue(SqliteConnection& connection, std::string_view key)
 {
+    countWrite(connection, key);
     deleteFrom(connection, deviceValues).where(hasKey(key)).go();
+}
+
+std::uint64_t DeviceValueAccess::writesTo(SqliteConnection& connection, std::string_view key)
+{
+    const KeyWrites& writes = keyWritesOf(connection);
+    const auto kept = writes.find(key);
+    return kept == writes.end() ? 0 : kept->second;
 }
 
 QCoro::Task<std::optional<std::string>> DeviceValueAccess::value(AppDatabase& database,

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ struct DeviceValueAccess {
     static void setJson(SqliteConnection& connection, std::string_view key, const Json& value);
     // Deletes the row; an absent key is no error.
     static void removeValue(SqliteConnection& connection, std::string_view key);
+    // The writes and removals of the key through the connection so far, committed or rolled
+    // back (a count never goes down): while it and PRAGMA data_version (the commits of other
+    // connections) stay the same, the stored value is what it was.
+    static std::uint64_t writesTo(SqliteConnection& connection, std::string_view key);
 
     // The same, each as its own statement on the database's worker.
     static QCoro::Task<std::optional<std::string>> value(AppDatabase& database, std::string key);

@@ -182,6 +182,7 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
     std::optional<std::string> nextPage;
     std::vector<PullPage> unwritten;
     std::size_t unwrittenRows = 0;
+    std::size_t unwrittenBytes = 0;
     std::exception_ptr failure;
     do {
         std::optional<ApiTexts> query = pageQuery(pages.token());
@@ -191,14 +192,16 @@ QCoro::Task<> DeviceService::pullStream(const ApiClient& server, const ApiTexts&
             PullPage page = PullPage::of(co_await server.get(path, headers, query));
             nextPage = page.nextPage;
             unwrittenRows += page.rows.size();
+            unwrittenBytes += page.rows.dump().size();
             unwritten.push_back(std::move(page));
         } catch (...) {
             failure = std::current_exception();
             break;
         }
-        if (unwrittenRows >= rowsPerTransaction) {
+        if (unwrittenRows >= rowsPerTransaction || unwrittenBytes >= bytesPerTransaction) {
             co_await storePages(stream, std::exchange(unwritten, {}));
             unwrittenRows = 0;
+            unwrittenBytes = 0;
         }
     } while (pages.follow(nextPage));
     // The pages read before a failed one are kept, as when each page was written on its own.

@@ -79,9 +79,10 @@ private:
     QCoro::Task<Json> allRows(const ApiClient& client, const ApiTexts& headers,
                               const QString& path);
     // Pages are stored a few together, in one transaction of at least rowsPerTransaction rows
-    // (but the last): each commit waits for the disk, and a first sync of 100,000 variants is
-    // thousands of pages.
+    // or bytesPerTransaction of their JSON text (but the last): each commit waits for the disk,
+    // and a first sync of 100,000 variants is thousands of pages.
     static constexpr std::size_t rowsPerTransaction = 1'000;
+    static constexpr std::size_t bytesPerTransaction = std::size_t{4} << 20;
     QCoro::Task<> pullStream(const ApiClient& client, const ApiTexts& headers,
                              std::string_view stream);
     QCoro::Task<> storePages(std::string_view stream, std::vector<PullPage> pages);

@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/pos/catalog_kept_answers.h"
 #include "pos_app/pos/decoded_texts.h"
 #include "pos_app/pos/pharmacy_choice.h"
 #include "pos_app/pos/pharmacy_text.h"
@@ -12,6 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
 
 namespace pos::app {
 
@@ -46,10 +52,39 @@ bool switchOn(SqliteConnection& connection)
     return stored && stored->is_object() && stored->value("enabled", Json()) == Json(true);
 }
 
+// A value decoded from device values, kept on the connection while none of its keys is written
+// through it and no other connection commits: every scan and sale of a pharmacy checks the
+// catalogue and the denylist, and a store's batches make a long text to read each time.
+template <class T>
+std::shared_ptr<const T> keptOnConnection(SqliteConnection& connection, const char* name,
+                                          std::initializer_list<std::string_view> keys,
+                                          const std::function<std::shared_ptr<const T>()>& read)
+{
+    struct Kept {
+        std::int64_t othersCommits = -1;
+        std::uint64_t ownWrites = 0;
+        std::shared_ptr<const T> value;
+    };
+    auto* kept = static_cast<Kept*>(keptOn(connection, name));
+    if (!kept) {
+        kept = new Kept;
+        keepOn(connection, name, kept, [](void* made) { delete static_cast<Kept*>(made); });
+    }
+    const std::int64_t othersCommits = connection.firstInt64("PRAGMA data_version");
+    std::uint64_t ownWrites = 0;
+    for (const std::string_view key : keys)
+        ownWrites += DeviceValueAccess::writesTo(connection, key);
+    if (!kept->value || kept->othersCommits != othersCommits || kept->ownWrites != ownWrites) {
+        kept->value = read();
+        kept->othersCommits = othersCommits;
+        kept->ownWrites = ownWrites;
+    }
+    return kept->value;
+}
+
 // The catalogue and the denylist are decoded from their stored texts, again only when a text
-// changes: every sale of a pharmacy checks them, and a store's batches make a long text. Each
-// is a function of its texts alone, so one memo serves every till of the process.
-StoredCatalog readCatalog(SqliteConnection& connection)
+// changes. Each is a function of its texts alone, so one memo serves every till of the process.
+StoredCatalog decodedCatalog(SqliteConnection& connection)
 {
     static DecodedTexts<std::optional<PharmacyCatalog>> decoded;
     return decoded.of(
@@ -67,7 +102,7 @@ StoredCatalog readCatalog(SqliteConnection& connection)
         });
 }
 
-StoredDenylist readDenylist(SqliteConnection& connection)
+StoredDenylist decodedDenylist(SqliteConnection& connection)
 {
     static DecodedTexts<std::optional<Denylist>> decoded;
     return decoded.of({DeviceValueAccess::value(connection, DeviceKeys::rvDenylist)},
@@ -75,6 +110,20 @@ StoredDenylist readDenylist(SqliteConnection& connection)
                           const auto stored = DeviceValueAccess::decoded(texts[0]);
                           return stored ? Denylist::fromStored(*stored) : std::nullopt;
                       });
+}
+
+StoredCatalog readCatalog(SqliteConnection& connection)
+{
+    return keptOnConnection<std::optional<PharmacyCatalog>>(
+        connection, "pharmacy-catalog", {DeviceKeys::rvCatalog, DeviceKeys::location},
+        [&] { return decodedCatalog(connection); });
+}
+
+StoredDenylist readDenylist(SqliteConnection& connection)
+{
+    return keptOnConnection<std::optional<Denylist>>(connection, "pharmacy-denylist",
+                                                     {DeviceKeys::rvDenylist},
+                                                     [&] { return decodedDenylist(connection); });
 }
 
 StoredCatalog requiredCatalog(SqliteConnection& connection)

@@ -37,8 +37,9 @@ using LotUse = std::map<std::string, core::Decimal>;
 
 // The pharmacy rules of the till over the pulled medicine data. Every refusal is a
 // core::RuleViolation with a pharmacy reason code; with the pharmacy switch off every check
-// passes without reading anything else. Keeps no state: every call reads the stored values
-// (decoding the catalogue and the denylist again only when their stored texts have changed).
+// passes without reading anything else. Keeps no state of its own: every call reads the stored
+// values, the catalogue and the denylist read again only after a write of them through the
+// connection or a commit of another connection, and decoded again only when their texts changed.
 //
 // The checks that run inside a sale's transaction take the open connection and the trusted
 // time, which the caller reads before the transaction (the clock lives on the owning thread).

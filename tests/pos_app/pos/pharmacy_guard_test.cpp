@@ -295,6 +295,36 @@ TEST_F(PharmacyGuardTest, ConsumeLowersBatchesAndStopsAtZero)
     EXPECT_EQ(storedText("rv.catalog"), before);
 }
 
+// The catalogue is read again only after it changed, and never kept past a change: a write
+// through the guard's own connection (also one rolled back), and a commit of another connection
+// that writes the table with plain SQL, are each seen at the next read.
+TEST_F(PharmacyGuardTest, TheCatalogueIsReadAgainAfterEveryKindOfChange)
+{
+    const auto lots = [this] { return test::awaitTask(guard.catalog())->lots.size(); };
+    const std::size_t stored = lots();
+    ASSERT_GT(stored, 1u);
+    const auto withLots = [](std::size_t count) {
+        Json data = catalogData();
+        data["lots"].erase(data["lots"].begin() + static_cast<std::ptrdiff_t>(count),
+                           data["lots"].end());
+        return Json{{"data", data}}.dump();
+    };
+    change([&](SqliteConnection& c) { pos::test::storeDeviceText(c, "rv.catalog", withLots(1)); });
+    EXPECT_EQ(lots(), 1u) << "written through the same connection";
+
+    EXPECT_THROW(write([&](SqliteConnection& c) {
+                     pos::test::storeDeviceText(c, "rv.catalog", withLots(0));
+                     throw std::runtime_error("rolled back");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(lots(), 1u) << "a rolled-back write keeps the stored catalogue";
+
+    SqliteConnection other = test::openRaw(folder().file());
+    auto update = other.prepare("UPDATE device_values SET value = ? WHERE key = 'rv.catalog'");
+    update.bind(1, withLots(stored)).step();
+    EXPECT_EQ(lots(), stored) << "written by another connection";
+}
+
 // Reading a stored value copies parts of it, once per level of nesting: a damaged one fails to
 // read instead of overflowing the stack.
 TEST_F(PharmacyGuardTest, StoredCatalogNestedTooDeepFailsToRead)
