@@ -26,7 +26,8 @@ DeviceDetail DeviceDetail::fromJson(const nlohmann::ordered_json& row)
     DeviceDetail device;
     device.id = pulled::text(row, "id");
     device.name = server_object::textOrEmpty(row, "name");
-    device.statusText = pulled::optionalText(row, "status").value_or("active");
+    const auto& status = pulled::member(row, "status");
+    device.statusText = status.is_null() ? std::string("active") : textForm(status);
     device.status = statusOf(device.statusText);
     for (const char* key : {"platform", "model", "os_version", "app_version"})
         if (auto text = server_object::textIfAny(row, key))

@@ -17,7 +17,7 @@ struct DeviceDetail {
     std::string id;
     std::string name;               // empty when the server has none
     Status status = Status::active; // "active" when the server says none
-    std::string statusText;         // as sent
+    std::string statusText;         // as sent, in its text form
     // "platform", "model", "os_version" and "app_version" that are texts, in that order.
     std::vector<std::string> platform;
     std::optional<std::string> lastSeenAt; // the server's time text, none when absent
