@@ -75,7 +75,7 @@ std::string barcodeOf(int i, int v)
     return std::to_string(6'000'000'000'000 + i * 10 + v);
 }
 
-void seedLargeCatalog(AppDatabase& db)
+std::map<std::string, Json> largeCatalogStreams(int products)
 {
     std::mt19937 random(20261217);
     Json taxes = Json::array(
@@ -83,19 +83,19 @@ void seedLargeCatalog(AppDatabase& db)
     Json categories = Json::array();
     for (const char* form : forms)
         categories.push_back(t::CategoryRow{form, form}.toJson());
-    Json products = Json::array(), variants = Json::array(), barcodes = Json::array(),
+    Json productRows = Json::array(), variants = Json::array(), barcodes = Json::array(),
          stock = Json::array();
-    for (int i = 0; i < productCount(); ++i) {
+    for (int i = 0; i < products; ++i) {
         const char* form = forms[random() % forms.size()];
         const std::string name = brand(static_cast<int>(random() % 400)) + " " +
             ingredients[random() % ingredients.size()] + " " +
             strengths[random() % strengths.size()] + " " + form;
-        products.push_back(t::ProductRow{.id = productId(i),
-                                         .name = name,
-                                         .categoryId = form,
-                                         .taxId = i % 3 ? "vat" : "zero",
-                                         .isActive = i % 50 != 0}
-                               .toJson());
+        productRows.push_back(t::ProductRow{.id = productId(i),
+                                            .name = name,
+                                            .categoryId = form,
+                                            .taxId = i % 3 ? "vat" : "zero",
+                                            .isActive = i % 50 != 0}
+                                  .toJson());
         for (int v = 0; v < variantsPerProduct; ++v) {
             variants.push_back(
                 t::VariantRow{.id = variantId(i, v),
@@ -111,13 +111,19 @@ void seedLargeCatalog(AppDatabase& db)
                 t::StockRow{variantId(i, v), std::to_string(random() % 500) + ".000"}.toJson());
         }
     }
+    return {{"taxes", std::move(taxes)},          {"categories", std::move(categories)},
+            {"products", std::move(productRows)}, {"variants", std::move(variants)},
+            {"barcodes", std::move(barcodes)},    {"stock_levels", std::move(stock)}};
+}
+
+void seedLargeCatalog(AppDatabase& db)
+{
+    const std::map<std::string, Json> streams = largeCatalogStreams(productCount());
     pos::test::awaitTask(db.transaction([&](SqliteConnection& c) {
-        t::writeCatalogRows(c, "taxes", taxes);
-        t::writeCatalogRows(c, "categories", categories);
-        t::writeCatalogRows(c, "products", products);
-        t::writeCatalogRows(c, "variants", variants);
-        t::writeCatalogRows(c, "barcodes", barcodes);
-        t::writeCatalogRows(c, "stock_levels", stock);
+        // In the order the pull stores them: a variant after its product.
+        for (const char* stream :
+             {"taxes", "categories", "products", "variants", "barcodes", "stock_levels"})
+            t::writeCatalogRows(c, stream, streams.at(stream));
     }));
 }
 

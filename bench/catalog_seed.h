@@ -4,6 +4,9 @@
 // every variant with a barcode and a stock row, in eight categories named after the forms.
 #pragma once
 
+#include "pos_core/json.h"
+
+#include <map>
 #include <string>
 
 namespace pos::app {
@@ -18,6 +21,9 @@ int productCount();
 // A product in the middle of the catalogue, active, at every seed size.
 int sampleProduct();
 
+// The catalogue as the server's pull streams hold it (taxes, categories, products, variants,
+// barcodes, stock levels), of `products` products with four variants each.
+std::map<std::string, Json> largeCatalogStreams(int products);
 // Writes the catalogue into `db`, beside what it already holds.
 void seedLargeCatalog(app::AppDatabase& db);
 // Variant `v` (0 to 3) of product `i` (0 to productCount() - 1), and its barcode (13 digits).

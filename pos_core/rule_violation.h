@@ -51,6 +51,7 @@ inline constexpr std::string_view quotationExpired = "quotation_expired";
 inline constexpr std::string_view tillBlocked = "till_blocked";
 inline constexpr std::string_view offlineLimitReached = "offline_limit_reached";
 inline constexpr std::string_view clockSuspect = "clock_suspect";
+inline constexpr std::string_view currencyUnreadable = "currency_unreadable";
 inline constexpr std::string_view pharmacyDataMissing = "pharmacy_data_missing";
 inline constexpr std::string_view pharmacyClockUntrusted = "pharmacy_clock_untrusted";
 inline constexpr std::string_view denylistStale = "denylist_stale";
@@ -84,6 +85,7 @@ inline constexpr std::array all = {validationFailed,
                                    tillBlocked,
                                    offlineLimitReached,
                                    clockSuspect,
+                                   currencyUnreadable,
                                    pharmacyDataMissing,
                                    pharmacyClockUntrusted,
                                    denylistStale,

@@ -109,24 +109,36 @@ EncodedDocument EscPosEncoder::encode(const ReceiptDocument& document) const
 {
     const int chars = m_paper.charsPerLine();
     QByteArray out = initialise + codePage858;
+    qsizetype paperDots = 0;
+    const auto feed = [&](qsizetype lines, int dotsPerLine) {
+        paperDots += lines * dotsPerLine;
+        if (paperDots > longestReceiptDots)
+            throw ReceiptTooLong();
+    };
     for (const ReceiptElement& element : document.elements) {
         if (const auto* text = std::get_if<ReceiptText>(&element)) {
+            const QStringList lines = wrap(text->text, text->large ? chars / 2 : chars);
+            feed(lines.size(), text->large ? 2 * textLineDots : textLineDots);
             appendCommand(out, ESC, 'a', static_cast<int>(text->align));
             appendCommand(out, ESC, 'E', text->bold ? 1 : 0);
             appendCommand(out, GS, '!', text->large ? 0x11 : 0x00);
-            for (const QString& line : wrap(text->text, text->large ? chars / 2 : chars))
+            for (const QString& line : lines)
                 appendLine(out, line);
             appendCommand(out, GS, '!', 0);
             appendCommand(out, ESC, 'E', 0);
             appendCommand(out, ESC, 'a', 0);
         } else if (const auto* columnsElement = std::get_if<ReceiptColumns>(&element)) {
+            const QStringList lines = columns(columnsElement->left, columnsElement->right, chars);
+            feed(lines.size(), textLineDots);
             appendCommand(out, ESC, 'E', columnsElement->bold ? 1 : 0);
-            for (const QString& line : columns(columnsElement->left, columnsElement->right, chars))
+            for (const QString& line : lines)
                 appendLine(out, line);
             appendCommand(out, ESC, 'E', 0);
         } else if (std::holds_alternative<ReceiptRule>(element)) {
+            feed(1, textLineDots);
             out.append(QByteArray(chars, '-')).append(LF);
         } else {
+            feed(1, textLineDots);
             out.append(LF);
         }
     }

@@ -5,6 +5,7 @@
 #include "pos_hardware/encoded_document.h"
 #include "pos_hardware/raster_image.h"
 #include "pos_hardware/receipt_document.h"
+#include "pos_hardware/receipt_length.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,8 @@ public:
 
     PaperWidth paper() const { return m_paper; }
 
-    // Text mode. Never fails on content: what the code page lacks prints as "?".
+    // Text mode. Never fails on content: what the code page lacks prints as "?". Throws
+    // ReceiptTooLong as soon as the lines pass the longest paper, as raster mode does.
     EncodedDocument encode(const ReceiptDocument& document) const;
     // Raster mode, in bands of up to 128 rows. ArgumentError (name "image.width") when the
     // image is wider than the paper.

@@ -5,8 +5,11 @@ messages.tsv holds every key with its parameters and English text; <code>.tsv ho
 language; kept_in_english.tsv lists the texts allowed to equal English. The build fails, naming
 file, line, key and language, on anything a translator can get wrong: a missing or stray key, an
 empty cell, placeholders unlike the parameters, a plural without its "other" form, stray bidi
-controls, a text equal to English that is not kept, or TODO in a language that is not listed as
-unfinished (there TODO shows the English text and the count is printed).
+controls, a text equal to English that is not kept, TODO in a language that is not listed as
+unfinished (there TODO shows the English text and the count is printed), a header comment without
+the Glossary of the concepts a translator must keep to one word each, or two messages of
+shown_together.tsv (a void beside its dialog's dismiss button, the statuses of one list) that read
+alike: the same text, or one the first words of the other.
 
 Usage: generate_l10n.py --tables DIR --out DIR [--unfinished ar,es]
 """
@@ -15,6 +18,7 @@ import argparse
 import os
 import re
 import sys
+import unicodedata
 from dataclasses import dataclass, field
 
 from generated_file import write_if_changed
@@ -23,7 +27,7 @@ PLURAL_FORMS = ("zero", "one", "two", "few", "many", "other")
 # The whole counts of each language's CLDR "one" category where they are finite (Russian's are
 # not: 1, 21, 31 ...). A one form may spell its count only when no count but 1 can reach it.
 ONE_CATEGORY_COUNTS = {"ar": {1}, "en": {1}, "es": {1}, "tr": {1}, "ur": {1}, "zh": set(),
-                       "fr": {0, 1}, "hi": {0, 1}, "pt": {0, 1}}
+                       "fr": {0, 1}, "hi": {0, 1}, "pt": {1}}
 # Forms that only an exact count chooses in every supported language.
 SINGLE_COUNT_FORMS = {"zero", "two"}
 RIGHT_TO_LEFT = {"ar", "ur"}
@@ -33,6 +37,10 @@ ISOLATED_NAMES = ("Rovalen+", "previous-…")
 LRI, PDI = "\u2066", "\u2069"
 BIDI_CONTROLS = set("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069")
 TODO = "TODO"
+# The concepts whose word every table's header names, so a translator keeps one word for each.
+GLOSSARY_CONCEPTS = ("till", "register", "sale", "void", "cancel", "return", "quotation", "stock",
+                     "count", "transfer", "delivery", "supplier", "journal entry", "ledger",
+                     "reconciliation", "period", "expense", "receivables", "payables")
 MAX_PARAMS = 4  # the size of MessageInfo::paramNames
 PARAM_TYPES = ("text", "int")
 CPP_KEYWORDS = set(
@@ -173,6 +181,24 @@ def read_rows(path, columns):
         fail(name, "no header line")
 
 
+def check_glossary(path):
+    """The comment above a table's header names the word chosen for each glossary concept."""
+    name = os.path.basename(path)
+    header = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                break
+            header.append(line[1:].strip())
+    start = next((i for i, line in enumerate(header) if line.startswith("Glossary")), None)
+    if start is None:
+        fail(name, "the comment above the header has no Glossary")
+    glossary = " ".join(header[start:]).casefold()
+    for concept in GLOSSARY_CONCEPTS:
+        if not re.search(r"\b" + re.escape(concept) + r"\b", glossary):
+            fail(name, f"the Glossary does not name the word for {concept!r}")
+
+
 def split_key(where, key_cell):
     key, _, form = key_cell.partition(".")
     if not KEY.match(key) or key in CPP_KEYWORDS or key in RESERVED_KEYS:
@@ -267,6 +293,57 @@ def read_kept(path, languages):
             fail(f"{where}: key {key!r}", "row twice: list every language on one row")
         kept[key] = langs
     return kept
+
+
+def read_shown_together(path, english):
+    """The groups of messages shown side by side: (place, keys)."""
+    groups = []
+    for where, (place, keys_cell) in read_rows(path, ["place", "keys"]):
+        keys = keys_cell.split(",")
+        for key in keys:
+            if key not in english:
+                fail(f"{where}: key {key!r}", "stray key: messages.tsv has no such key")
+        if len(set(keys)) < 2 or len(set(keys)) != len(keys):
+            fail(f"{where}: {place}", "a group names two or more different keys")
+        groups.append((place, keys))
+    return groups
+
+
+def folded_words(text):
+    """The words of a text, case folded, without the punctuation around them (marks inside a word,
+    as Hindi's vowel signs, stay)."""
+    def edge(ch):
+        return unicodedata.category(ch)[0] in "PSZ"
+    words = []
+    for word in text.casefold().split():
+        start, end = 0, len(word)
+        while start < end and edge(word[start]):
+            start += 1
+        while end > start and edge(word[end - 1]):
+            end -= 1
+        if start < end:
+            words.append(word[start:end])
+    return words
+
+
+def read_alike(a, b):
+    """The same words, or one the first words of the other ("Annuler", "Annuler la vente")."""
+    wa, wb = folded_words(a), folded_words(b)
+    shorter = min(len(wa), len(wb))
+    return shorter > 0 and wa[:shorter] == wb[:shorter]
+
+
+def check_shown_together(lang, forms_by_key, groups):
+    """Messages shown beside each other must tell themselves apart: a cashier who means to keep a
+    sale must not press its void because both buttons begin with one word."""
+    for place, keys in groups:
+        cells = [(key, forms_by_key[key]["other"]) for key in keys]
+        cells = [(key, c) for key, c in cells if not c.todo]
+        for i, (key, c) in enumerate(cells):
+            for other_key, other in cells[i + 1 :]:
+                if read_alike(c.text(), other.text()):
+                    fail(other.where,
+                         f"reads like {key!r} ({c.text()!r}): {place} must tell them apart")
 
 
 def one_form_is_single(lang, forms):
@@ -506,6 +583,7 @@ def write_languages(languages):
 
 def generate(tables, out, unfinished):
     english = read_english(os.path.join(tables, "messages.tsv"))
+    check_glossary(os.path.join(tables, "messages.tsv"))
     codes = sorted(
         name[:-4]
         for name in os.listdir(tables)
@@ -522,8 +600,12 @@ def generate(tables, out, unfinished):
     tables_by_lang = {"en": {key: m.forms for key, m in english.items()}}
     for lang in codes:
         tables_by_lang[lang] = read_language(os.path.join(tables, f"{lang}.tsv"), lang, english)
+        check_glossary(os.path.join(tables, f"{lang}.tsv"))
     todo = {lang: check_language(lang, english, tables_by_lang[lang], kept, unfinished)
             for lang in languages}
+    groups = read_shown_together(os.path.join(tables, "shown_together.tsv"), english)
+    for lang in languages:
+        check_shown_together(lang, tables_by_lang[lang], groups)
     if todo["en"]:
         fail("messages.tsv", "English has TODO texts")
 

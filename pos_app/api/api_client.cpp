@@ -190,11 +190,26 @@ ReadBody readBody(const Answer& answer)
     return {std::move(text), std::move(object)};
 }
 
+// The error object of a failed answer. The status alone says what went wrong, so bytes invalid
+// in their charset (or a body too long to read) only cost the object, never the status: a 401
+// or 503 must still sign out or back off.
+std::optional<Json> failureObject(const Answer& answer)
+{
+    if (answer.tooLarge)
+        return std::nullopt;
+    try {
+        return jsonObjectOf(decodeBodyText(answer.body, answer.contentType));
+    } catch (const ResponseDecodingError&) {
+        return std::nullopt;
+    }
+}
+
 Json jsonCallResult(const Answer& answer, const Call& call)
 {
-    ReadBody body = readBody(answer);
     if (!isSuccess(answer.status))
-        throw failedStatus(call, jsonCallKind(answer.status), answer.status, body.object, true);
+        throw failedStatus(call, jsonCallKind(answer.status), answer.status, failureObject(answer),
+                           true);
+    ReadBody body = readBody(answer);
     if (body.object)
         return std::move(*body.object);
     const bool blank = body.text && body.text->trimmed().isEmpty();
@@ -207,23 +222,18 @@ Json jsonCallResult(const Answer& answer, const Call& call)
 // was taken, and the caller must not send the file again.
 Json uploadResult(const Answer& answer, const Call& call)
 {
-    ReadBody body = readBody(answer);
     if (!isSuccess(answer.status))
-        throw failedStatus(call, transferKind(answer.status), answer.status, body.object, true);
+        throw failedStatus(call, transferKind(answer.status), answer.status, failureObject(answer),
+                           true);
+    ReadBody body = readBody(answer);
     return std::move(body.object).value_or(Json::object());
 }
 
 DownloadedFile downloadResult(const Answer& answer, const Call& call)
 {
-    if (answer.status != 200) {
-        std::optional<Json> object;
-        try {
-            object = jsonObjectOf(decodeBodyText(answer.body, answer.contentType));
-        } catch (const ResponseDecodingError&) {
-            // A file body in another charset: the status alone says what went wrong.
-        }
-        throw failedStatus(call, transferKind(answer.status), answer.status, object, false);
-    }
+    if (answer.status != 200)
+        throw failedStatus(call, transferKind(answer.status), answer.status, failureObject(answer),
+                           false);
     return DownloadedFile{answer.body, downloadFileName(answer.contentDisposition)};
 }
 

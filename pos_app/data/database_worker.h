@@ -20,15 +20,19 @@ public:
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
     void post(Job job);
+    // Lets the job that runs end, drops those still posted and stops the thread; jobs posted
+    // later never run. Called for every worker before the process's exit clean-up.
+    void stopForExit();
 
 private:
     void loop();
+    void stop(bool dropPosted);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
-    std::thread m_thread; // last: starts after the queue exists
+    std::thread m_thread; // started by the constructor once the queue exists
 };
 
 } // namespace pos::app

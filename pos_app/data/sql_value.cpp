@@ -43,4 +43,14 @@ std::int64_t SqlTraits<std::int64_t>::fromSql(const SqlValue& value)
     throw std::runtime_error("a NULL value where an integer is required");
 }
 
+DateTime SqlTraits<DateTime>::fromSql(const SqlValue& value)
+{
+    constexpr std::int64_t firstSecond = -62'167'219'200; // 0000-01-01T00:00:00Z
+    constexpr std::int64_t lastSecond = 253'402'300'799;  // 9999-12-31T23:59:59Z
+    const std::int64_t seconds = SqlTraits<std::int64_t>::fromSql(value);
+    if (seconds < firstSecond || seconds > lastSecond)
+        throw std::runtime_error("a time outside the years 0 to 9999: " + std::to_string(seconds));
+    return DateTime(std::chrono::seconds(seconds));
+}
+
 } // namespace pos::app

@@ -62,10 +62,9 @@ struct SqlTraits<DateTime> {
     {
         return std::int64_t{value.time_since_epoch().count() / 1000};
     }
-    static DateTime fromSql(const SqlValue& value)
-    {
-        return DateTime(std::chrono::seconds(SqlTraits<std::int64_t>::fromSql(value)));
-    }
+    // Only the years 0 to 9999, which the text form can write: a second count beyond them
+    // would overflow the milliseconds (and the text's microseconds) of a DateTime.
+    static DateTime fromSql(const SqlValue& value);
     static std::string text(DateTime value) { return formatDateTime(value); }
 };
 

@@ -7,6 +7,7 @@
 #include "pos_app/device/pharmacy_lists.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_app/pos/stored_currency.h"
 #include "pos_core/errors.h"
 #include "pos_core/money.h"
 
@@ -123,12 +124,7 @@ std::int64_t remainingNumbers(SqliteConnection& connection, std::string_view act
 
 std::optional<std::string> unreadableCurrency(const Json& data)
 {
-    try {
-        static_cast<void>(core::MoneyFormat{}.withCurrency(pulled::member(data, "currency")));
-    } catch (const core::TypeError& why) {
-        return why.what();
-    }
-    return std::nullopt;
+    return currencyFault(pulled::member(data, "currency"));
 }
 
 PullNotes storeBootstrap(SqliteConnection& connection, const Json& data)

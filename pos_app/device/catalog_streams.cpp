@@ -4,10 +4,12 @@
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_app/pos/text_trim.h"
 #include "pos_core/decimal.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pos::app {
@@ -18,10 +20,13 @@ namespace {
 enum class Kind {
     requiredText,
     optionalText,
-    price,         // a JSON number in whole minor units, a fraction cut off
-    optionalPrice, // the same, or NULL when missing
-    decimalText,   // the text form of the value sent, a decimal number
-    flag,          // isTruthy
+    price,           // a JSON number in whole minor units, a fraction cut off
+    optionalPrice,   // the same, or NULL when missing
+    decimalText,     // the text form of the value sent, a decimal number
+    percent,         // the same, from 0 to 100: pricing divides by 100 plus an included rate
+    positiveDecimal, // the same, above 0: a pack of no or fewer units sells stock backwards
+    code,            // required text trimmed as a scan is, so the scan finds it
+    flag,            // isTruthy
 };
 
 struct Field {
@@ -39,9 +44,7 @@ const std::vector<Stream>& storedStreams()
 {
     using K = Kind;
     static const std::vector<Stream> all = {
-        {"taxes",
-         "id",
-         {{"id", K::requiredText}, {"name", K::requiredText}, {"rate", K::decimalText}}},
+        {"taxes", "id", {{"id", K::requiredText}, {"name", K::requiredText}, {"rate", K::percent}}},
         {"units",
          "id",
          {{"id", K::requiredText},
@@ -74,14 +77,14 @@ const std::vector<Stream>& storedStreams()
          {{"id", K::requiredText},
           {"variant_id", K::requiredText},
           {"name", K::requiredText},
-          {"quantity", K::decimalText},
+          {"quantity", K::positiveDecimal},
           {"price", K::optionalPrice}}},
         {"barcodes",
          "id",
          {{"id", K::requiredText},
           {"variant_id", K::requiredText},
           {"pack_size_id", K::optionalText},
-          {"code", K::requiredText}}},
+          {"code", K::code}}},
         {"stock_levels",
          "variant_id",
          {{"variant_id", K::requiredText}, {"quantity", K::decimalText}}},
@@ -90,12 +93,34 @@ const std::vector<Stream>& storedStreams()
 }
 
 // The readers compute with these: a text they cannot read would stop every listing.
-std::string decimalText(const Json& row, const char* key)
+std::pair<std::string, core::Decimal> readDecimal(const Json& row, const char* key)
 {
     std::string text = textForm(pulled::member(row, key));
-    if (!core::Decimal::tryParse(text))
+    const auto value = core::Decimal::tryParse(text);
+    if (!value)
         throw BadRow("\"" + std::string(key) + "\" is not a decimal number");
-    return text;
+    return {std::move(text), *value};
+}
+
+std::string decimalText(const Json& row, const char* key)
+{
+    return readDecimal(row, key).first;
+}
+
+std::string percentText(const Json& row, const char* key)
+{
+    auto [text, value] = readDecimal(row, key);
+    if (value.isNegative() || value.compareTo(core::Decimal::fromInt(100)) > 0)
+        throw BadRow("\"" + std::string(key) + "\" is not a percentage from 0 to 100");
+    return std::move(text);
+}
+
+std::string positiveDecimalText(const Json& row, const char* key)
+{
+    auto [text, value] = readDecimal(row, key);
+    if (value.isNegative() || value.isZero())
+        throw BadRow("\"" + std::string(key) + "\" is not above 0");
+    return std::move(text);
 }
 
 void bindField(Statement& statement, int index, const Field& field, const Json& row)
@@ -121,6 +146,15 @@ void bindField(Statement& statement, int index, const Field& field, const Json& 
         return;
     case Kind::decimalText:
         statement.bind(index, decimalText(row, field.key));
+        return;
+    case Kind::percent:
+        statement.bind(index, percentText(row, field.key));
+        return;
+    case Kind::positiveDecimal:
+        statement.bind(index, positiveDecimalText(row, field.key));
+        return;
+    case Kind::code:
+        statement.bind(index, trimmed(pulled::text(row, field.key)));
         return;
     case Kind::flag:
         statement.bind(index, std::int64_t{isTruthy(pulled::member(row, field.key)) ? 1 : 0});

@@ -268,12 +268,15 @@ QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts
     Json rows = Json::array();
     PageTrail pages;
     std::optional<std::string> nextPage;
+    std::size_t bytes = 0;
     do {
         PullPage page = PullPage::of(co_await server.get(path, headers, pageQuery(pages.token())));
+        // The whole list is kept for one merge: what it holds is bounded, not just its pages.
+        bytes = page.rows.dump().size();
         for (Json& row : page.rows)
             rows.push_back(std::move(row));
         nextPage = std::move(page.nextPage);
-    } while (pages.follow(nextPage));
+    } while (pages.follow(nextPage, bytes));
     logCut(pages, path.toStdString());
     co_return rows;
 }

@@ -3,6 +3,7 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
+#include "pos_app/data/sqlite_connection.h"
 #include "pos_core/json_text.h"
 
 #include <set>
@@ -15,20 +16,22 @@ namespace {
 
 const HeldSalesTable heldSales;
 
-// Outbox states in which the server may not yet have the till's own view of a held sale.
-const std::vector<std::string> notTakenStates{"pending", "syncing", "failed", "review", "rejected"};
-
+// The held sales this till changed and the server may not have heard of yet: named by the
+// held-sale outbox records in a state before "synced". A record whose payload does not read
+// names none: the pusher sets it aside as unreadable (and counts it as held), and it must not
+// stop every merge after it.
 std::set<std::string> locallyChangedIds(SqliteConnection& connection)
 {
+    auto records =
+        connection.prepare("SELECT payload FROM outbox WHERE type LIKE 'held_sale.%' "
+                           "AND state IN ('pending', 'syncing', 'failed', 'review', 'rejected')");
     std::set<std::string> ids;
-    const OutboxTable outbox;
-    const auto records =
-        select(connection, outbox)
-            .where(like(outbox.type(), "held_sale.%") && isIn(outbox.state(), notTakenStates))
-            .get();
-    for (const auto& record : records) {
-        const Json payload = core::parseJson(record.payload());
-        ids.insert(pulled::text(payload, "held_sale_id"));
+    while (records.step()) {
+        try {
+            ids.insert(pulled::text(core::parseJson(records.text(0)), "held_sale_id"));
+        } catch (const core::JsonTextError&) {
+        } catch (const core::TypeError&) {
+        }
     }
     return ids;
 }

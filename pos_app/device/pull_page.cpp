@@ -21,12 +21,14 @@ PullPage PullPage::of(Json answer)
     return page;
 }
 
-bool PageTrail::follow(const std::optional<std::string>& nextPage)
+bool PageTrail::follow(const std::optional<std::string>& nextPage, std::size_t keptBytes)
 {
     ++m_pages;
+    m_bytes += keptBytes;
     if (!nextPage)
         return false;
-    if (nextPage == m_token) {
+    m_bytes += nextPage->size();
+    if (m_seen.contains(*nextPage)) {
         m_end = End::repeated;
         return false;
     }
@@ -34,6 +36,11 @@ bool PageTrail::follow(const std::optional<std::string>& nextPage)
         m_end = End::bounded;
         return false;
     }
+    if (m_bytes >= maxBytes) {
+        m_end = End::boundedBytes;
+        return false;
+    }
+    m_seen.insert(*nextPage);
     m_token = nextPage;
     return true;
 }
@@ -46,9 +53,12 @@ std::optional<std::string> PageTrail::cutNote(std::string_view list) const
         return std::nullopt;
     case End::repeated:
         return std::string(list) + " stopped after " + pages +
-            " pages: the server named the same page again";
+            " pages: the server named a page of this run again";
     case End::bounded:
         return std::string(list) + " stopped after " + pages + " pages, the most one run asks for";
+    case End::boundedBytes:
+        return std::string(list) + " stopped after " + pages + " pages and " +
+            std::to_string(m_bytes) + " bytes, the most one run holds";
     }
     return std::nullopt;
 }

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,24 +26,29 @@ struct PullPage {
     static PullPage of(nlohmann::ordered_json answer);
 };
 
-// The pages of one list in one run. A server that names the page just asked for again, or one
-// that never ends its list, would be asked for ever: the trail stops there, and after
-// maxPages, and says so for the log. What came before is kept; the next run asks again.
+// The pages of one list in one run. A server that names a page of this run again (1, 2, 1 …),
+// or one that never ends its list, would be asked for ever: the trail stops there, after
+// maxPages, and once what the run holds (the rows a whole-list pull keeps, and the page tokens)
+// passes maxBytes, and says so for the log. What came before is kept; the next run asks again.
 class PageTrail {
 public:
     static constexpr int maxPages = 10'000;
+    static constexpr std::size_t maxBytes = std::size_t{64} << 20;
 
-    // Takes the "next_page" of the page just read; false when no further page is to be asked.
-    bool follow(const std::optional<std::string>& nextPage);
+    // Takes the "next_page" of the page just read, and the bytes of that page the caller keeps;
+    // false when no further page is to be asked.
+    bool follow(const std::optional<std::string>& nextPage, std::size_t keptBytes = 0);
     // The token to send for the next page; none for the first.
     const std::optional<std::string>& token() const { return m_token; }
     // A line for the log when the list was cut off; none after its last page.
     std::optional<std::string> cutNote(std::string_view list) const;
 
 private:
-    enum class End { last, repeated, bounded };
+    enum class End { last, repeated, bounded, boundedBytes };
     std::optional<std::string> m_token;
+    std::set<std::string> m_seen;
     int m_pages = 0;
+    std::size_t m_bytes = 0;
     End m_end = End::last;
 };
 

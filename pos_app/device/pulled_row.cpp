@@ -1,7 +1,7 @@
 // Checked reads of server objects.
 #include "pos_app/device/pulled_row.h"
 
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 
 #include <QDateTime>
 #include <QString>
@@ -49,7 +49,7 @@ std::int64_t wholeNumber(const Json& object, std::string_view key)
     const Json& value = member(object, key);
     if (!value.is_number())
         refuse(key, "is not a number");
-    const auto whole = truncatedInt(value);
+    const auto whole = core::truncatedInt(value);
     if (!whole)
         refuse(key, "is beyond 64 bits");
     return *whole;

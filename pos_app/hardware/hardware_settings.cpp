@@ -2,12 +2,12 @@
 #include "pos_app/hardware/hardware_settings.h"
 
 #include "pos_core/errors.h"
+#include "pos_core/json_number.h"
 #include "pos_hardware/enum_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cmath>
 
 namespace pos::app {
 
@@ -54,20 +54,13 @@ std::int64_t integerOf(const Json& object, const char* key, std::int64_t fallbac
     const Json* value = valueOf(object, key);
     if (!value)
         return fallback;
-    if (value->is_number_integer())
-        return value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX
-            ? throw core::TypeError(std::string("hardware setting \"") + key +
-                                    "\" is beyond 64 bits")
-            : value->get<std::int64_t>();
-    if (value->is_number_float()) {
-        const double number = std::trunc(value->get<double>());
-        // Outside the 64-bit range (or not finite) there is no integer to drop the fraction to.
-        if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
-            throw core::TypeError(std::string("hardware setting \"") + key +
-                                  "\" is beyond 64 bits");
-        return static_cast<std::int64_t>(number);
-    }
-    throw core::TypeError(std::string("hardware setting \"") + key + "\" is not a number");
+    if (!value->is_number())
+        throw core::TypeError(std::string("hardware setting \"") + key + "\" is not a number");
+    // A number just past 64 bits reads as a double of the bound itself: refused, not rounded in.
+    const auto whole = core::truncatedInt(*value);
+    if (!whole)
+        throw core::TypeError(std::string("hardware setting \"") + key + "\" is beyond 64 bits");
+    return *whole;
 }
 
 bool flagOf(const Json& object, const char* key)

@@ -13,6 +13,13 @@
 namespace pos::app {
 namespace {
 
+// The ICU locale whose rules a catalogue's language follows. The Portuguese texts are written as
+// Portugal writes them, and Portugal counts 0 with the plural (Brazil, ICU's plain "pt", with 1).
+std::string icuLocaleOf(std::string_view language)
+{
+    return language == "pt" ? "pt_PT" : std::string(language);
+}
+
 struct CachedRules {
     std::string language;
     std::unique_ptr<icu::PluralRules> rules;
@@ -28,11 +35,12 @@ const icu::PluralRules& rulesFor(std::string_view language)
         if (entry.language == language)
             return *entry.rules;
     UErrorCode status = U_ZERO_ERROR;
+    const std::string name(language);
     std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(
-        icu::Locale(std::string(language).c_str()), UPLURAL_TYPE_CARDINAL, status));
+        icu::Locale(icuLocaleOf(language).c_str()), UPLURAL_TYPE_CARDINAL, status));
     if (U_FAILURE(status) || !rules)
-        throw std::runtime_error("no plural rules for the language " + std::string(language));
-    cache.push_back({std::string(language), std::move(rules)});
+        throw std::runtime_error("no plural rules for the language " + name);
+    cache.push_back({name, std::move(rules)});
     return *cache.back().rules;
 }
 

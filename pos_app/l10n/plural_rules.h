@@ -18,7 +18,8 @@ constexpr PluralForms formBit(PluralCategory category)
 }
 
 // The CLDR cardinal category of a whole count in `language` ("ar", "ru" ...), by ICU's rules,
-// made once per language. A negative count is judged by its magnitude.
+// made once per language. A negative count is judged by its magnitude. "pt" follows Portugal's
+// rules (1 alone is one; 0 is other), as the Portuguese texts are European Portuguese.
 PluralCategory pluralCategory(std::string_view language, std::int64_t count);
 
 // The form a message shows for `count`: an exact 0, 1 or 2 takes the zero, one or two form where

@@ -3,7 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +23,7 @@ ActivationContext ActivationContext::of(SqliteConnection& connection)
         throw std::runtime_error("The stored activation has no id");
     // The epoch comes from the server: a value that no 64-bit integer holds is refused like a
     // missing one.
-    const auto truncated = epoch == activation->end() ? std::nullopt : truncatedInt(*epoch);
+    const auto truncated = epoch == activation->end() ? std::nullopt : core::truncatedInt(*epoch);
     if (!truncated)
         throw std::runtime_error("The stored activation has no epoch");
     return ActivationContext{id->get<std::string>(), *truncated};

@@ -6,7 +6,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/object_text_with_blank.h"
 #include "pos_app/pos/outbox_events.h"
@@ -94,7 +94,7 @@ std::int64_t quotationValidityDays(SqliteConnection& connection)
     const auto settings = DeviceValueAccess::jsonValue(connection, DeviceKeys::posSettings);
     if (!settings || !settings->is_object() || !settings->contains("quotation_validity_days"))
         return defaultValidityDays;
-    return truncatedInt((*settings)["quotation_validity_days"]).value_or(defaultValidityDays);
+    return core::truncatedInt((*settings)["quotation_validity_days"]).value_or(defaultValidityDays);
 }
 
 Json quotationLine(std::size_t index, const core::CartItem& item, const core::PricedLine& priced)
@@ -124,7 +124,7 @@ Json orNullJson(const std::optional<std::string>& text)
 std::int64_t quotedInt(const Json& object, const char* key)
 {
     const auto value = object.find(key);
-    const auto whole = value == object.end() ? std::nullopt : truncatedInt(*value);
+    const auto whole = value == object.end() ? std::nullopt : core::truncatedInt(*value);
     if (!whole)
         throw std::runtime_error(std::string("A quotation lacks a whole \"") + key + "\"");
     return *whole;
@@ -309,7 +309,7 @@ void PosRecords::keepQuotation(SqliteConnection& connection, const Json& documen
         select(connection, quotations).where(quotations.id() == id).getSingleOrNull();
     const auto values = QuotationsCompanion::insert(
         id, document.at("number").get<std::string>(), document.at("valid_until").get<std::string>(),
-        truncatedInt(total).value(), stored.dump(), std::string(status),
+        core::truncatedInt(total).value(), stored.dump(), std::string(status),
         existing ? existing->createdAt() : createdAt);
     upsert(connection, quotations, values);
 }
@@ -396,6 +396,9 @@ DateTime PosRecords::trustedTime(Need need, const TillStatus& status,
         throw core::RuleViolation(code::offlineLimitReached);
     if (need == Need::openShift && status.clockSuspect)
         throw core::RuleViolation(code::clockSuspect);
+    // Amounts typed and shown in the wrong digits; a shift may still be closed.
+    if (need != Need::close && status.currencyFault)
+        throw core::RuleViolation(code::currencyUnreadable);
     if (!checkpoint.anchored)
         throw core::StateError(neverSynced);
     if (!checkpoint.trustedNow)

@@ -3,7 +3,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/permission.h"
@@ -32,7 +32,7 @@ std::int64_t refundThreshold(const std::optional<nlohmann::ordered_json>& settin
     const auto found = settings->find("refund_approval_threshold");
     if (found == settings->end())
         return 0;
-    return truncatedInt(*found).value_or(0);
+    return core::truncatedInt(*found).value_or(0);
 }
 
 bool isWhole(const core::Decimal& value)

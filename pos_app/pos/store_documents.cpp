@@ -7,7 +7,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/pos/text_trim.h"
 #include "pos_core/calendar_date.h"
@@ -59,7 +59,7 @@ std::optional<core::CalendarDate> validUntilOf(const Json& quotation)
 
 std::int64_t integerOf(const Json& value, std::string_view key)
 {
-    const auto number = truncatedInt(value);
+    const auto number = core::truncatedInt(value);
     if (!number)
         wrongType(key, "a whole number");
     return *number;

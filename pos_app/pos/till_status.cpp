@@ -3,6 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_app/pos/stored_currency.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_core/errors.h"
 
@@ -61,6 +62,7 @@ TillStatus TillStatus::stored(SqliteConnection& connection)
     status.clockSuspect = DeviceValueAccess::value(connection, DeviceKeys::clockSuspect);
     status.blockedCode =
         blockedCodeOf(DeviceValueAccess::jsonValue(connection, DeviceKeys::blocked));
+    status.currencyFault = StoredCurrency::read(connection).fault;
     return status;
 }
 

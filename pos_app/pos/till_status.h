@@ -21,6 +21,7 @@ struct TillStatus {
     std::chrono::milliseconds limit{defaultLimit};
     std::optional<std::string> clockSuspect;
     std::optional<std::string> blockedCode;
+    std::optional<std::string> currencyFault; // why the stored currency does not read
 
     bool overLimit() const { return offline && *offline >= limit; }
     bool operator==(const TillStatus&) const = default;

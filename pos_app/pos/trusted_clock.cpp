@@ -3,7 +3,7 @@
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -52,7 +52,7 @@ std::optional<std::int64_t> storedMs(const std::optional<Json>& object, const ch
     if (!object || !object->is_object())
         return std::nullopt;
     const auto found = object->find(key);
-    const auto ms = found == object->end() ? std::nullopt : truncatedInt(*found);
+    const auto ms = found == object->end() ? std::nullopt : core::truncatedInt(*found);
     return ms && isPlausibleMs(*ms) ? ms : std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/printing/printed_text.h"
 #include "pos_core/calendar_date.h"
@@ -112,7 +112,7 @@ std::int64_t numberOr0(const Json& object, std::string_view key)
         return 0;
     if (!found->is_number())
         wrongType(key, "a number");
-    const auto number = truncatedInt(*found);
+    const auto number = core::truncatedInt(*found);
     if (!number)
         wrongType(key, "a whole number");
     return *number;

@@ -4,24 +4,19 @@
 
 #include "pos_hardware/raster_image.h"
 #include "pos_hardware/receipt_document.h"
+#include "pos_hardware/receipt_length.h"
 
 #include <QString>
 
-#include <stdexcept>
 #include <vector>
 
 class QImage;
 
 namespace pos::app {
 
-// Printers feed 8 dots a millimetre; no document is drawn longer than 3 m of paper.
-inline constexpr int longestReceiptDots = 3000 * 8;
-
-// A document whose picture would be longer than longestReceiptDots: nothing is drawn or sent.
-class ReceiptTooLong : public std::runtime_error {
-public:
-    ReceiptTooLong() : std::runtime_error("The document would take more than 3 m of paper") {}
-};
+// The bound text mode keeps too: no picture is drawn longer than 3 m of paper.
+using hw::longestReceiptDots;
+using hw::ReceiptTooLong;
 
 // Exactly as wide as the paper's dot row, one pixel per dot, at least one row high; throws
 // ReceiptTooLong as soon as the layout passes the longest paper, before anything is painted.

@@ -8,16 +8,12 @@
 namespace pos::app {
 namespace {
 
-// Who may see a module beyond its block's own condition.
-enum class Extra { none, manages, owner };
-
 struct ModuleRow {
     const char* id;
     BusinessGroup group;
     Glyph glyph;
     QString (AppLocalizations::*title)() const;
     QString (AppLocalizations::*help)() const;
-    Extra extra = Extra::none;
 };
 
 using L = AppLocalizations;
@@ -28,21 +24,19 @@ const ModuleRow stockRows[] = {
     {"products", G::products, Glyph::box, &L::productsTitle, &L::productsHelp},
     {"add-product", G::products, Glyph::boxPlus, &L::addProductTitle, &L::addProductTileHelp},
     {"catalog-lists", G::products, Glyph::categoryShapes, &L::catLists, nullptr},
-    {"pending", G::products, Glyph::clipboardClock, &L::catPendingProducts, nullptr,
-     Extra::manages},
+    {"pending", G::products, Glyph::clipboardClock, &L::catPendingProducts, nullptr},
     {"import", G::products, Glyph::twoWayArrows, &L::catImportExport, nullptr},
     {"stock", G::inventory, Glyph::warehouse, &L::invStockLevels, nullptr},
     {"low-stock", G::inventory, Glyph::warningTriangle, &L::invLowStock, nullptr},
     {"movements", G::inventory, Glyph::historyClock, &L::invMovements, nullptr},
-    {"adjust", G::inventory, Glyph::sliders, &L::opsAdjustStock, &L::opsAdjustHelp, Extra::manages},
-    {"counts", G::inventory, Glyph::checklist, &L::invCounts, nullptr, Extra::manages},
+    {"adjust", G::inventory, Glyph::sliders, &L::opsAdjustStock, &L::opsAdjustHelp},
+    {"counts", G::inventory, Glyph::checklist, &L::invCounts, nullptr},
     {"transfers", G::inventory, Glyph::swapArrows, &L::transfersTitle, &L::transfersHelp},
     {"suppliers", G::purchasing, Glyph::truck, &L::purSuppliers, nullptr},
     {"purchase-orders", G::purchasing, Glyph::clipboard, &L::purOrders, nullptr},
     {"receive", G::purchasing, Glyph::inboxArrow, &L::receiveTitle, &L::receiveHelp},
     {"supplier-returns", G::purchasing, Glyph::clipboardReturn, &L::purReturnGoods, nullptr},
-    {"payables", G::purchasing, Glyph::billPage, &L::opsPayables, &L::opsPayablesHelp,
-     Extra::owner},
+    {"payables", G::purchasing, Glyph::billPage, &L::opsPayables, &L::opsPayablesHelp},
 };
 
 // The managing block: customers, online, accounting, reports and team (team's help by role).
@@ -50,7 +44,7 @@ const ModuleRow managingRows[] = {
     {"customers", G::customers, Glyph::twoPeople, &L::accCustomers, &L::accCustomersHelp},
     {"online-orders", G::online, Glyph::shoppingBag, &L::opsOnlineOrders, &L::opsOnlineOrdersHelp},
     {"online-catalog", G::online, Glyph::storefront, &L::osCatalog, nullptr},
-    {"online-settings", G::online, Glyph::gearInFrame, &L::osSettings, nullptr, Extra::owner},
+    {"online-settings", G::online, Glyph::gearInFrame, &L::osSettings, nullptr},
     {"expenses", G::accounting, Glyph::receipt, &L::accExpenses, &L::accExpensesHelp},
     {"accounting", G::accounting, Glyph::bank, &L::accTitle, &L::accHelp},
     {"reports", G::reports, Glyph::insights, &L::bizSalesReports, nullptr},
@@ -65,23 +59,10 @@ const ModuleRow settingsRows[] = {
     {"stores", G::settings, Glyph::shopFront, &L::storesTitle, &L::storesHelp},
     {"devices", G::settings, Glyph::devices, &L::devicesTitle, &L::devicesHelp},
     {"registers", G::settings, Glyph::posTerminal, &L::bizRegisters, nullptr},
-    {"pos-settings", G::settings, Glyph::ruleList, &L::bizPosSettings, nullptr, Extra::owner},
-    {"receipts", G::settings, Glyph::longReceipt, &L::bizReceipts, nullptr, Extra::owner},
-    {"business", G::settings, Glyph::officeBuilding, &L::bizSettings, nullptr, Extra::owner},
+    {"pos-settings", G::settings, Glyph::ruleList, &L::bizPosSettings, nullptr},
+    {"receipts", G::settings, Glyph::longReceipt, &L::bizReceipts, nullptr},
+    {"business", G::settings, Glyph::officeBuilding, &L::bizSettings, nullptr},
 };
-
-bool passes(Extra extra, const BusinessAccess& access)
-{
-    switch (extra) {
-    case Extra::none:
-        return true;
-    case Extra::manages:
-        return access.manages();
-    case Extra::owner:
-        return access.owner();
-    }
-    return false;
-}
 
 BusinessModule screenModule(const ModuleRow& row, const AppLocalizations& l)
 {
@@ -104,7 +85,7 @@ void appendBlock(std::vector<BusinessModule>& modules, const ModuleRow (&rows)[N
                  const BusinessAccess& access, const AppLocalizations& l)
 {
     for (const ModuleRow& row : rows)
-        if (passes(row.extra, access))
+        if (access.mayOpen(row.id))
             modules.push_back(screenModule(row, l));
 }
 
@@ -130,24 +111,20 @@ std::vector<BusinessModule> businessModules(const AppLocalizations& l,
 {
     const BusinessAccess access(role);
     std::vector<BusinessModule> modules;
-    if (access.manages())
+    if (access.mayOpen(todayRow.id))
         modules.push_back(screenModule(todayRow, l));
     for (const RouteRecord& record : routeRecords)
         modules.push_back(routeModule(record));
-    if (access.stock())
-        appendBlock(modules, stockRows, access, l);
-    if (access.manages()) {
-        appendBlock(modules, managingRows, access, l);
-        for (BusinessModule& module : modules) {
-            if (module.id == QLatin1String("online-orders"))
-                module.badge = pendingOrders;
-            if (module.id == QLatin1String("team"))
-                module.help = access.owner() ? l.teamHelpOwner() : l.teamHelpManager();
-        }
+    appendBlock(modules, stockRows, access, l);
+    appendBlock(modules, managingRows, access, l);
+    for (BusinessModule& module : modules) {
+        if (module.id == QLatin1String("online-orders"))
+            module.badge = pendingOrders;
+        if (module.id == QLatin1String("team"))
+            module.help = access.owner() ? l.teamHelpOwner() : l.teamHelpManager();
     }
     modules.push_back(screenModule(passwordRow, l));
-    if (access.manages())
-        appendBlock(modules, settingsRows, access, l);
+    appendBlock(modules, settingsRows, access, l);
     return modules;
 }
 

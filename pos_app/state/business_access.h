@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pos::app {
@@ -17,6 +18,10 @@ public:
     bool owner() const { return m_role == "owner"; }
     bool manages() const { return owner() || m_role == "manager"; }
     bool stock() const { return manages() || m_role == "stock_clerk"; }
+    // Whether the role may open the back-office module `id` ("today", "products", ...): the one
+    // table of the catalogue, the manager's home on the till and the screens. An id the table
+    // does not know (a till location's) is left to whoever offers it.
+    bool mayOpen(std::string_view id) const;
 
 private:
     std::string m_role;

@@ -19,6 +19,17 @@ const AsyncNotifierProvider<DeviceStageNotifier> deviceStageProvider;
 // temporary folders.
 const Provider<std::filesystem::path> databaseFileProvider([](Ref) { return localDatabaseFile(); });
 
+namespace {
+
+// After an activation the server may have handed over a new one: the open shift kept is the
+// old one's, under which every write would be refused as a closed shift.
+void forgetOpenShift(const Ref& self)
+{
+    self.invalidate(openShiftProvider);
+}
+
+} // namespace
+
 QCoro::Task<DeviceStage> DeviceStageNotifier::build()
 {
     const auto services = co_await ref().future(posServicesProvider);
@@ -50,6 +61,7 @@ QCoro::Task<> DeviceStageNotifier::activate()
         co_return;
     }
     co_await self.notifier(syncControllerProvider).syncNow();
+    forgetOpenShift(self);
     setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
 }
 
@@ -81,9 +93,7 @@ QCoro::Task<> DeviceStageNotifier::recover()
     }
     co_await DeviceValueAccess::removeValue(services->database(), std::string(DeviceKeys::blocked));
     co_await self.notifier(syncControllerProvider).syncNow(true);
-    // The server may have handed over a new activation: the open shift kept is the old one's,
-    // under which every write would be refused as a closed shift.
-    self.invalidate(openShiftProvider);
+    forgetOpenShift(self);
     setState(AsyncValue<DeviceStage>::data(DeviceStage::ready));
 }
 

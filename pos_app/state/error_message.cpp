@@ -20,6 +20,8 @@ QString ruleMessage(const AppLocalizations& l, const core::RuleViolation& violat
         return l.tillOfflineLimit();
     if (code == rule_code::clockSuspect)
         return l.tillClockSuspect();
+    if (code == rule_code::currencyUnreadable)
+        return l.tillCurrencyUnreadable();
     if (code == rule_code::tillBlocked)
         return l.blockedTitle();
     if (code == rule_code::quantityNotWhole)

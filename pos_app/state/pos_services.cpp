@@ -8,6 +8,7 @@
 #include "pos_app/platform/app_log.h"
 #include "pos_app/platform/data_folder.h"
 #include "pos_app/platform/keychain_secure_store.h"
+#include "pos_app/pos/stored_currency.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
@@ -51,9 +52,13 @@ QCoro::Task<std::shared_ptr<PosServices>> PosServices::open()
         log->write(std::string("database: not opened: ") + error.what());
         throw;
     }
-    core::MoneyFormat::apply(
-        (co_await DeviceValueAccess::jsonValue(*database, std::string(DeviceKeys::currency)))
-            .value_or(nlohmann::ordered_json()));
+    // A broken stored currency costs the money digits and selling (until a bootstrap stores a
+    // sound one), never the start.
+    const StoredCurrency currency = co_await database->run(&StoredCurrency::read);
+    if (currency.fault)
+        log->write("money: the stored currency is unreadable (" + *currency.fault +
+                   "): money keeps the default digits and selling waits for the next bootstrap");
+    core::MoneyFormat::apply(currency.value);
     co_return std::make_shared<PosServices>(
         std::move(database), std::make_unique<ClosableNetworkAccess>(), std::move(secrets),
         Clocks{}, [log](std::string_view line) { log->write(line); });

@@ -117,8 +117,10 @@ QCoro::Task<> SyncController::syncNow(bool manual)
     const auto services = co_await this->services();
     if (!*alive)
         co_return;
-    if (m_running)
+    if (m_running) {
+        m_pushAsked = true;
         co_return;
+    }
     if (!manual && untilNextAttempt())
         co_return;
     m_running = true;
@@ -157,6 +159,7 @@ QCoro::Task<> SyncController::syncNow(bool manual)
 QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
 {
     const auto alive = m_alive;
+    m_pushAsked = false;
     auto& database = services.database();
     const auto client = co_await services.client();
     if (!client)
@@ -167,25 +170,8 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
         co_return End::clean;
     const auto blocked = blockedCode(
         co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::blocked)));
-
-    auto outcome = co_await services.pusher().push(
-        *client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
-    stopIfGone(alive);
-    if (outcome.error) {
-        const auto code = blockFor(*outcome.error);
-        if (code)
-            co_await block(services, *code);
-        if (code == revoked && blocked != revoked) {
-            // Every failed record, the first push's included, goes to the recovery endpoint.
-            co_await services.pusher().dueNow();
-            outcome = co_await services.pusher().push(*client, "device/sync/recovery");
-        }
-        stopIfGone(alive);
-        if (outcome.error) {
-            failed(*outcome.error);
-            co_return End::failed;
-        }
-    }
+    if (const auto end = co_await push(services, *client, blocked))
+        co_return *end;
     if (blocked)
         co_return End::clean;
     const auto blockedSincePush =
@@ -193,10 +179,46 @@ QCoro::Task<SyncController::End> SyncController::run(PosServices& services)
     if (blockedSincePush)
         co_return End::clean; // a blocked till only pushes
     stopIfGone(alive);
-    co_return co_await pull(services);
+    co_return co_await pull(services, *client);
 }
 
-QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
+QCoro::Task<std::optional<SyncController::End>>
+SyncController::push(PosServices& services, const ApiClient& client,
+                     const std::optional<std::string>& blocked)
+{
+    const auto alive = m_alive;
+    auto outcome = co_await services.pusher().push(
+        client, blocked == revoked ? "device/sync/recovery" : "device/sync/push");
+    stopIfGone(alive);
+    if (!outcome.error)
+        co_return std::nullopt;
+    const auto code = blockFor(*outcome.error);
+    if (code)
+        co_await block(services, *code);
+    if (code == revoked && blocked != revoked) {
+        // Every failed record, the first push's included, goes to the recovery endpoint.
+        co_await services.pusher().dueNow();
+        outcome = co_await services.pusher().push(client, "device/sync/recovery");
+    }
+    stopIfGone(alive);
+    if (outcome.error) {
+        failed(*outcome.error);
+        co_return End::failed;
+    }
+    co_return code ? std::optional(End::clean) : std::nullopt;
+}
+
+QCoro::Task<std::optional<SyncController::End>> SyncController::pushAsked(PosServices& services,
+                                                                          const ApiClient& client)
+{
+    if (!m_pushAsked)
+        co_return std::nullopt;
+    m_pushAsked = false;
+    co_return co_await push(services, client, std::nullopt);
+}
+
+QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
+                                                      const ApiClient& client)
 {
     const auto alive = m_alive;
     auto& device = services.device();
@@ -209,6 +231,9 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
         {&DeviceService::pullDocuments, false},
     }};
     for (const auto& [step, ignorable] : steps) {
+        // A sale made while the pulls run is sent now, not a whole run later.
+        if (const auto end = co_await pushAsked(services, client))
+            co_return *end;
         std::optional<std::string> code;
         try {
             co_await (device.*step)();
@@ -224,6 +249,8 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services)
             co_return End::clean;
         }
     }
+    if (const auto end = co_await pushAsked(services, client))
+        co_return *end;
     co_await DeviceValueAccess::removeValue(services.database(),
                                             std::string(DeviceKeys::clockSuspect));
     stopIfGone(alive);

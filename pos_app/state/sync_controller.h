@@ -19,6 +19,8 @@
 
 namespace pos::app {
 
+class ApiClient;
+
 class PosServices;
 
 // The block code an error stands for: its code when that is one of the blocking codes; else
@@ -32,9 +34,11 @@ public:
     static constexpr std::chrono::milliseconds checkInterval{30'000};
 
     SyncStatus build() override;
-    // One run. A call while a run is going returns at once, as does a call that is not manual
-    // while the back-off's next attempt is still ahead. Fails only with an error that is
-    // neither the server's nor the transport's, after the closing steps.
+    // One run. A call while a run is going returns at once, but the run pushes again before
+    // its next pull step (and at its end), so a record made meanwhile does not wait for the
+    // next run; a call that is not manual while the back-off's next attempt is still ahead
+    // returns at once too. Fails only with an error that is neither the server's nor the
+    // transport's, after the closing steps.
     QCoro::Task<> syncNow(bool manual = false);
     // Stores a clock change the device may have made and refreshes the till status; nothing on
     // an unpaired till.
@@ -43,7 +47,14 @@ public:
 private:
     enum class End { clean, failed };
     QCoro::Task<End> run(PosServices& services);
-    QCoro::Task<End> pull(PosServices& services);
+    // The outbox push of a run, to the recovery endpoint while `blocked` is the revoked code;
+    // none when the run may go on.
+    QCoro::Task<std::optional<End>> push(PosServices& services, const ApiClient& client,
+                                         const std::optional<std::string>& blocked);
+    QCoro::Task<End> pull(PosServices& services, const ApiClient& client);
+    // The push asked for by a call of syncNow while this run went on; none when the run may
+    // go on.
+    QCoro::Task<std::optional<End>> pushAsked(PosServices& services, const ApiClient& client);
     // The timer's run: one that fires before the next attempt is due arms itself for that
     // moment instead, so the loop never stalls.
     void timerFired();
@@ -62,6 +73,7 @@ private:
     std::unique_ptr<Timer> m_runTimer;
     std::unique_ptr<Timer> m_checkTimer;
     bool m_running = false;
+    bool m_pushAsked = false; // syncNow was called while the run went on
     std::int64_t m_failures = 0;
     // The next attempt on the monotonic clock: a wall clock set back cannot hold sync off.
     std::optional<std::chrono::microseconds> m_nextAttempt;

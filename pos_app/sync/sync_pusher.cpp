@@ -24,12 +24,16 @@ const OutboxTable outbox;
 
 struct DueRecords {
     std::vector<OutboxData> rows;
+    std::vector<std::int64_t> unreadable;        // seqs of rows whose columns do not read
+    std::int64_t lastSeq = 0;                    // of every row read, readable or not
     std::optional<std::int64_t> earliestWaiting; // seq of the first record waiting for its retry
 };
 
 // The due records after the cursor in seq order. Each state is read along the outbox index on
 // (state, seq) and stops at a batch, so only three batches are sorted, never the whole queue.
-std::vector<OutboxData> dueAfter(SqliteConnection& connection, std::int64_t cursor, DateTime now)
+// A row whose columns do not read (a text where a number or time belongs, a time beyond any
+// date) is set aside like an unreadable payload: it must not stop every push.
+DueRecords dueAfter(SqliteConnection& connection, std::int64_t cursor, DateTime now)
 {
     const auto rows = customSelect(
         connection,
@@ -46,9 +50,15 @@ std::vector<OutboxData> dueAfter(SqliteConnection& connection, std::int64_t curs
         ") ORDER BY seq LIMIT ?3",
         {cursor, toSql(now), std::int64_t{SyncPusher::batchLimit},
          std::string(SyncPusher::unreadableCode)});
-    std::vector<OutboxData> due;
-    for (const auto& row : rows)
-        due.push_back(outbox.map(row));
+    DueRecords due;
+    for (const auto& row : rows) {
+        due.lastSeq = row.read<std::int64_t>("seq");
+        try {
+            due.rows.push_back(outbox.map(row));
+        } catch (const std::runtime_error&) {
+            due.unreadable.push_back(due.lastSeq);
+        }
+    }
     return due;
 }
 
@@ -66,7 +76,7 @@ std::optional<std::int64_t> earliestWaiting(SqliteConnection& connection, DateTi
 
 DueRecords dueRecords(SqliteConnection& connection, std::int64_t cursor, DateTime now)
 {
-    DueRecords due{dueAfter(connection, cursor, now), std::nullopt};
+    DueRecords due = dueAfter(connection, cursor, now);
     // Only a shift close asks what waits; most batches have none.
     const bool closesShift = std::any_of(due.rows.begin(), due.rows.end(), [](const auto& row) {
         return row.type() == outbox_type::shiftClosed;
@@ -104,10 +114,11 @@ struct ReadBatch {
     std::vector<std::int64_t> unreadable;
 };
 
-ReadBatch readBatch(std::vector<OutboxData> batch)
+ReadBatch readBatch(DueRecords due)
 {
     ReadBatch read;
-    for (auto& row : batch) {
+    read.unreadable = std::move(due.unreadable);
+    for (auto& row : sendable(std::move(due))) {
         try {
             read.envelopes.push_back(SyncPusher::envelope(row));
             read.rows.push_back(std::move(row));
@@ -131,6 +142,19 @@ void markBatch(SqliteConnection& connection, const ReadBatch& batch)
         .write(OutboxCompanion{.state = std::string("failed"),
                                .lastCode = std::string(SyncPusher::unreadableCode),
                                .nextAttemptAt = std::nullopt});
+}
+
+// A column as JSON text, which must be UTF-8: other bytes would fail the whole batch when it
+// is written out.
+Json sendableText(const std::string& text)
+{
+    Json value = text;
+    try {
+        static_cast<void>(value.dump());
+    } catch (const Json::type_error&) {
+        throw core::TypeError("A stored text is not UTF-8");
+    }
+    return value;
 }
 
 // Record ids are ASCII: a full case mapping would let other letters stand for them (the
@@ -218,14 +242,14 @@ DateTime SyncPusher::now() const
 Json SyncPusher::envelope(const OutboxData& record)
 {
     const auto orNull = [](const std::optional<std::string>& value) {
-        return value ? Json(*value) : Json(nullptr);
+        return value ? sendableText(*value) : Json(nullptr);
     };
     Json payload = core::parseJson(record.payload());
     if (!payload.is_object())
         throw core::TypeError("The stored payload is not an object");
-    return Json{{"id", record.recordId()},
-                {"type", record.type()},
-                {"activation_id", record.activationId()},
+    return Json{{"id", sendableText(record.recordId())},
+                {"type", sendableText(record.type())},
+                {"activation_id", sendableText(record.activationId())},
                 {"epoch", record.epoch()},
                 {"occurred_at", formatDateTime(record.occurredAt())},
                 {"device_time", formatDateTime(record.deviceTime())},
@@ -242,11 +266,11 @@ QCoro::Task<PushOutcome> SyncPusher::push(const ApiClient& client, QString path)
         DueRecords due = co_await m_database.run([&](SqliteConnection& connection) {
             return dueRecords(connection, cursor, selectedAt);
         });
-        if (due.rows.empty())
+        if (due.rows.empty() && due.unreadable.empty())
             co_return PushOutcome{};
         // Records left out here are not looked at again in this push.
-        cursor = due.rows.back().seq();
-        ReadBatch read = readBatch(sendable(std::move(due)));
+        cursor = due.lastSeq;
+        ReadBatch read = readBatch(std::move(due));
         if (!read.unreadable.empty() || !read.rows.empty())
             co_await m_database.transaction(
                 [&](SqliteConnection& connection) { markBatch(connection, read); });

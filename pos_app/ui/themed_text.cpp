@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -70,10 +71,24 @@ struct ThemedText::Laid : LaidText {
     }
 };
 
-ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidget* parent)
-    : QWidget(parent), m_look(look), m_color(color)
+QString ThemedText::laidOutText(const QString& text)
 {
-    m_text = text;
+    if (text.size() <= laidOutLimit)
+        return text;
+    const QChar ellipsis(0x2026);
+    // Where a character ends is told by its neighbours: a few past the limit are enough, and
+    // finding the boundaries of the whole text would cost what the cut saves.
+    constexpr qsizetype context = 32;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(laidOutLimit + context));
+    graphemes.setPosition(laidOutLimit - 1);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(graphemes.position(), 0)) + ellipsis;
+}
+
+ThemedText::ThemedText(const QString& text, TextLook look, ColorRef color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_laidOut(laidOutText(text)), m_look(look), m_color(color)
+{
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -83,6 +98,7 @@ void ThemedText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_laidOut = laidOutText(text);
     m_font.reset();
     relayout();
 }
@@ -131,7 +147,7 @@ void ThemedText::setOwnDirection(bool own)
 
 Qt::LayoutDirection ThemedText::textDirection() const
 {
-    return readingDirection(m_text, Laid::frameOf(*this, lineBox()));
+    return readingDirection(m_laidOut, Laid::frameOf(*this, lineBox()));
 }
 
 void ThemedText::shareLines(std::shared_ptr<SharedTextLines> shared)
@@ -143,7 +159,7 @@ void ThemedText::shareLines(std::shared_ptr<SharedTextLines> shared)
 QFont ThemedText::textFont() const
 {
     if (!m_font)
-        m_font = lookFont(themeOf(this), m_look, m_text);
+        m_font = lookFont(themeOf(this), m_look, m_laidOut);
     return *m_font;
 }
 
@@ -164,16 +180,18 @@ const TextLines& ThemedText::linesAt(double width) const
         return *m_lines;
     const TextFrame frame = Laid::frameOf(*this, lineBox());
     if (m_shared && !wraps()) {
-        m_lines = m_shared->linesOf(m_text, frame, width);
+        m_lines = m_shared->linesOf(m_laidOut, frame, width);
     } else {
         m_lines = std::make_shared<TextLines>();
-        m_lines->layOut(m_text, frame, width);
+        m_lines->layOut(m_laidOut, frame, width);
     }
     return *m_lines;
 }
 
 bool ThemedText::showsWholeText() const
 {
+    if (m_laidOut.size() != m_text.size())
+        return false;
     if (m_shrink || m_text.isEmpty())
         return true;
     const LaidText& laid = linesAt(width()).laid();

@@ -53,8 +53,17 @@ QFont lookFont(const AppTheme& theme, const TextLook& look, const QString& text 
 class ThemedText : public QWidget {
     Q_OBJECT
 public:
+    // The most characters of a text that are ever laid out: a longer one (a server text of a
+    // megabyte) is cut there with an ellipsis before it is measured, so its cost is that of a
+    // long paragraph, not of the whole text. Far more than any line or paragraph shows.
+    static constexpr qsizetype laidOutLimit = 8'000;
+    // `text` as a ThemedText lays it out: whole up to `laidOutLimit`, else its first whole
+    // characters (no pair or mark split) within the limit and an ellipsis.
+    static QString laidOutText(const QString& text);
+
     ThemedText(const QString& text, TextLook look, ColorRef color = {}, QWidget* parent = nullptr);
 
+    // The whole text, as set; what is laid out is `laidOutText(text())`.
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setColor(ColorRef color);
@@ -99,6 +108,7 @@ private:
     void relayout();
 
     QString m_text;
+    QString m_laidOut; // laidOutText(m_text)
     TextLook m_look;
     ColorRef m_color;
     int m_maxLines = 1;

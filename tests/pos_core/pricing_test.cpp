@@ -290,7 +290,7 @@ TEST(RuleViolationText, NamesCodeAndField)
               "RuleViolation(payment_mismatch, tendered)");
     EXPECT_STREQ(RuleViolation("payment_mismatch", "tendered").what(),
                  "RuleViolation(payment_mismatch, tendered)");
-    EXPECT_EQ(rule_code::all.size(), 33u);
+    EXPECT_EQ(rule_code::all.size(), 34u);
 }
 
 } // namespace

@@ -165,6 +165,38 @@ TEST(EscPosEncoder, RasterWiderThanPaperRefused)
         core::ArgumentError);
 }
 
+// 3 m of paper is 705 lines of 34 dots; a double-height line takes two.
+TEST(EscPosEncoder, TextLongerThanTheLongestPaperIsRefusedLikeAPicture)
+{
+    const int fitting = longestReceiptDots / textLineDots;
+    const auto lines = [](int count) {
+        return QString(QStringLiteral("x\n")).repeated(count - 1) + "x";
+    };
+    const struct {
+        std::vector<ReceiptElement> elements;
+        bool fits;
+    } cases[] = {
+        {{ReceiptText{.text = lines(fitting)}}, true},
+        {{ReceiptText{.text = lines(fitting + 1)}}, false},
+        {{ReceiptText{.text = lines(fitting / 2 + 1), .large = true}}, false},
+        {{ReceiptText{.text = lines(fitting)}, ReceiptFeed{}}, false},
+        {{ReceiptText{.text = lines(fitting)}, receiptRule}, false},
+        {{ReceiptText{.text = lines(fitting)}, ReceiptColumns{.left = "Soap", .right = "2.50"}},
+         false},
+        {{ReceiptText{.text = lines(120'000)}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elements.size());
+        const auto encode = [&] {
+            return EscPosEncoder(PaperWidth::mm80).encode(document(c.elements));
+        };
+        if (c.fits)
+            EXPECT_NO_THROW(encode());
+        else
+            EXPECT_THROW(encode(), ReceiptTooLong);
+    }
+}
+
 TEST(EscPosEncoder, DrawerKickIsOneSharedDocument)
 {
     EXPECT_EQ(EscPosEncoder::drawerKick().bytes(), hex("1B 70 00 19 FA"));

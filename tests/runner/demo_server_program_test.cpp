@@ -97,6 +97,9 @@ TEST_F(DemoServerProgram, ServesTheDemoBusinessToEachOfItsPeople)
     const QUrl server = start();
     ASSERT_TRUE(server.isValid()) << "no address in its guide:\n" << m_guide.toStdString();
     EXPECT_TRUE(m_guide.contains(QStringLiteral("Corner Pharmacy")));
+    // Each person's rights are in the guide, the stock clerk's too.
+    EXPECT_GE(m_guide.count(QStringLiteral("may: ")), qsizetype(demoPeople().size() + 1));
+    EXPECT_TRUE(m_guide.contains(QStringLiteral("stock_clerk")));
     for (const DemoPerson& person : demoPeople()) {
         SCOPED_TRACE(person.email);
         const auto [status, answer] = signIn(server, person.email, codeOf(person.email));

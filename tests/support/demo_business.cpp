@@ -2,6 +2,7 @@
 #include "tests/support/demo_business.h"
 
 #include "tests/support/fake_accounts.h"
+#include "tests/support/fake_whole_business.h"
 #include "tests/support/server_rows.h"
 
 #include <QDateTime>
@@ -157,15 +158,6 @@ const Batch batches[] = {
     {"Loperamide 2 mg capsules 12", "LP2406", 14, 50},
     {"Amoxicillin 500 mg capsules 21", "AM2408", 12, 80},
 };
-
-// The owner and the manager may do everything; a cashier asks them for the rest.
-Json permissionsOf(const std::string& role)
-{
-    if (role == "cashier")
-        return Json::array({"returns.process", "quotations.manage"});
-    return Json::array({"discounts.override", "sales.void", "returns.process", "returns.approve",
-                        "quotations.manage", "shifts.manage"});
-}
 
 // 26 letters and digits, as the server's own ids: the pharmacy lists accept no other.
 std::string demoId(char kind, std::size_t number)
@@ -353,11 +345,22 @@ void addPeople(FakeBusiness& business, FakeAccounts& accounts)
         business.staff.push_back({{"id", id},
                                   {"name", person.name},
                                   {"role", person.role},
-                                  {"permissions", permissionsOf(person.role)},
+                                  {"permissions", tillPermissionsOf(person.role)},
                                   {"discount_limit_percent", person.discountLimitPercent},
                                   {"pin_version", 1}});
         business.staffPins[id] = person.pin;
     }
+}
+
+// What the role may do, as the till and the back office's module rights allow it.
+const char* mayDo(const std::string& role)
+{
+    if (role == "owner")
+        return "sell and approve at the till, and every back-office module";
+    if (role == "manager")
+        return "sell and approve at the till, and the back office but the supplier payables, "
+               "the online store's settings, the POS and receipt settings and the business";
+    return "sell at the till, asking a manager for approvals; no back-office module";
 }
 
 } // namespace
@@ -423,7 +426,8 @@ std::string demoGuide(const QUrl& address)
     for (const DemoPerson& person : demoPeople())
         guide << "  " << std::left << std::setw(22) << person.email << std::setw(14) << person.name
               << std::setw(9) << person.role << "PIN " << person.pin << ", discounts up to "
-              << person.discountLimitPercent << "%\n";
+              << person.discountLimitPercent << "%\n"
+              << "      may: " << mayDo(person.role) << "\n";
     guide << "\nBarcodes to type on the sell screen (F2 goes to the search field):\n";
     for (const DemoBarcode& barcode : demoBarcodes())
         guide << "  " << barcode.code << "  " << barcode.shows << "\n";

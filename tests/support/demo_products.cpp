@@ -15,7 +15,7 @@ Json variant(const char* id, Json name, const char* sku, int price, const char* 
             {"name", std::move(name)},
             {"sku", sku},
             {"price", price},
-            {"barcodes", {{{"code", code}}}},
+            {"barcodes", {{{"id", std::string("bc-") + id}, {"code", code}}}},
             {"pack_sizes", Json::array()},
             {"stock", std::move(stock)}};
 }

@@ -1,12 +1,12 @@
-// The demo business's stock clerk and today report.
+// The demo business's stock clerk and its sales of today and yesterday.
 #include "tests/support/demo_today.h"
 
 #include "tests/support/demo_business.h"
-#include "tests/support/fake_accounts.h"
-#include "tests/support/fake_back_office.h"
+#include "tests/support/fake_whole_business.h"
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <sstream>
 
 namespace pos::test {
@@ -17,82 +17,100 @@ using Json = nlohmann::ordered_json;
 constexpr auto clerkEmail = "stock@corner.test";
 constexpr auto clerkName = "Noor Saleh";
 constexpr auto clerkPin = "5555";
+constexpr std::int64_t msPerDay = 24 * 60 * 60 * 1000;
 
-Json bestSellers()
+struct Seller {
+    const char* name;
+    const char* quantity;
+    std::int64_t revenue;
+    const char* location;
+};
+
+// Sun cream and the plasters took the same: the order they first sold in decides between them.
+const Seller todaysSellers[] = {
+    {"Paracetamol 500 mg", "14.000", 4'620, "loc-1"},
+    {"Sun cream SPF 50 200 ml", "3.000", 4'170, "loc-1"},
+    {"Adhesive plasters, assorted 20", "9.000", 4'170, "loc-harbour"},
+    {"Ibuprofen 200 mg tablets 24", "7.000", 3'430, "loc-1"},
+    {"Vitamin C 1000 mg effervescent", "5.000", 2'750, "loc-1"},
+    {"Hand sanitiser 100 ml", "6.000", 1'980, "loc-harbour"},
+    {"Cough syrup 150 ml", "2.000", 1'580, "loc-1"},
+    {"Throat lozenges 24", "4.000", 1'360, "loc-1"},
+    {"Saline nasal spray", "2.000", 1'120, "loc-harbour"},
+    {"Cotton pads 80", "3.000", 870, "loc-1"},
+    {"Loose herbal tea, by weight", "0.250", 640, "loc-1"},
+    {"Lip balm", "1.000", 390, "loc-harbour"},
+};
+
+const Seller yesterdaysSellers[] = {
+    {"Paracetamol 500 mg", "10.000", 3'300, "loc-1"},
+    {"Sun cream SPF 50 200 ml", "4.000", 5'160, "loc-1"},
+    {"Vitamin D3 1000 IU tablets 90", "3.000", 2'670, "loc-harbour"},
+    {"Adhesive plasters, assorted 20", "6.000", 1'500, "loc-1"},
+};
+
+// One sale of each seller, spread over the part of the day gone by at `nowMs`, `daysAgo` back;
+// tax at 5% of the price, taken inside it.
+void bookDay(FakeSalesBook& book, std::span<const Seller> sellers, int daysAgo, std::int64_t nowMs)
 {
-    struct Seller {
-        const char* name;
-        const char* quantity;
-        int revenue;
-    };
-    // Sun cream and the plasters took the same: the server's order decides between them.
-    const Seller sellers[] = {
-        {"Paracetamol 500 mg", "14.000", 4'620},
-        {"Sun cream SPF 50 200 ml", "3.000", 4'170},
-        {"Adhesive plasters, assorted 20", "9.000", 4'170},
-        {"Ibuprofen 200 mg tablets 24", "7.000", 3'430},
-        {"Vitamin C 1000 mg effervescent", "5.000", 2'750},
-        {"Hand sanitiser 100 ml", "6.000", 1'980},
-        {"Cough syrup 150 ml", "2.000", 1'580},
-        {"Throat lozenges 24", "4.000", 1'360},
-        {"Saline nasal spray", "2.000", 1'120},
-        {"Cotton pads 80", "3.000", 870},
-        {"Loose herbal tea, by weight", "0.250", 640},
-        {"Lip balm", "1.000", 390},
-    };
-    Json rows = Json::array();
-    for (const Seller& seller : sellers)
-        rows.push_back(
-            {{"name", seller.name}, {"quantity", seller.quantity}, {"revenue", seller.revenue}});
-    return rows;
+    const std::int64_t sinceMidnight = nowMs % msPerDay;
+    const std::int64_t midnight = nowMs - sinceMidnight - daysAgo * msPerDay;
+    const auto count = static_cast<std::int64_t>(sellers.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        const Seller& seller = sellers[static_cast<std::size_t>(i)];
+        const std::string id = "demo-" + std::to_string(daysAgo) + "-" + std::to_string(i + 1);
+        book.sales.push_back(
+            {.id = id,
+             .number = "R-D" + std::to_string(daysAgo) + std::to_string(i + 1),
+             .locationId = seller.location,
+             .atMs = midnight + sinceMidnight * (i + 1) / (count + 1),
+             .total = seller.revenue,
+             .tax = seller.revenue * 5 / 105,
+             .lines = {{seller.name, seller.name, seller.quantity, seller.revenue}}});
+    }
 }
 
 } // namespace
 
-void seedDemoToday(FakeBusiness& business, FakeAccounts& accounts, FakeBackOffice& backOffice)
+void seedDemoToday(FakeWholeBusiness& business)
 {
-    const auto businessName = business.receipt["business"]["name"].get<std::string>();
+    FakeBusiness& till = business.server.business();
+    const auto businessName = till.receipt["business"]["name"].get<std::string>();
     FakeAccount& account =
-        accounts.addAccount("corner", businessName, clerkEmail, demoPassword, "stock");
-    FakeManager& clerk = accounts.managerOf(account);
+        business.accounts.addAccount("corner", businessName, clerkEmail, demoPassword, "stock");
+    FakeManager& clerk = business.accounts.managerOf(account);
     clerk.user["name"] = clerkName;
     clerk.user["roles"] = Json::array({"stock_clerk"});
     const auto id = clerk.user["id"].get<std::string>();
-    business.staff.push_back({{"id", id},
-                              {"name", clerkName},
-                              {"role", "stock_clerk"},
-                              {"permissions", Json::array()},
-                              {"discount_limit_percent", "0"},
-                              {"pin_version", 1}});
-    business.staffPins[id] = clerkPin;
+    till.staff.push_back({{"id", id},
+                          {"name", clerkName},
+                          {"role", "stock_clerk"},
+                          {"permissions", Json::array()},
+                          {"discount_limit_percent", "0"},
+                          {"pin_version", 1}});
+    till.staffPins[id] = clerkPin;
 
-    backOffice.today = {
-        {"date", "2026-12-17"},
-        {"today", todayTotals(23, 28'080, 1'150, 1)},
-        {"yesterday", todayTotals(19, 24'400)},
-        {"best_sellers", bestSellers()},
-        {"locations",
-         Json::array({{{"location", "Main Street"}, {"sales", 17}, {"total", 20'460}},
-                      {{"location", "Harbour Road"}, {"sales", 6}, {"total", 7'620}}})},
-    };
-}
-
-Json todayTotals(std::int64_t sales, std::int64_t net, std::int64_t returns,
-                 std::int64_t returnsCount)
-{
-    return {{"sales", sales},
-            {"returns", returns},
-            {"returns_count", returnsCount},
-            {"net", net},
-            {"average_sale", sales > 0 ? Json(net / sales) : Json()},
-            {"total", net + returns}};
+    const std::int64_t now = business.nowMs();
+    bookDay(business.sales, yesterdaysSellers, 1, now);
+    bookDay(business.sales, todaysSellers, 0, now);
+    // A packet of cotton pads brought back.
+    BookedSale given = business.sales.sales.back();
+    given.id = "demo-return-1";
+    given.number = "RT-D01";
+    given.isReturn = true;
+    given.total = 290;
+    given.tax = 0;
+    given.lines = {{"Cotton pads 80", "Cotton pads 80", "1.000", 290}};
+    business.sales.sales.push_back(given);
 }
 
 std::string demoTodayGuide()
 {
     std::ostringstream guide;
     guide << "The stock clerk signs in to the back office only:\n"
-          << "  " << clerkEmail << "  " << clerkName << "  stock_clerk  PIN " << clerkPin;
+          << "  " << clerkEmail << "  " << clerkName << "  stock_clerk  PIN " << clerkPin << "\n"
+          << "      may: products, stock, transfers and purchasing (not counts, adjustments or "
+             "payables); not on the till's \"Who is selling?\" list";
     return guide.str();
 }
 

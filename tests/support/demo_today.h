@@ -1,25 +1,18 @@
 // Corner Pharmacy's day so far for `make fake-server` and `make demo`: a stock clerk who signs in
-// to the back office, and a today report worth reading.
+// to the back office, and the sales of today and yesterday that the today report and the sales
+// reports are figured from.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <string>
 
 namespace pos::test {
 
-class FakeAccounts;
-class FakeBackOffice;
-struct FakeBusiness;
+class FakeWholeBusiness;
 
-// Adds the stock clerk (an account, and a member of staff with a PIN) and a today report with 12
-// best sellers (two of equal revenue), two locations and yesterday's figures by now.
-void seedDemoToday(FakeBusiness& business, FakeAccounts& accounts, FakeBackOffice& backOffice);
-
-// One day's totals as "reports/today" sends them; the average only with sales.
-nlohmann::ordered_json todayTotals(std::int64_t sales, std::int64_t net, std::int64_t returns = 0,
-                                   std::int64_t returnsCount = 0);
+// Adds the stock clerk (an account, and a member of staff with a PIN the till does not list, her
+// role selling nothing) and books the day's sales so far: 12 products sold (two of equal
+// revenue) at two stores, one return, and yesterday's sales up to the same time.
+void seedDemoToday(FakeWholeBusiness& business);
 
 // The lines of the guide that name the stock clerk.
 std::string demoTodayGuide();

@@ -374,6 +374,8 @@ FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
     const std::string paidFrom = textAt(body, "paid_from_account_id");
     if (date.size() != 10)
         errors["expense_date"] = {"Give the expense a date."};
+    else if (m_ledger.closedOn(date))
+        errors["expense_date"] = {"The period of this date is closed."};
     if (!account(accountId))
         errors["account_id"] = {"The selected account is invalid."};
     if (integerOf(body, "amount") < 1)

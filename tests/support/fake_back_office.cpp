@@ -122,7 +122,7 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
     };
     server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
     server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest& r) {
-        return managerOf(r) ? FakeAnswer::json(200, {{"data", today}})
+        return managerOf(r) ? FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}})
                             : FakeAnswer::error(401, "unauthenticated");
     });
     addStaffRoutes(server, *this);

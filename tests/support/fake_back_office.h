@@ -42,6 +42,8 @@ public:
     // Member id -> their suspensions and reactivations, oldest first.
     std::map<std::string, Json> accessHistory;
     Json today;
+    // When set, what "reports/today" answers instead of `today`, figured at each request.
+    std::function<Json()> todayReport;
     std::size_t pageSize = 20;
     // Told the index into `managers` of whoever changed their own password.
     std::function<void(std::size_t)> onPasswordChanged;

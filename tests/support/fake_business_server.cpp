@@ -82,6 +82,14 @@ void FakeBusinessServer::on(const QByteArray& method, const QString& apiPath, Ro
     m_routes[{method, apiPath}] = std::move(route);
 }
 
+std::vector<std::pair<QByteArray, QString>> FakeBusinessServer::routeKeys() const
+{
+    std::vector<std::pair<QByteArray, QString>> keys;
+    for (const auto& [key, route] : m_routes)
+        keys.push_back(key);
+    return keys;
+}
+
 void FakeBusinessServer::fault(const FakeAnswer& answer, const QString& apiPath, int times)
 {
     m_faults.push_back({answer, apiPath, times});
@@ -102,6 +110,11 @@ FakeAnswer FakeBusinessServer::dispatch(const RecordedRequest& request)
         return *answer;
     if (auto answer = refusal(apiPath, request))
         return *answer;
+    if (beforeDeviceRequest && isDevicePath(apiPath))
+        beforeDeviceRequest();
+    if (gate && !isDevicePath(apiPath))
+        if (auto answer = gate(apiPath, request))
+            return *answer;
     if (const Route* route = routeFor(request.method, apiPath))
         return (*route)(request);
     return FakeAnswer::error(404, "not_found");
@@ -262,8 +275,11 @@ FakeAnswer FakeBusinessServer::numberBlock(const RecordedRequest& request)
 FakeAnswer FakeBusinessServer::pull(const RecordedRequest& request) const
 {
     const std::string stream = request.path.section(QLatin1Char('/'), -1).toStdString();
+    static const Json noRows = Json::array();
     const auto found = m_business.streams.find(stream);
-    const Json rows = found != m_business.streams.end() ? found->second : Json::array();
+    // Read where it is held: a copy of the whole stream for each page made a pull of n pages
+    // cost n times the stream.
+    const Json& rows = found != m_business.streams.end() ? found->second : noRows;
     const std::size_t start = std::min(startOf(request), rows.size());
     const std::size_t end = std::min(start + m_business.pageSize, rows.size());
     Json page = {

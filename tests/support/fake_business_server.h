@@ -74,12 +74,17 @@ public:
     void acknowledgeAtOnce(bool on) { m_http.acknowledgeAtOnce(on); }
     // See FakeHttpServer::stopAnswering.
     void stopAnswering() { m_http.stopAnswering(); }
+    // See FakeHttpServer::answeringCpu.
+    std::chrono::nanoseconds answeringCpu() const { return m_http.answeringCpu(); }
 
     // Adds or replaces the route of `method` and `apiPath` (a trailing "*" matches any rest).
     void on(const QByteArray& method, const QString& apiPath, Route route);
     // The route that answers `method` and `apiPath` now, to be wrapped by another; empty when
     // none does.
     Route route(const QByteArray& method, const QString& apiPath) const;
+
+    // The method and path of every route there is, in order.
+    std::vector<std::pair<QByteArray, QString>> routeKeys() const;
 
     // Answers the next `times` requests to `apiPath` (all paths when empty) with `answer`
     // instead of routing them; `times` -1 keeps it until clearFaults().
@@ -90,6 +95,12 @@ public:
 
     // Told every record of every sync push as it arrives.
     std::function<void(const Json&)> onPushedRecord;
+    // Run before every device request is routed: to bring what the tills read up to date with
+    // state kept elsewhere.
+    std::function<void()> beforeDeviceRequest;
+    // Asked before every request outside the device endpoints is routed, with its path below the
+    // API root: an answer refuses the request with it.
+    std::function<std::optional<FakeAnswer>(const QString& apiPath, const RecordedRequest&)> gate;
 
 private:
     struct Fault {

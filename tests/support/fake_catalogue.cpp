@@ -138,7 +138,10 @@ FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)
     for (const Json& code : variant.value("barcodes", Json::array())) {
         if (ownerOf(code.get<std::string>()))
             return fieldError("variants.0.barcodes.0", "The barcode is already in use.");
-        codes.push_back({{"code", code}});
+        codes.push_back(
+            {{"id",
+              "bc-new-" + std::to_string(m_made + 1) + "-" + std::to_string(codes.size() + 1)},
+             {"code", code}});
     }
     const std::string number = std::to_string(++m_made);
     Json product = {{"id", "prod-new-" + number},
@@ -234,18 +237,23 @@ Json* FakeCatalogue::variantById(const std::string& variantId, Json** product)
     return nullptr;
 }
 
-void FakeCatalogue::addStock(Json& variant, const std::string& locationId, const std::string& units)
+void FakeCatalogue::addStock(Json& variant, const std::string& locationId, const std::string& units,
+                             const StockMove& move)
 {
     if (!variant["stock"].is_array())
         variant["stock"] = Json::array();
-    for (Json& entry : variant["stock"])
-        if (entry.value("location_id", "") == locationId) {
-            entry["quantity"] = decimalText(
-                Decimal::parse(entry["quantity"].get<std::string>()).add(Decimal::parse(units), 3));
-            return;
-        }
-    variant["stock"].push_back(
-        {{"location_id", locationId}, {"quantity", decimalText(Decimal::parse(units))}});
+    const auto found =
+        std::find_if(variant["stock"].begin(), variant["stock"].end(), [&](const Json& entry) {
+            return entry.value("location_id", "") == locationId;
+        });
+    if (found != variant["stock"].end())
+        (*found)["quantity"] = decimalText(
+            Decimal::parse((*found)["quantity"].get<std::string>()).add(Decimal::parse(units), 3));
+    else
+        variant["stock"].push_back(
+            {{"location_id", locationId}, {"quantity", decimalText(Decimal::parse(units))}});
+    if (onStockMoved)
+        onStockMoved(variant.value("id", ""), locationId, units, move);
 }
 
 std::string FakeCatalogue::stockOf(const std::string& variantId,
@@ -269,14 +277,15 @@ FakeAnswer FakeCatalogue::receive(const RecordedRequest& request)
     for (std::size_t i = 0; i < body["items"].size(); ++i)
         if (!ownerOf(textOf(body["items"][i], "barcode")))
             return fieldError("items." + std::to_string(i) + ".barcode", "The code is unknown.");
+    const std::string number = "GR-" + std::to_string(1000 + goodsReceipts.size() + 1);
     for (const Json& item : body["items"]) {
         const auto owner = *ownerOf(textOf(item, "barcode"));
         Decimal units = Decimal::parse(textOf(item, "quantity"));
         if (owner.pack)
             units = units.multiply(Decimal::parse((*owner.pack)["quantity"].get<std::string>()), 3);
-        addStock(*owner.variant, location, decimalText(units));
+        addStock(*owner.variant, location, decimalText(units), {"purchase_receive", number});
     }
-    body["number"] = "GR-" + std::to_string(1000 + goodsReceipts.size() + 1);
+    body["number"] = number;
     goodsReceipts.push_back(body);
     return data(201, {{"number", body["number"]}});
 }
@@ -314,9 +323,10 @@ FakeAnswer FakeCatalogue::moveTransfer(Json& transfer, const std::string& action
     if (sending || action == "receive")
         for (const Json& item : transfer["items"])
             if (Json* variant = variantById(textOf(item, "variant_id")))
-                addStock(*variant,
-                         textOf(transfer, sending ? "from_location_id" : "to_location_id"),
-                         (sending ? "-" : "") + textOf(item, "quantity"));
+                addStock(
+                    *variant, textOf(transfer, sending ? "from_location_id" : "to_location_id"),
+                    (sending ? "-" : "") + textOf(item, "quantity"),
+                    {sending ? "transfer_out" : "transfer_in", transfer.value("number", Json())});
     transfer["status"] = to;
     return data(200, transfer);
 }

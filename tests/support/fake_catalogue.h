@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,8 @@ namespace pos::test {
 
 // Installs its routes on the server beside the back office, whose manager tokens it takes;
 // every route wants a live one. Tests set the members before the calls and read them
-// afterwards. Rows are kept as the server sends them: a variant holds "barcodes" ([{"code"}]),
-// "pack_sizes" ([{"id", "name", "quantity", "price", "barcode"}]) and "stock"
+// afterwards. Rows are kept as the server sends them: a variant holds "barcodes" ([{"id",
+// "code"}]), "pack_sizes" ([{"id", "name", "quantity", "price", "barcode"}]) and "stock"
 // ([{"location_id", "quantity"}]). The product list keeps to one "approval_status" when the
 // request names an "approval" (a product without one is approved).
 class FakeCatalogue {
@@ -38,8 +39,19 @@ public:
     // The variant's stock at the location as decimal text; "0.000" when it has none.
     std::string stockOf(const std::string& variantId, const std::string& locationId) const;
     Json* variantById(const std::string& variantId, Json** product = nullptr);
-    // Adds `units` (decimal text, may be negative) to the variant's stock at the location.
-    void addStock(Json& variant, const std::string& locationId, const std::string& units);
+    // One change of stock at a location, as the movements list it.
+    struct StockMove {
+        std::string type; // "sale", "purchase_receive", "transfer_in", "adjustment", ...
+        Json reason;      // the document's number or the reason given; null for none
+    };
+    // Adds `units` (decimal text, may be negative) to the variant's stock at the location, and
+    // tells onStockMoved.
+    void addStock(Json& variant, const std::string& locationId, const std::string& units,
+                  const StockMove& move = {"adjustment", nullptr});
+    // Told every change of stock: the variant, the location, the change and why.
+    std::function<void(const std::string& variantId, const std::string& locationId,
+                       const std::string& units, const StockMove& move)>
+        onStockMoved;
 
 private:
     using Handler = FakeAnswer (FakeCatalogue::*)(const RecordedRequest&);

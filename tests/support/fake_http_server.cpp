@@ -13,9 +13,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <time.h>
 #endif
 
 namespace pos::test {
+
 namespace {
 
 std::optional<QByteArray> headerIn(const QList<std::pair<QByteArray, QByteArray>>& headers,
@@ -67,6 +69,18 @@ void sendQuickAcknowledgement(QTcpSocket* socket)
                  sizeof on);
 #else
     (void)socket;
+#endif
+}
+
+// The calling thread's CPU time so far; zero where the platform does not tell it.
+std::chrono::nanoseconds threadCpuTime()
+{
+#ifdef __linux__
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return {};
 #endif
 }
 
@@ -216,6 +230,7 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
         socket->abort();
         return;
     }
+    const auto startedCpu = threadCpuTime();
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
     if (m_acknowledgeAtOnce)
@@ -224,6 +239,7 @@ void FakeHttpServer::readFrom(QTcpSocket* socket)
         m_requests.append(*request);
         answer(socket, m_handler(*request));
     }
+    m_answeringCpu += threadCpuTime() - startedCpu;
 }
 
 void FakeHttpServer::answer(QTcpSocket* socket, const FakeAnswer& answer)

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -98,6 +99,9 @@ public:
     // for a test's end, when the objects behind the handlers are about to go while the client
     // may still be sending.
     void stopAnswering() { m_stopped = true; }
+    // The CPU time spent reading requests and making and queueing their answers, on the thread
+    // that serves them: a benchmark's server share when the server runs beside the client.
+    std::chrono::nanoseconds answeringCpu() const { return m_answeringCpu; }
 
 private:
     void accept();
@@ -113,6 +117,7 @@ private:
     QList<std::function<void()>> m_held;
     std::function<void()> m_heldChanged;
     bool m_acknowledgeAtOnce = false;
+    std::chrono::nanoseconds m_answeringCpu{};
 };
 
 } // namespace pos::test

@@ -184,6 +184,8 @@ FakeAnswer FakeLedger::postEntry(const RecordedRequest& request)
     const Json lines = body.value("lines", Json::array());
     if (!isDate(textOf(body, "entry_date")))
         return fieldError("entry_date", "Give the entry a date.");
+    if (closedOn(textOf(body, "entry_date")))
+        return fieldError("entry_date", "The period of this date is closed.");
     if (!lines.is_array() || lines.size() < 2)
         return fieldError("lines", "An entry needs at least two lines.");
     std::int64_t debits = 0;
@@ -223,10 +225,20 @@ FakeAnswer FakeLedger::reverseEntry(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     if (!(*entry)["reversed_by_id"].is_null() || !(*entry)["reversal_of_id"].is_null())
         return fieldError("entry", "This entry is already reversed.");
+    if (closedOn(textOf(*entry, "entry_date")))
+        return fieldError("entry", "The period of this entry is closed.");
     const std::string reason = textOf(request.jsonBody(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the entry is reversed.");
     return data(201, reverse(id, reason));
+}
+
+bool FakeLedger::closedOn(const std::string& date) const
+{
+    return std::any_of(periods.begin(), periods.end(), [&](const Json& period) {
+        return period.value("status", "") == "closed" && period.value("starts_on", "") <= date &&
+            date <= period.value("ends_on", "");
+    });
 }
 
 FakeAnswer FakeLedger::periodList(const RecordedRequest&)

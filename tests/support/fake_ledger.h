@@ -45,6 +45,8 @@ public:
     // A reconciliation of the money account's ledger lines, none ticked; gives it.
     Json& startReconciliation(const std::string& accountId, const std::string& date,
                               std::int64_t statementBalance);
+    // Whether the ISO date falls in a closed period: no entry may be posted or reversed there.
+    bool closedOn(const std::string& date) const;
     // The total of a reconciliation's ticked lines.
     static std::int64_t clearedBalance(const Json& reconciliation);
 

@@ -294,6 +294,9 @@ FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
         (*line)["received_base_quantity"] = quantityText(received);
         (*line)["outstanding_base_quantity"] = quantityText(outstanding);
         billed += costOf(quantity, (*line)["unit_cost"].get<std::int64_t>());
+        if (Json* variant = m_catalogue.variantById(textOf(*line, "variant_id")))
+            m_catalogue.addStock(*variant, textOf(order, "location_id"), quantityText(quantity),
+                                 {"purchase_receive", order["number"]});
     }
     const bool allIn =
         std::all_of(order["items"].begin(), order["items"].end(), [](const Json& line) {
@@ -344,6 +347,11 @@ FakeAnswer FakePurchasing::giveBack(const RecordedRequest& request)
                               "The quantity or the cost is not valid.");
         credited += costOf(*quantity, items[i]["unit_cost"].get<std::int64_t>());
     }
+    for (const Json& item : items)
+        if (Json* variant = m_catalogue.variantById(textOf(item, "variant_id")))
+            m_catalogue.addStock(*variant, textOf(body, "location_id"),
+                                 quantityText(quantityOf(item)->multiply(Decimal::fromInt(-1), 3)),
+                                 {"purchase_return", body.value("reason", Json())});
     returns.push_back(body);
     addEntry(textOf(body, "supplier_id"), "return", 0, credited, today);
     return data(201, {{"id", nextId("ret-")}});

@@ -1,6 +1,8 @@
 // The sales report endpoints of the fake business server.
 #include "tests/support/fake_sales_reports.h"
 
+#include "tests/support/fake_sales_book.h"
+
 #include <cstdlib>
 
 namespace pos::test {
@@ -92,14 +94,8 @@ void FakeSalesReports::addRoutes(FakeBusinessServer& server)
         return profitRefused ? FakeAnswer::error(403, "forbidden")
                              : data(atLocation(profit, profitAt, r));
     });
-    on(QStringLiteral("reports/best-sellers"), [this](const RecordedRequest& r) {
-        const auto limit = r.queryItem(QStringLiteral("limit")).value_or(QStringLiteral("10"));
-        Json rows = Json::array();
-        for (const Json& row : atLocation(bestSellers, bestSellersAt, r))
-            if (rows.size() < limit.toULongLong())
-                rows.push_back(row);
-        return data(rows);
-    });
+    on(QStringLiteral("reports/best-sellers"),
+       [this](const RecordedRequest& r) { return data(bestSellerRows(r)); });
     on(QStringLiteral("reports/inventory-value"),
        [this](const RecordedRequest& r) { return data(atLocation(stock, stockAt, r)); });
     for (const char* kind : {"sales", "profit", "best-sellers", "inventory-value"})
@@ -109,9 +105,47 @@ void FakeSalesReports::addRoutes(FakeBusinessServer& server)
            });
 }
 
+FakeSalesReports::Range FakeSalesReports::rangeOf(const RecordedRequest& request) const
+{
+    const QDate fallback = today ? today() : QDate::currentDate();
+    const auto dateOf = [&](const char* key) {
+        const QDate date = QDate::fromString(
+            request.queryItem(QString::fromLatin1(key)).value_or(QString()), Qt::ISODate);
+        return date.isValid() ? date : fallback;
+    };
+    const auto location = request.queryItem(QStringLiteral("location_id"));
+    return {dateOf("from"), dateOf("to"),
+            location ? std::optional(location->toStdString()) : std::nullopt};
+}
+
+Json FakeSalesReports::salesFigures(const RecordedRequest& request) const
+{
+    if (!book)
+        return atLocation(sales, salesAt, request);
+    const Range range = rangeOf(request);
+    const qint64 days = range.from.daysTo(range.to) + 1;
+    return {{"current", book->totals(range.from, range.to, range.location)},
+            {"previous",
+             book->totals(range.from.addDays(-days), range.from.addDays(-1), range.location)}};
+}
+
+Json FakeSalesReports::bestSellerRows(const RecordedRequest& request) const
+{
+    const auto limit = request.queryItem(QStringLiteral("limit")).value_or(QStringLiteral("10"));
+    if (book) {
+        const Range range = rangeOf(request);
+        return book->bestSellers(range.from, range.to, range.location, limit.toULongLong());
+    }
+    Json rows = Json::array();
+    for (const Json& row : atLocation(bestSellers, bestSellersAt, request))
+        if (rows.size() < limit.toULongLong())
+            rows.push_back(row);
+    return rows;
+}
+
 FakeAnswer FakeSalesReports::salesReport(const RecordedRequest& request) const
 {
-    Json report = atLocation(sales, salesAt, request);
+    Json report = salesFigures(request);
     if (request.queryItem(QStringLiteral("compare")) != QStringLiteral("1") && report.is_object())
         report.erase("previous");
     return data(report);
@@ -134,12 +168,12 @@ QByteArray FakeSalesReports::csvOf(const QString& kind, const RecordedRequest& r
             Json::array({atLocation(profit, profitAt, request)}),
             {{"revenue", true}, {"cost", true}, {"profit", true}, {"margin_percent", false}});
     if (kind == QLatin1String("best-sellers"))
-        return csvRows(atLocation(bestSellers, bestSellersAt, request),
+        return csvRows(bestSellerRows(request),
                        {{"name", false}, {"quantity", false}, {"revenue", true}});
     if (kind == QLatin1String("inventory-value"))
         return csvRows(atLocation(stock, stockAt, request).value("locations", Json::array()),
                        {{"location", false}, {"value", true}});
-    return csvRows(Json::array({atLocation(sales, salesAt, request).value("current", Json())}),
+    return csvRows(Json::array({salesFigures(request).value("current", Json())}),
                    {{"net", true},
                     {"sales", false},
                     {"average_sale", true},

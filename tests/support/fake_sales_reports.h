@@ -8,11 +8,16 @@
 
 #include <QByteArray>
 
+#include <QDate>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace pos::test {
+
+class FakeSalesBook;
 
 // Installs its routes beside the back office, whose manager tokens it takes. Tests set the
 // answers' "data" before the calls; every route wants a live token. Each report answers with
@@ -24,6 +29,12 @@ public:
 
     FakeSalesReports(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
+    // When set, the sales figures and the best sellers are the book's over the request's "from"
+    // to "to" (today when it names none), "previous" the as many days before; `sales` and
+    // `bestSellers` are then unused.
+    const FakeSalesBook* book = nullptr;
+    // The day the book's reports count to when the request names none.
+    std::function<QDate()> today;
     // "current" and "previous"; "previous" is left out unless "compare" is "1".
     Json sales;
     std::map<std::string, Json> salesAt; // by location id
@@ -41,6 +52,14 @@ public:
 
 private:
     void addRoutes(FakeBusinessServer& server);
+    struct Range {
+        QDate from;
+        QDate to;
+        std::optional<std::string> location;
+    };
+    Range rangeOf(const RecordedRequest& request) const;
+    Json salesFigures(const RecordedRequest& request) const;
+    Json bestSellerRows(const RecordedRequest& request) const;
     FakeAnswer salesReport(const RecordedRequest& request) const;
     FakeAnswer exportFile(const QString& kind, const RecordedRequest& request) const;
     QByteArray csvOf(const QString& kind, const RecordedRequest& request) const;

@@ -41,6 +41,12 @@ FakeStockLevels::FakeStockLevels(FakeBusinessServer& server, const FakeBackOffic
                                  FakeCatalogue& catalogue, FakeStock& stock)
     : m_business(server.business()), m_backOffice(backOffice), m_catalogue(catalogue)
 {
+    // Every change of stock the catalogue makes is listed, whichever route made it.
+    catalogue.onStockMoved = [this](const std::string& variantId, const std::string& locationId,
+                                    const std::string& units,
+                                    const FakeCatalogue::StockMove& move) {
+        addMovement(move.type, variantId, locationId, units, move.reason);
+    };
     on(server, "GET", QStringLiteral("stock-levels"), &FakeStockLevels::levels);
     on(server, "GET", QStringLiteral("stock-movements"), &FakeStockLevels::movementList);
     on(server, "GET", QStringLiteral("stock-counts"), &FakeStockLevels::countList);
@@ -248,8 +254,7 @@ FakeAnswer FakeStockLevels::completeCount(Json& count)
         const std::string counted = item["counted"].get<std::string>();
         const std::string change = difference(m_catalogue.stockOf(variantId, location), counted);
         if (Json* variant = m_catalogue.variantById(variantId))
-            m_catalogue.addStock(*variant, location, change);
-        addMovement("count_adjustment", variantId, location, change, count["number"]);
+            m_catalogue.addStock(*variant, location, change, {"count_adjustment", count["number"]});
         item["difference"] = difference(item.value("expected", "0"), counted);
     }
     count["status"] = "completed";
@@ -278,10 +283,9 @@ FakeAnswer FakeStockLevels::adjust(const RecordedRequest& request)
     for (const Json& item : items) {
         const std::string variantId = textOf(item, "variant_id");
         const std::string quantity = *decimalOf(item["quantity"]);
-        m_catalogue.addStock(*m_catalogue.variantById(variantId), location, quantity);
         const Json& note = body.value("note", Json());
-        addMovement("adjustment", variantId, location, quantity,
-                    note.is_null() ? Json(reason) : note);
+        m_catalogue.addStock(*m_catalogue.variantById(variantId), location, quantity,
+                             {"adjustment", note.is_null() ? Json(reason) : note});
     }
     adjustments.push_back(body);
     return data(201, {{"id", "adj-" + std::to_string(adjustments.size())}});

@@ -5,7 +5,9 @@
 
 namespace pos::test {
 
-#ifdef __SANITIZE_ADDRESS__
+// Clang names AddressSanitizer by a feature, not by GCC's __SANITIZE_ADDRESS__ (which it never
+// defines, so the limits stayed at their plain size under the sanitizers).
+#if __has_feature(address_sanitizer)
 inline constexpr int hangLimitScale = 5;
 #else
 inline constexpr int hangLimitScale = 1;

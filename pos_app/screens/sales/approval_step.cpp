@@ -18,13 +18,14 @@ std::string signedInStaffId(Providers& providers)
 
 QCoro::Task<ApprovalStep> approveUnlessHeld(QWidget* owner, Providers& providers,
                                             PosServices& services, std::string staffId,
-                                            std::string permission, QString title, QString body)
+                                            std::string permission, ApprovalTexts texts)
 {
     const auto held = co_await services.records().permissionsOf(std::move(staffId));
     if (held.contains(permission))
         co_return ApprovalStep{};
-    const auto approver =
-        co_await (new ApprovalDialog(owner, providers, permission, title, body))->run();
+    const auto approver = co_await (new ApprovalDialog(owner, providers, permission, texts.title,
+                                                       texts.body, texts.dismiss))
+                              ->run();
     if (!approver)
         co_return ApprovalStep{.cancelled = true};
     co_return ApprovalStep{.approverId = approver->userId};

@@ -23,9 +23,16 @@ struct ApprovalStep {
     std::optional<std::string> approverId{}; // none when the member holds the permission
 };
 
+// The approval dialog's title, explanation and the button that closes it without an approver.
+struct ApprovalTexts {
+    QString title;
+    QString body;
+    QString dismiss;
+};
+
 // Asks for an approval over `owner` only when `staffId` lacks `permission`.
 QCoro::Task<ApprovalStep> approveUnlessHeld(QWidget* owner, Providers& providers,
                                             PosServices& services, std::string staffId,
-                                            std::string permission, QString title, QString body);
+                                            std::string permission, ApprovalTexts texts);
 
 } // namespace pos::app

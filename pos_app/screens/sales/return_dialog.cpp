@@ -280,7 +280,9 @@ QCoro::Task<> ReturnDialog::complete()
         if (*preview.total > threshold) {
             const ApprovalStep approval =
                 co_await approveUnlessHeld(this, providers, *services, staffId, "returns.approve",
-                                           l.refundApprovalTitle(), l.refundApprovalBody());
+                                           {.title = l.refundApprovalTitle(),
+                                            .body = l.refundApprovalBody(),
+                                            .dismiss = l.cancel()});
             if (approval.cancelled || !self) {
                 if (self)
                     self->setBusy(false);

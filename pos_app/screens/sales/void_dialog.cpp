@@ -54,7 +54,8 @@ VoidDialog::VoidDialog(QWidget* owner, Providers& providers, StoreSaleView sale)
     m_error->setObjectName(QStringLiteral("void-error"));
     content()->addWidget(m_error);
 
-    addAction(l.cancel(), "void-cancel", false, [this] { reject(); });
+    // Not "Cancel": beside "Void sale" some languages would write both with one verb.
+    addAction(l.voidKeepSale(), "void-cancel", false, [this] { reject(); });
     addAction(l.voidButton(), "void-confirm", true, [this] {
         voidSale();
     })->setProperty("variant", QStringLiteral("danger"));
@@ -89,7 +90,10 @@ QCoro::Task<> VoidDialog::voidSale()
         const auto services = co_await settledValue(providers, posServicesProvider);
         const ApprovalStep approval =
             co_await approveUnlessHeld(this, providers, *services, staffId, "sales.void",
-                                       l.voidManagerTitle(), l.voidManagerBody());
+                                       {.title = l.voidManagerTitle(),
+                                        .body = l.voidManagerBody(),
+                                        // Back to the void dialog, in words unlike the void's
+                                        .dismiss = l.back()});
         if (approval.cancelled || !self) {
             if (self)
                 self->setBusy(false);

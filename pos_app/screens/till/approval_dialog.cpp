@@ -69,7 +69,8 @@ public:
 
 ApprovalDialog::ApprovalDialog(QWidget* owner, Providers& providers, std::string permission,
                                const std::optional<QString>& title,
-                               const std::optional<QString>& body)
+                               const std::optional<QString>& body,
+                               const std::optional<QString>& dismiss)
     : ResultDialog(owner, title.value_or(AppLocalizations::of(owner).approvalTitle()),
                    contentWidth),
       m_providers(providers), m_permission(std::move(permission))
@@ -105,7 +106,7 @@ ApprovalDialog::ApprovalDialog(QWidget* owner, Providers& providers, std::string
     m_pinFor->hide();
     m_pin->hide();
 
-    addAction(l.cancel(), "approval-cancel", false, [this] { reject(); });
+    addAction(dismiss.value_or(l.cancel()), "approval-cancel", false, [this] { reject(); });
     m_approve = addAction(l.approveButton(), "approval-approve", true, [this] { approve(); });
     m_approve->hide();
 

@@ -23,10 +23,11 @@ class ApprovalDialog : public ResultDialog<StaffSession> {
 public:
     static constexpr int pinLimit = 8;
 
-    // Without a title or body, the discount approval's texts.
+    // Without a title, body or dismiss text, the discount approval's texts.
     ApprovalDialog(QWidget* owner, Providers& providers, std::string permission,
                    const std::optional<QString>& title = std::nullopt,
-                   const std::optional<QString>& body = std::nullopt);
+                   const std::optional<QString>& body = std::nullopt,
+                   const std::optional<QString>& dismiss = std::nullopt);
     ~ApprovalDialog() override;
 
 private:

@@ -505,12 +505,35 @@ TEST_F(ApiClientTest, BodyIsReadInItsCharset)
 
 TEST_F(ApiClientTest, BytesInvalidInTheirCharsetAreNotAServerFailure)
 {
-    for (const auto& [status, contentType] :
-         {std::pair{200, "application/json"}, std::pair{200, "application/json; charset=us-ascii"},
-          std::pair{500, "text/html; charset=utf-8"}}) {
+    for (const auto* contentType : {"application/json", "application/json; charset=us-ascii"}) {
         SCOPED_TRACE(contentType);
-        answer = FakeAnswer::bytes(status, contentType, "{\"name\":\"Caf\xe9\"}");
+        answer = FakeAnswer::bytes(200, contentType, "{\"name\":\"Caf\xe9\"}");
         EXPECT_THROW(awaitTask(client().get(QStringLiteral("x"))), ResponseDecodingError);
+    }
+}
+
+TEST_F(ApiClientTest, AFailedStatusIsReadBeforeABodyInvalidInItsCharset)
+{
+    const struct {
+        int status;
+        ApiErrorKind kind;
+        const char* contentType;
+    } cases[] = {
+        {401, ApiErrorKind::unauthenticated, "application/json"},
+        {503, ApiErrorKind::server, "application/json"},
+        {500, ApiErrorKind::server, "text/html; charset=utf-8"},
+        {422, ApiErrorKind::rejected, "application/json; charset=us-ascii"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        answer = FakeAnswer::bytes(c.status, c.contentType, "{\"code\":\"Caf\xe9\"}");
+        const auto error = failureOf(client().get(QStringLiteral("x")));
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.status(), c.status);
+        EXPECT_EQ(error.code(), std::nullopt);
+        const auto upload = failureOf(client().upload(
+            QStringLiteral("x"), "f", QStringLiteral("file"), {}, QStringLiteral("f")));
+        EXPECT_EQ(upload.status(), c.status);
     }
 }
 

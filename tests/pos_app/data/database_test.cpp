@@ -1,8 +1,11 @@
 #include "pos_app/data/database.h"
+#include "pos_app/data/database_worker.h"
 #include "pos_app/data/live_query.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/schema.h"
+#include "tests/support/child_process.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/hang_limit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace pos::app {
@@ -346,6 +351,49 @@ TEST(DatabaseOpen, FailedCreateStepIsRetriedCleanlyByTheNextOpen)
     EXPECT_EQ(
         awaitTask(db->run([](SqliteConnection& c) { return c.firstInt64("PRAGMA user_version"); })),
         currentSchemaVersion);
+}
+
+// A worker still busy when the process exits, as a database still opening then is: its job
+// must end before the exit clean-up (libcrypto's, static destruction) that it would race.
+std::atomic<bool> jobStarted{false};
+std::atomic<bool> exitBegan{false};
+std::atomic<bool> jobEnded{false};
+
+// Destroyed after every exit step registered after it was made.
+struct ExitWitness {
+    ~ExitWitness()
+    {
+        std::puts(jobEnded ? "job ended first" : "exit clean-up ran beside the job");
+        std::fflush(stdout);
+    }
+};
+
+const bool busyAtExitMode =
+    pos::test::registerChildMode("worker-busy-at-exit", [](const std::vector<std::string>&) {
+        static ExitWitness witness;
+        auto* worker = new DatabaseWorker;     // never destroyed, like services still opening
+        std::atexit([] { exitBegan = true; }); // registered last, so run first
+        worker->post([] {
+            jobStarted = true;
+            while (!exitBegan)
+                std::this_thread::yield();
+            volatile std::uint64_t work = 0; // a key derivation's worth of work, roughly
+            for (std::uint64_t i = 0; i < 50'000'000; ++i)
+                work = work + i;
+            jobEnded = true;
+        });
+        while (!jobStarted) // a job still posted is dropped at exit, one running is not
+            std::this_thread::yield();
+        return 0;
+    });
+
+TEST(DatabaseWorkerTest, AJobRunningAtProcessExitEndsBeforeTheExitCleanUp)
+{
+    const auto child = pos::test::startChild("worker-busy-at-exit");
+    ASSERT_TRUE(child->waitForFinished(pos::test::hangLimitMs(30000)));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_EQ(child->readAllStandardOutput().trimmed().toStdString(), "job ended first");
 }
 
 } // namespace

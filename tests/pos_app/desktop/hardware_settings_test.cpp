@@ -56,10 +56,16 @@ TEST(HardwareSettingsTest, StoredValuesAreReadByTheirKind)
 
 TEST(HardwareSettingsTest, TextsAndIntegersOfAnotherKindFailTheRead)
 {
-    for (const char* stored : {R"({"port":"9100"})", R"({"printer_name":5})", R"({"host":true})",
-                               R"({"scanner_min_length":[4]})", R"({"port":1e300})",
-                               R"({"port":18446744073709551615})", R"([])", R"("hardware")"})
+    for (const char* stored :
+         {R"({"port":"9100"})", R"({"printer_name":5})", R"({"host":true})",
+          R"({"scanner_min_length":[4]})", R"({"port":1e300})", R"({"port":18446744073709551615})",
+          R"([])", R"("hardware")",
+          // each reads as the double -2^63, never as INT64_MIN
+          R"({"port":-9223372036854775809})", R"({"scanner_max_gap_ms":-9223372036854776832})",
+          R"({"scanner_min_length":-9223372036854775808.0})"})
         EXPECT_THROW(HardwareSettings::fromJson(Json::parse(stored)), core::TypeError) << stored;
+    EXPECT_EQ(HardwareSettings::fromJson(Json::parse(R"({"port":-9223372036854775808})")).port,
+              INT64_MIN);
 }
 
 TEST(HardwareSettingsTest, WhatIsWrittenReadsBackTheSame)

@@ -178,6 +178,61 @@ TEST_F(DeviceTest, ADecimalThatDoesNotReadIsLeftOutWithItsRow)
     EXPECT_TRUE(logged("skipped stock_levels row \"v0\": \"quantity\" is not a decimal number"));
 }
 
+// Pricing divides by 100 plus an included rate, and a pack sells its quantity of stock.
+TEST_F(DeviceTest, RatesOutsideAHundredAndPacksOfNoUnitsAreLeftOut)
+{
+    const std::vector<std::pair<Json, bool>> rates = {
+        {"-100", false}, {-50, false}, {"-200", false}, {"-0.001", false}, {"100.001", false},
+        {"1000", false}, {"0", true},  {"100", true},   {"16.5", true},    {0, true}};
+    const std::vector<std::pair<Json, bool>> quantities = {
+        {0, false},       {"0", false},  {-6, false}, {"-0.5", false},
+        {"0.000", false}, {"0.5", true}, {12, true}};
+    Json taxes = Json::array();
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        taxes.push_back(TaxRow{"t" + std::to_string(i), "VAT", "0"}.toJson());
+    Json packs = Json::array();
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        taxes[i]["rate"] = rates[i].first;
+    for (std::size_t i = 0; i < quantities.size(); ++i)
+        packs.push_back(Json{{"id", "k" + std::to_string(i)},
+                             {"variant_id", "v"},
+                             {"name", "Box"},
+                             {"quantity", quantities[i].first}});
+    business().streams["taxes"] = taxes;
+    business().streams["pack_sizes"] = packs;
+    setUpTill();
+    awaitTask(device.pullCatalog());
+
+    for (std::size_t i = 0; i < rates.size(); ++i)
+        EXPECT_EQ(number("SELECT count(*) FROM taxes WHERE id = 't" + std::to_string(i) + "'"),
+                  rates[i].second ? 1 : 0)
+            << rates[i].first.dump();
+    for (std::size_t i = 0; i < quantities.size(); ++i)
+        EXPECT_EQ(number("SELECT count(*) FROM pack_sizes WHERE id = 'k" + std::to_string(i) + "'"),
+                  quantities[i].second ? 1 : 0)
+            << quantities[i].first.dump();
+    EXPECT_TRUE(logged("skipped taxes row \"t0\": \"rate\" is not a percentage from 0 to 100"));
+    EXPECT_TRUE(logged("skipped pack_sizes row \"k0\": \"quantity\" is not above 0"));
+    EXPECT_EQ(number("SELECT cursor IS NOT NULL FROM sync_cursors WHERE stream = 'taxes'"), 1);
+}
+
+// A scan is trimmed of every Unicode space, so a pulled code must be too or it is never found.
+TEST_F(DeviceTest, PulledBarcodesAreTrimmedAsAScanIs)
+{
+    const std::vector<std::string> sent = {"4006381333931\u00a0", "\u2003 501\t", "\u3000777\u2028",
+                                           "inner\u00a0space"};
+    Json codes = Json::array();
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        codes.push_back(
+            Json{{"id", "b" + std::to_string(i)}, {"variant_id", "v"}, {"code", sent[i]}});
+    business().streams["barcodes"] = codes;
+    setUpTill();
+    awaitTask(device.pullCatalog());
+
+    EXPECT_EQ(text("SELECT group_concat(code, '|') FROM (SELECT code FROM barcodes ORDER BY id)"),
+              "4006381333931|501|777|inner\u00a0space");
+}
+
 TEST_F(DeviceTest, ABadPageEnvelopeFailsThatPageOnly)
 {
     business().streams["taxes"] = Json::array({TaxRow{"t1", "VAT", "16"}.toJson()});
@@ -328,6 +383,31 @@ TEST_F(PullMergeTest, HeldSalesKeepTheTillsUndeliveredChanges)
     EXPECT_THAT(labels(), HasSubstr("h3:second"));
 }
 
+// The pusher sets a record aside when its payload does not read; once, such a record failed
+// every held-sales pull and so every sync run after it.
+TEST_F(PullMergeTest, AHeldSaleRecordWhosePayloadDoesNotReadIsLeftOutOfTheMerge)
+{
+    setUpTill();
+    localHeldSale("h1");
+    localHeldSale("h2");
+    record("o1", "held_sale.discarded", "pending", {{"held_sale_id", "h1"}});
+    const std::vector<std::string> unreadable = {"{\"held_sale_id\":", "", "[]", "{}",
+                                                 "{\"held_sale_id\":7}"};
+    for (std::size_t i = 0; i < unreadable.size(); ++i)
+        write([&](app::SqliteConnection& c) {
+            auto insert =
+                c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
+                          "device_time, payload, state, last_code) VALUES (?, 'held_sale.created', "
+                          "'act-1', 1, 0, 0, ?, 'failed', 'record_unreadable')");
+            insert.bind(1, "bad" + std::to_string(i)).bind(2, unreadable[i]);
+            insert.step();
+        });
+    business().streams["held_sales"] = Json::array({heldSale("h3", "server")});
+    awaitTask(device.pullHeldSales());
+
+    EXPECT_EQ(labels(), "h1:local:Bo h3:server:Ann");
+}
+
 Json storeSale(const std::string& id, Json total, Json voided = false)
 {
     return Json{{"id", id},
@@ -430,24 +510,67 @@ TEST_F(PullMergeTest, APageThatNamesItselfAgainEndsItsList)
     EXPECT_EQ(server.requestsTo("device/pull/stock_levels").size(), 1); // the streams after go on
     EXPECT_EQ(server.requestsTo("device/pull/held_sales").size(), 2);
     EXPECT_EQ(labels(), "h1:server:Ann");
-    EXPECT_TRUE(logged("sync: products stopped after 2 pages: the server named the same page"));
+    EXPECT_TRUE(
+        logged("sync: products stopped after 2 pages: the server named a page of this run again"));
     EXPECT_TRUE(logged("sync: device/pull/held_sales stopped after 2 pages"));
 }
 
-TEST(PageTrail, FollowsEveryNewTokenUpToTheBoundOfOneRun)
+// A server whose pages name each other (1, 2, 1 …): the first page comes without a token, so
+// each list stops when the second names the first again, after three requests.
+TEST_F(PullMergeTest, PagesThatNameEachOtherEndTheirListWhenOneIsNamedAgain)
+{
+    setUpTill();
+    const auto page = [](Json rows, const char* next) {
+        return FakeAnswer::json(200, {{"data", {{"rows", rows}, {"next_page", next}}}});
+    };
+    server.on("GET", QStringLiteral("device/pull/*"), [&](const RecordedRequest& request) {
+        const bool second = request.query.contains(QLatin1String("page=b"));
+        return page(Json::array(), second ? "a" : "b");
+    });
+    awaitTask(device.pullCatalog());
+    awaitTask(device.pullHeldSales());
+    awaitTask(device.pullDocuments());
+    for (const char* list :
+         {"device/pull/taxes", "device/pull/stock_levels", "device/pull/held_sales",
+          "device/pull/sales", "device/pull/quotations"})
+        EXPECT_EQ(server.requestsTo(list).size(), 3) << list;
+}
+
+TEST(PageTrail, FollowsEveryNewTokenUpToTheBoundsOfOneRun)
 {
     app::PageTrail last;
     EXPECT_FALSE(last.follow(std::nullopt));
     EXPECT_EQ(last.cutNote("x"), std::nullopt);
 
-    // Two pages naming each other: only the bound ends them.
+    // Two pages naming each other (1, 2, 1 …): the run stops at the first token named again,
+    // after three pages, where it once went on to the bound of 10,000.
     app::PageTrail cycle;
     int asked = 1;
     while (cycle.follow(asked % 2 ? "a" : "b"))
         ++asked;
-    EXPECT_EQ(asked, app::PageTrail::maxPages);
-    EXPECT_EQ(cycle.token(), "a");
-    EXPECT_EQ(cycle.cutNote("taxes"), "taxes stopped after 10000 pages, the most one run asks for");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(cycle.cutNote("taxes"),
+              "taxes stopped after 3 pages: the server named a page of this run again");
+
+    // Ever new tokens: the page bound; pages of 256 KiB kept: the bytes bound, long before.
+    app::PageTrail endless;
+    while (endless.follow("p" + std::to_string(asked)))
+        ++asked;
+    EXPECT_EQ(endless.cutNote("taxes"),
+              "taxes stopped after 10000 pages, the most one run asks for");
+    app::PageTrail heavy;
+    int pages = 0;
+    while (heavy.follow("p" + std::to_string(pages), 256 << 10))
+        ++pages;
+    EXPECT_EQ(pages + 1, static_cast<int>(app::PageTrail::maxBytes / (256 << 10)));
+    EXPECT_THAT(heavy.cutNote("held_sales").value_or(""),
+                HasSubstr("held_sales stopped after 256 pages and "));
+    // A token is kept for the run too: ever longer ones are bounded by the bytes as well.
+    app::PageTrail longTokens;
+    pages = 0;
+    while (longTokens.follow(std::string(1 << 20, 'a' + pages % 26) + std::to_string(pages)))
+        ++pages;
+    EXPECT_LT(pages, 64);
 }
 
 } // namespace

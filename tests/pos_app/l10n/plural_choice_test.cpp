@@ -80,8 +80,11 @@ TEST(PluralChoice, FollowsExactCountsThenCategoriesThenFallbacks)
         {"ar", 100, arabic, C::other},
         {"ar", 102, arabic, C::other},
         {"fr", 0, oneOther, C::one},
-        {"pt", 0, oneOther, C::one},
         {"hi", 0, oneOther, C::one},
+        {"pt", 0, oneOther, C::other}, // Portugal's rules: 0 is other, unlike French and Hindi
+        {"pt", 1, oneOther, C::one},
+        {"pt", 2, oneOther, C::other},
+        {"pt", 3'000'000, forms({C::one, C::many}), C::many},
         {"fr", 1'000'000, forms({C::one, C::many}), C::many},
         {"fr", 1'000'000, oneOther, C::other},
         {"es", 2'000'000, forms({C::one, C::many}), C::many},
@@ -112,8 +115,10 @@ C expectedCategory(std::string_view language, std::int64_t n)
         return n == 1 ? C::one : C::other;
     if (language == "es")
         return n == 1 ? C::one : millions ? C::many : C::other;
-    if (language == "fr" || language == "pt")
+    if (language == "fr")
         return n <= 1 ? C::one : millions ? C::many : C::other;
+    if (language == "pt") // European Portuguese
+        return n == 1 ? C::one : millions ? C::many : C::other;
     if (language == "hi")
         return n <= 1 ? C::one : C::other;
     if (language == "ru") {
@@ -164,7 +169,7 @@ TEST(PluralChoice, GivenFormsOfTheTables)
         {ar.blockedPending(0), u"كل ما أنشأه هذا الجهاز وصل إلى الخادم."},
         {ar.shiftReturns(0), u"0 إرجاع"},
         {ar.shiftReturns(1), u"إرجاع واحد"},
-        {ar.shiftVoids(2), u"إلغاءان"},
+        {ar.shiftVoids(2), u"إبطالان"},
         {ar.shiftReturns(3), u"3 إرجاعات"},
         {ar.shiftReturns(11), u"11 إرجاعاً"},
         {ar.shiftReturns(100), u"100 إرجاع"},
@@ -179,7 +184,13 @@ TEST(PluralChoice, GivenFormsOfTheTables)
         {ru.shiftReturns(104), u"104 возврата"},
         {ru.shiftReturns(111), u"111 возвратов"},
         {app::AppLocalizationsFr().shiftReturns(0), u"0 retour"},
-        {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"}, // its own zero form
+        {app::AppLocalizationsPt().shiftReturns(0), u"0 devoluções"},
+        {app::AppLocalizationsPt().heldItemsDropped(0),
+         u"0 linhas não puderam ser recuperadas porque os produtos já não estão à venda."},
+        {app::AppLocalizationsPt().heldItemsDropped(1),
+         u"1 linha não pôde ser recuperada porque o produto já não está à venda."},
+        {app::AppLocalizationsPt().heldItemsDropped(2),
+         u"2 linhas não puderam ser recuperadas porque os produtos já não estão à venda."},
         {app::AppLocalizationsPt().salesSummary({.count = 0, .total = u"0,00"}),
          u"0 vendas · 0,00"},
         {app::AppLocalizationsHi().shiftReturns(0), u"0 वापसी"},
@@ -199,7 +210,7 @@ TEST(PluralChoice, GivenFormsOfTheTables)
 }
 
 // The shift counts and the offline limit read as a speaker of each language says them: Portuguese
-// 0 takes the plural (CLDR puts it with 1), Arabic hours agree with 3 to 10 and with 11 to 99,
+// 0 takes the plural, Arabic hours agree with 3 to 10 and with 11 to 99,
 // Russian hours take the genitive after "после".
 TEST(PluralChoice, ShiftCountsAndOfflineHoursInPortugueseArabicAndRussian)
 {
@@ -220,12 +231,12 @@ TEST(PluralChoice, ShiftCountsAndOfflineHoursInPortugueseArabicAndRussian)
         {pt, 3, u"3 devoluções", u"3 anulações", u"após 3 horas sem"},
         {pt, 11, u"11 devoluções", u"11 anulações", u"após 11 horas sem"},
         {pt, 100, u"100 devoluções", u"100 anulações", u"após 100 horas sem"},
-        {ar, 0, u"0 إرجاع", u"0 إلغاء", u"مرور 0 ساعة دون"},
-        {ar, 1, u"إرجاع واحد", u"إلغاء واحد", u"مرور ساعة واحدة دون"},
-        {ar, 2, u"إرجاعان", u"إلغاءان", u"مرور ساعتين دون"},
-        {ar, 3, u"3 إرجاعات", u"3 إلغاءات", u"مرور 3 ساعات دون"},
-        {ar, 11, u"11 إرجاعاً", u"11 إلغاءً", u"مرور 11 ساعة دون"},
-        {ar, 100, u"100 إرجاع", u"100 إلغاء", u"مرور 100 ساعة دون"},
+        {ar, 0, u"0 إرجاع", u"0 إبطال", u"مرور 0 ساعة دون"},
+        {ar, 1, u"إرجاع واحد", u"إبطال واحد", u"مرور ساعة واحدة دون"},
+        {ar, 2, u"إرجاعان", u"إبطالان", u"مرور ساعتين دون"},
+        {ar, 3, u"3 إرجاعات", u"3 إبطالات", u"مرور 3 ساعات دون"},
+        {ar, 11, u"11 إرجاعاً", u"11 إبطالاً", u"مرور 11 ساعة دون"},
+        {ar, 100, u"100 إرجاع", u"100 إبطال", u"مرور 100 ساعة دون"},
         {ru, 0, u"0 возвратов", u"0 аннулирований", u"после 0 часов без"},
         {ru, 1, u"1 возврат", u"1 аннулирование", u"после 1 часа без"},
         {ru, 2, u"2 возврата", u"2 аннулирования", u"после 2 часов без"},

@@ -1,10 +1,10 @@
-// The demo pharmacy's day as `make fake-server` serves it: the stock clerk signs in to the back
-// office with their own role, and the today report reads with everything the home shows.
+// The demo pharmacy's day as `make fake-server` serves it: the owner's today report, figured from
+// the day's sales, reads with everything the home shows.
 #include "pos_app/manager/manager_api.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_business.h"
-#include "tests/support/demo_today.h"
-#include "tests/support/fake_accounts.h"
+#include "tests/support/demo_corner_pharmacy.h"
+#include "tests/support/fake_whole_business.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +13,34 @@
 namespace pos::test {
 namespace {
 
+// 2023-11-14 22:13:20 UTC: late in the day, so the seeded sales spread over most of it.
+constexpr std::int64_t demoNow = 1'700'000'000'000;
+
 class DemoTodayTest : public ::testing::Test {
 protected:
     DemoTodayTest()
     {
-        seedDemoBusiness(server, accounts);
-        seedDemoToday(server.business(), accounts, backOffice);
+        business.server.business().serverTimeMs = demoNow;
+        seedCornerPharmacy(business);
     }
 
-    FakeBusinessServer server;
-    FakeBackOffice backOffice{server};
-    FakeAccounts accounts{server, backOffice};
+    void signIn(const char* email)
+    {
+        token = awaitTask(api.signIn({"corner", std::nullopt, "Till", email, demoPassword})).token;
+    }
+
+    FakeWholeBusiness business;
     QNetworkAccessManager http;
     std::string token;
-    app::ManagerApi api{app::ApiClient(server.address(), http, [this]() -> std::optional<QString> {
-        return QString::fromStdString(token);
-    })};
+    app::ManagerApi api{
+        app::ApiClient(business.server.address(), http, [this]() -> std::optional<QString> {
+            return QString::fromStdString(token);
+        })};
 };
 
-TEST_F(DemoTodayTest, TheStockClerkSignsInAndTheReportHasTwelveSellersAndTwoLocations)
+TEST_F(DemoTodayTest, TheOwnersReportHasTwelveSellersTwoStoresAndYesterdayByNow)
 {
-    const auto signedIn =
-        awaitTask(api.signIn({"corner", std::nullopt, "Till", "stock@corner.test", demoPassword}));
-    EXPECT_EQ(signedIn.user.roles, std::vector<std::string>{"stock_clerk"});
-    EXPECT_TRUE(server.business().staffPins.contains(signedIn.user.id));
-
-    token = signedIn.token;
+    signIn("owner@corner.test");
     const app::TodayReport report = awaitTask(api.today());
     ASSERT_EQ(report.bestSellers.size(), 12u);
     int equalPairs = 0;
@@ -47,6 +49,7 @@ TEST_F(DemoTodayTest, TheStockClerkSignsInAndTheReportHasTwelveSellersAndTwoLoca
     EXPECT_EQ(equalPairs, 1) << "two best sellers of equal revenue";
     EXPECT_EQ(report.locations.size(), 2u);
     EXPECT_GT(report.yesterday.net, 0);
+    EXPECT_EQ(report.today.returnsCount, 1);
     EXPECT_TRUE(report.today.averageSale);
 }
 

@@ -426,6 +426,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0ms, "till_blocked"},
         TillState{"offline_for_exactly_the_limit", {}, 72h, "offline_limit_reached"},
+        TillState{"stored_currency_unreadable",
+                  [](SqliteConnection& c) { storeDeviceText(c, "currency", "[\"XAF\"]"); }, 0ms,
+                  "currency_unreadable"},
+        TillState{"stored_currency_sound",
+                  [](SqliteConnection& c) {
+                      storeDeviceJson(c, "currency", Json{{"code", "XAF"}, {"digits", 0}});
+                  },
+                  0ms, ""},
         TillState{"never_anchored",
                   [](SqliteConnection& c) { removeDeviceValue(c, "time_anchor"); }, 0ms,
                   "This device has never synced, so it has no trusted time."},

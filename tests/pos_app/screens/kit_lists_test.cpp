@@ -140,6 +140,39 @@ TEST_F(RowListTest, SectionsWithRowsHaveAHeaderAndTheirCount)
     EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No accounts."));
 }
 
+// Every layout pass over a list that gained rows moves its height: a list shown while it is
+// filled must be laid out once for all its rows, not once for each (N passes over up to N rows).
+TEST_F(RowListTest, AShownListFilledWithManyRowsIsLaidOutOnceForThemAll)
+{
+    struct Resizes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Resize ? 1 : 0;
+            return false;
+        }
+    } resizes;
+    for (const int count : {10, 200}) {
+        SCOPED_TRACE(count);
+        show();
+        std::vector<app::RowEntry> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({.key = QStringLiteral("r%1").arg(i),
+                            .title = QStringLiteral("Row %1").arg(i),
+                            .subtitle = {QStringLiteral("SKU-%1").arg(i)},
+                            .trailing = QStringLiteral("4.50"),
+                            .onTap = [] {}});
+        list->installEventFilter(&resizes);
+        resizes.count = 0;
+        list->setRows(rows, QString());
+        QCoreApplication::processEvents();
+        EXPECT_LE(resizes.count, 2);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_GT(button(QStringLiteral("r%1").arg(count - 1))->y(), 0) << "laid out";
+        delete list;
+    }
+}
+
 struct Page {
     std::vector<int> items;
     bool hasMore = false;

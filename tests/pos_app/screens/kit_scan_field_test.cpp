@@ -5,6 +5,7 @@
 #include "pos_app/shell/screen_parts.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/pos_services.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/platform_inputs.h"
 #include "tests/pos_app/screens/screen_fixture.h"
@@ -33,6 +34,14 @@ protected:
             app::platformInfoProvider,
             app::Provider<std::shared_ptr<const hw::PlatformInfo>>(
                 [camera](app::Ref) { return std::make_shared<Inputs>(camera); }));
+        // The field never needs the till's services: the real ones would open a database
+        // that could still be opening when the process exits.
+        providers.overrideWith(app::posServicesProvider,
+                               app::FutureProvider<std::shared_ptr<app::PosServices>>(
+                                   [](app::Ref) -> QCoro::Task<std::shared_ptr<app::PosServices>> {
+                                       throw std::runtime_error("no services in this test");
+                                       co_return std::shared_ptr<app::PosServices>();
+                                   }));
         app::installScreenParts(providers);
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);

@@ -1,10 +1,12 @@
 // Voiding a sale: the reason first, the hand-over to a manager and whose name the void carries,
-// Enter as the button, a shift closed meanwhile, and a double Enter.
+// Enter as the button, a shift closed meanwhile, a double Enter, and the words that close the
+// dialog and its manager step without voiding.
 #include "pos_app/screens/sales/void_dialog.h"
 #include "pos_app/ui/error_text.h"
 #include "tests/pos_app/screens/sales_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace pos::test {
@@ -108,6 +110,38 @@ TEST_F(VoidDialogTest, ADoubleEnterVoidsOnce)
     EXPECT_TRUE(waitFor([this] { return !topDialog(); }));
     EXPECT_TRUE(waitFor([this] { return snack().endsWith(QStringLiteral(" voided.")); }));
     EXPECT_EQ(voids(), 1);
+}
+
+// Where one verb says both "void" and "cancel" (French, formerly Arabic), a dismiss button reading
+// "Cancel" beside "Void sale" could be taken for the void itself.
+TEST_F(VoidDialogTest, ItAndItsManagerStepCloseInWordsUnlikeTheVoid)
+{
+    setPermissions(till::cashierId, Json::array({"returns.process"}));
+    for (const char* code : {"fr", "ar", "en"}) {
+        SCOPED_TRACE(code);
+        // As the language setting does: the default for dialogs made from now on, and the window.
+        QLocale::setDefault(QLocale(QString::fromLatin1(code)));
+        window->setLocale(QLocale(QString::fromLatin1(code)));
+        const app::AppLocalizations shown = l();
+        ASSERT_EQ(shown.localeName(), QString::fromLatin1(code));
+        const std::string sold = sell({soapLine("2")}, 500);
+        open(sold);
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("void-cancel"))->text(), shown.voidKeepSale());
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("void-confirm"))->text(), shown.voidButton());
+        typeInto(QStringLiteral("void-reason"), QStringLiteral("Wrong item"));
+        press(QStringLiteral("void-confirm"));
+        ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approval-cancel")); }));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("approval-cancel"))->text(), shown.back());
+        // Back from the manager step is back in the void dialog, nothing voided.
+        press(QStringLiteral("approval-cancel"));
+        settle();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_FALSE(dialog()->busy());
+        press(QStringLiteral("void-cancel"));
+        EXPECT_TRUE(waitFor([this] { return !topDialog(); }));
+        EXPECT_EQ(voids(), 0);
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }
 
 } // namespace

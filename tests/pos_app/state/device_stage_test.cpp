@@ -1,6 +1,7 @@
 // The device stage: how it is computed and how the till moves between stages.
 #include "pos_app/device/till_restart.h"
 #include "pos_app/state/device_stage.h"
+#include "pos_app/state/pos_state.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <gmock/gmock.h>
@@ -58,6 +59,22 @@ TEST_F(DeviceStageTest, ActivateTurnsOnlyDeviceNotAssociatedIntoAStage)
     awaitTask(notifier().activate());
     EXPECT_EQ(stage(), DeviceStage::ready);
     EXPECT_EQ(server.requestsTo("device/bootstrap").size(), 1u); // the sync it waited for
+}
+
+// A shift is the activation's: kept after a new one, every write in it is refused as closed.
+TEST_F(DeviceStageTest, ActivateLooksTheOpenShiftUpAgainUnderTheNewActivation)
+{
+    using Shift = std::optional<app::Shift>;
+    pair();
+    exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
+         "VALUES ('s1', 'act-1', 1, 'u1', 1000, 1772359200)");
+    ASSERT_TRUE(
+        waitFor(app::openShiftProvider, [](const Shift& s) { return s && s->id() == "s1"; }));
+
+    business().activation.reset(); // the register was handed to this till again
+    awaitTask(notifier().activate());
+    EXPECT_EQ(deviceJson(DeviceKeys::activation).value()["id"], "act-2");
+    EXPECT_TRUE(waitFor(app::openShiftProvider, [](const Shift& s) { return !s; }));
 }
 
 TEST_F(DeviceStageTest, RecoverLiftsTheBlockOrKeepsTheTillBlockedWithTheNewCode)

@@ -83,6 +83,34 @@ TEST_F(SyncControllerTest, ARecordSetAsideAsUnreadableCountsAsHeld)
     EXPECT_EQ(status().held, 1);
 }
 
+// "Sync now" after a sale made while a long pull runs: the sale goes in this run, before the
+// next pull step, not a whole rhythm later.
+TEST_F(SyncControllerTest, ARecordMadeWhileTheRunPullsIsPushedInTheSameRun)
+{
+    pair();
+    enqueue(1);
+    server.fault(FakeAnswer::json(200, {{"data", {{"rows", Json::array()}}}}).held(),
+                 "device/pull/held_sales", 1);
+    auto run = sync().syncNow();
+    processEventsUntil([&] { return requestsTo("device/pull/held_sales") == 1; });
+    ASSERT_EQ(business().pushedBatches.size(), 1u);
+
+    enqueue(1);
+    awaitTask(sync().syncNow()); // returns at once: the run goes on
+    EXPECT_EQ(business().pushedBatches.size(), 1u);
+    server.releaseHeld();
+    awaitTask(std::move(run));
+
+    ASSERT_EQ(business().pushedBatches.size(), 2u);
+    EXPECT_EQ(business().pushedBatches[1]["records"][0]["id"], "r2");
+    EXPECT_EQ(status().pending, 0);
+    QStringList order;
+    for (const auto& request : server.requests())
+        order.append(request.path.section(QLatin1Char('/'), -2));
+    EXPECT_LT(order.lastIndexOf(QStringLiteral("sync/push")),
+              order.indexOf(QStringLiteral("pull/sales")));
+}
+
 TEST_F(SyncControllerTest, BackOffAfterFailedRunsOnTheMonotonicClock)
 {
     pair(); // no records: each run's one request is the bootstrap, which fails

@@ -154,6 +154,38 @@ TEST_F(PusherTest, ARecordWhosePayloadCannotBeReadIsSetAsideAndTheRestGo)
     EXPECT_EQ(server.requestsTo("device/sync/push").size(), 1);
 }
 
+// A column of another type, bytes that are no UTF-8, or a time past any date can never be
+// sent either; each alone once stopped every push.
+TEST_F(PusherTest, ARecordWhoseColumnsCannotBeReadIsSetAsideAndTheRestGo)
+{
+    const std::vector<std::pair<const char*, app::SqlValue>> damaged = {
+        {"record_id", std::string("r\xff")},
+        {"staff_id", std::string("u\xc3")},
+        {"type", std::string("sale.\xed\xa0\x80")}, // an encoded surrogate
+        {"activation_id", std::string("\xc0\xaf")},
+        {"occurred_at", std::string("yesterday")},
+        {"epoch", std::string("three")},
+        {"occurred_at", INT64_MAX},
+        {"occurred_at", INT64_MIN},
+        {"device_time", std::int64_t{253'402'300'800}}, // the first second of the year 10000
+    };
+    enqueue(static_cast<int>(damaged.size()) + 1);
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+        write([&](app::SqliteConnection& c) {
+            auto change = c.prepare(std::string("UPDATE outbox SET ") + damaged[i].first +
+                                    " = ? WHERE seq = ?");
+            change.bindValue(1, damaged[i].second).bind(2, static_cast<std::int64_t>(i + 1));
+            change.step();
+        });
+    EXPECT_FALSE(push().error);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_THAT(ids(batches[0]), ::testing::ElementsAre("r0010"));
+    EXPECT_EQ(count("state = 'failed' AND last_code = 'record_unreadable'"),
+              static_cast<std::int64_t>(damaged.size()));
+    EXPECT_FALSE(push().error);
+    EXPECT_EQ(server.requestsTo("device/sync/push").size(), 1);
+}
+
 TEST_F(PusherTest, SendsDueRecordsInBatchesOfAHundred)
 {
     EXPECT_FALSE(push().error);

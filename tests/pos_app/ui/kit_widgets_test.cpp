@@ -573,6 +573,38 @@ TEST(ThemedTextMeasures, EveryChangeOfTextLookLinesOrDirectionIsMeasuredAnew)
     }
 }
 
+// A server text of a megabyte is cut before it is laid out: it measures and paints as its first
+// characters with an ellipsis, never splitting a character, while the widget keeps it whole.
+TEST(ThemedTextLongText, IsCutBeforeLayoutAndShowsAsItsCutBeginning)
+{
+    constexpr qsizetype limit = ThemedText::laidOutLimit;
+    QString huge;
+    while (huge.size() < 1024 * 1024)
+        huge += QStringLiteral("Ibuprofen 400 mg film-coated tablets ");
+    const QString cut = ThemedText::laidOutText(huge);
+    EXPECT_LE(cut.size(), limit);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(huge.startsWith(cut.chopped(1)));
+    EXPECT_EQ(ThemedText::laidOutText(huge.left(limit)), huge.left(limit)) << "kept whole";
+    // A character of two code units across the limit is left out whole.
+    const QString pair = QString(limit - 2, u'a') + QStringLiteral("\U0001F48A") + u'b';
+    EXPECT_EQ(ThemedText::laidOutText(pair), QString(limit - 2, u'a') + QChar(0x2026));
+
+    auto* holder = new QWidget;
+    auto* whole = new ThemedText(huge, TextRole::bodyLarge, {}, holder);
+    auto* shown = new ThemedText(cut, TextRole::bodyLarge, {}, holder);
+    for (ThemedText* text : {whole, shown})
+        text->setMaxLines(0);
+    KitWindow window(holder, {640, 400});
+    EXPECT_EQ(whole->text(), huge);
+    EXPECT_EQ(whole->heightForWidth(400), shown->heightForWidth(400));
+    EXPECT_EQ(whole->sizeHint(), shown->sizeHint());
+    EXPECT_FALSE(whole->showsWholeText());
+    for (ThemedText* text : {whole, shown})
+        text->setGeometry(0, 0, 400, 300);
+    EXPECT_TRUE(whole->grab().toImage() == shown->grab().toImage());
+}
+
 // A text paints with the glyphs it was measured with, moved to its width: it must paint exactly
 // as a text laid out at that width from the start, also cut, aligned, in either direction, and
 // after it was painted at another width.

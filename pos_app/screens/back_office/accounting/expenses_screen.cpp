@@ -62,7 +62,8 @@ QCoro::Task<> ExpensesScreen::voidExpense(Json expense)
     const QString number = fieldText(expense, "number");
     const QPointer<QWidget> button =
         m_list ? m_list->findChild<QWidget*>(QStringLiteral("expense-void-") + number) : nullptr;
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy());
+    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy(),
+                                         AppLocalizations::of(this).back());
     if (!reason || !self)
         co_return;
     co_await writeThenReload(

@@ -178,7 +178,8 @@ QCoro::Task<> CustomerScreen::voidInvoice(std::string invoiceId, QWidget* trigge
 {
     const QPointer<CustomerScreen> self(this);
     const DisabledWhileRunning held(trigger);
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy());
+    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy(),
+                                         AppLocalizations::of(this).back());
     if (!reason || !self)
         co_return;
     const bool saved = co_await runCall(

@@ -33,7 +33,8 @@ ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
     })->setFocus();
 }
 
-AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
+AskTextDialog::AskTextDialog(QWidget* owner, const QString& question,
+                             const std::optional<QString>& dismiss)
     : ResultDialog(owner, question, questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -43,7 +44,7 @@ AskTextDialog::AskTextDialog(QWidget* owner, const QString& question)
     content()->addWidget(field);
     const auto confirm = [this, field] { finish(field->text().trimmed()); };
     onEnter(field, confirm);
-    addAction(l.cancel(), "ask-cancel", false, [this] { reject(); });
+    addAction(dismiss.value_or(l.cancel()), "ask-cancel", false, [this] { reject(); });
     addAction(l.accConfirm(), "ask-confirm", true, confirm);
     field->setFocus();
 }
@@ -70,9 +71,10 @@ QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<
     co_return answer.value_or(false);
 }
 
-QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question)
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
+                                            std::optional<QString> dismiss)
 {
-    auto answer = co_await (new AskTextDialog(owner, question))->run();
+    auto answer = co_await (new AskTextDialog(owner, question, dismiss))->run();
     if (answer && answer->isEmpty())
         co_return std::nullopt;
     co_return answer;

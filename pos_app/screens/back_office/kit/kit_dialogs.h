@@ -33,7 +33,8 @@ public:
 class AskTextDialog : public ResultDialog<QString> {
     Q_OBJECT
 public:
-    AskTextDialog(QWidget* owner, const QString& question);
+    AskTextDialog(QWidget* owner, const QString& question,
+                  const std::optional<QString>& dismiss = std::nullopt);
 };
 
 // One button per entry ("choose-<key>") and Cancel.
@@ -49,8 +50,10 @@ QCoro::Task<bool> confirmDialog(QWidget* owner, QString question,
                                 std::optional<QString> yes = std::nullopt);
 
 // The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
-// left blank.
-QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question);
+// left blank. `dismiss` words the closing button otherwise than "Cancel", for a question about
+// a void, which some languages write with the verb of cancel.
+QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
+                                            std::optional<QString> dismiss = std::nullopt);
 
 // The key of the entry pressed ("choose-<key>"); none when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,

@@ -155,8 +155,33 @@ QString RowList::shownFacts(const std::vector<QString>& parts)
     return joinedSubtitle(isolated);
 }
 
+// A shown list is filled out of sight: a row added to a shown widget is shown on its own, and
+// showing it lays out its parent and every shown widget above it, so a list of N rows cost N
+// layout passes over up to N rows. Hidden while it is filled, the list and its rows are shown
+// and laid out once, when it is shown again.
+class RowList::FilledOutOfSight {
+public:
+    explicit FilledOutOfSight(RowList* list) : m_list(list), m_shown(list->isVisible())
+    {
+        if (m_shown)
+            m_list->hide();
+    }
+    ~FilledOutOfSight()
+    {
+        if (m_shown)
+            m_list->show();
+    }
+    FilledOutOfSight(const FilledOutOfSight&) = delete;
+    FilledOutOfSight& operator=(const FilledOutOfSight&) = delete;
+
+private:
+    RowList* m_list;
+    bool m_shown;
+};
+
 void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyText)
 {
+    const FilledOutOfSight filling(this);
     clear();
     if (rows.empty())
         return showEmpty(emptyText);
@@ -166,6 +191,7 @@ void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyTex
 
 void RowList::setSections(const std::vector<RowSection>& sections, const QString& emptyText)
 {
+    const FilledOutOfSight filling(this);
     clear();
     bool any = false;
     for (const RowSection& section : sections) {

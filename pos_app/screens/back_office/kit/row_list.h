@@ -77,6 +77,7 @@ public:
     static QString shownFacts(const std::vector<QString>& parts);
 
 private:
+    class FilledOutOfSight;
     void clear();
     void addRow(const RowEntry& entry);
     void showEmpty(const QString& emptyText);

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
@@ -67,17 +68,20 @@ ManagerHomeScreen::ManagerHomeScreen(Providers& providers, const ManagerSession&
 
     const QList<QWidget*> parts{
         signedInAs,    smallPrint(QStringLiteral("manager-online-only"), l.managerOnlineOnly()),
-        dividerLine(), moduleRows(),
+        dividerLine(), moduleRows(businessAccess(session)),
         dividerLine(), smallPrint(QStringLiteral("manager-not-here"), l.managerNotHere()),
         signOutRow};
     framePage(this, l.managerTitle()).body->addWidget(scrolledBody(parts, centredColumn(720)), 1);
 }
 
-QWidget* ManagerHomeScreen::moduleRows()
+// Only the modules the session's role may open are offered; the server refuses the others.
+QWidget* ManagerHomeScreen::moduleRows(const BusinessAccess& access)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> rows;
     for (const HomeRow& row : homeRows) {
+        if (!access.mayOpen(row.module))
+            continue;
         const QString module = QString::fromLatin1(row.module);
         auto* entry = new SettingsEntry(
             glyphIcon(row.glyph), (l.*row.title)(), row.help ? (l.*row.help)() : QString(), true,

@@ -1,5 +1,5 @@
 // The manager's home on the till: who is signed in, and the back-office screens that run here,
-// each opened as a page over the home; then the sign-out.
+// each opened as a page over the home (those the role may open); then the sign-out.
 #pragma once
 
 #include "pos_app/state/providers.h"
@@ -8,6 +8,7 @@
 
 namespace pos::app {
 
+class BusinessAccess;
 struct ManagerSession;
 
 class ManagerHomeScreen : public QWidget {
@@ -17,7 +18,7 @@ public:
                       QWidget* parent = nullptr);
 
 private:
-    QWidget* moduleRows();
+    QWidget* moduleRows(const BusinessAccess& access);
     void signOut();
 
     Providers& m_providers;

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
+#include <exception>
+
 namespace pos::app {
 namespace {
 
@@ -81,17 +84,44 @@ QCoro::Task<std::optional<ProfitFigures>> profitOf(const ManagerApi& api, ApiTex
     }
 }
 
+QCoro::Task<StoreSales> storeSalesOf(const ManagerApi& api, SalesFilters filters, Place place)
+{
+    filters.locationId = QString::fromStdString(place.id);
+    const Json answer = co_await api.getJson(QStringLiteral("reports/sales"), filters.range());
+    const Json& current = currentOf(dataObject(answer, "sales"));
+    co_return StoreSales{QString::fromStdString(place.name), figureOf(current, "sales"),
+                         figureOf(current, "net"), figureOf(current, "returns")};
+}
+
+// The server answers one store a request: a business of many stores has a few asked at once
+// (as many as the client keeps connections to one server), read back in the list's order. A
+// failure stops asking and fails the whole, once the requests under way have ended.
 QCoro::Task<std::vector<StoreSales>> storesOf(const ManagerApi& api, const SalesFilters& filters)
 {
+    constexpr std::size_t inFlight = 6;
+    const std::vector<Place> places = co_await api.places();
     std::vector<StoreSales> stores;
-    for (const Place& place : co_await api.places()) {
-        SalesFilters one = filters;
-        one.locationId = QString::fromStdString(place.id);
-        const Json answer = co_await api.getJson(QStringLiteral("reports/sales"), one.range());
-        const Json& current = currentOf(dataObject(answer, "sales"));
-        stores.push_back({QString::fromStdString(place.name), figureOf(current, "sales"),
-                          figureOf(current, "net"), figureOf(current, "returns")});
+    stores.reserve(places.size());
+    std::deque<QCoro::Task<StoreSales>> asked;
+    std::exception_ptr failure;
+    auto place = places.begin();
+    for (;;) {
+        while (!failure && place != places.end() && asked.size() < inFlight)
+            asked.push_back(storeSalesOf(api, filters, *place++));
+        if (asked.empty())
+            break;
+        try {
+            StoreSales store = co_await std::move(asked.front());
+            if (!failure)
+                stores.push_back(std::move(store));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        asked.pop_front();
     }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return stores;
 }
 

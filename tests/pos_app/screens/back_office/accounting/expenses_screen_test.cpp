@@ -74,6 +74,8 @@ TEST_F(ExpensesScreenTest, AVoidNeedsAReasonAndGoesOnce)
     press(QStringLiteral("ask-confirm"));
     EXPECT_EQ(voids("1"), 0) << "a blank reason sends nothing";
     click(QStringLiteral("expense-void-EX-1"));
+    // Closed with "Back": French writes "Cancel" with the void's own verb.
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("ask-cancel"))->text(), QStringLiteral("Back"));
     press(QStringLiteral("ask-cancel"));
     EXPECT_EQ(voids("1"), 0);
 

@@ -270,6 +270,37 @@ TEST_F(ManagerAreaTest, EachRowOfTheHomeOpensItsModuleAndBackComesHome)
     }
 }
 
+// The home offers only the modules the role may open: a stock clerk's has no Today and no
+// Accounting, a cashier's none of the rows.
+TEST_F(ManagerAreaTest, TheHomeOffersOnlyTheRowsTheRoleMayOpen)
+{
+    const char* allRows[] = {"manager-today",   "manager-products",  "manager-add-product",
+                             "manager-receive", "manager-transfers", "manager-accounting"};
+    const struct {
+        const char* role;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"manager",
+         {"manager-today", "manager-products", "manager-add-product", "manager-receive",
+          "manager-transfers", "manager-accounting"}},
+        {"stock_clerk",
+         {"manager-products", "manager-add-product", "manager-receive", "manager-transfers"}},
+        {"cashier", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        backOffice.managers[0].user["roles"] = nlohmann::ordered_json::array({c.role});
+        showArea();
+        signInWithForm();
+        for (const char* row : allRows)
+            EXPECT_EQ(window.shown(QString::fromLatin1(row)),
+                      std::find(c.offered.begin(), c.offered.end(), row) != c.offered.end())
+                << row;
+        window.click(QStringLiteral("manager-sign-out"));
+        ASSERT_TRUE(waitFor([this] { return formShown(); }));
+    }
+}
+
 TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenClosesItAndBringsTheFormBack)
 {
     const struct {

@@ -18,6 +18,9 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace pos::test {
 namespace {
 
@@ -103,7 +106,11 @@ protected:
 TEST_F(SalesReportsTest, OneLoadAsksInOrderWithTheMonthSoFarAndEveryStoreWithoutCompare)
 {
     openReports();
-    EXPECT_EQ(reportRequests(),
+    // The stores are asked a few at once, so they may reach the server in any order.
+    QStringList asked = reportRequests();
+    ASSERT_EQ(asked.size(), 7);
+    std::sort(asked.begin() + 4, asked.end());
+    EXPECT_EQ(asked,
               (QStringList{
                   QStringLiteral("reports/sales?from=2026-03-01&to=2026-03-15&compare=1"),
                   QStringLiteral("reports/profit?from=2026-03-01&to=2026-03-15"),
@@ -238,6 +245,40 @@ TEST(BestSellerTitle, TheRankReadsWholeAtTheLinesStartInEitherDirection)
             EXPECT_LT(drawn.x(u'.'), std::min(nameLeft, secondLeft)) << "the rank at the left";
         }
     }
+}
+
+// Many stores are asked a few at a time, never one request a store in turn nor all at once,
+// and shown in the order of the location list whatever order their answers come in.
+TEST_F(SalesReportsTest, ManyStoresAreAskedAFewAtATimeAndShownInTheListsOrder)
+{
+    constexpr int stores = 20;
+    catalogue.locations = Json::array();
+    for (int n = 1; n <= stores; ++n)
+        catalogue.locations.push_back(
+            {{"id", "loc-" + std::to_string(n)}, {"name", "Store " + std::to_string(n)}});
+    const auto answered = server.route("GET", QStringLiteral("reports/sales"));
+    int waiting = 0;
+    server.on("GET", QStringLiteral("reports/sales"), [&](const RecordedRequest& request) {
+        FakeAnswer answer = answered(request);
+        if (!request.queryItem(QStringLiteral("location_id")))
+            return answer;
+        ++waiting;
+        return answer.held();
+    });
+    open(new app::SalesReportsScreen(providers));
+    std::vector<int> inFlight;
+    for (int released = 0; released < stores;) {
+        ASSERT_TRUE(waitFor([&] { return waiting == 6 || released + waiting == stores; }));
+        inFlight.push_back(waiting);
+        released += waiting;
+        waiting = 0;
+        server.releaseHeld();
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("report-stores")); }));
+    EXPECT_EQ(inFlight, (std::vector<int>{6, 6, 6, 2}));
+    for (int n = 0; n < stores; ++n)
+        EXPECT_EQ(textOf(QStringLiteral("report-cell-%1-location").arg(n)),
+                  QStringLiteral("Store %1").arg(n + 1));
 }
 
 TEST_F(SalesReportsTest, AReportThatDoesNotReadFailsWithTheProblemPanelUnderTheFilterBar)

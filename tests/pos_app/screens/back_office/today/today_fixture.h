@@ -6,7 +6,6 @@
 #include "pos_app/shell/screen_parts.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
-#include "tests/support/demo_today.h"
 
 #include <QResizeEvent>
 
@@ -58,7 +57,12 @@ protected:
     static Json totals(std::int64_t sales, std::int64_t net, std::int64_t returns = 0,
                        std::int64_t returnsCount = 0)
     {
-        return todayTotals(sales, net, returns, returnsCount);
+        return {{"sales", sales},
+                {"returns", returns},
+                {"returns_count", returnsCount},
+                {"net", net},
+                {"average_sale", sales > 0 ? Json(net / sales) : Json()},
+                {"total", net + returns}};
     }
     void setDays(const Json& today, const Json& yesterday)
     {

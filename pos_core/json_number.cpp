@@ -1,10 +1,10 @@
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 
-namespace pos::app {
+namespace pos::core {
 
 std::optional<std::int64_t> truncatedInt(const Json& value)
 {
@@ -27,4 +27,4 @@ std::optional<std::int64_t> truncatedInt(const Json& value)
     return std::nullopt;
 }
 
-} // namespace pos::app
+} // namespace pos::core

@@ -1,12 +1,12 @@
 // Whole numbers read from outside data: cut, never wrapped, never rounded into range.
-#include "pos_app/pos/json_number.h"
+#include "pos_core/json_number.h"
 
 #include "pos_core/json_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace pos::app {
+namespace pos::core {
 namespace {
 
 TEST(TruncatedInt, TakesEveryNumberWithin64BitsAndRefusesEveryOtherOne)
@@ -36,4 +36,4 @@ TEST(TruncatedInt, TakesEveryNumberWithin64BitsAndRefusesEveryOtherOne)
 }
 
 } // namespace
-} // namespace pos::app
+} // namespace pos::core

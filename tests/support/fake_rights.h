@@ -1,0 +1,26 @@
+// Which back-office module's right each route of the fake business server needs, so that the
+// server refuses a role what the client's module catalogue does not offer it.
+#pragma once
+
+#include "tests/support/fake_http_server.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace pos::test {
+
+class FakeBackOffice;
+class FakeBusinessServer;
+
+// The module ("today", "products", ...) whose right the request of `method` to `apiPath` (below
+// the API root) needs; none for a route every signed-in user may call (sign-in and sign-out,
+// one's own password, the list of locations).
+std::optional<std::string> moduleOfRoute(const QByteArray& method, const QString& apiPath);
+
+// Makes the server answer 403 "forbidden" to a signed-in user whose role may not open the
+// module a route needs. A request without a live token is left to the route, which refuses it.
+void checkRightsByRole(FakeBusinessServer& server, const FakeBackOffice& backOffice);
+
+} // namespace pos::test

@@ -1,0 +1,356 @@
+// How the fake business takes in what its tills send, and what its tills read of it.
+#include "tests/support/fake_whole_business.h"
+
+#include "pos_core/decimal.h"
+#include "tests/support/fake_rights.h"
+#include "tests/support/server_rows.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace pos::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using core::Decimal;
+
+std::int64_t msOf(const Json& record, const char* key)
+{
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(textOf(record, key)), Qt::ISODateWithMs);
+    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+}
+
+std::int64_t amountOf(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+std::string negated(const std::string& units)
+{
+    return Decimal::parse(units).multiply(Decimal::fromInt(-1), 3).truncate(3).toString();
+}
+
+std::string isoDate(std::int64_t ms)
+{
+    return utcDateOf(ms).toString(Qt::ISODate).toStdString();
+}
+
+} // namespace
+
+Json tillPermissionsOf(const std::string& role)
+{
+    if (role == "cashier")
+        return Json::array({"returns.process", "quotations.manage"});
+    return Json::array({"discounts.override", "sales.void", "returns.process", "returns.approve",
+                        "quotations.manage", "shifts.manage"});
+}
+
+bool roleSells(const std::string& role)
+{
+    return role == "owner" || role == "manager" || role == "cashier";
+}
+
+FakeWholeBusiness::FakeWholeBusiness()
+{
+    server.onPushedRecord = [this](const Json& record) {
+        takeRecord(record);
+        if (onPushedRecord)
+            onPushedRecord(record);
+    };
+    server.beforeDeviceRequest = [this] { refreshTill(); };
+    backOffice.todayReport = [this] { return sales.today(nowMs()); };
+    salesReports.book = &sales;
+    salesReports.today = [this] { return utcDateOf(nowMs()); };
+    sales.placeName = [this](const std::string& id) {
+        const Json* place = rowById(catalogue.locations, id);
+        return place ? place->value("name", id) : id;
+    };
+    addTeamRoutes();
+    checkRightsByRole(server, backOffice);
+}
+
+FakeWholeBusiness::~FakeWholeBusiness()
+{
+    server.stopAnswering();
+}
+
+void FakeWholeBusiness::adoptSeededTill()
+{
+    const FakeBusiness& business = server.business();
+    for (const Json& member : business.staff) {
+        const std::string id = member.value("id", "");
+        tillProfiles[id] = {
+            {"permissions", member.value("permissions", Json::array())},
+            {"discount_limit_percent", member.value("discount_limit_percent", Json("0"))}};
+    }
+    for (const auto& [id, pin] : business.staffPins)
+        pins[id] = pin;
+    const auto stream = business.streams.find("stock_levels");
+    if (stream != business.streams.end())
+        for (const Json& row : stream->second)
+            m_tillStock[row.value("variant_id", "")] = textOf(row, "quantity");
+}
+
+std::string FakeWholeBusiness::tillLocation() const
+{
+    return server.business().location.value("id", "");
+}
+
+// A record is taken in once, however often a till sends it, and not when the server refuses it.
+void FakeWholeBusiness::takeRecord(const Json& record)
+{
+    const std::string id = record.value("id", "");
+    const auto& results = server.business().pushResults;
+    if (const auto given = results.find(id);
+        given != results.end() && given->second.first != "accepted")
+        return;
+    if (!m_taken.insert(id).second)
+        return;
+    const std::string type = record.value("type", "");
+    const Json payload = record.value("payload", Json::object());
+    if (type == "sale.completed")
+        bookSale(record);
+    else if (type == "sale.voided")
+        voidSale(payload);
+    else if (type == "return.completed")
+        bookReturn(record);
+    else if (type == "held_sale.created")
+        holdSale(record);
+    else if (type == "held_sale.resumed" || type == "held_sale.discarded")
+        dropHeldSale(textOf(payload, "held_sale_id"));
+}
+
+std::string FakeWholeBusiness::unitsOf(const Json& line) const
+{
+    const Decimal quantity = Decimal::parse(textOf(line, "quantity"));
+    const std::string pack = textOf(line, "pack_size_id");
+    if (pack.empty())
+        return quantity.truncate(3).toString();
+    for (const Json& product : catalogue.products)
+        for (const Json& variant : product.value("variants", Json::array()))
+            for (const Json& size : variant.value("pack_sizes", Json::array()))
+                if (size.value("id", "") == pack)
+                    return quantity.multiply(Decimal::parse(textOf(size, "quantity")), 3)
+                        .truncate(3)
+                        .toString();
+    return quantity.truncate(3).toString();
+}
+
+void FakeWholeBusiness::moveSoldStock(const Json& line, const std::string& units, const char* type,
+                                      const Json& number)
+{
+    if (Json* variant = catalogue.variantById(textOf(line, "variant_id")))
+        catalogue.addStock(*variant, tillLocation(), units, {type, number});
+    const std::string lot = textOf(line, "lot_id");
+    if (lot.empty())
+        return;
+    for (Json& batch : server.business().pharmacyData["lots"])
+        if (batch.value("id", "") == lot)
+            batch["available"] =
+                Decimal::parse(textOf(batch, "available")).add(Decimal::parse(units), 3).toString();
+}
+
+void FakeWholeBusiness::bookSale(const Json& record)
+{
+    const Json payload = record.value("payload", Json::object());
+    BookedSale sale{.id = textOf(payload, "sale_id"),
+                    .number = textOf(payload, "number"),
+                    .locationId = tillLocation(),
+                    .atMs = msOf(record, "occurred_at"),
+                    .total = amountOf(payload, "total"),
+                    .tax = amountOf(payload, "tax_total"),
+                    .discount = amountOf(payload, "discount_total")};
+    for (const Json& line : payload.value("lines", Json::array())) {
+        const std::string units = unitsOf(line);
+        moveSoldStock(line, negated(units), "sale", payload.value("number", Json()));
+        Json* product = nullptr;
+        const Json* variant = catalogue.variantById(textOf(line, "variant_id"), &product);
+        sale.lines.push_back(
+            {textOf(line, "variant_id"),
+             variant ? variantLabel(*product, *variant) : textOf(line, "variant_id"), units,
+             amountOf(line, "line_total")});
+    }
+    sales.sales.push_back(sale);
+    postSale(sale, payload.value("payments", Json::array()));
+}
+
+void FakeWholeBusiness::voidSale(const Json& payload)
+{
+    BookedSale* sale = sales.find(textOf(payload, "sale_id"));
+    if (!sale || sale->voided)
+        return;
+    sale->voided = true;
+    for (const BookedLine& line : sale->lines)
+        if (Json* variant = catalogue.variantById(line.variantId))
+            catalogue.addStock(*variant, sale->locationId, line.quantity,
+                               {"return_restock", sale->number});
+    if (const auto entry = m_entries.find(sale->id); entry != m_entries.end())
+        ledger.reverse(entry->second, textOf(payload, "reason"));
+}
+
+void FakeWholeBusiness::bookReturn(const Json& record)
+{
+    const Json payload = record.value("payload", Json::object());
+    const BookedSale* sold = sales.find(textOf(payload, "sale_id"));
+    BookedSale given{.id = textOf(payload, "return_id"),
+                     .number = textOf(payload, "number"),
+                     .locationId = tillLocation(),
+                     .atMs = msOf(record, "occurred_at"),
+                     .total = amountOf(payload, "total"),
+                     .tax = amountOf(payload, "tax_total"),
+                     .isReturn = true};
+    for (const Json& line : payload.value("lines", Json::array())) {
+        const std::size_t lineNo = static_cast<std::size_t>(amountOf(line, "line_no"));
+        if (!sold || lineNo < 1 || lineNo > sold->lines.size())
+            continue;
+        const BookedLine& soldLine = sold->lines[lineNo - 1];
+        const std::string units = textOf(line, "quantity");
+        if (textOf(line, "disposition") == "restock")
+            if (Json* variant = catalogue.variantById(soldLine.variantId))
+                catalogue.addStock(*variant, given.locationId, units,
+                                   {"return_restock", payload.value("number", Json())});
+        given.lines.push_back({soldLine.variantId, soldLine.name, units, amountOf(line, "amount")});
+    }
+    sales.sales.push_back(given);
+}
+
+void FakeWholeBusiness::holdSale(const Json& record)
+{
+    const Json payload = record.value("payload", Json::object());
+    const std::string staffId = textOf(record, "staff_id");
+    std::string staffName;
+    for (const Json& member : backOffice.team)
+        if (member.value("id", "") == staffId)
+            staffName = textOf(member, "name");
+    dropHeldSale(textOf(payload, "held_sale_id"));
+    heldSales.push_back({{"id", payload.value("held_sale_id", Json())},
+                         {"shift_id", payload.value("shift_id", Json())},
+                         {"label", payload.value("label", Json())},
+                         {"user", {{"id", record.value("staff_id", Json())}, {"name", staffName}}},
+                         {"cart",
+                          {{"lines", payload.value("lines", Json::array())},
+                           {"cart_discount", payload.value("cart_discount", Json())}}},
+                         {"created_at", record.value("occurred_at", Json())}});
+}
+
+void FakeWholeBusiness::dropHeldSale(const std::string& id)
+{
+    for (auto held = heldSales.begin(); held != heldSales.end(); ++held)
+        if (held->value("id", "") == id) {
+            heldSales.erase(held);
+            return;
+        }
+}
+
+std::string FakeWholeBusiness::accountWith(const char* key, const char* value) const
+{
+    for (const Json& account : catalogue.accounts)
+        if (account.value(key, Json()) == Json(value))
+            return account.value("id", "");
+    return {};
+}
+
+// Money in by how it was paid, the sale's net to the sales account and its tax to the tax owed;
+// not posted when the chart lacks one of them.
+void FakeWholeBusiness::postSale(const BookedSale& sale, const Json& payments)
+{
+    const std::string cash = accountWith("subtype", "cash");
+    const std::string bank = accountWith("subtype", "bank");
+    const std::string income = accountWith("subtype", "sales");
+    const std::string tax = accountWith("system_key", "output_tax");
+    if (cash.empty() || bank.empty() || income.empty() || tax.empty())
+        return;
+    std::string date = isoDate(sale.atMs);
+    if (ledger.closedOn(date))
+        date = isoDate(nowMs());
+    Json lines = Json::array();
+    std::int64_t paid = 0;
+    for (const Json& payment : payments) {
+        const std::int64_t amount = amountOf(payment, "amount");
+        paid += amount;
+        lines.push_back({{"account_id", textOf(payment, "method") == "cash" ? cash : bank},
+                         {"debit", amount},
+                         {"credit", 0}});
+    }
+    if (paid != sale.total)
+        return;
+    lines.push_back({{"account_id", income}, {"debit", 0}, {"credit", sale.total - sale.tax}});
+    lines.push_back({{"account_id", tax}, {"debit", 0}, {"credit", sale.tax}});
+    m_entries[sale.id] = ledger.post(date, "Sale " + sale.number, lines).value("id", "");
+}
+
+// A member added with a PIN keeps it for the till.
+void FakeWholeBusiness::addTeamRoutes()
+{
+    const FakeBusinessServer::Route add = server.route("POST", QStringLiteral("staff"));
+    server.on("POST", QStringLiteral("staff"), [this, add](const RecordedRequest& request) {
+        FakeAnswer answer = add(request);
+        const Json body = request.jsonBody();
+        const std::string pin = textOf(body, "pin");
+        if (!pin.empty() && backOffice.team.size() > 0) {
+            const Json& added = backOffice.team.back();
+            if (textOf(added, "email") == textOf(body, "email"))
+                pins[added.value("id", "")] = pin;
+        }
+        return answer;
+    });
+}
+
+void FakeWholeBusiness::refreshTill()
+{
+    refreshStaff();
+    refreshTillStock();
+    server.business().streams["held_sales"] = heldSales;
+}
+
+// The till lists the active members whose role sells and who have a PIN; a new version tells it
+// the list changed.
+void FakeWholeBusiness::refreshStaff()
+{
+    FakeBusiness& business = server.business();
+    Json staff = Json::array();
+    std::map<std::string, std::string> livePins;
+    for (const Json& member : backOffice.team) {
+        const std::string id = member.value("id", "");
+        const std::string role = textOf(member, "role");
+        const auto pin = pins.find(id);
+        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end())
+            continue;
+        const auto profile = tillProfiles.find(id);
+        const Json known = profile != tillProfiles.end() ? profile->second : Json::object();
+        staff.push_back(
+            {{"id", id},
+             {"name", textOf(member, "name")},
+             {"role", role},
+             {"permissions", known.value("permissions", tillPermissionsOf(role))},
+             {"discount_limit_percent", known.value("discount_limit_percent", Json("0"))},
+             {"pin_version", 1}});
+        livePins[id] = pin->second;
+    }
+    business.staffPins = livePins;
+    if (staff == business.staff)
+        return;
+    business.staff = staff;
+    business.staffVersion = "team-" + std::to_string(++m_staffChanges);
+}
+
+// The stock stream only grows: a variant whose stock at the till changed is sent again.
+void FakeWholeBusiness::refreshTillStock()
+{
+    Json& stream = server.business().streams["stock_levels"];
+    for (const Json& product : catalogue.products)
+        for (const Json& variant : product.value("variants", Json::array())) {
+            const std::string id = variant.value("id", "");
+            const std::string quantity = catalogue.stockOf(id, tillLocation());
+            auto& sent = m_tillStock[id];
+            if (!sent.empty() && Decimal::parse(sent) == Decimal::parse(quantity))
+                continue;
+            sent = quantity;
+            stream.push_back(StockRow{id, quantity}.toJson());
+        }
+}
+
+} // namespace pos::test

@@ -1,0 +1,111 @@
+// One business behind every fake route: the device endpoints and every back-office area over
+// state they share, so what a till sends shows in the back office and what the back office
+// changes reaches the till. `make fake-server`, `make demo` and the tests that follow one thing
+// across both sides use it; tests of one area build that area's fakes alone.
+#pragma once
+
+#include "tests/support/fake_accounting.h"
+#include "tests/support/fake_accounts.h"
+#include "tests/support/fake_back_office.h"
+#include "tests/support/fake_business_server.h"
+#include "tests/support/fake_catalog_lists.h"
+#include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_customers.h"
+#include "tests/support/fake_devices.h"
+#include "tests/support/fake_ledger.h"
+#include "tests/support/fake_online_store.h"
+#include "tests/support/fake_product_editor.h"
+#include "tests/support/fake_purchasing.h"
+#include "tests/support/fake_sales_book.h"
+#include "tests/support/fake_sales_reports.h"
+#include "tests/support/fake_settings.h"
+#include "tests/support/fake_stock.h"
+#include "tests/support/fake_stock_levels.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace pos::test {
+
+// The permissions the till gives a member of staff of `role`: the owner and a manager may do
+// everything, a cashier asks them for the rest.
+nlohmann::ordered_json tillPermissionsOf(const std::string& role);
+// Whether a member of `role` sells at the till, and so is on its staff list.
+bool roleSells(const std::string& role);
+
+class FakeWholeBusiness {
+public:
+    using Json = nlohmann::ordered_json;
+
+    FakeWholeBusiness();
+    ~FakeWholeBusiness();
+    FakeWholeBusiness(const FakeWholeBusiness&) = delete;
+    FakeWholeBusiness& operator=(const FakeWholeBusiness&) = delete;
+
+    // Takes the till's view as seeded (its staff and their PINs, its stock) as the starting
+    // state of the business. Called once after seeding.
+    void adoptSeededTill();
+
+    // The business's own time of day, as the server's clock gives it.
+    std::int64_t nowMs() const { return server.business().serverTime(); }
+
+    FakeBusinessServer server;
+    FakeBackOffice backOffice{server};
+    FakeAccounts accounts{server, backOffice};
+    FakeCatalogue catalogue{server, backOffice};
+    FakeDevices devices{server, backOffice};
+    FakeCatalogLists catalogLists{server, backOffice, catalogue};
+    FakeProductEditor productEditor{server, backOffice, catalogue};
+    FakeLedger ledger{server, backOffice, catalogue};
+    FakeAccounting accounting{server, backOffice, catalogue, ledger};
+    // After the catalogue, whose receipts it takes, and before the stock, which wraps them.
+    FakePurchasing purchasing{server, backOffice, catalogue};
+    FakeStock stock{server, backOffice, catalogue};
+    FakeStockLevels stockLevels{server, backOffice, catalogue, stock};
+    FakeOnlineStore onlineStore{server, backOffice};
+    FakeCustomers customers{server, backOffice};
+    FakeSalesReports salesReports{server, backOffice};
+    FakeSettings settings{server, backOffice, catalogue};
+    FakeSalesBook sales;
+
+    // Each team member's till PIN, by member id; only members listed on the staff pull use it.
+    std::map<std::string, std::string> pins;
+    // What the till knows of a member beyond the team's row ("permissions",
+    // "discount_limit_percent"), by member id.
+    std::map<std::string, Json> tillProfiles;
+    // The held sales the tills sent and no till took back yet, as the pull lists them.
+    Json heldSales = Json::array();
+    // Told every record of every sync push after the business took it in.
+    std::function<void(const Json&)> onPushedRecord;
+
+private:
+    void takeRecord(const Json& record);
+    void bookSale(const Json& record);
+    void voidSale(const Json& record);
+    void bookReturn(const Json& record);
+    void holdSale(const Json& record);
+    void dropHeldSale(const std::string& id);
+    // Lowers (or raises) the sold variant's stock at the till, and its batch's count.
+    void moveSoldStock(const Json& line, const std::string& units, const char* type,
+                       const Json& number);
+    std::string unitsOf(const Json& line) const;
+    void postSale(const BookedSale& sale, const Json& payments);
+    std::string accountWith(const char* key, const char* value) const;
+    void addTeamRoutes();
+    // Brings the till's view (staff, stock, held sales) up to date with the business.
+    void refreshTill();
+    void refreshStaff();
+    void refreshTillStock();
+    std::string tillLocation() const;
+
+    std::set<std::string> m_taken;                  // record ids already taken in
+    std::map<std::string, std::string> m_entries;   // sale id -> its journal entry's id
+    std::map<std::string, std::string> m_tillStock; // variant id -> stock the till was sent
+    int m_staffChanges = 0;
+};
+
+} // namespace pos::test
