@@ -6,7 +6,9 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
     header may include only what the area uses publicly (USES), a .cpp also USES_PRIVATE;
   - product code includes nothing from tests/, and writes its includes from the repository root;
   - the area's rules: no_qt, no_qt_gui, no_qt_widgets, feature_folders;
-  - no area uses one it forbids, and every source file lies in a declared area.
+  - no area uses one it forbids, and every source file lies in a declared area;
+  - the back-office screen folders that speak through the typed clients call none of the
+    back-office client's generic JSON calls.
 With --docs it also checks the table of areas in that Markdown file (between the two marker
 comments); --write-docs rewrites the table instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
@@ -26,6 +28,14 @@ TABLE_END = "<!-- areas: end -->"
 WIDGET_MODULES = {"QtWidgets", "QtOpenGLWidgets", "QtPrintSupport", "QtSvgWidgets"}
 GUI_MODULES = WIDGET_MODULES | {"QtGui", "QtOpenGL", "QtSvg"}
 QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
+# The back-office screen folders on the typed clients of pos_app/manager: none of them may call
+# the client's generic JSON pass-through, which speaks the server's wire format.
+TYPED_SCREEN_FOLDERS = tuple(
+    "pos_app/screens/back_office/" + folder + "/"
+    for folder in ("customers", "devices", "manager", "stores", "team", "today"))
+GENERIC_CALL = re.compile(
+    r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
+
 RULE_TEXT = {
     "no_qt": "no Qt",
     "no_qt_gui": "no Qt Gui",
@@ -139,6 +149,16 @@ def check_include(path, line_number, quote, include, area, areas, qt):
     return []
 
 
+def check_generic_calls(path, line_number, line):
+    if not path.startswith(TYPED_SCREEN_FOLDERS):
+        return []
+    match = GENERIC_CALL.search(line)
+    if not match:
+        return []
+    return [f"{path}:{line_number}: a typed back-office screen calls the generic "
+            f"{match.group(1)}; call its feature's typed client instead"]
+
+
 def check_file(root, path, areas, qt):
     area = area_of(path, areas)
     if area is None:
@@ -148,6 +168,7 @@ def check_file(root, path, areas, qt):
         problems.append(f"{path}: {area['name']} keeps its sources in one folder per feature")
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for line_number, line in enumerate(f, 1):
+            problems += check_generic_calls(path, line_number, line)
             match = INCLUDE.match(line)
             if match:
                 problems += check_include(path, line_number, match.group(1), match.group(2),

@@ -2,6 +2,7 @@
 #include "pos_app/manager/catalogue_requests.h"
 
 #include "pos_app/manager/typed_text.h"
+#include "pos_core/pricing.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,12 +26,6 @@ Json idOrNull(const std::optional<std::string>& id)
     return id ? Json(*id) : Json(nullptr);
 }
 
-core::Decimal baseUnitsOf(const ScannedLine& line)
-{
-    const auto& pack = line.hit().packQuantity;
-    return pack ? line.quantity.multiply(*pack, quantityScale) : line.quantity;
-}
-
 // Base units per variant id, in the order each variant first appears.
 std::vector<std::pair<std::string, core::Decimal>>
 unitsPerVariant(const std::vector<ScannedLine>& lines)
@@ -42,7 +37,8 @@ unitsPerVariant(const std::vector<ScannedLine>& lines)
                                 [&](const auto& entry) { return entry.first == variant; });
         if (sum == sums.end())
             sum = sums.insert(sums.end(), {variant, core::Decimal::zero});
-        sum->second = sum->second.add(baseUnitsOf(line), quantityScale);
+        sum->second = sum->second.add(core::baseQuantityOf(line.quantity, line.hit().packQuantity),
+                                      quantityScale);
     }
     return sums;
 }

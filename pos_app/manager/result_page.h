@@ -49,4 +49,12 @@ struct ResultPage {
     }
 };
 
+// The rows of every page of a list, in server order, and whether the reading stopped at the
+// last page it reads while the server had more: a list that is cut short says so.
+template <typename Item>
+struct AllPages {
+    std::vector<Item> items;
+    bool cutShort = false;
+};
+
 } // namespace pos::app

@@ -62,6 +62,12 @@ const Json& dataObject(const Json& answer)
     return pulled::object(answer, "data");
 }
 
+std::optional<std::string> textIfAny(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+}
+
 std::string textOrEmpty(const Json& object, std::string_view key)
 {
     return pulled::optionalText(object, key).value_or("");

@@ -31,6 +31,10 @@ std::vector<std::string> textList(const Json& object, std::string_view key);
 // The answer's "data" as an object; a BadRow otherwise.
 const Json& dataObject(const Json& answer);
 
+// The text under `key` when it is one; none for anything else, for a fact a record can do
+// without.
+std::optional<std::string> textIfAny(const Json& object, std::string_view key);
+
 // The text under `key`; empty when absent or null, a BadRow when of another type.
 std::string textOrEmpty(const Json& object, std::string_view key);
 

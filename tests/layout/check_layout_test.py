@@ -37,6 +37,7 @@ class LayoutCheck(unittest.TestCase):
             "pos_app/ui/button.cpp:4",                # a folder that is no area
             "pos_app/screens/sell/sell_screen.cpp:5", # not written from the root
             "pos_app/screens/flat_screen.cpp",        # a screen outside a feature folder
+            "pos_app/screens/back_office/customers/customers_screen.cpp:5",  # a generic call
             "pos_app/loose.cpp",                      # a file in no area
         ]))
 

@@ -66,32 +66,18 @@ protected:
                           std::nullopt,    std::nullopt, packQuantity};
     }
 
-    // The last request that was no sign-in: method, path below the API root, query and body.
-    std::string lastRequest() const
-    {
-        const RecordedRequest& r = server.requests().back();
-        return r.method.toStdString() + " " +
-            r.path.section(QStringLiteral("/api/v1/"), 1).toStdString() + "?" +
-            r.query.toStdString() + " " + r.body.toStdString();
-    }
-
     FakeCatalogue catalogue{server, backOffice};
 };
 
 TEST_F(CatalogueApiTest, EachCallSendsItsQueryAndBodyInTheServersOrder)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> call;
-        std::string request;
-    };
     const auto receipt = [](std::string reference) {
         return app::GoodsReceipt{"sup-1",
                                  "loc-1",
                                  std::move(reference),
                                  {ScannedLine(hitOf("111", "v-tea"), Decimal::parse("1.23456"))}};
     };
-    const std::vector<Case> cases{
+    const std::vector<RequestCase> cases{
         {"a search framed by blanks is trimmed", [&] { awaitTask(api.products("  tea  ", 3)); },
          "GET products?page=3&per_page=25&search=tea "},
         {"a blank search is left out", [&] { awaitTask(api.products("   ")); },
@@ -131,12 +117,7 @@ TEST_F(CatalogueApiTest, EachCallSendsItsQueryAndBodyInTheServersOrder)
          [&] { EXPECT_FALSE(awaitTask(api.generateBarcode()).empty()); },
          "POST barcodes/generate? "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.call();
-        EXPECT_EQ(lastRequest(), c.request);
-    }
-    EXPECT_TRUE(expiries.empty());
+    expectRequests(cases);
 }
 
 TEST_F(CatalogueApiTest, CodesNoSegmentCanCarryAreNotAskedFor)
@@ -170,6 +151,11 @@ TEST_F(CatalogueApiTest, ATransferCountsBaseUnitsPerVariantInTheOrderFirstScanne
     EXPECT_EQ(itemsOf({ScannedLine(hitOf("112", "v-tea", Decimal::parse("0.333")),
                                    Decimal::parse("0.5"))}),
               R"([{"variant_id":"v-tea","quantity":"0.166"}])");
+    // The till's rule: the line's quantity and the pack's each cut to 3 decimals first, so a
+    // transfer moves what a sale of the same line would take from the stock.
+    EXPECT_EQ(itemsOf({ScannedLine(hitOf("112", "v-tea", Decimal::parse("1.0005")),
+                                   Decimal::parse("1000.0009"))}),
+              R"([{"variant_id":"v-tea","quantity":"1000.000"}])");
 }
 
 TEST_F(CatalogueApiTest, ListsAreReadWholeButTransfersOnePageAtATime)

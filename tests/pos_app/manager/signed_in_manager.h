@@ -11,6 +11,7 @@
 
 #include <QNetworkAccessManager>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,32 @@ protected:
         token =
             awaitTask(api.signIn({"corner", std::nullopt, "Till", "ann@corner.test", "secret-1"}))
                 .token;
+    }
+
+    // The last request: method, path below the API root, query and body.
+    std::string lastRequest() const
+    {
+        const RecordedRequest& r = server.requests().back();
+        return r.method.toStdString() + " " +
+            r.path.section(QStringLiteral("/api/v1/"), 1).toStdString() + "?" +
+            r.query.toStdString() + " " + r.body.toStdString();
+    }
+
+    // One call and the request it must send, as lastRequest() writes it.
+    struct RequestCase {
+        const char* name;
+        std::function<void()> call;
+        std::string request;
+    };
+    // Runs each call and compares what it sent; no call ends the session.
+    void expectRequests(const std::vector<RequestCase>& cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.call();
+            EXPECT_EQ(lastRequest(), c.request);
+        }
+        EXPECT_TRUE(expiries.empty());
     }
 
     FakeBusinessServer server;

@@ -9,6 +9,7 @@
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/money_sum.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -54,13 +55,17 @@ ThemedText* namedText(const char* key, const QString& text, TextLook look)
     return shown;
 }
 
-QWidget* figureRow(const char* key, const std::vector<std::pair<QString, std::int64_t>>& figures)
+// A figure beyond 64 bits (a sum or a negation that no amount holds) shows as a dash: never as
+// the wrong amount it would wrap round to.
+QWidget* figureRow(const char* key,
+                   const std::vector<std::pair<QString, std::optional<std::int64_t>>>& figures)
 {
     auto* row = new QWidget;
     row->setObjectName(QLatin1String(key));
     QLayout* flow = figureFlow(row);
     for (const auto& [label, amount] : figures)
-        flow->addWidget(new FigureCard(label, formattedMoney(amount)));
+        flow->addWidget(
+            new FigureCard(label, amount ? formattedMoney(*amount) : QStringLiteral("\u2014")));
     return row;
 }
 
@@ -88,7 +93,8 @@ QWidget* accountingOffView(const AppLocalizations& l, const AccountingOverview& 
         column->addWidget(
             figureRow("accounting-preview",
                       {{l.accOpeningStock(), preview->inventory},
-                       {l.accOwedToSuppliers(), preview->payables - preview->supplierCredit}}));
+                       {l.accOwedToSuppliers(),
+                        core::moneyDifference(preview->payables, preview->supplierCredit)}}));
     if (overview.canManage()) {
         QPushButton* start =
             actionButton(QStringLiteral("accounting-start"), l.accStartTitle(), "filled");
@@ -110,15 +116,15 @@ QWidget* accountingOffView(const AppLocalizations& l, const AccountingOverview& 
 QWidget* accountingOnView(const AppLocalizations& l, const AccountingOverview& overview,
                           std::function<void(const QString& key)> onOpen)
 {
-    std::vector<std::pair<QString, std::int64_t>> figures;
+    std::vector<std::pair<QString, std::optional<std::int64_t>>> figures;
     for (const LedgerAccount& account : overview.accounts)
         if (account.active && account.isMoney())
             figures.emplace_back(QString::fromStdString(account.name), account.balance);
     // What is owed shows as a positive amount: those accounts keep credit (negative) balances.
     figures.emplace_back(l.accCustomersOwe(), overview.balanceOf("receivables"));
-    figures.emplace_back(l.accYouOwe(), -overview.balanceOf("payables"));
+    figures.emplace_back(l.accYouOwe(), core::moneyNegated(overview.balanceOf("payables")));
     figures.emplace_back(l.accStockAtCost(), overview.balanceOf("inventory"));
-    figures.emplace_back(l.accTaxPayable(), -overview.balanceOf("output_tax"));
+    figures.emplace_back(l.accTaxPayable(), core::moneyNegated(overview.balanceOf("output_tax")));
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("accounting-on"));

@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_core/money_sum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,12 +29,12 @@ bool AccountingOverview::canManage() const
     return isTrue(status, "can_manage");
 }
 
-std::int64_t AccountingOverview::balanceOf(const std::string& systemKey) const
+std::optional<std::int64_t> AccountingOverview::balanceOf(const std::string& systemKey) const
 {
-    std::int64_t sum = 0;
+    std::optional<std::int64_t> sum = 0;
     for (const LedgerAccount& account : accounts)
         if (account.systemKey == systemKey)
-            sum += account.balance;
+            sum = core::moneySum(sum, account.balance);
     return sum;
 }
 

@@ -27,8 +27,9 @@ struct AccountingOverview {
 
     bool started() const;
     bool canManage() const;
-    // The summed balance of every account kept for `systemKey`, inactive ones too; 0 for none.
-    std::int64_t balanceOf(const std::string& systemKey) const;
+    // The summed balance of every account kept for `systemKey`, inactive ones too; 0 for none,
+    // and none when the sum is beyond 64 bits.
+    std::optional<std::int64_t> balanceOf(const std::string& systemKey) const;
     // None without a "preview" object. A figure that is absent is 0; one that is no number is a
     // core::TypeError, so inside a loader it reaches the problem panel.
     std::optional<OpeningPreview> preview() const;

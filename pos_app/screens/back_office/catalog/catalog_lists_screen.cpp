@@ -143,7 +143,8 @@ QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>&
     return scrolledBody(shown, unpadded());
 }
 
-QCoro::Task<> CatalogListsScreen::edit(CatalogList list, std::optional<Json> row, QWidget* trigger)
+QCoro::Task<> CatalogListsScreen::edit(CatalogList list, std::optional<Json> row,
+                                       QPointer<QWidget> trigger)
 {
     const QPointer<CatalogListsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
@@ -167,7 +168,7 @@ QCoro::Task<> CatalogListsScreen::edit(CatalogList list, std::optional<Json> row
         loadAll();
 }
 
-QCoro::Task<> CatalogListsScreen::remove(CatalogList list, Json row, QWidget* trigger)
+QCoro::Task<> CatalogListsScreen::remove(CatalogList list, Json row, QPointer<QWidget> trigger)
 {
     const QPointer<CatalogListsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);

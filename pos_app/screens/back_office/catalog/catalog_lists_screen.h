@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/catalog/catalog_list_kind.h"
 #include "pos_app/state/providers.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -36,8 +37,10 @@ private:
     // Every tab anew under a new reload key ("<list>-<key>"): after a write, all four load again.
     void loadAll();
     QWidget* listView(CatalogList list, const std::vector<Json>& rows);
-    QCoro::Task<> edit(CatalogList list, std::optional<Json> row, QWidget* trigger);
-    QCoro::Task<> remove(CatalogList list, Json row, QWidget* trigger);
+    // The trigger is held by a QPointer: another write's reload may delete it while a dialog
+    // is open.
+    QCoro::Task<> edit(CatalogList list, std::optional<Json> row, QPointer<QWidget> trigger);
+    QCoro::Task<> remove(CatalogList list, Json row, QPointer<QWidget> trigger);
 
     Providers& m_providers;
     ListLoad m_load;

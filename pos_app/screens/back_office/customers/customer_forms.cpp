@@ -6,8 +6,6 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/manager_session_notifier.h"
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 namespace {
 
@@ -31,12 +29,12 @@ Form newCustomerForm(const AppLocalizations& l)
     return form;
 }
 
-Json newCustomerBody(const FormAnswer& answer)
+customers_api::NewCustomer newCustomerOf(const FormAnswer& answer)
 {
-    return {{"name", answer.texts.at(QStringLiteral("name")).toStdString()},
-            {"phone", textOrNull(answer.texts.at(QStringLiteral("phone")))},
-            {"email", textOrNull(answer.texts.at(QStringLiteral("email")))},
-            {"payment_terms_days", answer.texts.at(QStringLiteral("terms")).toInt()}};
+    return {.name = answer.texts.at(QStringLiteral("name")).toStdString(),
+            .phone = answer.texts.at(QStringLiteral("phone")).toStdString(),
+            .email = answer.texts.at(QStringLiteral("email")).toStdString(),
+            .paymentTermsDays = answer.texts.at(QStringLiteral("terms")).toInt()};
 }
 
 Form invoiceForm(const AppLocalizations& l)
@@ -49,15 +47,14 @@ Form invoiceForm(const AppLocalizations& l)
     return form;
 }
 
-Json invoiceBody(const std::string& customerId, const QDate& today, const FormAnswer& answer)
+customers_api::NewInvoice invoiceOf(const std::string& customerId, const QDate& today,
+                                    const FormAnswer& answer)
 {
-    const Json line = {
-        {"description", answer.texts.at(QStringLiteral("description")).toStdString()},
-        {"quantity", answer.texts.at(QStringLiteral("quantity")).toStdString()},
-        {"unit_price", answer.amounts.at(QStringLiteral("price"))}};
-    return {{"customer_id", customerId},
-            {"invoice_date", isoDate(today).toStdString()},
-            {"lines", Json::array({line})}};
+    return {.customerId = customerId,
+            .invoiceDate = isoDate(today).toStdString(),
+            .description = answer.texts.at(QStringLiteral("description")).toStdString(),
+            .quantity = answer.texts.at(QStringLiteral("quantity")).toStdString(),
+            .unitPrice = answer.amounts.at(QStringLiteral("price"))};
 }
 
 const std::vector<std::string>& paymentMethods()
@@ -84,12 +81,12 @@ Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& mo
     return form;
 }
 
-Json paymentBody(const std::string& customerId, const FormAnswer& answer)
+customers_api::CustomerPayment paymentOf(const std::string& customerId, const FormAnswer& answer)
 {
-    return {{"customer_id", customerId},
-            {"amount", answer.amounts.at(QStringLiteral("amount"))},
-            {"account_id", answer.texts.at(QStringLiteral("account")).toStdString()},
-            {"method", answer.texts.at(QStringLiteral("method")).toStdString()}};
+    return {.customerId = customerId,
+            .amount = answer.amounts.at(QStringLiteral("amount")),
+            .accountId = answer.texts.at(QStringLiteral("account")).toStdString(),
+            .method = answer.texts.at(QStringLiteral("method")).toStdString()};
 }
 
 std::vector<LedgerAccount> moneyAccountsOf(const std::vector<LedgerAccount>& accounts)

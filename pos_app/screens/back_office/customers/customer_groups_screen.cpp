@@ -9,11 +9,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/detached_task.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -26,18 +25,18 @@ CustomerGroupsScreen::CustomerGroupsScreen(Providers& providers, QWidget* parent
     setObjectName(QStringLiteral("customer-groups-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.custGroups()).body;
-    m_loader = new ManagerLoader<std::vector<Json>>(
+    m_loader = new ManagerLoader<AllPages<CustomerGroup>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-            co_return co_await api.getAllJson(QStringLiteral("customer-groups"));
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<CustomerGroup>>> {
+            co_return co_await customers_api::groups(api);
         },
-        [this](const std::vector<Json>& groups, std::function<void()>) {
+        [this](const AllPages<CustomerGroup>& groups, std::function<void()>) {
             return scrolledBody(groupList(groups), listColumn());
         });
     body->addWidget(m_loader, 1);
 }
 
-QWidget* CustomerGroupsScreen::groupList(const std::vector<Json>& groups)
+QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("customer-groups"));
@@ -50,22 +49,21 @@ QWidget* CustomerGroupsScreen::groupList(const std::vector<Json>& groups)
     rows.push_back({.key = QStringLiteral("group-all"),
                     .title = l.custAllCustomers(),
                     .onTap = [this] { closePage(this); }});
-    for (const Json& group : groups) {
-        const QString id = serverText(group.value("id", Json()));
-        const QString name = serverText(group.value("name", Json()));
+    for (const CustomerGroup& group : groups.items) {
+        const QString id = QString::fromStdString(group.id);
+        const QString name = QString::fromStdString(group.name);
         const QString deleteKey = QStringLiteral("group-delete-") + id;
-        rows.push_back(
-            {.key = QStringLiteral("group-") + id,
-             .title = name,
-             .subtitle = {l.custGroupCount(serverText(group.value("customers", Json())))},
-             .onTap = [this, id] { closeWithResult(this, id); },
-             .actions = {
-                 {deleteKey, deleteIcon(), l.catDelete(), [this, id, name, deleteKey, rowOf] {
-                      startDetached(deleteGroup(id, name, rowOf(deleteKey)));
-                  }}}});
+        rows.push_back({.key = QStringLiteral("group-") + id,
+                        .title = name,
+                        .subtitle = {l.custGroupCount(QString::number(group.customers))},
+                        .onTap = [this, id] { closeWithResult(this, id); },
+                        .actions = {{deleteKey, deleteIcon(), l.catDelete(),
+                                     [this, id, name, deleteKey, rowOf] {
+                                         startDetached(deleteGroup(id, name, rowOf(deleteKey)));
+                                     }}}});
     }
     list->setRows(rows, {});
-    return list;
+    return withCutShortNote(list, groups);
 }
 
 QCoro::Task<> CustomerGroupsScreen::addGroup(QWidget* trigger)
@@ -81,7 +79,7 @@ QCoro::Task<> CustomerGroupsScreen::addGroup(QWidget* trigger)
     const bool saved = co_await runCall(
         this, m_providers,
         [name](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("customer-groups"), Json{{"name", name}});
+            co_await customers_api::addGroup(api, name);
         },
         {}, trigger);
     if (saved && self)
@@ -97,9 +95,8 @@ QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name, QWidge
         co_return;
     const bool deleted = co_await runCall(
         this, m_providers,
-        [id](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.deleteJson(
-                ManagerApi::resourcePath(QStringLiteral("customer-groups/"), id.toStdString()));
+        [id = id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await customers_api::deleteGroup(api, id);
         },
         {}, trigger);
     if (deleted && self)

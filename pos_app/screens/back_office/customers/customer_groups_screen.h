@@ -1,7 +1,7 @@
 // The customer groups: add and delete them, and pick the one the customer list is filtered by.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,7 +24,7 @@ public:
     explicit CustomerGroupsScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QWidget* groupList(const std::vector<Json>& groups);
+    QWidget* groupList(const AllPages<CustomerGroup>& groups);
     QCoro::Task<> addGroup(QWidget* trigger);
     QCoro::Task<> deleteGroup(QString id, QString name, QWidget* trigger);
 

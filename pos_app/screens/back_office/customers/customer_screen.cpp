@@ -11,7 +11,6 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -20,9 +19,6 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -31,11 +27,6 @@
 
 namespace pos::app {
 namespace {
-
-bool hasBalance(const Json& customer)
-{
-    return !memberOf(customer, "balance").is_null();
-}
 
 QPushButton* actionButton(const QString& text, const QString& key, bool filled)
 {
@@ -52,24 +43,14 @@ QCoro::Task<CustomerAccount> loadCustomerAccount(const ManagerApi& api, std::str
                                                  Providers& providers)
 {
     CustomerAccount loaded;
-    const Json answer =
-        co_await api.getJson(ManagerApi::resourcePath(QStringLiteral("customers/"), customerId));
-    loaded.customer = memberOf(answer, "data");
-    if (!loaded.customer.is_object())
-        throw core::TypeError("the customer is no object");
-    if (!hasBalance(loaded.customer))
+    loaded.customer = co_await customers_api::customer(api, customerId);
+    if (!loaded.customer.balance)
         co_return loaded;
-    const QString id = QString::fromStdString(customerId);
-    loaded.invoices = co_await readPage(api, QStringLiteral("customer-invoices"),
-                                        {{QStringLiteral("customer_id"), id}});
+    loaded.invoices = co_await customers_api::invoices(api, customerId);
     const QDate today = localToday(providers);
     loaded.period = {isoDate(QDate(today.year(), 1, 1)), isoDate(today)};
-    const Json statement =
-        co_await api.getJson(QStringLiteral("accounting/reports/customer-statement"),
-                             ApiTexts{{QStringLiteral("customer_id"), id},
-                                      {QStringLiteral("from"), loaded.period.from},
-                                      {QStringLiteral("to"), loaded.period.to}});
-    loaded.statement = memberOf(statement, "data");
+    loaded.statement = co_await customers_api::statement(
+        api, customerId, loaded.period.from.toStdString(), loaded.period.to.toStdString());
     co_return loaded;
 }
 
@@ -96,7 +77,7 @@ QWidget* CustomerScreen::account(const CustomerAccount& loaded)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* name = valueText(serverText(memberOf(loaded.customer, "name")), TextRole::headlineSmall);
+    auto* name = valueText(QString::fromStdString(loaded.customer.name), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("customer-heading"));
     column->addWidget(name);
     auto* contact = new ThemedText(contactLine(loaded.customer), TextRole::bodyMedium,
@@ -115,8 +96,8 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* balance = new ThemedText(
-        l.accBalanceIs(moneyInText(memberOf(loaded.customer, "balance"))), TextRole::titleMedium);
+    auto* balance = new ThemedText(l.accBalanceIs(moneyInText(loaded.customer.balance.value_or(0))),
+                                   TextRole::titleMedium);
     balance->setObjectName(QStringLiteral("customer-balance"));
     column->addWidget(balance);
 
@@ -137,36 +118,36 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
     auto* heading = new ThemedText(l.accInvoices(), TextRole::titleMedium);
     heading->setObjectName(QStringLiteral("customer-invoices-heading"));
     column->addWidget(heading);
-    column->addWidget(new PagedRowList(
-        m_providers, QStringLiteral("customer-invoices"), QStringLiteral("customer-invoices"),
-        {{QStringLiteral("customer_id"), QString::fromStdString(m_customerId)}}, *loaded.invoices,
-        [this](const Json& row) { return invoiceRow(row); }, {}));
+    column->addWidget(pagedRecordList<CustomerInvoice>(
+        m_providers, QStringLiteral("customer-invoices"), *loaded.invoices,
+        [id = m_customerId](const ManagerApi& api, int page) {
+            return customers_api::invoices(api, id, page);
+        },
+        [this](const CustomerInvoice& row) { return invoiceRow(row); }, {}));
 
     if (loaded.statement.is_object()) {
         column->addSpacing(16);
         column->addWidget(new ReportTableView(statementInLanguage(
-            loaded.statement, l, serverText(memberOf(loaded.customer, "name")), loaded.period)));
+            loaded.statement, l, QString::fromStdString(loaded.customer.name), loaded.period)));
     }
     return block;
 }
 
-RowEntry CustomerScreen::invoiceRow(const Json& invoice)
+RowEntry CustomerScreen::invoiceRow(const CustomerInvoice& invoice)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const std::string id = serverText(memberOf(invoice, "id")).toStdString();
+    const std::string id = invoice.id;
     const QString key = QStringLiteral("invoice-") + QString::fromStdString(id);
-    const bool isVoid = !memberOf(invoice, "voided_at").is_null();
-    const bool unpaid = minorUnits(memberOf(invoice, "paid")) == std::int64_t{0};
     RowEntry row{
         .key = key,
-        .title = RowList::shownFacts({serverText(memberOf(invoice, "number")),
-                                      ltrIsolated(serverText(memberOf(invoice, "invoice_date")))}),
+        .title = RowList::shownFacts({QString::fromStdString(invoice.number),
+                                      ltrIsolated(QString::fromStdString(invoice.invoiceDate))}),
         .subtitle = {l.accInvoiceLine(
-            {.total = moneyInText(memberOf(invoice, "total")),
-             .balance = moneyInText(memberOf(invoice, "balance")),
-             .due = ltrIsolated(serverText(memberOf(invoice, "due_date")))})},
-        .disabled = isVoid};
-    if (!isVoid && unpaid) {
+            {.total = moneyInText(invoice.total),
+             .balance = moneyInText(invoice.balance),
+             .due = ltrIsolated(QString::fromStdString(invoice.dueDate))})},
+        .disabled = invoice.isVoid};
+    if (!invoice.isVoid && invoice.unpaid()) {
         const QString voidKey = key + QStringLiteral("-void");
         row.actions.push_back({voidKey, blockIcon(), l.accVoid(), [this, id, voidKey] {
                                    startDetached(voidInvoice(id, findChild<QWidget*>(voidKey)));
@@ -183,11 +164,12 @@ QCoro::Task<> CustomerScreen::newInvoice(QWidget* trigger)
     const auto answer = co_await askForm(this, l.accNewInvoice(), invoiceForm(l));
     if (!answer || !self)
         co_return;
-    const Json body = invoiceBody(m_customerId, localToday(m_providers), *answer);
     const bool saved =
-        co_await runCall(this, m_providers, [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("customer-invoices"), body);
-        });
+        co_await runCall(this, m_providers,
+                         [invoice = invoiceOf(m_customerId, localToday(m_providers), *answer)](
+                             const ManagerApi& api) -> QCoro::Task<> {
+                             co_await customers_api::addInvoice(api, invoice);
+                         });
     if (self)
         self->written(saved);
 }
@@ -200,12 +182,10 @@ QCoro::Task<> CustomerScreen::voidInvoice(std::string invoiceId, QWidget* trigge
                                          AppLocalizations::of(this).back());
     if (!reason || !self)
         co_return;
-    const Json body = {{"reason", reason->toStdString()}};
-    const QString path = ManagerApi::resourcePath(QStringLiteral("customer-invoices/"), invoiceId,
-                                                  QStringLiteral("/void"));
-    const bool saved =
-        co_await runCall(this, m_providers, [path, body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(path, body);
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [invoiceId, reason = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await customers_api::voidInvoice(api, invoiceId, reason);
         });
     if (self)
         self->written(saved);
@@ -226,10 +206,10 @@ QCoro::Task<> CustomerScreen::recordPayment(QWidget* trigger)
     const auto answer = co_await askForm(this, l.accRecordPayment(), paymentForm(l, accounts));
     if (!answer || !self)
         co_return;
-    const Json body = paymentBody(m_customerId, *answer);
-    const bool saved =
-        co_await runCall(this, m_providers, [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("customer-receipts"), body);
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [payment = paymentOf(m_customerId, *answer)](const ManagerApi& api) -> QCoro::Task<> {
+            co_await customers_api::recordPayment(api, payment);
         });
     if (self)
         self->written(saved);

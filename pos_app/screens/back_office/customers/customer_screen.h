@@ -4,6 +4,7 @@
 
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_core/json.h"
 
 #include <QString>
@@ -22,8 +23,8 @@ class Providers;
 // What the screen loads: the customer, and only for one with a balance its first invoices and
 // its statement from 1 January to today.
 struct CustomerAccount {
-    Json customer;
-    std::optional<JsonPage> invoices;
+    CustomerRow customer;
+    std::optional<ResultPage<CustomerInvoice>> invoices;
     Json statement;
     StatementPeriod period;
 };
@@ -40,7 +41,7 @@ public:
 private:
     QWidget* account(const CustomerAccount& loaded);
     QWidget* balanceBlock(const CustomerAccount& loaded);
-    RowEntry invoiceRow(const Json& invoice);
+    RowEntry invoiceRow(const CustomerInvoice& invoice);
     QCoro::Task<> newInvoice(QWidget* trigger);
     QCoro::Task<> voidInvoice(std::string invoiceId, QWidget* trigger);
     QCoro::Task<> recordPayment(QWidget* trigger);

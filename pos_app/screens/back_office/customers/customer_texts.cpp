@@ -4,9 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_core/money.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,25 +13,19 @@
 
 namespace pos::app {
 
-QString contactLine(const Json& customer)
+QString contactLine(const CustomerRow& customer)
 {
     // A phone number and an address read left to right, also in a right-to-left sentence.
     QStringList parts;
-    for (const char* key : {"phone", "email"})
-        if (const QString part = serverText(memberOf(customer, key)).trimmed(); !part.isEmpty())
+    for (const std::string* text : {&customer.phone, &customer.email})
+        if (const QString part = QString::fromStdString(*text).trimmed(); !part.isEmpty())
             parts << ltrIsolated(part);
     return parts.join(u' ');
 }
 
-QString moneyText(const Json& amount)
+QString moneyInText(std::int64_t amount)
 {
-    const auto minor = minorUnits(amount);
-    return minor ? QString::fromStdString(core::formatMoney(*minor)) : serverText(amount);
-}
-
-QString moneyInText(const Json& amount)
-{
-    return ltrIsolated(moneyText(amount));
+    return ltrIsolated(formattedMoney(amount));
 }
 
 namespace {

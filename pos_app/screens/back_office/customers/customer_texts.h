@@ -5,19 +5,20 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace pos::app {
 
 class AppLocalizations;
 
-// The "phone" and the "email" joined with one space, each left out when absent, each read left
-// to right.
-QString contactLine(const Json& customer);
+struct CustomerRow;
 
-// The money text of an amount of an answer; a value that is no number shows as the server
-// sent it.
-QString moneyText(const Json& amount);
-// The same, kept left to right inside a sentence of any language.
-QString moneyInText(const Json& amount);
+// The phone and the e-mail joined with one space, each left out when empty, each read left to
+// right.
+QString contactLine(const CustomerRow& customer);
+
+// The money text of an amount, kept left to right inside a sentence of any language.
+QString moneyInText(std::int64_t amount);
 
 // The days a statement was asked for, as the server takes them (YYYY-MM-DD).
 struct StatementPeriod {

@@ -27,16 +27,6 @@
 
 namespace pos::app {
 
-ApiTexts customerQuery(const QString& search, const std::optional<QString>& groupId)
-{
-    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
-    if (!search.trimmed().isEmpty())
-        query.append({QStringLiteral("search"), search.trimmed()});
-    if (groupId)
-        query.append({QStringLiteral("customer_group_id"), *groupId});
-    return query;
-}
-
 void CustomersScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -86,8 +76,10 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
             // The loader asks once the client is there, when this screen may have gone.
             if (!self)
                 co_return std::nullopt;
-            ApiTexts query = customerQuery(self->m_search, self->m_groupId);
-            JsonPage page = co_await readPage(api, QStringLiteral("customers"), query);
+            customers_api::CustomerQuery query{self->m_search.toStdString(), std::nullopt};
+            if (self->m_groupId)
+                query.groupId = self->m_groupId->toStdString();
+            ResultPage<CustomerRow> page = co_await customers_api::customers(api, query);
             co_return Listed{std::move(query), std::move(page)};
         },
         [this](const Listed& listed, std::function<void()>) {
@@ -98,21 +90,23 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
 
 QWidget* CustomersScreen::customerList(const Listed& listed)
 {
-    return new PagedRowList(
-        m_providers, QStringLiteral("customers"), QStringLiteral("customers"), listed.query,
-        listed.page, [this](const Json& row) { return customerRow(row); },
+    return pagedRecordList<CustomerRow>(
+        m_providers, QStringLiteral("customers"), listed.page,
+        [query = listed.query](const ManagerApi& api, int page) {
+            return customers_api::customers(api, query, page);
+        },
+        [this](const CustomerRow& row) { return customerRow(row); },
         AppLocalizations::of(this).accNoCustomers());
 }
 
-RowEntry CustomersScreen::customerRow(const Json& customer)
+RowEntry CustomersScreen::customerRow(const CustomerRow& customer)
 {
-    const QString id = serverText(customer.value("id", Json()));
-    const QString name = serverText(customer.value("name", Json()));
-    const Json& balance = memberOf(customer, "balance");
+    const QString id = QString::fromStdString(customer.id);
+    const QString name = QString::fromStdString(customer.name);
     return {.key = QStringLiteral("customer-") + name,
             .title = name,
             .subtitle = {contactLine(customer)},
-            .trailing = balance.is_null() ? QString() : moneyText(balance),
+            .trailing = customer.balance ? formattedMoney(*customer.balance) : QString(),
             .onTap = [this, id] { openCustomer(id); }};
 }
 
@@ -144,10 +138,10 @@ QCoro::Task<> CustomersScreen::addCustomer(QWidget* trigger)
     const auto answer = co_await askForm(this, l.accNewCustomer(), newCustomerForm(l));
     if (!answer || !self)
         co_return;
-    const Json body = newCustomerBody(*answer);
-    const bool saved =
-        co_await runCall(this, m_providers, [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("customers"), body);
+    const bool saved = co_await runCall(
+        this, m_providers,
+        [customer = newCustomerOf(*answer)](const ManagerApi& api) -> QCoro::Task<> {
+            co_await customers_api::addCustomer(api, customer);
         });
     if (saved && self)
         self->m_loader->reload();

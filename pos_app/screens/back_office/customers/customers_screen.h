@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,9 +19,6 @@ namespace pos::app {
 class ManagerLoaderBase;
 class Providers;
 
-// The query of the customer list: 200 a page, the search unless blank, the group when chosen.
-ApiTexts customerQuery(const QString& search, const std::optional<QString>& groupId);
-
 class CustomersScreen : public QWidget {
     Q_OBJECT
 public:
@@ -34,12 +32,12 @@ protected:
 private:
     // A page of customers and the query it was read with, for the pages after it.
     struct Listed {
-        ApiTexts query;
-        JsonPage page;
+        customers_api::CustomerQuery query;
+        ResultPage<CustomerRow> page;
     };
 
     QWidget* customerList(const Listed& listed);
-    RowEntry customerRow(const Json& customer);
+    RowEntry customerRow(const CustomerRow& customer);
     QCoro::Task<> pickGroup();
     QCoro::Task<> addCustomer(QWidget* trigger);
     void openCustomer(const QString& id);

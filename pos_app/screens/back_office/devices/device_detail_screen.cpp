@@ -26,9 +26,9 @@ QCoro::Task<std::optional<DeviceData>> loadedDevice(const ManagerApi& api, QStri
     co_return co_await loadDevice(api, std::move(deviceId));
 }
 
-bool hasStatus(const DeviceData& data, const char* status)
+bool hasStatus(const DeviceData& data, DeviceDetail::Status status)
 {
-    return data.device.value("status", Json()) == Json(status);
+    return data.device.status == status;
 }
 
 } // namespace
@@ -52,18 +52,18 @@ DeviceDetailScreen::DeviceDetailScreen(Providers& providers, QString deviceId, L
 QWidget* DeviceDetailScreen::content(const DeviceData& data)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const Json& device = data.device;
-    auto* name = paragraph(serverText(device.value("name", Json())), TextRole::headlineSmall);
+    const DeviceDetail& device = data.device;
+    auto* name = paragraph(QString::fromStdString(device.name), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("device-name"));
     auto* platform = paragraph(platformText(device));
     platform->setObjectName(QStringLiteral("device-platform"));
-    const QString seen = serverTimeText(device.value("last_seen_at", Json()));
+    const QString seen = serverTimeText(device.lastSeenAt);
     auto* lastSeen =
         paragraph(l.devLastSeen(ltrIsolated(seen.isEmpty() ? QStringLiteral("—") : seen)));
     lastSeen->setObjectName(QStringLiteral("device-last-seen"));
     QList<QWidget*> parts{name, platform, lastSeen};
     m_controls = nullptr;
-    if (!hasStatus(data, "revoked"))
+    if (!hasStatus(data, DeviceDetail::Status::revoked))
         parts << controls(data);
     auto* heading = paragraph(l.devHistory(), TextRole::titleMedium);
     parts << dividerLine() << heading << history(data);
@@ -87,22 +87,20 @@ QWidget* DeviceDetailScreen::controls(const DeviceData& data)
     buttons->setSpacing(8);
     QPushButton* renameButton =
         actionButton(QStringLiteral("device-rename"), l.devRename(), "outlined");
-    const QString currentName = serverText(data.device.value("name", Json()));
+    const QString currentName = QString::fromStdString(data.device.name);
     connect(renameButton, &QPushButton::clicked, this,
             [this, currentName] { startDetached(rename(currentName)); });
     buttons->addWidget(renameButton);
-    const bool active = hasStatus(data, "active");
+    const bool active = hasStatus(data, DeviceDetail::Status::active);
     QPushButton* statusButton =
         actionButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
                      active ? l.devPause() : l.devResume(), "outlined");
-    const QString action = active ? QStringLiteral("/deactivate") : QStringLiteral("/activate");
-    connect(statusButton, &QPushButton::clicked, this, [this, action] {
-        const QString target = path(action);
-        startDetached([](DeviceDetailScreen* self, QString target) -> QCoro::Task<> {
-            co_await self->change([target](const ManagerApi& api) -> QCoro::Task<> {
-                co_await api.postJson(target);
+    connect(statusButton, &QPushButton::clicked, this, [this, active] {
+        startDetached([](DeviceDetailScreen* self, std::string id, bool on) -> QCoro::Task<> {
+            co_await self->change([id, on](const ManagerApi& api) -> QCoro::Task<> {
+                co_await devices_api::setActive(api, id, on);
             });
-        }(this, target));
+        }(this, m_deviceId.toStdString(), !active));
     });
     buttons->addWidget(statusButton);
     buttons->addStretch(1);
@@ -123,7 +121,7 @@ QComboBox* DeviceDetailScreen::registerPicker(const DeviceData& data)
     picker->setCurrentIndex(loadedIndex);
     connect(picker, &QComboBox::activated, this, [this, picker, loadedIndex](int index) {
         if (index != loadedIndex)
-            startDetached(chooseRegister(picker, loadedIndex));
+            startDetached(chooseRegister(picker));
     });
     return picker;
 }
@@ -134,12 +132,12 @@ QWidget* DeviceDetailScreen::history(const DeviceData& data)
     auto* list = new RowList(QStringLiteral("device-history"));
     std::vector<RowEntry> rows;
     int number = 0;
-    for (const Json& entry : data.history) {
-        const QString at = serverTimeText(entry.value("at", Json()));
+    for (const DeviceEvent& entry : data.history) {
+        const QString at = serverTimeText(entry.at);
         rows.push_back({.key = QStringLiteral("device-history-%1").arg(++number),
-                        .title = historyActionLabel(l, entry.value("action", Json())),
+                        .title = historyActionLabel(l, entry.action),
                         .subtitle = {at.isEmpty() ? at : ltrIsolated(at),
-                                     serverText(entry.value("actor", Json()))}});
+                                     QString::fromStdString(entry.actor)}});
     }
     list->setRows(rows, QString());
     return list;
@@ -155,18 +153,21 @@ QCoro::Task<bool> DeviceDetailScreen::change(ManagerCall call)
     co_return written;
 }
 
-QCoro::Task<> DeviceDetailScreen::chooseRegister(QComboBox* picker, int loadedIndex)
+QCoro::Task<> DeviceDetailScreen::chooseRegister(QComboBox* picker)
 {
-    const QPointer<QComboBox> shown(picker);
+    const QPointer<DeviceDetailScreen> self(this);
     const QString chosen = picker->currentData().toString();
-    const Json body{{"register_id", chosen.isEmpty() ? Json() : Json(chosen.toStdString())}};
-    const bool written =
-        co_await change([target = path(), body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(target, body);
+    std::optional<std::string> registerId;
+    if (!chosen.isEmpty())
+        registerId = chosen.toStdString();
+    const bool written = co_await change(
+        [id = m_deviceId.toStdString(), registerId](const ManagerApi& api) -> QCoro::Task<> {
+            co_await devices_api::assignRegister(api, id, registerId);
         });
-    // A refused choice shows the register the device has.
-    if (!written && shown)
-        shown->setCurrentIndex(loadedIndex);
+    // A failed choice may still have been made (an answer lost on the way back): the page shows
+    // the register the server holds, never the one it showed before.
+    if (!written && self)
+        m_loader->restart();
 }
 
 QCoro::Task<> DeviceDetailScreen::rename(QString currentName)
@@ -177,15 +178,9 @@ QCoro::Task<> DeviceDetailScreen::rename(QString currentName)
     if (!typed || !self)
         co_return;
     // An empty name is sent as typed: the server says what a name must be.
-    const Json body{{"name", typed->at(QStringLiteral("name")).toStdString()}};
-    co_await change([target = path(), body](const ManagerApi& api) -> QCoro::Task<> {
-        co_await api.patchJson(target, body);
-    });
-}
-
-QString DeviceDetailScreen::path(const QString& suffix) const
-{
-    return ManagerApi::resourcePath(QStringLiteral("devices/"), m_deviceId.toStdString(), suffix);
+    co_await change([id = m_deviceId.toStdString(),
+                     name = typed->at(QStringLiteral("name")).toStdString()](const ManagerApi& api)
+                        -> QCoro::Task<> { co_await devices_api::rename(api, id, name); });
 }
 
 } // namespace pos::app

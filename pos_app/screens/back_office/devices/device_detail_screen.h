@@ -40,9 +40,8 @@ private:
     // Runs one change with the controls held disabled, then loads everything again; answers
     // whether it was written.
     QCoro::Task<bool> change(ManagerCall call);
-    QCoro::Task<> chooseRegister(QComboBox* picker, int loadedIndex);
+    QCoro::Task<> chooseRegister(QComboBox* picker);
     QCoro::Task<> rename(QString currentName);
-    QString path(const QString& suffix = {}) const;
 
     Providers& m_providers;
     QString m_deviceId;

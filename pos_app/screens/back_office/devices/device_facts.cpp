@@ -12,21 +12,19 @@ namespace pos::app {
 QCoro::Task<DeviceData> loadDevice(const ManagerApi& api, QString deviceId)
 {
     const std::string id = deviceId.toStdString();
-    std::optional<Json> device =
-        co_await api.findRow(QStringLiteral("devices"), id, devicePageSize);
+    std::optional<DeviceDetail> device = co_await devices_api::device(api, id);
     if (!device)
         throw core::StateError("The device is not listed");
-    std::vector<Json> registers = co_await api.getAllJson(QStringLiteral("registers"));
-    const Json history = co_await api.getJson(
-        ManagerApi::resourcePath(QStringLiteral("devices/"), id, QStringLiteral("/history")));
-    co_return DeviceData{std::move(*device), std::move(registers), rowsOf(history)};
+    AllPages<RegisterRow> registers = co_await settings_api::registers(api);
+    std::vector<DeviceEvent> history = co_await devices_api::history(api, id);
+    co_return DeviceData{std::move(*device), std::move(registers.items), std::move(history)};
 }
 
-QString serverTimeText(const Json& value)
+QString serverTimeText(const std::optional<std::string>& time)
 {
-    if (!value.is_string())
+    if (!time)
         return {};
-    QString text = QString::fromStdString(value.get<std::string>());
+    QString text = QString::fromStdString(*time);
     if (const qsizetype t = text.indexOf(QLatin1Char('T')); t >= 0)
         text[t] = QLatin1Char(' ');
     if (const qsizetype dot = text.indexOf(QLatin1Char('.')); dot >= 0)
@@ -34,18 +32,17 @@ QString serverTimeText(const Json& value)
     return text;
 }
 
-QString platformText(const Json& device)
+QString platformText(const DeviceDetail& device)
 {
     std::vector<QString> parts;
-    for (const char* key : {"platform", "model", "os_version", "app_version"})
-        if (const auto found = device.find(key); found != device.end() && found->is_string())
-            parts.push_back(QString::fromStdString(found->get<std::string>()));
+    for (const std::string& part : device.platform)
+        parts.push_back(QString::fromStdString(part));
     return RowList::joinedSubtitle(parts);
 }
 
-QString historyActionLabel(const AppLocalizations& l, const Json& action)
+QString historyActionLabel(const AppLocalizations& l, const std::string& action)
 {
-    const QString text = serverText(action);
+    const QString text = QString::fromStdString(action);
     const struct {
         const char* action;
         QString label;
@@ -67,25 +64,21 @@ QString historyActionLabel(const AppLocalizations& l, const Json& action)
 std::vector<Choice> registerChoices(const AppLocalizations& l, const DeviceData& data)
 {
     std::vector<Choice> choices{{QString(), l.none()}};
-    const Json& location = data.device.value("location", Json());
-    const Json locationId = location.is_object() ? location.value("id", Json()) : Json();
-    for (const Json& reg : data.registers) {
-        const Json& active = reg.value("is_active", Json());
-        if (locationId.is_null() || reg.value("location_id", Json()) != locationId ||
-            active == Json(false))
+    if (!data.device.locationId)
+        return choices;
+    for (const RegisterRow& reg : data.registers) {
+        if (reg.locationId != *data.device.locationId || !reg.active)
             continue;
-        choices.push_back(
-            {serverText(reg.value("id", Json())), serverText(reg.value("name", Json()))});
+        choices.push_back({QString::fromStdString(reg.id), QString::fromStdString(reg.name)});
     }
     return choices;
 }
 
 QString chosenRegister(const DeviceData& data, const std::vector<Choice>& choices)
 {
-    const Json& current = data.device.value("register_id", Json());
-    if (!current.is_string())
+    if (!data.device.registerId)
         return {};
-    const QString id = QString::fromStdString(current.get<std::string>());
+    const QString id = QString::fromStdString(*data.device.registerId);
     for (const Choice& choice : choices)
         if (!choice.key.isEmpty() && choice.key == id)
             return id;

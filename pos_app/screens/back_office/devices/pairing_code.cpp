@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_core/errors.h"
 
 #include <QLabel>
@@ -34,13 +34,8 @@ QCoro::Task<std::vector<Choice>> locationChoices(Providers& providers)
 QCoro::Task<QString> newCode(Providers& providers, QString locationId)
 {
     const auto api = co_await awaitData(providers, managerApiProvider);
-    const Json answer = co_await api->postJson(
-        ManagerApi::resourcePath(QStringLiteral("locations/"), locationId.toStdString(),
-                                 QStringLiteral("/device-pairing-codes")));
-    const Json& data = answer.is_object() ? answer.value("data", Json()) : Json();
-    if (!data.is_object())
-        throw core::TypeError("The pairing code's \"data\" is not an object");
-    co_return serverText(data.value("code", Json()));
+    co_return QString::fromStdString(
+        co_await devices_api::pairingCode(*api, locationId.toStdString()));
 }
 
 } // namespace

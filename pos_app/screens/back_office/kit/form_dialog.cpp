@@ -99,7 +99,12 @@ private:
 
     QWidget* plainTextField(const Form::Field& field)
     {
-        FormField* shown = textField(field, {});
+        FormField::Check check;
+        if (!field.refusal.isEmpty())
+            check = [refusal = field.refusal](const QString& text) {
+                return text.trimmed().isEmpty() ? std::optional(refusal) : std::nullopt;
+            };
+        FormField* shown = textField(field, std::move(check));
         m_readers.push_back([shown, key = field.key](FormAnswer& answer) {
             answer.texts[key] = shown->text().trimmed();
         });
@@ -235,6 +240,15 @@ Form& Form::text(QString key, QString label, QString initial, TextKind keyboard)
                 .label = std::move(label),
                 .initial = std::move(initial),
                 .keyboard = keyboard});
+}
+
+Form& Form::requiredText(QString key, QString label, QString initial, QString refusal)
+{
+    return add({.kind = Kind::text,
+                .key = std::move(key),
+                .label = std::move(label),
+                .initial = std::move(initial),
+                .refusal = std::move(refusal)});
 }
 
 Form& Form::amount(QString key, QString label, std::optional<std::int64_t> initial, bool required)

@@ -36,7 +36,8 @@ public:
         bool required = true; // amounts and quantities: an empty one is refused
         std::vector<Choice> choices;
         bool on = false;
-        QString refusal; // a whole number's message when it does not read
+        QString
+            refusal; // a whole number's message when it does not read, a required text's when blank
     };
 
     // The name the controls' keys start with, such as "customer" for "customer-name".
@@ -45,6 +46,8 @@ public:
 
     Form& text(QString key, QString label, QString initial = {},
                TextKind keyboard = TextKind::plain);
+    // A text that cannot be sent empty: a blank one is refused in place with `refusal`.
+    Form& requiredText(QString key, QString label, QString initial, QString refusal);
     // Prefilled with fromMinorText of `initial`; read with typedMoney.
     Form& amount(QString key, QString label, std::optional<std::int64_t> initial = {},
                  bool required = true);

@@ -125,7 +125,13 @@ Json textOrNull(const QString& text)
 std::optional<QString> typedQuantity(const QString& text)
 {
     static const QRegularExpression plainQuantity(QStringLiteral("^[0-9]+(\\.[0-9]{1,3})?$"));
-    const QString trimmed = text.trimmed();
+    // The language's decimal sign, as amounts are read ("0,5" in French); a point too, unless
+    // the language groups digits with it.
+    const core::MoneyFormat& format = core::MoneyFormat::current();
+    QString trimmed = text.trimmed();
+    if (format.decimal != '.' && format.group == '.' && trimmed.contains(u'.'))
+        return std::nullopt;
+    trimmed.replace(QChar::fromLatin1(format.decimal), u'.');
     if (!plainQuantity.match(trimmed).hasMatch())
         return std::nullopt;
     const auto quantity = core::Decimal::parse(trimmed.toStdString());

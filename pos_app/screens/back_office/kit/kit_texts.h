@@ -64,8 +64,9 @@ std::optional<std::int64_t> typedWholeNumber(const QString& text);
 Json textOrNull(const QString& text);
 
 // A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
-// "2.000"); none unless the trimmed text is plain digits with at most three decimals (ASCII
-// digits and ".") above zero.
+// "2.000"); none unless the trimmed text is plain digits with at most three decimals above zero,
+// written with the language's decimal sign as amounts are ("1,5" in French) or with a point
+// where the language does not group digits with one.
 std::optional<QString> typedQuantity(const QString& text);
 
 // The title of an account type's group; any type it does not know is an expense.

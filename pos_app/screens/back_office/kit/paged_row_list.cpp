@@ -9,6 +9,23 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
+namespace {
+
+PagedRowList::EntryPage jsonEntries(const JsonPage& page, const PagedRowList::RowOf& rowOf)
+{
+    PagedRowList::EntryPage entries{{}, page.hasMore};
+    for (const Json& row : page.items)
+        entries.items.push_back(rowOf(row));
+    return entries;
+}
+
+QCoro::Task<PagedRowList::EntryPage> jsonEntriesRead(QCoro::Task<JsonPage> read,
+                                                     PagedRowList::RowOf rowOf)
+{
+    co_return jsonEntries(co_await std::move(read), rowOf);
+}
+
+} // namespace
 
 QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page)
 {
@@ -18,10 +35,10 @@ QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts que
     co_return jsonPageOf(answer);
 }
 
-PagedRowList::PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,
-                           JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_path(std::move(path)), m_query(std::move(query)),
-      m_rowOf(std::move(rowOf)), m_emptyText(std::move(emptyText)), m_list(new RowList(key))
+PagedRowList::PagedRowList(Providers& providers, const QString& key, EntryPage first, ReadOn readOn,
+                           QString emptyText, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_readOn(std::move(readOn)),
+      m_emptyText(std::move(emptyText)), m_list(new RowList(key))
 {
     m_footer = new LoadMoreFooter([this] { startDetached(loadMore()); });
     auto* column = new QVBoxLayout(this);
@@ -29,8 +46,20 @@ PagedRowList::PagedRowList(Providers& providers, const QString& key, QString pat
     column->setSpacing(0);
     column->addWidget(m_list);
     column->addWidget(m_footer);
-    m_pages.add(std::move(firstPage));
+    m_pages.add(std::move(first));
     showRows();
+}
+
+PagedRowList::PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,
+                           JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent)
+    : PagedRowList(
+          providers, key, jsonEntries(firstPage, rowOf),
+          [path = std::move(path), query = std::move(query), rowOf](const ManagerApi& api,
+                                                                    int page) {
+              return jsonEntriesRead(readPage(api, path, query, page), rowOf);
+          },
+          std::move(emptyText), parent)
+{
 }
 
 QCoro::Task<> PagedRowList::loadMore()
@@ -40,11 +69,11 @@ QCoro::Task<> PagedRowList::loadMore()
     std::exception_ptr failure;
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        JsonPage page = co_await readPage(*api, m_path, m_query, m_pages.nextPage());
         if (!self)
             co_return;
-        if (m_checkPage)
-            page.items = m_checkPage(std::move(page.items));
+        EntryPage page = co_await m_readOn(*api, m_pages.nextPage());
+        if (!self)
+            co_return;
         m_pages.add(std::move(page));
     } catch (...) {
         failure = std::current_exception();
@@ -58,11 +87,7 @@ QCoro::Task<> PagedRowList::loadMore()
 
 void PagedRowList::showRows()
 {
-    std::vector<RowEntry> entries;
-    entries.reserve(m_pages.items().size());
-    for (const Json& row : m_pages.items())
-        entries.push_back(m_rowOf(row));
-    m_list->setRows(entries, m_emptyText);
+    m_list->setRows(m_pages.items(), m_emptyText);
     m_footer->setState(m_pages.hasMore(), false);
 }
 

@@ -25,32 +25,76 @@ QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts que
 class PagedRowList : public QWidget {
     Q_OBJECT
 public:
-    using RowOf = std::function<RowEntry(const Json& row)>;
+    // The entries of one page's rows, and whether more pages follow.
+    struct EntryPage {
+        std::vector<RowEntry> items;
+        bool hasMore = false;
+    };
+    // Reads page `page` (2 and on) and makes its rows' entries.
+    using ReadOn = std::function<QCoro::Task<EntryPage>(const ManagerApi& api, int page)>;
 
-    // The list is a RowList named `key`; `rowOf` makes each row's entry, again whenever the
-    // list grows. A failed page is told in the snack bar and can be asked for again.
+    // The list is a RowList named `key`, starting with `first`. A failed page is told in the
+    // snack bar and can be asked for again.
+    PagedRowList(Providers& providers, const QString& key, EntryPage first, ReadOn readOn,
+                 QString emptyText, QWidget* parent = nullptr);
+
+    using RowOf = std::function<RowEntry(const Json& row)>;
+    // The same over the rows of GET `path` with `query`, `rowOf` making each row's entry.
     PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,
                  JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent = nullptr);
-
-    const std::vector<Json>& rows() const { return m_pages.items(); }
-    // Each later page's rows pass `check` before they join the list; what it throws fails that
-    // page as a failed read does. The first page is the screen's load's to check.
-    using RowsCheck = std::function<std::vector<Json>(std::vector<Json> rows)>;
-    void checkLaterPages(RowsCheck check) { m_checkPage = std::move(check); }
 
 private:
     QCoro::Task<> loadMore();
     void showRows();
 
     Providers& m_providers;
-    QString m_path;
-    ApiTexts m_query;
-    RowOf m_rowOf;
-    RowsCheck m_checkPage;
+    ReadOn m_readOn;
     QString m_emptyText;
-    PagesRead<Json> m_pages;
+    PagesRead<RowEntry> m_pages;
     RowList* m_list;
     LoadMoreFooter* m_footer;
 };
+
+namespace paged_rows {
+
+template <class Record>
+using ReadPage = std::function<QCoro::Task<ResultPage<Record>>(const ManagerApi& api, int page)>;
+template <class Record>
+using RowOf = std::function<RowEntry(const Record& record)>;
+
+template <class Record>
+PagedRowList::EntryPage entriesOf(const ResultPage<Record>& page, const RowOf<Record>& rowOf)
+{
+    PagedRowList::EntryPage entries{{}, page.hasMore};
+    entries.items.reserve(page.items.size());
+    for (const Record& record : page.items)
+        entries.items.push_back(rowOf(record));
+    return entries;
+}
+
+template <class Record>
+QCoro::Task<PagedRowList::EntryPage> entriesRead(QCoro::Task<ResultPage<Record>> read,
+                                                 RowOf<Record> rowOf)
+{
+    co_return entriesOf(co_await std::move(read), rowOf);
+}
+
+} // namespace paged_rows
+
+// A list of typed records read page by page: `first` from the screen's load, then each page of
+// `readPage` on "Show more", `rowOf` making each record's entry.
+template <class Record>
+PagedRowList* pagedRecordList(Providers& providers, const QString& key,
+                              const ResultPage<Record>& first,
+                              paged_rows::ReadPage<Record> readPage,
+                              paged_rows::RowOf<Record> rowOf, QString emptyText)
+{
+    return new PagedRowList(
+        providers, key, paged_rows::entriesOf(first, rowOf),
+        [readPage = std::move(readPage), rowOf](const ManagerApi& api, int page) {
+            return paged_rows::entriesRead(readPage(api, page), rowOf);
+        },
+        std::move(emptyText));
+}
 
 } // namespace pos::app

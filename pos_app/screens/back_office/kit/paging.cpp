@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pos::app {
 
@@ -40,6 +41,18 @@ ThemedText* firstPageNote(const AppLocalizations& l, int count)
     note->setObjectName(QStringLiteral("first-page-note"));
     note->setAlignment(Qt::AlignHCenter);
     return note;
+}
+
+QWidget* withCutShortNote(QWidget* list, bool cutShort, int shown)
+{
+    if (!cutShort)
+        return list;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    layout->addWidget(firstPageNote(AppLocalizations::of(list), shown));
+    return column;
 }
 
 } // namespace pos::app

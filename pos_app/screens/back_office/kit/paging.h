@@ -58,4 +58,13 @@ private:
 // "Only the first 25 are shown." ("first-page-note"), under a list a screen reads one page of.
 ThemedText* firstPageNote(const AppLocalizations& l, int count);
 
+// `list` alone, or with the first-page note under it when the reading of every page stopped
+// before the server's last (`cutShort`): a long list never ends without a word.
+QWidget* withCutShortNote(QWidget* list, bool cutShort, int shown);
+template <class Pages>
+QWidget* withCutShortNote(QWidget* list, const Pages& pages)
+{
+    return withCutShortNote(list, pages.cutShort, static_cast<int>(pages.items.size()));
+}
+
 } // namespace pos::app

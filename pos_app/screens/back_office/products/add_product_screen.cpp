@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
@@ -141,6 +142,9 @@ QCoro::Task<> AddProductScreen::check(QString text)
 QCoro::Task<> AddProductScreen::generate()
 {
     const QPointer<AddProductScreen> self(this);
+    // Held while the server makes the code: a second press would make a second one.
+    const DisabledWhileRunning held(
+        findChild<QWidget*>(QStringLiteral("product-barcode-generate")));
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         const std::string code = co_await api->generateBarcode();

@@ -39,6 +39,14 @@ QString idOf(const Json& entry, const char* list)
     return QString::fromStdString(id.get<std::string>());
 }
 
+// A barcode's id, none when it has no text one: the code is still shown.
+std::optional<QString> barcodeIdOf(const Json& entry)
+{
+    const Json& id = memberOf(objectAt(entry, "barcodes"), "id");
+    return id.is_string() ? std::optional(QString::fromStdString(id.get<std::string>()))
+                          : std::nullopt;
+}
+
 std::int64_t priceOf(const Json& variant)
 {
     const Json& price = memberOf(variant, "price");
@@ -60,7 +68,7 @@ EditedVariant variantOf(const Json& row)
     variant.price = priceOf(row);
     variant.active = memberOf(row, "is_active") != false;
     for (const Json& code : listIn(row, "barcodes"))
-        variant.barcodes.push_back({idOf(code, "barcodes"), serverText(memberOf(code, "code"))});
+        variant.barcodes.push_back({barcodeIdOf(code), serverText(memberOf(code, "code"))});
     for (const Json& pack : listIn(row, "pack_sizes"))
         variant.packs.push_back({idOf(pack, "pack_sizes"), serverText(memberOf(pack, "name")),
                                  serverText(memberOf(pack, "quantity"))});

@@ -14,7 +14,9 @@
 namespace pos::app {
 
 struct VariantBarcode {
-    QString id;
+    // None for a code the server sent without an id: it is shown, but nothing can name it to
+    // remove it.
+    std::optional<QString> id;
     QString code;
 };
 
@@ -42,8 +44,8 @@ struct EditedVariant {
 };
 
 // The product's "variants" in order; absent or null is none. "variants" that is no list, a
-// variant, barcode or pack without a text "id", or a price that is no whole number is a
-// core::TypeError.
+// variant or pack without a text "id", or a price that is no whole number is a core::TypeError;
+// a barcode without one is kept without its id, so the rest of the product still opens.
 std::vector<EditedVariant> variantsOf(const Json& product);
 
 // The variant's own name, else the product's.

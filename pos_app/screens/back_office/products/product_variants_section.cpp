@@ -53,9 +53,8 @@ QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& k
     return writing(chip, std::move(write));
 }
 
-// A chip with its label and, at its end, the mark that removes it ("<key>-remove").
-QWidget* removableChip(const QString& key, const QString& label, const QString& removeText,
-                       Write remove)
+// A chip with its label ("<key>-label"); its layout for what follows the label.
+RoundedBox* labelledChip(const QString& key, const QString& label)
 {
     auto* chip = new RoundedBox(ColorRef::role(&ColorScheme::surfaceContainerHigh), 8);
     chip->setObjectName(key);
@@ -66,9 +65,23 @@ QWidget* removableChip(const QString& key, const QString& label, const QString& 
     auto* text = new ThemedText(label, TextRole::labelLarge);
     text->setObjectName(key + QStringLiteral("-label"));
     line->addWidget(text);
-    line->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
-                             key + QStringLiteral("-remove"), std::move(remove)));
     return chip;
+}
+
+// A chip with its label and, at its end, the mark that removes it ("<key>-remove").
+QWidget* removableChip(const QString& key, const QString& label, const QString& removeText,
+                       Write remove)
+{
+    RoundedBox* chip = labelledChip(key, label);
+    chip->layout()->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
+                                       key + QStringLiteral("-remove"), std::move(remove)));
+    return chip;
+}
+
+// A chip of a code that nothing can remove: the server sent it without an id.
+QWidget* plainChip(const QString& label)
+{
+    return labelledChip(QStringLiteral("barcode-unnamed"), label);
 }
 
 QWidget* chipRow(const QList<QWidget*>& chips)
@@ -149,12 +162,17 @@ private:
     {
         VariantEditor* editor = &m_editor;
         QList<QWidget*> chips;
-        for (const VariantBarcode& barcode : m_variant.barcodes)
-            chips << removableChip(QStringLiteral("barcode-") + barcode.id,
+        for (const VariantBarcode& barcode : m_variant.barcodes) {
+            if (!barcode.id) {
+                chips << plainChip(ltrIsolated(barcode.code));
+                continue;
+            }
+            chips << removableChip(QStringLiteral("barcode-") + *barcode.id,
                                    ltrIsolated(barcode.code), m_l.catDelete(),
-                                   [editor, id = barcode.id](QWidget* button) {
+                                   [editor, id = *barcode.id](QWidget* button) {
                                        return editor->removeBarcode(id, button);
                                    });
+        }
         chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
                             QStringLiteral("add-barcode-") + m_variant.id,
                             [editor, id = m_variant.id](QWidget* button) {

@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/write_then_reload.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
@@ -19,36 +19,45 @@
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/va_section_header.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace pos::app {
 namespace {
 
-QString textAt(const Json& row, const char* key)
+QString shown(const std::optional<std::string>& text)
 {
-    return serverText(memberOf(row, key));
+    return QString::fromStdString(text.value_or(std::string()));
 }
 
-std::vector<FormDialogField> locationFields(const AppLocalizations& l, const Json& location)
+std::vector<FormDialogField> locationFields(const AppLocalizations& l,
+                                            const std::optional<StoreLocation>& location)
 {
+    const StoreLocation none;
+    const StoreLocation& at = location ? *location : none;
     return {{.key = QStringLiteral("name"),
              .label = l.accName(),
-             .initialText = textAt(location, "name")},
-            {.key = QStringLiteral("code"),
-             .label = l.accCode(),
-             .initialText = textAt(location, "code")},
+             .initialText = QString::fromStdString(at.name)},
+            {.key = QStringLiteral("code"), .label = l.accCode(), .initialText = shown(at.code)},
             {.key = QStringLiteral("address"),
              .label = l.purAddress(),
-             .initialText = textAt(location, "address")},
+             .initialText = shown(at.address)},
             {.key = QStringLiteral("phone"),
              .label = l.accPhone(),
-             .initialText = textAt(location, "phone"),
+             .initialText = shown(at.phone),
              .keyboard = TextKind::phone}};
+}
+
+settings_api::LocationFields fieldsOf(const std::map<QString, QString>& typed)
+{
+    const auto text = [&typed](const char* key) {
+        return typed.at(QString::fromLatin1(key)).toStdString();
+    };
+    return {text("name"), text("code"), text("address"), text("phone")};
 }
 
 // The first control named `key` under `root`: the trigger of a write.
@@ -60,21 +69,22 @@ QWidget* control(QWidget* root, const QString& key)
 } // namespace
 
 struct BusinessSettingsScreen::Loaded {
-    Json currency;
-    std::vector<Json> locations;
+    BusinessCurrency currency;
+    AllPages<StoreLocation> locations;
 };
 
-QString locationFacts(const Json& location)
+QString locationFacts(const StoreLocation& location)
 {
     // The type as the server writes it; each other fact one piece in its own direction, and the
     // phone left to right, so its digits keep their order in a right-to-left language.
-    const auto fact = [&location](const char* key, QString (*shown)(const QString&)) {
-        const Json& value = memberOf(location, key);
-        return value.is_string() ? shown(serverText(value)) : QString();
+    const auto fact = [](const std::optional<std::string>& text,
+                         QString (*shownAs)(const QString&)) {
+        return text ? shownAs(QString::fromStdString(*text)) : QString();
     };
     const auto asWritten = [](const QString& text) { return text; };
-    return RowList::joinedSubtitle({fact("type", asWritten), fact("code", nameIsolated),
-                                    fact("address", nameIsolated), fact("phone", ltrIsolated)});
+    return RowList::joinedSubtitle(
+        {fact(location.type, asWritten), fact(location.code, nameIsolated),
+         fact(location.address, nameIsolated), fact(location.phone, ltrIsolated)});
 }
 
 BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* parent)
@@ -85,9 +95,8 @@ BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* pa
     m_loader = new ManagerLoader<Loaded>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
-            Loaded loaded{.currency = dataObjectOf(
-                              co_await api.getJson(QStringLiteral("business/currency")))};
-            loaded.locations = withTextIds(co_await api.getAllJson(QStringLiteral("locations")));
+            Loaded loaded{.currency = co_await settings_api::currency(api)};
+            loaded.locations = co_await settings_api::locations(api);
             co_return loaded;
         },
         [this](const Loaded& loaded, std::function<void()>) {
@@ -104,18 +113,19 @@ QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
     setButtonIcon(newStore, addIcon());
     connect(newStore, &QPushButton::clicked, this,
             [this, newStore] { startDetached(editLocation(std::nullopt, newStore)); });
-    return column(QList<QWidget*>{currencyRow(loaded.currency), dividerLine(),
-                                  new VaSectionHeader(l.bizLocations(), newStore),
-                                  locationList(loaded.locations)},
-                  8);
+    return column(
+        QList<QWidget*>{currencyRow(loaded.currency), dividerLine(),
+                        new VaSectionHeader(l.bizLocations(), newStore),
+                        withCutShortNote(locationList(loaded.locations.items), loaded.locations)},
+        8);
 }
 
-QWidget* BusinessSettingsScreen::currencyRow(const Json& currency)
+QWidget* BusinessSettingsScreen::currencyRow(const BusinessCurrency& currency)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     // Fixed only when the server says exactly so: any other answer leaves the change open.
-    const bool locked = memberOf(currency, "locked") == true;
-    const QString code = textAt(currency, "code");
+    const bool locked = currency.locked;
+    const QString code = QString::fromStdString(currency.code);
     auto* row = new RowList(QStringLiteral("business-currency-list"));
     RowEntry entry{.key = QStringLiteral("business-currency"),
                    .title = l.bizCurrency(),
@@ -130,19 +140,19 @@ QWidget* BusinessSettingsScreen::currencyRow(const Json& currency)
     return row;
 }
 
-QWidget* BusinessSettingsScreen::locationList(const std::vector<Json>& locations)
+QWidget* BusinessSettingsScreen::locationList(const std::vector<StoreLocation>& locations)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("locations"));
     std::vector<RowEntry> rows;
-    for (const Json& location : locations) {
-        const QString id = textAt(location, "id");
+    for (const StoreLocation& location : locations) {
+        const QString id = QString::fromStdString(location.id);
         const QString editKey = QStringLiteral("location-edit-") + id;
         rows.push_back(
             {.key = QStringLiteral("location-") + id,
-             .title = textAt(location, "name"),
+             .title = QString::fromStdString(location.name),
              .subtitle = {locationFacts(location)},
-             .disabled = memberOf(location, "is_active") == false,
+             .disabled = !location.active,
              .actions = {
                  {editKey, glyphIcon(Glyph::edit), l.catEdit(), [this, location, list, editKey] {
                       startDetached(editLocation(location, control(list, editKey)));
@@ -152,7 +162,7 @@ QWidget* BusinessSettingsScreen::locationList(const std::vector<Json>& locations
     return list;
 }
 
-QCoro::Task<> BusinessSettingsScreen::changeCurrency(QString code, QWidget* trigger)
+QCoro::Task<> BusinessSettingsScreen::changeCurrency(QString code, QPointer<QWidget> trigger)
 {
     const QPointer<BusinessSettingsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
@@ -166,34 +176,30 @@ QCoro::Task<> BusinessSettingsScreen::changeCurrency(QString code, QWidget* trig
     co_await writeThenReload(
         this, m_providers, m_loader,
         [upper](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(QStringLiteral("business/currency"), Json{{"code", upper}});
+            co_await settings_api::setCurrency(api, upper);
         },
         trigger);
 }
 
-QCoro::Task<> BusinessSettingsScreen::editLocation(std::optional<Json> location, QWidget* trigger)
+QCoro::Task<> BusinessSettingsScreen::editLocation(std::optional<StoreLocation> location,
+                                                   QPointer<QWidget> trigger)
 {
     const QPointer<BusinessSettingsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
     const auto typed = co_await formDialog(this, location ? l.catEdit() : l.bizNewLocation(),
-                                           locationFields(l, location.value_or(Json::object())));
+                                           locationFields(l, location));
     if (!typed || !self)
         co_return;
-    Json body = Json::object();
-    for (const char* key : {"name", "code", "address", "phone"})
-        body[key] = textOrNull(typed->at(QString::fromLatin1(key)));
-    if (!location)
-        body["type"] = "store";
-    const std::optional<std::string> id =
-        location ? std::optional(location->at("id").get<std::string>()) : std::nullopt;
+    std::optional<std::string> id;
+    if (location)
+        id = location->id;
     co_await writeThenReload(
         this, m_providers, m_loader,
-        [id, body](const ManagerApi& api) -> QCoro::Task<> {
+        [id, fields = fieldsOf(*typed)](const ManagerApi& api) -> QCoro::Task<> {
             if (id)
-                co_await api.patchJson(ManagerApi::resourcePath(QStringLiteral("locations/"), *id),
-                                       body);
+                co_await settings_api::editLocation(api, *id, fields);
             else
-                co_await api.postJson(QStringLiteral("locations"), body);
+                co_await settings_api::addStore(api, fields);
         },
         trigger);
 }

@@ -2,8 +2,9 @@
 // (stores and warehouses) with their code, address and phone; an owner adds stores here.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -18,7 +19,7 @@ class Providers;
 
 // The second line of a location's row: its type, code, address and phone, only those that are
 // texts, joined by " · ".
-QString locationFacts(const Json& location);
+QString locationFacts(const StoreLocation& location);
 
 class BusinessSettingsScreen : public QWidget {
     Q_OBJECT
@@ -28,11 +29,12 @@ public:
 private:
     struct Loaded;
     QWidget* settingsView(const Loaded& loaded);
-    QWidget* currencyRow(const Json& currency);
-    QWidget* locationList(const std::vector<Json>& locations);
-    QCoro::Task<> changeCurrency(QString code, QWidget* trigger);
+    QWidget* currencyRow(const BusinessCurrency& currency);
+    QWidget* locationList(const std::vector<StoreLocation>& locations);
+    // The triggers are held by a QPointer: a reload while the dialog is open replaces them.
+    QCoro::Task<> changeCurrency(QString code, QPointer<QWidget> trigger);
     // A new store when `location` is none.
-    QCoro::Task<> editLocation(std::optional<Json> location, QWidget* trigger);
+    QCoro::Task<> editLocation(std::optional<StoreLocation> location, QPointer<QWidget> trigger);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;

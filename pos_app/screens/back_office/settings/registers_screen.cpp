@@ -10,87 +10,55 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/kit/write_then_reload.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/glyphs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
 namespace pos::app {
 namespace {
 
-QString textAt(const Json& row, const char* key)
+// The form of a new register or of one being edited: its name, which cannot be empty, and its
+// receipt prefix.
+Form registerForm(const AppLocalizations& l, const RegisterRow& reg)
 {
-    return serverText(memberOf(row, key));
+    Form form;
+    form.requiredText(QStringLiteral("name"), l.accName(), QString::fromStdString(reg.name),
+                      l.fieldRequired())
+        .text(QStringLiteral("receipt_prefix"), l.bizReceiptPrefix(),
+              QString::fromStdString(reg.receiptPrefix));
+    return form;
 }
 
-std::string idOf(const Json& reg)
+settings_api::RegisterNaming namingOf(const FormAnswer& answer)
 {
-    return reg.at("id").get<std::string>();
-}
-
-// Active unless the server says exactly false.
-bool isActive(const Json& reg)
-{
-    return memberOf(reg, "is_active") != false;
-}
-
-// The name of the device that holds the register; none when no device does.
-std::optional<QString> holderOf(const Json& reg)
-{
-    const Json& device = memberOf(memberOf(reg, "activation"), "device");
-    if (device.is_null())
-        return std::nullopt;
-    return textAt(device, "name");
-}
-
-// The form of a new register or of one being edited: its name and receipt prefix.
-std::vector<FormDialogField> registerFields(const AppLocalizations& l, const Json& reg)
-{
-    return {
-        {.key = QStringLiteral("name"), .label = l.accName(), .initialText = textAt(reg, "name")},
-        {.key = QStringLiteral("receipt_prefix"),
-         .label = l.bizReceiptPrefix(),
-         .initialText = textAt(reg, "receipt_prefix")}};
-}
-
-// The name sent even when empty, the prefix null when empty.
-Json registerBody(const std::map<QString, QString>& typed)
-{
-    return {{"name", typed.at(QStringLiteral("name")).toStdString()},
-            {"receipt_prefix", textOrNull(typed.at(QStringLiteral("receipt_prefix")))}};
-}
-
-QString registerPath(const std::string& id)
-{
-    return ManagerApi::resourcePath(QStringLiteral("registers/"), id);
+    return {answer.texts.at(QStringLiteral("name")).toStdString(),
+            answer.texts.at(QStringLiteral("receipt_prefix")).toStdString()};
 }
 
 } // namespace
 
 struct RegistersScreen::Loaded {
-    std::vector<Json> registers;
+    AllPages<RegisterRow> registers;
     std::vector<Place> places;
 };
 
-QString registerFacts(const Json& reg, const std::vector<Place>& places)
+QString registerFacts(const RegisterRow& reg, const std::vector<Place>& places)
 {
-    const std::string locationId = textAt(reg, "location_id").toStdString();
-    const auto place = std::ranges::find(places, locationId, &Place::id);
+    const auto place = std::ranges::find(places, reg.locationId, &Place::id);
     const QString store = place == places.end() ? QString() : QString::fromStdString(place->name);
     const QString separator = QStringLiteral(" · ");
-    QString facts = nameIsolated(store) + separator + nameIsolated(textAt(reg, "receipt_prefix"));
-    if (const auto holder = holderOf(reg))
-        facts += separator + nameIsolated(*holder);
+    QString facts =
+        nameIsolated(store) + separator + nameIsolated(QString::fromStdString(reg.receiptPrefix));
+    if (reg.holder)
+        facts += separator + nameIsolated(QString::fromStdString(*reg.holder));
     return facts;
 }
 
@@ -102,8 +70,7 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
     m_loader = new ManagerLoader<Loaded>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
-            Loaded loaded{.registers =
-                              withTextIds(co_await api.getAllJson(QStringLiteral("registers")))};
+            Loaded loaded{.registers = co_await settings_api::registers(api)};
             loaded.places = co_await api.places();
             co_return loaded;
         },
@@ -127,14 +94,14 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
                             startDetached(add(places, control(QStringLiteral("register-add"))));
                         },
                     .chevron = false});
-    for (const Json& reg : loaded.registers) {
-        const QString id = QString::fromStdString(idOf(reg));
+    for (const RegisterRow& reg : loaded.registers.items) {
+        const QString id = QString::fromStdString(reg.id);
         const QString editKey = QStringLiteral("register-edit-") + id;
         const QString toggleKey = QStringLiteral("register-toggle-") + id;
-        const bool active = isActive(reg);
+        const bool active = reg.active;
         rows.push_back(
             {.key = QStringLiteral("register-") + id,
-             .title = textAt(reg, "name"),
+             .title = QString::fromStdString(reg.name),
              .subtitle = {registerFacts(reg, loaded.places)},
              .disabled = !active,
              .actions = {
@@ -146,10 +113,10 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
                   }}}});
     }
     list->setRows(rows, {});
-    return list;
+    return withCutShortNote(list, loaded.registers);
 }
 
-QCoro::Task<> RegistersScreen::add(std::vector<Place> places, QWidget* trigger)
+QCoro::Task<> RegistersScreen::add(std::vector<Place> places, QPointer<QWidget> trigger)
 {
     const QPointer<RegistersScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
@@ -159,51 +126,48 @@ QCoro::Task<> RegistersScreen::add(std::vector<Place> places, QWidget* trigger)
     const auto locationId = co_await chooseOne(this, l.opsLocation(), std::move(choices));
     if (!locationId || !self)
         co_return;
-    const auto typed = co_await formDialog(this, l.bizNewRegister(), registerFields(l, Json()));
+    const auto typed = co_await askForm(this, l.bizNewRegister(), registerForm(l, {}));
     if (!typed || !self)
         co_return;
-    Json body = registerBody(*typed);
-    body["location_id"] = locationId->toStdString();
     co_await writeThenReload(
         this, m_providers, m_loader,
-        [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("registers"), body);
-        },
+        [naming = namingOf(*typed), location = locationId->toStdString()](const ManagerApi& api)
+            -> QCoro::Task<> { co_await settings_api::addRegister(api, naming, location); },
         trigger);
 }
 
-QCoro::Task<> RegistersScreen::edit(Json reg, QWidget* trigger)
+QCoro::Task<> RegistersScreen::edit(RegisterRow reg, QPointer<QWidget> trigger)
 {
     const QPointer<RegistersScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await formDialog(this, l.catEdit(), registerFields(l, reg));
+    const auto typed = co_await askForm(this, l.catEdit(), registerForm(l, reg));
     if (!typed || !self)
         co_return;
-    const Json body = registerBody(*typed);
     co_await writeThenReload(
         this, m_providers, m_loader,
-        [id = idOf(reg), body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(registerPath(id), body);
+        [id = reg.id, naming = namingOf(*typed)](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::renameRegister(api, id, naming);
         },
         trigger);
 }
 
-QCoro::Task<> RegistersScreen::toggle(Json reg, QWidget* trigger)
+QCoro::Task<> RegistersScreen::toggle(RegisterRow reg, QPointer<QWidget> trigger)
 {
     const QPointer<RegistersScreen> self(this);
-    const bool active = isActive(reg);
+    const bool active = reg.active;
     // A till selling on the register stops once it is off: that is worth a question, switching
     // it back on is not.
     if (active) {
         const bool confirmed = co_await confirmDialog(
-            this, AppLocalizations::of(this).bizDeactivateRegister(textAt(reg, "name")));
+            this,
+            AppLocalizations::of(this).bizDeactivateRegister(QString::fromStdString(reg.name)));
         if (!confirmed || !self)
             co_return;
     }
     co_await writeThenReload(
         this, m_providers, m_loader,
-        [id = idOf(reg), active](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(registerPath(id), Json{{"is_active", !active}});
+        [id = reg.id, active](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::setRegisterActive(api, id, !active);
         },
         trigger);
 }

@@ -2,8 +2,9 @@
 // it; a manager adds one to a store, renames it, changes its prefix and switches it on or off.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -18,7 +19,7 @@ struct Place;
 
 // The second line of a register's row: the store's name, " · " and the receipt prefix, both
 // possibly empty, then " · " and the holding device's name when a device holds it.
-QString registerFacts(const Json& reg, const std::vector<Place>& places);
+QString registerFacts(const RegisterRow& reg, const std::vector<Place>& places);
 
 class RegistersScreen : public QWidget {
     Q_OBJECT
@@ -28,9 +29,10 @@ public:
 private:
     struct Loaded;
     QWidget* registerList(const Loaded& loaded);
-    QCoro::Task<> add(std::vector<Place> places, QWidget* trigger);
-    QCoro::Task<> edit(Json reg, QWidget* trigger);
-    QCoro::Task<> toggle(Json reg, QWidget* trigger);
+    // The trigger is held by a QPointer: a reload while a dialog is open replaces it.
+    QCoro::Task<> add(std::vector<Place> places, QPointer<QWidget> trigger);
+    QCoro::Task<> edit(RegisterRow reg, QPointer<QWidget> trigger);
+    QCoro::Task<> toggle(RegisterRow reg, QPointer<QWidget> trigger);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;

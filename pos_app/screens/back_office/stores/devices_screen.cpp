@@ -92,7 +92,15 @@ DevicesScreen::DeviceActions DevicesScreen::actions()
     return {.open = [this](const TillDevice& device) { open(device); },
             .revoke =
                 [this](const TillDevice& device) { startRoad(this, m_providers, revoke(device)); },
-            .pair = [this] { startRoad(this, m_providers, showPairingCode(this, m_providers)); }};
+            .pair = [this] { startRoad(this, m_providers, pair()); }};
+}
+
+QCoro::Task<> DevicesScreen::pair()
+{
+    // Held while the locations load and their chooser is open: a second press would open a
+    // second chooser and make a second code.
+    const DisabledWhileRunning held(findChild<QWidget*>(QStringLiteral("device-pairing-code")));
+    co_await showPairingCode(this, m_providers);
 }
 
 void DevicesScreen::open(const TillDevice& device)

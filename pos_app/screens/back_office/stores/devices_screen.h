@@ -37,6 +37,7 @@ public:
 
 private:
     DeviceActions actions();
+    QCoro::Task<> pair();
     void open(const TillDevice& device);
     QCoro::Task<> revoke(TillDevice device);
 

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/team/team_rules.h"
 
 #include <QVBoxLayout>
 
@@ -13,10 +14,15 @@ SetPasswordDialog::SetPasswordDialog(QWidget* owner)
 {
     setObjectName(QStringLiteral("set-password-dialog"));
     const AppLocalizations l = AppLocalizations::of(owner);
-    auto* password = new PasswordField(l.memberPasswordLabel(), QStringLiteral("new-password"));
+    auto* password =
+        new PasswordField(l.memberPasswordLabel(), QStringLiteral("new-password"),
+                          [l](const QString& text) { return passwordRefusal(l, text); });
     password->setHelp(l.memberPasswordHelp());
     content()->addWidget(password);
-    const auto save = [this, password] { finish(password->text()); };
+    const auto save = [this, password] {
+        if (password->validate())
+            finish(password->text());
+    };
     connect(password, &FormField::submitted, this, save);
     addAction(l.cancel(), "new-password-cancel", false, [this] { reject(); });
     addAction(l.save(), "new-password-save", true, save);

@@ -1,4 +1,4 @@
-// A new password for a member: asked for here, checked and sent by the team screen.
+// A new password for a member: asked for and checked here, sent by the team screen.
 #pragma once
 
 #include "pos_app/screens/till/till_dialog.h"
@@ -7,7 +7,9 @@
 
 namespace pos::app {
 
-// Answers the text of "new-password" as typed, untrimmed and unchecked; none when cancelled.
+// Answers the text of "new-password" as typed, untrimmed; none when cancelled. A password the
+// team's rule refuses keeps the dialog open with the reason under the field, so nothing typed
+// is lost.
 class SetPasswordDialog : public ResultDialog<QString> {
     Q_OBJECT
 public:

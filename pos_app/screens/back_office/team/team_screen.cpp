@@ -233,10 +233,6 @@ QCoro::Task<> TeamScreen::setPassword(TeamMember member, QPointer<QToolButton> m
     if (!password || !self)
         co_return;
     const AppLocalizations l = AppLocalizations::of(this);
-    if (const std::optional<QString> refusal = passwordRefusal(l, *password)) {
-        SnackBar::of(this)->showMessage(*refusal);
-        co_return;
-    }
     co_await runCall(
         this, m_providers,
         [id = member.id, text = password->toStdString()](const ManagerApi& api) -> QCoro::Task<> {

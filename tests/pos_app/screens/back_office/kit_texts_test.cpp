@@ -81,6 +81,31 @@ TEST(KitTexts, TypedQuantitiesArePlainDigitsAboveZeroSentWithThreeDecimals)
     }
 }
 
+// A quantity is read with the language's decimal sign, as an amount is: "0,5" in French is half
+// a unit, and where the point groups digits it is no decimal sign at all.
+TEST(KitTexts, TypedQuantitiesTakeTheLanguagesDecimalSign)
+{
+    const auto restore = core::MoneyFormat::current();
+    const struct {
+        const char* locale;
+        const char* typed;
+        std::optional<QString> sent;
+    } cases[] = {
+        {"fr", "0,5", QStringLiteral("0.500")},
+        {"fr", " 12,25 ", QStringLiteral("12.250")},
+        {"fr", "1,2345", std::nullopt},
+        {"es", "1,5", QStringLiteral("1.500")},
+        {"es", "1.5", std::nullopt},
+        {"en", "1,5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        core::MoneyFormat::useLocale(c.locale);
+        EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed)), c.sent);
+    }
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
 // The amount field's text must read back as the amount it was made from in every language's
 // number signs: a decimal comma must not be dropped (25,00 read as 2500) nor a group sign kept.
 TEST(KitTexts, AnAmountFieldReadsBackAsTheSameAmountInEveryLanguage)

@@ -257,7 +257,9 @@ TEST_F(DeviceDetailTest, WhileAChangeIsWrittenThePickerAndButtonsWait)
     EXPECT_TRUE(picker()->isEnabled());
 }
 
-TEST_F(DeviceDetailTest, ARefusedChangeIsToldAndTheScreenStaysAsLoaded)
+// A failed change may have been made all the same (its answer lost on the way back): the page
+// loads again and shows the register the server holds, never the one it showed before.
+TEST_F(DeviceDetailTest, AFailedChangeIsToldAndThePageShowsWhatTheServerHolds)
 {
     devices.devices = Json::array({device(Json::object())});
     open();
@@ -267,9 +269,20 @@ TEST_F(DeviceDetailTest, ARefusedChangeIsToldAndTheScreenStaysAsLoaded)
     choose(0);
     ASSERT_TRUE(
         waitFor([&] { return snack() == QStringLiteral("The selected register is invalid."); }));
+    ASSERT_TRUE(loaded(2));
     EXPECT_EQ(picker()->currentText(), QStringLiteral("Front counter"));
     EXPECT_TRUE(picker()->isEnabled());
-    EXPECT_EQ(server.requestsTo(QStringLiteral("devices")).size(), 1) << "nothing reloaded";
+
+    // The server makes the change, and its answer is lost.
+    const auto route = server.route("PATCH", QStringLiteral("devices/*"));
+    ASSERT_TRUE(route);
+    server.on("PATCH", QStringLiteral("devices/*"), [route](const RecordedRequest& request) {
+        route(request);
+        return FakeAnswer::error(502, "bad_gateway");
+    });
+    choose(2);
+    ASSERT_TRUE(loaded(3));
+    EXPECT_EQ(picker()->currentText(), QStringLiteral("Back counter"));
 }
 
 TEST_F(DeviceDetailTest, ADeviceBeyondTheFirstPageIsFoundAndOneNoPageListsFails)

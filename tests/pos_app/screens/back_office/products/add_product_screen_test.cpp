@@ -252,6 +252,28 @@ TEST_F(AddProductTest, MakeOneFillsTheServersCodeWithoutCheckingIt)
     EXPECT_EQ(lookups(), checked);
 }
 
+TEST_F(AddProductTest, MakeOneIsHeldWhileTheServerMakesTheCode)
+{
+    openForm(QStringLiteral("5000001"));
+    ASSERT_TRUE(cardShown());
+    const QString path = QStringLiteral("barcodes/generate");
+    server.fault(FakeAnswer::json(200, {{"data", {{"code", "2900000000017"}}}}).held(), path, 1);
+    clickOnTop(QStringLiteral("product-barcode-generate"));
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(path).size() == 1; }));
+    auto* generate = onTop<QPushButton>(QStringLiteral("product-barcode-generate"));
+    ASSERT_TRUE(generate);
+    EXPECT_FALSE(generate->isEnabled()) << "held while the code is made";
+    QTest::mouseClick(generate, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestsTo(path).size(), 1) << "one press, one code";
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([&] {
+        return field(QStringLiteral("product-barcode"))->text() == QStringLiteral("2900000000017");
+    }));
+    EXPECT_EQ(server.requestsTo(path).size(), 1);
+    EXPECT_TRUE(generate->isEnabled());
+}
+
 TEST_F(AddProductTest, AFailedLoadOfTheChoicesShowsTheProblemPanel)
 {
     server.fault(FakeAnswer::error(403, "forbidden"), QStringLiteral("categories"), 1);

@@ -289,7 +289,6 @@ TEST_F(ProductEditorTest, AProductItCannotReadFailsTheLoad)
          }},
         {"a variant without an id", [](Json& p) { p["variants"][1].erase("id"); }},
         {"a variant id that is a number", [](Json& p) { p["variants"][1]["id"] = 7; }},
-        {"a barcode without an id", [](Json& p) { p["variants"][0]["barcodes"][0].erase("id"); }},
         {"a pack without an id", [](Json& p) { p["variants"][0]["pack_sizes"][0].erase("id"); }},
         {"a price as text", [](Json& p) { p["variants"][0]["price"] = "25.00"; }},
         {"a price with a fraction", [](Json& p) { p["variants"][0]["price"] = 25.5; }},

@@ -192,6 +192,19 @@ TEST_F(VariantEditorTest, TheCardsShowTitlesPricesBarcodesPacksAndTheirButtons)
     EXPECT_EQ(onTop(QStringLiteral("variant-switch-v1"))->toolTip(), l.accActivate());
 }
 
+// A code the server sent without an id cannot be named to remove it: it shows without its
+// remove mark, and the rest of the product opens and works.
+TEST_F(VariantEditorTest, ABarcodeWithoutAnIdShowsWithoutItsRemoveMark)
+{
+    catalogue.products[0]["variants"][0]["barcodes"] = {{{"code", "5000009"}},
+                                                        {{"id", "bc-1"}, {"code", "5000001"}}};
+    openEditor();
+    EXPECT_TRUE(shownText(QStringLiteral("barcode-unnamed-label")).contains(u"5000009"));
+    EXPECT_FALSE(onTop(QStringLiteral("barcode-unnamed-remove")));
+    EXPECT_TRUE(shownOnTop(QStringLiteral("barcode-bc-1-remove")));
+    EXPECT_TRUE(shownOnTop(QStringLiteral("variant-title-v2")));
+}
+
 TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
 {
     openEditor();

@@ -133,8 +133,9 @@ TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDi
     saveAfter([&] {
         EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-name"))->text(),
                   QStringLiteral("Old depot"));
-        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-address"))->text(),
-                  QStringLiteral("42"));
+        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-address"))->text(), QString())
+            << "a value that is no text is offered as none";
+        fill(QStringLiteral("form-address"), QStringLiteral("42"));
         fill(QStringLiteral("form-code"), QStringLiteral(" OD "));
         fill(QStringLiteral("form-phone"), QStringLiteral("  "));
     });

@@ -125,10 +125,10 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
          QStringLiteral("Kiosk"),
          QString(),
          {{"name", "Kiosk"}, {"receipt_prefix", nullptr}, {"location_id", "loc-2"}}},
-        {"a prefix of spaces, no name",
-         QString(),
+        {"a prefix of spaces",
+         QStringLiteral("Back"),
          QStringLiteral("   "),
-         {{"name", ""}, {"receipt_prefix", nullptr}, {"location_id", "loc-2"}}},
+         {{"name", "Back"}, {"receipt_prefix", nullptr}, {"location_id", "loc-2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,16 +143,29 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
         fill(QStringLiteral("form-receipt_prefix"), c.typedPrefix);
         press(QStringLiteral("form-save"));
         EXPECT_EQ(awaitBody("POST", QStringLiteral("registers"), before).dump(), c.body.dump());
-        // Saved, the list loads again; refused (an empty name), the server says why.
-        ASSERT_TRUE(waitFor([&] { return listLoads() > loads || !snack().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return listLoads() > loads; }));
         ASSERT_TRUE(loaded());
-        if (c.typedName.trimmed().isEmpty()) {
-            EXPECT_EQ(snack(), QStringLiteral("The name field is required."));
-            EXPECT_EQ(listLoads(), loads);
-        }
     }
+    // An empty name cannot be a register's: the form stays open with the reason under the field
+    // and the prefix typed, and nothing is sent.
+    const qsizetype before = sent("POST", QStringLiteral("registers")).size();
+    click(QStringLiteral("register-add"));
+    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+    press(QStringLiteral("choose-loc-2"));
+    ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("form-name")) != nullptr; }));
+    fill(QStringLiteral("form-name"), QStringLiteral("  "));
+    fill(QStringLiteral("form-receipt_prefix"), QStringLiteral("Z9"));
+    press(QStringLiteral("form-save"));
+    QCoreApplication::processEvents();
+    ASSERT_NE(inDialog(QStringLiteral("form-name")), nullptr);
+    EXPECT_EQ(fieldError(QStringLiteral("form-name")), l.fieldRequired());
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-receipt_prefix"))->text(),
+              QStringLiteral("Z9"));
+    EXPECT_EQ(sent("POST", QStringLiteral("registers")).size(), before);
+    press(QStringLiteral("form-cancel"));
     EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-1")), QStringLiteral("Harbour · K1"));
     EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-2")), QStringLiteral("Harbour · "));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-3")), QStringLiteral("Harbour · "));
 }
 
 TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)

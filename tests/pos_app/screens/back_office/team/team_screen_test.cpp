@@ -304,32 +304,30 @@ TEST_F(TeamScreenTest, ANewPasswordIsSentAsTypedOnlyWhenItCanBeOne)
     signInAs({"manager"});
     backOffice.team = Json::array({member("c1", "Cleo", "cashier")});
     openTeam();
-    struct Case {
-        QString typed;
-        QString snack;
-        bool sent;
+    choose("c1", QStringLiteral("set-password-c1"));
+    ASSERT_TRUE(dialogOpen(QStringLiteral("set-password-dialog")));
+    EXPECT_EQ(QApplication::focusWidget(), inDialog(QStringLiteral("new-password")));
+    // A refused password keeps the dialog and what was typed, with the reason under the field.
+    const std::pair<QString, QString> refused[] = {
+        {QStringLiteral("123456789"), l.passwordTooShort()},
+        {QString(12, u' '), l.fieldRequired()},
     };
-    const Case cases[] = {
-        {QStringLiteral("123456789"), l.passwordTooShort(), false},
-        {QString(12, u' '), l.fieldRequired(), false},
-        {QStringLiteral(" ten chars "), l.newPasswordSet(app::nameIsolated(QStringLiteral("Cleo"))),
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        app::SnackBar::of(&window.window())->dismiss();
-        const auto before = sent("PUT", QStringLiteral("staff/c1/password")).size();
-        choose("c1", QStringLiteral("set-password-c1"));
-        ASSERT_TRUE(dialogOpen(QStringLiteral("set-password-dialog")));
-        EXPECT_EQ(QApplication::focusWidget(), inDialog(QStringLiteral("new-password")));
-        typeInto(QStringLiteral("new-password"), c.typed);
+    for (const auto& [typed, why] : refused) {
+        SCOPED_TRACE(typed.toStdString());
+        typeInto(QStringLiteral("new-password"), typed);
         press(QStringLiteral("new-password-save"));
-        ASSERT_TRUE(waitFor([&] { return snack() == c.snack; })) << snack().toStdString();
-        const auto bodies = sent("PUT", QStringLiteral("staff/c1/password"));
-        ASSERT_EQ(bodies.size(), before + (c.sent ? 1 : 0));
-        if (c.sent)
-            EXPECT_EQ(bodies.back(), (Json{{"password", c.typed.toStdString()}}));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialogOpen(QStringLiteral("set-password-dialog")));
+        EXPECT_EQ(fieldError(QStringLiteral("new-password")), why);
+        EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("new-password"))->text(), typed);
+        EXPECT_TRUE(sent("PUT", QStringLiteral("staff/c1/password")).empty());
     }
+    typeInto(QStringLiteral("new-password"), QStringLiteral(" ten chars "));
+    press(QStringLiteral("new-password-save"));
+    const QString done = l.newPasswordSet(app::nameIsolated(QStringLiteral("Cleo")));
+    ASSERT_TRUE(waitFor([&] { return snack() == done; })) << snack().toStdString();
+    const std::vector<Json> bodies{Json{{"password", " ten chars "}}};
+    EXPECT_EQ(sent("PUT", QStringLiteral("staff/c1/password")), bodies);
     EXPECT_EQ(count("GET", QStringLiteral("staff")), 1) << "a password reloads nothing";
 }
 

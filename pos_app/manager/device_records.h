@@ -1,0 +1,39 @@
+// One paired till as its detail page reads it, and the entries of its history.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pos::app {
+
+struct DeviceDetail {
+    // What the server says of the device's standing; any other status reads as `unknown` and
+    // shows as sent.
+    enum class Status { active, inactive, revoked, unknown };
+
+    std::string id;
+    std::string name;               // empty when the server has none
+    Status status = Status::active; // "active" when the server says none
+    std::string statusText;         // as sent, in its text form
+    // "platform", "model", "os_version" and "app_version" that are texts, in that order.
+    std::vector<std::string> platform;
+    std::optional<std::string> lastSeenAt; // the server's time text, none when absent
+    std::optional<std::string> locationId;
+    std::optional<std::string> registerId;
+
+    // "id" a required text, "location" an object or null; a BadRow otherwise.
+    static DeviceDetail fromJson(const nlohmann::ordered_json& row);
+};
+
+struct DeviceEvent {
+    std::string action; // as sent, in its text form
+    std::optional<std::string> at;
+    std::string actor; // empty when the server has none
+
+    static DeviceEvent fromJson(const nlohmann::ordered_json& row);
+};
+
+} // namespace pos::app

@@ -1,0 +1,84 @@
+// The settings calls of the back office.
+#include "pos_app/manager/settings_client.h"
+
+#include "pos_app/manager/client_calls.h"
+#include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/typed_text.h"
+
+namespace pos::app::settings_api {
+namespace {
+
+using namespace client_calls;
+
+QString registerPath(const std::string& id)
+{
+    return ManagerApi::resourcePath(QStringLiteral("registers/"), id);
+}
+
+} // namespace
+
+Json registerBody(const RegisterNaming& naming)
+{
+    return {{"name", trimmedText(naming.name)},
+            {"receipt_prefix", trimmedOrNull(naming.receiptPrefix)}};
+}
+
+Json locationBody(const LocationFields& fields)
+{
+    return {{"name", trimmedOrNull(fields.name)},
+            {"code", trimmedOrNull(fields.code)},
+            {"address", trimmedOrNull(fields.address)},
+            {"phone", trimmedOrNull(fields.phone)}};
+}
+
+QCoro::Task<BusinessCurrency> currency(const ManagerApi& api)
+{
+    return fromData(api.getJson(QStringLiteral("business/currency")), BusinessCurrency::fromJson);
+}
+
+QCoro::Task<> setCurrency(const ManagerApi& api, std::string code)
+{
+    return ignoringAnswer(api.putJson(QStringLiteral("business/currency"), Json{{"code", code}}));
+}
+
+QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api)
+{
+    return allRecords<StoreLocation>(everyPage(api, QStringLiteral("locations")));
+}
+
+QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields)
+{
+    Json body = locationBody(fields);
+    body["type"] = "store";
+    return ignoringAnswer(api.postJson(QStringLiteral("locations"), std::move(body)));
+}
+
+QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields)
+{
+    return ignoringAnswer(api.patchJson(ManagerApi::resourcePath(QStringLiteral("locations/"), id),
+                                        locationBody(fields)));
+}
+
+QCoro::Task<AllPages<RegisterRow>> registers(const ManagerApi& api)
+{
+    return allRecords<RegisterRow>(everyPage(api, QStringLiteral("registers")));
+}
+
+QCoro::Task<> addRegister(const ManagerApi& api, RegisterNaming naming, std::string locationId)
+{
+    Json body = registerBody(naming);
+    body["location_id"] = locationId;
+    return ignoringAnswer(api.postJson(QStringLiteral("registers"), std::move(body)));
+}
+
+QCoro::Task<> renameRegister(const ManagerApi& api, std::string id, RegisterNaming naming)
+{
+    return ignoringAnswer(api.patchJson(registerPath(id), registerBody(naming)));
+}
+
+QCoro::Task<> setRegisterActive(const ManagerApi& api, std::string id, bool active)
+{
+    return ignoringAnswer(api.patchJson(registerPath(id), Json{{"is_active", active}}));
+}
+
+} // namespace pos::app::settings_api

@@ -1,0 +1,52 @@
+// The settings calls of the back office: the registers, the business's currency and its
+// locations.
+#pragma once
+
+#include "pos_app/manager/result_page.h"
+#include "pos_app/manager/settings_records.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <string>
+
+namespace pos::app {
+
+class ManagerApi;
+
+namespace settings_api {
+
+// A register's name (trimmed, sent also when empty) and receipt prefix (trimmed; null when
+// blank).
+struct RegisterNaming {
+    std::string name;
+    std::string receiptPrefix;
+};
+
+QCoro::Task<AllPages<RegisterRow>> registers(const ManagerApi& api);
+QCoro::Task<> addRegister(const ManagerApi& api, RegisterNaming naming, std::string locationId);
+QCoro::Task<> renameRegister(const ManagerApi& api, std::string id, RegisterNaming naming);
+QCoro::Task<> setRegisterActive(const ManagerApi& api, std::string id, bool active);
+
+// A location's texts, each trimmed and null when blank.
+struct LocationFields {
+    std::string name;
+    std::string code;
+    std::string address;
+    std::string phone;
+};
+
+QCoro::Task<BusinessCurrency> currency(const ManagerApi& api);
+// The code as given: the screen writes it in capitals.
+QCoro::Task<> setCurrency(const ManagerApi& api, std::string code);
+QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api);
+// A new store.
+QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields);
+QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields);
+
+// What the writes send, keys in the server's order.
+nlohmann::ordered_json registerBody(const RegisterNaming& naming);
+nlohmann::ordered_json locationBody(const LocationFields& fields);
+
+} // namespace settings_api
+} // namespace pos::app

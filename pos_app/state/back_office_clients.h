@@ -1,0 +1,9 @@
+// The typed calls of every back-office feature, for the screens: requests and records only,
+// never the JSON the server speaks.
+#pragma once
+
+#include "pos_app/manager/catalogue_client.h"
+#include "pos_app/manager/customers_client.h"
+#include "pos_app/manager/devices_client.h"
+#include "pos_app/manager/settings_client.h"
+#include "pos_app/state/manager_session_notifier.h"
