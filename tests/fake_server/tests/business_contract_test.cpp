@@ -3,7 +3,11 @@
 // readers. A field either would refuse fails the test here, not a person trying the demo.
 #include "tests/fake_server/tests/business_fixture.h"
 
+#include "pos_app/manager/catalogue_client.h"
+#include "pos_app/manager/customers_client.h"
+#include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/ledger_account.h"
+#include "pos_app/manager/settings_client.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
 
@@ -87,6 +91,45 @@ TEST_F(BusinessContractTest, TheBackOfficeReadsEveryRecordItHasAReaderFor)
             for (const Json& code : variant.value("barcodes", Json::array()))
                 EXPECT_TRUE(code.contains("id") && code["id"].is_string())
                     << product.value("name", "") << " " << code.dump();
+    EXPECT_NO_THROW(awaitTask(app::catalogue_api::pendingProducts(api)));
+}
+
+// Each customer of every page, alone, with its invoices and its statement, and the groups.
+TEST_F(BusinessContractTest, TheCustomerReadersTakeEveryCustomerAndWhatItOwes)
+{
+    signIn("owner@corner.test");
+    namespace customers = app::customers_api;
+    std::size_t read = 0;
+    for (int page = 1;; ++page) {
+        const auto listed = awaitTask(customers::customers(api, {}, page));
+        for (const app::CustomerRow& row : listed.items) {
+            EXPECT_NO_THROW(awaitTask(customers::customer(api, row.id))) << row.id;
+            EXPECT_NO_THROW(awaitTask(customers::invoices(api, row.id))) << row.id;
+            EXPECT_NO_THROW(
+                awaitTask(customers::statement(api, row.id, "2023-01-01", "2023-11-14")))
+                << row.id;
+        }
+        read += listed.items.size();
+        if (!listed.hasMore)
+            break;
+    }
+    EXPECT_EQ(read, business.customers.customers.size());
+    EXPECT_FALSE(awaitTask(customers::groups(api)).items.empty());
+}
+
+// The registers, the currency and the stores, and every device with its history.
+TEST_F(BusinessContractTest, TheSettingsAndDeviceReadersTakeEveryRow)
+{
+    signIn("owner@corner.test");
+    EXPECT_FALSE(awaitTask(app::settings_api::registers(api)).items.empty());
+    EXPECT_NO_THROW(awaitTask(app::settings_api::currency(api)));
+    EXPECT_FALSE(awaitTask(app::settings_api::locations(api)).items.empty());
+    const std::vector<app::TillDevice> devices = awaitTask(api.devices());
+    ASSERT_FALSE(devices.empty());
+    for (const app::TillDevice& till : devices) {
+        EXPECT_TRUE(awaitTask(app::devices_api::device(api, till.id)).has_value()) << till.id;
+        EXPECT_NO_THROW(awaitTask(app::devices_api::history(api, till.id))) << till.id;
+    }
 }
 
 } // namespace
