@@ -8,6 +8,7 @@
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/ledger_account.h"
 #include "pos_app/manager/settings_client.h"
+#include "pos_app/pos/store_documents.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
 
@@ -18,12 +19,70 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A priced line of a batch as the till sends it in a sale or a quotation.
+Json batchLine(const Json& lot)
+{
+    return {{"variant_id", lot["variant_id"]},
+            {"pack_size_id", nullptr},
+            {"quantity", "2.000"},
+            {"unit_price", 450},
+            {"line_discount", nullptr},
+            {"tax_id", nullptr},
+            {"tax_rate", "0.000"},
+            {"tax_inclusive", true},
+            {"lot_id", lot["id"]},
+            {"line_gross", 900},
+            {"line_discount_amount", 0},
+            {"cart_discount_amount", 0},
+            {"tax_amount", 0},
+            {"line_total", 900}};
+}
+
 class BusinessContractTest : public BusinessTest {
 protected:
     template <class F>
     void write(F fn)
     {
         awaitTask(m_database->transaction(std::move(fn)));
+    }
+    // A sale and a quotation sent, then the store's documents pulled, stored and read back
+    // whole by the till's own readers.
+    void storeTheStoresDocuments()
+    {
+        const Json& lot = business.server.business().pharmacyData["lots"].at(0);
+        const Json priced = {
+            {"lines", {batchLine(lot)}}, {"cart_discount", nullptr}, {"subtotal", 900},
+            {"discount_total", 0},       {"tax_total", 0},           {"total", 900}};
+        Json sale = priced, quotation = priced;
+        sale.update(Json{{"sale_id", "sale-1"},
+                         {"shift_id", "shift-1"},
+                         {"number", "R-1"},
+                         {"payments", {{{"method", "cash"}, {"amount", 900}}}},
+                         {"tendered", 1000},
+                         {"change_given", 100},
+                         {"quotation_id", nullptr}});
+        quotation.update(Json{{"quotation_id", "q-1"},
+                              {"number", "Q-1"},
+                              {"valid_until", "2023-12-14"},
+                              {"customer_name", "Ana"},
+                              {"customer_phone", nullptr}});
+        push(Json::array({record("r-2", "sale.completed", sale),
+                          record("r-3", "quotation.created", quotation)}));
+        const Json sales = device("GET", QStringLiteral("device/pull/sales")).second;
+        const Json open = device("GET", QStringLiteral("device/pull/quotations")).second;
+        write([&](app::SqliteConnection& c) {
+            EXPECT_NO_THROW(storeDocuments(c, sales["data"]["rows"], open["data"]["rows"]));
+        });
+        const app::StoreDocuments documents(*m_database);
+        const auto view = awaitTask(documents.sale("sale-1"));
+        ASSERT_TRUE(view.has_value());
+        ASSERT_EQ(view->lines.size(), 1u);
+        EXPECT_TRUE(view->lines[0].lot.has_value()) << "the batch sold";
+        EXPECT_EQ(view->payments.size(), 1u);
+        const auto offered = awaitTask(documents.quotation("q-1"));
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(offered->total(), 900);
+        EXPECT_EQ(offered->lines().size(), 1u);
     }
 
 private:
@@ -47,16 +106,24 @@ TEST_F(BusinessContractTest, TheTillStoresEveryPullAsItComes)
     const auto [bootstrapStatus, bootstrap] = device("GET", QStringLiteral("device/bootstrap"));
     ASSERT_EQ(bootstrapStatus, 200);
     write([&](app::SqliteConnection& c) { storeBootstrap(c, bootstrap["data"]); });
-    for (const char* stream : catalogueStreams) {
-        const Json page = device("GET", QStringLiteral("device/pull/") + stream).second;
-        write([&](app::SqliteConnection& c) {
-            EXPECT_NO_THROW(writeCatalogRows(c, stream, page["data"]["rows"])) << stream;
-        });
-    }
+    // Every page: what the back office changed is appended behind the first.
+    for (const char* stream : catalogueStreams)
+        for (QString path = QStringLiteral("device/pull/") + stream; !path.isEmpty();) {
+            const Json page = device("GET", path).second["data"];
+            write([&](app::SqliteConnection& c) {
+                EXPECT_NO_THROW(writeCatalogRows(c, stream, page["rows"])) << stream;
+            });
+            path = page["next_page"].is_string()
+                ? QStringLiteral("device/pull/%1?page=%2")
+                      .arg(QLatin1String(stream),
+                           QString::fromStdString(page["next_page"].get<std::string>()))
+                : QString();
+        }
     const Json held = device("GET", QStringLiteral("device/pull/held_sales")).second;
     write([&](app::SqliteConnection& c) {
         EXPECT_NO_THROW(storeHeldSales(c, held["data"]["rows"]));
     });
+    storeTheStoresDocuments();
     const Json pharmacy = device("GET", QStringLiteral("rv/device/pharmacy")).second;
     const Json denylist = device("GET", QStringLiteral("rv/device/denylist")).second;
     write([&](app::SqliteConnection& c) {
