@@ -198,7 +198,10 @@ void FakeWholeBusiness::bookSale(const Json& record)
              amountOf(line, "line_total"), variant ? costOfUnits(*variant, units) : 0});
     }
     sales.sales.push_back(sale);
-    postSale(sale, payload.value("payments", Json::array()));
+    std::int64_t cost = 0;
+    for (const BookedLine& line : sale.lines)
+        cost += line.cost;
+    postToBooks(sale, payload.value("payments", Json::array()), cost);
 }
 
 void FakeWholeBusiness::voidSale(const Json& payload)
@@ -227,6 +230,7 @@ void FakeWholeBusiness::bookReturn(const Json& record)
                      .tax = amountOf(payload, "tax_total"),
                      .isReturn = true};
     const Json* document = documents.sale(textOf(payload, "sale_id"));
+    std::int64_t restocked = 0; // what the units put back on the shelf cost
     for (const Json& line : payload.value("lines", Json::array())) {
         const std::size_t lineNo = static_cast<std::size_t>(amountOf(line, "line_no"));
         if (!sold || lineNo < 1 || lineNo > sold->lines.size())
@@ -237,13 +241,17 @@ void FakeWholeBusiness::bookReturn(const Json& record)
             ? baseUnitsOfLine(document->at("lines").at(lineNo - 1), textOf(line, "quantity"))
             : textOf(line, "quantity");
         Json* variant = catalogue.variantById(soldLine.variantId);
-        if (variant && textOf(line, "disposition") == "restock")
+        const std::int64_t cost = variant ? costOfUnits(*variant, units) : 0;
+        if (variant && textOf(line, "disposition") == "restock") {
             catalogue.addStock(*variant, given.locationId, units,
                                {"return_restock", payload.value("number", Json())});
-        given.lines.push_back({soldLine.variantId, soldLine.name, units, amountOf(line, "amount"),
-                               variant ? costOfUnits(*variant, units) : 0});
+            restocked += cost;
+        }
+        given.lines.push_back(
+            {soldLine.variantId, soldLine.name, units, amountOf(line, "amount"), cost});
     }
     sales.sales.push_back(given);
+    postToBooks(given, payload.value("refunds", Json::array()), restocked);
 }
 
 void FakeWholeBusiness::holdSale(const Json& record)
@@ -328,33 +336,51 @@ std::string FakeWholeBusiness::accountWith(const char* key, const char* value) c
     return {};
 }
 
-// Money in by how it was paid, the sale's net to the sales account and its tax to the tax owed;
-// not posted when the chart lacks one of them.
-void FakeWholeBusiness::postSale(const BookedSale& sale, const Json& payments)
+// Money in by how it was paid, the sale's net to the sales account, its tax to the tax owed,
+// and what the units cost from the stock to the cost of sales; a return the other way round,
+// with only the units put back on the shelf taken back into the stock. Not posted when the
+// chart lacks one of the accounts or the money does not add up to the total.
+void FakeWholeBusiness::postToBooks(const BookedSale& sale, const Json& money,
+                                    std::int64_t stockCost)
 {
     const std::string cash = accountWith("subtype", "cash");
     const std::string bank = accountWith("subtype", "bank");
     const std::string income = accountWith("subtype", "sales");
     const std::string tax = accountWith("system_key", "output_tax");
+    const std::string inventory = accountWith("system_key", "inventory");
+    const std::string cost = accountWith("subtype", "cost_of_sales");
     if (cash.empty() || bank.empty() || income.empty() || tax.empty())
         return;
     std::string date = isoDate(sale.atMs);
     if (ledger.closedOn(date))
         date = isoDate(nowMs());
+    // A positive amount is a debit for a sale, and a credit for a return.
+    const std::int64_t sign = sale.isReturn ? -1 : 1;
     Json lines = Json::array();
+    const auto add = [&](const std::string& account, std::int64_t amount) {
+        const std::int64_t debit = sign * amount;
+        lines.push_back({{"account_id", account},
+                         {"debit", debit > 0 ? debit : 0},
+                         {"credit", debit < 0 ? -debit : 0}});
+    };
     std::int64_t paid = 0;
-    for (const Json& payment : payments) {
+    for (const Json& payment : money) {
         const std::int64_t amount = amountOf(payment, "amount");
         paid += amount;
-        lines.push_back({{"account_id", textOf(payment, "method") == "cash" ? cash : bank},
-                         {"debit", amount},
-                         {"credit", 0}});
+        add(textOf(payment, "method") == "cash" ? cash : bank, amount);
     }
     if (paid != sale.total)
         return;
-    lines.push_back({{"account_id", income}, {"debit", 0}, {"credit", sale.total - sale.tax}});
-    lines.push_back({{"account_id", tax}, {"debit", 0}, {"credit", sale.tax}});
-    m_entries[sale.id] = ledger.post(date, "Sale " + sale.number, lines).value("id", "");
+    add(income, -(sale.total - sale.tax));
+    add(tax, -sale.tax);
+    if (!inventory.empty() && !cost.empty() && stockCost != 0) {
+        add(cost, stockCost);
+        add(inventory, -stockCost);
+    }
+    const Json& entry =
+        ledger.post(date, (sale.isReturn ? "Return " : "Sale ") + sale.number, lines);
+    if (!sale.isReturn)
+        m_entries[sale.id] = entry.value("id", "");
 }
 
 // A member added with a PIN keeps it for the till.

@@ -113,7 +113,7 @@ private:
     void moveSoldStock(const Json& line, const std::string& units, const char* type,
                        const Json& number);
     std::string unitsOf(const Json& line) const;
-    void postSale(const BookedSale& sale, const Json& payments);
+    void postToBooks(const BookedSale& sale, const Json& money, std::int64_t stockCost);
     std::string accountWith(const char* key, const char* value) const;
     void addTeamRoutes();
     // Brings the till's view (staff, stock, held sales) up to date with the business.

@@ -6,6 +6,7 @@
 
 #include "pos_core/decimal.h"
 
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -122,6 +123,54 @@ TEST_F(BusinessTest, ASaleRaisesTheProfitByItsMarginAndLowersTheStockValueByItsC
     EXPECT_EQ(backOffice("GET", "reports/profit?from=2023-11-01&to=2023-11-12").second["data"],
               Json({{"revenue", 0}, {"cost", 0}, {"profit", 0}, {"margin_percent", nullptr}}))
         << "no sales those days";
+}
+
+// The books follow the till: a card sale fills the bank, owes its tax and takes its units' cost
+// out of the stock into the cost of sales; a cash refund of what goes back on the shelf undoes
+// its share.
+TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
+{
+    const Json& variant = business.catalogue.products[0]["variants"][0];
+    const std::int64_t price = variant["price"], cost = variant["cost"];
+    const auto booked = [&](const char* account) {
+        for (const Json& row : business.catalogue.accounts)
+            if (row.value("id", "") == account)
+                return row.value("balance", std::int64_t{0});
+        throw std::logic_error(std::string("no account ") + account);
+    };
+    std::map<std::string, std::int64_t> before;
+    for (const char* account : {"acc-bank", "acc-cash", "acc-sales", "acc-cost", "acc-inventory"})
+        before[account] = booked(account);
+    Json sale = saleOf({{variant["id"], price}, {variant["id"], price}});
+    push(Json::array({record("r-1", "sale.completed", sale)}));
+    EXPECT_EQ(booked("acc-bank"), before["acc-bank"] + 2 * price);
+    EXPECT_EQ(booked("acc-sales"), before["acc-sales"] - 2 * price) << "no tax in this sale";
+    EXPECT_EQ(booked("acc-cost"), before["acc-cost"] + 2 * cost);
+    EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - 2 * cost);
+
+    push(Json::array({record("r-2", "return.completed",
+                             {{"return_id", "ret-1"},
+                              {"sale_id", "sale-1"},
+                              {"number", "RT-1"},
+                              {"lines",
+                               {{{"line_no", 1},
+                                 {"quantity", "1.000"},
+                                 {"disposition", "restock"},
+                                 {"amount", price},
+                                 {"tax_amount", 0}},
+                                {{"line_no", 2},
+                                 {"quantity", "1.000"},
+                                 {"disposition", "write_off"},
+                                 {"amount", price},
+                                 {"tax_amount", 0}}}},
+                              {"refunds", {{{"method", "cash"}, {"amount", 2 * price}}}},
+                              {"total", 2 * price},
+                              {"tax_total", 0}})}));
+    EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Return RT-1");
+    EXPECT_EQ(booked("acc-cash"), before["acc-cash"] - 2 * price);
+    EXPECT_EQ(booked("acc-sales"), before["acc-sales"]);
+    EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - cost) << "the written-off unit";
+    EXPECT_EQ(booked("acc-cost"), before["acc-cost"] + cost);
 }
 
 // The store's documents: the sale as the till reads it back (lines named, base units, who sold
