@@ -25,6 +25,15 @@ Json pulledRow(const Json& page, const char* key, const std::string& value)
     return nullptr;
 }
 
+// The balance of an account of the business's chart.
+std::int64_t balanceOf(const FakeWholeBusiness& business, const std::string& account)
+{
+    for (const Json& row : business.catalogue.accounts)
+        if (row.value("id", "") == account)
+            return row.value("balance", std::int64_t{0});
+    throw std::logic_error("no account " + account);
+}
+
 Json saleOf(const std::vector<std::pair<std::string, std::int64_t>>& variants)
 {
     Json lines = Json::array();
@@ -132,12 +141,7 @@ TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
 {
     const Json& variant = business.catalogue.products[0]["variants"][0];
     const std::int64_t price = variant["price"], cost = variant["cost"];
-    const auto booked = [&](const char* account) {
-        for (const Json& row : business.catalogue.accounts)
-            if (row.value("id", "") == account)
-                return row.value("balance", std::int64_t{0});
-        throw std::logic_error(std::string("no account ") + account);
-    };
+    const auto booked = [&](const char* account) { return balanceOf(business, account); };
     std::map<std::string, std::int64_t> before;
     for (const char* account : {"acc-bank", "acc-cash", "acc-sales", "acc-cost", "acc-inventory"})
         before[account] = booked(account);
@@ -332,12 +336,7 @@ TEST_F(BusinessTest, ACustomersInvoicesAndPaymentsMoveTheReceivablesInTheBooks)
     const auto owed = [&] {
         return business.customers.customer(customer)->value("balance", std::int64_t{0});
     };
-    const auto booked = [&](const char* account) {
-        for (const Json& row : business.catalogue.accounts)
-            if (row.value("id", "") == account)
-                return row.value("balance", std::int64_t{0});
-        throw std::logic_error(std::string("no account ") + account);
-    };
+    const auto booked = [&](const char* account) { return balanceOf(business, account); };
     const auto invoice = [&] {
         const auto [status, answer] = backOffice(
             "POST", QStringLiteral("customer-invoices"),
