@@ -403,7 +403,9 @@ void FakeWholeBusiness::addTeamRoutes()
 void FakeWholeBusiness::refreshTill()
 {
     refreshStaff();
-    m_catalogueFeed.refresh(catalogue.products, server.business().streams);
+    m_catalogueFeed.refresh(
+        {catalogue.products, catalogue.taxes, catalogLists.units, catalogue.categories},
+        server.business().streams);
     refreshTillStock();
     auto& streams = server.business().streams;
     streams["held_sales"] = heldSales;

@@ -8,7 +8,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* fedStreams[] = {"products", "variants", "pack_sizes", "barcodes"};
+constexpr const char* fedStreams[] = {"taxes",    "units",      "categories", "products",
+                                      "variants", "pack_sizes", "barcodes"};
 
 // `row` with the keys of `from` that `from` has, each taken as it stands there.
 void overlay(Json& row, const Json& from, std::initializer_list<const char*> keys)
@@ -94,9 +95,23 @@ void TillCatalogueFeed::offer(Pass& pass, const char* stream, Json row)
     pass.streams[stream].push_back(std::move(row));
 }
 
-void TillCatalogueFeed::refresh(const Json& products, Streams& streams)
+// An entry of a list as the till keeps it: what it was sent, or a blank row, with the keys the
+// back office holds taken from there.
+void TillCatalogueFeed::offerList(Pass& pass, const char* stream, const Json& rows,
+                                  const Json& blank, std::initializer_list<const char*> keys)
 {
-    Pass pass{streams, {}};
+    for (const Json& entry : rows) {
+        const std::string id = entry.value("id", "");
+        const Json* was = sent(stream, id);
+        Json row = was ? *was : blank;
+        row["id"] = id;
+        overlay(row, entry, keys);
+        offer(pass, stream, std::move(row));
+    }
+}
+
+void TillCatalogueFeed::offerProducts(Pass& pass, const Json& products)
+{
     for (const Json& product : products) {
         offer(pass, "products", productRow(product));
         for (const Json& variant : product.value("variants", Json::array())) {
@@ -121,6 +136,17 @@ void TillCatalogueFeed::refresh(const Json& products, Streams& streams)
             }
         }
     }
+}
+
+void TillCatalogueFeed::refresh(const Catalogue& catalogue, Streams& streams)
+{
+    Pass pass{streams, {}};
+    offerList(pass, "taxes", catalogue.taxes, TaxRow{}.toJson(), {"name", "rate"});
+    offerList(pass, "units", catalogue.units, UnitRow{}.toJson(),
+              {"name", "short_name", "allows_decimal"});
+    offerList(pass, "categories", catalogue.categories, CategoryRow{}.toJson(),
+              {"name", "parent_id"});
+    offerProducts(pass, catalogue.products);
     for (const char* stream : fedStreams) {
         auto& rows = m_sent[stream];
         for (auto row = rows.begin(); row != rows.end();)

@@ -276,7 +276,7 @@ TEST_F(BusinessTest, AQuotationStaysOpenUntilItIsSoldOrCancelled)
 }
 
 // The till's catalogue pull from its last cursor brings what the back office changed, and only
-// that: a new price, a barcode added and one removed.
+// that: a new price, a barcode added and one removed, a new category.
 TEST_F(BusinessTest, ABackOfficeEditReachesTheTillsNextCataloguePull)
 {
     // Where the till stands after pulling the stream to its end.
@@ -299,7 +299,7 @@ TEST_F(BusinessTest, ABackOfficeEditReachesTheTillsNextCataloguePull)
             .second["data"]["rows"];
     };
     const std::size_t variants = cursorOf("variants"), codes = cursorOf("barcodes"),
-                      products = cursorOf("products");
+                      products = cursorOf("products"), categories = cursorOf("categories");
     signIn("owner@corner.test");
     const Json& variant = business.catalogue.products[0]["variants"][0];
     const QString path = QStringLiteral("variants/") + QString::fromStdString(variant["id"]);
@@ -324,6 +324,14 @@ TEST_F(BusinessTest, ABackOfficeEditReachesTheTillsNextCataloguePull)
     EXPECT_EQ(coded[1]["id"], gone);
     EXPECT_TRUE(coded[1]["deleted_at"].is_string());
     EXPECT_TRUE(since("products", products).empty());
+
+    const auto [made, category] =
+        backOffice("POST", QStringLiteral("categories"), {{"name", "Garden and outdoors"}});
+    EXPECT_EQ(made, 201) << category.dump();
+    const Json listed = since("categories", categories);
+    ASSERT_EQ(listed.size(), 1u) << listed.dump();
+    EXPECT_EQ(listed[0]["id"], category["data"]["id"]);
+    EXPECT_EQ(listed[0]["name"], "Garden and outdoors");
 }
 
 // A customer's account and the books move together: an invoice raises the customer's balance
