@@ -44,8 +44,8 @@ QString lineFacts(const AppLocalizations& l, const Json& product)
 {
     return RowList::joinedSubtitle(
         {formattedMoney(minorUnitsOf(product.value("price", Json()))),
-         product.value("has_image", false) == true ? QString() : l.osNoPhoto(),
-         product.value("is_active", true) == false ? l.accDeactivate() : QString()});
+         product.value("has_image", Json()) == true ? QString() : l.osNoPhoto(),
+         product.value("is_active", Json()) == false ? l.accDeactivate() : QString()});
 }
 
 // The photo button at the line's start, then the product's switch: it shows the value the
@@ -71,7 +71,7 @@ QWidget* catalogLine(const AppLocalizations& l, const Json& product,
     auto* published = new ChoiceTile(ChoiceTile::Mark::toggle, {});
     published->setObjectName(QStringLiteral("online-") + name);
     published->setTexts(name, lineFacts(l, product));
-    published->setChecked(product.value("online_published", false) == true);
+    published->setChecked(product.value("online_published", Json()) == true);
     QObject::connect(published, &QAbstractButton::clicked, published,
                      [product, act = actions.publish] { act(product); });
     row->addWidget(photo, 0, Qt::AlignVCenter);
@@ -153,7 +153,7 @@ void OnlineCatalogScreen::search()
 QCoro::Task<> OnlineCatalogScreen::publish(Json product)
 {
     const std::string id = serverText(product.value("id", Json())).toStdString();
-    const bool shown = product.value("online_published", false) != true;
+    const bool shown = product.value("online_published", Json()) != true;
     co_await m_write->run({.call = [id, shown](const ManagerApi& api) -> QCoro::Task<> {
         co_await api.putJson(
             ManagerApi::resourcePath(QStringLiteral("products/"), id, QStringLiteral("/online")),

@@ -164,7 +164,7 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
         flow->addWidget(button);
     }
     column->addWidget(actions);
-    if (order.value("can_collect", false) == true) {
+    if (order.value("can_collect", Json()) == true) {
         QPushButton* collect =
             actionButton(QStringLiteral("order-collect"), l.opsCollect(), "filled");
         setButtonIcon(collect, glyphIcon(Glyph::wallet));

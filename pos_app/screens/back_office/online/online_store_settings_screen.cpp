@@ -23,7 +23,7 @@ std::vector<QString> storeState(const AppLocalizations& l, const Json& store)
         return {l.osNotSetUp()};
     const Json url = store.value("url", Json());
     const QString where = serverText(url.is_null() ? store.value("slug", Json()) : url);
-    return {store.value("is_published", false) == true ? l.osPublished() : l.osHidden(), where};
+    return {store.value("is_published", Json()) == true ? l.osPublished() : l.osHidden(), where};
 }
 
 } // namespace

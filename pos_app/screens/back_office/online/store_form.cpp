@@ -43,14 +43,14 @@ FormField* field(const QString& key, const QString& label, const QString& text,
 StoreFields storeFieldsOf(const Json& location, const Json& store)
 {
     const QString storeName = textOf(store, "name");
-    return {.published = store.value("is_published", false) == true,
+    return {.published = store.value("is_published", Json()) == true,
             .slug = textOf(store, "slug"),
             .name = storeName.isEmpty() ? textOf(location, "name") : storeName,
             .country = textOf(store, "country"),
             .phone = textOf(store, "contact_phone"),
             .whatsapp = textOf(store, "whatsapp"),
             .about = textOf(store, "about"),
-            .discountOn = store.value("discount_enabled", false) == true,
+            .discountOn = store.value("discount_enabled", Json()) == true,
             .discount =
                 store.contains("discount_percent") && !store.at("discount_percent").is_null()
                 ? textOf(store, "discount_percent")
