@@ -238,6 +238,14 @@ Json transfer(const char* status)
              {{{"variant_id", "v1"}, {"label", "Ibuprofen – 200 mg"}, {"quantity", "14.000"}}}}};
 }
 
+QString fillTransfer(WriteFaultsTest& t)
+{
+    t.open(new app::NewTransferScreen(t.providers));
+    t.chooseIn("transfer-to", "loc-2");
+    t.typeScan(QStringLiteral("590123"));
+    return QStringLiteral("transfers");
+}
+
 QString openTransfer(WriteFaultsTest& t, const char* status, const char* step)
 {
     t.catalogue.transfers = Json::array({transfer(status)});
@@ -301,22 +309,12 @@ QString openOnlineOrder(WriteFaultsTest& t, const char* status, const char* step
 
 const WriteCase writes[] = {
     {"a new transfer saved as a draft",
-     [](WriteFaultsTest& t) {
-         t.open(new app::NewTransferScreen(t.providers));
-         t.chooseIn("transfer-to", "loc-2");
-         t.typeScan(QStringLiteral("590123"));
-         return QStringLiteral("transfers");
-     },
+     fillTransfer,
      "POST",
      {"transfer-save-draft"},
      "transfer-note"},
     {"a new transfer saved and sent",
-     [](WriteFaultsTest& t) {
-         t.open(new app::NewTransferScreen(t.providers));
-         t.chooseIn("transfer-to", "loc-2");
-         t.typeScan(QStringLiteral("590123"));
-         return QStringLiteral("transfers");
-     },
+     fillTransfer,
      "POST",
      {"transfer-save-send"},
      "transfer-note"},
