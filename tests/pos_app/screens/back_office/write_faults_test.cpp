@@ -4,6 +4,7 @@
 // typed while the write runs, and an answer lost after the server recorded the write (the
 // connection dropped, a gateway's 502) followed by a press again. Each ends with one record at
 // the server.
+#include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 #include "pos_app/screens/back_office/online/online_order_screen.h"
@@ -27,6 +28,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cctype>
 #include <functional>
@@ -72,7 +75,11 @@ public:
         setStock("v2", "loc-1", "5.000");
         QApplication::setDoubleClickInterval(400);
     }
-    ~WriteFaultsTest() override { QApplication::setDoubleClickInterval(m_interval); }
+    ~WriteFaultsTest() override
+    {
+        app::setFileChooser({});
+        QApplication::setDoubleClickInterval(m_interval);
+    }
 
     // What the cases' own steps use.
     using StockLevelsTest::catalogue;
@@ -217,8 +224,20 @@ public:
         }
     }
 
+    // A file of `bytes`, answered by every open dialog from now on.
+    void chooseFileOf(const QByteArray& bytes, const QString& name)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        app::setFileChooser(
+            [path](const QString&, const QStringList&) -> std::optional<QString> { return path; });
+    }
+
     FakePurchasing purchasing{server, backOffice, catalogue};
     FakeOnlineStore onlineStore{server, backOffice};
+    QTemporaryDir files;
     int records = 0;
     bool holdWrites = false;
 
@@ -305,6 +324,18 @@ QString openOnlineOrder(WriteFaultsTest& t, const char* status, const char* step
                                          {"items", Json::array()}}});
     t.open(new app::OnlineOrderScreen(t.providers, QStringLiteral("o1")));
     return QStringLiteral("online-orders/o1/") + QString::fromLatin1(step);
+}
+
+// One product, unpublished and without a photo, in the online catalogue.
+void openCatalog(WriteFaultsTest& t)
+{
+    t.onlineStore.addProduct({{"id", "p1"},
+                              {"name", "Zinc"},
+                              {"price", 150},
+                              {"has_image", false},
+                              {"is_active", true},
+                              {"online_published", false}});
+    t.open(new app::OnlineCatalogScreen(t.providers));
 }
 
 const WriteCase writes[] = {
@@ -462,19 +493,21 @@ const WriteCase writes[] = {
      "store-name"},
     {"a product published online",
      [](WriteFaultsTest& t) {
-         t.onlineStore.addProduct({{"id", "p1"},
-                                   {"name", "Zinc"},
-                                   {"price", 150},
-                                   {"has_image", true},
-                                   {"is_active", true},
-                                   {"online_published", false}});
-         t.open(new app::OnlineCatalogScreen(t.providers));
+         openCatalog(t);
          return QStringLiteral("products/p1/online");
      },
      "PUT",
      {"online-Zinc"},
      nullptr,
      true},
+    {"a product's photo sent",
+     [](WriteFaultsTest& t) {
+         t.chooseFileOf("not really a png", QStringLiteral("zinc.png"));
+         openCatalog(t);
+         return QStringLiteral("products/p1/image");
+     },
+     "POST",
+     {"photo-Zinc"}},
     {"an online order confirmed",
      [](WriteFaultsTest& t) { return openOnlineOrder(t, "pending", "confirm"); },
      "POST",
