@@ -11,12 +11,6 @@ namespace {
 
 using namespace server_object;
 
-// Minor units; 0 when absent or null.
-std::int64_t figureOrZero(const Json& object, std::string_view key)
-{
-    return pulled::optionalWholeNumber(object, key).value_or(0);
-}
-
 SupplierEntryKind entryKindOf(const Json& type)
 {
     if (type == "bill")
@@ -30,7 +24,8 @@ SupplierEntryKind entryKindOf(const Json& type)
 
 SupplierStatement::Entry entryOf(const Json& entry)
 {
-    const auto amount = core::moneySum(figureOrZero(entry, "debit"), figureOrZero(entry, "credit"));
+    const auto amount =
+        core::moneySum(minorUnitsOrZero(entry, "debit"), minorUnitsOrZero(entry, "credit"));
     if (!amount)
         throw BadRow("a statement entry's amount is beyond 64 bits");
     return {textFormOrEmpty(entry, "number"), textFormOrEmpty(entry, "date"),
@@ -53,7 +48,7 @@ PurchaseOrder::Line orderLineOf(const Json& item)
             quantityOrZero(item, "base_quantity"),
             quantityOrZero(item, "received_base_quantity"),
             quantityOrZero(item, "outstanding_base_quantity"),
-            figureOrZero(item, "unit_cost"),
+            minorUnitsOrZero(item, "unit_cost"),
             optionalTextForm(item, "variant_id"),
             optionalTextForm(item, "pack_size_id")};
 }
@@ -78,7 +73,7 @@ Supplier Supplier::fromJson(const Json& row)
 SupplierStatement SupplierStatement::fromJson(const Json& data)
 {
     return SupplierStatement{Supplier::fromJson(pulled::object(data, "supplier")),
-                             figureOrZero(data, "closing_balance"),
+                             minorUnitsOrZero(data, "closing_balance"),
                              optionalObjectsOf(data, "entries", entryOf)};
 }
 

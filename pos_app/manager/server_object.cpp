@@ -73,6 +73,11 @@ std::string textOrEmpty(const Json& object, std::string_view key)
     return pulled::optionalText(object, key).value_or("");
 }
 
+std::int64_t minorUnitsOrZero(const Json& object, std::string_view key)
+{
+    return pulled::optionalWholeNumber(object, key).value_or(0);
+}
+
 std::string textFormOrEmpty(const Json& object, std::string_view key)
 {
     return optionalTextForm(object, key).value_or(std::string());

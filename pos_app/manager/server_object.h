@@ -22,6 +22,9 @@ using Json = nlohmann::ordered_json;
 std::int64_t integer(const Json& object, std::string_view key);
 std::optional<std::int64_t> optionalInteger(const Json& object, std::string_view key);
 
+// Minor units: a JSON number cut to its whole part, 0 when absent or null; a BadRow for another
+// type or a number past 64 bits, so money that does not read is never shown as some figure.
+std::int64_t minorUnitsOrZero(const Json& object, std::string_view key);
 // The text form of the value read as an ISO 8601 date-time; none when absent, null or not one.
 std::optional<QDateTime> optionalDateTime(const Json& object, std::string_view key);
 

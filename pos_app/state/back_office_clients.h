@@ -5,6 +5,7 @@
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/customers_client.h"
 #include "pos_app/manager/devices_client.h"
+#include "pos_app/manager/online_client.h"
 #include "pos_app/manager/purchasing_client.h"
 #include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/stock_client.h"
