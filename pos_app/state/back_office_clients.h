@@ -7,6 +7,7 @@
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/online_client.h"
 #include "pos_app/manager/purchasing_client.h"
+#include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/stock_client.h"
 #include "pos_app/state/manager_session_notifier.h"
