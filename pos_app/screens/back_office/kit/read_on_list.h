@@ -53,18 +53,18 @@ QCoro::Task<Keep> pageToKeep(QCoro::Task<Page> read, std::shared_ptr<Kept<Record
     };
 }
 
-// `first` drawn by `show` at once; each further page of `readPage` drawn with every row before
+// `first` drawn by `show` at once; each further page of `fetchPage` drawn with every row before
 // it.
 template <class Record, class Page>
-Start start(Page first, ReadPage<Page> readPage, Show<Record> show)
+Start start(Page first, ReadPage<Page> fetchPage, Show<Record> show)
 {
     auto kept = std::make_shared<Kept<Record>>();
     kept->show = std::move(show);
     kept->pages.add(std::move(first));
     kept->show(kept->pages.items());
     return {kept->pages.hasMore(),
-            [kept, readPage = std::move(readPage)](const ManagerApi& api, int page) {
-                return pageToKeep<Record, Page>(readPage(api, page), kept);
+            [kept, fetchPage = std::move(fetchPage)](const ManagerApi& api, int page) {
+                return pageToKeep<Record, Page>(fetchPage(api, page), kept);
             }};
 }
 
@@ -80,7 +80,7 @@ public:
 
     // The same over JSON pages, for the lists not yet read through a typed client.
     ReadOnList(Providers& providers, QWidget* list, JsonPage first,
-               read_on::ReadPage<JsonPage> readPage, read_on::Show<Json> show,
+               read_on::ReadPage<JsonPage> fetchPage, read_on::Show<Json> show,
                QWidget* parent = nullptr);
 
     LoadMoreFooter* footer() const { return m_more; }
@@ -99,11 +99,11 @@ private:
 // The list of typed records read page by page.
 template <class Record>
 ReadOnList* readOnList(Providers& providers, QWidget* list, ResultPage<Record> first,
-                       read_on::ReadPage<ResultPage<Record>> readPage, read_on::Show<Record> show)
+                       read_on::ReadPage<ResultPage<Record>> fetchPage, read_on::Show<Record> show)
 {
     return new ReadOnList(
         providers, list,
-        read_on::start<Record>(std::move(first), std::move(readPage), std::move(show)));
+        read_on::start<Record>(std::move(first), std::move(fetchPage), std::move(show)));
 }
 
 } // namespace pos::app
