@@ -41,7 +41,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-enum class Fault { twiceInOneTurn, twiceWhileHeld, editWhileHeld, droppedThenAgain, badGateway };
+enum class Fault {
+    twiceInOneTurn,
+    twiceWhileHeld,
+    editWhileHeld,
+    droppedThenAgain,
+    droppedEveryTime,
+    badGateway
+};
 
 class WriteFaultsTest;
 
@@ -60,9 +67,9 @@ struct WriteCase {
 
 void PrintTo(Fault fault, std::ostream* out)
 {
-    static const char* const names[] = {"two clicks in one turn", "two clicks while held",
-                                        "an edit while held", "dropped, then again",
-                                        "502, then again"};
+    static const char* const names[] = {
+        "two clicks in one turn", "two clicks while held",          "an edit while held",
+        "dropped, then again",    "dropped every time, then again", "502, then again"};
     *out << names[static_cast<int>(fault)];
 }
 
@@ -530,8 +537,9 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
     const QString path = write.ready(*this);
     ASSERT_FALSE(HasFatalFailure());
     countRecords(write.method, path);
-    if (fault == Fault::droppedThenAgain)
-        server.http().afterHandling(FakeAnswer::drop(), write.method, path, 1);
+    if (fault == Fault::droppedThenAgain || fault == Fault::droppedEveryTime)
+        server.http().afterHandling(FakeAnswer::drop(), write.method, path,
+                                    fault == Fault::droppedEveryTime ? -1 : 1);
     if (fault == Fault::badGateway)
         server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), write.method, path, 1);
     holdWrites = fault == Fault::twiceWhileHeld || fault == Fault::editWhileHeld;
@@ -564,10 +572,13 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         server.releaseHeld();
         break;
     case Fault::droppedThenAgain:
+    case Fault::droppedEveryTime:
     case Fault::badGateway:
         settleWrites();
-        // The HTTP layer may have sent a dropped request again by itself, under its key: then
-        // the write succeeded and a press now would be a new one.
+        // The HTTP layer may have sent a request dropped once again by itself, under its key:
+        // then the write succeeded and a press now would be a new one.
+        if (fault != Fault::droppedThenAgain)
+            EXPECT_TRUE(toldMaybeRecorded());
         if (!toldMaybeRecorded())
             break;
         if (write.toggles) {
@@ -588,8 +599,12 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<WriteCase, Fault>>& info)
 {
-    static const char* const faults[] = {"TwiceInOneTurn", "TwiceWhileHeld", "EditWhileHeld",
-                                         "DroppedThenAgain", "BadGatewayThenAgain"};
+    static const char* const faults[] = {"TwiceInOneTurn",
+                                         "TwiceWhileHeld",
+                                         "EditWhileHeld",
+                                         "DroppedThenAgain",
+                                         "DroppedEveryTimeThenAgain",
+                                         "BadGatewayThenAgain"};
     std::string name;
     bool upper = true;
     for (const char* c = std::get<0>(info.param).name; *c; ++c) {
@@ -608,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(writes),
                        ::testing::Values(Fault::twiceInOneTurn, Fault::twiceWhileHeld,
                                          Fault::editWhileHeld, Fault::droppedThenAgain,
-                                         Fault::badGateway)),
+                                         Fault::droppedEveryTime, Fault::badGateway)),
     caseName);
 
 } // namespace
