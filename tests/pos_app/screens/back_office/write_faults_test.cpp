@@ -52,6 +52,18 @@ enum class Fault {
 
 class WriteFaultsTest;
 
+// What a screen does after an answer that may not have been recorded.
+enum class After {
+    // Loads what the server holds; a press again sends the same write.
+    loadsAgain,
+    // A form of what the person typed: it stays as typed for a press again, with nothing of the
+    // server's to load.
+    keepsTyped,
+    // A switch: loaded again, it shows what the server holds, and a press again would ask the
+    // opposite.
+    toggles,
+};
+
 // One write as a person makes it: what opens the screen and fills it in (answering the path the
 // write goes to), the controls pressed in turn (the last one sends), and a field of the form.
 struct WriteCase {
@@ -61,8 +73,7 @@ struct WriteCase {
     QByteArray method;
     std::vector<const char*> presses;
     const char* field = nullptr; // typed into while the write runs, when the form has one
-    // A switch: pressed again once it shows what the server holds, it asks the opposite.
-    bool toggles = false;
+    After after = After::loadsAgain;
 };
 
 void PrintTo(Fault fault, std::ostream* out)
@@ -191,6 +202,18 @@ public:
         for (auto* error : window.window().findChildren<app::ErrorText*>())
             if (error->text() == told)
                 return true;
+        return false;
+    }
+    // Whether the screen asked the server for something after the first write to `path`.
+    bool loadedAfter(const QByteArray& method, const QString& path) const
+    {
+        bool written = false;
+        for (const RecordedRequest& request : server.requests()) {
+            if (written && request.method == "GET")
+                return true;
+            written = written ||
+                (request.method == method && request.path.endsWith(QStringLiteral("/") + path));
+        }
         return false;
     }
     bool writing()
@@ -350,12 +373,14 @@ const WriteCase writes[] = {
      fillTransfer,
      "POST",
      {"transfer-save-draft"},
-     "transfer-note"},
+     "transfer-note",
+     After::keepsTyped},
     {"a new transfer saved and sent",
      fillTransfer,
      "POST",
      {"transfer-save-send"},
-     "transfer-note"},
+     "transfer-note",
+     After::keepsTyped},
     {"a transfer sent",
      [](WriteFaultsTest& t) { return openTransfer(t, "draft", "send"); },
      "POST",
@@ -377,7 +402,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"receive-record"},
-     "receive-reference"},
+     "receive-reference",
+     After::keepsTyped},
     {"a stock count started",
      [](WriteFaultsTest& t) {
          t.open(new app::StockCountsScreen(t.providers));
@@ -409,7 +435,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"adjust-save"},
-     "adjust-line-0-quantity"},
+     "adjust-line-0-quantity",
+     After::keepsTyped},
     {"a new supplier",
      [](WriteFaultsTest& t) {
          t.openOver(new app::SuppliersScreen(t.providers));
@@ -455,8 +482,18 @@ const WriteCase writes[] = {
      "POST",
      {"pay-save"},
      "pay-amount"},
-    {"a purchase order saved as a draft", fillOrderForm, "POST", {"po-draft"}, "po-note"},
-    {"a purchase order saved and sent", fillOrderForm, "POST", {"po-send"}, "po-note"},
+    {"a purchase order saved as a draft",
+     fillOrderForm,
+     "POST",
+     {"po-draft"},
+     "po-note",
+     After::keepsTyped},
+    {"a purchase order saved and sent",
+     fillOrderForm,
+     "POST",
+     {"po-send"},
+     "po-note",
+     After::keepsTyped},
     {"a purchase order sent",
      [](WriteFaultsTest& t) { return openOrder(t, "draft", "order"); },
      "POST",
@@ -486,7 +523,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"return-save"},
-     "return-reason"},
+     "return-reason",
+     After::keepsTyped},
     {"an online store's settings saved",
      [](WriteFaultsTest& t) {
          t.onlineStore.stores = {{{"location", {{"id", "loc-1"}, {"name", "Harbour"}}},
@@ -497,7 +535,8 @@ const WriteCase writes[] = {
      },
      "PUT",
      {"store-save"},
-     "store-name"},
+     "store-name",
+     After::keepsTyped},
     {"a product published online",
      [](WriteFaultsTest& t) {
          openCatalog(t);
@@ -506,7 +545,7 @@ const WriteCase writes[] = {
      "PUT",
      {"online-Zinc"},
      nullptr,
-     true},
+     After::toggles},
     {"a product's photo sent",
      [](WriteFaultsTest& t) {
          t.chooseFileOf("not really a png", QStringLiteral("zinc.png"));
@@ -581,7 +620,9 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
             EXPECT_TRUE(toldMaybeRecorded());
         if (!toldMaybeRecorded())
             break;
-        if (write.toggles) {
+        if (write.after != After::keepsTyped)
+            EXPECT_TRUE(loadedAfter(write.method, path)) << "what the server holds is shown";
+        if (write.after == After::toggles) {
             EXPECT_TRUE(control<QAbstractButton>(last)->isChecked()) << "what the server holds";
             break;
         }
