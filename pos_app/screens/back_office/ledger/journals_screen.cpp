@@ -50,8 +50,8 @@ void JournalList::append(const AppLocalizations& l, const std::vector<JournalEnt
     std::vector<SlicedColumn::Maker> made;
     made.reserve(entries.size());
     for (const JournalEntry& entry : entries)
-        made.push_back([l, entry, onReverse = m_onReverse] {
-            return new JournalEntryView(l, entry, onReverse);
+        made.push_back([l, entry, onReverse = m_onReverse](QWidget* block) {
+            return new JournalEntryView(l, entry, onReverse, block);
         });
     m_entries->append(std::move(made));
     m_empty->setVisible(m_entries->madeCount() == 0 && !m_entries->filling());
