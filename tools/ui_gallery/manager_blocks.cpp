@@ -50,24 +50,24 @@ DeviceData sampleDevice(Language language, const char* status)
     };
     const Json store = {{"id", "loc-1"}, {"name", text("Main Street", "الشارع الرئيسي")}};
     DeviceData data;
-    data.device = {{"id", "dev-front"},
-                   {"name", text("Front till", "صندوق المقدمة")},
-                   {"status", status},
-                   {"location", store},
-                   {"register_id", "reg-1"},
-                   {"platform", "linux"},
-                   {"model", "T2 counter terminal"},
-                   {"os_version", "Debian 12"},
-                   {"app_version", "1.4.0"},
-                   {"last_seen_at", "2026-12-19T08:42:17.512000Z"}};
-    data.registers = {{{"id", "reg-1"},
-                       {"name", text("Front counter", "الكاونتر الأمامي")},
-                       {"location_id", "loc-1"}},
-                      {{"id", "reg-2"},
-                       {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
-                       {"location_id", "loc-1"}}};
+    data.device = DeviceDetail::fromJson({{"id", "dev-front"},
+                                          {"name", text("Front till", "صندوق المقدمة")},
+                                          {"status", status},
+                                          {"location", store},
+                                          {"register_id", "reg-1"},
+                                          {"platform", "linux"},
+                                          {"model", "T2 counter terminal"},
+                                          {"os_version", "Debian 12"},
+                                          {"app_version", "1.4.0"},
+                                          {"last_seen_at", "2026-12-19T08:42:17.512000Z"}});
+    data.registers = {RegisterRow::fromJson({{"id", "reg-1"},
+                                             {"name", text("Front counter", "الكاونتر الأمامي")},
+                                             {"location_id", "loc-1"}}),
+                      RegisterRow::fromJson({{"id", "reg-2"},
+                                             {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
+                                             {"location_id", "loc-1"}})};
     const std::string actor = text("Amira Haddad", "أميرة حداد");
-    data.history = {
+    const Json events = {
         {{"action", "device.pairing_code_created"},
          {"at", "2026-11-02T09:00:04Z"},
          {"actor", actor}},
@@ -75,6 +75,8 @@ DeviceData sampleDevice(Language language, const char* status)
         {{"action", std::string(status) == "revoked" ? "device.revoked" : "device.updated"},
          {"at", "2026-12-01T07:59:12.000000Z"},
          {"actor", actor}}};
+    for (const auto& event : events)
+        data.history.push_back(DeviceEvent::fromJson(event));
     return data;
 }
 
