@@ -1,9 +1,7 @@
 // Manager and device blocks with sample data; nothing reaches a server.
 #include "tools/ui_gallery/manager_blocks.h"
 
-#include "pos_app/manager/device_records.h"
 #include "pos_app/manager/manager_session.h"
-#include "pos_app/manager/settings_records.h"
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
@@ -62,23 +60,22 @@ DeviceData sampleDevice(Language language, const char* status)
                                           {"os_version", "Debian 12"},
                                           {"app_version", "1.4.0"},
                                           {"last_seen_at", "2026-12-19T08:42:17.512000Z"}});
-    for (const Json& row : Json::array({{{"id", "reg-1"},
-                                         {"name", text("Front counter", "الكاونتر الأمامي")},
-                                         {"location_id", "loc-1"}},
-                                        {{"id", "reg-2"},
-                                         {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
-                                         {"location_id", "loc-1"}}}))
-        data.registers.push_back(RegisterRow::fromJson(row));
+    data.registers = {RegisterRow::fromJson({{"id", "reg-1"},
+                                             {"name", text("Front counter", "الكاونتر الأمامي")},
+                                             {"location_id", "loc-1"}}),
+                      RegisterRow::fromJson({{"id", "reg-2"},
+                                             {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
+                                             {"location_id", "loc-1"}})};
     const std::string actor = text("Amira Haddad", "أميرة حداد");
-    const Json history = Json::array(
-        {{{"action", "device.pairing_code_created"},
-          {"at", "2026-11-02T09:00:04Z"},
-          {"actor", actor}},
-         {{"action", "device.paired"}, {"at", "2026-11-02T09:03:40Z"}, {"actor", actor}},
-         {{"action", std::string(status) == "revoked" ? "device.revoked" : "device.updated"},
-          {"at", "2026-12-01T07:59:12.000000Z"},
-          {"actor", actor}}});
-    for (const Json& event : history)
+    const Json events = {
+        {{"action", "device.pairing_code_created"},
+         {"at", "2026-11-02T09:00:04Z"},
+         {"actor", actor}},
+        {{"action", "device.paired"}, {"at", "2026-11-02T09:03:40Z"}, {"actor", actor}},
+        {{"action", std::string(status) == "revoked" ? "device.revoked" : "device.updated"},
+         {"at", "2026-12-01T07:59:12.000000Z"},
+         {"actor", actor}}};
+    for (const auto& event : events)
         data.history.push_back(DeviceEvent::fromJson(event));
     return data;
 }

@@ -9,7 +9,6 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
@@ -19,8 +18,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -34,10 +31,10 @@ namespace {
 
 QString countedFigure(const StockCountLine& line)
 {
-    const QString counted = qty(line.counted);
-    if (line.difference.is_null())
+    const QString counted = qty(line.counted.value_or(core::Decimal::zero));
+    if (!line.difference)
         return counted;
-    return counted + QStringLiteral(" (") + qty(line.difference) + QStringLiteral(")");
+    return counted + QStringLiteral(" (") + qty(*line.difference) + QStringLiteral(")");
 }
 
 QString fieldKey(const std::string& variantId)
@@ -55,9 +52,7 @@ StockCountScreen::StockCountScreen(Providers& providers, std::string countId, QW
     m_loader = new ManagerLoader<CountSheet>(
         providers,
         [id = m_countId](const ManagerApi& api) -> QCoro::Task<std::optional<CountSheet>> {
-            const Json answer =
-                co_await api.getJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id));
-            co_return countSheetOf(dataObjectOf(answer));
+            co_return co_await stock_api::count(api, id);
         },
         [this](const CountSheet& sheet, std::function<void()>) { return sheetView(sheet); });
     body->addWidget(m_loader, 1);
@@ -76,8 +71,9 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     const AppLocalizations l = AppLocalizations::of(this);
     m_texts.take(sheet);
     m_sent = m_texts.lines();
-    auto* heading =
-        paragraph(RowList::joinedSubtitle({sheet.number, sheet.location}), TextRole::titleLarge);
+    auto* heading = paragraph(RowList::joinedSubtitle({QString::fromStdString(sheet.number),
+                                                       QString::fromStdString(sheet.location)}),
+                              TextRole::titleLarge);
     heading->setObjectName(QStringLiteral("count-heading"));
     auto* status = paragraph(countStatusName(l, sheet.status));
     status->setObjectName(QStringLiteral("count-status"));
@@ -85,8 +81,8 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     std::vector<RowEntry> rows;
     for (const StockCountLine& line : sheet.lines) {
         RowEntry row{.key = QStringLiteral("count-line-") + QString::fromStdString(line.variantId),
-                     .title = line.name,
-                     .subtitle = {l.invExpected(qty(line.expected))}};
+                     .title = QString::fromStdString(line.name),
+                     .subtitle = {l.invExpected(qty(line.expected.value_or(core::Decimal::zero)))}};
         if (sheet.isOpen())
             row.control = [this, line] { return lineField(line); };
         else
@@ -165,14 +161,11 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
 
 std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
 {
-    const Json lines = m_texts.lines(added);
+    std::vector<stock_api::CountedLine> lines = m_texts.lines(added);
     if (lines.empty())
         return std::nullopt;
-    return Write{.call = [body = Json{{"lines", lines}},
-                          id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-                     co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"),
-                                                                   id, QStringLiteral("/lines")),
-                                          body);
+    return Write{.call = [lines, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                     co_await stock_api::saveCountLines(api, id, lines);
                  },
                  .succeeded = [this, lines] { m_sent = lines; },
                  .reloadOnSuccess = false};
@@ -187,9 +180,9 @@ QCoro::Task<bool> StockCountScreen::savedThen(Write then)
 
 QCoro::Task<> StockCountScreen::addItem()
 {
-    const auto body = std::make_shared<Json>();
+    const auto lines = std::make_shared<std::vector<stock_api::CountedLine>>();
     // The picker runs held; a product already on the count is typed where it stands.
-    const auto pick = [self = QPointer(this), body]() -> QCoro::Task<bool> {
+    const auto pick = [self = QPointer(this), lines]() -> QCoro::Task<bool> {
         const std::optional<PickedVariant> picked = co_await pickVariant(self, self->m_providers);
         if (!picked || !self)
             co_return false;
@@ -197,15 +190,12 @@ QCoro::Task<> StockCountScreen::addItem()
             self->focusLater(picked->variantId);
             co_return false;
         }
-        *body = Json{{"lines", self->m_texts.lines(picked->variantId)}};
+        *lines = self->m_texts.lines(picked->variantId);
         self->m_focusAfterLoad = picked->variantId;
         co_return true;
     };
-    co_await m_write->run({.call = [body, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-                               co_await api.putJson(
-                                   ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/lines")),
-                                   *body);
+    co_await m_write->run({.call = [lines, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await stock_api::saveCountLines(api, id, *lines);
                            },
                            .first = pick});
 }
@@ -226,8 +216,7 @@ QCoro::Task<> StockCountScreen::complete()
     const AppLocalizations l = AppLocalizations::of(this);
     co_await savedThen(
         {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/complete")));
+             co_await stock_api::completeCount(api, id);
          },
          .done = l.invCountDone(),
          .first = [this,
@@ -239,8 +228,7 @@ QCoro::Task<> StockCountScreen::cancelCount()
     const AppLocalizations l = AppLocalizations::of(this);
     const bool cancelled = co_await m_write->run(
         {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/cancel")));
+             co_await stock_api::cancelCount(api, id);
          },
          .first = [this,
                    question = l.invCancelCountConfirm()] { return confirmDialog(this, question); },

@@ -8,16 +8,14 @@
 #include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QToolButton>
@@ -26,24 +24,20 @@
 #include <memory>
 
 namespace pos::app {
-namespace {
-
-const ApiTexts countsQuery{{QStringLiteral("per_page"), QStringLiteral("100")}};
-
-} // namespace
-
 StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("stock-counts"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.invCounts()).body;
-    m_loader = new ManagerLoader<JsonPage>(
+    m_loader = new ManagerLoader<ResultPage<StockCountRow>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readPage(api, QStringLiteral("stock-counts"), countsQuery);
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<ResultPage<StockCountRow>>> {
+            co_return co_await stock_api::counts(api);
         },
-        [this](const JsonPage& first, std::function<void()>) { return countsList(first); });
+        [this](const ResultPage<StockCountRow>& first, std::function<void()>) {
+            return countsList(first);
+        });
     body->addWidget(m_loader, 1);
     m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
                                QStringLiteral("count-new"), [this] { startDetached(start()); });
@@ -51,20 +45,20 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
         this, providers, [this] { return QList<QWidget*>{m_new}; }, m_loader);
 }
 
-QWidget* StockCountsScreen::countsList(const JsonPage& first)
+QWidget* StockCountsScreen::countsList(const ResultPage<StockCountRow>& first)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* list = new PagedRowList(
-        m_providers, QStringLiteral("counts"), QStringLiteral("stock-counts"), countsQuery, first,
-        [this, l](const Json& count) {
-            const std::string id = serverText(memberOf(count, "id")).toStdString();
-            return RowEntry{.key = QStringLiteral("count-row-") + QString::fromStdString(id),
+    auto* list = pagedRecordList<StockCountRow>(
+        m_providers, QStringLiteral("counts"), first,
+        [](const ManagerApi& api, int page) { return stock_api::counts(api, page); },
+        [this, l](const StockCountRow& count) {
+            return RowEntry{.key = QStringLiteral("count-row-") + QString::fromStdString(count.id),
                             .title =
-                                RowList::joinedSubtitle({serverText(memberOf(count, "number")),
-                                                         serverText(memberOf(count, "location"))}),
-                            .subtitle = {countStatusName(l, serverText(memberOf(count, "status")))},
-                            .trailing = serverText(memberOf(count, "items_count")),
-                            .onTap = [this, id] { open(id); }};
+                                RowList::joinedSubtitle({QString::fromStdString(count.number),
+                                                         QString::fromStdString(count.location)}),
+                            .subtitle = {countStatusName(l, count.status)},
+                            .trailing = QString::fromStdString(count.itemsCount),
+                            .onTap = [this, id = count.id] { open(id); }};
         },
         l.invNoCounts());
     // Room under the last row for the floating button.
@@ -88,14 +82,12 @@ QCoro::Task<> StockCountsScreen::start()
         *location = chosen->toStdString();
         co_return true;
     };
-    const bool made = co_await m_write->run(
-        {.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
-             const Json answer = co_await api.postJson(QStringLiteral("stock-counts"),
-                                                       Json{{"location_id", *location}});
-             *started = serverText(memberOf(dataObjectOf(answer), "id")).toStdString();
-         },
-         .first = choose,
-         .reloadOnSuccess = false});
+    const bool made =
+        co_await m_write->run({.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
+                                   *started = co_await stock_api::startCount(api, *location);
+                               },
+                               .first = choose,
+                               .reloadOnSuccess = false});
     if (made)
         open(*started);
 }

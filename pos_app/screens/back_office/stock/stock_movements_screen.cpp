@@ -19,14 +19,6 @@
 
 namespace pos::app {
 
-ApiTexts stockMovementsQuery(const std::optional<QString>& type)
-{
-    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
-    if (type)
-        query.append({QStringLiteral("type"), *type});
-    return query;
-}
-
 StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
@@ -40,10 +32,11 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
         [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
             if (!self)
                 co_return std::nullopt;
-            ApiTexts query = stockMovementsQuery(self->m_type);
-            JsonPage page = co_await readPage(api, QStringLiteral("stock-movements"), query);
+            std::optional<std::string> type =
+                self->m_type ? std::optional(self->m_type->toStdString()) : std::nullopt;
+            ResultPage<StockMovement> page = co_await stock_api::movements(api, type);
             std::vector<Place> places = co_await api.places();
-            co_return Listed{std::move(query), std::move(page), std::move(places)};
+            co_return Listed{std::move(type), std::move(page), std::move(places)};
         },
         [this](const Listed& listed, std::function<void()>) { return movementsList(listed); });
     body->addWidget(m_loader, 1);
@@ -82,25 +75,27 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const PlaceNames placeNames(listed.places);
-    auto* list = new PagedRowList(
-        m_providers, QStringLiteral("movements"), QStringLiteral("stock-movements"), listed.query,
-        listed.page,
-        [l, placeNames](const Json& movement) {
-            const Json& reason = memberOf(movement, "reason");
+    auto* list = pagedRecordList<StockMovement>(
+        m_providers, QStringLiteral("movements"), listed.page,
+        [type = listed.type](const ManagerApi& api, int page) {
+            return stock_api::movements(api, type, page);
+        },
+        [l, placeNames](const StockMovement& movement) {
             // Every part but the reason is always there, an empty one too.
             // The time is a run of its own: in a right-to-left page its date and time would
             // otherwise trade places and its digits turn round.
             // The place and the reason read in their own directions, in the page's order.
-            QString when = nameIsolated(placeNames(serverText(memberOf(movement, "location_id")))) +
+            QString when = nameIsolated(placeNames(QString::fromStdString(movement.locationId))) +
                 QStringLiteral(" · \u2066") +
-                serverDateTime(serverText(memberOf(movement, "occurred_at"))) +
+                serverDateTime(QString::fromStdString(movement.occurredAt)) +
                 QStringLiteral("\u2069");
-            if (!reason.is_null())
-                when += QStringLiteral(" · ") + nameIsolated(serverText(reason));
-            return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),
-                            .title = movementTypeName(l, serverText(memberOf(movement, "type"))),
+            if (movement.reason)
+                when +=
+                    QStringLiteral(" · ") + nameIsolated(QString::fromStdString(*movement.reason));
+            return RowEntry{.key = QStringLiteral("move-") + QString::fromStdString(movement.id),
+                            .title = movementTypeName(l, QString::fromStdString(movement.type)),
                             .subtitle = {when},
-                            .trailing = movedQuantity(memberOf(movement, "quantity"))};
+                            .trailing = movedQuantity(movement.quantity)};
         },
         l.invNoMovements());
     list->setContentsMargins(16, 0, 16, 24);
