@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
@@ -148,6 +150,27 @@ TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight
         << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
         << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height();
     EXPECT_TRUE(windowRect().contains(onScreen(done)));
+}
+
+// A manager's PIN asked over a small dialog (a void's reason) is laid out in the page's window,
+// not squeezed into the dialog under it.
+TEST_F(TillDialogTest, ADialogOpenedFromADialogHasTheRoomOfThePagesWindow)
+{
+    dialog->open();
+    settle();
+    QPointer<GrowingDialog> over = new GrowingDialog(dialog);
+    over->open();
+    over->grow(300);
+    settle();
+    const auto* scroll = over->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->widget()->height(), scroll->viewport()->height());
+    const QRect frame = over->frameGeometry();
+    EXPECT_TRUE(windowRect().contains(frame));
+    EXPECT_GT(frame.height(), dialog->frameGeometry().height());
+    EXPECT_NEAR(frame.center().y(), windowRect().center().y(), 1);
+    delete over.data();
 }
 
 // Without a window manager nothing gives the window its activation back: its focused field (a
