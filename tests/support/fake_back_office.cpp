@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace pos::test {
 
@@ -112,19 +113,14 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
     server.on("POST", QStringLiteral("auth/token"),
               [this](const RecordedRequest& r) { return signIn(r); });
     server.on("DELETE", QStringLiteral("auth/token"),
-              [this](const RecordedRequest& r) { return signOut(r); });
+              signedInOnly([this](const RecordedRequest& r) { return signOut(r); }));
     server.on("PUT", QStringLiteral("app/password"),
-              [this](const RecordedRequest& r) { return changePassword(r); });
-    const auto listed = [this](const Json FakeBackOffice::*rows) {
-        return [this, rows](const RecordedRequest& r) {
-            return managerOf(r) ? page(this->*rows, r) : FakeAnswer::error(401, "unauthenticated");
-        };
-    };
-    server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
-    server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest& r) {
-        return managerOf(r) ? FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}})
-                            : FakeAnswer::error(401, "unauthenticated");
-    });
+              signedInOnly([this](const RecordedRequest& r) { return changePassword(r); }));
+    server.on("GET", QStringLiteral("staff"),
+              signedInOnly([this](const RecordedRequest& r) { return page(team, r); }));
+    server.on("GET", QStringLiteral("reports/today"), signedInOnly([this](const RecordedRequest&) {
+                  return FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}});
+              }));
     addStaffRoutes(server, *this);
 }
 
@@ -154,16 +150,13 @@ std::string FakeBackOffice::issueToken(std::size_t index)
 
 FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
 {
-    if (tokens.erase(bearerOf(request)) == 0)
-        return FakeAnswer::error(401, "unauthenticated");
+    tokens.erase(bearerOf(request));
     return FakeAnswer::empty(204);
 }
 
 FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
 {
     FakeManager* manager = managerOf(request);
-    if (!manager)
-        return FakeAnswer::error(401, "unauthenticated");
     const Json body = request.jsonBody();
     if (textOf(body, "current_password") != manager->password)
         return fieldError("current_password", "The current password is wrong.");
@@ -184,6 +177,18 @@ FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request)
 const FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request) const
 {
     return const_cast<FakeBackOffice*>(this)->managerOf(request);
+}
+
+bool FakeBackOffice::signedIn(const RecordedRequest& request) const
+{
+    return managerOf(request) != nullptr;
+}
+
+FakeBusinessServer::Route FakeBackOffice::signedInOnly(FakeBusinessServer::Route route) const
+{
+    return [this, route = std::move(route)](const RecordedRequest& request) {
+        return signedIn(request) ? route(request) : unauthenticated();
+    };
 }
 
 FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const

@@ -52,6 +52,11 @@ public:
     // The manager whose live token the request carries; none without one.
     FakeManager* managerOf(const RecordedRequest& request);
     const FakeManager* managerOf(const RecordedRequest& request) const;
+    // Whether the request carries a live manager token.
+    bool signedIn(const RecordedRequest& request) const;
+    // `route` behind the sign-in check: a request without a live manager token is answered
+    // unauthenticated() and never reaches it, so the route may take managerOf() as found.
+    FakeBusinessServer::Route signedInOnly(FakeBusinessServer::Route route) const;
 
 private:
     void addRoutes(FakeBusinessServer& server);

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,11 +76,7 @@ Json* FakeCustomers::customer(const std::string& id)
 void FakeCustomers::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeCustomers::addRoutes(FakeBusinessServer& server)

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace pos::test {
 namespace {
 
@@ -27,23 +29,18 @@ FakeDevices::FakeDevices(FakeBusinessServer& server, const FakeBackOffice& backO
 void FakeDevices::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                      Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.managerOf(request))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeDevices::addRoutes(FakeBusinessServer& server)
 {
-    server.on("GET", QStringLiteral("devices"), [this](const RecordedRequest& request) {
-        return m_backOffice.managerOf(request) ? listPage(devices, request, pageSize)
-                                               : FakeAnswer::error(401, "unauthenticated");
-    });
-    server.on("GET", QStringLiteral("registers"), [this](const RecordedRequest& request) {
-        return m_backOffice.managerOf(request) ? registerList(request)
-                                               : FakeAnswer::error(401, "unauthenticated");
-    });
+    server.on("GET", QStringLiteral("devices"),
+              m_backOffice.signedInOnly([this](const RecordedRequest& request) {
+                  return listPage(devices, request, pageSize);
+              }));
+    server.on("GET", QStringLiteral("registers"),
+              m_backOffice.signedInOnly(
+                  [this](const RecordedRequest& request) { return registerList(request); }));
     on(server, "POST", QStringLiteral("registers"), &FakeDevices::addRegister);
     on(server, "PATCH", QStringLiteral("registers/*"), &FakeDevices::updateRegister);
     on(server, "GET", QStringLiteral("devices/*"), &FakeDevices::historyOf);
