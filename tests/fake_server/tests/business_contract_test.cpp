@@ -3,10 +3,12 @@
 // readers. A field either would refuse fails the test here, not a person trying the demo.
 #include "tests/fake_server/tests/business_fixture.h"
 
+#include "pos_app/manager/accounting_client.h"
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/customers_client.h"
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/ledger_account.h"
+#include "pos_app/manager/ledger_client.h"
 #include "pos_app/manager/online_client.h"
 #include "pos_app/manager/purchasing_client.h"
 #include "pos_app/manager/sales_report_client.h"
@@ -40,6 +42,19 @@ Json batchLine(const Json& lot)
             {"cart_discount_amount", 0},
             {"tax_amount", 0},
             {"line_total", 900}};
+}
+
+// Each page of a paged read until a page says there are no more; the rows read.
+template <class Read>
+std::size_t everyPage(Read read)
+{
+    std::size_t rows = 0;
+    for (int page = 1;; ++page) {
+        const auto listed = awaitTask(read(page));
+        rows += listed.items.size();
+        if (!listed.hasMore || listed.items.empty())
+            return rows;
+    }
 }
 
 class BusinessContractTest : public BusinessTest {
@@ -207,16 +222,6 @@ TEST_F(BusinessContractTest, TheStockPurchasingOnlineAndSalesReadersTakeEveryRec
                              {"total", 250},
                              {"payments", {{{"method", "cash"}, {"amount", 250}}}}})}));
     signIn("owner@corner.test");
-    // Each page of a paged read until it says there are no more; the rows read.
-    const auto everyPage = [](auto read) {
-        std::size_t rows = 0;
-        for (int page = 1;; ++page) {
-            const auto listed = awaitTask(read(page));
-            rows += listed.items.size();
-            if (!listed.hasMore || listed.items.empty())
-                return rows;
-        }
-    };
     namespace stock = app::stock_api;
     EXPECT_NO_THROW(awaitTask(stock::lowStock(api)));
     EXPECT_GT(everyPage([&](int page) { return stock::levels(api, {}, page); }), 0u);
@@ -245,6 +250,22 @@ TEST_F(BusinessContractTest, TheStockPurchasingOnlineAndSalesReadersTakeEveryRec
             api, {QStringLiteral("2023-11-14"), QStringLiteral("2023-11-14"), place}));
         EXPECT_TRUE(report.profit.has_value()) << place.value_or("all").toStdString();
     }
+}
+
+// The books' status, every expense and journal entry page by page, the periods, and each
+// reconciliation alone, as the accounting and ledger screens read them.
+TEST_F(BusinessContractTest, TheAccountingAndLedgerReadersTakeEveryRecord)
+{
+    signIn("owner@corner.test");
+    namespace accounting = app::accounting_api;
+    namespace ledger = app::ledger_api;
+    EXPECT_NO_THROW(awaitTask(accounting::status(api)));
+    EXPECT_GT(everyPage([&](int page) { return accounting::expenses(api, page); }), 0u);
+    EXPECT_FALSE(awaitTask(accounting::customerChoices(api)).items.empty());
+    EXPECT_GT(everyPage([&](int page) { return ledger::journals(api, page); }), 0u);
+    EXPECT_NO_THROW(awaitTask(ledger::periods(api)));
+    for (const app::ReconciliationSummary& row : awaitTask(ledger::reconciliations(api)))
+        EXPECT_NO_THROW(awaitTask(ledger::reconciliation(api, row.id))) << row.id;
 }
 
 // The registers, the currency and the stores, and every device with its history.

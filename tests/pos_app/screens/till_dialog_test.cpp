@@ -170,6 +170,19 @@ TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
     EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
+// A press on the veil that cancels nothing (the ignored second click of a double click) makes the
+// window system activate the veiled window where no window manager runs: the dialog takes the
+// keys back, so what the cashier types goes to its field.
+TEST_F(TillDialogTest, TheVeiledWindowActivatedWhileTheDialogIsOpenGivesTheKeysBack)
+{
+    dialog->open();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    window.activateWindow();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.data());
+}
+
 // After a dialog the focus goes back to the control that opened it, else to the first control of
 // the page it stood on: never to the window's first control, which on the till is the top bar's
 // sync chip.
