@@ -91,8 +91,7 @@ FakeAnswer FakeAccounts::signIn(const RecordedRequest& request)
     const FakeAccount& account = accounts[matching.front()];
     const auto& required = managerOf(account).twoFactorCode;
     if (account.enrolled && required && textOf(body, "code") != *required)
-        return fieldError("code",
-                          body.contains("code") ? "The code is wrong." : "A code is required.");
+        return codeRefused(body);
     m_failedSignIns = 0;
     if (onSignIn)
         onSignIn(email, managerOf(account).business);

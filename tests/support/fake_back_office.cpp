@@ -74,6 +74,16 @@ FakeAnswer fieldError(const std::string& field, const std::string& message)
     return FakeAnswer::json(422, {{"message", message}, {"errors", {{field, {message}}}}});
 }
 
+FakeAnswer nameRequired()
+{
+    return fieldError("name", "The name field is required.");
+}
+
+FakeAnswer codeRefused(const Json& body)
+{
+    return fieldError("code", body.contains("code") ? "The code is wrong." : "A code is required.");
+}
+
 FakeBackOffice::FakeBackOffice(FakeBusinessServer& server)
 {
     today = {{"date", "2026-12-17"},
@@ -133,8 +143,7 @@ FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
             manager.email != textOf(body, "email") || manager.password != textOf(body, "password"))
             continue;
         if (manager.twoFactorCode && textOf(body, "code") != *manager.twoFactorCode)
-            return fieldError("code",
-                              body.contains("code") ? "The code is wrong." : "A code is required.");
+            return codeRefused(body);
         return FakeAnswer::json(200,
                                 {{"data", {{"token", issueToken(i)}, {"user", manager.user}}}});
     }

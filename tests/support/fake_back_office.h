@@ -91,5 +91,9 @@ FakeAnswer data(int status, const nlohmann::ordered_json& value);
 
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);
+// The fieldError of a form whose name is missing or empty.
+FakeAnswer nameRequired();
+// The fieldError of a sign-in whose two-factor code is wrong, or missing from `body`.
+FakeAnswer codeRefused(const nlohmann::ordered_json& body);
 
 } // namespace pos::test

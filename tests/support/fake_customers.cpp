@@ -122,7 +122,7 @@ FakeAnswer FakeCustomers::createCustomer(const RecordedRequest& request)
 {
     const Json body = request.jsonBody();
     if (textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     Json row = {{"id", "cust-new-" + std::to_string(++m_made)},
                 {"name", body["name"]},
                 {"phone", body.value("phone", Json())},
@@ -150,7 +150,7 @@ FakeAnswer FakeCustomers::createGroup(const RecordedRequest& request)
 {
     const std::string name = textOf(request.jsonBody(), "name");
     if (name.empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     const Json row = {{"id", "group-new-" + std::to_string(++m_made)}, {"name", name}};
     groups.push_back(row);
     return data(201, row);

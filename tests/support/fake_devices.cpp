@@ -87,7 +87,7 @@ FakeAnswer FakeDevices::update(const RecordedRequest& request)
     if (body.contains("name")) {
         const std::string name = textOf(body, "name");
         if (name.empty())
-            return fieldError("name", "The name field is required.");
+            return nameRequired();
         (*device)["name"] = name;
     }
     if (body.contains("register_id")) {
@@ -147,7 +147,7 @@ FakeAnswer FakeDevices::addRegister(const RecordedRequest& request)
 {
     const Json body = request.jsonBody();
     if (textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     if (textOf(body, "location_id").empty())
         return fieldError("location_id", "The location field is required.");
     Json reg = {{"id", "reg-new-" + std::to_string(++m_registersMade)},
@@ -167,7 +167,7 @@ FakeAnswer FakeDevices::updateRegister(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     const Json body = request.jsonBody();
     if (body.contains("name") && textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     for (const char* key : {"name", "receipt_prefix", "is_active"})
         if (body.contains(key))
             (*reg)[key] = body[key];

@@ -75,7 +75,7 @@ void FakeSettings::addRoutes(FakeBusinessServer& server)
               [this, addStore](const RecordedRequest& request) {
                   const Json body = request.jsonBody();
                   if (m_backOffice.signedIn(request) && textOf(body, "name").empty())
-                      return fieldError("name", "The name field is required.");
+                      return nameRequired();
                   const std::size_t before = m_catalogue.locations.size();
                   FakeAnswer answer = addStore(request);
                   if (m_catalogue.locations.size() > before)
@@ -173,7 +173,7 @@ FakeAnswer FakeSettings::updateLocation(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     const Json body = request.jsonBody();
     if (body.contains("name") && textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     for (const char* key : {"name", "code", "address", "phone"})
         if (body.contains(key))
             (*place)[key] = body[key];

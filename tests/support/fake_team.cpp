@@ -52,7 +52,7 @@ public:
     {
         const Json body = request.jsonBody();
         if (!body.is_object())
-            return fieldError("name", "The name field is required.");
+            return nameRequired();
         if (emailTaken(m_backOffice.team, textOf(body, "email")))
             return fieldError("email", "The email has already been taken.");
         Json member = body;
