@@ -11,12 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
-namespace {
-
-const QString separator = QStringLiteral(" · ");
-
-} // namespace
-
 QCoro::Task<JsonPage> readExpenses(const ManagerApi& api, int page)
 {
     JsonPage read = co_await readPage(api, QStringLiteral("expenses"),
@@ -38,15 +32,11 @@ RowEntry expenseRow(const AppLocalizations& l, const Json& expense,
     const bool voided = isSet(expense, "voided_at");
     const QString who =
         isSet(expense, "payee") ? fieldText(expense, "payee") : fieldText(expense, "supplier");
-    // Written whole: the separator before an empty payee stays, as the list always had it.
-    // Each part reads in its own direction, the parts in the page's order.
-    QString facts = ltrIsolated(fieldText(expense, "expense_date")) + separator +
-        nameIsolated(number) + separator + nameIsolated(who);
-    if (voided)
-        facts += separator + l.accVoided();
+    const QString date = fieldText(expense, "expense_date");
     RowEntry row{.key = QStringLiteral("expense-") + number,
                  .title = fieldText(expense, "account"),
-                 .subtitle = {facts},
+                 .subtitle = {date.isEmpty() ? date : ltrIsolated(date), number, who,
+                              voided ? l.accVoided() : QString()},
                  .trailing = formattedMoney(minorUnits(expense, "total")),
                  .disabled = voided};
     if (canBeVoided(expense) && onVoid)

@@ -43,8 +43,7 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
                                [this, list, onVoid](const std::vector<Json>& expenses) {
                                    showExpenses(list, AppLocalizations::of(this), expenses, onVoid);
                                });
-            // Room under the last row for the floating button.
-            return scrolledBody(readOn, {.margins = {16, 8, 16, 88}});
+            return scrolledBody(readOn, {.margins = {16, 8, 16, 24}});
         });
     m_loader = loader;
     QVBoxLayout* body = framePage(this, l.accExpenses(), {reloadButton(loader)}).body;

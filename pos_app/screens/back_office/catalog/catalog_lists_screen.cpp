@@ -172,7 +172,9 @@ QCoro::Task<> CatalogListsScreen::remove(CatalogList list, Json row, QPointer<QW
 {
     const QPointer<CatalogListsScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.catDeleteNamed(nameIsolated(nameOf(row)))) || !self)
+    if (!co_await confirmDialog(this, l.catDeleteNamed(nameIsolated(nameOf(row))),
+                                {l.catDelete(), l.confirmKeep()}) ||
+        !self)
         co_return;
     const QString name = listName(list);
     const std::string id = idOf(row).toStdString();

@@ -1,6 +1,8 @@
 // Reading an import job, checked for its form.
 #include "pos_app/screens/back_office/catalog/import_job.h"
 
+#include "pos_app/l10n/app_localizations.h"
+
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_core/errors.h"
 
@@ -36,6 +38,20 @@ std::vector<std::pair<QString, QString>> errorsOf(const Json& job)
 bool ImportJob::running() const
 {
     return status == QLatin1String("pending") || status == QLatin1String("processing");
+}
+
+QString importStatusName(const AppLocalizations& l, const QString& status)
+{
+    const std::pair<const char*, QString> names[] = {
+        {"pending", l.catImportPending()},
+        {"processing", l.catImportProcessing()},
+        {"completed", l.catImportCompleted()},
+        {"failed", l.catImportFailed()},
+    };
+    for (const auto& [sent, name] : names)
+        if (status == QLatin1String(sent))
+            return name;
+    return status;
 }
 
 ImportJob importJobOf(const Json& answer)

@@ -22,6 +22,11 @@ struct ImportJob {
     bool running() const;
 };
 
+class AppLocalizations;
+
+// The job's status in the person's language; a status the server has newly added, as sent.
+QString importStatusName(const AppLocalizations& l, const QString& status);
+
 // The job in the "data" object of an upload's or a poll's answer, its values as plain text.
 // A core::TypeError when "data" is no object, a running job has no "id", or "errors" is not a
 // list of objects: the screen tells it like a failed poll.

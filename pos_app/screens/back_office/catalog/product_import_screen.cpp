@@ -96,9 +96,10 @@ void ProductImportScreen::showJob(const ImportJob& job)
         delete item;
     }
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* line = paragraph(
-        l.catImportResult({.status = job.status, .imported = job.imported, .refused = job.refused}),
-        TextRole::titleMedium);
+    auto* line = paragraph(l.catImportResult({.status = importStatusName(l, job.status),
+                                              .imported = job.imported,
+                                              .refused = job.refused}),
+                           TextRole::titleMedium);
     line->setObjectName(QStringLiteral("import-result"));
     m_result->addWidget(line);
     const auto shown = std::min<std::size_t>(job.errors.size(), shownErrors);

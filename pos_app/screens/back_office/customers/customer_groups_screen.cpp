@@ -89,8 +89,9 @@ QCoro::Task<> CustomerGroupsScreen::addGroup(QWidget* trigger)
 QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name, QWidget* trigger)
 {
     const QPointer<CustomerGroupsScreen> self(this);
+    const AppLocalizations l = AppLocalizations::of(this);
     const bool confirmed =
-        co_await confirmDialog(this, AppLocalizations::of(this).catDeleteNamed(name));
+        co_await confirmDialog(this, l.catDeleteNamed(name), {l.catDelete(), l.confirmKeep()});
     if (!confirmed || !self)
         co_return;
     const bool deleted = co_await runCall(

@@ -146,8 +146,10 @@ QCoro::Task<> PeriodsScreen::close()
     const QString to = m_to;
     // Held while the question is open too, so one press asks once and sends once.
     m_close->setEnabled(false);
-    const bool sure = co_await confirmDialog(
-        this, AppLocalizations::of(this).accClosePeriodConfirm({.from = from, .to = to}));
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool sure =
+        co_await confirmDialog(this, l.accClosePeriodConfirm({.from = from, .to = to}),
+                               {l.accClosePeriod(), l.confirmNotYet()});
     if (!self)
         co_return;
     m_close->setEnabled(true);

@@ -88,7 +88,9 @@ QCoro::Task<> ReconciliationScreen::discard(QPushButton* trigger)
 {
     const QPointer<ReconciliationScreen> self(this);
     const QPointer<QPushButton> button(trigger);
-    const bool sure = co_await confirmDialog(this, AppLocalizations::of(this).accDiscardConfirm());
+    const AppLocalizations l = AppLocalizations::of(this);
+    const bool sure =
+        co_await confirmDialog(this, l.accDiscardConfirm(), {l.accDiscard(), l.confirmKeep()});
     if (!sure || !self || !button)
         co_return;
     const bool discarded = co_await runCall(

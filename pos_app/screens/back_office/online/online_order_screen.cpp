@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/online/order_texts.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
+#include "pos_app/state/pending_orders.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/divider.h"
@@ -192,16 +193,23 @@ void OnlineOrderScreen::press(const QString& action, const Json& order)
         startRoad(this, m_providers, act(action));
 }
 
+void OnlineOrderScreen::pendingChanged()
+{
+    // The badge of waiting orders asks again at once, not at its next turn.
+    m_providers.invalidate(pendingOrdersProvider);
+}
+
 QCoro::Task<> OnlineOrderScreen::act(QString action)
 {
     const auto body = std::make_shared<Json>(Json::object());
     Write move{.call = [id = m_orderId.toStdString(), step = action.toStdString(),
                         body](const ManagerApi& api) -> QCoro::Task<> {
-        // The action is the server's text: one encoded segment, never a path of its own.
-        const QString order =
-            ManagerApi::resourcePath(QStringLiteral("online-orders/"), id, QStringLiteral("/"));
-        co_await api.postJson(ManagerApi::resourcePath(order, step), *body);
-    }};
+                   // The action is the server's text: one encoded segment, never a path of its own.
+                   const QString order = ManagerApi::resourcePath(QStringLiteral("online-orders/"),
+                                                                  id, QStringLiteral("/"));
+                   co_await api.postJson(ManagerApi::resourcePath(order, step), *body);
+               },
+               .succeeded = [this] { pendingChanged(); }};
     if (actionAsksReason(action))
         move.first = [this, body,
                       question = AppLocalizations::of(this).opsWhy()]() -> QCoro::Task<bool> {
@@ -238,6 +246,7 @@ QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
          },
          .succeeded =
              [this, ids, orderId, given, total, l] {
+                 pendingChanged();
                  ids->settled(orderId);
                  const std::int64_t change = given->value_or(total) - total;
                  if (change > 0)

@@ -269,7 +269,9 @@ QCoro::Task<> ProductEditScreen::reject(QWidget* trigger)
 QCoro::Task<> ProductEditScreen::remove(QWidget* trigger)
 {
     const QPointer<ProductEditScreen> self(this);
-    if (!co_await confirmDialog(this, AppLocalizations::of(this).catDeleteConfirm()) || !self)
+    const AppLocalizations l = AppLocalizations::of(this);
+    if (!co_await confirmDialog(this, l.catDeleteConfirm(), {l.catDelete(), l.confirmKeep()}) ||
+        !self)
         co_return;
     const bool deleted = co_await runCall(
         this, m_providers,

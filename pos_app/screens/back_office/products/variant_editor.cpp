@@ -85,7 +85,9 @@ QCoro::Task<> VariantEditor::deleteVariant(QString variantId, QWidget* trigger)
 {
     const QPointer<QWidget> screen = m_screen;
     const AppLocalizations l = AppLocalizations::of(screen);
-    if (!co_await confirmDialog(screen, l.catDeleteVariantConfirm()) || !screen)
+    if (!co_await confirmDialog(screen, l.catDeleteVariantConfirm(),
+                                {l.catDelete(), l.confirmKeep()}) ||
+        !screen)
         co_return;
     co_await write(deleting(variantPath(variantId)), trigger);
 }

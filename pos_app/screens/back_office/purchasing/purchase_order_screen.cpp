@@ -180,30 +180,35 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     const bool draft = order.status == QLatin1String("draft");
     const bool receiving = takesDeliveries(order.status);
     if (draft)
-        add(l.purSendOrder(), "po-order", true,
-            [this] { return act(QStringLiteral("order"), std::nullopt); });
+        add(l.purSendOrder(), "po-order", true, [this] { return act(QStringLiteral("order")); });
     if (receiving) {
         add(l.purReceive(), "po-receive", true, [this, order] { return receive(order, false); });
         add(l.purReceiveAndClose(), "po-receive-close", false,
             [this, order] { return receive(order, true); });
     }
     if (order.status == QLatin1String("partially_received"))
-        add(l.purCloseShort(), "po-close-short", false,
-            [this, l] { return act(QStringLiteral("close"), l.purCloseShortConfirm()); });
+        add(l.purCloseShort(), "po-close-short", false, [this, l] {
+            return act(QStringLiteral("close"),
+                       Asked{l.purCloseShortConfirm(), {l.purCloseShort(), l.confirmNotYet()}});
+        });
     if (draft || order.status == QLatin1String("ordered"))
-        add(l.opsActionCancel(), "po-cancel", false,
-            [this, l] { return act(QStringLiteral("cancel"), l.purCancelConfirm()); });
+        add(l.opsActionCancel(), "po-cancel", false, [this, l] {
+            return act(QStringLiteral("cancel"),
+                       Asked{l.purCancelConfirm(), {l.opsActionCancel(), l.confirmKeepIt()}});
+        });
     return row;
 }
 
-QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<QString> question)
+QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<Asked> asked)
 {
     Write step{.call = [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
         co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id,
                                                        QStringLiteral("/") + action));
     }};
-    if (question)
-        step.first = [this, question = *question] { return confirmDialog(this, question); };
+    if (asked)
+        step.first = [this, asked = *asked] {
+            return confirmDialog(this, asked.question, asked.words);
+        };
     co_await m_write->run(std::move(step));
 }
 

@@ -2,6 +2,7 @@
 // send it, receive what arrived (and close), close without the rest, cancel it.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/confirm_words.h"
 #include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
@@ -60,7 +61,13 @@ private:
     QWidget* orderPage(const PurchaseOrder& order);
     QWidget* lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line);
     QWidget* actions(const PurchaseOrder& order);
-    QCoro::Task<> act(QString action, std::optional<QString> question);
+    // A step's question and the words of its buttons.
+    struct Asked {
+        QString question;
+        ConfirmWords words;
+    };
+    // Posts the order's `action`, after `asked` was answered yes when given.
+    QCoro::Task<> act(QString action, std::optional<Asked> asked = std::nullopt);
     QCoro::Task<> receive(PurchaseOrder order, bool closeShort);
     // The receipt's items; none when an arrived text does not read, its field then saying so.
     std::optional<Json> receiptItems(const PurchaseOrder& order);

@@ -41,8 +41,6 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
                 m_providers, QStringLiteral("purchase-orders"), QStringLiteral("purchase-orders"),
                 purchaseOrderQuery(), first, [this](const Json& row) { return orderRow(row); },
                 AppLocalizations::of(this).purNoOrders());
-            // Room under the last row for the floating button.
-            list->setContentsMargins(0, 0, 0, 88);
             return scrolledBody(list);
         });
     body->addWidget(m_loader, 1);

@@ -211,8 +211,9 @@ QCoro::Task<> SupplierScreen::archive()
              co_await api.deleteJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), id));
          },
          .first =
-             [this, question = AppLocalizations::of(this).purArchiveConfirm()] {
-                 return confirmDialog(this, question);
+             [this, l = AppLocalizations::of(this)] {
+                 return confirmDialog(this, l.purArchiveConfirm(),
+                                      {l.purArchive(), l.confirmKeep()});
              },
          .reloadOnSuccess = false});
     if (archived)

@@ -47,7 +47,6 @@ QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
 {
     auto* list = new RowList(QStringLiteral("suppliers"));
     // Room under the last row for the floating button.
-    list->setContentsMargins(0, 0, 0, 88);
     std::vector<RowEntry> rows;
     for (const Json& supplier : suppliers)
         rows.push_back(supplierRow(supplier));

@@ -54,12 +54,8 @@ QString registerFacts(const RegisterRow& reg, const std::vector<Place>& places)
 {
     const auto place = std::ranges::find(places, reg.locationId, &Place::id);
     const QString store = place == places.end() ? QString() : QString::fromStdString(place->name);
-    const QString separator = QStringLiteral(" · ");
-    QString facts =
-        nameIsolated(store) + separator + nameIsolated(QString::fromStdString(reg.receiptPrefix));
-    if (reg.holder)
-        facts += separator + nameIsolated(QString::fromStdString(*reg.holder));
-    return facts;
+    return RowList::shownFacts({store, QString::fromStdString(reg.receiptPrefix),
+                                QString::fromStdString(reg.holder.value_or(std::string()))});
 }
 
 RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
@@ -158,9 +154,10 @@ QCoro::Task<> RegistersScreen::toggle(RegisterRow reg, QPointer<QWidget> trigger
     // A till selling on the register stops once it is off: that is worth a question, switching
     // it back on is not.
     if (active) {
-        const bool confirmed = co_await confirmDialog(
-            this,
-            AppLocalizations::of(this).bizDeactivateRegister(QString::fromStdString(reg.name)));
+        const AppLocalizations l = AppLocalizations::of(this);
+        const bool confirmed =
+            co_await confirmDialog(this, l.bizDeactivateRegister(QString::fromStdString(reg.name)),
+                                   {l.accDeactivate(), l.confirmKeepIt()});
         if (!confirmed || !self)
             co_return;
     }

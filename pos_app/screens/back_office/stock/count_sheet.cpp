@@ -57,7 +57,21 @@ void CountedTexts::setText(const std::string& variantId, const QString& text)
         found->second = text;
 }
 
-Json CountedTexts::lines(const std::optional<std::string>& added) const
+bool CountedTexts::countUp(const std::string& variantId, const core::Decimal& more)
+{
+    const auto found = m_texts.find(variantId);
+    if (found == m_texts.end())
+        return false;
+    const QString typed = found->second.trimmed();
+    const std::optional<core::Decimal> counted =
+        typed.isEmpty() ? core::Decimal::zero : core::Decimal::tryParse(typed.toStdString());
+    if (!counted)
+        return false;
+    found->second = qty(Json(counted->add(more, 3).toString()));
+    return true;
+}
+
+Json CountedTexts::lines(const std::optional<std::string>& added, const QString& addedCounted) const
 {
     Json lines = Json::array();
     for (const std::string& variantId : m_order) {
@@ -66,7 +80,9 @@ Json CountedTexts::lines(const std::optional<std::string>& added) const
                          {"counted", counted.isEmpty() ? Json() : Json(counted.toStdString())}});
     }
     if (added && !has(*added))
-        lines.push_back({{"variant_id", *added}, {"counted", nullptr}});
+        lines.push_back(
+            {{"variant_id", *added},
+             {"counted", addedCounted.isEmpty() ? Json() : Json(addedCounted.toStdString())}});
     return lines;
 }
 

@@ -2,6 +2,7 @@
 // outlive every reload of the count.
 #pragma once
 
+#include "pos_core/decimal.h"
 #include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
@@ -49,9 +50,14 @@ public:
     void setText(const std::string& variantId, const QString& text);
 
     // {"variant_id", "counted"} of every entry in order, the text trimmed and a blank one null;
-    // then `added` uncounted, unless it has an entry already: one line per variant, since a
-    // server that applies the lines in order would let a second one erase the first.
-    Json lines(const std::optional<std::string>& added = std::nullopt) const;
+    // then `added`, counted `addedCounted` (uncounted when empty), unless it has an entry
+    // already: one line per variant, since a server that applies the lines in order would let a
+    // second one erase the first.
+    Json lines(const std::optional<std::string>& added = std::nullopt,
+               const QString& addedCounted = QString()) const;
+    // Adds `more` to the variant's counted quantity (an empty text counts as none); false, and
+    // nothing changed, when the variant has no entry or its text is no quantity.
+    bool countUp(const std::string& variantId, const core::Decimal& more);
 
 private:
     std::vector<std::string> m_order;

@@ -10,13 +10,16 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
+#include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
 
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -32,8 +36,11 @@
 namespace pos::app {
 namespace {
 
-QString countedFigure(const StockCountLine& line)
+// A line nobody counted was left as it stood, not set to nothing: it says so.
+QString countedFigure(const AppLocalizations& l, const StockCountLine& line)
 {
+    if (line.counted.is_null())
+        return l.invNotCounted();
     const QString counted = qty(line.counted);
     if (line.difference.is_null())
         return counted;
@@ -89,22 +96,33 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
                      .subtitle = {l.invExpected(qty(line.expected))}};
         if (sheet.isOpen())
             row.control = [this, line] { return lineField(line); };
-        else
-            row.trailing = countedFigure(line);
+        else {
+            row.trailing = countedFigure(l, line);
+            row.trailingIsSentence = line.counted.is_null();
+        }
         rows.push_back(std::move(row));
     }
     auto* lines = new RowList(QStringLiteral("count-lines"));
     lines->setRows(rows, l.invNoStock());
 
-    QList<QWidget*> parts{heading, status, lines};
+    QList<QWidget*> parts{heading, status};
+    if (sheet.isOpen()) {
+        auto* scan = new ScanField(m_providers,
+                                   [this](const QString& code) { startDetached(scanned(code)); });
+        scan->setObjectName(QStringLiteral("count-scan"));
+        parts << scan;
+    }
+    parts << lines;
     if (sheet.isOpen())
         parts << actionRow();
+    QWidget* body = scrolledBody(parts, centredColumn(720));
     if (m_focusAfterLoad)
         focusLater(*std::exchange(m_focusAfterLoad, std::nullopt));
-    else if (!m_shownOnce && sheet.isOpen() && !sheet.lines.empty())
-        focusLater(sheet.lines.front().variantId);
+    // A scanner types into the focused field: the scan field has it first and after each scan.
+    else if (sheet.isOpen() && (!m_shownOnce || std::exchange(m_scanAfterLoad, false)))
+        QMetaObject::invokeMethod(this, &StockCountScreen::focusScanField, Qt::QueuedConnection);
     m_shownOnce = true;
-    return scrolledBody(parts, centredColumn(720));
+    return body;
 }
 
 QWidget* StockCountScreen::lineField(const StockCountLine& line)
@@ -114,6 +132,8 @@ QWidget* StockCountScreen::lineField(const StockCountLine& line)
                       m_texts.text(line.variantId), false);
     connect(field, &QLineEdit::textEdited, this,
             [this, id = line.variantId](const QString& text) { m_texts.setText(id, text); });
+    // Enter after a typed quantity goes back to scanning.
+    connect(field, &QLineEdit::returnPressed, this, &StockCountScreen::focusScanField);
     return field;
 }
 
@@ -153,6 +173,7 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
             // it back its activation; until the dialog has gone its close may still hand the
             // focus back to the field that had it before, so it is taken for a few turns.
             self->activateWindow();
+            self->showField(variantId);
             if (!field->hasFocus()) {
                 field->setFocus();
                 field->selectAll();
@@ -161,6 +182,27 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
                 self->focusLater(variantId, turns - 1);
         },
         Qt::QueuedConnection);
+}
+
+void StockCountScreen::showField(const std::string& variantId)
+{
+    auto* field = findChild<QLineEdit*>(fieldKey(variantId));
+    if (!field)
+        return;
+    field->setText(m_texts.text(variantId));
+    for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(field);
+            return;
+        }
+}
+
+void StockCountScreen::focusScanField()
+{
+    if (auto* scan = findChild<ScanField*>(QStringLiteral("count-scan"))) {
+        activateWindow();
+        scan->field()->setFocus();
+    }
 }
 
 std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
@@ -185,20 +227,75 @@ QCoro::Task<bool> StockCountScreen::savedThen(Write then)
     co_return co_await m_write->run(std::move(then));
 }
 
+QCoro::Task<> StockCountScreen::scanned(QString code)
+{
+    const QPointer<StockCountScreen> self(this);
+    const auto more = std::make_shared<core::Decimal>(core::Decimal::fromInt(1));
+    const std::optional<std::string> onCount = co_await addLine(
+        [self, code, more]() -> QCoro::Task<std::optional<NewLine>> {
+            if (!self)
+                co_return std::nullopt;
+            Providers& providers = self->m_providers;
+            const auto api = co_await awaitData(providers, managerApiProvider);
+            const std::optional<BarcodeHit> hit = co_await api->lookup(code.toStdString());
+            if (!self)
+                co_return std::nullopt;
+            if (!hit) {
+                SnackBar::of(self)->showMessage(AppLocalizations::of(self).unknownBarcode(code));
+                co_return std::nullopt;
+            }
+            if (hit->packQuantity)
+                *more = *hit->packQuantity;
+            // A new line is sent counted at once: the scan that adds it is its first item.
+            self->m_scanAfterLoad = true;
+            co_return NewLine{hit->variantId, qty(Json(more->toString()))};
+        },
+        false);
+    if (!self || !onCount)
+        co_return;
+    m_scanAfterLoad = false;
+    if (!m_texts.countUp(*onCount, *more)) {
+        // What was typed there is no quantity to count on from: its field shows it.
+        focusLater(*onCount);
+        co_return;
+    }
+    showField(*onCount);
+    focusScanField();
+}
+
 QCoro::Task<> StockCountScreen::addItem()
 {
+    // A product picked that is on the count already is typed where it stands.
+    const std::optional<std::string> onCount = co_await addLine(
+        [self = QPointer(this)]() -> QCoro::Task<std::optional<NewLine>> {
+            const std::optional<PickedVariant> picked =
+                co_await pickVariant(self, self->m_providers);
+            if (!picked)
+                co_return std::nullopt;
+            co_return NewLine{picked->variantId, QString()};
+        },
+        true);
+    if (onCount)
+        focusLater(*onCount);
+}
+
+QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose, bool focus)
+{
+    const QPointer<StockCountScreen> self(this);
     const auto body = std::make_shared<Json>();
-    // The picker runs held; a product already on the count is typed where it stands.
-    const auto pick = [self = QPointer(this), body]() -> QCoro::Task<bool> {
-        const std::optional<PickedVariant> picked = co_await pickVariant(self, self->m_providers);
-        if (!picked || !self)
+    const auto onCount = std::make_shared<std::optional<std::string>>();
+    // The choice runs held.
+    const auto chosen = [self, body, onCount, choose, focus]() -> QCoro::Task<bool> {
+        const std::optional<NewLine> line = co_await choose();
+        if (!line || !self)
             co_return false;
-        if (self->m_texts.has(picked->variantId)) {
-            self->focusLater(picked->variantId);
+        if (self->m_texts.has(line->variantId)) {
+            *onCount = line->variantId;
             co_return false;
         }
-        *body = Json{{"lines", self->m_texts.lines(picked->variantId)}};
-        self->m_focusAfterLoad = picked->variantId;
+        *body = Json{{"lines", self->m_texts.lines(line->variantId, line->counted)}};
+        if (focus)
+            self->m_focusAfterLoad = line->variantId;
         co_return true;
     };
     co_await m_write->run({.call = [body, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
@@ -207,7 +304,8 @@ QCoro::Task<> StockCountScreen::addItem()
                                                             QStringLiteral("/lines")),
                                    *body);
                            },
-                           .first = pick});
+                           .first = chosen});
+    co_return self ? *onCount : std::nullopt;
 }
 
 QCoro::Task<> StockCountScreen::saveForLater()
@@ -224,14 +322,16 @@ QCoro::Task<> StockCountScreen::saveForLater()
 QCoro::Task<> StockCountScreen::complete()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    co_await savedThen(
-        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/complete")));
-         },
-         .done = l.invCountDone(),
-         .first = [this,
-                   question = l.invCompleteConfirm()] { return confirmDialog(this, question); }});
+    co_await savedThen({.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                            co_await api.postJson(ManagerApi::resourcePath(
+                                QStringLiteral("stock-counts/"), id, QStringLiteral("/complete")));
+                        },
+                        .done = l.invCountDone(),
+                        .first =
+                            [this, question = l.invCompleteConfirm(),
+                             words = ConfirmWords{l.invCompleteCount(), l.confirmNotYet()}] {
+                                return confirmDialog(this, question, words);
+                            }});
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()
@@ -242,8 +342,11 @@ QCoro::Task<> StockCountScreen::cancelCount()
              co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
                                                             QStringLiteral("/cancel")));
          },
-         .first = [this,
-                   question = l.invCancelCountConfirm()] { return confirmDialog(this, question); },
+         .first =
+             [this, question = l.invCancelCountConfirm(),
+              words = ConfirmWords{l.invCancelCount(), l.confirmKeepIt()}] {
+                 return confirmDialog(this, question, words);
+             },
          .reloadOnSuccess = false});
     if (cancelled)
         closePage(this);

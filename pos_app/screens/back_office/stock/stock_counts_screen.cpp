@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
@@ -23,12 +24,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace pos::app {
 namespace {
 
 const ApiTexts countsQuery{{QStringLiteral("per_page"), QStringLiteral("100")}};
+
+// A count still being counted at the place, among the latest the server lists; a count row
+// names its place by id where the server sends it, else by name.
+QCoro::Task<std::optional<Json>> openCountAt(const ManagerApi& api, Place place)
+{
+    const JsonPage counts = co_await readPage(api, QStringLiteral("stock-counts"), countsQuery);
+    for (const Json& count : counts.items) {
+        const Json& locationId = memberOf(count, "location_id");
+        const bool here = locationId.is_string()
+            ? locationId.get<std::string>() == place.id
+            : serverText(memberOf(count, "location")) == QString::fromStdString(place.name);
+        if (here && serverText(memberOf(count, "status")) == QLatin1String("counting"))
+            co_return count;
+    }
+    co_return std::nullopt;
+}
 
 } // namespace
 
@@ -67,26 +85,42 @@ QWidget* StockCountsScreen::countsList(const JsonPage& first)
                             .onTap = [this, id] { open(id); }};
         },
         l.invNoCounts());
-    // Room under the last row for the floating button.
-    list->setContentsMargins(16, 0, 16, 88);
+    list->setContentsMargins(16, 0, 16, 0);
     return scrolledBody(list, unpadded());
 }
 
 QCoro::Task<> StockCountsScreen::start()
 {
+    const QPointer<StockCountsScreen> self(this);
     const auto location = std::make_shared<std::string>();
     const auto started = std::make_shared<std::string>();
-    const auto choose = [self = QPointer(this), location]() -> QCoro::Task<bool> {
+    const auto choose = [self = QPointer(this), location, started]() -> QCoro::Task<bool> {
         Providers& providers = self->m_providers;
         const auto api = co_await awaitData(providers, managerApiProvider);
         const std::vector<Place> places = co_await api->places();
         if (!self)
             co_return false;
         const std::optional<QString> chosen = co_await (new StartCountDialog(self, places))->run();
-        if (!chosen)
+        if (!chosen || !self)
             co_return false;
         *location = chosen->toStdString();
-        co_return true;
+        const auto place = std::ranges::find(places, *location, &Place::id);
+        if (place == places.end())
+            co_return true;
+        const std::optional<Json> open = co_await openCountAt(*api, *place);
+        if (!open || !self)
+            co_return static_cast<bool>(self);
+        // Two counts of one place would each set its stock: the one still open is offered.
+        const AppLocalizations l = AppLocalizations::of(self);
+        const std::optional<QString> next = co_await chooseOne(
+            self,
+            l.invCountStillOpen({.number = serverText(memberOf(*open, "number")),
+                                 .location = QString::fromStdString(place->name)}),
+            {{QStringLiteral("open"), l.invOpenCount()},
+             {QStringLiteral("new"), l.invStartAnotherCount()}});
+        if (next == QLatin1String("open"))
+            *started = serverText(memberOf(*open, "id")).toStdString();
+        co_return next == QLatin1String("new");
     };
     const bool made = co_await m_write->run(
         {.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
@@ -96,7 +130,8 @@ QCoro::Task<> StockCountsScreen::start()
          },
          .first = choose,
          .reloadOnSuccess = false});
-    if (made)
+    // Started here, or the open one chosen instead.
+    if ((made || !started->empty()) && self)
         open(*started);
 }
 

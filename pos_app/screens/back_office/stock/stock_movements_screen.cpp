@@ -86,20 +86,16 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
         m_providers, QStringLiteral("movements"), QStringLiteral("stock-movements"), listed.query,
         listed.page,
         [l, placeNames](const Json& movement) {
-            const Json& reason = memberOf(movement, "reason");
-            // Every part but the reason is always there, an empty one too.
+            // The product first: a list of movements of every product says which one moved.
             // The time is a run of its own: in a right-to-left page its date and time would
             // otherwise trade places and its digits turn round.
-            // The place and the reason read in their own directions, in the page's order.
-            QString when = nameIsolated(placeNames(serverText(memberOf(movement, "location_id")))) +
-                QStringLiteral(" · \u2066") +
-                serverDateTime(serverText(memberOf(movement, "occurred_at"))) +
-                QStringLiteral("\u2069");
-            if (!reason.is_null())
-                when += QStringLiteral(" · ") + nameIsolated(serverText(reason));
+            const QString when = serverDateTime(serverText(memberOf(movement, "occurred_at")));
             return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),
                             .title = movementTypeName(l, serverText(memberOf(movement, "type"))),
-                            .subtitle = {when},
+                            .subtitle = {variantName(memberOf(movement, "variant")),
+                                         placeNames(serverText(memberOf(movement, "location_id"))),
+                                         when.isEmpty() ? when : ltrIsolated(when),
+                                         serverText(memberOf(movement, "reason"))},
                             .trailing = movedQuantity(memberOf(movement, "quantity"))};
         },
         l.invNoMovements());

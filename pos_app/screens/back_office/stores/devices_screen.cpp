@@ -35,12 +35,12 @@ RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
 {
     const QString id = QString::fromStdString(device.id);
     const bool revoked = device.status == "revoked";
-    RowEntry row{.key = QStringLiteral("device-") + id,
-                 .title = QString::fromStdString(device.name),
-                 .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
-                 .subtitle = {l.deviceLine({.store = QString::fromStdString(device.locationName),
-                                            .status = statusLabel(l, device.status)})},
-                 .onTap = [open = actions.open, device] { open(device); }};
+    RowEntry row{
+        .key = QStringLiteral("device-") + id,
+        .title = QString::fromStdString(device.name),
+        .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
+        .subtitle = {QString::fromStdString(device.locationName), statusLabel(l, device.status)},
+        .onTap = [open = actions.open, device] { open(device); }};
     if (!revoked)
         row.actions.push_back({.key = QStringLiteral("revoke-") + id,
                                .icon = deleteIcon(),
@@ -121,7 +121,7 @@ QCoro::Task<> DevicesScreen::revoke(TillDevice device)
     const AppLocalizations l = AppLocalizations::of(this);
     const bool yes = co_await confirmDialog(
         this, l.revokeDeviceConfirm(nameIsolated(QString::fromStdString(device.name))),
-        l.revokeDevice());
+        {l.revokeDevice(), l.confirmKeep()});
     if (!yes || !self)
         co_return;
     const bool removed = co_await runCall(this, m_providers,

@@ -134,10 +134,6 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
         if (!inGroup.empty())
             parts.append(groupOf(l, look, inGroup, session, choose));
     }
-    // Room under the last row, so the floating button never covers it.
-    auto* room = new QWidget;
-    room->setFixedHeight(72);
-    parts.append(room);
     return scrolledBody(parts, centredColumn(900), 0);
 }
 
@@ -184,7 +180,7 @@ QCoro::Task<> TeamScreen::remove(TeamMember member, QPointer<QToolButton> menu)
     const AppLocalizations l = AppLocalizations::of(this);
     const bool yes = co_await confirmDialog(
         this, l.removeAccessConfirm(nameIsolated(QString::fromStdString(member.name))),
-        l.removeAccess());
+        {l.removeAccess(), l.confirmKeep()});
     if (!yes || !self)
         co_return;
     const bool removed = co_await runCall(
