@@ -33,6 +33,13 @@ QCoro::Task<AllPages<Json>> everyPage(ManagerApi api, QString path, ApiTexts que
     co_return read;
 }
 
+ApiTexts withPage(ApiTexts query, int page)
+{
+    if (page > 1)
+        query.append({QStringLiteral("page"), QString::number(page)});
+    return query;
+}
+
 QCoro::Task<> ignoringAnswer(QCoro::Task<Json> call)
 {
     co_await std::move(call);

@@ -61,6 +61,9 @@ QCoro::Task<std::vector<Record>> records(QCoro::Task<std::vector<Json>> call)
     co_return recordsOf<Record>(co_await std::move(call));
 }
 
+// The query with "page" = `page` after it, none for the first page (the server's default).
+ApiTexts withPage(ApiTexts query, int page);
+
 // A write whose answer tells nothing the caller uses.
 QCoro::Task<> ignoringAnswer(QCoro::Task<Json> call);
 

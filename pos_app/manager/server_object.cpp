@@ -73,9 +73,41 @@ std::string textOrEmpty(const Json& object, std::string_view key)
     return pulled::optionalText(object, key).value_or("");
 }
 
+std::int64_t minorUnitsOrZero(const Json& object, std::string_view key)
+{
+    return pulled::optionalWholeNumber(object, key).value_or(0);
+}
+
+std::string textFormOrEmpty(const Json& object, std::string_view key)
+{
+    return optionalTextForm(object, key).value_or(std::string());
+}
+
+std::optional<std::string> optionalTextForm(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    return value.is_null() ? std::nullopt : std::optional(textForm(value));
+}
+
 core::Decimal decimal(const Json& object, std::string_view key)
 {
     return core::Decimal::parse(textForm(pulled::member(object, key)));
+}
+
+std::optional<core::Decimal> optionalQuantity(const Json& object, std::string_view key)
+{
+    const Json& value = pulled::member(object, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (value.is_number() || value.is_string())
+        if (auto read = core::Decimal::tryParse(textForm(value)))
+            return read;
+    throw BadRow("\"" + std::string(key) + "\" is not a quantity");
+}
+
+core::Decimal quantityOrZero(const Json& object, std::string_view key)
+{
+    return optionalQuantity(object, key).value_or(core::Decimal::zero);
 }
 
 bool trueUnlessFalse(const Json& object, std::string_view key)

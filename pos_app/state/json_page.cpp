@@ -13,4 +13,12 @@ JsonPage jsonPageOf(const Json& response)
     return page;
 }
 
+QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page)
+{
+    if (page > 1)
+        query.append({QStringLiteral("page"), QString::number(page)});
+    const Json answer = co_await api.getJson(std::move(path), std::move(query));
+    co_return jsonPageOf(answer);
+}
+
 } // namespace pos::app

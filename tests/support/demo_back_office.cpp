@@ -55,9 +55,15 @@ Json variantOf(const FakeBusiness& business, const Json& row)
     for (const Json& level : rowsWith(business.streams.at("stock_levels"), "variant_id", row["id"]))
         stock.push_back({{"location_id", storeOf(business)}, {"quantity", level["quantity"]}});
     stock.push_back({{"location_id", warehouse}, {"quantity", "48.000"}});
-    return {{"id", row["id"]},   {"name", row["name"]},
-            {"sku", row["sku"]}, {"price", row["price"]},
-            {"barcodes", codes}, {"pack_sizes", packsOf(business, row["id"])},
+    // Bought in at 62 percent of the price, so each sale leaves a profit the reports show.
+    const std::int64_t cost = row.value("price", std::int64_t{0}) * 62 / 100;
+    return {{"id", row["id"]},
+            {"name", row["name"]},
+            {"sku", row["sku"]},
+            {"price", row["price"]},
+            {"cost", cost},
+            {"barcodes", codes},
+            {"pack_sizes", packsOf(business, row["id"])},
             {"stock", stock}};
 }
 

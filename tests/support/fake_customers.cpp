@@ -223,6 +223,8 @@ FakeAnswer FakeCustomers::createInvoice(const RecordedRequest& request)
                     {"lines", lines}};
     invoices.push_back(invoice);
     (*owner)["balance"] = amountAt(*owner, "balance") + total;
+    if (onInvoiced)
+        onInvoiced(invoice);
     return data(201, invoice);
 }
 
@@ -235,10 +237,13 @@ FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
         return fieldError("reason", "A reason is required.");
     if (!(*invoice)["voided_at"].is_null() || amountAt(*invoice, "paid") != 0)
         return fieldError("invoice", "Only an unpaid invoice can be voided.");
+    const Json before = *invoice;
     (*invoice)["voided_at"] = today() + "T12:00:00Z";
     if (Json* owner = customer(textAt(*invoice, "customer_id")))
         (*owner)["balance"] = amountAt(*owner, "balance") - amountAt(*invoice, "balance");
     (*invoice)["balance"] = 0;
+    if (onVoided)
+        onVoided(before);
     return data(200, *invoice);
 }
 
@@ -268,6 +273,8 @@ FakeAnswer FakeCustomers::receive(const RecordedRequest& request)
     body["id"] = "rcpt-" + std::to_string(++m_made);
     body["number"] = nextNumber(receipts, "RCT-", 1001);
     receipts.push_back(body);
+    if (onReceived)
+        onReceived(body);
     return data(201, body);
 }
 

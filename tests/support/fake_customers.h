@@ -32,6 +32,11 @@ public:
     std::size_t pageSize = 25;     // when the request names no "per_page"
     // The date new invoices and receipts get when the request names none (isoDate text).
     std::function<std::string()> today;
+    // Told each invoice made, each invoice voided (as it stood before) and each receipt taken,
+    // after the customer's balance moved.
+    std::function<void(const Json& invoice)> onInvoiced;
+    std::function<void(const Json& invoice)> onVoided;
+    std::function<void(const Json& receipt)> onReceived;
 
     Json* customer(const std::string& id);
 

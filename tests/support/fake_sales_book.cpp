@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace pos::test {
@@ -112,6 +113,22 @@ Json FakeSalesBook::bestSellers(const QDate& from, const QDate& to,
                             {"quantity", sold.quantity.truncate(3).toString()},
                             {"revenue", sold.revenue}});
     return rows;
+}
+
+Json FakeSalesBook::profit(const QDate& from, const QDate& to,
+                           const std::optional<std::string>& location) const
+{
+    std::int64_t cost = 0;
+    for (const BookedSale& sale : sales)
+        if (counts(sale, from, to, location, std::nullopt))
+            for (const BookedLine& line : sale.lines)
+                cost += sale.isReturn ? -line.cost : line.cost;
+    const std::int64_t revenue = totals(from, to, location)["net"].get<std::int64_t>();
+    const std::int64_t profit = revenue - cost;
+    const Json margin = revenue != 0
+        ? Json(std::round(1000.0 * static_cast<double>(profit) / revenue) / 10)
+        : Json();
+    return {{"revenue", revenue}, {"cost", cost}, {"profit", profit}, {"margin_percent", margin}};
 }
 
 Json FakeSalesBook::today(std::int64_t nowMs) const

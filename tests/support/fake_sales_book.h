@@ -18,8 +18,9 @@ namespace pos::test {
 struct BookedLine {
     std::string variantId;
     std::string name;
-    std::string quantity; // decimal text
+    std::string quantity; // decimal text, in base units
     std::int64_t total = 0;
+    std::int64_t cost = 0; // what the units cost the business when they were sold
 };
 
 struct BookedSale {
@@ -52,6 +53,10 @@ public:
     // What sold most over those days, by revenue: "name", "quantity" and "revenue".
     Json bestSellers(const QDate& from, const QDate& to, const std::optional<std::string>& location,
                      std::size_t limit) const;
+    // The profit over those days: "revenue" (the net sales), "cost" (what the units sold cost,
+    // less what came back), "profit" and "margin_percent" (null without revenue).
+    Json profit(const QDate& from, const QDate& to,
+                const std::optional<std::string>& location) const;
     // The today report at `nowMs`: today against yesterday up to the same time of day.
     Json today(std::int64_t nowMs) const;
 };

@@ -91,13 +91,12 @@ void FakeSalesReports::addRoutes(FakeBusinessServer& server)
     on(QStringLiteral("reports/sales"),
        [this](const RecordedRequest& r) { return salesReport(r); });
     on(QStringLiteral("reports/profit"), [this](const RecordedRequest& r) {
-        return profitRefused ? FakeAnswer::error(403, "forbidden")
-                             : data(atLocation(profit, profitAt, r));
+        return profitRefused ? FakeAnswer::error(403, "forbidden") : data(profitFigures(r));
     });
     on(QStringLiteral("reports/best-sellers"),
        [this](const RecordedRequest& r) { return data(bestSellerRows(r)); });
     on(QStringLiteral("reports/inventory-value"),
-       [this](const RecordedRequest& r) { return data(atLocation(stock, stockAt, r)); });
+       [this](const RecordedRequest& r) { return data(stockFigures(r)); });
     for (const char* kind : {"sales", "profit", "best-sellers", "inventory-value"})
         on(QStringLiteral("reports/%1/export").arg(QLatin1String(kind)),
            [this, kind](const RecordedRequest& r) {
@@ -127,6 +126,21 @@ Json FakeSalesReports::salesFigures(const RecordedRequest& request) const
     return {{"current", book->totals(range.from, range.to, range.location)},
             {"previous",
              book->totals(range.from.addDays(-days), range.from.addDays(-1), range.location)}};
+}
+
+Json FakeSalesReports::profitFigures(const RecordedRequest& request) const
+{
+    if (!book)
+        return atLocation(profit, profitAt, request);
+    const Range range = rangeOf(request);
+    return book->profit(range.from, range.to, range.location);
+}
+
+Json FakeSalesReports::stockFigures(const RecordedRequest& request) const
+{
+    if (!stockValue)
+        return atLocation(stock, stockAt, request);
+    return stockValue(rangeOf(request).location);
 }
 
 Json FakeSalesReports::bestSellerRows(const RecordedRequest& request) const
@@ -165,13 +179,13 @@ QByteArray FakeSalesReports::csvOf(const QString& kind, const RecordedRequest& r
 {
     if (kind == QLatin1String("profit"))
         return csvRows(
-            Json::array({atLocation(profit, profitAt, request)}),
+            Json::array({profitFigures(request)}),
             {{"revenue", true}, {"cost", true}, {"profit", true}, {"margin_percent", false}});
     if (kind == QLatin1String("best-sellers"))
         return csvRows(bestSellerRows(request),
                        {{"name", false}, {"quantity", false}, {"revenue", true}});
     if (kind == QLatin1String("inventory-value"))
-        return csvRows(atLocation(stock, stockAt, request).value("locations", Json::array()),
+        return csvRows(stockFigures(request).value("locations", Json::array()),
                        {{"location", false}, {"value", true}});
     return csvRows(Json::array({salesFigures(request).value("current", Json())}),
                    {{"net", true},

@@ -29,10 +29,13 @@ public:
 
     FakeSalesReports(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
-    // When set, the sales figures and the best sellers are the book's over the request's "from"
-    // to "to" (today when it names none), "previous" the as many days before; `sales` and
-    // `bestSellers` are then unused.
+    // When set, the sales figures, the profit and the best sellers are the book's over the
+    // request's "from" to "to" (today when it names none), "previous" the as many days before;
+    // `sales`, `profit` and `bestSellers` are then unused.
     const FakeSalesBook* book = nullptr;
+    // When set, the stock value at the request's "location_id", or of all locations, figured
+    // from the stock as it stands; `stock` and `stockAt` are then unused.
+    std::function<Json(const std::optional<std::string>& locationId)> stockValue;
     // The day the book's reports count to when the request names none.
     std::function<QDate()> today;
     // "current" and "previous"; "previous" is left out unless "compare" is "1".
@@ -59,6 +62,8 @@ private:
     };
     Range rangeOf(const RecordedRequest& request) const;
     Json salesFigures(const RecordedRequest& request) const;
+    Json profitFigures(const RecordedRequest& request) const;
+    Json stockFigures(const RecordedRequest& request) const;
     Json bestSellerRows(const RecordedRequest& request) const;
     FakeAnswer salesReport(const RecordedRequest& request) const;
     FakeAnswer exportFile(const QString& kind, const RecordedRequest& request) const;

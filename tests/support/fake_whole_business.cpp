@@ -4,6 +4,7 @@
 #include "pos_core/decimal.h"
 #include "tests/support/fake_rights.h"
 #include "tests/support/server_rows.h"
+#include "tests/support/stock_cost.h"
 
 #include <QDateTime>
 
@@ -75,6 +76,10 @@ void FakeWholeBusiness::takeInTills()
     backOffice.todayReport = [this] { return sales.today(nowMs()); };
     salesReports.book = &sales;
     salesReports.today = [this] { return utcDateOf(nowMs()); };
+    customers.today = [this] { return isoDate(nowMs()); };
+    salesReports.stockValue = [this](const std::optional<std::string>& locationId) {
+        return stockValueOf(catalogue, locationId);
+    };
     sales.placeName = [this](const std::string& id) {
         const Json* place = rowById(catalogue.locations, id);
         return place ? place->value("name", id) : id;
@@ -103,6 +108,7 @@ void FakeWholeBusiness::adoptSeededTill()
     if (stream != business.streams.end())
         for (const Json& row : stream->second)
             m_tillStock[row.value("variant_id", "")] = textOf(row, "quantity");
+    m_catalogueFeed.adopt(business.streams);
 }
 
 std::string FakeWholeBusiness::tillLocation() const
@@ -122,12 +128,19 @@ void FakeWholeBusiness::takeRecord(const Json& record)
         return;
     const std::string type = record.value("type", "");
     const Json payload = record.value("payload", Json::object());
-    if (type == "sale.completed")
+    if (type == "sale.completed") {
         bookSale(record);
-    else if (type == "sale.voided")
+        documents.takeSale(record, server.business().registerInfo, senderOf(record));
+    } else if (type == "sale.voided") {
         voidSale(payload);
-    else if (type == "return.completed")
+        documents.takeVoid(textOf(payload, "sale_id"));
+    } else if (type == "return.completed") {
         bookReturn(record);
+        documents.takeReturn(payload);
+    } else if (type == "quotation.created")
+        documents.takeQuotation(record, senderOf(record));
+    else if (type == "quotation.cancelled")
+        documents.closeQuotation(textOf(payload, "quotation_id"));
     else if (type == "held_sale.created")
         holdSale(record);
     else if (type == "held_sale.resumed" || type == "held_sale.discarded")
@@ -182,10 +195,13 @@ void FakeWholeBusiness::bookSale(const Json& record)
         sale.lines.push_back(
             {textOf(line, "variant_id"),
              variant ? variantLabel(*product, *variant) : textOf(line, "variant_id"), units,
-             amountOf(line, "line_total")});
+             amountOf(line, "line_total"), variant ? costOfUnits(*variant, units) : 0});
     }
     sales.sales.push_back(sale);
-    postSale(sale, payload.value("payments", Json::array()));
+    std::int64_t cost = 0;
+    for (const BookedLine& line : sale.lines)
+        cost += line.cost;
+    postToBooks(sale, payload.value("payments", Json::array()), cost);
 }
 
 void FakeWholeBusiness::voidSale(const Json& payload)
@@ -213,38 +229,94 @@ void FakeWholeBusiness::bookReturn(const Json& record)
                      .total = amountOf(payload, "total"),
                      .tax = amountOf(payload, "tax_total"),
                      .isReturn = true};
+    const Json* document = documents.sale(textOf(payload, "sale_id"));
+    std::int64_t restocked = 0; // what the units put back on the shelf cost
     for (const Json& line : payload.value("lines", Json::array())) {
         const std::size_t lineNo = static_cast<std::size_t>(amountOf(line, "line_no"));
         if (!sold || lineNo < 1 || lineNo > sold->lines.size())
             continue;
         const BookedLine& soldLine = sold->lines[lineNo - 1];
-        const std::string units = textOf(line, "quantity");
-        if (textOf(line, "disposition") == "restock")
-            if (Json* variant = catalogue.variantById(soldLine.variantId))
-                catalogue.addStock(*variant, given.locationId, units,
-                                   {"return_restock", payload.value("number", Json())});
-        given.lines.push_back({soldLine.variantId, soldLine.name, units, amountOf(line, "amount")});
+        // The line's quantity is in the units it was sold in; the stock counts base units.
+        const std::string units = document
+            ? baseUnitsOfLine(document->at("lines").at(lineNo - 1), textOf(line, "quantity"))
+            : textOf(line, "quantity");
+        Json* variant = catalogue.variantById(soldLine.variantId);
+        const std::int64_t cost = variant ? costOfUnits(*variant, units) : 0;
+        if (variant && textOf(line, "disposition") == "restock") {
+            catalogue.addStock(*variant, given.locationId, units,
+                               {"return_restock", payload.value("number", Json())});
+            restocked += cost;
+        }
+        given.lines.push_back(
+            {soldLine.variantId, soldLine.name, units, amountOf(line, "amount"), cost});
     }
     sales.sales.push_back(given);
+    postToBooks(given, payload.value("refunds", Json::array()), restocked);
 }
 
 void FakeWholeBusiness::holdSale(const Json& record)
 {
     const Json payload = record.value("payload", Json::object());
-    const std::string staffId = textOf(record, "staff_id");
-    std::string staffName;
-    for (const Json& member : backOffice.team)
-        if (member.value("id", "") == staffId)
-            staffName = textOf(member, "name");
     dropHeldSale(textOf(payload, "held_sale_id"));
     heldSales.push_back({{"id", payload.value("held_sale_id", Json())},
                          {"shift_id", payload.value("shift_id", Json())},
                          {"label", payload.value("label", Json())},
-                         {"user", {{"id", record.value("staff_id", Json())}, {"name", staffName}}},
+                         {"user", senderOf(record)},
                          {"cart",
                           {{"lines", payload.value("lines", Json::array())},
                            {"cart_discount", payload.value("cart_discount", Json())}}},
                          {"created_at", record.value("occurred_at", Json())}});
+}
+
+Json FakeWholeBusiness::senderOf(const Json& record) const
+{
+    const std::string staffId = textOf(record, "staff_id");
+    std::string name;
+    for (const Json& member : backOffice.team)
+        if (member.value("id", "") == staffId)
+            name = textOf(member, "name");
+    return {{"id", record.value("staff_id", Json())}, {"name", name}};
+}
+
+Json FakeWholeBusiness::lotOf(const std::string& lotId) const
+{
+    for (const Json& batch : server.business().pharmacyData.value("lots", Json::array()))
+        if (batch.value("id", "") == lotId)
+            return {{"lot_id", lotId},
+                    {"lot_number", batch.value("lot_number", Json())},
+                    {"expires_on", batch.value("expires_on", Json())}};
+    return nullptr;
+}
+
+// A pushed line named from the catalogue, with its base quantity and its batch, in the keys of
+// the till's own documents.
+Json FakeWholeBusiness::documentLine(std::size_t lineNo, const Json& line)
+{
+    Json* product = nullptr;
+    const Json* variant = catalogue.variantById(textOf(line, "variant_id"), &product);
+    Json packName;
+    if (variant)
+        for (const Json& pack : variant->value("pack_sizes", Json::array()))
+            if (pack.value("id", Json()) == line.value("pack_size_id", Json()) &&
+                !pack.value("id", Json()).is_null())
+                packName = pack.value("name", Json());
+    Json document = {{"line_no", lineNo},
+                     {"variant_id", line.value("variant_id", Json())},
+                     {"pack_size_id", line.value("pack_size_id", Json())},
+                     {"product_name",
+                      product ? product->value("name", Json()) : line.value("variant_id", Json())},
+                     {"variant_name", variant ? variant->value("name", Json()) : Json()},
+                     {"pack_name", packName},
+                     {"quantity", line.value("quantity", Json())},
+                     {"base_quantity", unitsOf(line)}};
+    for (const char* key : {"unit_price", "line_gross", "tax_id", "tax_rate", "tax_inclusive",
+                            "tax_amount", "line_total"})
+        document[key] = line.value(key, Json());
+    document["line_discount"] = line.value("line_discount_amount", Json());
+    document["cart_discount"] = line.value("cart_discount_amount", Json());
+    if (const std::string lot = textOf(line, "lot_id"); !lot.empty())
+        document["lot"] = lotOf(lot);
+    return document;
 }
 
 void FakeWholeBusiness::dropHeldSale(const std::string& id)
@@ -264,33 +336,51 @@ std::string FakeWholeBusiness::accountWith(const char* key, const char* value) c
     return {};
 }
 
-// Money in by how it was paid, the sale's net to the sales account and its tax to the tax owed;
-// not posted when the chart lacks one of them.
-void FakeWholeBusiness::postSale(const BookedSale& sale, const Json& payments)
+// Money in by how it was paid, the sale's net to the sales account, its tax to the tax owed,
+// and what the units cost from the stock to the cost of sales; a return the other way round,
+// with only the units put back on the shelf taken back into the stock. Not posted when the
+// chart lacks one of the accounts or the money does not add up to the total.
+void FakeWholeBusiness::postToBooks(const BookedSale& sale, const Json& money,
+                                    std::int64_t stockCost)
 {
     const std::string cash = accountWith("subtype", "cash");
     const std::string bank = accountWith("subtype", "bank");
     const std::string income = accountWith("subtype", "sales");
     const std::string tax = accountWith("system_key", "output_tax");
+    const std::string inventory = accountWith("system_key", "inventory");
+    const std::string cost = accountWith("subtype", "cost_of_sales");
     if (cash.empty() || bank.empty() || income.empty() || tax.empty())
         return;
     std::string date = isoDate(sale.atMs);
     if (ledger.closedOn(date))
         date = isoDate(nowMs());
+    // A positive amount is a debit for a sale, and a credit for a return.
+    const std::int64_t sign = sale.isReturn ? -1 : 1;
     Json lines = Json::array();
+    const auto add = [&](const std::string& account, std::int64_t amount) {
+        const std::int64_t debit = sign * amount;
+        lines.push_back({{"account_id", account},
+                         {"debit", debit > 0 ? debit : 0},
+                         {"credit", debit < 0 ? -debit : 0}});
+    };
     std::int64_t paid = 0;
-    for (const Json& payment : payments) {
+    for (const Json& payment : money) {
         const std::int64_t amount = amountOf(payment, "amount");
         paid += amount;
-        lines.push_back({{"account_id", textOf(payment, "method") == "cash" ? cash : bank},
-                         {"debit", amount},
-                         {"credit", 0}});
+        add(textOf(payment, "method") == "cash" ? cash : bank, amount);
     }
     if (paid != sale.total)
         return;
-    lines.push_back({{"account_id", income}, {"debit", 0}, {"credit", sale.total - sale.tax}});
-    lines.push_back({{"account_id", tax}, {"debit", 0}, {"credit", sale.tax}});
-    m_entries[sale.id] = ledger.post(date, "Sale " + sale.number, lines).value("id", "");
+    add(income, -(sale.total - sale.tax));
+    add(tax, -sale.tax);
+    if (!inventory.empty() && !cost.empty() && stockCost != 0) {
+        add(cost, stockCost);
+        add(inventory, -stockCost);
+    }
+    const Json& entry =
+        ledger.post(date, (sale.isReturn ? "Return " : "Sale ") + sale.number, lines);
+    if (!sale.isReturn)
+        m_entries[sale.id] = entry.value("id", "");
 }
 
 // A member added with a PIN keeps it for the till.
@@ -313,8 +403,14 @@ void FakeWholeBusiness::addTeamRoutes()
 void FakeWholeBusiness::refreshTill()
 {
     refreshStaff();
+    m_catalogueFeed.refresh(
+        {catalogue.products, catalogue.taxes, catalogLists.units, catalogue.categories},
+        server.business().streams);
     refreshTillStock();
-    server.business().streams["held_sales"] = heldSales;
+    auto& streams = server.business().streams;
+    streams["held_sales"] = heldSales;
+    streams["sales"] = documents.sales;
+    streams["quotations"] = documents.quotations;
 }
 
 // The till lists the active members whose role sells and who have a PIN; a new version tells it

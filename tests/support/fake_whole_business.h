@@ -4,6 +4,7 @@
 // across both sides use it; tests of one area build that area's fakes alone.
 #pragma once
 
+#include "tests/support/customer_books.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_back_office.h"
@@ -21,6 +22,8 @@
 #include "tests/support/fake_settings.h"
 #include "tests/support/fake_stock.h"
 #include "tests/support/fake_stock_levels.h"
+#include "tests/support/fake_store_documents.h"
+#include "tests/support/till_catalogue_feed.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +81,10 @@ public:
     FakeSalesReports salesReports{server, backOffice};
     FakeSettings settings{server, backOffice, catalogue};
     FakeSalesBook sales;
+    CustomerBooks customerBooks{customers, ledger, catalogue, [this] { return customers.today(); }};
+    // The sales and open quotations the tills pull as the store's documents.
+    FakeStoreDocuments documents{
+        [this](std::size_t lineNo, const Json& line) { return documentLine(lineNo, line); }};
 
     // Each team member's till PIN, by member id; only members listed on the staff pull use it.
     std::map<std::string, std::string> pins;
@@ -97,12 +104,16 @@ private:
     void voidSale(const Json& record);
     void bookReturn(const Json& record);
     void holdSale(const Json& record);
+    // The member who sent `record`, {"id", "name"}, as documents name their seller.
+    Json senderOf(const Json& record) const;
+    Json documentLine(std::size_t lineNo, const Json& line);
+    Json lotOf(const std::string& lotId) const;
     void dropHeldSale(const std::string& id);
     // Lowers (or raises) the sold variant's stock at the till, and its batch's count.
     void moveSoldStock(const Json& line, const std::string& units, const char* type,
                        const Json& number);
     std::string unitsOf(const Json& line) const;
-    void postSale(const BookedSale& sale, const Json& payments);
+    void postToBooks(const BookedSale& sale, const Json& money, std::int64_t stockCost);
     std::string accountWith(const char* key, const char* value) const;
     void addTeamRoutes();
     // Brings the till's view (staff, stock, held sales) up to date with the business.
@@ -114,6 +125,7 @@ private:
     std::set<std::string> m_taken;                  // record ids already taken in
     std::map<std::string, std::string> m_entries;   // sale id -> its journal entry's id
     std::map<std::string, std::string> m_tillStock; // variant id -> stock the till was sent
+    TillCatalogueFeed m_catalogueFeed;
     int m_staffChanges = 0;
 };
 

@@ -1,17 +1,13 @@
 // Manager and device blocks with sample data; nothing reaches a server.
 #include "tools/ui_gallery/manager_blocks.h"
 
-#include "pos_app/manager/device_records.h"
 #include "pos_app/manager/manager_session.h"
-#include "pos_app/manager/settings_records.h"
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 #include "tools/ui_gallery/gallery_sample.h"
 #include "tools/ui_gallery/kit_blocks.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLineEdit>
 
@@ -54,35 +50,33 @@ DeviceData sampleDevice(Language language, const char* status)
     };
     const Json store = {{"id", "loc-1"}, {"name", text("Main Street", "الشارع الرئيسي")}};
     DeviceData data;
-    data.device = DeviceDetail::fromJson(Json{{"id", "dev-front"},
-                                              {"name", text("Front till", "صندوق المقدمة")},
-                                              {"status", status},
-                                              {"location", store},
-                                              {"register_id", "reg-1"},
-                                              {"platform", "linux"},
-                                              {"model", "T2 counter terminal"},
-                                              {"os_version", "Debian 12"},
-                                              {"app_version", "1.4.0"},
-                                              {"last_seen_at", "2026-12-19T08:42:17.512000Z"}});
-    const Json registers = Json::array({{{"id", "reg-1"},
-                                         {"name", text("Front counter", "الكاونتر الأمامي")},
-                                         {"location_id", "loc-1"}},
-                                        {{"id", "reg-2"},
-                                         {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
-                                         {"location_id", "loc-1"}}});
-    for (const Json& row : registers)
-        data.registers.push_back(RegisterRow::fromJson(row));
+    data.device = DeviceDetail::fromJson({{"id", "dev-front"},
+                                          {"name", text("Front till", "صندوق المقدمة")},
+                                          {"status", status},
+                                          {"location", store},
+                                          {"register_id", "reg-1"},
+                                          {"platform", "linux"},
+                                          {"model", "T2 counter terminal"},
+                                          {"os_version", "Debian 12"},
+                                          {"app_version", "1.4.0"},
+                                          {"last_seen_at", "2026-12-19T08:42:17.512000Z"}});
+    data.registers = {RegisterRow::fromJson({{"id", "reg-1"},
+                                             {"name", text("Front counter", "الكاونتر الأمامي")},
+                                             {"location_id", "loc-1"}}),
+                      RegisterRow::fromJson({{"id", "reg-2"},
+                                             {"name", text("Pharmacy counter", "كاونتر الصيدلية")},
+                                             {"location_id", "loc-1"}})};
     const std::string actor = text("Amira Haddad", "أميرة حداد");
-    const Json history = Json::array(
-        {{{"action", "device.pairing_code_created"},
-          {"at", "2026-11-02T09:00:04Z"},
-          {"actor", actor}},
-         {{"action", "device.paired"}, {"at", "2026-11-02T09:03:40Z"}, {"actor", actor}},
-         {{"action", std::string(status) == "revoked" ? "device.revoked" : "device.updated"},
-          {"at", "2026-12-01T07:59:12.000000Z"},
-          {"actor", actor}}});
-    for (const Json& row : history)
-        data.history.push_back(DeviceEvent::fromJson(row));
+    const Json events = {
+        {{"action", "device.pairing_code_created"},
+         {"at", "2026-11-02T09:00:04Z"},
+         {"actor", actor}},
+        {{"action", "device.paired"}, {"at", "2026-11-02T09:03:40Z"}, {"actor", actor}},
+        {{"action", std::string(status) == "revoked" ? "device.revoked" : "device.updated"},
+         {"at", "2026-12-01T07:59:12.000000Z"},
+         {"actor", actor}}};
+    for (const auto& event : events)
+        data.history.push_back(DeviceEvent::fromJson(event));
     return data;
 }
 

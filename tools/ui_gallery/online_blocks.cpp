@@ -52,10 +52,10 @@ QWidget* orderList(Language language)
 {
     auto* sample = new Sample(language);
     const AppLocalizations l = lookupAppLocalizations(localeOf(language));
-    JsonPage page;
+    ResultPage<OnlineOrder> page;
     int number = 0;
     for (const char* status : {"pending", "pending", "ready", "delivered"})
-        page.items.push_back(sampleOrder(language, status, ++number));
+        page.items.push_back(OnlineOrder::fromJson(sampleOrder(language, status, ++number)));
     page.hasMore = true;
     return sample->hold(paddedSample(
         OnlineOrdersScreen::ordersView(sample->providers(), l, page, {}, [](QString) {})));
@@ -68,7 +68,8 @@ QWidget* order(Language language)
     Json shown = sampleOrder(language, "out_for_delivery", 1);
     shown["actions"] = {"deliver", "cancel"};
     shown["can_collect"] = true;
-    return sample->hold(paddedSample(OnlineOrderScreen::orderView(l, shown, [](QString) {})));
+    return sample->hold(paddedSample(
+        OnlineOrderScreen::orderView(l, OnlineOrder::fromJson(shown), [](QString) {})));
 }
 
 QWidget* collecting(Language language)
@@ -95,14 +96,15 @@ QWidget* storeForm(Language language)
         {"is_published", true},
         {"discount_enabled", true},
         {"discount_percent", 5}};
-    return sample->hold(new StoreForm(sample->providers(), location, store));
+    return sample->hold(new StoreForm(
+        sample->providers(), OnlineStoreRow::fromJson({{"location", location}, {"store", store}})));
 }
 
 QWidget* catalog(Language language)
 {
     auto* sample = new Sample(language);
     const AppLocalizations l = lookupAppLocalizations(localeOf(language));
-    JsonPage page;
+    ResultPage<OnlineProduct> page;
     const std::pair<const char*, const char*> names[] = {
         {"Paracetamol 500 mg", "باراسيتامول 500 ملغ"},
         {"Ibuprofen 200 mg", "إيبوبروفين 200 ملغ"},
@@ -112,17 +114,18 @@ QWidget* catalog(Language language)
     int number = 0;
     for (const auto& [english, arabic] : names) {
         ++number;
-        page.items.push_back({{"id", "p" + std::to_string(number)},
-                              {"name", sampleString(language, english, arabic)},
-                              {"price", 350 * number},
-                              {"has_image", number == 1},
-                              {"is_active", number != 4},
-                              {"online_published", number % 2 == 1}});
+        page.items.push_back(
+            OnlineProduct::fromJson({{"id", "p" + std::to_string(number)},
+                                     {"name", sampleString(language, english, arabic)},
+                                     {"price", 350 * number},
+                                     {"has_image", number == 1},
+                                     {"is_active", number != 4},
+                                     {"online_published", number % 2 == 1}}));
     }
     page.hasMore = true;
     return sample->hold(paddedSample(OnlineCatalogScreen::catalogView(
         sample->providers(), l, page, {},
-        {.publish = [](const Json&) {}, .photo = [](const Json&) {}})));
+        {.publish = [](const OnlineProduct&) {}, .photo = [](const OnlineProduct&) {}})));
 }
 
 } // namespace

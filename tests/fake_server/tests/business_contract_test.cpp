@@ -3,7 +3,12 @@
 // readers. A field either would refuse fails the test here, not a person trying the demo.
 #include "tests/fake_server/tests/business_fixture.h"
 
+#include "pos_app/manager/catalogue_client.h"
+#include "pos_app/manager/customers_client.h"
+#include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/ledger_account.h"
+#include "pos_app/manager/settings_client.h"
+#include "pos_app/pos/store_documents.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
 
@@ -14,12 +19,70 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A priced line of a batch as the till sends it in a sale or a quotation.
+Json batchLine(const Json& lot)
+{
+    return {{"variant_id", lot["variant_id"]},
+            {"pack_size_id", nullptr},
+            {"quantity", "2.000"},
+            {"unit_price", 450},
+            {"line_discount", nullptr},
+            {"tax_id", nullptr},
+            {"tax_rate", "0.000"},
+            {"tax_inclusive", true},
+            {"lot_id", lot["id"]},
+            {"line_gross", 900},
+            {"line_discount_amount", 0},
+            {"cart_discount_amount", 0},
+            {"tax_amount", 0},
+            {"line_total", 900}};
+}
+
 class BusinessContractTest : public BusinessTest {
 protected:
     template <class F>
     void write(F fn)
     {
         awaitTask(m_database->transaction(std::move(fn)));
+    }
+    // A sale and a quotation sent, then the store's documents pulled, stored and read back
+    // whole by the till's own readers.
+    void storeTheStoresDocuments()
+    {
+        const Json& lot = business.server.business().pharmacyData["lots"].at(0);
+        const Json priced = {
+            {"lines", {batchLine(lot)}}, {"cart_discount", nullptr}, {"subtotal", 900},
+            {"discount_total", 0},       {"tax_total", 0},           {"total", 900}};
+        Json sale = priced, quotation = priced;
+        sale.update(Json{{"sale_id", "sale-1"},
+                         {"shift_id", "shift-1"},
+                         {"number", "R-1"},
+                         {"payments", {{{"method", "cash"}, {"amount", 900}}}},
+                         {"tendered", 1000},
+                         {"change_given", 100},
+                         {"quotation_id", nullptr}});
+        quotation.update(Json{{"quotation_id", "q-1"},
+                              {"number", "Q-1"},
+                              {"valid_until", "2023-12-14"},
+                              {"customer_name", "Ana"},
+                              {"customer_phone", nullptr}});
+        push(Json::array({record("r-2", "sale.completed", sale),
+                          record("r-3", "quotation.created", quotation)}));
+        const Json sales = device("GET", QStringLiteral("device/pull/sales")).second;
+        const Json open = device("GET", QStringLiteral("device/pull/quotations")).second;
+        write([&](app::SqliteConnection& c) {
+            EXPECT_NO_THROW(storeDocuments(c, sales["data"]["rows"], open["data"]["rows"]));
+        });
+        const app::StoreDocuments documents(*m_database);
+        const auto view = awaitTask(documents.sale("sale-1"));
+        ASSERT_TRUE(view.has_value());
+        ASSERT_EQ(view->lines.size(), 1u);
+        EXPECT_TRUE(view->lines[0].lot.has_value()) << "the batch sold";
+        EXPECT_EQ(view->payments.size(), 1u);
+        const auto offered = awaitTask(documents.quotation("q-1"));
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(offered->total(), 900);
+        EXPECT_EQ(offered->lines().size(), 1u);
     }
 
 private:
@@ -43,16 +106,24 @@ TEST_F(BusinessContractTest, TheTillStoresEveryPullAsItComes)
     const auto [bootstrapStatus, bootstrap] = device("GET", QStringLiteral("device/bootstrap"));
     ASSERT_EQ(bootstrapStatus, 200);
     write([&](app::SqliteConnection& c) { storeBootstrap(c, bootstrap["data"]); });
-    for (const char* stream : catalogueStreams) {
-        const Json page = device("GET", QStringLiteral("device/pull/") + stream).second;
-        write([&](app::SqliteConnection& c) {
-            EXPECT_NO_THROW(writeCatalogRows(c, stream, page["data"]["rows"])) << stream;
-        });
-    }
+    // Every page: what the back office changed is appended behind the first.
+    for (const char* stream : catalogueStreams)
+        for (QString path = QStringLiteral("device/pull/") + stream; !path.isEmpty();) {
+            const Json page = device("GET", path).second["data"];
+            write([&](app::SqliteConnection& c) {
+                EXPECT_NO_THROW(writeCatalogRows(c, stream, page["rows"])) << stream;
+            });
+            path = page["next_page"].is_string()
+                ? QStringLiteral("device/pull/%1?page=%2")
+                      .arg(QLatin1String(stream),
+                           QString::fromStdString(page["next_page"].get<std::string>()))
+                : QString();
+        }
     const Json held = device("GET", QStringLiteral("device/pull/held_sales")).second;
     write([&](app::SqliteConnection& c) {
         EXPECT_NO_THROW(storeHeldSales(c, held["data"]["rows"]));
     });
+    storeTheStoresDocuments();
     const Json pharmacy = device("GET", QStringLiteral("rv/device/pharmacy")).second;
     const Json denylist = device("GET", QStringLiteral("rv/device/denylist")).second;
     write([&](app::SqliteConnection& c) {
@@ -87,6 +158,45 @@ TEST_F(BusinessContractTest, TheBackOfficeReadsEveryRecordItHasAReaderFor)
             for (const Json& code : variant.value("barcodes", Json::array()))
                 EXPECT_TRUE(code.contains("id") && code["id"].is_string())
                     << product.value("name", "") << " " << code.dump();
+    EXPECT_NO_THROW(awaitTask(app::catalogue_api::pendingProducts(api)));
+}
+
+// Each customer of every page, alone, with its invoices and its statement, and the groups.
+TEST_F(BusinessContractTest, TheCustomerReadersTakeEveryCustomerAndWhatItOwes)
+{
+    signIn("owner@corner.test");
+    namespace customers = app::customers_api;
+    std::size_t read = 0;
+    for (int page = 1;; ++page) {
+        const auto listed = awaitTask(customers::customers(api, {}, page));
+        for (const app::CustomerRow& row : listed.items) {
+            EXPECT_NO_THROW(awaitTask(customers::customer(api, row.id))) << row.id;
+            EXPECT_NO_THROW(awaitTask(customers::invoices(api, row.id))) << row.id;
+            EXPECT_NO_THROW(
+                awaitTask(customers::statement(api, row.id, "2023-01-01", "2023-11-14")))
+                << row.id;
+        }
+        read += listed.items.size();
+        if (!listed.hasMore)
+            break;
+    }
+    EXPECT_EQ(read, business.customers.customers.size());
+    EXPECT_FALSE(awaitTask(customers::groups(api)).items.empty());
+}
+
+// The registers, the currency and the stores, and every device with its history.
+TEST_F(BusinessContractTest, TheSettingsAndDeviceReadersTakeEveryRow)
+{
+    signIn("owner@corner.test");
+    EXPECT_FALSE(awaitTask(app::settings_api::registers(api)).items.empty());
+    EXPECT_NO_THROW(awaitTask(app::settings_api::currency(api)));
+    EXPECT_FALSE(awaitTask(app::settings_api::locations(api)).items.empty());
+    const std::vector<app::TillDevice> devices = awaitTask(api.devices());
+    ASSERT_FALSE(devices.empty());
+    for (const app::TillDevice& till : devices) {
+        EXPECT_TRUE(awaitTask(app::devices_api::device(api, till.id)).has_value()) << till.id;
+        EXPECT_NO_THROW(awaitTask(app::devices_api::history(api, till.id))) << till.id;
+    }
 }
 
 } // namespace

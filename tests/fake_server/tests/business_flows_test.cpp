@@ -1,9 +1,14 @@
-// What one side of the demo business does, seen from the other: a till's sale in Today and the
-// stock, the team's changes on the till's staff pull, held sales listed back, goods in and
-// moved, and the books' closed periods.
+// What one side of the demo business does, seen from the other: a till's sale in Today, the
+// stock, the profit and the store's documents, the team's changes on the till's staff pull,
+// product edits on its catalogue pull, held sales listed back, goods in and moved, and the
+// books' closed periods.
 #include "tests/fake_server/tests/business_fixture.h"
 
 #include "pos_core/decimal.h"
+
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 namespace pos::test {
 namespace {
@@ -18,6 +23,15 @@ Json pulledRow(const Json& page, const char* key, const std::string& value)
         if (row.value(key, "") == value)
             return row;
     return nullptr;
+}
+
+// The balance of an account of the business's chart.
+std::int64_t balanceOf(const FakeWholeBusiness& business, const std::string& account)
+{
+    for (const Json& row : business.catalogue.accounts)
+        if (row.value("id", "") == account)
+            return row.value("balance", std::int64_t{0});
+    throw std::logic_error("no account " + account);
 }
 
 Json saleOf(const std::vector<std::pair<std::string, std::int64_t>>& variants)
@@ -82,6 +96,293 @@ TEST_F(BusinessTest, TwoItemsSoldByBarcodeShowInTodayAndLowerTheStockTheTillPull
     EXPECT_EQ(salesOn("2023-11-13", "2023-11-13"), 4) << "yesterday's four";
     EXPECT_EQ(salesOn("2023-11-01", "2023-11-12"), 0);
     EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Sale R-1");
+}
+
+// A sale pushed by the till raises the profit by what it leaves over its cost, and the stock
+// value falls by the cost of what left the shelf.
+TEST_F(BusinessTest, ASaleRaisesTheProfitByItsMarginAndLowersTheStockValueByItsCost)
+{
+    signIn("owner@corner.test");
+    const Json& variant = business.catalogue.products[0]["variants"][0];
+    const std::int64_t price = variant["price"], cost = variant["cost"];
+    ASSERT_GT(price, cost);
+    const QString day = QStringLiteral("from=2023-11-14&to=2023-11-14");
+    const auto profit = [&] { return backOffice("GET", "reports/profit?" + day).second["data"]; };
+    const auto stockValue = [&](const QString& query) {
+        return backOffice("GET", "reports/inventory-value" + query).second["data"];
+    };
+    const Json profitBefore = profit();
+    const Json valueBefore = stockValue(QString());
+    const Json storeBefore = stockValue(QStringLiteral("?location_id=loc-1"));
+
+    Json sale = saleOf({{variant["id"], price}, {variant["id"], price}});
+    push(Json::array({record("r-1", "sale.completed", sale)}));
+
+    const Json profitAfter = profit();
+    EXPECT_EQ(profitAfter["revenue"], profitBefore["revenue"].get<std::int64_t>() + 2 * price);
+    EXPECT_EQ(profitAfter["cost"], profitBefore["cost"].get<std::int64_t>() + 2 * cost);
+    EXPECT_EQ(profitAfter["profit"],
+              profitAfter["revenue"].get<std::int64_t>() - profitAfter["cost"].get<std::int64_t>());
+    EXPECT_TRUE(profitAfter["margin_percent"].is_number());
+    EXPECT_EQ(stockValue(QString())["total"], valueBefore["total"].get<std::int64_t>() - 2 * cost);
+    const Json store = stockValue(QStringLiteral("?location_id=loc-1"));
+    ASSERT_EQ(store["locations"].size(), 1u) << "the store alone";
+    EXPECT_EQ(store["total"], storeBefore["total"].get<std::int64_t>() - 2 * cost);
+    EXPECT_EQ(store["locations"][0]["value"], store["total"]);
+    EXPECT_EQ(backOffice("GET", "reports/profit?from=2023-11-01&to=2023-11-12").second["data"],
+              Json({{"revenue", 0}, {"cost", 0}, {"profit", 0}, {"margin_percent", nullptr}}))
+        << "no sales those days";
+}
+
+// The books follow the till: a card sale fills the bank, owes its tax and takes its units' cost
+// out of the stock into the cost of sales; a cash refund of what goes back on the shelf undoes
+// its share.
+TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
+{
+    const Json& variant = business.catalogue.products[0]["variants"][0];
+    const std::int64_t price = variant["price"], cost = variant["cost"];
+    const auto booked = [&](const char* account) { return balanceOf(business, account); };
+    std::map<std::string, std::int64_t> before;
+    for (const char* account : {"acc-bank", "acc-cash", "acc-sales", "acc-cost", "acc-inventory"})
+        before[account] = booked(account);
+    Json sale = saleOf({{variant["id"], price}, {variant["id"], price}});
+    push(Json::array({record("r-1", "sale.completed", sale)}));
+    EXPECT_EQ(booked("acc-bank"), before["acc-bank"] + 2 * price);
+    EXPECT_EQ(booked("acc-sales"), before["acc-sales"] - 2 * price) << "no tax in this sale";
+    EXPECT_EQ(booked("acc-cost"), before["acc-cost"] + 2 * cost);
+    EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - 2 * cost);
+
+    push(Json::array({record("r-2", "return.completed",
+                             {{"return_id", "ret-1"},
+                              {"sale_id", "sale-1"},
+                              {"number", "RT-1"},
+                              {"lines",
+                               {{{"line_no", 1},
+                                 {"quantity", "1.000"},
+                                 {"disposition", "restock"},
+                                 {"amount", price},
+                                 {"tax_amount", 0}},
+                                {{"line_no", 2},
+                                 {"quantity", "1.000"},
+                                 {"disposition", "write_off"},
+                                 {"amount", price},
+                                 {"tax_amount", 0}}}},
+                              {"refunds", {{{"method", "cash"}, {"amount", 2 * price}}}},
+                              {"total", 2 * price},
+                              {"tax_total", 0}})}));
+    EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Return RT-1");
+    EXPECT_EQ(booked("acc-cash"), before["acc-cash"] - 2 * price);
+    EXPECT_EQ(booked("acc-sales"), before["acc-sales"]);
+    EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - cost) << "the written-off unit";
+    EXPECT_EQ(booked("acc-cost"), before["acc-cost"] + cost);
+}
+
+// The store's documents: the sale as the till reads it back (lines named, base units, who sold
+// it where), what came back of a pack line in base units, and the void; the pack's units go
+// back on the shelf.
+TEST_F(BusinessTest, ASaleComesBackAsAStoreDocumentWithItsReturnAndVoid)
+{
+    const Json barcodes = device("GET", QStringLiteral("device/pull/barcodes")).second;
+    const Json code = pulledRow(barcodes, "code", demoBarcodes()[1].code);
+    ASSERT_TRUE(code["pack_size_id"].is_string()) << "the demo's pack code";
+    const std::string variant = code["variant_id"];
+    const Json pack = pulledRow(device("GET", QStringLiteral("device/pull/pack_sizes")).second,
+                                "id", code["pack_size_id"]);
+    const Decimal packUnits = Decimal::parse(pack.value("quantity", "")).truncate(3);
+    Json sale = saleOf({{variant, 900}});
+    sale["lines"][0]["pack_size_id"] = code["pack_size_id"];
+    sale["lines"][0]["quantity"] = "2.000";
+    Json sold = record("r-1", "sale.completed", sale);
+    sold["staff_id"] = business.backOffice.team[0]["id"];
+    push(Json::array({sold}));
+
+    const auto document = [this] {
+        const Json rows = device("GET", QStringLiteral("device/pull/sales")).second["data"]["rows"];
+        return rows.size() == 1 ? rows[0] : Json();
+    };
+    Json listed = document();
+    ASSERT_TRUE(listed.is_object());
+    EXPECT_EQ(listed["number"], "R-1");
+    EXPECT_EQ(listed["register"]["name"], business.server.business().registerInfo["name"]);
+    EXPECT_EQ(listed["user"]["name"], business.backOffice.team[0]["name"]);
+    EXPECT_EQ(listed["total"], 900);
+    const Json& line = listed["lines"][0];
+    EXPECT_EQ(line["line_no"], 1);
+    EXPECT_EQ(line["pack_name"], pack["name"]);
+    EXPECT_FALSE(line.value("product_name", "").empty());
+    EXPECT_EQ(Decimal::parse(line.value("base_quantity", "")),
+              packUnits.multiply(Decimal::fromInt(2), 3));
+    EXPECT_EQ(listed["payments"], sale["payments"]);
+
+    const Decimal shelf = Decimal::parse(business.catalogue.stockOf(variant, "loc-1"));
+    push(Json::array({record("r-2", "return.completed",
+                             {{"return_id", "ret-1"},
+                              {"sale_id", "sale-1"},
+                              {"number", "RT-1"},
+                              {"lines",
+                               {{{"line_no", 1},
+                                 {"quantity", "1.000"},
+                                 {"disposition", "restock"},
+                                 {"amount", 450},
+                                 {"tax_amount", 0}}}},
+                              {"total", 450},
+                              {"tax_total", 0}})}));
+    listed = document();
+    ASSERT_EQ(listed["returned"].size(), 1u);
+    EXPECT_EQ(Decimal::parse(listed["returned"][0].value("returned_base_quantity", "")), packUnits);
+    EXPECT_EQ(listed["returned"][0]["refunded"], 450);
+    EXPECT_EQ(Decimal::parse(business.catalogue.stockOf(variant, "loc-1")), shelf.add(packUnits, 3))
+        << "a pack's units, not one";
+
+    push(
+        Json::array({record("r-3", "sale.voided",
+                            {{"void_id", "void-1"}, {"sale_id", "sale-1"}, {"reason", "Wrong"}})}));
+    EXPECT_EQ(document()["voided"], true);
+}
+
+TEST_F(BusinessTest, AQuotationStaysOpenUntilItIsSoldOrCancelled)
+{
+    const std::string variant = business.catalogue.products[0]["variants"][0]["id"];
+    const auto quotation = [&](const char* id) {
+        Json payload = saleOf({{variant, 300}});
+        payload.erase("sale_id");
+        payload.erase("payments");
+        payload["quotation_id"] = id;
+        payload["number"] = std::string("Q-") + id;
+        payload["valid_until"] = "2023-12-14";
+        payload["customer_name"] = "Ana";
+        payload["customer_phone"] = nullptr;
+        return payload;
+    };
+    const auto open = [this] {
+        const Json listed = device("GET", QStringLiteral("device/pull/quotations")).second;
+        std::vector<std::string> ids;
+        for (const Json& row : listed["data"]["rows"])
+            ids.push_back(row.value("id", ""));
+        return ids;
+    };
+    push(Json::array({record("r-1", "quotation.created", quotation("q1")),
+                      record("r-2", "quotation.created", quotation("q2"))}));
+    EXPECT_EQ(open(), (std::vector<std::string>{"q1", "q2"}));
+    const Json listed = device("GET", QStringLiteral("device/pull/quotations")).second;
+    EXPECT_EQ(listed["data"]["rows"][0]["lines"][0]["line_no"], 1);
+    EXPECT_EQ(listed["data"]["rows"][0]["valid_until"], "2023-12-14");
+
+    Json converted = saleOf({{variant, 300}});
+    converted["quotation_id"] = "q1";
+    push(Json::array({record("r-3", "sale.completed", converted),
+                      record("r-4", "quotation.cancelled", {{"quotation_id", "q2"}})}));
+    EXPECT_TRUE(open().empty());
+}
+
+// The till's catalogue pull from its last cursor brings what the back office changed, and only
+// that: a new price, a barcode added and one removed, a new category.
+TEST_F(BusinessTest, ABackOfficeEditReachesTheTillsNextCataloguePull)
+{
+    // Where the till stands after pulling the stream to its end.
+    const auto cursorOf = [this](const char* stream) {
+        QString path = QStringLiteral("device/pull/") + QLatin1String(stream);
+        for (;;) {
+            const Json page = device("GET", path).second["data"];
+            if (page["next_page"].is_null())
+                return page["cursor"].get<std::size_t>();
+            path = QStringLiteral("device/pull/%1?page=%2")
+                       .arg(QLatin1String(stream),
+                            QString::fromStdString(page["next_page"].get<std::string>()));
+        }
+    };
+    const auto since = [this](const char* stream, std::size_t cursor) {
+        return device("GET",
+                      QStringLiteral("device/pull/%1?cursor=%2")
+                          .arg(QLatin1String(stream))
+                          .arg(cursor))
+            .second["data"]["rows"];
+    };
+    const std::size_t variants = cursorOf("variants"), codes = cursorOf("barcodes"),
+                      products = cursorOf("products"), categories = cursorOf("categories");
+    signIn("owner@corner.test");
+    const Json& variant = business.catalogue.products[0]["variants"][0];
+    const QString path = QStringLiteral("variants/") + QString::fromStdString(variant["id"]);
+    const std::string gone = variant["barcodes"][0]["id"];
+    EXPECT_EQ(backOffice("PATCH", path, {{"price", 999}}).first, 200);
+    const Json added =
+        backOffice("POST", path + QStringLiteral("/barcodes"), {{"code", "2900000000017"}})
+            .second["data"];
+    EXPECT_LT(
+        backOffice("DELETE", QStringLiteral("barcodes/") + QString::fromStdString(gone)).first,
+        300);
+
+    const Json changed = since("variants", variants);
+    ASSERT_EQ(changed.size(), 1u) << changed.dump();
+    EXPECT_EQ(changed[0]["id"], variant["id"]);
+    EXPECT_EQ(changed[0]["price"], 999);
+    const Json coded = since("barcodes", codes);
+    ASSERT_EQ(coded.size(), 2u) << coded.dump();
+    EXPECT_EQ(coded[0]["id"], added["id"]);
+    EXPECT_EQ(coded[0]["code"], "2900000000017");
+    EXPECT_EQ(coded[0]["variant_id"], variant["id"]);
+    EXPECT_EQ(coded[1]["id"], gone);
+    EXPECT_TRUE(coded[1]["deleted_at"].is_string());
+    EXPECT_TRUE(since("products", products).empty());
+
+    const auto [made, category] =
+        backOffice("POST", QStringLiteral("categories"), {{"name", "Garden and outdoors"}});
+    EXPECT_EQ(made, 201) << category.dump();
+    const Json listed = since("categories", categories);
+    ASSERT_EQ(listed.size(), 1u) << listed.dump();
+    EXPECT_EQ(listed[0]["id"], category["data"]["id"]);
+    EXPECT_EQ(listed[0]["name"], "Garden and outdoors");
+}
+
+// A customer's account and the books move together: an invoice raises the customer's balance
+// and the receivables alike, a payment lowers both and fills the account paid into, and a void
+// takes its invoice off both.
+TEST_F(BusinessTest, ACustomersInvoicesAndPaymentsMoveTheReceivablesInTheBooks)
+{
+    signIn("owner@corner.test");
+    const std::string customer = business.customers.customers[0]["id"];
+    const auto owed = [&] {
+        return business.customers.customer(customer)->value("balance", std::int64_t{0});
+    };
+    const auto booked = [&](const char* account) { return balanceOf(business, account); };
+    const auto invoice = [&] {
+        const auto [status, answer] = backOffice(
+            "POST", QStringLiteral("customer-invoices"),
+            {{"customer_id", customer},
+             {"invoice_date", "2023-11-14"},
+             {"lines",
+              {{{"description", "Care home order"}, {"quantity", "2"}, {"unit_price", 1500}}}}});
+        EXPECT_EQ(status, 201) << answer.dump();
+        return answer["data"];
+    };
+    const std::int64_t customerBefore = owed(), receivables = booked("acc-receivables"),
+                       sales = booked("acc-sales"), bank = booked("acc-bank");
+
+    invoice();
+    EXPECT_EQ(owed(), customerBefore + 3000);
+    EXPECT_EQ(booked("acc-receivables"), receivables + 3000);
+    EXPECT_EQ(booked("acc-sales"), sales - 3000) << "income on the credit side";
+
+    EXPECT_EQ(backOffice("POST", QStringLiteral("customer-receipts"),
+                         {{"customer_id", customer},
+                          {"amount", 1000},
+                          {"account_id", "acc-bank"},
+                          {"method", "bank"}})
+                  .first,
+              201);
+    EXPECT_EQ(owed(), customerBefore + 2000);
+    EXPECT_EQ(booked("acc-receivables"), receivables + 2000);
+    EXPECT_EQ(booked("acc-bank"), bank + 1000);
+
+    const Json second = invoice();
+    EXPECT_EQ(backOffice("POST",
+                         QStringLiteral("customer-invoices/%1/void")
+                             .arg(QString::fromStdString(second.value("id", ""))),
+                         {{"reason", "Sent twice"}})
+                  .first,
+              200);
+    EXPECT_EQ(owed(), customerBefore + 2000);
+    EXPECT_EQ(booked("acc-receivables"), receivables + 2000);
 }
 
 TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)

@@ -20,6 +20,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/rule_violation.h"
 #include "tests/pos_app/screens/printing_till.h"
+#include "tests/pos_app/screens/timed_click.h"
 #include "tests/support/seed_pull.h"
 #include "tests/support/server_rows.h"
 
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -571,6 +573,38 @@ TEST_F(SellScreenTest, ASellerWhoMayOverrideIsTheApproverAndPaysWithoutAsking)
     ASSERT_TRUE(waitFor([this] { return cartNow().items.empty(); }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sales WHERE approver_id = 'u-manager'"), 1);
     closeReceipt();
+    waitForSync();
+}
+
+// The second click of a double click on "Complete sale" lands on the receipt that the first
+// opened: "New sale" ignores it, so the cashier sees the receipt, and one sale is recorded.
+TEST_F(SellScreenTest, ADoubleClickedCompleteSaleLeavesTheReceiptUpAndRecordsOneSale)
+{
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(400);
+    const auto restore =
+        qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+    open();
+    ASSERT_TRUE(waitFor([this] { return limitRead(); }));
+    cart().setState(core::Cart{.items = {soapLine("1")}});
+    settle();
+    focusOutsideText();
+    EXPECT_TRUE(key(Qt::Key_F8));
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("checkout-complete")); }));
+    press(QStringLiteral("rest-cash"));
+
+    const quint64 time = 7'000'000;
+    test::clickAt(find(QStringLiteral("checkout-complete")), time);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("receipt-new-sale")); }));
+    test::clickAt(find(QStringLiteral("receipt-new-sale")), time + 80);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(findOrNull(QStringLiteral("receipt-new-sale"))) << "the receipt is still up";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sales"), 1);
+
+    test::clickAt(find(QStringLiteral("receipt-new-sale")), time + 900);
+    ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sales"), 1);
+    EXPECT_TRUE(cartNow().items.empty());
     waitForSync();
 }
 

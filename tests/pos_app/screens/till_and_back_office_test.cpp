@@ -1,6 +1,7 @@
 // One thing followed from the till to the back office and back, over the demo business whole: a
 // real till paired with it and synced, and the back office read as its people read it.
 #include "pos_app/pos/catalog.h"
+#include "pos_app/pos/store_documents.h"
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -91,6 +92,34 @@ protected:
         return *line;
     }
 
+    // Sells `code` once at the till, paid by card, by the owner; the sale's id.
+    std::string sellOne(const std::string& code)
+    {
+        const std::string seller = memberId("owner@corner.test");
+        const core::Cart cart{{scanned(code)}};
+        const std::int64_t total = cart.price(Decimal::fromInt(0)).total;
+        return awaitTask(
+                   services().records().completeSale({.cart = cart,
+                                                      .payments = {core::Payment{"card", total}},
+                                                      .shift = shift(seller),
+                                                      .staffId = seller}))
+            .saleId;
+    }
+    app::Shift shift(const std::string& staffId)
+    {
+        if (const auto open = awaitTask(services().records().openShift()))
+            return *open;
+        return openShiftOf(staffId);
+    }
+    // The variant a barcode of the demo sells, as the back office holds it.
+    const Json& variantOf(const std::string& code)
+    {
+        Json* variant = whole.catalogue.variantById(scanned(code).variantId());
+        if (!variant)
+            throw std::logic_error("no variant of " + code);
+        return *variant;
+    }
+
     FakeWholeBusiness whole{server};
     EnglishLocale locale;
 
@@ -165,6 +194,96 @@ TEST_F(TillAndBackOfficeTest, AHeldSaleSurvivesTheNextSync)
     ASSERT_EQ(held().size(), 1u);
     EXPECT_EQ(held()[0].label(), "Blue coat");
     EXPECT_EQ(whole.heldSales.size(), 1u);
+}
+
+// The sales reports are the business's own: the sale adds its margin to the profit and takes
+// its cost off the stock value, at the store and in all.
+TEST_F(TillAndBackOfficeTest, ATillSaleRaisesTheProfitAndLowersTheStockValue)
+{
+    const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
+    const std::string code = demoBarcodes()[0].code;
+    const std::int64_t price = variantOf(code)["price"], cost = variantOf(code)["cost"];
+    const auto profit = [&] {
+        return awaitTask(owner.getJson(
+            QStringLiteral("reports/profit"),
+            app::ApiTexts{{QStringLiteral("from"), QStringLiteral("2023-11-14")},
+                          {QStringLiteral("to"), QStringLiteral("2023-11-14")}}))["data"];
+    };
+    const auto storeValue = [&] {
+        return awaitTask(owner.getJson(
+            QStringLiteral("reports/inventory-value"),
+            app::ApiTexts{{QStringLiteral("location_id"), QStringLiteral("loc-1")}}))["data"];
+    };
+    const Json profitBefore = profit(), valueBefore = storeValue();
+
+    sellOne(code);
+    syncNow();
+
+    const Json profitAfter = profit();
+    EXPECT_EQ(profitAfter["revenue"], profitBefore["revenue"].get<std::int64_t>() + price);
+    EXPECT_EQ(profitAfter["profit"], profitBefore["profit"].get<std::int64_t>() + price - cost);
+    EXPECT_EQ(storeValue()["total"], valueBefore["total"].get<std::int64_t>() - cost);
+}
+
+TEST_F(TillAndBackOfficeTest, APricePutInTheBackOfficeSellsAtTheTillAfterItsNextSync)
+{
+    const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
+    const std::string code = demoBarcodes()[0].code;
+    const std::int64_t was = scanned(code).unitPrice();
+    awaitTask(owner.patchJson(QStringLiteral("variants/") +
+                                  QString::fromStdString(scanned(code).variantId()),
+                              {{"price", was + 100}}));
+    EXPECT_EQ(scanned(code).unitPrice(), was) << "the till sells on until it syncs";
+
+    syncNow();
+
+    EXPECT_EQ(scanned(code).unitPrice(), was + 100);
+}
+
+// Another till of the store sells; this till lists that sale after its next sync, takes a
+// return of it, and counts the return once when the store's document brings it back.
+TEST_F(TillAndBackOfficeTest, ASaleOfAnotherTillIsReturnedHereAndCountedOnce)
+{
+    Json sold;
+    whole.onPushedRecord = [&](const Json& record) {
+        if (record.value("type", "") == "sale.completed")
+            sold = record;
+    };
+    sellOne(demoBarcodes()[0].code);
+    syncNow();
+    ASSERT_TRUE(sold.is_object());
+    // The same sale again as the other till would send it, under its own ids and number.
+    sold["id"] = "other-till-record";
+    sold["payload"]["sale_id"] = "other-till-sale";
+    sold["payload"]["number"] = "T2-000001";
+    server.onPushedRecord(sold);
+
+    syncNow();
+    app::StoreDocuments documents(db());
+    const auto listed = awaitTask(documents.recentSales("T2-"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, "other-till-sale");
+    const auto returned = [&] {
+        const auto view = awaitTask(documents.sale("other-till-sale"));
+        if (!view || view->lines.size() != 1)
+            throw std::logic_error("the other till's sale is not read whole");
+        return view->lines[0].returnedBaseQuantity;
+    };
+    EXPECT_EQ(returned(), Decimal::parse("0.000"));
+
+    const std::string owner = memberId("owner@corner.test");
+    awaitTask(services().records().completeReturn({.lines = {{1, Decimal::parse("1.000")}},
+                                                   .reason = "Damaged box",
+                                                   .refundMethod = "card",
+                                                   .saleId = "other-till-sale",
+                                                   .shift = shift(owner),
+                                                   .staffId = owner}));
+    EXPECT_EQ(returned(), Decimal::parse("1.000"));
+    syncNow(); // sends the return
+    syncNow(); // pulls the store's document, which now holds it
+    EXPECT_EQ(returned(), Decimal::parse("1.000")) << "once, not twice";
+    ASSERT_NE(whole.documents.sale("other-till-sale"), nullptr);
+    EXPECT_EQ(whole.documents.sale("other-till-sale")->at("returned").size(), 1u);
 }
 
 // The clerk signs in through the form as anyone would; her home has the stock rows only, and the

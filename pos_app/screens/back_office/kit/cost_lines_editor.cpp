@@ -129,14 +129,4 @@ std::optional<std::vector<CostLineItem>> CostLinesEditor::items()
     return items;
 }
 
-Json CostLinesEditor::itemsJson(const std::vector<CostLineItem>& items)
-{
-    Json lines = Json::array();
-    for (const CostLineItem& item : items)
-        lines.push_back({{"variant_id", item.variantId},
-                         {"quantity", item.quantity.toStdString()},
-                         {"unit_cost", item.unitCost}});
-    return lines;
-}
-
 } // namespace pos::app

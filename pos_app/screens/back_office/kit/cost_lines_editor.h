@@ -44,8 +44,6 @@ public:
     // The lines in order; none when a quantity or a unit cost does not read, each such field
     // then showing its message under it.
     std::optional<std::vector<CostLineItem>> items();
-    // The items as the request's "items": "variant_id", "quantity", "unit_cost".
-    static Json itemsJson(const std::vector<CostLineItem>& items);
 
 private:
     struct Line {

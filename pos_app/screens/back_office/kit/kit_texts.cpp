@@ -73,6 +73,11 @@ QString qty(const Json& value)
     return text;
 }
 
+QString qty(const core::Decimal& quantity)
+{
+    return formatQuantity(quantity);
+}
+
 std::optional<std::int64_t> typedSignedMoney(const QString& text)
 {
     const QString trimmed = text.trimmed();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/till/till_text.h"
+#include "pos_core/decimal.h"
 #include "pos_core/json.h"
 
 #include <QDate>
@@ -30,6 +31,8 @@ QString isoDate(const QDate& date);
 // (1.500 → "1.5", -0.250 → "-0.25", 10 → "10", null → "0"); a value that is no decimal number
 // is shown as the server sent it.
 QString qty(const Json& value);
+// The same of a quantity read.
+QString qty(const core::Decimal& quantity);
 
 // A product's name, then " · " and the variant's own name, each reading in its own direction
 // within the page's order; either is left out when empty. For showing, never for comparing.

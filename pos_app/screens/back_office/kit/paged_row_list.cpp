@@ -9,32 +9,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-namespace {
-
-PagedRowList::EntryPage jsonEntries(const JsonPage& page, const PagedRowList::RowOf& rowOf)
-{
-    PagedRowList::EntryPage entries{{}, page.hasMore};
-    for (const Json& row : page.items)
-        entries.items.push_back(rowOf(row));
-    return entries;
-}
-
-QCoro::Task<PagedRowList::EntryPage> jsonEntriesRead(QCoro::Task<JsonPage> read,
-                                                     PagedRowList::RowOf rowOf)
-{
-    co_return jsonEntries(co_await std::move(read), rowOf);
-}
-
-} // namespace
-
-QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page)
-{
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    const Json answer = co_await api.getJson(std::move(path), std::move(query));
-    co_return jsonPageOf(answer);
-}
-
 PagedRowList::PagedRowList(Providers& providers, const QString& key, EntryPage first, ReadOn readOn,
                            QString emptyText, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_readOn(std::move(readOn)),
@@ -48,18 +22,6 @@ PagedRowList::PagedRowList(Providers& providers, const QString& key, EntryPage f
     column->addWidget(m_footer);
     m_pages.add(std::move(first));
     showRows();
-}
-
-PagedRowList::PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,
-                           JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent)
-    : PagedRowList(
-          providers, key, jsonEntries(firstPage, rowOf),
-          [path = std::move(path), query = std::move(query), rowOf](const ManagerApi& api,
-                                                                    int page) {
-              return jsonEntriesRead(readPage(api, path, query, page), rowOf);
-          },
-          std::move(emptyText), parent)
-{
 }
 
 QCoro::Task<> PagedRowList::loadMore()

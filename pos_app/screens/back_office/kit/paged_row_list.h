@@ -4,7 +4,7 @@
 
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QString>
@@ -18,9 +18,6 @@
 namespace pos::app {
 
 class Providers;
-
-// GET `path` with `query` and "page" = `page` (none for the first page, as the server's default).
-QCoro::Task<JsonPage> readPage(const ManagerApi& api, QString path, ApiTexts query, int page = 1);
 
 class PagedRowList : public QWidget {
     Q_OBJECT
@@ -37,11 +34,6 @@ public:
     // snack bar and can be asked for again.
     PagedRowList(Providers& providers, const QString& key, EntryPage first, ReadOn readOn,
                  QString emptyText, QWidget* parent = nullptr);
-
-    using RowOf = std::function<RowEntry(const Json& row)>;
-    // The same over the rows of GET `path` with `query`, `rowOf` making each row's entry.
-    PagedRowList(Providers& providers, const QString& key, QString path, ApiTexts query,
-                 JsonPage firstPage, RowOf rowOf, QString emptyText, QWidget* parent = nullptr);
 
 private:
     QCoro::Task<> loadMore();
@@ -82,17 +74,17 @@ QCoro::Task<PagedRowList::EntryPage> entriesRead(QCoro::Task<ResultPage<Record>>
 } // namespace paged_rows
 
 // A list of typed records read page by page: `first` from the screen's load, then each page of
-// `readPage` on "Show more", `rowOf` making each record's entry.
+// `fetchPage` on "Show more", `rowOf` making each record's entry.
 template <class Record>
 PagedRowList* pagedRecordList(Providers& providers, const QString& key,
                               const ResultPage<Record>& first,
-                              paged_rows::ReadPage<Record> readPage,
+                              paged_rows::ReadPage<Record> fetchPage,
                               paged_rows::RowOf<Record> rowOf, QString emptyText)
 {
     return new PagedRowList(
         providers, key, paged_rows::entriesOf(first, rowOf),
-        [readPage = std::move(readPage), rowOf](const ManagerApi& api, int page) {
-            return paged_rows::entriesRead(readPage(api, page), rowOf);
+        [fetchPage = std::move(fetchPage), rowOf](const ManagerApi& api, int page) {
+            return paged_rows::entriesRead(fetchPage(api, page), rowOf);
         },
         std::move(emptyText));
 }

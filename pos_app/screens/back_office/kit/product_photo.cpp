@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QFile>
@@ -53,10 +53,7 @@ Write productPhoto(QWidget* screen, std::string productId)
     const auto bytes = std::make_shared<QByteArray>();
     const auto fileName = std::make_shared<QString>();
     return {.call = [productId, bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
-                co_await api.uploadFile(ManagerApi::resourcePath(QStringLiteral("products/"),
-                                                                 productId,
-                                                                 QStringLiteral("/image")),
-                                        *bytes, QStringLiteral("image"), *fileName);
+                co_await online_api::sendPhoto(api, productId, *bytes, *fileName);
             },
             .done = AppLocalizations::of(screen).catPhotoSaved(),
             .first = [screen, bytes, fileName] { return choosePhoto(screen, bytes, fileName); }};

@@ -10,49 +10,50 @@
 
 namespace pos::app {
 
-ReadOnList::ReadOnList(Providers& providers, QWidget* list, JsonPage first, ReadPage readPage,
-                       Show show, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_readPage(std::move(readPage)),
-      m_show(std::move(show)), m_more(new LoadMoreFooter([this] { readOn(); }))
+ReadOnList::ReadOnList(Providers& providers, QWidget* list, read_on::Start start, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_readOn(std::move(start.readOn)),
+      m_more(new LoadMoreFooter([this] { readOn(); })), m_hasMore(start.hasMore)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(list);
     column->addWidget(m_more);
-    m_pages.add(std::move(first));
-    showRead();
+    m_more->setState(m_hasMore, false);
+}
+
+ReadOnList::ReadOnList(Providers& providers, QWidget* list, JsonPage first,
+                       read_on::ReadPage<JsonPage> readPage, read_on::Show<Json> show,
+                       QWidget* parent)
+    : ReadOnList(providers, list,
+                 read_on::start<Json>(std::move(first), std::move(readPage), std::move(show)),
+                 parent)
+{
 }
 
 void ReadOnList::readOn()
 {
-    m_more->setState(m_pages.hasMore(), true);
-    startRoad(this, m_providers, read(this, m_pages.nextPage()));
+    m_more->setState(m_hasMore, true);
+    startRoad(this, m_providers, read(this, m_pagesRead + 1));
 }
 
 QCoro::Task<> ReadOnList::read(QPointer<ReadOnList> self, int page)
 {
     Providers& providers = self->m_providers;
-    const ReadPage readPage = self->m_readPage;
+    const read_on::ReadOn readOn = self->m_readOn;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        JsonPage found = co_await readPage(*api, page);
+        const read_on::Keep keep = co_await readOn(*api, page);
         if (!self)
             co_return;
-        self->m_pages.add(std::move(found));
-        self->showRead();
+        self->m_hasMore = keep();
+        self->m_pagesRead = page;
     } catch (...) {
         if (!self)
             co_return;
         showAccountingError(self, std::current_exception());
-        self->m_more->setState(self->m_pages.hasMore(), false);
     }
-}
-
-void ReadOnList::showRead()
-{
-    m_show(m_pages.items());
-    m_more->setState(m_pages.hasMore(), false);
+    self->m_more->setState(self->m_hasMore, false);
 }
 
 } // namespace pos::app

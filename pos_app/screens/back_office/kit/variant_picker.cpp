@@ -63,13 +63,13 @@ private:
     {
         m_searched = m_search->text().trimmed().toStdString();
         m_pages.clear();
-        readPage(++m_generation);
+        readFound(++m_generation);
     }
-    void readOn() { readPage(m_generation); }
+    void readOn() { readFound(m_generation); }
 
     // A search answered after a newer one started is dropped; "Show more" reads on from the
     // pages of the search they belong to.
-    void readPage(std::uint64_t generation)
+    void readFound(std::uint64_t generation)
     {
         m_more->setState(m_pages.hasMore(), true);
         startRoad(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));

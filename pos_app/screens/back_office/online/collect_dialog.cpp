@@ -89,14 +89,13 @@ QCoro::Task<std::optional<Collection>> askCollection(QWidget* owner, std::int64_
     return makeCollectDialog(owner, total)->run();
 }
 
-Json collectionBody(const std::string& id, const Collection& collection, std::int64_t total)
+online_api::Collection collectionOf(const std::string& id, const Collection& collection,
+                                    std::int64_t total)
 {
-    Json body = {{"id", id},
-                 {"payments",
-                  Json::array({{{"method", collection.method.toStdString()}, {"amount", total}}})}};
+    online_api::Collection taken{id, collection.method.toStdString(), total, std::nullopt};
     if (collection.method == u"cash")
-        body["tendered"] = std::max(total, collection.given.value_or(total));
-    return body;
+        taken.tendered = std::max(total, collection.given.value_or(total));
+    return taken;
 }
 
 } // namespace pos::app

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/screens/till/till_dialog.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -28,8 +28,9 @@ QCoro::Task<std::optional<Collection>> askCollection(QWidget* owner, std::int64_
 // The same dialog, not yet shown.
 ResultDialog<Collection>* makeCollectDialog(QWidget* owner, std::int64_t total);
 
-// The body of POST "online-orders/<id>/collect": the record id, one payment of the whole
-// total, and for cash what was tendered (never less than the total).
-Json collectionBody(const std::string& id, const Collection& collection, std::int64_t total);
+// The payment on delivery under the record id: one payment of the whole total, and for cash what
+// was tendered (never less than the total).
+online_api::Collection collectionOf(const std::string& id, const Collection& collection,
+                                    std::int64_t total);
 
 } // namespace pos::app

@@ -28,32 +28,19 @@
 namespace pos::app {
 namespace {
 
-constexpr int productsPerPage = 100;
-
-QCoro::Task<JsonPage> readCatalog(const ManagerApi& api, QString search, int page)
+QString lineFacts(const AppLocalizations& l, const OnlineProduct& product)
 {
-    ApiTexts query{{QStringLiteral("per_page"), QString::number(productsPerPage)}};
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    co_return jsonPageOf(co_await api.getJson(QStringLiteral("online-catalog"), query));
-}
-
-QString lineFacts(const AppLocalizations& l, const Json& product)
-{
-    return RowList::joinedSubtitle(
-        {formattedMoney(minorUnitsOf(product.value("price", Json()))),
-         product.value("has_image", false) == true ? QString() : l.osNoPhoto(),
-         product.value("is_active", true) == false ? l.accDeactivate() : QString()});
+    return RowList::joinedSubtitle({formattedMoney(product.price),
+                                    product.hasImage ? QString() : l.osNoPhoto(),
+                                    product.isActive ? QString() : l.accDeactivate()});
 }
 
 // The photo button at the line's start, then the product's switch: it shows the value the
 // server sent, and a tap only asks to change it.
-QWidget* catalogLine(const AppLocalizations& l, const Json& product,
+QWidget* catalogLine(const AppLocalizations& l, const OnlineProduct& product,
                      const CatalogLineActions& actions)
 {
-    const QString name = serverText(product.value("name", Json()));
+    const QString name = QString::fromStdString(product.name);
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +58,7 @@ QWidget* catalogLine(const AppLocalizations& l, const Json& product,
     auto* published = new ChoiceTile(ChoiceTile::Mark::toggle, {});
     published->setObjectName(QStringLiteral("online-") + name);
     published->setTexts(name, lineFacts(l, product));
-    published->setChecked(product.value("online_published", false) == true);
+    published->setChecked(product.published);
     QObject::connect(published, &QAbstractButton::clicked, published,
                      [product, act = actions.publish] { act(product); });
     row->addWidget(photo, 0, Qt::AlignVCenter);
@@ -94,19 +81,20 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
     auto* help = new ThemedText(l.osCatalogHelp(), TextRole::bodySmall,
                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
     help->setMaxLines(0);
-    auto* loader = new ManagerLoader<JsonPage>(
+    using Products = ResultPage<OnlineProduct>;
+    auto* loader = new ManagerLoader<Products>(
         providers,
-        [search = m_searched](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readCatalog(api, *search, 1);
+        [search = m_searched](const ManagerApi& api) -> QCoro::Task<std::optional<Products>> {
+            co_return co_await online_api::catalog(api, search->toStdString());
         },
-        [this](const JsonPage& first, std::function<void()>) {
+        [this](const Products& first, std::function<void()>) {
             return catalogView(m_providers, AppLocalizations::of(this), first, *m_searched,
                                {.publish =
-                                    [this](const Json& product) {
+                                    [this](const OnlineProduct& product) {
                                         startRoad(this, m_providers, publish(product));
                                     },
                                 .photo =
-                                    [this](const Json& product) {
+                                    [this](const OnlineProduct& product) {
                                         startRoad(this, m_providers, photo(product));
                                     }});
         });
@@ -121,7 +109,7 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
 }
 
 QWidget* OnlineCatalogScreen::catalogView(Providers& providers, const AppLocalizations& l,
-                                          JsonPage first, const QString& search,
+                                          ResultPage<OnlineProduct> first, const QString& search,
                                           CatalogLineActions actions)
 {
     auto* lines = new QWidget;
@@ -129,17 +117,19 @@ QWidget* OnlineCatalogScreen::catalogView(Providers& providers, const AppLocaliz
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    return new ReadOnList(
+    return readOnList<OnlineProduct>(
         providers, lines, std::move(first),
-        [search](const ManagerApi& api, int page) { return readCatalog(api, search, page); },
-        [column, l, actions](const std::vector<Json>& products) {
+        [search = search.toStdString()](const ManagerApi& api, int page) {
+            return online_api::catalog(api, search, page);
+        },
+        [column, l, actions](const std::vector<OnlineProduct>& products) {
             while (QLayoutItem* item = column->takeAt(0)) {
                 delete item->widget();
                 delete item;
             }
             if (products.empty())
                 column->addWidget(new ThemedText(l.noProducts(), TextRole::bodyMedium));
-            for (const Json& product : products)
+            for (const OnlineProduct& product : products)
                 column->addWidget(catalogLine(l, product, actions));
         });
 }
@@ -150,21 +140,17 @@ void OnlineCatalogScreen::search()
     m_loader->restart();
 }
 
-QCoro::Task<> OnlineCatalogScreen::publish(Json product)
+QCoro::Task<> OnlineCatalogScreen::publish(OnlineProduct product)
 {
-    const std::string id = serverText(product.value("id", Json())).toStdString();
-    const bool shown = product.value("online_published", false) != true;
-    co_await m_write->run({.call = [id, shown](const ManagerApi& api) -> QCoro::Task<> {
-        co_await api.putJson(
-            ManagerApi::resourcePath(QStringLiteral("products/"), id, QStringLiteral("/online")),
-            {{"online_published", shown}});
+    co_await m_write->run({.call = [id = product.id, shown = !product.published](
+                                       const ManagerApi& api) -> QCoro::Task<> {
+        co_await online_api::publish(api, id, shown);
     }});
 }
 
-QCoro::Task<> OnlineCatalogScreen::photo(Json product)
+QCoro::Task<> OnlineCatalogScreen::photo(OnlineProduct product)
 {
-    co_await m_write->run(
-        productPhoto(this, serverText(product.value("id", Json())).toStdString()));
+    co_await m_write->run(productPhoto(this, product.id));
 }
 
 } // namespace pos::app

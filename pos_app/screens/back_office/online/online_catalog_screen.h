@@ -2,7 +2,7 @@
 // photo can be sent for each.
 #pragma once
 
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -22,8 +22,8 @@ class ScreenWrite;
 
 // What a catalogue line asks of its screen.
 struct CatalogLineActions {
-    std::function<void(const Json& product)> publish;
-    std::function<void(const Json& product)> photo;
+    std::function<void(const OnlineProduct& product)> publish;
+    std::function<void(const OnlineProduct& product)> photo;
 };
 
 class OnlineCatalogScreen : public QWidget {
@@ -32,13 +32,14 @@ public:
     explicit OnlineCatalogScreen(Providers& providers, QWidget* parent = nullptr);
 
     // The first page of products with "Show more" under it. Public for the gallery.
-    static QWidget* catalogView(Providers& providers, const AppLocalizations& l, JsonPage first,
-                                const QString& search, CatalogLineActions actions);
+    static QWidget* catalogView(Providers& providers, const AppLocalizations& l,
+                                ResultPage<OnlineProduct> first, const QString& search,
+                                CatalogLineActions actions);
 
 private:
     void search();
-    QCoro::Task<> publish(Json product);
-    QCoro::Task<> photo(Json product);
+    QCoro::Task<> publish(OnlineProduct product);
+    QCoro::Task<> photo(OnlineProduct product);
 
     Providers& m_providers;
     QLineEdit* m_search;

@@ -8,7 +8,6 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
@@ -48,22 +47,15 @@ ThemedText* amountText(std::int64_t amount, TextLook look)
     return shown;
 }
 
-std::vector<RowEntry> itemRows(const Json& order)
+std::vector<RowEntry> itemRows(const OnlineOrder& order)
 {
     std::vector<RowEntry> rows;
-    const Json items = order.value("items", Json::array());
-    if (!items.is_array())
-        return rows;
-    for (const Json& item : items) {
-        if (!item.is_object())
-            continue;
-        rows.push_back(
-            {.key = QStringLiteral("order-item-%1").arg(rows.size() + 1),
-             .title = variantName(serverText(item.value("product_name", Json())),
-                                  serverText(item.value("variant_name", Json()))),
-             .subtitle = {QStringLiteral("× ") + serverText(item.value("quantity", Json()))},
-             .trailing = formattedMoney(minorUnitsOf(item.value("line_total", Json())))});
-    }
+    for (const OnlineOrderItem& item : order.items)
+        rows.push_back({.key = QStringLiteral("order-item-%1").arg(rows.size() + 1),
+                        .title = variantName(QString::fromStdString(item.productName),
+                                             QString::fromStdString(item.variantName)),
+                        .subtitle = {QStringLiteral("× ") + qty(item.quantity)},
+                        .trailing = formattedMoney(item.lineTotal)});
     return rows;
 }
 
@@ -79,16 +71,6 @@ QWidget* totalRow(const AppLocalizations& l, std::int64_t total)
     return row;
 }
 
-QStringList actionsOf(const Json& order)
-{
-    QStringList actions;
-    const Json listed = order.value("actions", Json::array());
-    if (listed.is_array())
-        for (const Json& action : listed)
-            actions << serverText(action);
-    return actions;
-}
-
 } // namespace
 
 OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWidget* parent)
@@ -96,13 +78,12 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
 {
     setObjectName(QStringLiteral("online-order"));
     const std::string id = m_orderId.toStdString();
-    auto* loader = new ManagerLoader<Json>(
+    auto* loader = new ManagerLoader<OnlineOrder>(
         providers,
-        [id](const ManagerApi& api) -> QCoro::Task<std::optional<Json>> {
-            co_return dataObjectOf(co_await api.getJson(
-                ManagerApi::resourcePath(QStringLiteral("online-orders/"), id)));
+        [id](const ManagerApi& api) -> QCoro::Task<std::optional<OnlineOrder>> {
+            co_return co_await online_api::order(api, id);
         },
-        [this](const Json& order, std::function<void()>) {
+        [this](const OnlineOrder& order, std::function<void()>) {
             return orderView(AppLocalizations::of(this), order,
                              [this, order](QString action) { press(action, order); });
         });
@@ -125,7 +106,7 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
         loader);
 }
 
-QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& order,
+QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrder& order,
                                       const std::function<void(QString)>& onAction)
 {
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
@@ -133,30 +114,30 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    ThemedText* reference =
-        line(serverText(order.value("reference", Json())), TextRole::headlineSmall);
+    ThemedText* reference = line(QString::fromStdString(order.reference), TextRole::headlineSmall);
     reference->setObjectName(QStringLiteral("order-reference"));
     column->addWidget(reference);
     ThemedText* state = line(orderStateLine(l, order), TextRole::bodyMedium, muted);
     state->setObjectName(QStringLiteral("order-state"));
     column->addWidget(state);
-    const QString phone = serverText(order.value("customer_phone", Json()));
+    const QString phone = QString::fromStdString(order.customerPhone);
     // The number reads left to right inside a right-to-left line too.
     const QString isolatedPhone = QChar(0x2066) + phone + QChar(0x2069);
-    column->addWidget(line(serverText(order.value("customer_name", Json())) +
+    column->addWidget(line(QString::fromStdString(order.customerName) +
                            (phone.isEmpty() ? QString() : QStringLiteral("  ") + isolatedPhone)));
-    for (const char* key : {"delivery_address", "customer_notes"})
-        if (const Json value = order.value(key, Json()); !value.is_null())
-            column->addWidget(line(serverText(value), TextRole::bodyMedium, muted));
+    for (const std::optional<std::string>& fact : {order.deliveryAddress, order.customerNotes})
+        if (fact)
+            column->addWidget(line(QString::fromStdString(*fact), TextRole::bodyMedium, muted));
     column->addWidget(dividerLine());
     auto* items = new RowList(QStringLiteral("order-items"));
     items->setRows(itemRows(order), {});
     column->addWidget(items);
-    column->addWidget(totalRow(l, minorUnitsOf(order.value("total", Json()))));
+    column->addWidget(totalRow(l, order.total));
 
     auto* actions = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, actions);
-    for (const QString& action : actionsOf(order)) {
+    for (const std::string& sent : order.actions) {
+        const QString action = QString::fromStdString(sent);
         QPushButton* button =
             actionButton(QStringLiteral("order-") + action, orderActionName(l, action),
                          actionAsksReason(action) ? "outlined" : "filled");
@@ -165,7 +146,7 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
         flow->addWidget(button);
     }
     column->addWidget(actions);
-    if (order.value("can_collect", false) == true) {
+    if (order.canCollect) {
         QPushButton* collect =
             actionButton(QStringLiteral("order-collect"), l.opsCollect(), "filled");
         setButtonIcon(collect, glyphIcon(Glyph::wallet));
@@ -175,9 +156,9 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
         column->addWidget(collect, 0, Qt::AlignLeading);
         column->addWidget(line(l.opsCollectAtTill(), TextRole::bodySmall, muted));
     }
-    if (const Json sale = order.value("sale", Json()); sale.is_object()) {
+    if (order.saleNumber) {
         ThemedText* collected =
-            line(l.opsCollected(nameIsolated(serverText(sale.value("number", Json())))));
+            line(l.opsCollected(nameIsolated(QString::fromStdString(*order.saleNumber))));
         collected->setObjectName(QStringLiteral("order-collected"));
         column->addWidget(collected);
     }
@@ -185,10 +166,10 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const Json& ord
     return view;
 }
 
-void OnlineOrderScreen::press(const QString& action, const Json& order)
+void OnlineOrderScreen::press(const QString& action, const OnlineOrder& order)
 {
     if (action == u"collect")
-        startRoad(this, m_providers, collect(minorUnitsOf(order.value("total", Json()))));
+        startRoad(this, m_providers, collect(order.total));
     else
         startRoad(this, m_providers, act(action));
 }
@@ -201,22 +182,19 @@ void OnlineOrderScreen::pendingChanged()
 
 QCoro::Task<> OnlineOrderScreen::act(QString action)
 {
-    const auto body = std::make_shared<Json>(Json::object());
+    const auto reason = std::make_shared<std::optional<std::string>>();
     Write move{.call = [id = m_orderId.toStdString(), step = action.toStdString(),
-                        body](const ManagerApi& api) -> QCoro::Task<> {
-                   // The action is the server's text: one encoded segment, never a path of its own.
-                   const QString order = ManagerApi::resourcePath(QStringLiteral("online-orders/"),
-                                                                  id, QStringLiteral("/"));
-                   co_await api.postJson(ManagerApi::resourcePath(order, step), *body);
+                        reason](const ManagerApi& api) -> QCoro::Task<> {
+                   co_await online_api::stepOrder(api, id, step, *reason);
                },
                .succeeded = [this] { pendingChanged(); }};
     if (actionAsksReason(action))
-        move.first = [this, body,
+        move.first = [this, reason,
                       question = AppLocalizations::of(this).opsWhy()]() -> QCoro::Task<bool> {
-            const auto reason = co_await askText(this, question);
-            if (!reason)
+            const auto typed = co_await askText(this, question);
+            if (!typed)
                 co_return false;
-            *body = {{"reason", reason->toStdString()}};
+            *reason = typed->toStdString();
             co_return true;
         };
     co_await m_write->run(std::move(move));
@@ -227,20 +205,18 @@ QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
     const std::string orderId = m_orderId.toStdString();
     const std::shared_ptr<CollectionIds> ids = m_providers.read(collectionIdsProvider);
     const auto given = std::make_shared<std::optional<std::int64_t>>();
-    const auto body = std::make_shared<Json>();
+    const auto taken = std::make_shared<online_api::Collection>();
     const AppLocalizations l = AppLocalizations::of(this);
     co_await m_write->run(
-        {.call = [orderId, body](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("online-orders/"),
-                                                            orderId, QStringLiteral("/collect")),
-                                   *body);
+        {.call = [orderId, taken](const ManagerApi& api) -> QCoro::Task<> {
+             co_await online_api::collect(api, orderId, *taken);
          },
-         .first = [this, total, ids, orderId, body, given]() -> QCoro::Task<bool> {
+         .first = [this, total, ids, orderId, taken, given]() -> QCoro::Task<bool> {
              const auto collection = co_await askCollection(this, total);
              if (!collection)
                  co_return false;
              // A retry after a lost answer goes under the same id, so it is taken once.
-             *body = collectionBody(ids->idFor(orderId), *collection, total);
+             *taken = collectionOf(ids->idFor(orderId), *collection, total);
              *given = collection->given;
              co_return true;
          },

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -27,11 +27,11 @@ public:
 
     // The order as the server sent it, laid out; `onAction` runs for a button "order-<action>"
     // and "order-collect". Public for the gallery.
-    static QWidget* orderView(const AppLocalizations& l, const Json& order,
+    static QWidget* orderView(const AppLocalizations& l, const OnlineOrder& order,
                               const std::function<void(QString)>& onAction);
 
 private:
-    void press(const QString& action, const Json& order);
+    void press(const QString& action, const OnlineOrder& order);
     // After an action the server took: the count of waiting orders changed.
     void pendingChanged();
     QCoro::Task<> act(QString action);

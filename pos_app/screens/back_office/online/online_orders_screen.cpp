@@ -20,35 +20,15 @@
 namespace pos::app {
 namespace {
 
-constexpr int ordersPerPage = 100;
-
-ApiTexts ordersQuery(const QString& status, int page)
-{
-    ApiTexts query{{QStringLiteral("per_page"), QString::number(ordersPerPage)}};
-    if (!status.isEmpty())
-        query.append({QStringLiteral("status"), status});
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    return query;
-}
-
-QCoro::Task<JsonPage> readOrders(const ManagerApi& api, QString status, int page)
-{
-    co_return jsonPageOf(
-        co_await api.getJson(QStringLiteral("online-orders"), ordersQuery(status, page)));
-}
-
-RowEntry orderRow(const AppLocalizations& l, const Json& order,
+RowEntry orderRow(const AppLocalizations& l, const OnlineOrder& order,
                   const std::function<void(QString)>& open)
 {
-    const QString reference = serverText(order.value("reference", Json()));
-    const QString id = serverText(order.value("id", Json()));
+    const QString reference = QString::fromStdString(order.reference);
     return {.key = QStringLiteral("order-") + reference,
-            .title =
-                RowList::shownFacts({reference, serverText(order.value("customer_name", Json()))}),
+            .title = RowList::shownFacts({reference, QString::fromStdString(order.customerName)}),
             .subtitle = {orderStateLine(l, order)},
-            .trailing = formattedMoney(minorUnitsOf(order.value("total", Json()))),
-            .onTap = [open, id] { open(id); }};
+            .trailing = formattedMoney(order.total),
+            .onTap = [open, id = QString::fromStdString(order.id)] { open(id); }};
 }
 
 } // namespace
@@ -58,12 +38,13 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("online-orders"));
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* loader = new ManagerLoader<JsonPage>(
+    using Orders = ResultPage<OnlineOrder>;
+    auto* loader = new ManagerLoader<Orders>(
         providers,
-        [status = m_status](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readOrders(api, *status, 1);
+        [status = m_status](const ManagerApi& api) -> QCoro::Task<std::optional<Orders>> {
+            co_return co_await online_api::orders(api, status->toStdString());
         },
-        [this](const JsonPage& first, std::function<void()>) {
+        [this](const Orders& first, std::function<void()>) {
             return ordersView(m_providers, AppLocalizations::of(this), first, *m_status,
                               [this](QString id) { open(id); });
         });
@@ -78,17 +59,19 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
 }
 
 QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizations& l,
-                                        JsonPage first, const QString& status,
+                                        ResultPage<OnlineOrder> first, const QString& status,
                                         std::function<void(QString)> open)
 {
     auto* rows = new RowList(QStringLiteral("online-orders-list"));
     const QString empty = l.opsNoOrders();
-    return new ReadOnList(
+    return readOnList<OnlineOrder>(
         providers, rows, std::move(first),
-        [status](const ManagerApi& api, int page) { return readOrders(api, status, page); },
-        [rows, l, empty, open](const std::vector<Json>& orders) {
+        [status = status.toStdString()](const ManagerApi& api, int page) {
+            return online_api::orders(api, status, page);
+        },
+        [rows, l, empty, open](const std::vector<OnlineOrder>& orders) {
             std::vector<RowEntry> entries;
-            for (const Json& order : orders)
+            for (const OnlineOrder& order : orders)
                 entries.push_back(orderRow(l, order, open));
             rows->setRows(entries, empty);
         });

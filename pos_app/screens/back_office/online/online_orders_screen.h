@@ -1,7 +1,7 @@
 // The online store's orders, filtered by status ("New" at first), each opening its order.
 #pragma once
 
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>
@@ -26,8 +26,9 @@ public:
 
     // The first page of orders with "Show more" under it; `open` runs with a row's "id".
     // Public for the gallery.
-    static QWidget* ordersView(Providers& providers, const AppLocalizations& l, JsonPage first,
-                               const QString& status, std::function<void(QString)> open);
+    static QWidget* ordersView(Providers& providers, const AppLocalizations& l,
+                               ResultPage<OnlineOrder> first, const QString& status,
+                               std::function<void(QString)> open);
 
 private:
     QWidget* chips(const AppLocalizations& l);

@@ -2,11 +2,9 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/store_form.h"
 #include "pos_app/screens/till/till_dialog.h"
@@ -17,13 +15,12 @@
 namespace pos::app {
 namespace {
 
-std::vector<QString> storeState(const AppLocalizations& l, const Json& store)
+std::vector<QString> storeState(const AppLocalizations& l, const std::optional<OnlineStore>& store)
 {
-    if (!store.is_object())
+    if (!store)
         return {l.osNotSetUp()};
-    const Json url = store.value("url", Json());
-    const QString where = serverText(url.is_null() ? store.value("slug", Json()) : url);
-    return {store.value("is_published", false) == true ? l.osPublished() : l.osHidden(), where};
+    const QString where = QString::fromStdString(store->url.empty() ? store->slug : store->url);
+    return {store->published ? l.osPublished() : l.osHidden(), where};
 }
 
 } // namespace
@@ -33,14 +30,16 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
 {
     setObjectName(QStringLiteral("online-settings"));
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* loader = new ManagerLoader<std::vector<Json>>(
+    using Rows = std::vector<OnlineStoreRow>;
+    auto* loader = new ManagerLoader<Rows>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-            co_return rowsOf(co_await api.getJson(QStringLiteral("online-stores")));
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<Rows>> {
+            co_return co_await online_api::stores(api);
         },
-        [this](const std::vector<Json>& rows, std::function<void()>) {
-            return storesView(AppLocalizations::of(this), rows,
-                              [this](const Json& row) { startRoad(this, m_providers, edit(row)); });
+        [this](const Rows& rows, std::function<void()>) {
+            return storesView(AppLocalizations::of(this), rows, [this](const OnlineStoreRow& row) {
+                startRoad(this, m_providers, edit(row));
+            });
         });
     m_loader = loader;
     fillWithPage(this,
@@ -50,29 +49,28 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
                   .maxWidth = 760});
 }
 
-QWidget* OnlineStoreSettingsScreen::storesView(const AppLocalizations& l,
-                                               const std::vector<Json>& rows,
-                                               const std::function<void(const Json&)>& edit)
+QWidget*
+OnlineStoreSettingsScreen::storesView(const AppLocalizations& l,
+                                      const std::vector<OnlineStoreRow>& rows,
+                                      const std::function<void(const OnlineStoreRow&)>& edit)
 {
     auto* list = new RowList(QStringLiteral("online-stores"));
     std::vector<RowEntry> entries;
-    for (const Json& row : rows) {
-        const Json location = objectIn(row, "location");
-        const QString name = serverText(location.value("name", Json()));
+    for (const OnlineStoreRow& row : rows) {
+        const QString name = QString::fromStdString(row.locationName);
         entries.push_back({.key = QStringLiteral("store-") + name,
                            .title = name,
-                           .subtitle = storeState(l, row.value("store", Json())),
+                           .subtitle = storeState(l, row.store),
                            .onTap = [edit, row] { edit(row); }});
     }
     list->setRows(entries, {});
     return list;
 }
 
-QCoro::Task<> OnlineStoreSettingsScreen::edit(Json row)
+QCoro::Task<> OnlineStoreSettingsScreen::edit(OnlineStoreRow row)
 {
     const QPointer<OnlineStoreSettingsScreen> self(this);
-    const auto saved = co_await pushForResult<bool>(
-        this, new StoreForm(m_providers, objectIn(row, "location"), objectIn(row, "store")));
+    const auto saved = co_await pushForResult<bool>(this, new StoreForm(m_providers, row));
     if (saved.value_or(false) && self)
         m_loader->reload();
 }

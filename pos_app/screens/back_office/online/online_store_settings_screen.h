@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 
@@ -22,11 +22,11 @@ public:
     explicit OnlineStoreSettingsScreen(Providers& providers, QWidget* parent = nullptr);
 
     // One row per location of the answer; `edit` runs with a row. Public for the gallery.
-    static QWidget* storesView(const AppLocalizations& l, const std::vector<Json>& rows,
-                               const std::function<void(const Json&)>& edit);
+    static QWidget* storesView(const AppLocalizations& l, const std::vector<OnlineStoreRow>& rows,
+                               const std::function<void(const OnlineStoreRow&)>& edit);
 
 private:
-    QCoro::Task<> edit(Json row);
+    QCoro::Task<> edit(OnlineStoreRow row);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;

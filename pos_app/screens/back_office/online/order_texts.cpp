@@ -2,10 +2,7 @@
 #include "pos_app/screens/back_office/online/order_texts.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pos::app {
 
@@ -25,7 +22,9 @@ QString orderStatusName(const AppLocalizations& l, const QString& status)
         return l.opsStatusDelivered();
     if (status == u"rejected")
         return l.opsStatusRejected();
-    return l.opsStatusCancelled();
+    if (status == u"cancelled")
+        return l.opsStatusCancelled();
+    return status;
 }
 
 const QStringList& orderFilterStatuses()
@@ -58,11 +57,10 @@ bool actionAsksReason(const QString& action)
     return action == u"reject" || action == u"cancel";
 }
 
-QString orderStateLine(const AppLocalizations& l, const Json& order)
+QString orderStateLine(const AppLocalizations& l, const OnlineOrder& order)
 {
-    const bool paid = order.value("payment_status", Json()) == "paid";
-    return RowList::joinedSubtitle({orderStatusName(l, serverText(order.value("status", Json()))),
-                                    paid ? l.opsPaid() : l.opsUnpaid()});
+    return RowList::joinedSubtitle({orderStatusName(l, QString::fromStdString(order.status.text)),
+                                    order.paid ? l.opsPaid() : l.opsUnpaid()});
 }
 
 const QStringList& collectionMethods()

@@ -1,7 +1,7 @@
 // How the online orders' statuses, actions and payment methods read on the back-office screens.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +10,7 @@ namespace pos::app {
 
 class AppLocalizations;
 
-// The status's name; "rejected" has its own, any status the till does not know reads
-// "Cancelled".
+// The status's name; one the screen does not know is shown as the server sent it.
 QString orderStatusName(const AppLocalizations& l, const QString& status);
 
 // The statuses the order list filters by, in the order of its chips, "pending" first.
@@ -23,7 +22,7 @@ QString orderActionName(const AppLocalizations& l, const QString& action);
 bool actionAsksReason(const QString& action);
 
 // The status name, " · " and "paid" or "not paid", as the list and the order show it.
-QString orderStateLine(const AppLocalizations& l, const Json& order);
+QString orderStateLine(const AppLocalizations& l, const OnlineOrder& order);
 
 // The ways a payment on delivery is taken, "cash" first.
 const QStringList& collectionMethods();

@@ -23,11 +23,6 @@
 namespace pos::app {
 namespace {
 
-QString textOf(const Json& store, const char* key)
-{
-    return serverText(store.value(key, Json()));
-}
-
 FormField* field(const QString& key, const QString& label, const QString& text,
                  Qt::InputMethodHints hints = Qt::ImhNone, const QString& help = {})
 {
@@ -40,44 +35,42 @@ FormField* field(const QString& key, const QString& label, const QString& text,
 
 } // namespace
 
-StoreFields storeFieldsOf(const Json& location, const Json& store)
+StoreFields storeFieldsOf(const OnlineStoreRow& row)
 {
-    const QString storeName = textOf(store, "name");
-    return {.published = store.value("is_published", false) == true,
-            .slug = textOf(store, "slug"),
-            .name = storeName.isEmpty() ? textOf(location, "name") : storeName,
-            .country = textOf(store, "country"),
-            .phone = textOf(store, "contact_phone"),
-            .whatsapp = textOf(store, "whatsapp"),
-            .about = textOf(store, "about"),
-            .discountOn = store.value("discount_enabled", false) == true,
-            .discount =
-                store.contains("discount_percent") && !store.at("discount_percent").is_null()
-                ? textOf(store, "discount_percent")
-                : QStringLiteral("0")};
+    const OnlineStore store = row.store.value_or(OnlineStore{});
+    const auto shown = [](const std::string& text) { return QString::fromStdString(text); };
+    return {.published = store.published,
+            .slug = shown(store.slug),
+            .name = shown(store.name.empty() ? row.locationName : store.name),
+            .country = shown(store.country),
+            .phone = shown(store.contactPhone),
+            .whatsapp = shown(store.whatsapp),
+            .about = shown(store.about),
+            .discountOn = store.discountEnabled,
+            .discount = shown(store.discountPercent.value_or("0"))};
 }
 
-Json storeBody(const StoreFields& fields)
+online_api::StoreFields storeToSend(const StoreFields& fields)
 {
     const QString percent = fields.discount.trimmed();
-    return {{"slug", fields.slug.trimmed().toLower().toStdString()},
-            {"name", fields.name.trimmed().toStdString()},
-            {"country", fields.country.trimmed().toUpper().toStdString()},
-            {"contact_phone", textOrNull(fields.phone)},
-            {"whatsapp", textOrNull(fields.whatsapp)},
-            {"about", textOrNull(fields.about)},
-            {"is_published", fields.published},
-            {"discount_enabled", fields.discountOn},
-            {"discount_percent", percent.isEmpty() ? "0" : percent.toStdString()}};
+    return {.slug = fields.slug.trimmed().toLower().toStdString(),
+            .name = fields.name.trimmed().toStdString(),
+            .country = fields.country.trimmed().toUpper().toStdString(),
+            .contactPhone = fields.phone.trimmed().toStdString(),
+            .whatsapp = fields.whatsapp.trimmed().toStdString(),
+            .about = fields.about.trimmed().toStdString(),
+            .published = fields.published,
+            .discountEnabled = fields.discountOn,
+            .discountPercent = percent.isEmpty() ? "0" : percent.toStdString()};
 }
 
-StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_location(std::move(location)),
+StoreForm::StoreForm(Providers& providers, OnlineStoreRow row, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_row(std::move(row)),
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("store-form"));
     const AppLocalizations l = AppLocalizations::of(this);
-    const StoreFields initial = storeFieldsOf(m_location, store);
+    const StoreFields initial = storeFieldsOf(m_row);
     m_published =
         switchTile(QStringLiteral("store-published"), l.osOpenToPublic(), initial.published);
     m_slug = field(QStringLiteral("store-slug"), l.osAddress(), initial.slug, Qt::ImhNone,
@@ -105,7 +98,7 @@ StoreForm::StoreForm(Providers& providers, Json location, const Json& store, QWi
     connect(m_save, &QPushButton::clicked, this, [this] { startRoad(this, m_providers, save()); });
 
     fillWithPage(this,
-                 {.title = l.osStoreFor(nameIsolated(serverText(m_location.value("name", Json())))),
+                 {.title = l.osStoreFor(nameIsolated(QString::fromStdString(m_row.locationName))),
                   .actions = {},
                   .children = {m_published, m_slug, m_name, m_country, m_phone, m_whatsapp,
                                captioned(l.osAbout(), m_about), m_discountOn, m_discount, m_save},
@@ -133,11 +126,10 @@ StoreFields StoreForm::typed() const
 
 QCoro::Task<> StoreForm::save()
 {
-    const std::string locationId = serverText(m_location.value("id", Json())).toStdString();
     const bool saved = co_await m_write->run(
-        {.call = [locationId, body = storeBody(typed())](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.putJson(
-                 ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), body);
+        {.call = [locationId = m_row.locationId,
+                  store = storeToSend(typed())](const ManagerApi& api) -> QCoro::Task<> {
+             co_await online_api::saveStore(api, locationId, store);
          },
          .done = AppLocalizations::of(this).catSaved()});
     if (saved)

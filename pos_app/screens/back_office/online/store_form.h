@@ -2,10 +2,8 @@
 // the public sees it, and a store-wide discount. It closes with true once the server saved it.
 #pragma once
 
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
-#include "pos_core/json.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QWidget>
 
@@ -33,18 +31,17 @@ struct StoreFields {
     QString discount;
 };
 
-// The fields of `store` (an empty object when the location has none), the location's name
+// The fields of the row's store (empty ones when the location has none), the location's name
 // standing in for a store without one.
-StoreFields storeFieldsOf(const Json& location, const Json& store);
-// The body of PUT "online-stores/<location id>", keys in the server's order: the address
-// lower-cased and the country upper-cased by Unicode, whatever the language of the screen;
-// blank optional texts as null; the percent always, "0" when blank.
-Json storeBody(const StoreFields& fields);
+StoreFields storeFieldsOf(const OnlineStoreRow& row);
+// The store as sent: the texts trimmed, the address lower-cased and the country upper-cased by
+// Unicode, whatever the language of the screen; the percent always, "0" when blank.
+online_api::StoreFields storeToSend(const StoreFields& fields);
 
 class StoreForm : public QWidget {
     Q_OBJECT
 public:
-    StoreForm(Providers& providers, Json location, const Json& store, QWidget* parent = nullptr);
+    StoreForm(Providers& providers, OnlineStoreRow row, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,7 +51,7 @@ private:
     QCoro::Task<> save();
 
     Providers& m_providers;
-    Json m_location;
+    OnlineStoreRow m_row;
     ChoiceTile* m_published;
     FormField* m_slug;
     FormField* m_name;

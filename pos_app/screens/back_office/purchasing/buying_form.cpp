@@ -29,9 +29,17 @@ QWidget* captioned(const QString& label, QWidget* control)
 
 } // namespace
 
-Json idOrNull(const std::optional<QString>& id)
+std::optional<std::string> chosenId(const std::optional<QString>& id)
 {
-    return id ? Json(id->toStdString()) : Json();
+    return id ? std::optional(id->toStdString()) : std::nullopt;
+}
+
+std::vector<purchasing_api::CostLine> costLinesOf(const std::vector<CostLineItem>& items)
+{
+    std::vector<purchasing_api::CostLine> lines;
+    for (const CostLineItem& item : items)
+        lines.push_back({item.variantId, item.quantity.toStdString(), item.unitCost});
+    return lines;
 }
 
 BuyingForm::BuyingForm(Providers& providers, const BuyingChoices& choices,

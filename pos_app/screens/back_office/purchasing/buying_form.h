@@ -4,6 +4,7 @@
 
 #include "pos_app/screens/back_office/kit/cost_lines_editor.h"
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pos::app {
 
@@ -51,7 +53,9 @@ private:
     CostLinesEditor* m_lines;
 };
 
-// The ids a request carries: the text, or null for none.
-Json idOrNull(const std::optional<QString>& id);
+// The id a request carries, or none.
+std::optional<std::string> chosenId(const std::optional<QString>& id);
+// The lines as a buying request carries them.
+std::vector<purchasing_api::CostLine> costLinesOf(const std::vector<CostLineItem>& items);
 
 } // namespace pos::app

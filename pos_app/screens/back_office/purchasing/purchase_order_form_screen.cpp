@@ -2,7 +2,6 @@
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
@@ -10,8 +9,6 @@
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/detached_task.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -81,16 +78,13 @@ QCoro::Task<> PurchaseOrderFormScreen::save(bool send)
     const std::optional<std::vector<CostLineItem>> items = m_form->lines()->items();
     if (!items)
         co_return;
-    const QString note = m_form->note();
-    const Json body = {{"supplier_id", idOrNull(m_form->supplierId())},
-                       {"location_id", idOrNull(m_form->placeId())},
-                       {"notes", note.isEmpty() ? Json() : Json(note.toStdString())},
-                       {"items", CostLinesEditor::itemsJson(*items)}};
+    const purchasing_api::NewPurchaseOrder order{chosenId(m_form->supplierId()),
+                                                 chosenId(m_form->placeId()),
+                                                 m_form->note().toStdString(), costLinesOf(*items)};
     auto orderId = std::make_shared<std::string>();
     const bool saved =
-        co_await m_write->run({.call = [body, orderId](const ManagerApi& api) -> QCoro::Task<> {
-            const Json answer = co_await api.postJson(QStringLiteral("purchase-orders"), body);
-            *orderId = serverText(memberOf(memberOf(answer, "data"), "id")).toStdString();
+        co_await m_write->run({.call = [order, orderId](const ManagerApi& api) -> QCoro::Task<> {
+            *orderId = co_await purchasing_api::createPurchaseOrder(api, order);
         }});
     if (!saved)
         co_return;
@@ -98,8 +92,7 @@ QCoro::Task<> PurchaseOrderFormScreen::save(bool send)
     // A refused send leaves the order a draft, told in the snack bar; the form closes on it.
     if (send)
         co_await m_write->run({.call = [orderId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"),
-                                                           *orderId, QStringLiteral("/order")));
+            co_await purchasing_api::stepOrder(api, *orderId, purchasing_api::OrderStep::order);
         }});
     if (self)
         closePage(self);

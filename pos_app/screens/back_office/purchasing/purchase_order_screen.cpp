@@ -7,20 +7,15 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,32 +28,6 @@ namespace {
 constexpr int arrivedWidth = 110;
 
 } // namespace
-
-PurchaseOrder purchaseOrderOf(const Json& answer)
-{
-    const Json data = dataObjectOf(answer);
-    PurchaseOrder order{.status = serverText(memberOf(data, "status")),
-                        .number = serverText(memberOf(data, "number")),
-                        .supplierName = serverText(memberOf(data, "supplier_name")),
-                        .supplierId = memberOf(data, "supplier_id"),
-                        .locationId = memberOf(data, "location_id")};
-    const Json& items = memberOf(data, "items");
-    if (!items.is_null() && !items.is_array())
-        throw core::TypeError("the order's items are no list");
-    for (const Json& item : items.is_array() ? items : Json::array()) {
-        if (!item.is_object())
-            throw core::TypeError("an order line is no object");
-        order.lines.push_back({.id = serverText(memberOf(item, "id")),
-                               .label = serverText(memberOf(item, "label")),
-                               .ordered = memberOf(item, "base_quantity"),
-                               .received = memberOf(item, "received_base_quantity"),
-                               .outstanding = memberOf(item, "outstanding_base_quantity"),
-                               .unitCost = figureOf(item, "unit_cost"),
-                               .variantId = memberOf(item, "variant_id"),
-                               .packSizeId = memberOf(item, "pack_size_id")});
-    }
-    return order;
-}
 
 bool arrivedNothing(const QString& text)
 {
@@ -75,8 +44,7 @@ PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, 
     m_loader = new ManagerLoader<PurchaseOrder>(
         providers,
         [id = m_orderId](const ManagerApi& api) -> QCoro::Task<std::optional<PurchaseOrder>> {
-            co_return purchaseOrderOf(co_await api.getJson(
-                ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id)));
+            co_return co_await purchasing_api::purchaseOrder(api, id);
         },
         [this](const PurchaseOrder& order, std::function<void()>) {
             return scrolledBody(orderPage(order), unpadded());
@@ -101,8 +69,10 @@ QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
-    auto* heading = new ThemedText(RowList::shownFacts({order.number, order.supplierName}),
-                                   TextRole::headlineSmall);
+    auto* heading =
+        new ThemedText(RowList::shownFacts({QString::fromStdString(order.number),
+                                            QString::fromStdString(order.supplierName)}),
+                       TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("po-heading"));
     heading->setMaxLines(0);
     column->addWidget(heading);
@@ -120,14 +90,15 @@ QWidget* PurchaseOrderScreen::orderPage(const PurchaseOrder& order)
 QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const QString key = QStringLiteral("po-line-") + line.id;
+    const QString lineId = QString::fromStdString(line.id);
+    const QString key = QStringLiteral("po-line-") + lineId;
     auto* row = new QWidget;
     row->setObjectName(key);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = valueText(line.label, TextRole::bodyLarge);
+    auto* title = valueText(QString::fromStdString(line.label), TextRole::bodyLarge);
     title->setObjectName(key + QStringLiteral("-title"));
     title->setMaxLines(2);
     auto* progress =
@@ -140,22 +111,22 @@ QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const Purchase
     texts->addWidget(title);
     texts->addWidget(progress);
     layout->addLayout(texts, 1);
-    if (takesDeliveries(order.status) && qty(line.outstanding) != QLatin1String("0")) {
-        if (!m_arrived.contains(line.id))
-            m_arrived[line.id] = qty(line.outstanding);
-        auto* arrived = new FormField(l.purArrived(), QStringLiteral("receive-") + line.id,
+    if (order.status.takesDeliveries() && qty(line.outstanding) != QLatin1String("0")) {
+        if (!m_arrived.contains(lineId))
+            m_arrived[lineId] = qty(line.outstanding);
+        auto* arrived = new FormField(l.purArrived(), QStringLiteral("receive-") + lineId,
                                       [l](const QString& text) -> std::optional<QString> {
                                           if (arrivedNothing(text) || typedQuantity(text))
                                               return std::nullopt;
                                           return l.quantityInvalid();
                                       });
         arrived->setFixedWidth(arrivedWidth);
-        arrived->setText(m_arrived[line.id]);
+        arrived->setText(m_arrived[lineId]);
         arrived->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         arrived->edit()->setLayoutDirection(Qt::LeftToRight);
         connect(arrived->edit(), &QLineEdit::textEdited, this,
-                [this, id = line.id](const QString& text) { m_arrived[id] = text; });
-        m_fields[line.id] = arrived;
+                [this, lineId](const QString& text) { m_arrived[lineId] = text; });
+        m_fields[lineId] = arrived;
         layout->addWidget(arrived, 0, Qt::AlignTop);
     }
     return row;
@@ -177,33 +148,33 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
         connect(button, &QPushButton::clicked, this, [step] { startDetached(step()); });
         buttons->addWidget(button);
     };
-    const bool draft = order.status == QLatin1String("draft");
-    const bool receiving = takesDeliveries(order.status);
+    using purchasing_api::OrderStep;
+    const bool draft = order.status.status == PurchaseOrderStatus::draft;
+    const bool receiving = order.status.takesDeliveries();
     if (draft)
-        add(l.purSendOrder(), "po-order", true, [this] { return act(QStringLiteral("order")); });
+        add(l.purSendOrder(), "po-order", true, [this] { return act(OrderStep::order); });
     if (receiving) {
         add(l.purReceive(), "po-receive", true, [this, order] { return receive(order, false); });
         add(l.purReceiveAndClose(), "po-receive-close", false,
             [this, order] { return receive(order, true); });
     }
-    if (order.status == QLatin1String("partially_received"))
+    if (order.status.status == PurchaseOrderStatus::partiallyReceived)
         add(l.purCloseShort(), "po-close-short", false, [this, l] {
-            return act(QStringLiteral("close"),
+            return act(OrderStep::close,
                        Asked{l.purCloseShortConfirm(), {l.purCloseShort(), l.confirmNotYet()}});
         });
-    if (draft || order.status == QLatin1String("ordered"))
+    if (draft || order.status.status == PurchaseOrderStatus::ordered)
         add(l.opsActionCancel(), "po-cancel", false, [this, l] {
-            return act(QStringLiteral("cancel"),
+            return act(OrderStep::cancel,
                        Asked{l.purCancelConfirm(), {l.opsActionCancel(), l.confirmKeepIt()}});
         });
     return row;
 }
 
-QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<Asked> asked)
+QCoro::Task<> PurchaseOrderScreen::act(purchasing_api::OrderStep action, std::optional<Asked> asked)
 {
     Write step{.call = [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
-        co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id,
-                                                       QStringLiteral("/") + action));
+        co_await purchasing_api::stepOrder(api, id, action);
     }};
     if (asked)
         step.first = [this, asked = *asked] {
@@ -212,7 +183,8 @@ QCoro::Task<> PurchaseOrderScreen::act(QString action, std::optional<Asked> aske
     co_await m_write->run(std::move(step));
 }
 
-std::optional<Json> PurchaseOrderScreen::receiptItems(const PurchaseOrder& order)
+std::optional<std::vector<purchasing_api::ArrivedLine>>
+PurchaseOrderScreen::receiptItems(const PurchaseOrder& order)
 {
     bool readable = true;
     for (const auto& [id, field] : m_fields)
@@ -220,33 +192,28 @@ std::optional<Json> PurchaseOrderScreen::receiptItems(const PurchaseOrder& order
             readable = field->validate() && readable;
     if (!readable)
         return std::nullopt;
-    Json items = Json::array();
+    std::vector<purchasing_api::ArrivedLine> items;
     for (const PurchaseOrder::Line& line : order.lines) {
-        if (!m_fields.contains(line.id))
+        const QString lineId = QString::fromStdString(line.id);
+        if (!m_fields.contains(lineId))
             continue;
-        const QString arrived = m_arrived[line.id].trimmed();
+        const QString arrived = m_arrived[lineId].trimmed();
         if (arrivedNothing(arrived))
             continue;
-        items.push_back({{"variant_id", line.variantId},
-                         {"purchase_order_item_id", line.id.toStdString()},
-                         {"pack_size_id", line.packSizeId},
-                         {"quantity", arrived.toStdString()}});
+        items.push_back({line.variantId, line.id, line.packSizeId, arrived.toStdString()});
     }
     return items;
 }
 
 QCoro::Task<> PurchaseOrderScreen::receive(PurchaseOrder order, bool closeShort)
 {
-    const std::optional<Json> items = receiptItems(order);
+    std::optional<std::vector<purchasing_api::ArrivedLine>> items = receiptItems(order);
     if (!items || (items->empty() && !closeShort))
         co_return;
-    const Json body = {{"supplier_id", order.supplierId},
-                       {"location_id", order.locationId},
-                       {"purchase_order_id", m_orderId},
-                       {"close_short", closeShort},
-                       {"items", *items}};
-    co_await m_write->run({.call = [body](const ManagerApi& api) -> QCoro::Task<> {
-                               co_await api.postJson(QStringLiteral("goods-receipts"), body);
+    const purchasing_api::OrderReceipt receipt{order.supplierId, order.locationId, m_orderId,
+                                               closeShort, std::move(*items)};
+    co_await m_write->run({.call = [receipt](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await purchasing_api::receiveOrder(api, receipt);
                            },
                            .done = AppLocalizations::of(this).purReceivedDone(),
                            // The fields start again from what is still outstanding.

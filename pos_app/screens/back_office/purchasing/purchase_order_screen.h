@@ -3,9 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/confirm_words.h"
-#include "pos_core/json.h"
-
-#include <nlohmann/json.hpp>
+#include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,29 +24,6 @@ class ManagerLoaderBase;
 class Providers;
 class ScreenWrite;
 
-struct PurchaseOrder {
-    QString status;
-    QString number;
-    QString supplierName;
-    Json supplierId;
-    Json locationId;
-    struct Line {
-        QString id;
-        QString label;
-        Json ordered;
-        Json received;
-        Json outstanding;
-        std::int64_t unitCost;
-        Json variantId;
-        Json packSizeId;
-    };
-    std::vector<Line> lines;
-};
-
-// The "data" of an order answer; "items" that are no list, a line that is no object or a cost
-// that does not read fail it.
-PurchaseOrder purchaseOrderOf(const Json& answer);
-
 // Whether an arrived text counts as nothing arrived: empty, or a plain zero ("0", "0.0").
 bool arrivedNothing(const QString& text);
 
@@ -66,11 +41,12 @@ private:
         QString question;
         ConfirmWords words;
     };
-    // Posts the order's `action`, after `asked` was answered yes when given.
-    QCoro::Task<> act(QString action, std::optional<Asked> asked = std::nullopt);
+    // Runs the order's `step`, after `asked` was answered yes when given.
+    QCoro::Task<> act(purchasing_api::OrderStep step, std::optional<Asked> asked = std::nullopt);
     QCoro::Task<> receive(PurchaseOrder order, bool closeShort);
     // The receipt's items; none when an arrived text does not read, its field then saying so.
-    std::optional<Json> receiptItems(const PurchaseOrder& order);
+    std::optional<std::vector<purchasing_api::ArrivedLine>>
+    receiptItems(const PurchaseOrder& order);
 
     Providers& m_providers;
     std::string m_orderId;

@@ -5,24 +5,25 @@
 
 namespace pos::app {
 
-QString purchaseOrderStatusName(const AppLocalizations& l, const QString& status)
+QString purchaseOrderStatusName(const AppLocalizations& l, const OrderStanding& status)
 {
-    if (status == QLatin1String("draft"))
+    switch (status.status) {
+    case PurchaseOrderStatus::draft:
         return l.purDraft();
-    if (status == QLatin1String("ordered"))
+    case PurchaseOrderStatus::ordered:
         return l.purOrdered();
-    if (status == QLatin1String("partially_received"))
+    case PurchaseOrderStatus::partiallyReceived:
         return l.purPartlyReceived();
-    if (status == QLatin1String("received"))
+    case PurchaseOrderStatus::received:
         return l.purReceived();
-    if (status == QLatin1String("closed"))
+    case PurchaseOrderStatus::closed:
         return l.purClosed();
-    return l.opsStatusCancelled();
-}
-
-bool takesDeliveries(const QString& status)
-{
-    return status == QLatin1String("ordered") || status == QLatin1String("partially_received");
+    case PurchaseOrderStatus::cancelled:
+        return l.opsStatusCancelled();
+    case PurchaseOrderStatus::unknown:
+        break;
+    }
+    return QString::fromStdString(status.text);
 }
 
 } // namespace pos::app

@@ -1,5 +1,7 @@
-// The statuses of a purchase order as a person reads them, and which of them take deliveries.
+// The statuses of a purchase order as a person reads them.
 #pragma once
+
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -7,11 +9,7 @@ namespace pos::app {
 
 class AppLocalizations;
 
-// "draft", "ordered", "partially_received", "received", "closed"; any other status is a
-// cancelled order.
-QString purchaseOrderStatusName(const AppLocalizations& l, const QString& status);
-
-// An order that is still waiting for goods: ordered, or received in part.
-bool takesDeliveries(const QString& status);
+// The status by name; one the screen does not know is shown as the server sent it.
+QString purchaseOrderStatusName(const AppLocalizations& l, const OrderStanding& status);
 
 } // namespace pos::app

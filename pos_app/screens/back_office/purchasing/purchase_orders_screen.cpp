@@ -19,27 +19,25 @@
 
 namespace pos::app {
 
-ApiTexts purchaseOrderQuery()
-{
-    return {{QStringLiteral("per_page"), QStringLiteral("100")}};
-}
-
 PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("purchase-orders-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.purOrders()).body;
-    m_loader = new ManagerLoader<JsonPage>(
+    using Orders = ResultPage<PurchaseOrderRow>;
+    m_loader = new ManagerLoader<Orders>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readPage(api, QStringLiteral("purchase-orders"),
-                                        purchaseOrderQuery());
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<Orders>> {
+            co_return co_await purchasing_api::purchaseOrders(api);
         },
-        [this](const JsonPage& first, std::function<void()>) {
-            auto* list = new PagedRowList(
-                m_providers, QStringLiteral("purchase-orders"), QStringLiteral("purchase-orders"),
-                purchaseOrderQuery(), first, [this](const Json& row) { return orderRow(row); },
+        [this](const Orders& first, std::function<void()>) {
+            auto* list = pagedRecordList<PurchaseOrderRow>(
+                m_providers, QStringLiteral("purchase-orders"), first,
+                [](const ManagerApi& api, int page) {
+                    return purchasing_api::purchaseOrders(api, page);
+                },
+                [this](const PurchaseOrderRow& row) { return orderRow(row); },
                 AppLocalizations::of(this).purNoOrders());
             return scrolledBody(list);
         });
@@ -48,15 +46,13 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
                        [this] { open(new PurchaseOrderFormScreen(m_providers)); });
 }
 
-RowEntry PurchaseOrdersScreen::orderRow(const Json& order)
+RowEntry PurchaseOrdersScreen::orderRow(const PurchaseOrderRow& order)
 {
-    const QString number = serverText(memberOf(order, "number"));
-    const QString id = serverText(memberOf(order, "id"));
+    const QString number = QString::fromStdString(order.number);
+    const QString id = QString::fromStdString(order.id);
     return {.key = QStringLiteral("po-") + number,
-            .title =
-                RowList::joinedSubtitle({number, serverText(memberOf(order, "supplier_name"))}),
-            .subtitle = {purchaseOrderStatusName(AppLocalizations::of(this),
-                                                 serverText(memberOf(order, "status")))},
+            .title = RowList::joinedSubtitle({number, QString::fromStdString(order.supplierName)}),
+            .subtitle = {purchaseOrderStatusName(AppLocalizations::of(this), order.status)},
             .onTap = [this, id] { open(new PurchaseOrderScreen(m_providers, id)); }};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 
@@ -11,16 +12,13 @@ namespace pos::app {
 class ManagerLoaderBase;
 class Providers;
 
-// The query of the order list: a hundred orders a page.
-ApiTexts purchaseOrderQuery();
-
 class PurchaseOrdersScreen : public QWidget {
     Q_OBJECT
 public:
     explicit PurchaseOrdersScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    RowEntry orderRow(const Json& order);
+    RowEntry orderRow(const PurchaseOrderRow& order);
     // `page` on the stack; the list loads again once it has gone.
     void open(QWidget* page);
 

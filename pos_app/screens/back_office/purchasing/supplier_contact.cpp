@@ -2,23 +2,21 @@
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pos::app {
 
-std::vector<QString> supplierContact(const Json& supplier, bool withEmail)
+std::vector<QString> supplierContact(const Supplier& supplier, bool withEmail)
 {
     std::vector<QString> parts;
-    const auto add = [&](const char* key, QString (*isolated)(const QString&)) {
-        if (memberOf(supplier, key).is_string())
-            parts.push_back(isolated(serverText(memberOf(supplier, key))));
+    const auto add = [&](const std::optional<std::string>& fact,
+                         QString (*isolated)(const QString&)) {
+        if (fact)
+            parts.push_back(isolated(QString::fromStdString(*fact)));
     };
-    add("contact_name", nameIsolated);
-    add("phone", ltrIsolated);
+    add(supplier.contactName, nameIsolated);
+    add(supplier.phone, ltrIsolated);
     if (withEmail)
-        add("email", ltrIsolated);
+        add(supplier.email, ltrIsolated);
     return parts;
 }
 

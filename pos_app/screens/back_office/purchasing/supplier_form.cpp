@@ -2,14 +2,10 @@
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 namespace pos::app {
@@ -17,64 +13,65 @@ namespace {
 
 constexpr const char* termsKey = "payment_terms_days";
 
-// The fields sent as texts, null when left empty.
-constexpr std::array textKeys{"name", "contact_name", "phone", "email", "address", "tax_number"};
+QString shown(const std::optional<std::string>& fact)
+{
+    return fact ? QString::fromStdString(*fact) : QString();
+}
 
 } // namespace
 
-Form supplierForm(const AppLocalizations& l, const std::optional<Json>& supplier)
+Form supplierForm(const AppLocalizations& l, const std::optional<Supplier>& supplier)
 {
-    const auto initial = [&supplier](const char* key) {
-        return supplier ? serverText(memberOf(*supplier, key)) : QString();
-    };
-    QString terms = initial(termsKey);
-    if (terms.isEmpty())
-        terms = QStringLiteral("30");
+    const Supplier none;
+    const Supplier& shownSupplier = supplier ? *supplier : none;
+    const QString terms = shownSupplier.paymentTermsDays
+        ? QString::number(*shownSupplier.paymentTermsDays)
+        : QStringLiteral("30");
     Form form;
-    form.text(QStringLiteral("name"), l.accName(), initial("name"))
-        .text(QStringLiteral("contact_name"), l.purContact(), initial("contact_name"))
-        .text(QStringLiteral("phone"), l.accPhone(), initial("phone"), TextKind::phone)
-        .text(QStringLiteral("email"), l.accEmail(), initial("email"), TextKind::email)
-        .text(QStringLiteral("address"), l.purAddress(), initial("address"))
-        .text(QStringLiteral("tax_number"), l.purTaxNumber(), initial("tax_number"))
+    form.text(QStringLiteral("name"), l.accName(), QString::fromStdString(shownSupplier.name))
+        .text(QStringLiteral("contact_name"), l.purContact(), shown(shownSupplier.contactName))
+        .text(QStringLiteral("phone"), l.accPhone(), shown(shownSupplier.phone), TextKind::phone)
+        .text(QStringLiteral("email"), l.accEmail(), shown(shownSupplier.email), TextKind::email)
+        .text(QStringLiteral("address"), l.purAddress(), shown(shownSupplier.address))
+        .text(QStringLiteral("tax_number"), l.purTaxNumber(), shown(shownSupplier.taxNumber))
         .wholeNumber(QString::fromLatin1(termsKey), l.accTermsDays(), terms, l.accTermsInvalid(),
                      false);
     return form;
 }
 
-Json supplierBody(const FormAnswer& answer)
+purchasing_api::SupplierFields supplierFields(const FormAnswer& answer)
 {
-    Json body = Json::object();
-    for (const char* key : textKeys) {
-        const QString text = answer.texts.at(QString::fromLatin1(key));
-        body[key] = text.isEmpty() ? Json() : Json(text.toStdString());
-    }
+    const auto text = [&answer](const char* key) {
+        return answer.texts.at(QString::fromLatin1(key)).toStdString();
+    };
     const QString terms = answer.texts.at(QString::fromLatin1(termsKey));
-    body[termsKey] = terms.isEmpty() ? 0 : terms.toInt();
-    return body;
+    return {text("name"),
+            text("contact_name"),
+            text("phone"),
+            text("email"),
+            text("address"),
+            text("tax_number"),
+            terms.isEmpty() ? 0 : terms.toInt()};
 }
 
-Write supplierEdit(QWidget* screen, std::optional<Json> supplier)
+Write supplierEdit(QWidget* screen, std::optional<Supplier> supplier)
 {
-    const auto body = std::make_shared<Json>();
-    const std::optional<std::string> id = supplier
-        ? std::optional(serverText(memberOf(*supplier, "id")).toStdString())
-        : std::nullopt;
-    return {.call = [id, body](const ManagerApi& api) -> QCoro::Task<> {
+    const auto fields = std::make_shared<purchasing_api::SupplierFields>();
+    const std::optional<std::string> id = supplier ? std::optional(supplier->id) : std::nullopt;
+    return {.call = [id, fields](const ManagerApi& api) -> QCoro::Task<> {
                 // An id that cannot be one path segment is refused here, inside the call.
                 if (id)
-                    co_await api.patchJson(
-                        ManagerApi::resourcePath(QStringLiteral("suppliers/"), *id), *body);
+                    co_await purchasing_api::editSupplier(api, *id, *fields);
                 else
-                    co_await api.postJson(QStringLiteral("suppliers"), *body);
+                    co_await purchasing_api::addSupplier(api, *fields);
             },
-            .first = [screen, supplier, body]() -> QCoro::Task<bool> {
+            .first = [screen, supplier, fields]() -> QCoro::Task<bool> {
                 const AppLocalizations l = AppLocalizations::of(screen);
                 const auto answer = co_await askForm(
                     screen, supplier ? l.catEdit() : l.purNewSupplier(), supplierForm(l, supplier));
                 if (!answer)
                     co_return false;
-                *body = supplierBody(*answer);
+                *fields = supplierFields(*answer);
                 co_return true;
             }};
 }

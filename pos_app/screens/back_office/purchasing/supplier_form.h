@@ -3,7 +3,7 @@
 
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,14 +17,14 @@ class AppLocalizations;
 class Providers;
 
 // The seven fields, filled from `supplier` (an empty form with terms of 30 days for none).
-Form supplierForm(const AppLocalizations& l, const std::optional<Json>& supplier);
+Form supplierForm(const AppLocalizations& l, const std::optional<Supplier>& supplier);
 
-// Every field of the form: the trimmed texts, null for an empty one, and the terms as a whole
-// number of days (0 when left empty).
-Json supplierBody(const FormAnswer& answer);
+// Every field of the form: the texts, null for an empty one, and the terms as a whole number of
+// days (0 when left empty).
+purchasing_api::SupplierFields supplierFields(const FormAnswer& answer);
 
-// The save of the supplier as the screen's write: the form asked over `screen` first, then
-// POST "suppliers" for a new one, PATCH "suppliers/<id>" for `supplier`.
-Write supplierEdit(QWidget* screen, std::optional<Json> supplier);
+// The save of the supplier as the screen's write: the form asked over `screen` first, then a
+// new one added, or `supplier` changed.
+Write supplierEdit(QWidget* screen, std::optional<Supplier> supplier);
 
 } // namespace pos::app

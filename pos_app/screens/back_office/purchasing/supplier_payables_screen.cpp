@@ -5,16 +5,11 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QToolButton>
@@ -24,17 +19,6 @@
 
 namespace pos::app {
 namespace {
-
-Payables::Owed owedOf(const Json& row)
-{
-    if (!row.is_object())
-        throw core::TypeError("an ageing row is no object");
-    for (const char* key : {"total", "not_due"})
-        if (!memberOf(row, key).is_number())
-            throw core::TypeError(std::string("an ageing row has no ") + key);
-    return {serverText(memberOf(row, "supplier_id")).toStdString(),
-            serverText(memberOf(row, "name")), figureOf(row, "total"), figureOf(row, "not_due")};
-}
 
 // What of an account is past due: nothing for one in credit.
 std::int64_t overdueOf(const Payables::Owed& owed)
@@ -60,18 +44,6 @@ QString overdueText(const AppLocalizations& l, std::int64_t overdue)
 
 } // namespace
 
-Payables payablesOf(const Json& answer)
-{
-    const Json data = dataObjectOf(answer);
-    Payables payables{.totals = owedOf(memberOf(data, "totals"))};
-    const Json& suppliers = memberOf(data, "suppliers");
-    if (!suppliers.is_null() && !suppliers.is_array())
-        throw core::TypeError("the ageing's suppliers are no list");
-    for (const Json& row : suppliers.is_array() ? suppliers : Json::array())
-        payables.suppliers.push_back(owedOf(row));
-    return payables;
-}
-
 SupplierPayablesScreen::SupplierPayablesScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
@@ -79,7 +51,7 @@ SupplierPayablesScreen::SupplierPayablesScreen(Providers& providers, QWidget* pa
     m_loader = new ManagerLoader<Payables>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Payables>> {
-            co_return payablesOf(co_await api.getJson(QStringLiteral("payables/ageing")));
+            co_return co_await purchasing_api::payables(api);
         },
         [this](const Payables& owed, std::function<void()>) {
             return scrolledBody(payables(owed), unpadded());
@@ -111,10 +83,11 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
 
     std::vector<RowEntry> rows;
     for (const Payables::Owed& supplier : owed.suppliers) {
-        const QString key = QStringLiteral("payable-") + supplier.name;
+        const QString name = QString::fromStdString(supplier.name);
+        const QString key = QStringLiteral("payable-") + name;
         const QString payKey = key + QStringLiteral("-pay");
         RowEntry row{.key = key,
-                     .title = supplier.name,
+                     .title = name,
                      .subtitle = {overdueText(l, overdueOf(supplier))},
                      .trailing = formattedMoney(supplier.total),
                      .chevron = false};
@@ -135,13 +108,13 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
 
 QCoro::Task<> SupplierPayablesScreen::pay(Payables::Owed supplier)
 {
-    co_await m_write->run(supplierPayment(
-        this,
-        {.supplierId = supplier.supplierId,
-         .title = AppLocalizations::of(this).opsPaySupplier(nameIsolated(supplier.name)),
-         .owed = supplier.total,
-         .formName = QStringLiteral("pay"),
-         .methodChosen = true}));
+    co_await m_write->run(supplierPayment(this,
+                                          {.supplierId = supplier.supplierId,
+                                           .title = AppLocalizations::of(this).opsPaySupplier(
+                                               nameIsolated(QString::fromStdString(supplier.name))),
+                                           .owed = supplier.total,
+                                           .formName = QStringLiteral("pay"),
+                                           .methodChosen = true}));
 }
 
 } // namespace pos::app

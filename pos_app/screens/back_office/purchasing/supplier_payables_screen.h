@@ -2,7 +2,7 @@
 // and a payment to any of them.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,20 +18,6 @@ namespace pos::app {
 class ManagerLoaderBase;
 class Providers;
 class ScreenWrite;
-
-struct Payables {
-    struct Owed {
-        std::string supplierId;
-        QString name;
-        std::int64_t total;
-        std::int64_t notDue;
-    };
-    Owed totals;
-    std::vector<Owed> suppliers;
-};
-
-// The "data" of the ageing answer; totals or a supplier without both figures fail it.
-Payables payablesOf(const Json& answer);
 
 class SupplierPayablesScreen : public QWidget {
     Q_OBJECT

@@ -3,8 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 #include <QWidget>
 
@@ -33,29 +31,27 @@ Form supplierPaymentForm(const AppLocalizations& l, const SupplierPaymentAsk& as
     return form;
 }
 
-Json supplierPaymentBody(const std::string& supplierId, const FormAnswer& answer)
+purchasing_api::SupplierPayment supplierPaymentOf(const std::string& supplierId,
+                                                  const FormAnswer& answer)
 {
     const auto method = answer.texts.find(QStringLiteral("method"));
-    const QString reference = answer.texts.at(QStringLiteral("reference"));
-    return {{"supplier_id", supplierId},
-            {"amount", answer.amounts.at(QStringLiteral("amount"))},
-            {"method",
-             method == answer.texts.end() ? std::string("bank") : method->second.toStdString()},
-            {"reference", reference.isEmpty() ? Json() : Json(reference.toStdString())}};
+    return {supplierId, answer.amounts.at(QStringLiteral("amount")),
+            method == answer.texts.end() ? std::string("bank") : method->second.toStdString(),
+            answer.texts.at(QStringLiteral("reference")).toStdString()};
 }
 
 Write supplierPayment(QWidget* screen, SupplierPaymentAsk ask)
 {
-    const auto body = std::make_shared<Json>();
-    return {.call = [body](const ManagerApi& api) -> QCoro::Task<> {
-                co_await api.postJson(QStringLiteral("supplier-payments"), *body);
+    const auto payment = std::make_shared<purchasing_api::SupplierPayment>();
+    return {.call = [payment](const ManagerApi& api) -> QCoro::Task<> {
+                co_await purchasing_api::paySupplier(api, *payment);
             },
-            .first = [screen, ask, body]() -> QCoro::Task<bool> {
+            .first = [screen, ask, payment]() -> QCoro::Task<bool> {
                 const auto answer = co_await askForm(
                     screen, ask.title, supplierPaymentForm(AppLocalizations::of(screen), ask));
                 if (!answer)
                     co_return false;
-                *body = supplierPaymentBody(ask.supplierId, *answer);
+                *payment = supplierPaymentOf(ask.supplierId, *answer);
                 co_return true;
             }};
 }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/form_dialog.h"
-#include "pos_core/json.h"
 
 #include <QString>
 
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -40,11 +40,11 @@ std::vector<Choice> supplierPaymentMethods();
 // it rather than paying it; the method when chosen; the reference.
 Form supplierPaymentForm(const AppLocalizations& l, const SupplierPaymentAsk& ask);
 
-// "supplier_id", "amount" (minor units), "method", "reference" (trimmed, null when empty).
-Json supplierPaymentBody(const std::string& supplierId, const FormAnswer& answer);
+// The payment the form asks for: by bank unless the method was chosen.
+purchasing_api::SupplierPayment supplierPaymentOf(const std::string& supplierId,
+                                                  const FormAnswer& answer);
 
-// The payment as the screen's write: the form asked over `screen` first, then POST
-// "supplier-payments".
+// The payment as the screen's write: the form asked over `screen` first, then the payment.
 Write supplierPayment(QWidget* screen, SupplierPaymentAsk ask);
 
 } // namespace pos::app

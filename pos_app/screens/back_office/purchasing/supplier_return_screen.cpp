@@ -60,13 +60,12 @@ QCoro::Task<> SupplierReturnScreen::save()
     const std::optional<std::vector<CostLineItem>> items = m_form->lines()->items();
     if (!items)
         co_return;
-    const Json body = {{"supplier_id", idOrNull(m_form->supplierId())},
-                       {"location_id", idOrNull(m_form->placeId())},
-                       {"reason", m_form->note().toStdString()},
-                       {"items", CostLinesEditor::itemsJson(*items)}};
+    const purchasing_api::SupplierReturn goods{chosenId(m_form->supplierId()),
+                                               chosenId(m_form->placeId()),
+                                               m_form->note().toStdString(), costLinesOf(*items)};
     const bool saved =
-        co_await m_write->run({.call = [body](const ManagerApi& api) -> QCoro::Task<> {
-                                   co_await api.postJson(QStringLiteral("supplier-returns"), body);
+        co_await m_write->run({.call = [goods](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await purchasing_api::returnGoods(api, goods);
                                },
                                .done = AppLocalizations::of(this).purReturnSaved(),
                                .reloadOnSuccess = false});

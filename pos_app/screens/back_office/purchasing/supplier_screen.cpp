@@ -6,12 +6,10 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_button.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
@@ -22,9 +20,6 @@
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,17 +28,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-
-SupplierEntryKind supplierEntryKind(const Json& type)
-{
-    if (type == "bill")
-        return SupplierEntryKind::bill;
-    if (type == "payment")
-        return SupplierEntryKind::payment;
-    if (type == "return")
-        return SupplierEntryKind::goodsReturn;
-    return SupplierEntryKind::other;
-}
 
 QString supplierEntryKindText(SupplierEntryKind kind, const AppLocalizations& l)
 {
@@ -58,30 +42,6 @@ QString supplierEntryKindText(SupplierEntryKind kind, const AppLocalizations& l)
         break;
     }
     return l.purEntry();
-}
-
-SupplierStatement statementOf(const Json& answer)
-{
-    const Json data = dataObjectOf(answer);
-    SupplierStatement statement;
-    statement.supplier = memberOf(data, "supplier");
-    if (!statement.supplier.is_object())
-        throw core::TypeError("the statement names no supplier");
-    statement.owed = figureOf(data, "closing_balance");
-    const Json& entries = memberOf(data, "entries");
-    if (!entries.is_null() && !entries.is_array())
-        throw core::TypeError("the statement's entries are no list");
-    for (const Json& entry : entries.is_array() ? entries : Json::array()) {
-        if (!entry.is_object())
-            throw core::TypeError("a statement entry is no object");
-        if (!memberOf(entry, "balance").is_number())
-            throw core::TypeError("a statement entry has no balance");
-        statement.entries.push_back(
-            {serverText(memberOf(entry, "number")), serverText(memberOf(entry, "date")),
-             supplierEntryKind(memberOf(entry, "type")),
-             figureOf(entry, "debit") + figureOf(entry, "credit"), figureOf(entry, "balance")});
-    }
-    return statement;
 }
 
 QString statementFigures(const SupplierStatement::Entry& entry)
@@ -100,8 +60,7 @@ SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget
         providers,
         [id =
              m_supplierId](const ManagerApi& api) -> QCoro::Task<std::optional<SupplierStatement>> {
-            co_return statementOf(co_await api.getJson(ManagerApi::resourcePath(
-                QStringLiteral("suppliers/"), id, QStringLiteral("/statement"))));
+            co_return co_await purchasing_api::statement(api, id);
         },
         [this](const SupplierStatement& statement, std::function<void()>) {
             return scrolledBody(account(statement), unpadded());
@@ -119,7 +78,7 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
     auto* name =
-        valueText(serverText(memberOf(statement.supplier, "name")), TextRole::headlineSmall);
+        valueText(QString::fromStdString(statement.supplier.name), TextRole::headlineSmall);
     name->setObjectName(QStringLiteral("supplier-heading"));
     name->setMaxLines(0);
     column->addWidget(name);
@@ -140,10 +99,12 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
 
     std::vector<RowEntry> rows;
     for (auto entry = statement.entries.rbegin(); entry != statement.entries.rend(); ++entry)
-        rows.push_back({.key = QStringLiteral("entry-%1").arg(rows.size() + 1),
-                        .title = RowList::shownFacts({entry->number, ltrIsolated(entry->date)}),
-                        .subtitle = {supplierEntryKindText(entry->kind, l)},
-                        .trailing = statementFigures(*entry)});
+        rows.push_back(
+            {.key = QStringLiteral("entry-%1").arg(rows.size() + 1),
+             .title = RowList::shownFacts({QString::fromStdString(entry->number),
+                                           ltrIsolated(QString::fromStdString(entry->date))}),
+             .subtitle = {supplierEntryKindText(entry->kind, l)},
+             .trailing = statementFigures(*entry)});
     auto* list = new RowList(QStringLiteral("supplier-statement"));
     list->setRows(rows, {});
     column->addWidget(list);
@@ -190,7 +151,7 @@ QCoro::Task<> SupplierScreen::pay(std::int64_t owed)
                                            .formName = QStringLiteral("form")}));
 }
 
-QCoro::Task<> SupplierScreen::edit(Json supplier)
+QCoro::Task<> SupplierScreen::edit(Supplier supplier)
 {
     co_await m_write->run(supplierEdit(this, std::move(supplier)));
 }
@@ -206,16 +167,16 @@ void SupplierScreen::returnGoods()
 
 QCoro::Task<> SupplierScreen::archive()
 {
-    const bool archived = co_await m_write->run(
-        {.call = [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.deleteJson(ManagerApi::resourcePath(QStringLiteral("suppliers/"), id));
-         },
-         .first =
-             [this, l = AppLocalizations::of(this)] {
-                 return confirmDialog(this, l.purArchiveConfirm(),
-                                      {l.purArchive(), l.confirmKeep()});
-             },
-         .reloadOnSuccess = false});
+    const bool archived =
+        co_await m_write->run({.call = [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await purchasing_api::archiveSupplier(api, id);
+                               },
+                               .first =
+                                   [this, l = AppLocalizations::of(this)] {
+                                       return confirmDialog(this, l.purArchiveConfirm(),
+                                                            {l.purArchive(), l.confirmKeep()});
+                                   },
+                               .reloadOnSuccess = false});
     if (archived)
         closePage(this);
 }

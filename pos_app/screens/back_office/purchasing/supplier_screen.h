@@ -2,8 +2,7 @@
 // pay, edit, return goods and archive.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,33 +20,8 @@ class ManagerLoaderBase;
 class ScreenWrite;
 class Providers;
 
-// What an entry of a supplier's account records, by the "type" the server gives it. A type this
-// app does not know is `other`: it is still an amount off the account, but named by no kind it
-// might not be.
-enum class SupplierEntryKind { bill, payment, goodsReturn, other };
-
-SupplierEntryKind supplierEntryKind(const Json& type);
-
 // The word under an entry's number: "Bill", "Payment", "Return", or the neutral "Entry".
 QString supplierEntryKindText(SupplierEntryKind kind, const AppLocalizations& l);
-
-// The statement as read: every figure a whole number of minor units.
-struct SupplierStatement {
-    Json supplier;
-    std::int64_t owed = 0;
-    struct Entry {
-        QString number;
-        QString date;
-        SupplierEntryKind kind;
-        std::int64_t amount; // debit plus credit
-        std::int64_t balance;
-    };
-    std::vector<Entry> entries; // in the server's order
-};
-
-// The "data" of a statement answer; a figure that does not read, a "supplier" that is no
-// object or "entries" that are no list fail it.
-SupplierStatement statementOf(const Json& answer);
 
 // "+" for a bill, "−" for anything else, the amount, " → " and the balance after it.
 QString statementFigures(const SupplierStatement::Entry& entry);
@@ -61,7 +35,7 @@ private:
     QWidget* account(const SupplierStatement& statement);
     QWidget* actions(const SupplierStatement& statement);
     QCoro::Task<> pay(std::int64_t owed);
-    QCoro::Task<> edit(Json supplier);
+    QCoro::Task<> edit(Supplier supplier);
     void returnGoods();
     QCoro::Task<> archive();
 

@@ -8,12 +8,11 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/state/detached_task.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QToolButton>
@@ -27,12 +26,12 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("suppliers-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.purSuppliers()).body;
-    m_loader = new ManagerLoader<std::vector<Json>>(
+    m_loader = new ManagerLoader<AllPages<Supplier>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-            co_return co_await api.getAllJson(QStringLiteral("suppliers"));
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Supplier>>> {
+            co_return co_await purchasing_api::suppliers(api);
         },
-        [this](const std::vector<Json>& suppliers, std::function<void()>) {
+        [this](const AllPages<Supplier>& suppliers, std::function<void()>) {
             return scrolledBody(supplierList(suppliers));
         });
     body->addWidget(m_loader, 1);
@@ -43,24 +42,24 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
         this, providers, [add] { return QList<QWidget*>{add}; }, m_loader);
 }
 
-QWidget* SuppliersScreen::supplierList(const std::vector<Json>& suppliers)
+QWidget* SuppliersScreen::supplierList(const AllPages<Supplier>& suppliers)
 {
     auto* list = new RowList(QStringLiteral("suppliers"));
     // Room under the last row for the floating button.
     std::vector<RowEntry> rows;
-    for (const Json& supplier : suppliers)
+    for (const Supplier& supplier : suppliers.items)
         rows.push_back(supplierRow(supplier));
     list->setRows(rows, AppLocalizations::of(this).purNoSuppliers());
-    return list;
+    return withCutShortNote(list, suppliers);
 }
 
-RowEntry SuppliersScreen::supplierRow(const Json& supplier)
+RowEntry SuppliersScreen::supplierRow(const Supplier& supplier)
 {
-    const QString name = serverText(memberOf(supplier, "name"));
+    const QString name = QString::fromStdString(supplier.name);
     return {.key = QStringLiteral("supplier-") + name,
             .title = name,
             .subtitle = supplierContact(supplier, false),
-            .onTap = [this, id = serverText(memberOf(supplier, "id"))] { openSupplier(id); }};
+            .onTap = [this, id = QString::fromStdString(supplier.id)] { openSupplier(id); }};
 }
 
 void SuppliersScreen::openSupplier(const QString& id)

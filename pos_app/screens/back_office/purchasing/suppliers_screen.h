@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 
@@ -22,8 +22,8 @@ public:
     explicit SuppliersScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QWidget* supplierList(const std::vector<Json>& suppliers);
-    RowEntry supplierRow(const Json& supplier);
+    QWidget* supplierList(const AllPages<Supplier>& suppliers);
+    RowEntry supplierRow(const Supplier& supplier);
     QCoro::Task<> addSupplier();
     void openSupplier(const QString& id);
 

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -113,7 +114,7 @@ void addBestSellers(ReportColumn& column, const AppLocalizations& l,
     for (std::size_t i = 0; i < sellers.size(); ++i)
         rows.push_back({.key = QStringLiteral("best-seller-%1").arg(i + 1),
                         .title = rankedName(i + 1, sellers[i].name, direction),
-                        .subtitle = {l.bizSold(ltrIsolated(sellers[i].quantity))},
+                        .subtitle = {l.bizSold(ltrIsolated(qty(sellers[i].quantity)))},
                         .trailing = money(sellers[i].revenue)});
     auto* list = new RowList(QStringLiteral("best-sellers"));
     list->setRows(rows, {});

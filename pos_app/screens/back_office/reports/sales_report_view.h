@@ -2,7 +2,7 @@
 // side by side.
 #pragma once
 
-#include "pos_app/screens/back_office/reports/sales_report.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The business's sales figures for a period and a store, and the server's CSV exports of them.
 #pragma once
 
-#include "pos_app/screens/back_office/reports/sales_report.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,47 +1,16 @@
-// The count read from an answer, and the typed quantities.
+// The typed quantities of a count.
 #include "pos_app/screens/back_office/stock/count_sheet.h"
 
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pos::app {
-namespace {
-
-StockCountLine countLineOf(const Json& item)
-{
-    const Json& variantId = memberOf(item, "variant_id");
-    if (!variantId.is_string() || variantId.get<std::string>().empty())
-        throw core::TypeError("a count line has no \"variant_id\"");
-    return {variantId.get<std::string>(), serverText(memberOf(item, "name")),
-            memberOf(item, "expected"), memberOf(item, "counted"), memberOf(item, "difference")};
-}
-
-} // namespace
-
-CountSheet countSheetOf(const Json& count)
-{
-    CountSheet sheet{serverText(memberOf(count, "number")),
-                     serverText(memberOf(count, "location")),
-                     serverText(memberOf(count, "status")),
-                     {}};
-    const Json& items = memberOf(count, "items");
-    if (items.is_null())
-        return sheet;
-    if (!items.is_array())
-        throw core::TypeError("a count's \"items\" is not a list");
-    for (const Json& item : items)
-        sheet.lines.push_back(countLineOf(item));
-    return sheet;
-}
 
 void CountedTexts::take(const CountSheet& sheet)
 {
     for (const StockCountLine& line : sheet.lines)
         if (!has(line.variantId)) {
             m_order.push_back(line.variantId);
-            m_texts.emplace(line.variantId, line.counted.is_null() ? QString() : qty(line.counted));
+            m_texts.emplace(line.variantId, line.counted ? qty(*line.counted) : QString());
         }
 }
 
@@ -67,22 +36,23 @@ bool CountedTexts::countUp(const std::string& variantId, const core::Decimal& mo
         typed.isEmpty() ? core::Decimal::zero : core::Decimal::tryParse(typed.toStdString());
     if (!counted)
         return false;
-    found->second = qty(Json(counted->add(more, 3).toString()));
+    found->second = qty(counted->add(more, 3));
     return true;
 }
 
-Json CountedTexts::lines(const std::optional<std::string>& added, const QString& addedCounted) const
+std::vector<stock_api::CountedLine> CountedTexts::lines(const std::optional<std::string>& added,
+                                                        const QString& addedCounted) const
 {
-    Json lines = Json::array();
+    std::vector<stock_api::CountedLine> lines;
     for (const std::string& variantId : m_order) {
         const QString counted = m_texts.at(variantId).trimmed();
-        lines.push_back({{"variant_id", variantId},
-                         {"counted", counted.isEmpty() ? Json() : Json(counted.toStdString())}});
+        lines.push_back(
+            {variantId, counted.isEmpty() ? std::nullopt : std::optional(counted.toStdString())});
     }
     if (added && !has(*added))
         lines.push_back(
-            {{"variant_id", *added},
-             {"counted", addedCounted.isEmpty() ? Json() : Json(addedCounted.toStdString())}});
+            {*added,
+             addedCounted.isEmpty() ? std::nullopt : std::optional(addedCounted.toStdString())});
     return lines;
 }
 

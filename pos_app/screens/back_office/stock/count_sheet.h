@@ -1,11 +1,7 @@
-// A stock count as the count screen reads it, and the counted quantities typed on it, which
-// outlive every reload of the count.
+// The counted quantities typed on a stock count, which outlive every reload of the count.
 #pragma once
 
-#include "pos_core/decimal.h"
-#include "pos_core/json.h"
-
-#include <nlohmann/json.hpp>
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -16,27 +12,8 @@
 
 namespace pos::app {
 
-struct StockCountLine {
-    std::string variantId;
-    QString name;
-    Json expected;   // decimal text, or null
-    Json counted;    // decimal text, or null while not counted
-    Json difference; // decimal text once the count is completed, or null
-};
-
-struct CountSheet {
-    QString number;
-    QString location;
-    QString status;
-    std::vector<StockCountLine> lines;
-
-    // Only a count being counted takes quantities.
-    bool isOpen() const { return status == QLatin1String("counting"); }
-};
-
-// The count of an answer's "data" object; its "items" may be absent. An item that is no object
-// or has no "variant_id" text is a core::TypeError, so the loader shows the count as failed.
-CountSheet countSheetOf(const Json& count);
+// The count as read; only one being counted takes quantities.
+using CountSheet = StockCount;
 
 // The text typed for each variant of a count, in the order the variants were first shown.
 class CountedTexts {
@@ -49,12 +26,13 @@ public:
     QString text(const std::string& variantId) const;
     void setText(const std::string& variantId, const QString& text);
 
-    // {"variant_id", "counted"} of every entry in order, the text trimmed and a blank one null;
-    // then `added`, counted `addedCounted` (uncounted when empty), unless it has an entry
-    // already: one line per variant, since a server that applies the lines in order would let a
-    // second one erase the first.
-    Json lines(const std::optional<std::string>& added = std::nullopt,
-               const QString& addedCounted = QString()) const;
+    // The line of every entry in order, the text trimmed and a blank one uncounted; then `added`,
+    // counted `addedCounted` (uncounted when empty), unless it has an entry already: one line
+    // per variant, since a server that applies the lines in order would let a second one erase
+    // the first.
+    std::vector<stock_api::CountedLine>
+    lines(const std::optional<std::string>& added = std::nullopt,
+          const QString& addedCounted = QString()) const;
     // Adds `more` to the variant's counted quantity (an empty text counts as none); false, and
     // nothing changed, when the variant has no entry or its text is no quantity.
     bool countUp(const std::string& variantId, const core::Decimal& more);

@@ -1,4 +1,4 @@
-// One read of "stock/low", shown as the server orders it.
+// One read of what is low on stock, shown as the server orders it.
 #include "pos_app/screens/back_office/stock/low_stock_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,20 +14,20 @@
 namespace pos::app {
 namespace {
 
-using Rows = std::vector<Json>;
+using Rows = std::vector<LowStockRow>;
 
 QWidget* lowStockList(const AppLocalizations& l, const Rows& rows)
 {
     std::vector<RowEntry> entries;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Json& row = rows[i];
-        const QString level = qty(row.value("reorder_level", Json()));
-        entries.push_back({.key = QStringLiteral("low-%1").arg(i),
-                           .title = serverText(row.value("name", Json())),
-                           .subtitle = {serverText(row.value("location", Json())),
-                                        l.catReorderLevel() + QStringLiteral(": ") + level},
-                           .trailing = qty(row.value("on_hand", Json())),
-                           .warning = true});
+        const LowStockRow& row = rows[i];
+        entries.push_back(
+            {.key = QStringLiteral("low-%1").arg(i),
+             .title = QString::fromStdString(row.name),
+             .subtitle = {QString::fromStdString(row.location),
+                          l.catReorderLevel() + QStringLiteral(": ") + qty(row.reorderLevel)},
+             .trailing = qty(row.onHand),
+             .warning = true});
     }
     auto* list = new RowList(QStringLiteral("low-stock"));
     list->setRows(entries, l.invNothingLow());
@@ -43,7 +43,7 @@ LowStockScreen::LowStockScreen(Providers& providers, QWidget* parent) : QWidget(
     m_loader = new ManagerLoader<Rows>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Rows>> {
-            co_return rowsOf(co_await api.getJson(QStringLiteral("stock/low")));
+            co_return co_await stock_api::lowStock(api);
         },
         [this](const Rows& rows, std::function<void()>) {
             return lowStockList(AppLocalizations::of(this), rows);

@@ -19,8 +19,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/snack_bar.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -143,21 +141,19 @@ void StockAdjustForm::removeLine(int serial)
         this, [this] { drawLines(); }, Qt::QueuedConnection);
 }
 
-std::optional<Json> StockAdjustForm::body() const
+std::optional<stock_api::Adjustment> StockAdjustForm::adjustment() const
 {
-    Json items = Json::array();
+    std::vector<stock_api::AdjustedLine> items;
     for (const Line& line : m_lines)
         if (const QString quantity = line.quantity.trimmed(); !quantity.isEmpty())
-            items.push_back({{"variant_id", line.variantId}, {"quantity", quantity.toStdString()}});
+            items.push_back({line.variantId, quantity.toStdString()});
     const auto location = m_location->currentId();
     if (!location || items.empty())
         return std::nullopt;
-    const QString note = m_note->text().trimmed();
-    return Json{
-        {"location_id", location->toStdString()},
-        {"reason", m_reason->currentId().value_or(adjustmentReasons().front()).toStdString()},
-        {"note", note.isEmpty() ? Json() : Json(note.toStdString())},
-        {"items", items}};
+    return stock_api::Adjustment{
+        location->toStdString(),
+        m_reason->currentId().value_or(adjustmentReasons().front()).toStdString(),
+        m_note->text().toStdString(), std::move(items)};
 }
 
 void StockAdjustForm::addLine(const std::string& variantId, const QString& label)
@@ -184,16 +180,16 @@ QCoro::Task<> StockAdjustForm::addProduct()
 QCoro::Task<> StockAdjustForm::save()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const std::optional<Json> body = this->body();
-    if (!body) {
+    std::optional<stock_api::Adjustment> adjustment = this->adjustment();
+    if (!adjustment) {
         SnackBar::of(this)->showMessage(l.opsAdjustFill());
         co_return;
     }
-    const bool saved =
-        co_await m_write->run({.call = [body = *body](const ManagerApi& api) -> QCoro::Task<> {
-                                   co_await api.postJson(QStringLiteral("stock-adjustments"), body);
-                               },
-                               .done = l.opsAdjusted()});
+    const bool saved = co_await m_write->run(
+        {.call = [adjustment = std::move(*adjustment)](const ManagerApi& api) -> QCoro::Task<> {
+             co_await stock_api::adjust(api, adjustment);
+         },
+         .done = l.opsAdjusted()});
     if (saved)
         closePage(this);
 }

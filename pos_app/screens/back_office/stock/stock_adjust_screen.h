@@ -2,7 +2,7 @@
 // one or more variants, with a note; the screen closes once it is recorded.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>
@@ -36,9 +36,9 @@ public:
     StockAdjustForm(Providers& providers, const std::vector<Place>& places,
                     QWidget* parent = nullptr);
 
-    // The body of the adjustment: the lines with a quantity, each trimmed as typed; none when
+    // The adjustment: the lines with a quantity, each trimmed as typed; none when
     // no location is chosen or no line has a quantity.
-    std::optional<Json> body() const;
+    std::optional<stock_api::Adjustment> adjustment() const;
     // A line of the variant with an empty quantity, after the others.
     void addLine(const std::string& variantId, const QString& label);
 

@@ -9,7 +9,6 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
@@ -22,8 +21,6 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -39,12 +36,12 @@ namespace {
 // A line nobody counted was left as it stood, not set to nothing: it says so.
 QString countedFigure(const AppLocalizations& l, const StockCountLine& line)
 {
-    if (line.counted.is_null())
+    if (!line.counted)
         return l.invNotCounted();
-    const QString counted = qty(line.counted);
-    if (line.difference.is_null())
+    const QString counted = qty(*line.counted);
+    if (!line.difference)
         return counted;
-    return counted + QStringLiteral(" (") + qty(line.difference) + QStringLiteral(")");
+    return counted + QStringLiteral(" (") + qty(*line.difference) + QStringLiteral(")");
 }
 
 QString fieldKey(const std::string& variantId)
@@ -62,9 +59,7 @@ StockCountScreen::StockCountScreen(Providers& providers, std::string countId, QW
     m_loader = new ManagerLoader<CountSheet>(
         providers,
         [id = m_countId](const ManagerApi& api) -> QCoro::Task<std::optional<CountSheet>> {
-            const Json answer =
-                co_await api.getJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id));
-            co_return countSheetOf(dataObjectOf(answer));
+            co_return co_await stock_api::count(api, id);
         },
         [this](const CountSheet& sheet, std::function<void()>) { return sheetView(sheet); });
     body->addWidget(m_loader, 1);
@@ -83,8 +78,9 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     const AppLocalizations l = AppLocalizations::of(this);
     m_texts.take(sheet);
     m_sent = m_texts.lines();
-    auto* heading =
-        paragraph(RowList::joinedSubtitle({sheet.number, sheet.location}), TextRole::titleLarge);
+    auto* heading = paragraph(RowList::joinedSubtitle({QString::fromStdString(sheet.number),
+                                                       QString::fromStdString(sheet.location)}),
+                              TextRole::titleLarge);
     heading->setObjectName(QStringLiteral("count-heading"));
     auto* status = paragraph(countStatusName(l, sheet.status));
     status->setObjectName(QStringLiteral("count-status"));
@@ -92,13 +88,13 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     std::vector<RowEntry> rows;
     for (const StockCountLine& line : sheet.lines) {
         RowEntry row{.key = QStringLiteral("count-line-") + QString::fromStdString(line.variantId),
-                     .title = line.name,
-                     .subtitle = {l.invExpected(qty(line.expected))}};
+                     .title = QString::fromStdString(line.name),
+                     .subtitle = {l.invExpected(qty(line.expected.value_or(core::Decimal::zero)))}};
         if (sheet.isOpen())
             row.control = [this, line] { return lineField(line); };
         else {
             row.trailing = countedFigure(l, line);
-            row.trailingIsSentence = line.counted.is_null();
+            row.trailingIsSentence = !line.counted;
         }
         rows.push_back(std::move(row));
     }
@@ -207,14 +203,11 @@ void StockCountScreen::focusScanField()
 
 std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
 {
-    const Json lines = m_texts.lines(added);
+    std::vector<stock_api::CountedLine> lines = m_texts.lines(added);
     if (lines.empty())
         return std::nullopt;
-    return Write{.call = [body = Json{{"lines", lines}},
-                          id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-                     co_await api.putJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"),
-                                                                   id, QStringLiteral("/lines")),
-                                          body);
+    return Write{.call = [lines, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                     co_await stock_api::saveCountLines(api, id, lines);
                  },
                  .succeeded = [this, lines] { m_sent = lines; },
                  .reloadOnSuccess = false};
@@ -248,7 +241,7 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
                 *more = *hit->packQuantity;
             // A new line is sent counted at once: the scan that adds it is its first item.
             self->m_scanAfterLoad = true;
-            co_return NewLine{hit->variantId, qty(Json(more->toString()))};
+            co_return NewLine{hit->variantId, qty(*more)};
         },
         false);
     if (!self || !onCount)
@@ -282,10 +275,10 @@ QCoro::Task<> StockCountScreen::addItem()
 QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose, bool focus)
 {
     const QPointer<StockCountScreen> self(this);
-    const auto body = std::make_shared<Json>();
+    const auto lines = std::make_shared<std::vector<stock_api::CountedLine>>();
     const auto onCount = std::make_shared<std::optional<std::string>>();
     // The choice runs held.
-    const auto chosen = [self, body, onCount, choose, focus]() -> QCoro::Task<bool> {
+    const auto chosen = [self, lines, onCount, choose, focus]() -> QCoro::Task<bool> {
         const std::optional<NewLine> line = co_await choose();
         if (!line || !self)
             co_return false;
@@ -293,16 +286,13 @@ QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose,
             *onCount = line->variantId;
             co_return false;
         }
-        *body = Json{{"lines", self->m_texts.lines(line->variantId, line->counted)}};
+        *lines = self->m_texts.lines(line->variantId, line->counted);
         if (focus)
             self->m_focusAfterLoad = line->variantId;
         co_return true;
     };
-    co_await m_write->run({.call = [body, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-                               co_await api.putJson(
-                                   ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/lines")),
-                                   *body);
+    co_await m_write->run({.call = [lines, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await stock_api::saveCountLines(api, id, *lines);
                            },
                            .first = chosen});
     co_return self ? *onCount : std::nullopt;
@@ -323,8 +313,7 @@ QCoro::Task<> StockCountScreen::complete()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     co_await savedThen({.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-                            co_await api.postJson(ManagerApi::resourcePath(
-                                QStringLiteral("stock-counts/"), id, QStringLiteral("/complete")));
+                            co_await stock_api::completeCount(api, id);
                         },
                         .done = l.invCountDone(),
                         .first =
@@ -337,17 +326,16 @@ QCoro::Task<> StockCountScreen::complete()
 QCoro::Task<> StockCountScreen::cancelCount()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const bool cancelled = co_await m_write->run(
-        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id,
-                                                            QStringLiteral("/cancel")));
-         },
-         .first =
-             [this, question = l.invCancelCountConfirm(),
-              words = ConfirmWords{l.invCancelCount(), l.confirmKeepIt()}] {
-                 return confirmDialog(this, question, words);
-             },
-         .reloadOnSuccess = false});
+    const bool cancelled =
+        co_await m_write->run({.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await stock_api::cancelCount(api, id);
+                               },
+                               .first =
+                                   [this, question = l.invCancelCountConfirm(),
+                                    words = ConfirmWords{l.invCancelCount(), l.confirmKeepIt()}] {
+                                       return confirmDialog(this, question, words);
+                                   },
+                               .reloadOnSuccess = false});
     if (cancelled)
         closePage(this);
 }

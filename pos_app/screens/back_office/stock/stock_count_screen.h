@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pos::app {
 
@@ -73,7 +74,7 @@ private:
     // Holds the sheet (its fields and its four steps) from a press until the step has ended.
     ScreenWrite* m_write;
     // What the server was last sent or showed, to tell typed quantities from it.
-    Json m_sent = Json::array();
+    std::vector<stock_api::CountedLine> m_sent;
 };
 
 } // namespace pos::app

@@ -9,16 +9,14 @@
 #include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QToolButton>
@@ -30,21 +28,13 @@
 namespace pos::app {
 namespace {
 
-const ApiTexts countsQuery{{QStringLiteral("per_page"), QStringLiteral("100")}};
-
-// A count still being counted at the place, among the latest the server lists; a count row
-// names its place by id where the server sends it, else by name.
-QCoro::Task<std::optional<Json>> openCountAt(const ManagerApi& api, Place place)
+// A count still being counted at the place, among the latest the server lists.
+QCoro::Task<std::optional<StockCountRow>> openCountAt(const ManagerApi& api, Place place)
 {
-    const JsonPage counts = co_await readPage(api, QStringLiteral("stock-counts"), countsQuery);
-    for (const Json& count : counts.items) {
-        const Json& locationId = memberOf(count, "location_id");
-        const bool here = locationId.is_string()
-            ? locationId.get<std::string>() == place.id
-            : serverText(memberOf(count, "location")) == QString::fromStdString(place.name);
-        if (here && serverText(memberOf(count, "status")) == QLatin1String("counting"))
+    const ResultPage<StockCountRow> counts = co_await stock_api::counts(api, 1);
+    for (const StockCountRow& count : counts.items)
+        if (count.location == place.name && count.status.status == CountStatus::counting)
             co_return count;
-    }
     co_return std::nullopt;
 }
 
@@ -56,12 +46,14 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("stock-counts"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.invCounts()).body;
-    m_loader = new ManagerLoader<JsonPage>(
+    m_loader = new ManagerLoader<ResultPage<StockCountRow>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readPage(api, QStringLiteral("stock-counts"), countsQuery);
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<ResultPage<StockCountRow>>> {
+            co_return co_await stock_api::counts(api);
         },
-        [this](const JsonPage& first, std::function<void()>) { return countsList(first); });
+        [this](const ResultPage<StockCountRow>& first, std::function<void()>) {
+            return countsList(first);
+        });
     body->addWidget(m_loader, 1);
     m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
                                QStringLiteral("count-new"), [this] { startDetached(start()); });
@@ -69,20 +61,20 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
         this, providers, [this] { return QList<QWidget*>{m_new}; }, m_loader);
 }
 
-QWidget* StockCountsScreen::countsList(const JsonPage& first)
+QWidget* StockCountsScreen::countsList(const ResultPage<StockCountRow>& first)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* list = new PagedRowList(
-        m_providers, QStringLiteral("counts"), QStringLiteral("stock-counts"), countsQuery, first,
-        [this, l](const Json& count) {
-            const std::string id = serverText(memberOf(count, "id")).toStdString();
-            return RowEntry{.key = QStringLiteral("count-row-") + QString::fromStdString(id),
+    auto* list = pagedRecordList<StockCountRow>(
+        m_providers, QStringLiteral("counts"), first,
+        [](const ManagerApi& api, int page) { return stock_api::counts(api, page); },
+        [this, l](const StockCountRow& count) {
+            return RowEntry{.key = QStringLiteral("count-row-") + QString::fromStdString(count.id),
                             .title =
-                                RowList::joinedSubtitle({serverText(memberOf(count, "number")),
-                                                         serverText(memberOf(count, "location"))}),
-                            .subtitle = {countStatusName(l, serverText(memberOf(count, "status")))},
-                            .trailing = serverText(memberOf(count, "items_count")),
-                            .onTap = [this, id] { open(id); }};
+                                RowList::joinedSubtitle({QString::fromStdString(count.number),
+                                                         QString::fromStdString(count.location)}),
+                            .subtitle = {countStatusName(l, count.status)},
+                            .trailing = QString::fromStdString(count.itemsCount),
+                            .onTap = [this, id = count.id] { open(id); }};
         },
         l.invNoCounts());
     list->setContentsMargins(16, 0, 16, 0);
@@ -107,29 +99,27 @@ QCoro::Task<> StockCountsScreen::start()
         const auto place = std::ranges::find(places, *location, &Place::id);
         if (place == places.end())
             co_return true;
-        const std::optional<Json> open = co_await openCountAt(*api, *place);
+        const std::optional<StockCountRow> open = co_await openCountAt(*api, *place);
         if (!open || !self)
             co_return static_cast<bool>(self);
         // Two counts of one place would each set its stock: the one still open is offered.
         const AppLocalizations l = AppLocalizations::of(self);
         const std::optional<QString> next = co_await chooseOne(
             self,
-            l.invCountStillOpen({.number = serverText(memberOf(*open, "number")),
+            l.invCountStillOpen({.number = QString::fromStdString(open->number),
                                  .location = QString::fromStdString(place->name)}),
             {{QStringLiteral("open"), l.invOpenCount()},
              {QStringLiteral("new"), l.invStartAnotherCount()}});
         if (next == QLatin1String("open"))
-            *started = serverText(memberOf(*open, "id")).toStdString();
+            *started = open->id;
         co_return next == QLatin1String("new");
     };
-    const bool made = co_await m_write->run(
-        {.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
-             const Json answer = co_await api.postJson(QStringLiteral("stock-counts"),
-                                                       Json{{"location_id", *location}});
-             *started = serverText(memberOf(dataObjectOf(answer), "id")).toStdString();
-         },
-         .first = choose,
-         .reloadOnSuccess = false});
+    const bool made =
+        co_await m_write->run({.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
+                                   *started = co_await stock_api::startCount(api, *location);
+                               },
+                               .first = choose,
+                               .reloadOnSuccess = false});
     // Started here, or the open one chosen instead.
     if ((made || !started->empty()) && self)
         open(*started);

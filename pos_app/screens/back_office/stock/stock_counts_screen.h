@@ -2,7 +2,7 @@
 // one at a location.
 #pragma once
 
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -24,7 +24,7 @@ public:
     explicit StockCountsScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QWidget* countsList(const JsonPage& first);
+    QWidget* countsList(const ResultPage<StockCountRow>& first);
     // Asks for the location, starts the count there and opens it; "count-new" stays disabled
     // until that has ended, so one press starts one count.
     QCoro::Task<> start();

@@ -21,16 +21,6 @@
 
 namespace pos::app {
 
-ApiTexts stockLevelsQuery(const std::optional<QString>& locationId, bool belowZero)
-{
-    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
-    if (locationId)
-        query.append({QStringLiteral("location_id"), *locationId});
-    if (belowZero)
-        query.append({QStringLiteral("negative"), QStringLiteral("1")});
-    return query;
-}
-
 StockLevelsScreen::StockLevelsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_refresh(new ViewSlot)
 {
@@ -60,8 +50,11 @@ QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
         [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
             if (!self)
                 co_return std::nullopt;
-            ApiTexts query = stockLevelsQuery(self->m_locationId, self->m_belowZero);
-            JsonPage page = co_await readPage(api, QStringLiteral("stock-levels"), query);
+            stock_api::LevelsQuery query{self->m_locationId
+                                             ? std::optional(self->m_locationId->toStdString())
+                                             : std::nullopt,
+                                         self->m_belowZero};
+            ResultPage<LevelAtPlace> page = co_await stock_api::levels(api, query);
             co_return Listed{std::move(query), std::move(page)};
         },
         [this, places](const Listed& listed, std::function<void()>) {
@@ -95,17 +88,19 @@ QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
 QWidget* StockLevelsScreen::levelsList(const Listed& listed, const std::vector<Place>& places)
 {
     const PlaceNames placeNames(places);
-    auto* list = new PagedRowList(
-        m_providers, QStringLiteral("levels"), QStringLiteral("stock-levels"), listed.query,
-        listed.page,
-        [placeNames](const Json& level) {
-            const QString location = serverText(level.value("location_id", Json()));
-            const Json& variant = memberOf(level, "variant");
+    auto* list = pagedRecordList<LevelAtPlace>(
+        m_providers, QStringLiteral("levels"), listed.page,
+        [query = listed.query](const ManagerApi& api, int page) {
+            return stock_api::levels(api, query, page);
+        },
+        [placeNames](const LevelAtPlace& level) {
+            const QString location = QString::fromStdString(level.locationId);
             return RowEntry{.key = QStringLiteral("level-%1-%2")
-                                       .arg(serverText(memberOf(variant, "id")), location),
-                            .title = variantName(variant),
+                                       .arg(QString::fromStdString(level.variantId), location),
+                            .title = variantName(QString::fromStdString(level.variant.productName),
+                                                 QString::fromStdString(level.variant.ownName)),
                             .subtitle = {placeNames(location)},
-                            .trailing = qty(level.value("quantity", Json()))};
+                            .trailing = qty(level.quantity)};
         },
         AppLocalizations::of(this).invNoStock());
     list->setContentsMargins(16, 0, 16, 24);

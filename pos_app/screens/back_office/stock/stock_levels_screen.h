@@ -2,7 +2,7 @@
 // optionally only what is below zero.
 #pragma once
 
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 
@@ -19,10 +19,6 @@ namespace pos::app {
 class ManagerLoaderBase;
 class ViewSlot;
 
-// The query of the levels list: 200 a page, the location when one is chosen, "negative" when
-// only what is below zero is asked for.
-ApiTexts stockLevelsQuery(const std::optional<QString>& locationId, bool belowZero);
-
 class StockLevelsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +26,8 @@ public:
 
 private:
     struct Listed {
-        ApiTexts query;
-        JsonPage page;
+        stock_api::LevelsQuery query;
+        ResultPage<LevelAtPlace> page;
     };
 
     // The filters over the levels, which load again whenever a filter changes.

@@ -19,14 +19,6 @@
 
 namespace pos::app {
 
-ApiTexts stockMovementsQuery(const std::optional<QString>& type)
-{
-    ApiTexts query{{QStringLiteral("per_page"), QStringLiteral("200")}};
-    if (type)
-        query.append({QStringLiteral("type"), *type});
-    return query;
-}
-
 StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
@@ -40,10 +32,11 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
         [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Listed>> {
             if (!self)
                 co_return std::nullopt;
-            ApiTexts query = stockMovementsQuery(self->m_type);
-            JsonPage page = co_await readPage(api, QStringLiteral("stock-movements"), query);
+            std::optional<std::string> type =
+                self->m_type ? std::optional(self->m_type->toStdString()) : std::nullopt;
+            ResultPage<StockMovement> page = co_await stock_api::movements(api, type);
             std::vector<Place> places = co_await api.places();
-            co_return Listed{std::move(query), std::move(page), std::move(places)};
+            co_return Listed{std::move(type), std::move(page), std::move(places)};
         },
         [this](const Listed& listed, std::function<void()>) { return movementsList(listed); });
     body->addWidget(m_loader, 1);
@@ -82,21 +75,25 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const PlaceNames placeNames(listed.places);
-    auto* list = new PagedRowList(
-        m_providers, QStringLiteral("movements"), QStringLiteral("stock-movements"), listed.query,
-        listed.page,
-        [l, placeNames](const Json& movement) {
+    auto* list = pagedRecordList<StockMovement>(
+        m_providers, QStringLiteral("movements"), listed.page,
+        [type = listed.type](const ManagerApi& api, int page) {
+            return stock_api::movements(api, type, page);
+        },
+        [l, placeNames](const StockMovement& movement) {
             // The product first: a list of movements of every product says which one moved.
             // The time is a run of its own: in a right-to-left page its date and time would
             // otherwise trade places and its digits turn round.
-            const QString when = serverDateTime(serverText(memberOf(movement, "occurred_at")));
-            return RowEntry{.key = QStringLiteral("move-") + serverText(memberOf(movement, "id")),
-                            .title = movementTypeName(l, serverText(memberOf(movement, "type"))),
-                            .subtitle = {variantName(memberOf(movement, "variant")),
-                                         placeNames(serverText(memberOf(movement, "location_id"))),
-                                         when.isEmpty() ? when : ltrIsolated(when),
-                                         serverText(memberOf(movement, "reason"))},
-                            .trailing = movedQuantity(memberOf(movement, "quantity"))};
+            const QString when = serverDateTime(QString::fromStdString(movement.occurredAt));
+            return RowEntry{
+                .key = QStringLiteral("move-") + QString::fromStdString(movement.id),
+                .title = movementTypeName(l, QString::fromStdString(movement.type)),
+                .subtitle = {variantName(QString::fromStdString(movement.variant.productName),
+                                         QString::fromStdString(movement.variant.ownName)),
+                             placeNames(QString::fromStdString(movement.locationId)),
+                             when.isEmpty() ? when : ltrIsolated(when),
+                             QString::fromStdString(movement.reason.value_or(""))},
+                .trailing = movedQuantity(movement.quantity)};
         },
         l.invNoMovements());
     list->setContentsMargins(16, 0, 16, 24);

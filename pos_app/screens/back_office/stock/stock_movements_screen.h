@@ -1,7 +1,7 @@
 // The history of the stock's movements, of every type or of one.
 #pragma once
 
-#include "pos_app/state/json_page.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 
@@ -18,9 +18,6 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 
-// The query of the movements list: 200 a page, the type when one is chosen.
-ApiTexts stockMovementsQuery(const std::optional<QString>& type);
-
 class StockMovementsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +25,8 @@ public:
 
 private:
     struct Listed {
-        ApiTexts query;
-        JsonPage page;
+        std::optional<std::string> type;
+        ResultPage<StockMovement> page;
         std::vector<Place> places;
     };
 

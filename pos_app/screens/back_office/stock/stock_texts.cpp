@@ -54,13 +54,19 @@ const Name* nameOf(const std::pair<const char*, Name> (&names)[N], const QString
 
 } // namespace
 
-QString countStatusName(const AppLocalizations& l, const QString& status)
+QString countStatusName(const AppLocalizations& l, const CountStanding& status)
 {
-    if (status == QLatin1String("counting"))
+    switch (status.status) {
+    case CountStatus::counting:
         return l.invCounting();
-    if (status == QLatin1String("completed"))
+    case CountStatus::completed:
         return l.accCompleted();
-    return l.opsStatusCancelled();
+    case CountStatus::cancelled:
+        return l.opsStatusCancelled();
+    case CountStatus::unknown:
+        break;
+    }
+    return QString::fromStdString(status.text);
 }
 
 QStringList movementTypes()
@@ -85,7 +91,7 @@ QString adjustmentReasonName(const AppLocalizations& l, const QString& reason)
     return name ? (l.**name)() : l.opsReasonOther();
 }
 
-QString movedQuantity(const Json& quantity)
+QString movedQuantity(const core::Decimal& quantity)
 {
     const QString shown = qty(quantity);
     return shown.startsWith(u'-') ? shown : QStringLiteral("+") + shown;

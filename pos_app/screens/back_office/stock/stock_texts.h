@@ -2,6 +2,7 @@
 // and how they write a movement's quantity and time.
 #pragma once
 
+#include "pos_app/state/back_office_clients.h"
 #include "pos_core/json.h"
 
 #include <QString>
@@ -11,8 +12,8 @@ namespace pos::app {
 
 class AppLocalizations;
 
-// "counting" and "completed" by name; any other status is a cancelled count.
-QString countStatusName(const AppLocalizations& l, const QString& status);
+// The count's status by name; one the screen does not know is shown as the server sent it.
+QString countStatusName(const AppLocalizations& l, const CountStanding& status);
 
 // The movement types in the order of the movements screen's chips.
 QStringList movementTypes();
@@ -24,9 +25,8 @@ QStringList adjustmentReasons();
 // The reason's name; one the screen does not know is "Other".
 QString adjustmentReasonName(const AppLocalizations& l, const QString& reason);
 
-// A signed quantity for a person: qty of it with a "+" before it unless it starts with "-"; a
-// missing quantity is "+0".
-QString movedQuantity(const Json& quantity);
+// A signed quantity for a person: qty of it with a "+" before it unless it starts with "-".
+QString movedQuantity(const core::Decimal& quantity);
 
 // A server time for a person: the first "T" a blank, everything from the first "." on cut off
 // (2024-05-01T10:15:00.000Z → 2024-05-01 10:15:00).

@@ -139,6 +139,23 @@ TEST_F(OnlineOrdersTest, TheServerDecidesWhichButtonsAnOrderShows)
     }
 }
 
+TEST_F(OnlineOrdersTest, ANullYesOrNoIsOffAndMoneyThatDoesNotReadShowsTheProblem)
+{
+    Json order = anOrder("o1", "ready");
+    order["actions"] = {"deliver"};
+    order["can_collect"] = nullptr;
+    server.fault(FakeAnswer::json(200, {{"data", order}}), orderPath("o1"), 1);
+    openOrder("o1");
+    EXPECT_EQ(orderButtons(), std::vector<QString>{QStringLiteral("order-deliver")});
+    delete app::PageStack::of(find(QStringLiteral("online-order")));
+
+    order["total"] = "25.00";
+    server.fault(FakeAnswer::json(200, {{"data", order}}), orderPath("o1"), 1);
+    openOrder("o1");
+    EXPECT_TRUE(shown(QStringLiteral("manager-problem")));
+    EXPECT_FALSE(shown(QStringLiteral("order-total"))) << "never shown as nothing owed";
+}
+
 TEST_F(OnlineOrdersTest, CashGivenSetsTenderedAndTheChangeWhileOtherMethodsSendTheTotalOnly)
 {
     const struct {

@@ -1,6 +1,9 @@
-// Buying from a supplier as a manager does it from the module list: order two products and send
-// the order, receive part of it and then the rest, see the bill on the supplier's statement, pay
-// part of it, return one item, and find the payables agreeing.
+// Buying from a supplier as a manager does it, from the back-office home and the module list: order
+// two products and send the order, receive part of it and then the rest, see the bill on the
+// supplier's statement, pay part of it, return one item, and find the payables agreeing.
+#include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
+#include "pos_app/shell/screen_parts.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 #include "tests/pos_app/screens/timed_click.h"
 
@@ -16,7 +19,8 @@ using Json = nlohmann::ordered_json;
 class PurchasingEndToEndTest : public PurchasingTest {};
 
 // Mended: the second click of a double click on "Receive what arrived" received the whole rest
-// once the order had loaded again, and the supplier was billed twice.
+// once the order had loaded again, and the supplier was billed twice. From the sign-in and the
+// back-office home, as a manager goes there.
 TEST_F(PurchasingEndToEndTest, ReceiveWhatArrivedDoubleClickedRecordsOneReceipt)
 {
     const int interval = QApplication::doubleClickInterval();
@@ -28,7 +32,21 @@ TEST_F(PurchasingEndToEndTest, ReceiveWhatArrivedDoubleClickedRecordsOneReceipt)
                             {{{"variant_id", "v1"}, {"quantity", "24"}, {"unit_cost", 450}},
                              {{"variant_id", "v2"}, {"quantity", "12"}, {"unit_cost", 120}}});
     order["status"] = "ordered";
-    openModule("purchase-orders");
+    // The manager signs in with the form, then opens the orders from the back-office home.
+    awaitTask(providers.notifier(app::managerSessionProvider).signOut());
+    ASSERT_FALSE(signedIn());
+    open(new app::ManagerSignInScreen(providers));
+    for (const auto& [key, typed] :
+         {std::pair{"manager-business", "corner"}, std::pair{"manager-email", "bo@corner.test"},
+          std::pair{"manager-password", "secret-1"}})
+        type(QString::fromLatin1(key), QString::fromLatin1(typed));
+    click(QStringLiteral("manager-sign-in-button"));
+    ASSERT_TRUE(waitFor([&] { return signedIn(); }));
+    EXPECT_EQ(count("POST", QStringLiteral("auth/token")), 1);
+    app::installScreenParts(providers);
+    open(new app::DashboardScreen(providers));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("dashboard-purchase-orders")); }));
+    click(QStringLiteral("dashboard-purchase-orders"));
     const QString row = QStringLiteral("po-") + QString::fromStdString(order["number"]);
     ASSERT_TRUE(waitFor([&] { return shown(row); }));
     click(row);

@@ -94,9 +94,12 @@ TEST_F(BusinessSettingsScreenTest, OnlyACurrencyFixedExactlyTrueRefusesTheChange
 TEST_F(BusinessSettingsScreenTest, TheCodeIsSentTrimmedInCapitalsWhateverTheLanguage)
 {
     openSettings();
-    EXPECT_EQ(changeCurrencyTo(QStringLiteral("  usd ")).dump(), Json({{"code", "USD"}}).dump());
-    ASSERT_TRUE(loaded());
-    EXPECT_EQ(readText(QStringLiteral("business-currency-trailing")), QStringLiteral("USD"));
+    EXPECT_EQ(changeCurrencyTo(QStringLiteral("  gbp ")).dump(), Json({{"code", "GBP"}}).dump());
+    // The body reaches the server before its answer reaches the screen, so the reload may not
+    // have started yet: wait for what it shows, not for the loader to be idle.
+    EXPECT_TRUE(waitFor([&] {
+        return readText(QStringLiteral("business-currency-trailing")) == QStringLiteral("GBP");
+    }));
 
     QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
     openSettings();

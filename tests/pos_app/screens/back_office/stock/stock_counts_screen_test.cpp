@@ -366,5 +366,26 @@ TEST_F(StockCountsScreenTest, ACountTheScreenCannotReadFailsItsLoad)
     }
 }
 
+TEST_F(StockCountsScreenTest, AQuantityThatDoesNotReadFailsTheLoadAndAnUnknownStatusShowsAsSent)
+{
+    server.fault(FakeAnswer::json(200,
+                                  {{"data",
+                                    {{"status", "counting"},
+                                     {"items", {{{"variant_id", "v1"}, {"expected", "lots"}}}}}}}),
+                 QStringLiteral("stock-counts/odd"), 1);
+    open(new app::StockCountScreen(providers, "odd"));
+    EXPECT_TRUE(shownWhenLoaded(QStringLiteral("manager-problem")));
+
+    server.fault(FakeAnswer::json(200, {{"data", {{"number", "C-9"}, {"status", "paused"}}}}),
+                 QStringLiteral("stock-counts/odd"), 1);
+    open(new app::StockCountScreen(providers, "odd"));
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-status")));
+    EXPECT_EQ(window.find<app::ThemedText>(QStringLiteral("count-status"))->text(),
+              QStringLiteral("paused"))
+        << "never shown as a status it might not be";
+    EXPECT_FALSE(window.find<QWidget>(QStringLiteral("count-complete")))
+        << "only a count being counted takes quantities";
+}
+
 } // namespace
 } // namespace pos::test

@@ -2,7 +2,8 @@
 // it is loaded, so a figure that does not read fails the load instead of showing as 0.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/api/api_client.h"
+#include "pos_core/decimal.h"
 
 #include <QString>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace pos::app {
+
+class ManagerApi;
 
 // The filters of the report and of its exports, as the filter bar holds them.
 struct SalesFilters {
@@ -38,12 +41,12 @@ struct ProfitFigures {
     std::int64_t revenue = 0;
     std::int64_t cost = 0;
     std::int64_t profit = 0;
-    std::optional<QString> marginPercent; // as the server wrote it
+    std::optional<QString> marginPercent; // the number as the server wrote it
 };
 
 struct SoldProduct {
     QString name;
-    QString quantity; // cut to three decimals, trailing zeros dropped
+    core::Decimal quantity; // zero when absent
     std::int64_t revenue = 0;
 };
 
@@ -74,7 +77,8 @@ inline constexpr const char* salesExportKinds[] = {"sales", "profit", "best-sell
 
 // One request after the other: sales (compared), profit, best sellers (20), the stock value,
 // and with all locations each location's sales. A sales answer without a "current" object, or
-// any figure that is neither a number nor null, is a core::TypeError.
+// any figure that is neither a number nor null, or a quantity that does not read, is a
+// core::TypeError.
 QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters filters);
 
 } // namespace pos::app

@@ -1,10 +1,10 @@
 // Loading and reading the sales report.
-#include "pos_app/screens/back_office/reports/sales_report.h"
+#include "pos_app/manager/sales_report_client.h"
 
-#include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_core/errors.h"
+#include "pos_app/device/text_form.h"
+#include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/result_page.h"
+#include "pos_app/manager/server_object.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,62 +14,66 @@
 namespace pos::app {
 namespace {
 
+using namespace server_object;
+
 // The "data" object of a report answer.
 const Json& dataObject(const Json& answer, const char* report)
 {
-    const Json& data = memberOf(answer, "data");
+    const Json& data = pulled::member(answer, "data");
     if (!data.is_object())
-        throw core::TypeError(std::string("the ") + report + " report has no data object");
+        throw BadRow(std::string("the ") + report + " report has no data object");
     return data;
 }
 
 // The "current" figures of a sales report's data; required.
 const Json& currentOf(const Json& data)
 {
-    const Json& current = memberOf(data, "current");
+    const Json& current = pulled::member(data, "current");
     if (!current.is_object())
-        throw core::TypeError("the sales report has no current figures");
+        throw BadRow("the sales report has no current figures");
     return current;
-}
-
-std::optional<std::int64_t> optionalFigure(const Json& object, const char* key)
-{
-    if (memberOf(object, key).is_null())
-        return std::nullopt;
-    return figureOf(object, key);
 }
 
 SalesFigures salesFiguresOf(const Json& data)
 {
     const Json& current = currentOf(data);
-    const Json& previous = memberOf(data, "previous");
-    return {.net = figureOf(current, "net"),
-            .sales = figureOf(current, "sales"),
-            .averageSale = optionalFigure(current, "average_sale"),
-            .returns = figureOf(current, "returns"),
-            .discounts = figureOf(current, "discounts"),
-            .tax = figureOf(current, "tax"),
-            .previousNet =
-                previous.is_object() ? std::optional(figureOf(previous, "net")) : std::nullopt};
+    const Json& previous = pulled::member(data, "previous");
+    return {.net = minorUnitsOrZero(current, "net"),
+            .sales = minorUnitsOrZero(current, "sales"),
+            .averageSale = pulled::optionalWholeNumber(current, "average_sale"),
+            .returns = minorUnitsOrZero(current, "returns"),
+            .discounts = minorUnitsOrZero(current, "discounts"),
+            .tax = minorUnitsOrZero(current, "tax"),
+            .previousNet = previous.is_object() ? std::optional(minorUnitsOrZero(previous, "net"))
+                                                : std::nullopt};
 }
 
 ProfitFigures profitFiguresOf(const Json& data)
 {
-    const Json& margin = memberOf(data, "margin_percent");
+    const Json& margin = pulled::member(data, "margin_percent");
     if (!margin.is_null() && !margin.is_number())
-        throw core::TypeError("\"margin_percent\" is no number");
-    return {.revenue = figureOf(data, "revenue"),
-            .cost = figureOf(data, "cost"),
-            .profit = figureOf(data, "profit"),
-            .marginPercent = margin.is_null() ? std::nullopt : std::optional(serverText(margin))};
+        throw BadRow("\"margin_percent\" is no number");
+    return {.revenue = minorUnitsOrZero(data, "revenue"),
+            .cost = minorUnitsOrZero(data, "cost"),
+            .profit = minorUnitsOrZero(data, "profit"),
+            .marginPercent = margin.is_null()
+                ? std::nullopt
+                : std::optional(QString::fromStdString(textForm(margin)))};
+}
+
+SoldProduct soldProductOf(const Json& row)
+{
+    return {QString::fromStdString(textFormOrEmpty(row, "name")), quantityOrZero(row, "quantity"),
+            minorUnitsOrZero(row, "revenue")};
 }
 
 std::vector<SoldProduct> bestSellersOf(const Json& answer)
 {
+    std::vector<Json> rows;
+    list_page::appendRows(answer, rows);
     std::vector<SoldProduct> sellers;
-    for (const Json& row : rowsOf(answer))
-        sellers.push_back({serverText(memberOf(row, "name")), qty(memberOf(row, "quantity")),
-                           figureOf(row, "revenue")});
+    for (const Json& row : rows)
+        sellers.push_back(soldProductOf(row));
     return sellers;
 }
 
@@ -89,8 +93,8 @@ QCoro::Task<StoreSales> storeSalesOf(const ManagerApi& api, SalesFilters filters
     filters.locationId = QString::fromStdString(place.id);
     const Json answer = co_await api.getJson(QStringLiteral("reports/sales"), filters.range());
     const Json& current = currentOf(dataObject(answer, "sales"));
-    co_return StoreSales{QString::fromStdString(place.name), figureOf(current, "sales"),
-                         figureOf(current, "net"), figureOf(current, "returns")};
+    co_return StoreSales{QString::fromStdString(place.name), minorUnitsOrZero(current, "sales"),
+                         minorUnitsOrZero(current, "net"), minorUnitsOrZero(current, "returns")};
 }
 
 // The server answers one store a request: a business of many stores has a few asked at once
@@ -155,12 +159,12 @@ QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters fil
         atLocation.append({QStringLiteral("location_id"), *filters.locationId});
     const Json stock = dataObject(
         co_await api.getJson(QStringLiteral("reports/inventory-value"), atLocation), "stock");
-    report.stockTotal = figureOf(stock, "total");
-    const Json& locations = memberOf(stock, "locations");
+    report.stockTotal = minorUnitsOrZero(stock, "total");
+    const Json& locations = pulled::member(stock, "locations");
     if (locations.is_array())
         for (const Json& entry : locations)
-            report.stock.push_back(
-                {serverText(memberOf(entry, "location")), figureOf(entry, "value")});
+            report.stock.push_back({QString::fromStdString(textFormOrEmpty(entry, "location")),
+                                    minorUnitsOrZero(entry, "value")});
 
     if (!filters.locationId)
         report.stores = co_await storesOf(api, filters);

@@ -1,0 +1,110 @@
+// The online store calls of the back office.
+#include "pos_app/manager/online_client.h"
+
+#include "pos_app/manager/client_calls.h"
+#include "pos_app/manager/manager_api.h"
+
+namespace pos::app::online_api {
+namespace {
+
+using namespace client_calls;
+
+constexpr int perPage = 100;
+
+ApiTexts searched(const char* key, const std::string& text, int page)
+{
+    ApiTexts query{{QStringLiteral("per_page"), QString::number(perPage)}};
+    if (!text.empty())
+        query.append({QString::fromLatin1(key), QString::fromStdString(text)});
+    return withPage(std::move(query), page);
+}
+
+QString orderPath(const std::string& id, const QString& suffix = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("online-orders/"), id, suffix);
+}
+
+} // namespace
+
+Json collectionBody(const Collection& collection)
+{
+    Json body = {{"id", collection.id},
+                 {"payments",
+                  Json::array({{{"method", collection.method}, {"amount", collection.amount}}})}};
+    if (collection.tendered)
+        body["tendered"] = *collection.tendered;
+    return body;
+}
+
+Json storeBody(const StoreFields& store)
+{
+    return {{"slug", store.slug},
+            {"name", store.name},
+            {"country", store.country},
+            {"contact_phone", trimmedOrNull(store.contactPhone)},
+            {"whatsapp", trimmedOrNull(store.whatsapp)},
+            {"about", trimmedOrNull(store.about)},
+            {"is_published", store.published},
+            {"discount_enabled", store.discountEnabled},
+            {"discount_percent", store.discountPercent}};
+}
+
+QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api, std::string status, int page)
+{
+    return resultPage<OnlineOrder>(
+        api.getJson(QStringLiteral("online-orders"), searched("status", status, page)), page);
+}
+
+QCoro::Task<OnlineOrder> order(const ManagerApi& api, std::string id)
+{
+    return fromData(api.getJson(orderPath(id)), OnlineOrder::fromJson);
+}
+
+QCoro::Task<> stepOrder(const ManagerApi& api, std::string orderId, std::string action,
+                        std::optional<std::string> reason)
+{
+    // The action is the server's text: one encoded segment, never a path of its own.
+    const QString path = ManagerApi::resourcePath(orderPath(orderId, QStringLiteral("/")), action);
+    return ignoringAnswer(
+        api.postJson(path, reason ? Json{{"reason", *reason}} : Json(Json::object())));
+}
+
+QCoro::Task<> collect(const ManagerApi& api, std::string orderId, Collection collection)
+{
+    return ignoringAnswer(
+        api.postJson(orderPath(orderId, QStringLiteral("/collect")), collectionBody(collection)));
+}
+
+QCoro::Task<std::vector<OnlineStoreRow>> stores(const ManagerApi& api)
+{
+    return pageRecords<OnlineStoreRow>(api.getJson(QStringLiteral("online-stores")));
+}
+
+QCoro::Task<> saveStore(const ManagerApi& api, std::string locationId, StoreFields store)
+{
+    return ignoringAnswer(api.putJson(
+        ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), storeBody(store)));
+}
+
+QCoro::Task<ResultPage<OnlineProduct>> catalog(const ManagerApi& api, std::string search, int page)
+{
+    return resultPage<OnlineProduct>(
+        api.getJson(QStringLiteral("online-catalog"), searched("search", search, page)), page);
+}
+
+QCoro::Task<> publish(const ManagerApi& api, std::string productId, bool published)
+{
+    return ignoringAnswer(api.putJson(
+        ManagerApi::resourcePath(QStringLiteral("products/"), productId, QStringLiteral("/online")),
+        Json{{"online_published", published}}));
+}
+
+QCoro::Task<> sendPhoto(const ManagerApi& api, std::string productId, QByteArray bytes,
+                        QString fileName)
+{
+    return ignoringAnswer(api.uploadFile(
+        ManagerApi::resourcePath(QStringLiteral("products/"), productId, QStringLiteral("/image")),
+        std::move(bytes), QStringLiteral("image"), std::move(fileName)));
+}
+
+} // namespace pos::app::online_api

@@ -1,0 +1,121 @@
+// The stock calls of the back office.
+#include "pos_app/manager/stock_client.h"
+
+#include "pos_app/manager/client_calls.h"
+#include "pos_app/manager/manager_api.h"
+
+namespace pos::app::stock_api {
+namespace {
+
+using namespace client_calls;
+
+QString countPath(const std::string& id, const QString& step = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("stock-counts/"), id, step);
+}
+
+std::string countIdOf(const Json& count)
+{
+    return pulled::text(count, "id");
+}
+
+} // namespace
+
+ApiTexts levelsQuery(const LevelsQuery& query, int page)
+{
+    ApiTexts texts{{QStringLiteral("per_page"), QStringLiteral("200")}};
+    if (query.locationId)
+        texts.append({QStringLiteral("location_id"), QString::fromStdString(*query.locationId)});
+    if (query.belowZero)
+        texts.append({QStringLiteral("negative"), QStringLiteral("1")});
+    return withPage(std::move(texts), page);
+}
+
+ApiTexts movementsQuery(const std::optional<std::string>& type, int page)
+{
+    ApiTexts texts{{QStringLiteral("per_page"), QStringLiteral("200")}};
+    if (type)
+        texts.append({QStringLiteral("type"), QString::fromStdString(*type)});
+    return withPage(std::move(texts), page);
+}
+
+Json countLinesBody(const std::vector<CountedLine>& lines)
+{
+    Json sent = Json::array();
+    for (const CountedLine& line : lines)
+        sent.push_back({{"variant_id", line.variantId}, {"counted", idOrNull(line.counted)}});
+    return {{"lines", sent}};
+}
+
+Json adjustmentBody(const Adjustment& adjustment)
+{
+    Json items = Json::array();
+    for (const AdjustedLine& line : adjustment.items)
+        items.push_back({{"variant_id", line.variantId}, {"quantity", line.quantity}});
+    return {{"location_id", adjustment.locationId},
+            {"reason", adjustment.reason},
+            {"note", trimmedOrNull(adjustment.note)},
+            {"items", items}};
+}
+
+QCoro::Task<std::vector<LowStockRow>> lowStock(const ManagerApi& api)
+{
+    return pageRecords<LowStockRow>(api.getJson(QStringLiteral("stock/low")));
+}
+
+QCoro::Task<ResultPage<LevelAtPlace>> levels(const ManagerApi& api, LevelsQuery query, int page)
+{
+    return resultPage<LevelAtPlace>(
+        api.getJson(QStringLiteral("stock-levels"), levelsQuery(query, page)), page);
+}
+
+QCoro::Task<ResultPage<StockMovement>> movements(const ManagerApi& api,
+                                                 std::optional<std::string> type, int page)
+{
+    return resultPage<StockMovement>(
+        api.getJson(QStringLiteral("stock-movements"), movementsQuery(type, page)), page);
+}
+
+QCoro::Task<ResultPage<StockCountRow>> counts(const ManagerApi& api, int page)
+{
+    return resultPage<StockCountRow>(
+        api.getJson(QStringLiteral("stock-counts"),
+                    withPage({{QStringLiteral("per_page"), QStringLiteral("100")}}, page)),
+        page);
+}
+
+QCoro::Task<StockCount> count(const ManagerApi& api, std::string id)
+{
+    return fromData(api.getJson(countPath(id)), StockCount::fromJson);
+}
+
+QCoro::Task<std::string> startCount(const ManagerApi& api, std::string locationId)
+{
+    return fromData(api.postJson(QStringLiteral("stock-counts"), Json{{"location_id", locationId}}),
+                    countIdOf);
+}
+
+QCoro::Task<> saveCountLines(const ManagerApi& api, std::string countId,
+                             std::vector<CountedLine> lines)
+{
+    return ignoringAnswer(
+        api.putJson(countPath(countId, QStringLiteral("/lines")), countLinesBody(lines)));
+}
+
+QCoro::Task<> completeCount(const ManagerApi& api, std::string countId)
+{
+    return ignoringAnswer(api.postJson(countPath(countId, QStringLiteral("/complete"))));
+}
+
+QCoro::Task<> cancelCount(const ManagerApi& api, std::string countId)
+{
+    return ignoringAnswer(api.postJson(countPath(countId, QStringLiteral("/cancel"))));
+}
+
+QCoro::Task<> adjust(const ManagerApi& api, Adjustment adjustment)
+{
+    return ignoringAnswer(
+        api.postJson(QStringLiteral("stock-adjustments"), adjustmentBody(adjustment)));
+}
+
+} // namespace pos::app::stock_api
