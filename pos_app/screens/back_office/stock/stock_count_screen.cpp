@@ -18,6 +18,7 @@
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
@@ -222,38 +223,41 @@ QCoro::Task<bool> StockCountScreen::savedThen(Write then)
 
 QCoro::Task<> StockCountScreen::scanned(QString code)
 {
+    // The lookup holds nothing: the scan field stays enabled and focused for the next code.
     const QPointer<StockCountScreen> self(this);
-    const auto more = std::make_shared<core::Decimal>(core::Decimal::fromInt(1));
-    const std::optional<std::string> onCount = co_await addLine(
-        [self, code, more]() -> QCoro::Task<std::optional<NewLine>> {
-            if (!self)
-                co_return std::nullopt;
-            Providers& providers = self->m_providers;
-            const auto api = co_await awaitData(providers, managerApiProvider);
-            const std::optional<BarcodeHit> hit = co_await api->lookup(code.toStdString());
-            if (!self)
-                co_return std::nullopt;
-            if (!hit) {
-                SnackBar::of(self)->showMessage(AppLocalizations::of(self).unknownBarcode(code));
-                co_return std::nullopt;
-            }
-            if (hit->packQuantity)
-                *more = *hit->packQuantity;
-            // A new line is sent counted at once: the scan that adds it is its first item.
-            self->m_scanAfterLoad = true;
-            co_return NewLine{hit->variantId, qty(*more)};
-        },
-        false);
-    if (!self || !onCount)
-        co_return;
-    m_scanAfterLoad = false;
-    if (!m_texts.countUp(*onCount, *more)) {
-        // What was typed there is no quantity to count on from: its field shows it.
-        focusLater(*onCount);
+    Providers& providers = m_providers;
+    std::optional<BarcodeHit> hit;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        hit = co_await api->lookup(code.toStdString());
+    } catch (...) {
+        if (self)
+            SnackBar::of(self)->showMessage(
+                managerErrorMessage(AppLocalizations::of(self), std::current_exception()));
         co_return;
     }
-    showField(*onCount);
-    focusScanField();
+    if (!self)
+        co_return;
+    if (!hit) {
+        SnackBar::of(this)->showMessage(AppLocalizations::of(this).unknownBarcode(code));
+        co_return;
+    }
+    const core::Decimal more = hit->packQuantity.value_or(core::Decimal::fromInt(1));
+    if (m_texts.has(hit->variantId)) {
+        if (m_texts.countUp(hit->variantId, more))
+            showField(hit->variantId);
+        else
+            // What was typed there is no quantity to count on from: its field shows it.
+            focusLater(hit->variantId);
+        co_return;
+    }
+    // A new line is sent counted at once: the scan that adds it is its first item.
+    m_scanAfterLoad = true;
+    co_await addLine(
+        [line = NewLine{hit->variantId, qty(more)}]() -> QCoro::Task<std::optional<NewLine>> {
+            co_return line;
+        },
+        false);
 }
 
 QCoro::Task<> StockCountScreen::addItem()

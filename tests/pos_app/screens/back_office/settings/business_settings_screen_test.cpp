@@ -172,7 +172,7 @@ TEST_F(BusinessSettingsScreenTest, ANewStoreSendsItsBlanksAsNullAndAlwaysTheType
                   .dump());
     const QString row =
         QStringLiteral("location-") + QString::fromStdString(catalogue.locations.back()["id"]);
-    EXPECT_TRUE(waitFor([&] { return factsOf(row) == QStringLiteral("store · HB"); }));
+    EXPECT_TRUE(waitFor([&] { return factsOf(row) == QStringLiteral("Store · HB"); }));
 }
 
 TEST_F(BusinessSettingsScreenTest, EachWriteHoldsItsControlWhileItRuns)
