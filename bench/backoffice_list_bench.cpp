@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QLayout>
+#include <QPointer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -192,19 +193,37 @@ const ListScreen& journals()
     return screen;
 }
 
-// The rows made so far: a long list makes its rows in slices, a kit list tells how many.
-int rowsShown(QWidget& window, const ListScreen& screen)
-{
-    for (QWidget* list : window.findChildren<QWidget*>(screen.listName)) {
-        if (!list->isVisibleTo(&window))
-            continue;
-        if (auto* rows = qobject_cast<app::RowList*>(list))
+// The rows made so far: a long list makes its rows in slices, a kit list tells how many. The list
+// is looked for until it is there, then kept: a search of the window at every turn of the event
+// loop walks every widget made, five or more a row, and timed itself more than the rows.
+class ShownRows {
+public:
+    ShownRows(QWidget& window, const ListScreen& screen) : m_window(window), m_screen(screen) {}
+
+    int count()
+    {
+        if (!m_list || !m_list->isVisibleTo(&m_window))
+            m_list = shownList();
+        if (auto* rows = qobject_cast<app::RowList*>(m_list.data()))
             return rows->filling() ? 0 : static_cast<int>(rows->items().size());
-        if (auto* entries = qobject_cast<app::JournalList*>(list))
+        if (auto* entries = qobject_cast<app::JournalList*>(m_list.data()))
             return entries->filling() ? 0 : static_cast<int>(entries->entryCount());
+        return 0;
     }
-    return 0;
-}
+
+private:
+    QWidget* shownList() const
+    {
+        for (QWidget* list : m_window.findChildren<QWidget*>(m_screen.listName))
+            if (list->isVisibleTo(&m_window))
+                return list;
+        return nullptr;
+    }
+
+    QWidget& m_window;
+    const ListScreen& m_screen;
+    QPointer<QWidget> m_list;
+};
 
 // Opens the screen with its answer held, then times the release until the list is painted.
 void timeListShown(benchmark::State& state, const ListScreen& screen, const Json& rows)
@@ -224,7 +243,8 @@ void timeListShown(benchmark::State& state, const ListScreen& screen, const Json
         const auto start = Clock::now();
         fixture.server.releaseHeld();
         QWidget& window = fixture.window.window();
-        if (!fixture.waitFor([&] { return rowsShown(window, screen) == count; }))
+        ShownRows shown(window, screen);
+        if (!fixture.waitFor([&] { return shown.count() == count; }))
             throw std::runtime_error("the list never showed its rows");
         benchmark::DoNotOptimize(window.grab());
         const std::chrono::duration<double> took = Clock::now() - start;

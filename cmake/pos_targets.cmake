@@ -204,10 +204,11 @@ function(pos_write_areas file)
   file(CONFIGURE OUTPUT ${file} CONTENT "[\n${body}\n]\n")
 endfunction()
 
-# pos_test(<name> LABEL <label> DIR <folder> [LIBS ...]): one GoogleTest binary of every
-# .cpp below <folder>, registered with CTest under <label>.
+# pos_test(<name> LABEL <label> DIR <folder> [LOCK <resource>] [LIBS ...]): one GoogleTest
+# binary of every .cpp below <folder>, registered with CTest under <label>; with LOCK, none of its
+# tests runs beside another test that holds the same resource.
 function(pos_test name)
-  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;DIR;LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp ${T_DIR}/*.h)
   if(NOT sources)
     return()
@@ -225,6 +226,10 @@ function(pos_test name)
   else()
     set(timeout 300)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout} DISCOVERY_TIMEOUT 60
-                       DISCOVERY_MODE PRE_TEST)
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout} ${lock}
+                       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()

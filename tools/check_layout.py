@@ -32,8 +32,9 @@ QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
 # the client's generic JSON pass-through, which speaks the server's wire format.
 TYPED_SCREEN_FOLDERS = tuple(
     "pos_app/screens/back_office/" + folder + "/"
-    for folder in ("customers", "devices", "kit", "manager", "online", "purchasing", "reports",
-                   "stock", "stores", "team", "today"))
+    for folder in ("accounting", "catalog", "customers", "devices", "kit", "ledger", "manager",
+                   "online", "products", "purchasing", "reports", "settings", "stock", "stores",
+                   "team", "today"))
 GENERIC_CALL = re.compile(
     r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
 

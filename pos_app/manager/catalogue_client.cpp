@@ -5,6 +5,31 @@
 #include "pos_app/manager/manager_api.h"
 
 namespace pos::app::catalogue_api {
+namespace {
+
+using namespace client_calls;
+
+QString productPath(const std::string& id, const QString& suffix = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("products/"), id, suffix);
+}
+
+QString variantPath(const std::string& id, const QString& suffix = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("variants/"), id, suffix);
+}
+
+QString entryPath(CatalogueList list, const std::string& id)
+{
+    return ManagerApi::resourcePath(listPath(list) + u'/', id);
+}
+
+QCoro::Task<ImportJob> jobOf(QCoro::Task<Json> call)
+{
+    co_return ImportJob::fromAnswer(co_await std::move(call));
+}
+
+} // namespace
 
 QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, int page)
 {
@@ -12,8 +37,142 @@ QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, i
                    {QStringLiteral("per_page"), QStringLiteral("100")}};
     if (page > 1)
         query.append({QStringLiteral("page"), QString::number(page)});
-    return client_calls::resultPage<PendingProduct>(api.getJson(QStringLiteral("products"), query),
-                                                    page);
+    return resultPage<PendingProduct>(api.getJson(QStringLiteral("products"), query), page);
+}
+
+QString listPath(CatalogueList list)
+{
+    switch (list) {
+    case CatalogueList::categories:
+        return QStringLiteral("categories");
+    case CatalogueList::brands:
+        return QStringLiteral("brands");
+    case CatalogueList::units:
+        return QStringLiteral("units");
+    case CatalogueList::taxes:
+        return QStringLiteral("taxes");
+    }
+    return {};
+}
+
+Json entryBody(CatalogueList list, const EntryFields& fields)
+{
+    Json body = {{"name", fields.name}};
+    if (list == CatalogueList::units)
+        body["short_name"] = fields.shortName.empty() ? Json() : Json(fields.shortName);
+    if (list == CatalogueList::taxes)
+        body["rate"] = fields.rate;
+    return body;
+}
+
+QCoro::Task<AllPages<CatalogueEntry>> entries(const ManagerApi& api, CatalogueList list)
+{
+    return allRecords<CatalogueEntry>(everyPage(api, listPath(list)));
+}
+
+QCoro::Task<> addEntry(const ManagerApi& api, CatalogueList list, EntryFields fields)
+{
+    return ignoringAnswer(api.postJson(listPath(list), entryBody(list, fields)));
+}
+
+QCoro::Task<> editEntry(const ManagerApi& api, CatalogueList list, std::string id,
+                        EntryFields fields)
+{
+    return ignoringAnswer(api.patchJson(entryPath(list, id), entryBody(list, fields)));
+}
+
+QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string id)
+{
+    return ignoringAnswer(api.deleteJson(entryPath(list, id)));
+}
+
+QCoro::Task<Json> productForEditing(const ManagerApi& api, std::string id)
+{
+    return fromData(api.getJson(productPath(id)), [](const Json& data) { return data; });
+}
+
+QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, Json body)
+{
+    return ignoringAnswer(api.patchJson(productPath(id), std::move(body)));
+}
+
+QCoro::Task<> approveProduct(const ManagerApi& api, std::string id)
+{
+    return ignoringAnswer(api.postJson(productPath(id, QStringLiteral("/approve"))));
+}
+
+QCoro::Task<> rejectProduct(const ManagerApi& api, std::string id, std::string reason)
+{
+    return ignoringAnswer(
+        api.postJson(productPath(id, QStringLiteral("/reject")), Json{{"reason", reason}}));
+}
+
+QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id)
+{
+    return ignoringAnswer(api.deleteJson(productPath(id)));
+}
+
+QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, Json body)
+{
+    return ignoringAnswer(
+        api.postJson(productPath(productId, QStringLiteral("/variants")), std::move(body)));
+}
+
+QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId, Json body)
+{
+    return ignoringAnswer(api.patchJson(variantPath(variantId), std::move(body)));
+}
+
+QCoro::Task<> setVariantActive(const ManagerApi& api, std::string variantId, bool active)
+{
+    return ignoringAnswer(api.patchJson(variantPath(variantId), Json{{"is_active", active}}));
+}
+
+QCoro::Task<> deleteVariant(const ManagerApi& api, std::string variantId)
+{
+    return ignoringAnswer(api.deleteJson(variantPath(variantId)));
+}
+
+QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId, Json body)
+{
+    return ignoringAnswer(
+        api.postJson(variantPath(variantId, QStringLiteral("/barcodes")), std::move(body)));
+}
+
+QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId)
+{
+    return ignoringAnswer(
+        api.deleteJson(ManagerApi::resourcePath(QStringLiteral("barcodes/"), barcodeId)));
+}
+
+QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, Json body)
+{
+    return ignoringAnswer(
+        api.postJson(variantPath(variantId, QStringLiteral("/pack-sizes")), std::move(body)));
+}
+
+QCoro::Task<> removePack(const ManagerApi& api, std::string packId)
+{
+    return ignoringAnswer(
+        api.deleteJson(ManagerApi::resourcePath(QStringLiteral("pack-sizes/"), packId)));
+}
+
+QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId, Json body)
+{
+    return ignoringAnswer(
+        api.putJson(variantPath(variantId, QStringLiteral("/reorder-rules")), std::move(body)));
+}
+
+QCoro::Task<ImportJob> uploadImport(const ManagerApi& api, QByteArray bytes, QString fileName,
+                                    ApiTexts mapping)
+{
+    return jobOf(api.uploadFile(QStringLiteral("imports/products"), std::move(bytes),
+                                QStringLiteral("file"), std::move(fileName), std::move(mapping)));
+}
+
+QCoro::Task<ImportJob> importJob(const ManagerApi& api, std::string id)
+{
+    return jobOf(api.getJson(ManagerApi::resourcePath(QStringLiteral("imports/"), id)));
 }
 
 } // namespace pos::app::catalogue_api

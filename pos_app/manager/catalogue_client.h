@@ -1,11 +1,19 @@
 // The catalogue calls of the back office beside the typed product calls of ManagerApi: the
-// products waiting for approval.
+// products waiting for approval, the four small lists products refer to, a product's and its
+// variants' writes, and the product import.
 #pragma once
 
+#include "pos_app/api/api_client.h"
 #include "pos_app/manager/catalogue_records.h"
 #include "pos_app/manager/result_page.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
+
+#include <string>
 
 namespace pos::app {
 
@@ -15,6 +23,56 @@ namespace catalogue_api {
 
 // 100 products a page, `page` from 1.
 QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, int page = 1);
+
+// The list's endpoint: "categories", "brands", "units", "taxes".
+QString listPath(CatalogueList list);
+
+// What an entry's form gives: its name; a unit's short name; a tax's rate as typed.
+struct EntryFields {
+    std::string name;
+    std::string shortName;
+    std::string rate;
+};
+
+// Every page of the list.
+QCoro::Task<AllPages<CatalogueEntry>> entries(const ManagerApi& api, CatalogueList list);
+QCoro::Task<> addEntry(const ManagerApi& api, CatalogueList list, EntryFields fields);
+QCoro::Task<> editEntry(const ManagerApi& api, CatalogueList list, std::string id,
+                        EntryFields fields);
+QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string id);
+
+// The body of an entry's write: the name; a unit's short name, null when left empty; a tax's
+// rate as the text typed, which the server reads as a decimal.
+nlohmann::ordered_json entryBody(CatalogueList list, const EntryFields& fields);
+
+// The product's "data" object as the editor reads it.
+QCoro::Task<nlohmann::ordered_json> productForEditing(const ManagerApi& api, std::string id);
+// The details' body as the editor makes it.
+QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id,
+                                 nlohmann::ordered_json body);
+QCoro::Task<> approveProduct(const ManagerApi& api, std::string id);
+QCoro::Task<> rejectProduct(const ManagerApi& api, std::string id, std::string reason);
+QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id);
+
+// The variants' writes, each body as the editor's forms make it.
+QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, nlohmann::ordered_json body);
+QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId,
+                          nlohmann::ordered_json body);
+QCoro::Task<> setVariantActive(const ManagerApi& api, std::string variantId, bool active);
+QCoro::Task<> deleteVariant(const ManagerApi& api, std::string variantId);
+QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId, nlohmann::ordered_json body);
+QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId);
+QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, nlohmann::ordered_json body);
+QCoro::Task<> removePack(const ManagerApi& api, std::string packId);
+QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId,
+                              nlohmann::ordered_json body);
+
+// The file uploaded as the part "file" under its name, with the mapping of its columns as
+// form fields; the job the server started. The upload is not watched: a refused file never
+// ends the manager session.
+QCoro::Task<ImportJob> uploadImport(const ManagerApi& api, QByteArray bytes, QString fileName,
+                                    ApiTexts mapping);
+QCoro::Task<ImportJob> importJob(const ManagerApi& api, std::string id);
 
 } // namespace catalogue_api
 } // namespace pos::app

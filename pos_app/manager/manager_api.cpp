@@ -6,6 +6,7 @@
 #include "pos_app/api/api_exception.h"
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/catalogue_requests.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/manager/typed_text.h"
@@ -18,6 +19,15 @@
 
 namespace pos::app {
 namespace {
+
+std::vector<NamedEntry> namedEntriesOf(const std::vector<CatalogueEntry>& entries)
+{
+    std::vector<NamedEntry> named;
+    named.reserve(entries.size());
+    for (const CatalogueEntry& entry : entries)
+        named.push_back({entry.id, entry.name, entry.rate});
+    return named;
+}
 
 bool endsSession(const ApiException& error)
 {
@@ -386,14 +396,17 @@ QCoro::Task<std::optional<BarcodeHit>> ManagerApi::lookup(std::string code) cons
     co_return co_await std::move(call);
 }
 
+// The catalogue's own reader of its lists, so the product forms and the lists' screen read a
+// category or a tax alike.
 QCoro::Task<std::vector<NamedEntry>> ManagerApi::categories() const
 {
-    return allRecords<NamedEntry>(getAllJson(QStringLiteral("categories")));
+    co_return namedEntriesOf(
+        (co_await catalogue_api::entries(*this, CatalogueList::categories)).items);
 }
 
 QCoro::Task<std::vector<NamedEntry>> ManagerApi::taxes() const
 {
-    return allRecords<NamedEntry>(getAllJson(QStringLiteral("taxes")));
+    co_return namedEntriesOf((co_await catalogue_api::entries(*this, CatalogueList::taxes)).items);
 }
 
 QCoro::Task<std::vector<NamedEntry>> ManagerApi::suppliers() const

@@ -31,6 +31,41 @@ Json locationBody(const LocationFields& fields)
             {"phone", trimmedOrNull(fields.phone)}};
 }
 
+Json receiptTemplateBody(const ReceiptTemplate& saved)
+{
+    return {{"paper_width", saved.paperWidth},
+            {"header", trimmedOrNull(saved.header)},
+            {"footer", trimmedOrNull(saved.footer)},
+            {"tax_number", trimmedOrNull(saved.taxNumber)},
+            {"show_logo", saved.showLogo}};
+}
+
+QCoro::Task<Json> posSettings(const ManagerApi& api)
+{
+    return fromData(api.getJson(QStringLiteral("pos-settings")),
+                    [](const Json& data) { return data; });
+}
+
+QCoro::Task<> savePosSettings(const ManagerApi& api, Json body)
+{
+    return ignoringAnswer(api.putJson(QStringLiteral("pos-settings"), std::move(body)));
+}
+
+QCoro::Task<std::vector<ReceiptTemplate>> receiptTemplates(const ManagerApi& api)
+{
+    const Json answer = co_await api.getJson(QStringLiteral("receipt-templates"));
+    // An answer that is no object would read as no templates at all.
+    if (!answer.is_object())
+        throw BadRow("a list answer is not an object");
+    co_return recordsOfPage<ReceiptTemplate>(answer);
+}
+
+QCoro::Task<> saveReceiptTemplate(const ManagerApi& api, ReceiptTemplate saved)
+{
+    return ignoringAnswer(
+        api.putJson(QStringLiteral("receipt-templates"), receiptTemplateBody(saved)));
+}
+
 QCoro::Task<BusinessCurrency> currency(const ManagerApi& api)
 {
     return fromData(api.getJson(QStringLiteral("business/currency")), BusinessCurrency::fromJson);

@@ -1,5 +1,5 @@
 // The settings calls of the back office: the registers, the business's currency and its
-// locations.
+// locations, the POS settings and the receipt templates.
 #pragma once
 
 #include "pos_app/manager/result_page.h"
@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <string>
+#include <vector>
 
 namespace pos::app {
 
@@ -44,9 +45,19 @@ QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api);
 QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields);
 QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields);
 
+// The POS settings' "data" object, and its save, each as the settings screen reads and makes it.
+QCoro::Task<nlohmann::ordered_json> posSettings(const ManagerApi& api);
+QCoro::Task<> savePosSettings(const ManagerApi& api, nlohmann::ordered_json body);
+
+// Every receipt template, and one saved under its paper width: texts left blank are sent as
+// null.
+QCoro::Task<std::vector<ReceiptTemplate>> receiptTemplates(const ManagerApi& api);
+QCoro::Task<> saveReceiptTemplate(const ManagerApi& api, ReceiptTemplate saved);
+
 // What the writes send, keys in the server's order.
 nlohmann::ordered_json registerBody(const RegisterNaming& naming);
 nlohmann::ordered_json locationBody(const LocationFields& fields);
+nlohmann::ordered_json receiptTemplateBody(const ReceiptTemplate& saved);
 
 } // namespace settings_api
 } // namespace pos::app

@@ -2,6 +2,7 @@
 #include "pos_app/manager/settings_records.h"
 
 #include "pos_app/device/pulled_row.h"
+#include "pos_app/device/text_form.h"
 #include "pos_app/manager/server_object.h"
 
 namespace pos::app {
@@ -46,6 +47,22 @@ StoreLocation StoreLocation::fromJson(const nlohmann::ordered_json& row)
                          server_object::textIfAny(row, "address"),
                          server_object::textIfAny(row, "phone"),
                          server_object::trueUnlessFalse(row, "is_active")};
+}
+
+ReceiptTemplate ReceiptTemplate::fromJson(const nlohmann::ordered_json& row)
+{
+    const auto text = [&row](const char* key) {
+        const nlohmann::ordered_json& value = pulled::member(row, key);
+        return value.is_null() ? std::string() : textForm(value);
+    };
+    const nlohmann::ordered_json& width = pulled::member(row, "paper_width");
+    if (!width.is_string() && !width.is_number())
+        throw BadRow("a receipt template has no paper width");
+    return ReceiptTemplate{.paperWidth = textForm(width),
+                           .header = text("header"),
+                           .footer = text("footer"),
+                           .taxNumber = text("tax_number"),
+                           .showLogo = pulled::member(row, "show_logo") == true};
 }
 
 } // namespace pos::app

@@ -45,4 +45,17 @@ struct StoreLocation {
     static StoreLocation fromJson(const nlohmann::ordered_json& row);
 };
 
+// A receipt template, one per paper width.
+struct ReceiptTemplate {
+    std::string paperWidth; // its name: "58", "80"
+    std::string header;     // empty when the server has none
+    std::string footer;
+    std::string taxNumber;
+    bool showLogo = false; // true only when the server says exactly true
+
+    // "paper_width" a text or a number, which names the template: a BadRow otherwise, as a
+    // template without one cannot be saved.
+    static ReceiptTemplate fromJson(const nlohmann::ordered_json& row);
+};
+
 } // namespace pos::app

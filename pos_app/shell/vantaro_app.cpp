@@ -5,6 +5,7 @@
 #include "pos_app/api/request_globals.h"
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_app/screens/customer_display/customer_display_screen.h"
+#include "pos_app/screens/till/click_through_guard.h"
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/routed_page.h"
@@ -42,6 +43,9 @@ VantaroApp::VantaroApp(Providers& providers, QWidget* parent)
                                return SecondaryWindows::Start(startSecondaryWindow);
                            }));
     installScreenParts(providers);
+    // From the start: the guard judges a press against the one before, so installed only with
+    // the first dialog it would let that dialog's own double click through.
+    ClickThroughGuard::install();
     setObjectName(QStringLiteral("vantaro-app"));
     setWindowTitle(QString::fromLatin1(title));
     applyTheme(systemPrefersDark());

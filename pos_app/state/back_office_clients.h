@@ -2,9 +2,11 @@
 // never the JSON the server speaks.
 #pragma once
 
+#include "pos_app/manager/accounting_client.h"
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/customers_client.h"
 #include "pos_app/manager/devices_client.h"
+#include "pos_app/manager/ledger_client.h"
 #include "pos_app/manager/online_client.h"
 #include "pos_app/manager/purchasing_client.h"
 #include "pos_app/manager/sales_report_client.h"

@@ -114,6 +114,10 @@ private:
              QStringLiteral("background: %1;").arg(css(c.primary, 0.12)));
         rule(QStringLiteral("QPushButton:disabled"),
              QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
+        // A button's menu arrow beside its text: by default it sits in the corner of the margin
+        // that gives the button its touch height, apart from the text it belongs to.
+        rule(QStringLiteral("QPushButton::menu-indicator"),
+             QStringLiteral("subcontrol-origin: padding; subcontrol-position: center right;"));
 
         rule(QStringLiteral("QPushButton[variant=\"filled\"]"),
              QStringLiteral("background: %1; color: %2; border: none; %3 %4")

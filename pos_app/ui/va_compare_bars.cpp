@@ -10,14 +10,20 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace pos::app {
 namespace {
 
 constexpr double columnInset = 8;
-constexpr double textAndGaps = 44; // figure, 4, bar, 6, label
+// A label takes up to two lines below its bar: "Yesterday by now" is wider than a narrow column.
+// Two lines of the tallest script's small text (Arabic's, 21 pixels a line) fit its room.
+constexpr int labelLines = 2;
+constexpr double labelArea = 44;
+constexpr double textAndGaps = 16 + 4 + 6 + labelArea; // figure, 4, bar, 6, label
 QPainterPath barShape(const QRectF& bar)
 {
     // Rounded top corners of radius 8 (less for a short bar), square bottom corners.
@@ -43,6 +49,35 @@ void drawLine(QPainter& painter, const QRectF& box, const QString& text, const A
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
+// A label may take its whole column but for a gap to the next one: it need not keep the bar's
+// inset.
+double labelWidth(double column)
+{
+    return std::max(0.0, column - 4);
+}
+
+// The label under a bar broken between words onto lines of `width`, each a line box of the small
+// text below the last and centred: the line spacing of a script's own font (Arabic's is nearly
+// twice its size) would push the second line out of the label's room.
+std::unique_ptr<QTextLayout> wrappedLabel(const QString& text, const QFont& font, double width,
+                                          double lineBox, Qt::LayoutDirection direction)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    double top = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top));
+        top += lineBox;
+    }
+    layout->endLayout();
+    return layout;
+}
+
 } // namespace
 
 VaCompareBars::VaCompareBars(const QList<CompareBarsItem>& items, double barHeight, QWidget* parent)
@@ -64,6 +99,24 @@ std::vector<double> VaCompareBars::drawnHeights() const
     return drawn;
 }
 
+QStringList VaCompareBars::cutLabels() const
+{
+    QStringList cut;
+    if (m_items.isEmpty())
+        return cut;
+    const AppTheme& theme = themeOf(this);
+    const double inner = labelWidth(double(width()) / m_items.size());
+    const double lineBox = theme.text[TextRole::bodySmall].lineBox();
+    for (const CompareBarsItem& item : m_items) {
+        const auto lines =
+            wrappedLabel(item.label, lookFont(theme, TextLook(TextRole::bodySmall), item.label),
+                         inner, lineBox, layoutDirection());
+        if (lines->lineCount() > labelLines)
+            cut << item.label;
+    }
+    return cut;
+}
+
 QSize VaCompareBars::sizeHint() const
 {
     return QSize(int(m_items.size()) * 72, height());
@@ -82,7 +135,6 @@ void VaCompareBars::paintEvent(QPaintEvent*)
     const TextLook figureLook = TextLook(TextRole::labelMedium).withWeight(700);
     const TextLook labelLook(TextRole::bodySmall);
     const double figureBox = theme.text[TextRole::labelMedium].lineBox();
-    const double labelBox = theme.text[TextRole::bodySmall].lineBox();
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -94,12 +146,15 @@ void VaCompareBars::paintEvent(QPaintEvent*)
         const double index = rtl ? m_items.size() - 1 - i : i;
         const double left = index * column + columnInset;
         const double inner = std::max(0.0, column - 2 * columnInset);
-        const double labelTop = height() - labelBox;
+        const double labelTop = height() - labelArea;
         const double barBottom = labelTop - 6;
         const QRectF bar(left, barBottom - heights[size_t(i)], inner, heights[size_t(i)]);
 
-        drawLine(painter, QRectF(left, labelTop, inner, labelBox), item.label, theme, labelLook,
-                 theme.color(&ColorScheme::onSurfaceVariant));
+        const double labelRoom = labelWidth(column);
+        painter.setPen(theme.color(&ColorScheme::onSurfaceVariant));
+        wrappedLabel(item.label, lookFont(theme, labelLook, item.label), labelRoom,
+                     theme.text[TextRole::bodySmall].lineBox(), layoutDirection())
+            ->draw(&painter, QPointF(index * column + (column - labelRoom) / 2, labelTop));
         if (bar.height() > 0) {
             const QPainterPath shape = barShape(bar);
             if (item.current) {

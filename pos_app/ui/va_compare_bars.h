@@ -5,6 +5,7 @@
 #include "pos_app/ui/va_chart_items.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -18,6 +19,9 @@ public:
 
     // The heights of the bars as drawn now, in item order.
     std::vector<double> drawnHeights() const;
+    // The labels that do not fit their column's lines at the widget's width, for the layout
+    // check: they are drawn, not laid out.
+    QStringList cutLabels() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -35,9 +35,11 @@ VaStatCard::VaStatCard(const Params& params, QWidget* parent) : QFrame(parent)
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new ThemedText(params.label, TextLook(TextRole::labelMedium).withWeight(600),
-                                  ColorRef::role(&ColorScheme::onSurfaceVariant)),
-                   1);
+    // Four cards in a row leave a longer label (Arabic's "average sale") a second line.
+    auto* label = new ThemedText(params.label, TextLook(TextRole::labelMedium).withWeight(600),
+                                 ColorRef::role(&ColorScheme::onSurfaceVariant));
+    label->setMaxLines(0);
+    top->addWidget(label, 1);
     top->addWidget(new ThemedIcon(params.icon, 18, ColorRef::role(&ColorScheme::primary)));
     column->addLayout(top);
     column->addSpacing(8);

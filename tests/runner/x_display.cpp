@@ -276,4 +276,18 @@ void XDisplay::keyboard(const QStringList& xdotoolArguments) const
         throw std::runtime_error("xdotool failed: " + xdotool.readAllStandardError().toStdString());
 }
 
+void XDisplay::tap(QPoint at) const
+{
+    keyboard({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+              QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void XDisplay::wheel(QPoint at, int notches) const
+{
+    keyboard({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+              QStringLiteral("click"), QStringLiteral("--repeat"),
+              QString::number(std::abs(notches)), QStringLiteral("--delay"), QStringLiteral("20"),
+              notches < 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
 } // namespace pos::test

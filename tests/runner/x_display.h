@@ -51,6 +51,10 @@ public:
     // What a person types on the keyboard, through xdotool: "type" with text, or "key" with key
     // names ("Tab", "Return"), into the window that has the focus.
     void keyboard(const QStringList& xdotoolArguments) const;
+    // What a person does with a finger or the mouse, through xdotool: a tap at `at` (root
+    // coordinates), and the wheel turned `notches` down (up when negative) there.
+    void tap(QPoint at) const;
+    void wheel(QPoint at, int notches) const;
 
 private:
     std::unique_ptr<QProcess> m_server;

@@ -10,8 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const FakeAnswer unauthenticated = FakeAnswer::error(401, "unauthenticated");
-
 } // namespace
 
 FakeAccounts::FakeAccounts(FakeBusinessServer& server, FakeBackOffice& backOffice)
@@ -93,8 +91,7 @@ FakeAnswer FakeAccounts::signIn(const RecordedRequest& request)
     const FakeAccount& account = accounts[matching.front()];
     const auto& required = managerOf(account).twoFactorCode;
     if (account.enrolled && required && textOf(body, "code") != *required)
-        return fieldError("code",
-                          body.contains("code") ? "The code is wrong." : "A code is required.");
+        return codeRefused(body);
     m_failedSignIns = 0;
     if (onSignIn)
         onSignIn(email, managerOf(account).business);
@@ -129,7 +126,7 @@ FakeAnswer FakeAccounts::startTwoFactor(const RecordedRequest& request) const
 {
     const auto found = m_setupTokens.find(bearerOf(request));
     if (found == m_setupTokens.end())
-        return unauthenticated;
+        return unauthenticated();
     const std::string key = "JBSWY3DPEHPK3PXP";
     const std::string& email = m_backOffice.managers[accounts[found->second].manager].email;
     return FakeAnswer::json(200,
@@ -143,7 +140,7 @@ FakeAnswer FakeAccounts::confirmTwoFactor(const RecordedRequest& request)
 {
     const auto found = m_setupTokens.find(bearerOf(request));
     if (found == m_setupTokens.end())
-        return unauthenticated;
+        return unauthenticated();
     if (textOf(request.jsonBody(), "code") != authenticatorCode)
         return fieldError("code", "The code is wrong.");
     const std::size_t index = found->second;
@@ -157,7 +154,7 @@ FakeAnswer FakeAccounts::securityQuestions(const RecordedRequest& request)
 {
     const FakeAccount* account = accountOfToken(request);
     if (!account)
-        return unauthenticated;
+        return unauthenticated();
     return FakeAnswer::json(
         200, {{"data", {{"questions", questions}, {"is_set", account->questionsSet}}}});
 }
@@ -166,7 +163,7 @@ FakeAnswer FakeAccounts::saveSecurityQuestions(const RecordedRequest& request)
 {
     FakeAccount* account = accountOfToken(request);
     if (!account)
-        return unauthenticated;
+        return unauthenticated();
     const Json body = request.jsonBody();
     if (!passwordMatches(*account, textOf(body, "current_password")))
         return fieldError("current_password", "The current password is wrong.");

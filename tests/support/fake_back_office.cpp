@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace pos::test {
 
@@ -73,6 +74,16 @@ FakeAnswer fieldError(const std::string& field, const std::string& message)
     return FakeAnswer::json(422, {{"message", message}, {"errors", {{field, {message}}}}});
 }
 
+FakeAnswer nameRequired()
+{
+    return fieldError("name", "The name field is required.");
+}
+
+FakeAnswer codeRefused(const Json& body)
+{
+    return fieldError("code", body.contains("code") ? "The code is wrong." : "A code is required.");
+}
+
 FakeBackOffice::FakeBackOffice(FakeBusinessServer& server)
 {
     today = {{"date", "2026-12-17"},
@@ -112,19 +123,14 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
     server.on("POST", QStringLiteral("auth/token"),
               [this](const RecordedRequest& r) { return signIn(r); });
     server.on("DELETE", QStringLiteral("auth/token"),
-              [this](const RecordedRequest& r) { return signOut(r); });
+              signedInOnly([this](const RecordedRequest& r) { return signOut(r); }));
     server.on("PUT", QStringLiteral("app/password"),
-              [this](const RecordedRequest& r) { return changePassword(r); });
-    const auto listed = [this](const Json FakeBackOffice::*rows) {
-        return [this, rows](const RecordedRequest& r) {
-            return managerOf(r) ? page(this->*rows, r) : FakeAnswer::error(401, "unauthenticated");
-        };
-    };
-    server.on("GET", QStringLiteral("staff"), listed(&FakeBackOffice::team));
-    server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest& r) {
-        return managerOf(r) ? FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}})
-                            : FakeAnswer::error(401, "unauthenticated");
-    });
+              signedInOnly([this](const RecordedRequest& r) { return changePassword(r); }));
+    server.on("GET", QStringLiteral("staff"),
+              signedInOnly([this](const RecordedRequest& r) { return page(team, r); }));
+    server.on("GET", QStringLiteral("reports/today"), signedInOnly([this](const RecordedRequest&) {
+                  return FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}});
+              }));
     addStaffRoutes(server, *this);
 }
 
@@ -137,8 +143,7 @@ FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
             manager.email != textOf(body, "email") || manager.password != textOf(body, "password"))
             continue;
         if (manager.twoFactorCode && textOf(body, "code") != *manager.twoFactorCode)
-            return fieldError("code",
-                              body.contains("code") ? "The code is wrong." : "A code is required.");
+            return codeRefused(body);
         return FakeAnswer::json(200,
                                 {{"data", {{"token", issueToken(i)}, {"user", manager.user}}}});
     }
@@ -154,16 +159,13 @@ std::string FakeBackOffice::issueToken(std::size_t index)
 
 FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
 {
-    if (tokens.erase(bearerOf(request)) == 0)
-        return FakeAnswer::error(401, "unauthenticated");
+    tokens.erase(bearerOf(request));
     return FakeAnswer::empty(204);
 }
 
 FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
 {
     FakeManager* manager = managerOf(request);
-    if (!manager)
-        return FakeAnswer::error(401, "unauthenticated");
     const Json body = request.jsonBody();
     if (textOf(body, "current_password") != manager->password)
         return fieldError("current_password", "The current password is wrong.");
@@ -184,6 +186,18 @@ FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request)
 const FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request) const
 {
     return const_cast<FakeBackOffice*>(this)->managerOf(request);
+}
+
+bool FakeBackOffice::signedIn(const RecordedRequest& request) const
+{
+    return managerOf(request) != nullptr;
+}
+
+FakeBusinessServer::Route FakeBackOffice::signedInOnly(FakeBusinessServer::Route route) const
+{
+    return [this, route = std::move(route)](const RecordedRequest& request) {
+        return signedIn(request) ? route(request) : unauthenticated();
+    };
 }
 
 FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const

@@ -52,6 +52,11 @@ public:
     // The manager whose live token the request carries; none without one.
     FakeManager* managerOf(const RecordedRequest& request);
     const FakeManager* managerOf(const RecordedRequest& request) const;
+    // Whether the request carries a live manager token.
+    bool signedIn(const RecordedRequest& request) const;
+    // `route` behind the sign-in check: a request without a live manager token is answered
+    // unauthenticated() and never reaches it, so the route may take managerOf() as found.
+    FakeBusinessServer::Route signedInOnly(FakeBusinessServer::Route route) const;
 
 private:
     void addRoutes(FakeBusinessServer& server);
@@ -86,5 +91,9 @@ FakeAnswer data(int status, const nlohmann::ordered_json& value);
 
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);
+// The fieldError of a form whose name is missing or empty.
+FakeAnswer nameRequired();
+// The fieldError of a sign-in whose two-factor code is wrong, or missing from `body`.
+FakeAnswer codeRefused(const nlohmann::ordered_json& body);
 
 } // namespace pos::test

@@ -54,6 +54,11 @@ std::size_t startOf(const RecordedRequest& request)
 
 } // namespace
 
+FakeAnswer unauthenticated()
+{
+    return FakeAnswer::error(401, "unauthenticated");
+}
+
 FakeBusinessServer::FakeBusinessServer(const QString& serverPath)
     : m_apiPrefix(serverPath + QStringLiteral("/api/v1/")),
       m_http([this](const RecordedRequest& request) { return dispatch(request); })
@@ -140,7 +145,7 @@ std::optional<FakeAnswer> FakeBusinessServer::refusal(const QString& apiPath,
         return std::nullopt;
     if (request.header("Authorization") !=
         "Bearer " + QByteArray::fromStdString(m_business.deviceToken))
-        return FakeAnswer::error(401, "unauthenticated");
+        return unauthenticated();
     if (!needsEpoch(apiPath) || !m_business.activation)
         return std::nullopt;
     const auto epoch = request.header("X-Activation-Epoch");

@@ -134,4 +134,7 @@ private:
     FakeHttpServer m_http; // last: its handler reads the members above
 };
 
+// The answer to a request that is not signed in: 401 "unauthenticated".
+FakeAnswer unauthenticated();
+
 } // namespace pos::test

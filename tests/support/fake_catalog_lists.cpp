@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -130,13 +131,7 @@ Json* FakeCatalogLists::rowsOf(const QString& list)
 
 void FakeCatalogLists::addListRoutes(FakeBusinessServer& server, const QString& list)
 {
-    const auto guarded = [this](auto handler) {
-        return [this, handler](const RecordedRequest& request) {
-            if (!m_backOffice.tokens.contains(bearerOf(request)))
-                return FakeAnswer::error(401, "unauthenticated");
-            return handler(request);
-        };
-    };
+    const auto guarded = [this](auto handler) { return m_backOffice.signedInOnly(handler); };
     // The catalogue lists categories and taxes itself.
     if (list == QLatin1String("brands") || list == QLatin1String("units"))
         server.on("GET", list, guarded([this, list](const RecordedRequest& r) {
@@ -200,19 +195,12 @@ FakeAnswer FakeCatalogLists::remove(const QString& list, const RecordedRequest& 
 void FakeCatalogLists::addImportRoutes(FakeBusinessServer& server)
 {
     const auto guarded = [this](FakeAnswer (FakeCatalogLists::*handler)(const RecordedRequest&)) {
-        return [this, handler](const RecordedRequest& request) {
-            if (!m_backOffice.tokens.contains(bearerOf(request)))
-                return FakeAnswer::error(401, "unauthenticated");
-            return (this->*handler)(request);
-        };
+        return m_backOffice.signedInOnly(std::bind_front(handler, this));
     };
     server.on("POST", QStringLiteral("imports/products"), guarded(&FakeCatalogLists::upload));
     server.on("GET", QStringLiteral("imports/*"), guarded(&FakeCatalogLists::poll));
-    server.on("GET", QStringLiteral("products-export"), [this](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return exported();
-    });
+    server.on("GET", QStringLiteral("products-export"),
+              m_backOffice.signedInOnly([this](const RecordedRequest&) { return exported(); }));
 }
 
 Json FakeCatalogLists::step(std::size_t index) const

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace pos::test {
@@ -65,11 +66,7 @@ FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& b
 void FakeCatalogue::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeCatalogue::addRoutes(FakeBusinessServer& server)
@@ -86,21 +83,17 @@ void FakeCatalogue::addRoutes(FakeBusinessServer& server)
     on(server, "POST", QStringLiteral("transfers"), &FakeCatalogue::createTransfer);
     on(server, "POST", QStringLiteral("transfers/*"), &FakeCatalogue::transfer);
     const auto listed = [this, &server](const char* path, Json FakeCatalogue::*rows) {
-        server.on("GET", QString::fromLatin1(path), [this, rows](const RecordedRequest& r) {
-            if (!m_backOffice.tokens.contains(bearerOf(r)))
-                return FakeAnswer::error(401, "unauthenticated");
-            return page(this->*rows, r);
-        });
+        server.on("GET", QString::fromLatin1(path),
+                  m_backOffice.signedInOnly(
+                      [this, rows](const RecordedRequest& r) { return page(this->*rows, r); }));
     };
     listed("categories", &FakeCatalogue::categories);
     listed("taxes", &FakeCatalogue::taxes);
     listed("suppliers", &FakeCatalogue::suppliers);
     listed("locations", &FakeCatalogue::locations);
-    server.on("GET", QStringLiteral("accounting/accounts"), [this](const RecordedRequest& r) {
-        if (!m_backOffice.tokens.contains(bearerOf(r)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return data(200, accounts);
-    });
+    server.on(
+        "GET", QStringLiteral("accounting/accounts"),
+        m_backOffice.signedInOnly([this](const RecordedRequest&) { return data(200, accounts); }));
 }
 
 FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,11 +76,7 @@ Json* FakeCustomers::customer(const std::string& id)
 void FakeCustomers::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeCustomers::addRoutes(FakeBusinessServer& server)
@@ -125,7 +122,7 @@ FakeAnswer FakeCustomers::createCustomer(const RecordedRequest& request)
 {
     const Json body = request.jsonBody();
     if (textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     Json row = {{"id", "cust-new-" + std::to_string(++m_made)},
                 {"name", body["name"]},
                 {"phone", body.value("phone", Json())},
@@ -153,7 +150,7 @@ FakeAnswer FakeCustomers::createGroup(const RecordedRequest& request)
 {
     const std::string name = textOf(request.jsonBody(), "name");
     if (name.empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     const Json row = {{"id", "group-new-" + std::to_string(++m_made)}, {"name", name}};
     groups.push_back(row);
     return data(201, row);

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace pos::test {
 namespace {
 
@@ -27,23 +29,18 @@ FakeDevices::FakeDevices(FakeBusinessServer& server, const FakeBackOffice& backO
 void FakeDevices::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                      Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.managerOf(request))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeDevices::addRoutes(FakeBusinessServer& server)
 {
-    server.on("GET", QStringLiteral("devices"), [this](const RecordedRequest& request) {
-        return m_backOffice.managerOf(request) ? listPage(devices, request, pageSize)
-                                               : FakeAnswer::error(401, "unauthenticated");
-    });
-    server.on("GET", QStringLiteral("registers"), [this](const RecordedRequest& request) {
-        return m_backOffice.managerOf(request) ? registerList(request)
-                                               : FakeAnswer::error(401, "unauthenticated");
-    });
+    server.on("GET", QStringLiteral("devices"),
+              m_backOffice.signedInOnly([this](const RecordedRequest& request) {
+                  return listPage(devices, request, pageSize);
+              }));
+    server.on("GET", QStringLiteral("registers"),
+              m_backOffice.signedInOnly(
+                  [this](const RecordedRequest& request) { return registerList(request); }));
     on(server, "POST", QStringLiteral("registers"), &FakeDevices::addRegister);
     on(server, "PATCH", QStringLiteral("registers/*"), &FakeDevices::updateRegister);
     on(server, "GET", QStringLiteral("devices/*"), &FakeDevices::historyOf);
@@ -90,7 +87,7 @@ FakeAnswer FakeDevices::update(const RecordedRequest& request)
     if (body.contains("name")) {
         const std::string name = textOf(body, "name");
         if (name.empty())
-            return fieldError("name", "The name field is required.");
+            return nameRequired();
         (*device)["name"] = name;
     }
     if (body.contains("register_id")) {
@@ -150,7 +147,7 @@ FakeAnswer FakeDevices::addRegister(const RecordedRequest& request)
 {
     const Json body = request.jsonBody();
     if (textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     if (textOf(body, "location_id").empty())
         return fieldError("location_id", "The location field is required.");
     Json reg = {{"id", "reg-new-" + std::to_string(++m_registersMade)},
@@ -170,7 +167,7 @@ FakeAnswer FakeDevices::updateRegister(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     const Json body = request.jsonBody();
     if (body.contains("name") && textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     for (const char* key : {"name", "receipt_prefix", "is_active"})
         if (body.contains(key))
             (*reg)[key] = body[key];

@@ -20,6 +20,20 @@ namespace pos::test {
 
 namespace {
 
+// The body as its content is compared under a key: a multipart body with its boundary taken
+// out, since a client draws a new boundary for every send of the same parts.
+QByteArray keptContent(const RecordedRequest& request)
+{
+    const QByteArray type = request.header("Content-Type").value_or(QByteArray());
+    const qsizetype at = type.indexOf("boundary=");
+    if (!type.startsWith("multipart/") || at < 0)
+        return request.body;
+    QByteArray boundary = type.mid(at + 9);
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() > 1)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    return QByteArray(request.body).replace(boundary, "boundary");
+}
+
 std::optional<QByteArray> headerIn(const QList<std::pair<QByteArray, QByteArray>>& headers,
                                    const QByteArray& name)
 {
@@ -269,7 +283,7 @@ FakeAnswer FakeHttpServer::keptOrHandled(const RecordedRequest& request)
     if (key) {
         if (const auto kept = m_kept.constFind(*key); kept != m_kept.constEnd()) {
             if (kept->method == request.method && kept->path == request.path &&
-                kept->body == request.body)
+                kept->body == keptContent(request))
                 return kept->answer;
             return FakeAnswer::error(422, "idempotency_conflict");
         }
@@ -278,7 +292,7 @@ FakeAnswer FakeHttpServer::keptOrHandled(const RecordedRequest& request)
     FakeAnswer answer = m_handler(request);
     if (key && answer.mode() == FakeAnswer::Mode::respond && answer.status() >= 200 &&
         answer.status() <= 299)
-        m_kept.insert(*key, {request.method, request.path, request.body, answer});
+        m_kept.insert(*key, {request.method, request.path, keptContent(request), answer});
     return answer;
 }
 

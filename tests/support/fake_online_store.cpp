@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace pos::test {
@@ -49,11 +50,7 @@ FakeOnlineStore::FakeOnlineStore(FakeBusinessServer& server, const FakeBackOffic
 
 void FakeOnlineStore::on(const QByteArray& method, const QString& path, Handler handler)
 {
-    m_server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    m_server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeOnlineStore::addProduct(Json product)

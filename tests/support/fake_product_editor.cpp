@@ -4,6 +4,7 @@
 #include "tests/support/fake_catalog_lists.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -52,11 +53,7 @@ FakeProductEditor::FakeProductEditor(FakeBusinessServer& server, const FakeBackO
 void FakeProductEditor::on(FakeBusinessServer& server, const QByteArray& method,
                            const QString& path, Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 std::string FakeProductEditor::made(const char* prefix)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -72,21 +73,14 @@ FakePurchasing::FakePurchasing(FakeBusinessServer& server, const FakeBackOffice&
     on(server, "POST", QStringLiteral("goods-receipts"), &FakePurchasing::receive);
     on(server, "POST", QStringLiteral("supplier-payments"), &FakePurchasing::pay);
     on(server, "POST", QStringLiteral("supplier-returns"), &FakePurchasing::giveBack);
-    server.on("GET", QStringLiteral("payables/ageing"), [this](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return ageing();
-    });
+    server.on("GET", QStringLiteral("payables/ageing"),
+              m_backOffice.signedInOnly([this](const RecordedRequest&) { return ageing(); }));
 }
 
 void FakePurchasing::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                         Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 std::string FakePurchasing::nextId(const char* prefix)

@@ -82,11 +82,7 @@ FakeSalesReports::FakeSalesReports(FakeBusinessServer& server, const FakeBackOff
 void FakeSalesReports::addRoutes(FakeBusinessServer& server)
 {
     const auto on = [this, &server](const QString& path, auto answer) {
-        server.on("GET", path, [this, answer](const RecordedRequest& request) {
-            if (!m_backOffice.tokens.contains(bearerOf(request)))
-                return FakeAnswer::error(401, "unauthenticated");
-            return answer(request);
-        });
+        server.on("GET", path, m_backOffice.signedInOnly(answer));
     };
     on(QStringLiteral("reports/sales"),
        [this](const RecordedRequest& r) { return salesReport(r); });

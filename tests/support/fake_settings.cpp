@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace pos::test {
@@ -56,11 +57,7 @@ FakeSettings::FakeSettings(FakeBusinessServer& server, const FakeBackOffice& bac
 void FakeSettings::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                       Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.managerOf(request))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 void FakeSettings::addRoutes(FakeBusinessServer& server)
@@ -77,8 +74,8 @@ void FakeSettings::addRoutes(FakeBusinessServer& server)
     server.on("POST", QStringLiteral("locations"),
               [this, addStore](const RecordedRequest& request) {
                   const Json body = request.jsonBody();
-                  if (m_backOffice.managerOf(request) && textOf(body, "name").empty())
-                      return fieldError("name", "The name field is required.");
+                  if (m_backOffice.signedIn(request) && textOf(body, "name").empty())
+                      return nameRequired();
                   const std::size_t before = m_catalogue.locations.size();
                   FakeAnswer answer = addStore(request);
                   if (m_catalogue.locations.size() > before)
@@ -176,7 +173,7 @@ FakeAnswer FakeSettings::updateLocation(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     const Json body = request.jsonBody();
     if (body.contains("name") && textOf(body, "name").empty())
-        return fieldError("name", "The name field is required.");
+        return nameRequired();
     for (const char* key : {"name", "code", "address", "phone"})
         if (body.contains(key))
             (*place)[key] = body[key];

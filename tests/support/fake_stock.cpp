@@ -34,14 +34,10 @@ FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffic
                      const FakeCatalogue& catalogue)
     : m_backOffice(backOffice), m_catalogue(catalogue)
 {
-    server.on("GET", QStringLiteral("stock/low"), [this](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return lowStock();
-    });
-    for (const QString& path :
-         {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
-          QStringLiteral("transfers/*"), QStringLiteral("supplier-returns")})
+    server.on("GET", QStringLiteral("stock/low"),
+              m_backOffice.signedInOnly([this](const RecordedRequest&) { return lowStock(); }));
+    for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
+                                QStringLiteral("transfers/*"), QStringLiteral("supplier-returns")})
         countOnce(server, "POST", path);
 }
 
@@ -81,7 +77,7 @@ FakeAnswer FakeStock::write(const FakeBusinessServer::Route& route, const Record
     const std::string seen = request.path.toStdString() + " " + key.value_or("").toStdString();
     const auto first = m_answered.find(seen);
     FakeAnswer answer = FakeAnswer::empty(500);
-    if (key && first != m_answered.end() && m_backOffice.tokens.contains(bearerOf(request))) {
+    if (key && first != m_answered.end() && m_backOffice.signedIn(request)) {
         ++repeatsAnswered;
         answer = first->second;
     } else {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace pos::test {
@@ -63,11 +64,7 @@ FakeStockLevels::FakeStockLevels(FakeBusinessServer& server, const FakeBackOffic
 void FakeStockLevels::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                          Handler handler)
 {
-    server.on(method, path, [this, handler](const RecordedRequest& request) {
-        if (!m_backOffice.tokens.contains(bearerOf(request)))
-            return FakeAnswer::error(401, "unauthenticated");
-        return (this->*handler)(request);
-    });
+    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
 }
 
 Json FakeStockLevels::variantRow(const std::string& variantId)

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+
 namespace pos::test {
 namespace {
 
@@ -50,7 +52,7 @@ public:
     {
         const Json body = request.jsonBody();
         if (!body.is_object())
-            return fieldError("name", "The name field is required.");
+            return nameRequired();
         if (emailTaken(m_backOffice.team, textOf(body, "email")))
             return fieldError("email", "The email has already been taken.");
         Json member = body;
@@ -130,11 +132,7 @@ void addStaffRoutes(FakeBusinessServer& server, FakeBackOffice& backOffice)
     auto routes = std::make_shared<StaffRoutes>(server, backOffice);
     const auto signedIn = [&backOffice,
                            routes](FakeAnswer (StaffRoutes::*handler)(const RecordedRequest&)) {
-        return [&backOffice, routes, handler](const RecordedRequest& request) {
-            if (!backOffice.managerOf(request))
-                return FakeAnswer::error(401, "unauthenticated");
-            return ((*routes).*handler)(request);
-        };
+        return backOffice.signedInOnly(std::bind_front(handler, routes));
     };
     server.on("POST", QStringLiteral("staff"), signedIn(&StaffRoutes::add));
     for (const char* method : {"GET", "POST", "PUT", "DELETE"})

@@ -276,7 +276,7 @@ QList<GalleryBlock> accountBlocks()
         {QStringLiteral("account-my-password"), {720, 560}, myPassword},
         {QStringLiteral("account-business-home"), {900, 680}, businessHome},
         {QStringLiteral("account-no-till-home"), {900, 560}, noTillHome},
-        {QStringLiteral("account-dashboard"), {900, 760}, dashboard},
+        {QStringLiteral("account-dashboard"), {900, 760}, dashboard, BlockKind::screen},
         {QStringLiteral("account-dashboard-wide"), {1240, 560}, dashboard},
         {QStringLiteral("setup-waiting"), {640, 440}, waiting, BlockKind::screen},
         {QStringLiteral("setup-staff"), {640, 620}, staffList, BlockKind::screen},

@@ -29,10 +29,11 @@ LedgerAccount account(Language language, const char* id, const char* code, const
 AccountingOverview overview(Language language, bool started)
 {
     AccountingOverview shown;
-    shown.status = {{"started", started}, {"can_manage", true}};
+    Json status = {{"started", started}, {"can_manage", true}};
     if (!started)
-        shown.status["preview"] = {
+        status["preview"] = {
             {"inventory", 2310000}, {"payables", 420000}, {"supplier_credit", 15000}};
+    shown.status = AccountingStatus::fromJson(status);
     shown.accounts = {
         account(language, "a1", "1000", "Cash in till", "النقد في الصندوق", "asset", "cash", 43750),
         account(language, "a2", "1010", "Current account", "الحساب الجاري", "asset", "bank",
@@ -110,17 +111,18 @@ QWidget* expensesBlock(Language language)
     const auto expense = [language](const char* number, const char* english, const char* arabic,
                                     Json payee, Json supplier, std::int64_t total, bool paid,
                                     bool voided) {
-        return Json{{"id", std::string("e-") + number},
-                    {"number", number},
-                    {"expense_date", "2026-03-14"},
-                    {"account", sampleString(language, english, arabic)},
-                    {"payee", std::move(payee)},
-                    {"supplier", std::move(supplier)},
-                    {"total", total},
-                    {"paid_from", paid ? Json("1000") : Json(nullptr)},
-                    {"voided_at", voided ? Json("2026-03-15T09:00:00Z") : Json(nullptr)}};
+        return ExpenseRow::fromJson(
+            Json{{"id", std::string("e-") + number},
+                 {"number", number},
+                 {"expense_date", "2026-03-14"},
+                 {"account", sampleString(language, english, arabic)},
+                 {"payee", std::move(payee)},
+                 {"supplier", std::move(supplier)},
+                 {"total", total},
+                 {"paid_from", paid ? Json("1000") : Json(nullptr)},
+                 {"voided_at", voided ? Json("2026-03-15T09:00:00Z") : Json(nullptr)}});
     };
-    const std::vector<Json> expenses{
+    const std::vector<ExpenseRow> expenses{
         expense("EX-130", "6100 Rent", "6100 الإيجار", sampleString(language, "Landlord", "المالك"),
                 nullptr, 120000, true, false),
         expense("EX-129", "6300 Electricity and water", "6300 الكهرباء والماء", nullptr,
@@ -130,7 +132,11 @@ QWidget* expensesBlock(Language language)
                 nullptr, 120000, true, true),
     };
     auto* list = new RowList(QStringLiteral("expenses"));
-    showExpenses(list, sampleLocalizations(language), expenses, [](const Json&) {});
+    const AppLocalizations l = sampleLocalizations(language);
+    std::vector<RowEntry> rows;
+    for (const ExpenseRow& shown : expenses)
+        rows.push_back(expenseRow(l, shown, [](const ExpenseRow&) {}));
+    list->setRows(rows, l.accNoExpenses());
     return paddedSample(list);
 }
 

@@ -15,18 +15,17 @@ namespace {
 
 using namespace pos::app;
 
-std::vector<Json> sampleRows(Language language, CatalogList list)
+AllPages<CatalogueEntry> sampleRows(Language language, CatalogueList list)
 {
     const auto t = [language](const char* english, const char* arabic) {
         return sampleText(language, english, arabic).toStdString();
     };
-    if (list != CatalogList::taxes)
-        return {{{"id", "1"}, {"name", t("Pain relief", "مسكنات الألم")}}};
-    return {{{"id", "tax-1"},
-             {"name", t("Standard VAT", "ضريبة القيمة المضافة القياسية")},
-             {"rate", "16"}},
-            {{"id", "tax-2"}, {"name", t("Reduced rate", "النسبة المخفضة")}, {"rate", "8.5"}},
-            {{"id", "tax-3"}, {"name", t("Exempt medicines", "أدوية معفاة")}, {"rate", "0"}}};
+    if (list != CatalogueList::taxes)
+        return {{{.id = "1", .name = t("Pain relief", "مسكنات الألم")}}};
+    return {
+        {{.id = "tax-1", .name = t("Standard VAT", "ضريبة القيمة المضافة القياسية"), .rate = "16"},
+         {.id = "tax-2", .name = t("Reduced rate", "النسبة المخفضة"), .rate = "8.5"},
+         {.id = "tax-3", .name = t("Exempt medicines", "أدوية معفاة"), .rate = "0"}}};
 }
 
 QWidget* taxesTab(Language language)
@@ -35,10 +34,10 @@ QWidget* taxesTab(Language language)
     idleClient(sample->providers());
     auto* screen = new CatalogListsScreen(
         sample->providers(),
-        [language](const ManagerApi&, CatalogList list) -> QCoro::Task<std::vector<Json>> {
+        [language](const ManagerApi&, CatalogueList list) -> QCoro::Task<AllPages<CatalogueEntry>> {
             co_return sampleRows(language, list);
         });
-    screen->tabs()->setCurrentIndex(static_cast<int>(CatalogList::taxes));
+    screen->tabs()->setCurrentIndex(static_cast<int>(CatalogueList::taxes));
     return sample->hold(screen);
 }
 
@@ -46,16 +45,13 @@ QWidget* importResult(Language language)
 {
     auto* sample = new Sample(language);
     auto* screen = new ProductImportScreen(sample->providers());
-    ImportJob job{.id = QStringLiteral("import-7"),
-                  .status = QStringLiteral("completed"),
-                  .imported = QStringLiteral("120"),
-                  .refused = QStringLiteral("3")};
-    job.errors = {
-        {QStringLiteral("14"),
-         sampleText(language, "The price is not a number.", "السعر ليس رقماً.")},
-        {QStringLiteral("57"), sampleText(language, "The name is missing.", "الاسم مفقود.")},
-        {QStringLiteral("98"),
-         sampleText(language, "The barcode is already in use.", "الباركود مستخدم بالفعل.")}};
+    const auto t = [language](const char* english, const char* arabic) {
+        return sampleText(language, english, arabic).toStdString();
+    };
+    ImportJob job{.id = "import-7", .status = "completed", .imported = "120", .refused = "3"};
+    job.errors = {{"14", t("The price is not a number.", "السعر ليس رقماً.")},
+                  {"57", t("The name is missing.", "الاسم مفقود.")},
+                  {"98", t("The barcode is already in use.", "الباركود مستخدم بالفعل.")}};
     screen->showJob(job);
     return sample->hold(screen);
 }

@@ -4,6 +4,7 @@
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/va_compare_bars.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -59,6 +60,9 @@ int textRoom(const QLineEdit& field)
 // What of its text the widget fails to show, or nothing.
 QString cutText(const QWidget& widget)
 {
+    // A chart draws its labels itself.
+    if (const auto* bars = qobject_cast<const pos::app::VaCompareBars*>(&widget))
+        return bars->cutLabels().join(QStringLiteral(", "));
     if (const auto* text = qobject_cast<const ThemedText*>(&widget)) {
         if (text->showsWholeText() || text->toolTip() == text->text())
             return {};

@@ -51,8 +51,8 @@ std::vector<LedgerAccount> chart(Language language)
 
 QWidget* chartBlock(Language language)
 {
-    return paddedSample(chartView(sampleLocalizations(language), chart(language),
-                                  [](const LedgerAccount&, QWidget*) {}));
+    return paddedSample(
+        chartView(sampleLocalizations(language), chart(language), [](const LedgerAccount&) {}));
 }
 
 JournalEntry entry(Language language, const char* number, const char* english, const char* arabic,
@@ -118,17 +118,17 @@ QWidget* periodsBlock(Language language)
 {
     const auto period = [language](const char* id, const char* english, const char* arabic,
                                    const char* from, const char* to, const char* status) {
-        return Json{{"id", id},
-                    {"name", sampleString(language, english, arabic)},
-                    {"starts_on", from},
-                    {"ends_on", to},
-                    {"status", status}};
+        return AccountingPeriod::fromJson(Json{{"id", id},
+                                               {"name", sampleString(language, english, arabic)},
+                                               {"starts_on", from},
+                                               {"ends_on", to},
+                                               {"status", status}});
     };
     return paddedSample(periodsView(
         sampleLocalizations(language),
         {period("p1", "January 2026", "يناير 2026", "2026-01-01", "2026-01-31", "closed"),
          period("p2", "February 2026", "فبراير 2026", "2026-02-01", "2026-02-28", "open")},
-        [](const Json&, QWidget*) {}));
+        [](const AccountingPeriod&) {}));
 }
 
 QWidget* reconciliationBlock(Language language, bool completed)

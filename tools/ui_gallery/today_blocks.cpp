@@ -7,8 +7,11 @@
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/back_office/today/today_view.h"
 #include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "tools/ui_gallery/gallery_sample.h"
+
+#include <QHBoxLayout>
 
 #include <qcoro/qcorotimer.h>
 
@@ -104,6 +107,23 @@ QWidget* figuresNarrow(Language language)
     return figures(language, 560);
 }
 
+// The figures as the business home lays them out in the till's window of 1280: beside the
+// sidebar of the till's shell and the account card.
+QWidget* figuresBesideTheSidebar(Language language)
+{
+    constexpr int homeWidth = 1280 - WorkspaceSidebar::expandedWidth;
+    constexpr int figuresWidth = homeWidth - 2 * 24 - 24 - 320;
+    QWidget* shown = figures(language, homeWidth);
+    shown->setFixedWidth(figuresWidth);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacing(WorkspaceSidebar::expandedWidth + 24);
+    layout->addWidget(shown, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    return row;
+}
+
 QWidget* figuresFailed(Language language)
 {
     auto* sample = new Sample(language);
@@ -140,6 +160,8 @@ QList<GalleryBlock> todayBlocks()
         {QStringLiteral("home-no-role"), QSize(900, 700), noRoleHome},
         {QStringLiteral("home-figures-wide"), QSize(1000, 560), figuresWide},
         {QStringLiteral("home-figures-narrow"), QSize(560, 860), figuresNarrow},
+        {QStringLiteral("home-figures-beside-sidebar"), QSize(1280, 720), figuresBesideTheSidebar,
+         BlockKind::screen, 1280},
         {QStringLiteral("home-figures-failed"), QSize(720, 240), figuresFailed},
         {QStringLiteral("today-desktop"), QSize(1100, 640), reportDesktop},
         {QStringLiteral("today-phone"), QSize(400, 1400), reportPhone},

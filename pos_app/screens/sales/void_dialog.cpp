@@ -11,7 +11,6 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,14 +23,6 @@ constexpr int contentWidth = 400;
 constexpr int reasonLimit = 255;
 
 } // namespace
-
-QWidget* pageWindow(QWidget* owner)
-{
-    QWidget* window = owner ? owner->window() : nullptr;
-    while (qobject_cast<QDialog*>(window) && window->parentWidget())
-        window = window->parentWidget()->window();
-    return window;
-}
 
 VoidDialog::VoidDialog(QWidget* owner, Providers& providers, StoreSaleView sale)
     : TillDialog(owner, AppLocalizations::of(owner).voidTitle(QString::fromStdString(sale.number)),

@@ -32,8 +32,4 @@ private:
     ErrorText* m_error;
 };
 
-// The window of the page a dialog was opened from, passing over dialogs opened on top of it: the
-// place for a message that outlives the dialogs.
-QWidget* pageWindow(QWidget* owner);
-
 } // namespace pos::app

@@ -7,6 +7,7 @@
 #include "pos_app/screens/setup/account_step_page.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/till/counted_field.h"
+#include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/device_stage.h"
@@ -123,6 +124,7 @@ QWidget* SignInScreen::listView()
     auto* account =
         actionButton(QStringLiteral("sign-in-with-account"), l.signInWithAccount(), "outlined");
     setButtonIcon(account, glyphIcon(Glyph::mail), account->iconSize().width());
+    keepIconBesideText(account);
     connect(account, &QPushButton::clicked, this, [this] { switchTo(View::account); });
     parts << account;
     return new StepCard(l.signInTitle(), {column(parts, 8)});

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QSet>
 
+class QMouseEvent;
+class QWidget;
+
 namespace pos::app {
 
 // One filter for the whole application: a press that comes within the platform's double-click
@@ -26,8 +29,11 @@ protected:
 
 private:
     explicit ClickThroughGuard(QObject* parent);
-    // Whether the press `event` on `watched` is the second click landing on something new.
-    bool landsOnNew(QObject* watched, const QEvent* event) const;
+    // Whether the press `event` on `pressed` is the second click landing on something new.
+    bool landsOnNew(QWidget* pressed, const QMouseEvent* event) const;
+    // Whether to drop a button event sent to a widget.
+    bool judgeButton(QWidget* pressed, QMouseEvent* event);
+    bool judgePress(QWidget* pressed, QMouseEvent* event);
 
     bool m_hadPress = false;
     quint64 m_lastPressTime = 0;

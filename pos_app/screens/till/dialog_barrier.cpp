@@ -25,6 +25,16 @@ QWidget* shownPage(QWidget* window)
     return page ? page : window;
 }
 
+// The dialog that takes the keys: `dialog`, or the one opened from it that is open now.
+QWidget* innermostOpen(TillDialog* dialog)
+{
+    for (TillDialog* child :
+         dialog->findChildren<TillDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return innermostOpen(child);
+    return dialog;
+}
+
 } // namespace
 
 DialogBarrier::DialogBarrier(QWidget* window, TillDialog* dialog)
@@ -35,6 +45,8 @@ DialogBarrier::DialogBarrier(QWidget* window, TillDialog* dialog)
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
+    if (window->window() != window)
+        window->window()->installEventFilter(this);
     show();
     raise();
     setFocus();
@@ -78,6 +90,18 @@ bool DialogBarrier::eventFilter(QObject* watched, QEvent* event)
     // A control the window gains while the dialog is open stays under the barrier too.
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded)
         raise();
+    // Where no window manager runs, the window system activates a window on any press in it: a
+    // press on the veil that does not cancel (the ignored second click of a double click) would
+    // leave the keys with the veiled window and the open dialog's field deaf.
+    if (watched == parentWidget()->window() && event->type() == QEvent::WindowActivate &&
+        m_dialog && m_dialog->isVisible())
+        QMetaObject::invokeMethod(
+            m_dialog,
+            [dialog = m_dialog] {
+                if (dialog && dialog->isVisible())
+                    innermostOpen(dialog)->activateWindow();
+            },
+            Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -200,6 +200,7 @@ DialogClosed TillDialog::shownUntilClosed()
     if (parentWidget()) {
         new DialogBarrier(parentWidget(), this);
         parentWidget()->installEventFilter(this);
+        pageWindow(parentWidget())->installEventFilter(this);
         // Where no window manager runs (a kiosk till) nothing else gives the owner its
         // activation back, and its focused field, a scanner's too, would get no keys.
         QWidget* owner = parentWidget()->window();
@@ -251,7 +252,7 @@ bool TillDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         m_scroll->followContent();
         m_scroll->updateGeometry();
-    } else if (watched == parentWidget() &&
+    } else if ((watched == parentWidget() || watched == pageWindow(parentWidget())) &&
                (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         fitToWindow();
     return QDialog::eventFilter(watched, event);
@@ -264,7 +265,9 @@ void TillDialog::fitToWindow()
     if (!isWindow() || !parentWidget() || m_fitting)
         return;
     m_fitting = true;
-    const QWidget* window = parentWidget()->window();
+    // A dialog opened from another one (a manager's PIN over a void) has the page's room, not
+    // the room of the smaller dialog under it.
+    const QWidget* window = pageWindow(parentWidget());
     const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     const QRect room = dialogRoom(windowRect, window->screen()->availableGeometry());
     // A phone's narrow room keeps more of itself for the content.
@@ -314,6 +317,14 @@ void TillDialog::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+QWidget* pageWindow(QWidget* owner)
+{
+    QWidget* window = owner ? owner->window() : nullptr;
+    while (qobject_cast<QDialog*>(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
 }
 
 std::string describeFailure(const std::exception_ptr& error)

@@ -117,6 +117,10 @@ private:
     std::shared_ptr<std::optional<T>> m_result = std::make_shared<std::optional<T>>();
 };
 
+// The window of the page a dialog was opened from, passing over dialogs opened on top of it: the
+// room every dialog over it is laid out in, and the place for a message that outlives them.
+QWidget* pageWindow(QWidget* owner);
+
 // The failure's own text, for the log only: never shown to the cashier.
 std::string describeFailure(const std::exception_ptr& error);
 

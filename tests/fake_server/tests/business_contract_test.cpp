@@ -3,11 +3,17 @@
 // readers. A field either would refuse fails the test here, not a person trying the demo.
 #include "tests/fake_server/tests/business_fixture.h"
 
+#include "pos_app/manager/accounting_client.h"
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/customers_client.h"
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/ledger_account.h"
+#include "pos_app/manager/ledger_client.h"
+#include "pos_app/manager/online_client.h"
+#include "pos_app/manager/purchasing_client.h"
+#include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/settings_client.h"
+#include "pos_app/manager/stock_client.h"
 #include "pos_app/pos/store_documents.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
@@ -36,6 +42,19 @@ Json batchLine(const Json& lot)
             {"cart_discount_amount", 0},
             {"tax_amount", 0},
             {"line_total", 900}};
+}
+
+// Each page of a paged read until a page says there are no more; the rows read.
+template <class Read>
+std::size_t everyPage(Read read)
+{
+    std::size_t rows = 0;
+    for (int page = 1;; ++page) {
+        const auto listed = awaitTask(read(page));
+        rows += listed.items.size();
+        if (!listed.hasMore || listed.items.empty())
+            return rows;
+    }
 }
 
 class BusinessContractTest : public BusinessTest {
@@ -182,6 +201,71 @@ TEST_F(BusinessContractTest, TheCustomerReadersTakeEveryCustomerAndWhatItOwes)
     }
     EXPECT_EQ(read, business.customers.customers.size());
     EXPECT_FALSE(awaitTask(customers::groups(api)).items.empty());
+}
+
+// Every page of each list of the stock, purchasing and online clients, each record alone, and
+// the sales report after a till's sale, at every location and in all.
+TEST_F(BusinessContractTest, TheStockPurchasingOnlineAndSalesReadersTakeEveryRecord)
+{
+    push(
+        Json::array({record("r-1", "sale.completed",
+                            {{"sale_id", "sale-1"},
+                             {"number", "R-1"},
+                             {"lines",
+                              {{{"variant_id", business.catalogue.products[0]["variants"][0]["id"]},
+                                {"pack_size_id", nullptr},
+                                {"quantity", "1.000"},
+                                {"line_total", 250},
+                                {"tax_amount", 0}}}},
+                             {"discount_total", 0},
+                             {"tax_total", 0},
+                             {"total", 250},
+                             {"payments", {{{"method", "cash"}, {"amount", 250}}}}})}));
+    signIn("owner@corner.test");
+    namespace stock = app::stock_api;
+    EXPECT_NO_THROW(awaitTask(stock::lowStock(api)));
+    EXPECT_GT(everyPage([&](int page) { return stock::levels(api, {}, page); }), 0u);
+    EXPECT_GT(everyPage([&](int page) { return stock::movements(api, std::nullopt, page); }), 0u);
+    for (const app::StockCountRow& row : awaitTask(stock::counts(api)).items)
+        EXPECT_NO_THROW(awaitTask(stock::count(api, row.id))) << row.id;
+
+    namespace buying = app::purchasing_api;
+    for (const app::Supplier& supplier : awaitTask(buying::suppliers(api)).items)
+        EXPECT_NO_THROW(awaitTask(buying::statement(api, supplier.id))) << supplier.id;
+    EXPECT_NO_THROW(awaitTask(buying::payables(api)));
+    for (const app::PurchaseOrderRow& row : awaitTask(buying::purchaseOrders(api)).items)
+        EXPECT_NO_THROW(awaitTask(buying::purchaseOrder(api, row.id))) << row.id;
+
+    namespace online = app::online_api;
+    for (const app::OnlineOrder& row : awaitTask(online::orders(api, "")).items)
+        EXPECT_NO_THROW(awaitTask(online::order(api, row.id))) << row.id;
+    EXPECT_FALSE(awaitTask(online::stores(api)).empty());
+    EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
+
+    std::vector<std::optional<QString>> places{std::nullopt};
+    for (const app::Place& place : awaitTask(api.places()))
+        places.push_back(QString::fromStdString(place.id));
+    for (const auto& place : places) {
+        const app::SalesReport report = awaitTask(app::loadSalesReport(
+            api, {QStringLiteral("2023-11-14"), QStringLiteral("2023-11-14"), place}));
+        EXPECT_TRUE(report.profit.has_value()) << place.value_or("all").toStdString();
+    }
+}
+
+// The books' status, every expense and journal entry page by page, the periods, and each
+// reconciliation alone, as the accounting and ledger screens read them.
+TEST_F(BusinessContractTest, TheAccountingAndLedgerReadersTakeEveryRecord)
+{
+    signIn("owner@corner.test");
+    namespace accounting = app::accounting_api;
+    namespace ledger = app::ledger_api;
+    EXPECT_NO_THROW(awaitTask(accounting::status(api)));
+    EXPECT_GT(everyPage([&](int page) { return accounting::expenses(api, page); }), 0u);
+    EXPECT_FALSE(awaitTask(accounting::customerChoices(api)).items.empty());
+    EXPECT_GT(everyPage([&](int page) { return ledger::journals(api, page); }), 0u);
+    EXPECT_NO_THROW(awaitTask(ledger::periods(api)));
+    for (const app::ReconciliationSummary& row : awaitTask(ledger::reconciliations(api)))
+        EXPECT_NO_THROW(awaitTask(ledger::reconciliation(api, row.id))) << row.id;
 }
 
 // The registers, the currency and the stores, and every device with its history.

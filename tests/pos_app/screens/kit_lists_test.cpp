@@ -144,6 +144,53 @@ TEST_F(RowListTest, SectionsWithRowsHaveAHeaderAndTheirCount)
     EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No accounts."));
 }
 
+// The rows, their texts and icons are drawn by the theme alone: a list of thousands spends no
+// style sheet polish on them, in its first slice or a later one, and they show the colours the
+// sheet gives the texts beside them. Their buttons are styled as everywhere.
+TEST_F(RowListTest, RowsAndTheirTextsAreLeftOutOfTheStyleSheetAndTheirButtonsNot)
+{
+    show();
+    std::vector<app::RowEntry> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back(
+            {.key = QStringLiteral("r%1").arg(i),
+             .title = QStringLiteral("Row %1").arg(i),
+             .subtitle = {QStringLiteral("SKU-%1").arg(i)},
+             .trailing = QStringLiteral("4.50"),
+             .onTap = [] {},
+             .actions = {
+                 {QStringLiteral("r%1-remove").arg(i), {}, QStringLiteral("Remove"), [] {}}}});
+    list->setRows(rows, QString());
+    while (list->filling())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* beside =
+        window.hold(new app::ThemedText(QStringLiteral("Beside"), app::TextRole::bodyLarge));
+    for (const char* key : {"r0", "r49"}) {
+        SCOPED_TRACE(key);
+        auto* row = button(QString::fromLatin1(key));
+        ASSERT_TRUE(row && row->isVisibleTo(&window.window()));
+        std::vector<QWidget*> drawn{row, row->findChild<app::DirectionalChevron*>()};
+        for (app::ThemedText* part : row->findChildren<app::ThemedText*>())
+            drawn.push_back(part);
+        ASSERT_EQ(drawn.size(), 5u);
+        for (QWidget* part : drawn) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            ASSERT_TRUE(part);
+            EXPECT_TRUE(part->testAttribute(Qt::WA_WState_Polished));
+            EXPECT_FALSE(part->testAttribute(Qt::WA_StyleSheet));
+        }
+        EXPECT_TRUE(button(QString::fromLatin1(key) + QStringLiteral("-remove"))
+                        ->testAttribute(Qt::WA_StyleSheet));
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-title")), beside->textColor());
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-trailing")),
+                  beside->textColor());
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-subtitle")),
+                  role(&app::ColorScheme::onSurfaceVariant));
+    }
+    EXPECT_TRUE(beside->testAttribute(Qt::WA_StyleSheet));
+}
+
 // A long list costs the same for each row, however many there are: its first slice is made at
 // once and the rest at later turns of the event loop; each row is laid out a bounded number of
 // times and the rows painted are those in sight, not every row for every slice added.

@@ -15,8 +15,14 @@
 #include "pos_app/ui/step_card.h"
 #include "tests/pos_app/screens/account_fixture.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace pos::test {
 namespace {
@@ -327,6 +333,47 @@ TEST_F(SetupScreensTest, TheBusinessHomesBrandStandsAtTheStartOfItsBarInBothDire
         EXPECT_EQ(fromStart, 16) << "the bar's inset, then the brand";
         EXPECT_EQ(brand->width(), brand->sizeHint().width()) << "no wider than it draws";
     }
+}
+
+// The columns of the picture's middle band, inside the button's border, that differ from its
+// surface: the icon and the text.
+std::pair<int, int> inkColumns(const QImage& picture)
+{
+    const QRgb surface = picture.pixel(picture.width() / 2, 6);
+    int first = picture.width();
+    int last = -1;
+    for (int y = picture.height() / 2 - 6; y <= picture.height() / 2 + 6; ++y)
+        for (int x = 8; x < picture.width() - 8; ++x)
+            if (picture.pixel(x, y) != surface) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The staff list's account button is as wide as the card: its envelope stands beside its words
+// in the middle, right to left as left to right.
+TEST_F(SetupScreensTest, TheAccountButtonsIconStandsBesideItsTextInBothDirections)
+{
+    pair();
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction);
+        // As the language setting leaves the app: every widget made right to left.
+        QApplication::setLayoutDirection(direction);
+        ScreenWindow host({900, 600}, direction);
+        host.hold(new app::SignInScreen(providers));
+        ASSERT_TRUE(waitFor([&] { return host.shown(QStringLiteral("sign-in-with-account")); }));
+        auto* button = host.find<QPushButton>(QStringLiteral("sign-in-with-account"));
+        if (direction == Qt::RightToLeft)
+            button->setText(QStringLiteral("الدخول بالبريد الإلكتروني وكلمة المرور"));
+        const QImage picture = button->grab().toImage();
+        const auto [first, last] = inkColumns(picture);
+        const int label = button->iconSize().width() + 4 +
+            button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LE(last - first, label + 6);
+        EXPECT_NEAR((first + last) / 2, picture.width() / 2, 4);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(SetupScreensTest, SigningOutOfTheNoTillHomeEndsTheSessionThenClearsTheReason)

@@ -286,6 +286,49 @@ TEST_F(TillAndBackOfficeTest, ASaleOfAnotherTillIsReturnedHereAndCountedOnce)
     EXPECT_EQ(whole.documents.sale("other-till-sale")->at("returned").size(), 1u);
 }
 
+// A quotation written at another till of the store is open here after the next sync, is sold
+// here, and is no longer open anywhere once that sale reaches the business.
+TEST_F(TillAndBackOfficeTest, AQuotationOfAnotherTillIsSoldHere)
+{
+    Json written;
+    whole.onPushedRecord = [&](const Json& record) {
+        if (record.value("type", "") == "quotation.created")
+            written = record;
+    };
+    const std::string owner = memberId("owner@corner.test");
+    awaitTask(
+        services().records().createQuotation({.cart = core::Cart{{scanned(demoBarcodes()[0].code)}},
+                                              .customerName = "Care home",
+                                              .staffId = owner}));
+    syncNow();
+    ASSERT_TRUE(written.is_object());
+    written["id"] = "other-till-record";
+    written["payload"]["quotation_id"] = "other-till-quotation";
+    written["payload"]["number"] = "T2-Q-000001";
+    server.onPushedRecord(written);
+
+    syncNow();
+    app::StoreDocuments documents(db());
+    const auto offered = awaitTask(documents.quotation("other-till-quotation"));
+    ASSERT_TRUE(offered.has_value()) << "pulled with the store's open quotations";
+    EXPECT_EQ(offered->status, "open");
+
+    awaitTask(services().records().convertQuotation(
+        {.payments = {core::Payment{"card", offered->total()}},
+         .quotationId = "other-till-quotation",
+         .shift = shift(owner),
+         .staffId = owner}));
+    syncNow();
+
+    EXPECT_TRUE(std::ranges::none_of(whole.documents.quotations, [](const Json& row) {
+        return row.value("id", "") == "other-till-quotation";
+    }));
+    EXPECT_TRUE(std::ranges::any_of(whole.documents.sales, [&](const Json& row) {
+        return row.value("total", std::int64_t{0}) == offered->total() &&
+            row["lines"].size() == offered->lines().size();
+    }));
+}
+
 // The clerk signs in through the form as anyone would; her home has the stock rows only, and the
 // server refuses her what the hidden rows would have asked for.
 TEST_F(TillAndBackOfficeTest, AStockClerksManagerToolsOfferNoTodayNorAccountingAndTheServerRefuses)

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
@@ -150,6 +152,27 @@ TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight
     EXPECT_TRUE(windowRect().contains(onScreen(done)));
 }
 
+// A manager's PIN asked over a small dialog (a void's reason) is laid out in the page's window,
+// not squeezed into the dialog under it.
+TEST_F(TillDialogTest, ADialogOpenedFromADialogHasTheRoomOfThePagesWindow)
+{
+    dialog->open();
+    settle();
+    QPointer<GrowingDialog> over = new GrowingDialog(dialog);
+    over->open();
+    over->grow(300);
+    settle();
+    const auto* scroll = over->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->widget()->height(), scroll->viewport()->height());
+    const QRect frame = over->frameGeometry();
+    EXPECT_TRUE(windowRect().contains(frame));
+    EXPECT_GT(frame.height(), dialog->frameGeometry().height());
+    EXPECT_NEAR(frame.center().y(), windowRect().center().y(), 1);
+    delete over.data();
+}
+
 // Without a window manager nothing gives the window its activation back: its focused field (a
 // scanner's) would get no keys after a dialog.
 TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
@@ -168,6 +191,19 @@ TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the barrier goes
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// A press on the veil that cancels nothing (the ignored second click of a double click) makes the
+// window system activate the veiled window where no window manager runs: the dialog takes the
+// keys back, so what the cashier types goes to its field.
+TEST_F(TillDialogTest, TheVeiledWindowActivatedWhileTheDialogIsOpenGivesTheKeysBack)
+{
+    dialog->open();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    window.activateWindow();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.data());
 }
 
 // After a dialog the focus goes back to the control that opened it, else to the first control of

@@ -3,24 +3,26 @@
 #pragma once
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace pos::test {
 
-// A press at `time` (ms) in the middle of `target`, and its release 5 ms later.
+// A press at `time` (ms) in the middle of `target`, and its release 5 ms later, handed to the
+// window system's queue of `target`'s window as a mouse would: the window gets them first, then
+// the widget under the pointer, which is `target` unless something now covers it.
 inline void clickAt(QWidget* target, quint64 time)
 {
-    const QPointF at = QPointF(target->rect().center());
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    press.setTimestamp(time);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    release.setTimestamp(time + 5);
-    QApplication::sendEvent(target, &release);
+    QWidget* window = target->window();
+    QWindow* handle = window->windowHandle();
+    const QPointF at = QPointF(target->mapTo(window, target->rect().center()));
+    const QPointF global = handle->mapToGlobal(at);
+    const int stamp = int(time);
+    qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, stamp);
+    qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 5);
 }
 
 } // namespace pos::test

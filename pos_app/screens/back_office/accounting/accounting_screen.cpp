@@ -5,10 +5,11 @@
 #include "pos_app/screens/back_office/accounting/accounting_home_views.h"
 #include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
+#include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
@@ -18,8 +19,6 @@
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/themed_text.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QPushButton>
@@ -57,8 +56,7 @@ AccountingScreen::AccountingScreen(Providers& providers, QWidget* parent)
         [this](const AccountingOverview& overview, std::function<void()>) -> QWidget* {
             const AppLocalizations l = AppLocalizations::of(this);
             if (!overview.started())
-                return accountingOffView(
-                    l, overview, [this](QWidget* trigger) { startDetached(start(trigger)); });
+                return accountingOffView(l, overview, [this](QWidget*) { startDetached(start()); });
             const bool canManage = overview.canManage();
             QWidget* view = accountingOnView(l, overview, [this, canManage](const QString& key) {
                 // What the pushed screen wrote (an expense, an entry) moves the balances here.
@@ -76,26 +74,22 @@ AccountingScreen::AccountingScreen(Providers& providers, QWidget* parent)
     QVBoxLayout* body =
         framePage(this, AppLocalizations::of(this).accTitle(), {reloadButton(loader)}).body;
     body->addWidget(loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return buttonsIn(m_loader); }, loader);
 }
 
-QCoro::Task<> AccountingScreen::start(QWidget* trigger)
+QCoro::Task<> AccountingScreen::start()
 {
-    const QPointer<AccountingScreen> self(this);
-    const QPointer<QWidget> button(trigger);
-    const auto confirmed = co_await (new StartAccountingDialog(this))->run();
-    if (!confirmed.value_or(false) || !self || !button)
-        co_return;
-    const bool started = co_await runCall(
-        this, m_providers,
-        [](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("accounting/start"),
-                                  Json{{"balances", Json::array()}});
-        },
-        {}, button);
-    if (started && self) {
-        m_startedHere = true;
-        m_loader->restart();
-    }
+    co_await m_write->run({.call = [](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await accounting_api::start(api);
+                           },
+                           .first = [this]() -> QCoro::Task<bool> {
+                               const auto confirmed =
+                                   co_await (new StartAccountingDialog(this))->run();
+                               co_return confirmed.value_or(false);
+                           },
+                           // Before the reload: the books' home takes the focus when it shows.
+                           .succeeded = [this] { m_startedHere = true; }});
 }
 
 QWidget* AccountingScreen::screenOf(const QString& tileKey, bool canManage)

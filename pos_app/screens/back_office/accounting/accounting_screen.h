@@ -14,6 +14,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 // Asks before accounting is switched on: "accounting-start-cancel" or the filled
 // "accounting-start-confirm", which alone answers yes.
@@ -29,13 +30,14 @@ public:
     explicit AccountingScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> start(QWidget* trigger);
+    QCoro::Task<> start();
     // The accounting screen behind a tile; the books' own screens get whether the user may
     // manage them.
     QWidget* screenOf(const QString& tileKey, bool canManage);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
     // Set once the books are switched on here: their home replaces the page the person was on,
     // and the focus starts on its first control, wherever the dialog left it.
     bool m_startedHere = false;

@@ -56,18 +56,12 @@ ChoiceTile* switchTile(const char* key, const QString& label, bool on)
 }
 
 // The chosen entry's id; none for an entry that stands for none, or nothing chosen.
-Json chosenId(const QComboBox* box)
+std::optional<std::string> chosenId(const QComboBox* box)
 {
     const QVariant id = box->currentData();
     if (box->currentIndex() < 0 || !id.isValid())
-        return nullptr;
+        return std::nullopt;
     return id.toString().toStdString();
-}
-
-Json trimmedOrNull(const QLineEdit* field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? Json(nullptr) : Json(text.toStdString());
 }
 
 } // namespace
@@ -175,22 +169,22 @@ void ExpenseForm::showDependents()
     m_paidFromRow->setVisible(!m_owed->isChecked());
 }
 
-std::optional<Json> ExpenseForm::body() const
+std::optional<accounting_api::NewExpense> ExpenseForm::expense() const
 {
     const auto amount = typedMoney(m_amount->text());
-    const Json account = chosenId(m_account);
-    if (!amount || *amount < 1 || account.is_null())
+    const auto account = chosenId(m_account);
+    if (!amount || *amount < 1 || !account)
         return std::nullopt;
-    return Json{
-        {"expense_date", m_date->value().toStdString()},
-        {"account_id", account},
-        {"amount", *amount},
-        {"tax_id", chosenId(m_tax)},
-        {"tax_inclusive", m_taxIncluded->isChecked()},
-        {"paid_from_account_id", m_owed->isChecked() ? Json(nullptr) : chosenId(m_paidFrom)},
-        {"supplier_id", chosenId(m_supplier)},
-        {"payee", trimmedOrNull(m_payee)},
-        {"reference", trimmedOrNull(m_reference)},
+    return accounting_api::NewExpense{
+        .date = m_date->value().toStdString(),
+        .accountId = *account,
+        .amount = *amount,
+        .taxId = chosenId(m_tax),
+        .taxInclusive = m_taxIncluded->isChecked(),
+        .paidFromAccountId = m_owed->isChecked() ? std::nullopt : chosenId(m_paidFrom),
+        .supplierId = chosenId(m_supplier),
+        .payee = m_payee->text().toStdString(),
+        .reference = m_reference->text().toStdString(),
     };
 }
 

@@ -1,10 +1,9 @@
 // The form of a new expense over its loaded choices: date, expense account, amount, tax, paid
 // from a cash or bank account or owed to a supplier, supplier, payee and reference. It holds
-// what was typed and builds the body the server takes; it sends nothing itself.
+// what was typed and gives the expense it makes; it sends nothing itself.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 
@@ -45,9 +44,9 @@ public:
     ExpenseForm(const ExpenseChoices& choices, const QString& today,
                 std::function<void(QWidget* trigger)> onSave, QWidget* parent = nullptr);
 
-    // The body of the expense, every key in the server's order and none as null; none when the
-    // amount does not read as at least one minor unit or no expense account is chosen.
-    std::optional<Json> body() const;
+    // The expense typed; none when the amount does not read as at least one minor unit or no
+    // expense account is chosen.
+    std::optional<accounting_api::NewExpense> expense() const;
 
 private:
     // Shows the tax-included switch only with a tax, and the paying account only while the

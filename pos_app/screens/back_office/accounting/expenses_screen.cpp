@@ -5,20 +5,22 @@
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 #include "pos_app/screens/back_office/accounting/record_expense_screen.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
+#include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/read_on_list.h"
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
-#include "pos_app/screens/back_office/ledger/ledger_writes.h"
+#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/reason_first.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/detached_task.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pos::app {
 
@@ -27,27 +29,29 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("expenses-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* loader = new ManagerLoader<JsonPage>(
+    auto* loader = new ManagerLoader<ResultPage<ExpenseRow>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<JsonPage>> {
-            co_return co_await readExpenses(api, 1);
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<ResultPage<ExpenseRow>>> {
+            co_return co_await accounting_api::expenses(api);
         },
-        [this](const JsonPage& first, std::function<void()>) -> QWidget* {
-            auto* list = new RowList(QStringLiteral("expenses"));
-            m_list = list;
-            const auto onVoid = [this](const Json& expense) {
+        [this](const ResultPage<ExpenseRow>& first, std::function<void()>) -> QWidget* {
+            const auto onVoid = [this](const ExpenseRow& expense) {
                 startDetached(voidExpense(expense));
             };
-            auto* readOn =
-                new ReadOnList(m_providers, list, first, readExpenses,
-                               [this, list, onVoid](const std::vector<Json>& expenses) {
-                                   showExpenses(list, AppLocalizations::of(this), expenses, onVoid);
-                               });
-            return scrolledBody(readOn, {.margins = {16, 8, 16, 24}});
+            auto* list = pagedRecordList<ExpenseRow>(
+                m_providers, QStringLiteral("expenses"), first,
+                [](const ManagerApi& api, int page) { return accounting_api::expenses(api, page); },
+                [this, onVoid](const ExpenseRow& expense) {
+                    return expenseRow(AppLocalizations::of(this), expense, onVoid);
+                },
+                AppLocalizations::of(this).accNoExpenses());
+            return scrolledBody(list, {.margins = {16, 8, 16, 24}});
         });
     m_loader = loader;
     QVBoxLayout* body = framePage(this, l.accExpenses(), {reloadButton(loader)}).body;
     body->addWidget(loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return buttonsIn(m_loader); }, loader);
     QToolButton* add =
         floatingButton(this, addIcon(), l.accRecordExpense(), QStringLiteral("expense-record"),
                        [this] { startDetached(record()); });
@@ -55,25 +59,15 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-QCoro::Task<> ExpensesScreen::voidExpense(Json expense)
+QCoro::Task<> ExpensesScreen::voidExpense(ExpenseRow expense)
 {
-    const QPointer<ExpensesScreen> self(this);
-    const QString number = fieldText(expense, "number");
-    const QPointer<QWidget> button =
-        m_list ? m_list->findChild<QWidget*>(QStringLiteral("expense-void-") + number) : nullptr;
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy(),
-                                         AppLocalizations::of(this).back());
-    if (!reason || !self)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = fieldText(expense, "id").toStdString(),
-         why = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(
-                ManagerApi::resourcePath(QStringLiteral("expenses/"), id, QStringLiteral("/void")),
-                Json{{"reason", why}});
-        },
-        button);
+    const auto reason = std::make_shared<std::string>();
+    co_await m_write->run(
+        {.call = [id = expense.id, reason](const ManagerApi& api) -> QCoro::Task<> {
+             co_await accounting_api::voidExpense(api, id, *reason);
+         },
+         .first = reasonFirst(this, AppLocalizations::of(this).accVoidWhy(), reason,
+                              AppLocalizations::of(this).back())});
 }
 
 QCoro::Task<> ExpensesScreen::record()

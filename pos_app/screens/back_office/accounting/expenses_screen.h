@@ -2,9 +2,8 @@
 // voided with a reason, and a new one is recorded on a form of its own.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -13,7 +12,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
-class RowList;
+class ScreenWrite;
 
 class ExpensesScreen : public QWidget {
     Q_OBJECT
@@ -21,12 +20,12 @@ public:
     explicit ExpensesScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> voidExpense(Json expense);
+    QCoro::Task<> voidExpense(ExpenseRow expense);
     QCoro::Task<> record();
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
-    QPointer<RowList> m_list;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -11,12 +11,11 @@
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,14 +32,6 @@ namespace {
 constexpr int wideControl = 280;
 constexpr int dateControl = 160;
 
-QString requiredText(const Json& row, const char* key)
-{
-    const Json& value = memberOf(row, key);
-    if (!value.is_string())
-        throw core::TypeError(std::string("a party's \"") + key + "\" is no text");
-    return QString::fromStdString(value.get<std::string>());
-}
-
 // The accounts, customers or suppliers a report of `party` can be narrowed to, in the
 // server's order.
 QCoro::Task<std::vector<Choice>> partiesOf(const ManagerApi& api, ReportParty party)
@@ -51,8 +42,9 @@ QCoro::Task<std::vector<Choice>> partiesOf(const ManagerApi& api, ReportParty pa
             parties.push_back({QString::fromStdString(account.id),
                                QString::fromStdString(account.code + " " + account.name)});
     } else if (party == ReportParty::customer) {
-        for (const Json& row : co_await api.getAllJson(QStringLiteral("customers")))
-            parties.push_back({requiredText(row, "id"), requiredText(row, "name")});
+        for (const NamedEntry& customer : (co_await accounting_api::customerChoices(api)).items)
+            parties.push_back(
+                {QString::fromStdString(customer.id), QString::fromStdString(customer.name)});
     } else if (party == ReportParty::supplier) {
         for (const NamedEntry& supplier : co_await api.suppliers())
             parties.push_back(
@@ -244,9 +236,7 @@ QCoro::Task<> FinancialReportsScreen::run()
     std::exception_ptr failure;
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        report = dataObjectOf(co_await api->getJson(
-            ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key.toStdString()),
-            query));
+        report = co_await accounting_api::report(*api, key.toStdString(), query);
     } catch (...) {
         failure = std::current_exception();
     }

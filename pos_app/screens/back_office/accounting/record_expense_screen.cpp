@@ -8,14 +8,11 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/snack_bar.h"
 
-#include <nlohmann/json.hpp>
-
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -30,34 +27,35 @@ RecordExpenseScreen::RecordExpenseScreen(Providers& providers, QWidget* parent)
             co_return co_await loadExpenseChoices(api);
         },
         [this](const ExpenseChoices& choices, std::function<void()>) -> QWidget* {
-            auto* form = new ExpenseForm(choices, isoDate(localToday(m_providers)),
-                                         [this](QWidget* trigger) {
-                                             auto* shown = findChild<ExpenseForm*>();
-                                             startDetached(save(shown, trigger));
-                                         });
+            auto* form =
+                new ExpenseForm(choices, isoDate(localToday(m_providers)), [this](QWidget*) {
+                    startDetached(save(findChild<ExpenseForm*>()));
+                });
             QWidget* scroll = scrolledBody(form, unpadded());
             focusWhenShown(form);
             return scroll;
         });
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).accRecordExpense()).body;
     body->addWidget(loader, 1);
+    // Without a reload: a lost answer leaves the form as typed, and the same expense pressed
+    // again goes under its first key. The whole form is held while it is sent.
+    m_write = new ScreenWrite(this, providers,
+                              [this] { return QList<QWidget*>{findChild<ExpenseForm*>()}; });
 }
 
-QCoro::Task<> RecordExpenseScreen::save(ExpenseForm* form, QWidget* trigger)
+QCoro::Task<> RecordExpenseScreen::save(ExpenseForm* form)
 {
-    const auto body = form ? form->body() : std::nullopt;
-    if (!body) {
+    const auto expense = form ? form->expense() : std::nullopt;
+    if (!expense) {
         SnackBar::of(this)->showMessage(AppLocalizations::of(this).accFillExpense());
         co_return;
     }
-    const QPointer<RecordExpenseScreen> self(this);
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [expense = *body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("expenses"), expense);
-        },
-        {}, trigger);
-    if (saved && self)
+    const bool saved = co_await m_write->run(
+        {.call = [expense = *expense](const ManagerApi& api) -> QCoro::Task<> {
+             co_await accounting_api::recordExpense(api, expense);
+         },
+         .reloadOnSuccess = false});
+    if (saved)
         closeWithResult(this, true);
 }
 

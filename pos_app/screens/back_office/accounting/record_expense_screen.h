@@ -10,6 +10,7 @@ namespace pos::app {
 
 class ExpenseForm;
 class Providers;
+class ScreenWrite;
 
 class RecordExpenseScreen : public QWidget {
     Q_OBJECT
@@ -17,9 +18,10 @@ public:
     explicit RecordExpenseScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> save(ExpenseForm* form, QWidget* trigger);
+    QCoro::Task<> save(ExpenseForm* form);
 
     Providers& m_providers;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

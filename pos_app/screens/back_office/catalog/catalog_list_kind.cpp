@@ -1,17 +1,14 @@
-// The four lists' forms, bodies and subtitles.
+// The four lists' forms and subtitles.
 #include "pos_app/screens/back_office/catalog/catalog_list_kind.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
 
-QString member(const std::optional<Json>& row, const char* key)
+QString shown(const std::optional<std::string>& text)
 {
-    return row && row->contains(key) ? serverText(row->at(key)) : QString();
+    return QString::fromStdString(text.value_or(std::string()));
 }
 
 std::string typed(const std::map<QString, QString>& values, const char* key)
@@ -22,67 +19,53 @@ std::string typed(const std::map<QString, QString>& values, const char* key)
 
 } // namespace
 
-QString listName(CatalogList list)
+QString listName(CatalogueList list)
 {
-    switch (list) {
-    case CatalogList::categories:
-        return QStringLiteral("categories");
-    case CatalogList::brands:
-        return QStringLiteral("brands");
-    case CatalogList::units:
-        return QStringLiteral("units");
-    case CatalogList::taxes:
-        return QStringLiteral("taxes");
-    }
-    return {};
+    return catalogue_api::listPath(list);
 }
 
-QString listTitle(CatalogList list, const AppLocalizations& l)
+QString listTitle(CatalogueList list, const AppLocalizations& l)
 {
     switch (list) {
-    case CatalogList::categories:
+    case CatalogueList::categories:
         return l.catCategories();
-    case CatalogList::brands:
+    case CatalogueList::brands:
         return l.catBrands();
-    case CatalogList::units:
+    case CatalogueList::units:
         return l.catUnits();
-    case CatalogList::taxes:
+    case CatalogueList::taxes:
         return l.catTaxes();
     }
     return {};
 }
 
-std::vector<FormDialogField> listFields(CatalogList list, const AppLocalizations& l,
-                                        const std::optional<Json>& row)
+std::vector<FormDialogField> listFields(CatalogueList list, const AppLocalizations& l,
+                                        const std::optional<CatalogueEntry>& entry)
 {
-    std::vector<FormDialogField> fields{{"name", l.accName(), member(row, "name")}};
-    if (list == CatalogList::units)
-        fields.push_back({"short_name", l.catShortName(), member(row, "short_name")});
-    if (list == CatalogList::taxes)
-        fields.push_back({"rate", l.catRate(), member(row, "rate"), TextKind::decimalNumber});
+    std::vector<FormDialogField> fields{
+        {"name", l.accName(), entry ? QString::fromStdString(entry->name) : QString()}};
+    if (list == CatalogueList::units)
+        fields.push_back(
+            {"short_name", l.catShortName(), entry ? shown(entry->shortName) : QString()});
+    if (list == CatalogueList::taxes)
+        fields.push_back(
+            {"rate", l.catRate(), entry ? shown(entry->rate) : QString(), TextKind::decimalNumber});
     return fields;
 }
 
-Json listBody(CatalogList list, const std::map<QString, QString>& values)
+catalogue_api::EntryFields listFieldsOf(const std::map<QString, QString>& values)
 {
-    Json body = {{"name", typed(values, "name")}};
-    if (list == CatalogList::units) {
-        const std::string shortName = typed(values, "short_name");
-        body["short_name"] = shortName.empty() ? Json() : Json(shortName);
-    }
-    if (list == CatalogList::taxes)
-        body["rate"] = typed(values, "rate");
-    return body;
+    return {typed(values, "name"), typed(values, "short_name"), typed(values, "rate")};
 }
 
-QString listSubtitle(CatalogList list, const Json& row)
+QString listSubtitle(CatalogueList list, const CatalogueEntry& entry)
 {
-    if (list == CatalogList::taxes) {
-        const QString rate = member(row, "rate");
+    if (list == CatalogueList::taxes) {
+        const QString rate = shown(entry.rate);
         return rate.isEmpty() ? rate : rate + QStringLiteral("%");
     }
-    if (list == CatalogList::units)
-        return member(row, "short_name");
+    if (list == CatalogueList::units)
+        return shown(entry.shortName);
     return {};
 }
 

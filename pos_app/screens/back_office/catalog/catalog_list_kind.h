@@ -1,13 +1,12 @@
 // The four small lists that products refer to (categories, brands, units, taxes): what each is
-// called, which values its form asks for, what its rows show and what its writes send.
+// called, which values its form asks for and what its rows show.
 #pragma once
 
 #include "pos_app/screens/back_office/kit/form_dialog.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
-#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -16,24 +15,18 @@ namespace pos::app {
 
 class AppLocalizations;
 
-enum class CatalogList { categories, brands, units, taxes };
-
-inline constexpr std::array allCatalogLists{CatalogList::categories, CatalogList::brands,
-                                            CatalogList::units, CatalogList::taxes};
-
-// The list's endpoint and its name in control keys: "categories", "brands", "units", "taxes".
-QString listName(CatalogList list);
+// The list's name in control keys: its endpoint, "categories", "brands", "units", "taxes".
+QString listName(CatalogueList list);
 // Its tab's text, also its form's title.
-QString listTitle(CatalogList list, const AppLocalizations& l);
+QString listTitle(CatalogueList list, const AppLocalizations& l);
 
-// The form of a new entry (no row) or of `row`: its name; a unit's short name; a tax's rate.
-std::vector<FormDialogField> listFields(CatalogList list, const AppLocalizations& l,
-                                        const std::optional<Json>& row);
-// What a saved form sends: the name; a unit's short name, null when left empty; a tax's rate as
-// the text typed, which the server reads as a decimal.
-Json listBody(CatalogList list, const std::map<QString, QString>& values);
+// The form of a new entry (none) or of `entry`: its name; a unit's short name; a tax's rate.
+std::vector<FormDialogField> listFields(CatalogueList list, const AppLocalizations& l,
+                                        const std::optional<CatalogueEntry>& entry);
+// What a saved form gives.
+catalogue_api::EntryFields listFieldsOf(const std::map<QString, QString>& values);
 // A row's subtitle: a tax's rate and "%", a unit's short name; empty for the others and
 // when the row has no such value.
-QString listSubtitle(CatalogList list, const Json& row);
+QString listSubtitle(CatalogueList list, const CatalogueEntry& entry);
 
 } // namespace pos::app

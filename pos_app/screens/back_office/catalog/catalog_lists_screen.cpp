@@ -5,38 +5,27 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/glyphs.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 namespace {
 
-QCoro::Task<std::vector<Json>> allPages(const ManagerApi& api, CatalogList list)
+QCoro::Task<AllPages<CatalogueEntry>> allPages(const ManagerApi& api, CatalogueList list)
 {
-    return api.getAllJson(listName(list));
-}
-
-QString idOf(const Json& row)
-{
-    return row.contains("id") ? serverText(row.at("id")) : QString();
-}
-
-QString nameOf(const Json& row)
-{
-    return row.contains("name") ? serverText(row.at("name")) : QString();
+    return catalogue_api::entries(api, list);
 }
 
 // The tab's page: one loader at a time, replaced when the reload key changes.
@@ -64,22 +53,55 @@ CatalogListsScreen::CatalogListsScreen(Providers& providers, ListLoad load, QWid
     m_tabs->tabBar()->setUsesScrollButtons(true);
     m_tabs->tabBar()->setExpanding(false);
     m_tabs->setDocumentMode(true);
-    for (const CatalogList list : allCatalogLists)
+    for (const CatalogueList list : allCatalogueLists)
         m_tabs->addTab(tabPage(listName(list)), listTitle(list, l));
     framePage(this, l.catLists()).body->addWidget(m_tabs, 1);
+    // Every entry of every tab is held while one write runs: a write reloads all four lists.
+    m_write = new ScreenWrite(this, providers, [this] {
+        // Where the person is, taken before the hold moves the focus off the pressed row.
+        m_placesAtPress = placesShown();
+        m_focusAtPress =
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QList<QWidget*> held;
+        for (int tab = 0; tab < m_tabs->count(); ++tab)
+            held.append(m_tabs->widget(tab));
+        return held;
+    });
+    m_write->setStartOver([this]() -> ManagerLoaderBase* {
+        loadAll();
+        return shownLoader();
+    });
     loadAll();
+}
+
+ManagerLoaderBase* CatalogListsScreen::shownLoader() const
+{
+    QWidget* page = m_tabs->currentWidget();
+    return page ? page->findChild<ManagerLoaderBase*>(QString(), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+std::vector<std::optional<KeptPlace>> CatalogListsScreen::placesShown() const
+{
+    std::vector<std::optional<KeptPlace>> places;
+    for (const CatalogueList list : allCatalogueLists) {
+        QWidget* page = m_tabs->widget(static_cast<int>(list));
+        auto* shown = page->findChild<ManagerLoaderBase*>(QString(), Qt::FindDirectChildrenOnly);
+        places.push_back(shown ? shown->placeShown() : std::nullopt);
+    }
+    return places;
 }
 
 void CatalogListsScreen::loadAll()
 {
     ++m_reloadKey;
-    for (const CatalogList list : allCatalogLists) {
+    std::vector<std::optional<KeptPlace>> places = std::exchange(m_placesAtPress, {});
+    if (places.empty())
+        places = placesShown();
+    for (const CatalogueList list : allCatalogueLists) {
         QWidget* page = m_tabs->widget(static_cast<int>(list));
         QLayout* layout = page->layout();
-        auto* earlier = page->findChild<ManagerLoaderBase*>(QString(), Qt::FindDirectChildrenOnly);
-        std::optional<KeptPlace> place;
-        if (earlier)
-            place = earlier->placeShown();
+        std::optional<KeptPlace>& place = places[static_cast<std::size_t>(list)];
         while (QLayoutItem* item = layout->takeAt(0)) {
             // Out of the screen now, deleted later: the old list may hold the button whose write
             // asked for this reload.
@@ -89,14 +111,14 @@ void CatalogListsScreen::loadAll()
             }
             delete item;
         }
-        auto* loader = new ManagerLoader<std::vector<Json>>(
+        auto* loader = new ManagerLoader<AllPages<CatalogueEntry>>(
             m_providers,
             [load = m_load,
-             list](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
+             list](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<CatalogueEntry>>> {
                 co_return co_await load(api, list);
             },
-            [this, list](const std::vector<Json>& rows, std::function<void()>) {
-                return listView(list, rows);
+            [this, list](const AllPages<CatalogueEntry>& entries, std::function<void()>) {
+                return listView(list, entries);
             });
         loader->setObjectName(listName(list) + QStringLiteral("-%1").arg(m_reloadKey));
         if (place)
@@ -105,87 +127,90 @@ void CatalogListsScreen::loadAll()
     }
 }
 
-QWidget* CatalogListsScreen::listView(CatalogList list, const std::vector<Json>& rows)
+void CatalogListsScreen::focusAgain()
+{
+    // The lists came back while still held, so they could not take the focus back themselves.
+    QWidget* page = m_tabs->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (m_focusAtPress.isEmpty() || !page || (focus && focus->window() != window()) ||
+        (focus && page->isAncestorOf(focus)))
+        return;
+    if (QWidget* again = page->findChild<QWidget*>(m_focusAtPress); again && again->isEnabled())
+        again->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* CatalogListsScreen::listView(CatalogueList list, const AllPages<CatalogueEntry>& entries)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const QString name = listName(list);
     auto* shown = new RowList(name + QStringLiteral("-rows"));
-    const auto control = [shown](const QString& key) { return shown->findChild<QWidget*>(key); };
-    std::vector<RowEntry> entries{{
+    std::vector<RowEntry> rows{{
         .key = QStringLiteral("add-") + name,
         .title = l.catAddTo(listTitle(list, l)),
         .leading = tillIcon(TillGlyph::plus),
-        .onTap =
-            [this, list, name, control] {
-                startDetached(edit(list, std::nullopt, control(QStringLiteral("add-") + name)));
-            },
+        .onTap = [this, list] { startDetached(edit(list, std::nullopt)); },
         .chevron = false,
     }};
-    for (const Json& row : rows) {
-        const QString id = idOf(row);
-        const QString editKey = QStringLiteral("%1-edit-%2").arg(name, id);
-        const QString deleteKey = QStringLiteral("%1-delete-%2").arg(name, id);
-        entries.push_back({
+    for (const CatalogueEntry& entry : entries.items) {
+        const QString id = QString::fromStdString(entry.id);
+        rows.push_back({
             .key = QStringLiteral("%1-row-%2").arg(name, id),
-            .title = nameOf(row),
-            .subtitle = {listSubtitle(list, row)},
-            .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
-                         [this, list, row, editKey, control] {
-                             startDetached(edit(list, row, control(editKey)));
-                         }},
-                        {deleteKey, glyphIcon(Glyph::bin), l.catDelete(),
-                         [this, list, row, deleteKey, control] {
-                             startDetached(remove(list, row, control(deleteKey)));
-                         }}},
+            .title = QString::fromStdString(entry.name),
+            .subtitle = {listSubtitle(list, entry)},
+            .actions = {{QStringLiteral("%1-edit-%2").arg(name, id), glyphIcon(Glyph::edit),
+                         l.catEdit(), [this, list, entry] { startDetached(edit(list, entry)); }},
+                        {QStringLiteral("%1-delete-%2").arg(name, id), glyphIcon(Glyph::bin),
+                         l.catDelete(),
+                         [this, list, entry] { startDetached(remove(list, entry)); }}},
         });
     }
-    shown->setRows(entries, {});
-    return scrolledBody(shown, unpadded());
+    shown->setRows(rows, {});
+    return scrolledBody(withCutShortNote(shown, entries), unpadded());
 }
 
-QCoro::Task<> CatalogListsScreen::edit(CatalogList list, std::optional<Json> row,
-                                       QPointer<QWidget> trigger)
+QCoro::Task<> CatalogListsScreen::edit(CatalogueList list, std::optional<CatalogueEntry> entry)
 {
+    // The form is asked while the write holds the lists: no other write's reload can take the
+    // pressed row away meanwhile.
+    auto typed = std::make_shared<catalogue_api::EntryFields>();
     const QPointer<CatalogListsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto values = co_await formDialog(this, listTitle(list, l), listFields(list, l, row));
-    if (!values || !self)
-        co_return;
-    const QString name = listName(list);
-    const Json body = listBody(list, *values);
-    const std::optional<std::string> id =
-        row ? std::optional(idOf(*row).toStdString()) : std::nullopt;
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [name, body, id](const ManagerApi& api) -> QCoro::Task<> {
-            if (id)
-                co_await api.patchJson(ManagerApi::resourcePath(name + u'/', *id), body);
+    co_await m_write->run({
+        .call = [list, entry, typed](const ManagerApi& api) -> QCoro::Task<> {
+            if (entry)
+                co_await catalogue_api::editEntry(api, list, entry->id, *typed);
             else
-                co_await api.postJson(name, body);
+                co_await catalogue_api::addEntry(api, list, *typed);
         },
-        {}, trigger);
-    if (saved && self)
-        loadAll();
+        .first = [self, list, entry, typed]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto values =
+                co_await formDialog(self, listTitle(list, l), listFields(list, l, entry));
+            if (!values || !self)
+                co_return false;
+            *typed = listFieldsOf(*values);
+            co_return true;
+        },
+    });
+    if (self)
+        focusAgain();
 }
 
-QCoro::Task<> CatalogListsScreen::remove(CatalogList list, Json row, QPointer<QWidget> trigger)
+QCoro::Task<> CatalogListsScreen::remove(CatalogueList list, CatalogueEntry entry)
 {
     const QPointer<CatalogListsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.catDeleteNamed(nameIsolated(nameOf(row))),
-                                {l.catDelete(), l.confirmKeep()}) ||
-        !self)
-        co_return;
-    const QString name = listName(list);
-    const std::string id = idOf(row).toStdString();
-    const bool deleted = co_await runCall(
-        this, m_providers,
-        [name, id](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.deleteJson(ManagerApi::resourcePath(name + u'/', id));
+    co_await m_write->run({
+        .call = [list, id = entry.id](const ManagerApi& api) -> QCoro::Task<> {
+            co_await catalogue_api::deleteEntry(api, list, id);
         },
-        {}, trigger);
-    if (deleted && self)
-        loadAll();
+        .first = [self, name = QString::fromStdString(entry.name)]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.catDeleteNamed(nameIsolated(name)),
+                                            {l.catDelete(), l.confirmKeep()}) &&
+                self;
+        },
+    });
+    if (self)
+        focusAgain();
 }
 
 } // namespace pos::app

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "pos_app/screens/back_office/catalog/catalog_list_kind.h"
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/state/providers.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -19,13 +19,15 @@ class QTabWidget;
 namespace pos::app {
 
 class ManagerApi;
+class ManagerLoaderBase;
+class ScreenWrite;
 
 class CatalogListsScreen : public QWidget {
     Q_OBJECT
 public:
     // The rows of one list; by default every page of its endpoint.
-    using ListLoad =
-        std::function<QCoro::Task<std::vector<Json>>(const ManagerApi& api, CatalogList list)>;
+    using ListLoad = std::function<QCoro::Task<AllPages<CatalogueEntry>>(const ManagerApi& api,
+                                                                         CatalogueList list)>;
 
     explicit CatalogListsScreen(Providers& providers, QWidget* parent = nullptr);
     // With the rows from `load`, as the gallery shows the screen without a server.
@@ -36,15 +38,24 @@ public:
 private:
     // Every tab anew under a new reload key ("<list>-<key>"): after a write, all four load again.
     void loadAll();
-    QWidget* listView(CatalogList list, const std::vector<Json>& rows);
-    // The trigger is held by a QPointer: another write's reload may delete it while a dialog
-    // is open.
-    QCoro::Task<> edit(CatalogList list, std::optional<Json> row, QPointer<QWidget> trigger);
-    QCoro::Task<> remove(CatalogList list, Json row, QPointer<QWidget> trigger);
+    // Where each tab's list stands, to be kept by the lists that replace them.
+    std::vector<std::optional<KeptPlace>> placesShown() const;
+    // The control that had the focus at the press gets it back in the lists loaded anew.
+    void focusAgain();
+    // The loader of the tab shown, whose load a write's hold waits for.
+    ManagerLoaderBase* shownLoader() const;
+    QWidget* listView(CatalogueList list, const AllPages<CatalogueEntry>& entries);
+    // A new entry when `entry` is none.
+    QCoro::Task<> edit(CatalogueList list, std::optional<CatalogueEntry> entry);
+    QCoro::Task<> remove(CatalogueList list, CatalogueEntry entry);
 
     Providers& m_providers;
     ListLoad m_load;
     QTabWidget* m_tabs;
+    ScreenWrite* m_write;
+    // Taken at a write's press.
+    std::vector<std::optional<KeptPlace>> m_placesAtPress;
+    QString m_focusAtPress;
     int m_reloadKey = 0;
 };
 

@@ -5,10 +5,12 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
+#include "pos_app/screens/back_office/catalog/import_status_name.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/screen_wait.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/clock_providers.h"
@@ -87,6 +89,7 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
         .body->addWidget(scrolledBody(parts, {.margins = {24, 16, 24, 24}}, 16), 1);
     // The page's first control: what a person opening it came to do.
     focusWhenShown(this, m_import);
+    m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_import}; });
 }
 
 void ProductImportScreen::showJob(const ImportJob& job)
@@ -96,9 +99,10 @@ void ProductImportScreen::showJob(const ImportJob& job)
         delete item;
     }
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* line = paragraph(l.catImportResult({.status = importStatusName(l, job.status),
-                                              .imported = job.imported,
-                                              .refused = job.refused}),
+    const auto shownText = [](const std::string& text) { return QString::fromStdString(text); };
+    auto* line = paragraph(l.catImportResult({.status = importStatusName(l, shownText(job.status)),
+                                              .imported = shownText(job.imported),
+                                              .refused = shownText(job.refused)}),
                            TextRole::titleMedium);
     line->setObjectName(QStringLiteral("import-result"));
     m_result->addWidget(line);
@@ -106,7 +110,8 @@ void ProductImportScreen::showJob(const ImportJob& job)
     for (std::size_t i = 0; i < shown; ++i) {
         const auto& [row, message] = job.errors[i];
         // The server writes its reasons in its own language and direction.
-        auto* error = paragraph(row + QStringLiteral(": ") + nameIsolated(message));
+        auto* error =
+            paragraph(shownText(row) + QStringLiteral(": ") + nameIsolated(shownText(message)));
         error->setObjectName(QStringLiteral("import-error-%1").arg(i));
         error->setColor(ColorRef::role(&ColorScheme::error));
         m_result->addWidget(error);
@@ -121,50 +126,63 @@ void ProductImportScreen::setBusy(bool busy)
 QCoro::Task<> ProductImportScreen::importFile()
 {
     const QPointer<ProductImportScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto path =
-        co_await chooseFile(this, l.catCsvFiles(), {QStringLiteral("csv"), QStringLiteral("txt")});
-    if (!path || !self)
-        co_return;
-    const auto bytes = contentOf(*path);
-    if (!bytes) {
-        SnackBar::of(this)->showMessage(l.catFileNotRead());
-        co_return;
-    }
-    if (!importMapping(*bytes).contains({nameMappingField, QStringLiteral("name")})) {
-        SnackBar::of(this)->showMessage(l.catImportNeedsName());
-        co_return;
-    }
-    setBusy(true);
-    const QString fileName = QFileInfo(*path).fileName();
-    co_await runCall(
-        this, m_providers,
-        [self, bytes = *bytes, fileName](const ManagerApi& api) -> QCoro::Task<> {
-            if (self)
-                co_await self->uploadAndFollow(api, bytes, fileName);
+    struct Chosen {
+        QByteArray bytes;
+        QString fileName;
+        std::optional<ImportJob> job;
+    };
+    const auto chosen = std::make_shared<Chosen>();
+    // The upload is the write: a press after its answer was lost sends it under the same key,
+    // so the server starts one job. Following the job is a read of its own.
+    const bool uploaded = co_await m_write->run({
+        .call = [chosen](const ManagerApi& api) -> QCoro::Task<> {
+            chosen->job = co_await catalogue_api::uploadImport(api, chosen->bytes, chosen->fileName,
+                                                               importMapping(chosen->bytes));
         },
-        {}, m_import);
+        .first = [self, chosen]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto path = co_await chooseFile(self, l.catCsvFiles(),
+                                                  {QStringLiteral("csv"), QStringLiteral("txt")});
+            if (!path || !self)
+                co_return false;
+            const auto bytes = contentOf(*path);
+            if (!bytes) {
+                SnackBar::of(self)->showMessage(l.catFileNotRead());
+                co_return false;
+            }
+            if (!importMapping(*bytes).contains({nameMappingField, QStringLiteral("name")})) {
+                SnackBar::of(self)->showMessage(l.catImportNeedsName());
+                co_return false;
+            }
+            chosen->bytes = *bytes;
+            chosen->fileName = QFileInfo(*path).fileName();
+            self->setBusy(true);
+            co_return true;
+        },
+        .reloadOnSuccess = false,
+    });
+    if (uploaded && chosen->job) {
+        showJob(*chosen->job);
+        co_await runCall(
+            this, m_providers,
+            [self, job = *chosen->job](const ManagerApi& api) -> QCoro::Task<> {
+                if (self)
+                    co_await self->follow(api, job);
+            },
+            {}, m_import);
+    }
     if (self)
         setBusy(false);
 }
 
-QCoro::Task<> ProductImportScreen::uploadAndFollow(const ManagerApi& api, QByteArray bytes,
-                                                   QString fileName)
+QCoro::Task<> ProductImportScreen::follow(const ManagerApi& api, ImportJob job)
 {
     const QPointer<ProductImportScreen> self(this);
     const std::shared_ptr<Timers> timers = m_providers.read(timersProvider);
-    const auto mapping = importMapping(bytes);
-    // The upload is not watched: a refused file never ends the manager session.
-    ImportJob job = importJobOf(co_await api.uploadFile(QStringLiteral("imports/products"), bytes,
-                                                        QStringLiteral("file"), fileName, mapping));
-    if (!self)
-        co_return;
-    showJob(job);
     for (int poll = 0; poll < maxPolls && job.running(); ++poll) {
         if (!co_await waitWhileThere(this, *timers, pollInterval))
             co_return; // the screen has gone: the server's job goes on without it
-        job = importJobOf(co_await api.getJson(
-            ManagerApi::resourcePath(QStringLiteral("imports/"), job.id.toStdString())));
+        job = co_await catalogue_api::importJob(api, job.id);
         if (!self)
             co_return;
         showJob(job);

@@ -3,7 +3,7 @@
 // a CSV file in the export folder.
 #pragma once
 
-#include "pos_app/screens/back_office/catalog/import_job.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace pos::app {
 
 class ManagerApi;
+class ScreenWrite;
 
 class ProductImportScreen : public QWidget {
     Q_OBJECT
@@ -37,9 +38,9 @@ public:
 private:
     QCoro::Task<> importFile();
     QCoro::Task<> exportProducts();
-    // Uploads the file and follows its job until it ends, the polls run out or the screen goes.
-    QCoro::Task<> uploadAndFollow(const ManagerApi& api, QByteArray bytes, QString fileName);
-    // The progress bar; the import button is held by its runCall.
+    // Follows the uploaded job until it ends, the polls run out or the screen goes.
+    QCoro::Task<> follow(const ManagerApi& api, ImportJob job);
+    // The progress bar; the import button is held by the write.
     void setBusy(bool busy);
 
     Providers& m_providers;
@@ -47,6 +48,7 @@ private:
     QPushButton* m_export;
     QWidget* m_progress;
     QVBoxLayout* m_result;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -11,11 +11,13 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/detached_task.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pos::app {
 
@@ -34,17 +36,27 @@ CustomerGroupsScreen::CustomerGroupsScreen(Providers& providers, QWidget* parent
             return scrolledBody(groupList(groups), listColumn());
         });
     body->addWidget(m_loader, 1);
+    // Every row is held while a group is added or deleted: the reload after it makes new rows,
+    // so nothing pressed meanwhile may still be asking about an old one.
+    m_write = new ScreenWrite(
+        this, providers,
+        [this] {
+            QList<QWidget*> held;
+            if (auto* list = m_loader->findChild<QWidget*>(QStringLiteral("customer-groups")))
+                held << list;
+            return held;
+        },
+        m_loader);
 }
 
 QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("customer-groups"));
-    const auto rowOf = [list](const QString& key) { return list->findChild<QWidget*>(key); };
     std::vector<RowEntry> rows;
     rows.push_back({.key = QStringLiteral("group-add"),
                     .title = l.custNewGroup(),
-                    .onTap = [this, rowOf] { startDetached(addGroup(rowOf("group-add"))); },
+                    .onTap = [this] { startDetached(addGroup()); },
                     .chevron = false});
     rows.push_back({.key = QStringLiteral("group-all"),
                     .title = l.custAllCustomers(),
@@ -52,56 +64,47 @@ QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
     for (const CustomerGroup& group : groups.items) {
         const QString id = QString::fromStdString(group.id);
         const QString name = QString::fromStdString(group.name);
-        const QString deleteKey = QStringLiteral("group-delete-") + id;
-        rows.push_back({.key = QStringLiteral("group-") + id,
-                        .title = name,
-                        .subtitle = {l.custGroupCount(QString::number(group.customers))},
-                        .onTap = [this, id] { closeWithResult(this, id); },
-                        .actions = {{deleteKey, deleteIcon(), l.catDelete(),
-                                     [this, id, name, deleteKey, rowOf] {
-                                         startDetached(deleteGroup(id, name, rowOf(deleteKey)));
-                                     }}}});
+        rows.push_back(
+            {.key = QStringLiteral("group-") + id,
+             .title = name,
+             .subtitle = {l.custGroupCount(QString::number(group.customers))},
+             .onTap = [this, id] { closeWithResult(this, id); },
+             .actions = {{QStringLiteral("group-delete-") + id, deleteIcon(), l.catDelete(),
+                          [this, id, name] { startDetached(deleteGroup(id, name)); }}}});
     }
     list->setRows(rows, {});
     return withCutShortNote(list, groups);
 }
 
-QCoro::Task<> CustomerGroupsScreen::addGroup(QWidget* trigger)
+QCoro::Task<> CustomerGroupsScreen::addGroup()
 {
-    const QPointer<CustomerGroupsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await formDialog(
-        this, l.custNewGroup(),
-        {{.key = QStringLiteral("name"), .label = l.accName(), .initialText = {}}});
-    if (!typed || !self)
-        co_return;
-    const std::string name = typed->at(QStringLiteral("name")).toStdString();
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [name](const ManagerApi& api) -> QCoro::Task<> {
-            co_await customers_api::addGroup(api, name);
-        },
-        {}, trigger);
-    if (saved && self)
-        self->m_loader->reload();
+    const auto name = std::make_shared<std::string>();
+    co_await m_write->run(
+        {.call = [name](const ManagerApi& api) -> QCoro::Task<> {
+             co_await customers_api::addGroup(api, *name);
+         },
+         .first = [this, name]() -> QCoro::Task<bool> {
+             const AppLocalizations l = AppLocalizations::of(this);
+             const auto typed = co_await formDialog(
+                 this, l.custNewGroup(),
+                 {{.key = QStringLiteral("name"), .label = l.accName(), .initialText = {}}});
+             if (!typed)
+                 co_return false;
+             *name = typed->at(QStringLiteral("name")).toStdString();
+             co_return true;
+         }});
 }
 
-QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name, QWidget* trigger)
+QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name)
 {
-    const QPointer<CustomerGroupsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool confirmed =
-        co_await confirmDialog(this, l.catDeleteNamed(name), {l.catDelete(), l.confirmKeep()});
-    if (!confirmed || !self)
-        co_return;
-    const bool deleted = co_await runCall(
-        this, m_providers,
-        [id = id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await customers_api::deleteGroup(api, id);
-        },
-        {}, trigger);
-    if (deleted && self)
-        self->m_loader->reload();
+    co_await m_write->run({.call = [id = id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await customers_api::deleteGroup(api, id);
+                           },
+                           .first = [this, name]() -> QCoro::Task<bool> {
+                               const AppLocalizations l = AppLocalizations::of(this);
+                               co_return co_await confirmDialog(
+                                   this, l.catDeleteNamed(name), {l.catDelete(), l.confirmKeep()});
+                           }});
 }
 
 } // namespace pos::app

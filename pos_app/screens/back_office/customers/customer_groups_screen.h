@@ -15,6 +15,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 // Pushed for a result (pushForResult<QString>): the id of the group tapped; none for "All
 // customers" and for every other way of leaving it.
@@ -25,11 +26,12 @@ public:
 
 private:
     QWidget* groupList(const AllPages<CustomerGroup>& groups);
-    QCoro::Task<> addGroup(QWidget* trigger);
-    QCoro::Task<> deleteGroup(QString id, QString name, QWidget* trigger);
+    QCoro::Task<> addGroup();
+    QCoro::Task<> deleteGroup(QString id, QString name);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -6,15 +6,16 @@
 #include "pos_app/screens/back_office/customers/customer_forms.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pos::app {
 namespace {
@@ -69,6 +72,10 @@ CustomerScreen::CustomerScreen(Providers& providers, QString customerId, QWidget
             return scrolledBody(account(loaded), listColumn());
         });
     body->addWidget(m_loader, 1);
+    // One write at a time for the account: every button of it is held while one runs, and a
+    // payment or invoice whose answer was lost goes again under its first key.
+    m_write = new ScreenWrite(
+        this, providers, [this] { return buttonsIn(m_loader); }, m_loader);
 }
 
 QWidget* CustomerScreen::account(const CustomerAccount& loaded)
@@ -106,10 +113,8 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
         actionButton(l.accNewInvoice(), QStringLiteral("customer-invoice"), true);
     QPushButton* payment =
         actionButton(l.accRecordPayment(), QStringLiteral("customer-payment"), false);
-    connect(invoice, &QPushButton::clicked, this,
-            [this, invoice] { startDetached(newInvoice(invoice)); });
-    connect(payment, &QPushButton::clicked, this,
-            [this, payment] { startDetached(recordPayment(payment)); });
+    connect(invoice, &QPushButton::clicked, this, [this] { startDetached(newInvoice()); });
+    connect(payment, &QPushButton::clicked, this, [this] { startDetached(recordPayment()); });
     buttons->addWidget(invoice);
     buttons->addWidget(payment);
     buttons->addStretch(1);
@@ -149,76 +154,63 @@ RowEntry CustomerScreen::invoiceRow(const CustomerInvoice& invoice)
         .disabled = invoice.isVoid};
     if (!invoice.isVoid && invoice.unpaid()) {
         const QString voidKey = key + QStringLiteral("-void");
-        row.actions.push_back({voidKey, blockIcon(), l.accVoid(), [this, id, voidKey] {
-                                   startDetached(voidInvoice(id, findChild<QWidget*>(voidKey)));
-                               }});
+        row.actions.push_back(
+            {voidKey, blockIcon(), l.accVoid(), [this, id] { startDetached(voidInvoice(id)); }});
     }
     return row;
 }
 
-QCoro::Task<> CustomerScreen::newInvoice(QWidget* trigger)
+QCoro::Task<> CustomerScreen::newInvoice()
 {
-    const QPointer<CustomerScreen> self(this);
-    const DisabledWhileRunning held(trigger);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto answer = co_await askForm(this, l.accNewInvoice(), invoiceForm(l));
-    if (!answer || !self)
-        co_return;
-    const bool saved =
-        co_await runCall(this, m_providers,
-                         [invoice = invoiceOf(m_customerId, localToday(m_providers), *answer)](
-                             const ManagerApi& api) -> QCoro::Task<> {
-                             co_await customers_api::addInvoice(api, invoice);
-                         });
-    if (self)
-        self->written(saved);
+    const auto invoice = std::make_shared<customers_api::NewInvoice>();
+    co_await m_write->run({.call = [invoice](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await customers_api::addInvoice(api, *invoice);
+                           },
+                           .first = [this, invoice]() -> QCoro::Task<bool> {
+                               const QPointer<CustomerScreen> self(this);
+                               const AppLocalizations l = AppLocalizations::of(this);
+                               const auto answer =
+                                   co_await askForm(this, l.accNewInvoice(), invoiceForm(l));
+                               if (!answer || !self)
+                                   co_return false;
+                               *invoice = invoiceOf(m_customerId, localToday(m_providers), *answer);
+                               co_return true;
+                           }});
 }
 
-QCoro::Task<> CustomerScreen::voidInvoice(std::string invoiceId, QWidget* trigger)
+QCoro::Task<> CustomerScreen::voidInvoice(std::string invoiceId)
 {
-    const QPointer<CustomerScreen> self(this);
-    const DisabledWhileRunning held(trigger);
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accVoidWhy(),
-                                         AppLocalizations::of(this).back());
-    if (!reason || !self)
-        co_return;
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [invoiceId, reason = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await customers_api::voidInvoice(api, invoiceId, reason);
-        });
-    if (self)
-        self->written(saved);
+    const auto reason = std::make_shared<std::string>();
+    co_await m_write->run({.call = [invoiceId, reason](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await customers_api::voidInvoice(api, invoiceId, *reason);
+                           },
+                           .first = reasonFirst(this, AppLocalizations::of(this).accVoidWhy(),
+                                                reason, AppLocalizations::of(this).back())});
 }
 
-QCoro::Task<> CustomerScreen::recordPayment(QWidget* trigger)
+QCoro::Task<> CustomerScreen::recordPayment()
 {
-    const QPointer<CustomerScreen> self(this);
-    const DisabledWhileRunning held(trigger);
-    std::vector<LedgerAccount> accounts;
-    const bool loaded =
-        co_await runCall(this, m_providers, [&accounts](const ManagerApi& api) -> QCoro::Task<> {
-            accounts = moneyAccountsOf(co_await loadAccounts(api));
-        });
-    if (!loaded || !self)
-        co_return;
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto answer = co_await askForm(this, l.accRecordPayment(), paymentForm(l, accounts));
-    if (!answer || !self)
-        co_return;
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [payment = paymentOf(m_customerId, *answer)](const ManagerApi& api) -> QCoro::Task<> {
-            co_await customers_api::recordPayment(api, payment);
-        });
-    if (self)
-        self->written(saved);
-}
-
-void CustomerScreen::written(bool saved)
-{
-    if (saved)
-        m_loader->reload();
+    const auto payment = std::make_shared<customers_api::CustomerPayment>();
+    co_await m_write->run({.call = [payment](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await customers_api::recordPayment(api, *payment);
+                           },
+                           .first = [this, payment]() -> QCoro::Task<bool> {
+                               const QPointer<CustomerScreen> self(this);
+                               // The accounts to pay into, read when asked: the chart may have
+                               // changed since the account was shown.
+                               const auto api = co_await awaitData(m_providers, managerApiProvider);
+                               const std::vector<LedgerAccount> accounts =
+                                   moneyAccountsOf(co_await loadAccounts(*api));
+                               if (!self)
+                                   co_return false;
+                               const AppLocalizations l = AppLocalizations::of(this);
+                               const auto answer = co_await askForm(this, l.accRecordPayment(),
+                                                                    paymentForm(l, accounts));
+                               if (!answer || !self)
+                                   co_return false;
+                               *payment = paymentOf(m_customerId, *answer);
+                               co_return true;
+                           }});
 }
 
 } // namespace pos::app

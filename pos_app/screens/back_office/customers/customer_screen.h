@@ -19,6 +19,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 // What the screen loads: the customer, and only for one with a balance its first invoices and
 // its statement from 1 January to today.
@@ -42,14 +43,14 @@ private:
     QWidget* account(const CustomerAccount& loaded);
     QWidget* balanceBlock(const CustomerAccount& loaded);
     RowEntry invoiceRow(const CustomerInvoice& invoice);
-    QCoro::Task<> newInvoice(QWidget* trigger);
-    QCoro::Task<> voidInvoice(std::string invoiceId, QWidget* trigger);
-    QCoro::Task<> recordPayment(QWidget* trigger);
-    void written(bool saved);
+    QCoro::Task<> newInvoice();
+    QCoro::Task<> voidInvoice(std::string invoiceId);
+    QCoro::Task<> recordPayment();
 
     Providers& m_providers;
     std::string m_customerId;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

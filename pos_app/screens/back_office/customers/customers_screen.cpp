@@ -7,13 +7,12 @@
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
@@ -24,6 +23,8 @@
 #include <QToolButton>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pos::app {
 
@@ -47,10 +48,7 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
         framePage(this, l.accCustomers(),
                   QList<QWidget*>{iconButton(personAddIcon(), l.accNewCustomer(),
                                              QStringLiteral("customer-add"),
-                                             [this] {
-                                                 startDetached(addCustomer(findChild<QWidget*>(
-                                                     QStringLiteral("customer-add"))));
-                                             }),
+                                             [this] { startDetached(addCustomer()); }),
                                   iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
                                              QStringLiteral("customer-groups"),
                                              [this] { startDetached(pickGroup()); })})
@@ -86,6 +84,10 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
             return scrolledBody(customerList(listed), listColumn());
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers,
+        [this] { return QList<QWidget*>{findChild<QWidget*>(QStringLiteral("customer-add"))}; },
+        m_loader);
 }
 
 QWidget* CustomersScreen::customerList(const Listed& listed)
@@ -130,21 +132,21 @@ QCoro::Task<> CustomersScreen::pickGroup()
     m_loader->reload();
 }
 
-QCoro::Task<> CustomersScreen::addCustomer(QWidget* trigger)
+QCoro::Task<> CustomersScreen::addCustomer()
 {
-    const QPointer<CustomersScreen> self(this);
-    const DisabledWhileRunning held(trigger);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto answer = co_await askForm(this, l.accNewCustomer(), newCustomerForm(l));
-    if (!answer || !self)
-        co_return;
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [customer = newCustomerOf(*answer)](const ManagerApi& api) -> QCoro::Task<> {
-            co_await customers_api::addCustomer(api, customer);
-        });
-    if (saved && self)
-        self->m_loader->reload();
+    const auto customer = std::make_shared<customers_api::NewCustomer>();
+    co_await m_write->run({.call = [customer](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await customers_api::addCustomer(api, *customer);
+                           },
+                           .first = [this, customer]() -> QCoro::Task<bool> {
+                               const AppLocalizations l = AppLocalizations::of(this);
+                               const auto answer =
+                                   co_await askForm(this, l.accNewCustomer(), newCustomerForm(l));
+                               if (!answer)
+                                   co_return false;
+                               *customer = newCustomerOf(*answer);
+                               co_return true;
+                           }});
 }
 
 } // namespace pos::app

@@ -18,6 +18,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 class CustomersScreen : public QWidget {
     Q_OBJECT
@@ -39,7 +40,7 @@ private:
     QWidget* customerList(const Listed& listed);
     RowEntry customerRow(const CustomerRow& customer);
     QCoro::Task<> pickGroup();
-    QCoro::Task<> addCustomer(QWidget* trigger);
+    QCoro::Task<> addCustomer();
     void openCustomer(const QString& id);
 
     Providers& m_providers;
@@ -48,6 +49,7 @@ private:
     QLineEdit* m_searchField;
     bool m_focusedOnce = false;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

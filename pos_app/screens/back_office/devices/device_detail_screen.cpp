@@ -47,6 +47,10 @@ DeviceDetailScreen::DeviceDetailScreen(Providers& providers, QString deviceId, L
             return scrolledBody(content(data), centredColumn(720));
         });
     framePage(this, AppLocalizations::of(this).devicesTitle()).body->addWidget(m_loader, 1);
+    // One change at a time: the picker and the buttons stay disabled until one ends and the
+    // screen has loaded again.
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_controls}; }, m_loader);
 }
 
 QWidget* DeviceDetailScreen::content(const DeviceData& data)
@@ -62,6 +66,7 @@ QWidget* DeviceDetailScreen::content(const DeviceData& data)
         paragraph(l.devLastSeen(ltrIsolated(seen.isEmpty() ? QStringLiteral("—") : seen)));
     lastSeen->setObjectName(QStringLiteral("device-last-seen"));
     QList<QWidget*> parts{name, platform, lastSeen};
+    ++m_shownTimes;
     m_controls = nullptr;
     if (!hasStatus(data, DeviceDetail::Status::revoked))
         parts << controls(data);
@@ -97,9 +102,9 @@ QWidget* DeviceDetailScreen::controls(const DeviceData& data)
                      active ? l.devPause() : l.devResume(), "outlined");
     connect(statusButton, &QPushButton::clicked, this, [this, active] {
         startDetached([](DeviceDetailScreen* self, std::string id, bool on) -> QCoro::Task<> {
-            co_await self->change([id, on](const ManagerApi& api) -> QCoro::Task<> {
+            co_await self->change({.call = [id, on](const ManagerApi& api) -> QCoro::Task<> {
                 co_await devices_api::setActive(api, id, on);
-            });
+            }});
         }(this, m_deviceId.toStdString(), !active));
     });
     buttons->addWidget(statusButton);
@@ -143,14 +148,9 @@ QWidget* DeviceDetailScreen::history(const DeviceData& data)
     return list;
 }
 
-QCoro::Task<bool> DeviceDetailScreen::change(ManagerCall call)
+QCoro::Task<bool> DeviceDetailScreen::change(Write write)
 {
-    const QPointer<DeviceDetailScreen> self(this);
-    // One change at a time: the picker and the buttons stay disabled until this one ends.
-    const bool written = co_await runCall(this, m_providers, std::move(call), {}, m_controls);
-    if (written && self)
-        m_loader->restart();
-    co_return written;
+    co_return co_await m_write->run(std::move(write));
 }
 
 QCoro::Task<> DeviceDetailScreen::chooseRegister(QComboBox* picker)
@@ -160,27 +160,36 @@ QCoro::Task<> DeviceDetailScreen::chooseRegister(QComboBox* picker)
     std::optional<std::string> registerId;
     if (!chosen.isEmpty())
         registerId = chosen.toStdString();
-    const bool written = co_await change(
-        [id = m_deviceId.toStdString(), registerId](const ManagerApi& api) -> QCoro::Task<> {
-            co_await devices_api::assignRegister(api, id, registerId);
-        });
-    // A failed choice may still have been made (an answer lost on the way back): the page shows
-    // the register the server holds, never the one it showed before.
-    if (!written && self)
+    const int shownBefore = m_shownTimes;
+    const bool written = co_await change({.call = [id = m_deviceId.toStdString(), registerId](
+                                                      const ManagerApi& api) -> QCoro::Task<> {
+        co_await devices_api::assignRegister(api, id, registerId);
+    }});
+    // A refused choice leaves the picker on what was chosen: the page shows the register the
+    // server holds again, unless the write has loaded it already (after a lost answer).
+    if (!written && self && m_shownTimes == shownBefore && !m_loader->loading())
         m_loader->restart();
 }
 
 QCoro::Task<> DeviceDetailScreen::rename(QString currentName)
 {
     const QPointer<DeviceDetailScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await formDialog(this, l.catEdit(), {{"name", l.accName(), currentName}});
-    if (!typed || !self)
-        co_return;
+    const auto name = std::make_shared<std::string>();
     // An empty name is sent as typed: the server says what a name must be.
-    co_await change([id = m_deviceId.toStdString(),
-                     name = typed->at(QStringLiteral("name")).toStdString()](const ManagerApi& api)
-                        -> QCoro::Task<> { co_await devices_api::rename(api, id, name); });
+    co_await change({
+        .call = [id = m_deviceId.toStdString(), name](const ManagerApi& api) -> QCoro::Task<> {
+            co_await devices_api::rename(api, id, *name);
+        },
+        .first = [self, currentName, name]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto typed =
+                co_await formDialog(self, l.catEdit(), {{"name", l.accName(), currentName}});
+            if (!typed || !self)
+                co_return false;
+            *name = typed->at(QStringLiteral("name")).toStdString();
+            co_return true;
+        },
+    });
 }
 
 } // namespace pos::app

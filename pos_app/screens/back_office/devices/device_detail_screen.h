@@ -4,7 +4,7 @@
 
 #include "pos_app/screens/back_office/devices/device_facts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,7 +39,7 @@ private:
 
     // Runs one change with the controls held disabled, then loads everything again; answers
     // whether it was written.
-    QCoro::Task<bool> change(ManagerCall call);
+    QCoro::Task<bool> change(Write write);
     QCoro::Task<> chooseRegister(QComboBox* picker);
     QCoro::Task<> rename(QString currentName);
 
@@ -47,6 +47,8 @@ private:
     QString m_deviceId;
     ManagerLoader<DeviceData>* m_loader;
     QPointer<QWidget> m_controls; // the picker and buttons of the content shown
+    ScreenWrite* m_write;
+    int m_shownTimes = 0; // how often the content was shown
 };
 
 } // namespace pos::app

@@ -6,6 +6,7 @@
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/theme_drawn.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_section_header.h"
@@ -19,7 +20,9 @@
 namespace pos::app {
 namespace {
 
-ColorRef textColor(bool disabled, ColorRef normal = {})
+// A row's parts are drawn by the theme alone (see `drawnByThemeAlone`), so each names its
+// colour: the text colour the style sheet gives other widgets is not theirs.
+ColorRef textColor(bool disabled, ColorRef normal = ColorRef::role(&ColorScheme::onSurface))
 {
     return disabled ? ColorRef::role(&ColorScheme::onSurface, 0.38) : normal;
 }
@@ -46,11 +49,23 @@ QPushButton* actionButton(const RowAction& action)
     return button;
 }
 
+template <typename Part>
+Part* themeDrawn(Part* part)
+{
+    drawnByThemeAlone(*part);
+    return part;
+}
+
 // The title and subtitle over each other, the figure, the actions and the chevron after them.
+// The row, its texts and icons take their look from the theme alone, so a long list spends no
+// style sheet polish on them; its buttons and controls are styled as everywhere.
 class EntryRow : public ListRow {
 public:
-    explicit EntryRow(const RowEntry& entry) : ListRow(entry.key, false, entry.onTap)
+    EntryRow(const RowEntry& entry, QWidget* parent) : ListRow(entry.key, false, entry.onTap)
     {
+        // In its place before anything measures it, which polishes it.
+        setParent(parent);
+        drawnByThemeAlone(*this);
         setProperty("disabled-look", entry.disabled);
         if (!entry.onTap) {
             setCursor(Qt::ArrowCursor);
@@ -60,27 +75,29 @@ public:
         row->setContentsMargins(16, 10, 8, 10);
         row->setSpacing(12);
         if (!entry.leading.isNull())
-            row->addWidget(new ThemedIcon(entry.leading, 24, ColorRef::role(&ColorScheme::primary)),
+            row->addWidget(themeDrawn(new ThemedIcon(entry.leading, 24,
+                                                     ColorRef::role(&ColorScheme::primary))),
                            0, Qt::AlignVCenter);
         if (entry.warning) {
-            auto* sign = new ThemedIcon(glyphIcon(Glyph::warningTriangle), 24,
-                                        ColorRef::role(&ColorScheme::error));
+            auto* sign = themeDrawn(new ThemedIcon(glyphIcon(Glyph::warningTriangle), 24,
+                                                   ColorRef::role(&ColorScheme::error)));
             sign->setObjectName(entry.key + QStringLiteral("-warning"));
             row->addWidget(sign, 0, Qt::AlignVCenter);
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addStretch(1);
-        auto* title = new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled));
+        auto* title =
+            themeDrawn(new ThemedText(entry.title, TextRole::bodyLarge, textColor(entry.disabled)));
         title->setObjectName(entry.key + QStringLiteral("-title"));
         title->setOwnDirection(true);
         // A long name runs onto a second line on a narrow window rather than being cut.
         title->setMaxLines(0);
         texts->addWidget(title);
         if (const QString facts = RowList::shownFacts(entry.subtitle); !facts.isEmpty()) {
-            auto* subtitle = new ThemedText(
+            auto* subtitle = themeDrawn(new ThemedText(
                 facts, TextRole::bodySmall,
-                textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+                textColor(entry.disabled, ColorRef::role(&ColorScheme::onSurfaceVariant))));
             subtitle->setObjectName(entry.key + QStringLiteral("-subtitle"));
             subtitle->setOwnDirection(true);
             // Facts run onto further lines on a narrow window rather than being cut.
@@ -91,9 +108,9 @@ public:
         texts->addStretch(1);
         row->addLayout(texts, 1);
         if (!entry.trailing.isEmpty()) {
-            ThemedText* figure = entry.trailingIsSentence
-                ? new ThemedText(entry.trailing, TextRole::titleSmall)
-                : numberText(entry.trailing, TextRole::titleSmall);
+            ThemedText* figure = themeDrawn(
+                entry.trailingIsSentence ? new ThemedText(entry.trailing, TextRole::titleSmall)
+                                         : numberText(entry.trailing, TextRole::titleSmall));
             figure->setObjectName(entry.key + QStringLiteral("-trailing"));
             figure->setColor(entry.trailing.startsWith(u'-') ? ColorRef::role(&ColorScheme::error)
                                                              : textColor(entry.disabled));
@@ -108,9 +125,9 @@ public:
             row->addWidget(buttons.back(), 0, Qt::AlignVCenter);
         }
         if (entry.onTap && entry.chevron)
-            row->addWidget(
-                new DirectionalChevron(20, ColorRef::role(&ColorScheme::onSurfaceVariant)), 0,
-                Qt::AlignVCenter);
+            row->addWidget(themeDrawn(new DirectionalChevron(
+                               20, ColorRef::role(&ColorScheme::onSurfaceVariant))),
+                           0, Qt::AlignVCenter);
         contentAdded(56);
         // The row passes taps on its content to itself; its own buttons keep theirs.
         for (QPushButton* button : buttons)
@@ -134,6 +151,8 @@ bool showsNothing(const QString& part)
 RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent), m_rows(new SlicedColumn)
 {
     setObjectName(key);
+    // It holds its rows and its empty text and draws nothing itself.
+    drawnByThemeAlone(*this);
     // Never below its rows' own height: a scroll area gives its page no more than the page's
     // least height, where every row would be cut to its minimum.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -177,14 +196,15 @@ void RowList::setSections(const std::vector<RowSection>& sections, const QString
     for (const RowSection& section : sections) {
         if (section.rows.empty() && !section.keptWhenEmpty)
             continue;
-        made.push_back([key = section.key, title = section.title, rows = section.rows.size()] {
-            auto* count = new ThemedText(QString::number(rows), TextRole::labelMedium,
-                                         ColorRef::role(&ColorScheme::onSurfaceVariant));
-            count->setObjectName(key + QStringLiteral("-count"));
-            auto* header = new VaSectionHeader(title, count);
-            header->setObjectName(key + QStringLiteral("-header"));
-            return header;
-        });
+        made.push_back(
+            [key = section.key, title = section.title, rows = section.rows.size()](QWidget* block) {
+                auto* count = new ThemedText(QString::number(rows), TextRole::labelMedium,
+                                             ColorRef::role(&ColorScheme::onSurfaceVariant));
+                count->setObjectName(key + QStringLiteral("-count"));
+                auto* header = new VaSectionHeader(title, count, {}, block);
+                header->setObjectName(key + QStringLiteral("-header"));
+                return header;
+            });
         for (const RowEntry& entry : section.rows)
             made.push_back(rowMaker(entry));
     }
@@ -203,7 +223,7 @@ bool RowList::filling() const
 
 SlicedColumn::Maker RowList::rowMaker(const RowEntry& entry)
 {
-    return [entry] { return new EntryRow(entry); };
+    return [entry](QWidget* block) { return new EntryRow(entry, block); };
 }
 
 void RowList::fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText)

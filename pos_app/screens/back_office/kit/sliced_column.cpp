@@ -1,6 +1,8 @@
 // The sliced column and its blocks.
 #include "pos_app/screens/back_office/kit/sliced_column.h"
 
+#include "pos_app/ui/theme_drawn.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,6 +67,8 @@ QVBoxLayout* tightColumn(QWidget* widget)
 
 SlicedColumn::SlicedColumn(QWidget* parent) : QWidget(parent)
 {
+    // The column and its blocks only hold widgets, and draw nothing the style sheet could give.
+    drawnByThemeAlone(*this);
     // Never below its widgets' own height: a scroll area gives its page no more than the page's
     // least height, where every row would be cut to its minimum.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -182,11 +186,12 @@ void SlicedColumn::makeSlice()
     // Made inside its block before the block shows: the block and its widgets are laid out once,
     // and a block added at the end moves nothing above it.
     auto* block = new QWidget(this);
+    drawnByThemeAlone(*block);
     QVBoxLayout* column = tightColumn(block);
     for (std::size_t i = 0; i < sliceSize && filling(); ++i) {
         const Maker make = std::move(m_pending.front());
         m_pending.pop_front();
-        column->addWidget(make());
+        column->addWidget(make(block));
         ++m_made;
     }
     m_blockList.push_back(block);

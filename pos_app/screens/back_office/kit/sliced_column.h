@@ -15,7 +15,10 @@ namespace pos::app {
 class SlicedColumn : public QWidget {
     Q_OBJECT
 public:
-    using Maker = std::function<QWidget*()>;
+    // Makes one widget as a child of `block`, the slice's block it stands in. Made there rather
+    // than put there: a widget polished before it joins the themed window is styled again when it
+    // joins, and one made inside it is styled once, when it is first measured.
+    using Maker = std::function<QWidget*(QWidget* block)>;
     // The widgets made in one turn of the event loop. Each slice stands in a block of its own:
     // Qt walks every later sibling of a widget it repaints, so ten thousand rows side by side in
     // one parent cost each repainted row a walk over the rows after it.

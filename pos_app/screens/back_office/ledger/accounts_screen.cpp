@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace pos::app {
 namespace {
 
@@ -49,8 +51,7 @@ QString titleOf(const LedgerAccount& account)
 }
 
 RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
-                    const std::function<void(const LedgerAccount&, QWidget*)>& onSwitch,
-                    RowList* list)
+                    const std::function<void(const LedgerAccount&)>& onSwitch, RowList* list)
 {
     RowEntry row{.key = QStringLiteral("account-") + text(account.code),
                  .title = titleOf(account),
@@ -62,9 +63,7 @@ RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
         row.actions.push_back({.key = key,
                                .icon = switchIcon(account.active, list->layoutDirection()),
                                .tooltip = account.active ? l.accDeactivate() : l.accActivate(),
-                               .onPress = [onSwitch, account, list, key] {
-                                   onSwitch(account, list->findChild<QWidget*>(key));
-                               }});
+                               .onPress = [onSwitch, account] { onSwitch(account); }});
     }
     return row;
 }
@@ -72,7 +71,7 @@ RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
 } // namespace
 
 QWidget* chartView(const AppLocalizations& l, const std::vector<LedgerAccount>& accounts,
-                   std::function<void(const LedgerAccount&, QWidget* trigger)> onSwitch)
+                   std::function<void(const LedgerAccount&)> onSwitch)
 {
     auto* list = new RowList(QStringLiteral("accounts"));
     std::vector<RowSection> groups;
@@ -105,13 +104,14 @@ AccountsScreen::AccountsScreen(Providers& providers, bool canManage, QWidget* pa
             co_return co_await loadAccounts(api);
         },
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
-            auto onSwitch = [this](const LedgerAccount& account, QWidget* trigger) {
-                startDetached(setActive(account, trigger));
+            auto onSwitch = [this](const LedgerAccount& account) {
+                startDetached(setActive(account));
             };
             return scrolledBody(chartView(AppLocalizations::of(this), accounts,
                                           m_canManage ? std::function(onSwitch) : nullptr));
         });
     body()->addWidget(m_loader);
+    m_write = ledgerWrite(this, providers, m_loader, [this] { return QList<QWidget*>{m_add}; });
     retranslate();
 }
 
@@ -127,32 +127,25 @@ void AccountsScreen::retranslate()
 
 QCoro::Task<> AccountsScreen::add()
 {
-    const QPointer<AccountsScreen> self(this);
-    const auto account = co_await askNewAccount(this);
-    if (!account || !self)
-        co_return;
-    const Json body{{"code", account->code.toStdString()},
-                    {"name", account->name.toStdString()},
-                    {"type", account->type},
-                    {"subtype", account->kind}};
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("accounting/accounts"), body);
-        },
-        m_add);
+    const auto account = std::make_shared<ledger_api::NewAccount>();
+    co_await m_write->run({.call = [account](const ManagerApi& api) -> QCoro::Task<> {
+                               co_await ledger_api::addAccount(api, *account);
+                           },
+                           .first = [this, account]() -> QCoro::Task<bool> {
+                               const auto typed = co_await askNewAccount(this);
+                               if (!typed)
+                                   co_return false;
+                               *account = {typed->code.toStdString(), typed->name.toStdString(),
+                                           typed->type, typed->kind};
+                               co_return true;
+                           }});
 }
 
-QCoro::Task<> AccountsScreen::setActive(LedgerAccount account, QWidget* trigger)
+QCoro::Task<> AccountsScreen::setActive(LedgerAccount account)
 {
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [account](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(
-                ManagerApi::resourcePath(QStringLiteral("accounting/accounts/"), account.id),
-                Json{{"is_active", !account.active}});
-        },
-        trigger);
+    co_await m_write->run({.call = [account](const ManagerApi& api) -> QCoro::Task<> {
+        co_await ledger_api::setAccountActive(api, account.id, !account.active);
+    }});
 }
 
 } // namespace pos::app

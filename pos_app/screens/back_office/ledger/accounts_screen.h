@@ -3,7 +3,9 @@
 #pragma once
 
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
+
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -15,12 +17,13 @@ namespace pos::app {
 class AppLocalizations;
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 // The chart over loaded accounts ("accounts"): the five groups always headed, rows
 // "account-<code>", and, with `onSwitch`, a switch "account-switch-<id>" on every account the
 // system does not keep. Accounts of another type are left out.
 QWidget* chartView(const AppLocalizations& l, const std::vector<LedgerAccount>& accounts,
-                   std::function<void(const LedgerAccount&, QWidget* trigger)> onSwitch);
+                   std::function<void(const LedgerAccount&)> onSwitch);
 
 class AccountsScreen : public LedgerPage {
     Q_OBJECT
@@ -30,12 +33,13 @@ public:
 private:
     void retranslate() override;
     QCoro::Task<> add();
-    QCoro::Task<> setActive(LedgerAccount account, QWidget* trigger);
+    QCoro::Task<> setActive(LedgerAccount account);
 
     Providers& m_providers;
     bool m_canManage;
     ManagerLoaderBase* m_loader;
-    QWidget* m_add = nullptr;
+    QPointer<QWidget> m_add;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -61,17 +61,14 @@ bool canPost(const EntryDraft& draft, const DraftCheck& check)
     return linesRead && check.balanced() && !draft.memo.trimmed().isEmpty();
 }
 
-Json postBody(const EntryDraft& draft)
+ledger_api::NewEntry entryOf(const EntryDraft& draft)
 {
-    Json lines = Json::array();
+    ledger_api::NewEntry entry{draft.date.toStdString(), draft.memo.trimmed().toStdString(), {}};
     for (const DraftLine& line : draft.lines)
         if (!line.accountId.isEmpty())
-            lines.push_back({{"account_id", line.accountId.toStdString()},
-                             {"debit", amountOf(line.debit).value_or(0)},
-                             {"credit", amountOf(line.credit).value_or(0)}});
-    return {{"entry_date", draft.date.toStdString()},
-            {"memo", draft.memo.trimmed().toStdString()},
-            {"lines", lines}};
+            entry.lines.push_back({line.accountId.toStdString(), amountOf(line.debit).value_or(0),
+                                   amountOf(line.credit).value_or(0)});
+    return entry;
 }
 
 } // namespace pos::app

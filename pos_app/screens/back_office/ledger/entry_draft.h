@@ -2,7 +2,7 @@
 // its totals, which fields do not read, and whether it can be posted.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -48,8 +48,8 @@ DraftCheck checkDraft(const EntryDraft& draft);
 // Balanced, every line readable and with its account, and a memo that is not blank.
 bool canPost(const EntryDraft& draft, const DraftCheck& check);
 
-// {"entry_date", "memo" (trimmed), "lines": [{"account_id", "debit", "credit"}]} of the lines
-// with an account, in order; only for a draft that canPost.
-Json postBody(const EntryDraft& draft);
+// The entry of the lines with an account, in order, and the trimmed memo; only for a draft
+// that canPost.
+ledger_api::NewEntry entryOf(const EntryDraft& draft);
 
 } // namespace pos::app

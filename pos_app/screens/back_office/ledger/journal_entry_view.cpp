@@ -42,7 +42,7 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
 {
     const QString key = QStringLiteral("journal-") + entry.number;
     setObjectName(key + QStringLiteral("-entry"));
-    auto* header = new RowList(key + QStringLiteral("-row"));
+    auto* header = new RowList(key + QStringLiteral("-row"), this);
     header->setRows(
         {{.key = key,
           .title = RowList::shownFacts({entry.number, entry.memo}),

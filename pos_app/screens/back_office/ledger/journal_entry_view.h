@@ -2,7 +2,7 @@
 // the books, the way to reverse an entry that is neither reversed nor a reversal.
 #pragma once
 
-#include "pos_app/screens/back_office/ledger/journal_entry.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 

@@ -6,11 +6,12 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -25,15 +26,6 @@ namespace pos::app {
 namespace {
 
 using JournalPage = ResultPage<JournalEntry>;
-
-QCoro::Task<JournalPage> journalPage(const ManagerApi& api, int page)
-{
-    const Json answer = co_await api.getJson(
-        QStringLiteral("accounting/journals"),
-        ApiTexts{{QStringLiteral("per_page"), QString::number(JournalsScreen::pageSize)},
-                 {QStringLiteral("page"), QString::number(page)}});
-    co_return JournalPage::fromJson(answer);
-}
 
 } // namespace
 
@@ -58,8 +50,8 @@ void JournalList::append(const AppLocalizations& l, const std::vector<JournalEnt
     std::vector<SlicedColumn::Maker> made;
     made.reserve(entries.size());
     for (const JournalEntry& entry : entries)
-        made.push_back([l, entry, onReverse = m_onReverse] {
-            return new JournalEntryView(l, entry, onReverse);
+        made.push_back([l, entry, onReverse = m_onReverse](QWidget* block) {
+            return new JournalEntryView(l, entry, onReverse, block);
         });
     m_entries->append(std::move(made));
     m_empty->setVisible(m_entries->madeCount() == 0 && !m_entries->filling());
@@ -78,12 +70,13 @@ JournalsScreen::JournalsScreen(Providers& providers, bool canManage, QWidget* pa
     m_loader = new ManagerLoader<JournalPage>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<JournalPage>> {
-            co_return co_await journalPage(api, 1);
+            co_return co_await ledger_api::journals(api, 1);
         },
         [this](const JournalPage& page, std::function<void()>) {
             return shown(page.items, page.hasMore);
         });
     body()->addWidget(m_loader);
+    m_write = ledgerWrite(this, providers, m_loader, [this] { return QList<QWidget*>{m_new}; });
     retranslate();
 }
 
@@ -100,9 +93,7 @@ QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool ha
     const AppLocalizations l = AppLocalizations::of(this);
     ReverseEntry onReverse;
     if (m_canManage)
-        onReverse = [this](const JournalEntry& entry, QWidget* trigger) {
-            startDetached(reverse(entry, trigger));
-        };
+        onReverse = [this](const JournalEntry& entry, QWidget*) { startDetached(reverse(entry)); };
     m_list = new JournalList(l, onReverse);
     m_list->append(l, entries);
     m_pagesRead = 1;
@@ -127,7 +118,7 @@ QCoro::Task<> JournalsScreen::readMore()
     const bool read = co_await runCall(
         this, m_providers,
         [page, next](const ManagerApi& api) -> QCoro::Task<> {
-            *page = co_await journalPage(api, next);
+            *page = co_await ledger_api::journals(api, next);
         },
         {}, nullptr);
     // A reload meanwhile made a new list: this page belongs to the old one.
@@ -140,21 +131,14 @@ QCoro::Task<> JournalsScreen::readMore()
     m_more->setState(read ? page->hasMore : true, false);
 }
 
-QCoro::Task<> JournalsScreen::reverse(JournalEntry entry, QWidget* trigger)
+QCoro::Task<> JournalsScreen::reverse(JournalEntry entry)
 {
-    const QPointer<JournalsScreen> self(this);
-    const QPointer<QWidget> button(trigger);
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accReverseWhy());
-    if (!reason || !self || !button)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [entry, why = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("accounting/journals/"),
-                                                           entry.id, QStringLiteral("/reverse")),
-                                  Json{{"reason", why}});
-        },
-        button);
+    const auto reason = std::make_shared<std::string>();
+    co_await m_write->run(
+        {.call = [id = entry.id, reason](const ManagerApi& api) -> QCoro::Task<> {
+             co_await ledger_api::reverseEntry(api, id, *reason);
+         },
+         .first = reasonFirst(this, AppLocalizations::of(this).accReverseWhy(), reason)});
 }
 
 QCoro::Task<> JournalsScreen::newEntry()

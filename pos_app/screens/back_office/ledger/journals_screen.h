@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/sliced_column.h"
 #include "pos_app/screens/back_office/ledger/journal_entry_view.h"
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +19,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 // The entries shown ("journals"), each a JournalEntryView; "journals-empty" without any.
 class JournalList : public QWidget {
@@ -39,7 +41,7 @@ private:
 class JournalsScreen : public LedgerPage {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 100;
+    static constexpr int pageSize = ledger_api::journalPageSize;
 
     JournalsScreen(Providers& providers, bool canManage, QWidget* parent = nullptr);
 
@@ -47,13 +49,14 @@ private:
     void retranslate() override;
     QWidget* shown(const std::vector<JournalEntry>& entries, bool hasMore);
     QCoro::Task<> readMore();
-    QCoro::Task<> reverse(JournalEntry entry, QWidget* trigger);
+    QCoro::Task<> reverse(JournalEntry entry);
     QCoro::Task<> newEntry();
 
     Providers& m_providers;
     bool m_canManage;
     ManagerLoaderBase* m_loader;
     QWidget* m_new = nullptr;
+    ScreenWrite* m_write;
     JournalList* m_list = nullptr;
     LoadMoreFooter* m_more = nullptr;
     int m_pagesRead = 0;

@@ -1,8 +1,11 @@
-// The ledger screens' add button.
+// The ledger screens' add button and their write.
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 
+#include "pos_app/screens/back_office/kit/held_buttons.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/till/till_icons.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace pos::app {
@@ -15,6 +18,20 @@ QPushButton* addButton(const char* key)
     button->setAutoDefault(false);
     setButtonGlyph(button, TillGlyph::plus);
     return button;
+}
+
+ScreenWrite* ledgerWrite(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
+                         std::function<QList<QWidget*>()> alsoHeld)
+{
+    return new ScreenWrite(
+        screen, providers,
+        [shown = QPointer(loader), alsoHeld = std::move(alsoHeld)] {
+            QList<QWidget*> held = buttonsIn(shown);
+            if (alsoHeld)
+                held += alsoHeld();
+            return held;
+        },
+        loader);
 }
 
 } // namespace pos::app

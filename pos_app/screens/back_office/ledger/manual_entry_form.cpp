@@ -4,7 +4,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/error_text.h"
@@ -84,12 +84,6 @@ ManualEntryForm::ManualEntryForm(const AppLocalizations& l,
     m_post->setAutoDefault(false);
     connect(m_post, &QPushButton::clicked, this, [onPost = std::move(onPost)] { onPost(); });
     column->addWidget(m_post, 0, Qt::AlignLeading);
-    recheck();
-}
-
-void ManualEntryForm::setPosting(bool posting)
-{
-    m_posting = posting;
     recheck();
 }
 
@@ -173,7 +167,7 @@ void ManualEntryForm::recheck()
         m_balance->setText(m_l.amountInvalid());
     m_balance->setColor(check.balanced() ? ColorRef::fixed(balancedColor)
                                          : ColorRef::role(&ColorScheme::error));
-    m_post->setEnabled(!m_posting && canPost(m_draft, check));
+    m_post->setEnabled(canPost(m_draft, check));
 }
 
 } // namespace pos::app

@@ -36,9 +36,6 @@ public:
     ManualEntryForm(const AppLocalizations& l, const std::vector<LedgerAccount>& accounts,
                     EntryDraft& draft, std::function<void()> onPost, QWidget* parent = nullptr);
 
-    // While a post runs "Post entry" stays disabled.
-    void setPosting(bool posting);
-
 private:
     struct LineFields {
         QComboBox* account;
@@ -58,7 +55,6 @@ private:
     std::vector<LineFields> m_lines;
     ThemedText* m_balance;
     QPushButton* m_post;
-    bool m_posting = false;
 };
 
 } // namespace pos::app

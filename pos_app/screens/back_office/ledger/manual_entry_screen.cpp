@@ -6,9 +6,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/ui/focus_when_shown.h"
@@ -32,11 +33,13 @@ ManualEntryScreen::ManualEntryScreen(Providers& providers, QWidget* parent)
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
             m_form = new ManualEntryForm(AppLocalizations::of(this), accounts, m_draft,
                                          [this] { startDetached(post()); });
-            m_form->setPosting(m_posting);
             focusWhenShown(m_form);
             return scrolledBody(m_form);
         });
     body()->addWidget(m_loader);
+    // The whole form is held while an entry posts. Without a reload: a lost answer leaves the
+    // form as typed, and the same entry pressed again posts under its first key.
+    m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form.data()}; });
     retranslate();
 }
 
@@ -47,25 +50,12 @@ void ManualEntryScreen::retranslate()
 
 QCoro::Task<> ManualEntryScreen::post()
 {
-    if (m_posting)
-        co_return;
-    const QPointer<ManualEntryScreen> self(this);
-    m_posting = true;
-    if (m_form)
-        m_form->setPosting(true);
-    const bool posted = co_await runCall(
-        this, m_providers, [body = postBody(m_draft)](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(QStringLiteral("accounting/journals"), body);
-        });
-    if (!self)
-        co_return;
-    if (posted) {
+    const bool posted = co_await m_write->run(
+        {.call = [entry = entryOf(m_draft)](const ManagerApi& api) -> QCoro::Task<> {
+            co_await ledger_api::postEntry(api, entry);
+        }});
+    if (posted)
         closeWithResult(this, true);
-        co_return;
-    }
-    m_posting = false;
-    if (m_form)
-        m_form->setPosting(false);
 }
 
 } // namespace pos::app

@@ -14,6 +14,7 @@ namespace pos::app {
 class ManagerLoaderBase;
 class ManualEntryForm;
 class Providers;
+class ScreenWrite;
 
 class ManualEntryScreen : public LedgerPage {
     Q_OBJECT
@@ -29,7 +30,7 @@ private:
     EntryDraft m_draft;
     ManagerLoaderBase* m_loader;
     QPointer<ManualEntryForm> m_form;
-    bool m_posting = false;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

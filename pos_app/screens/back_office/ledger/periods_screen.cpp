@@ -8,15 +8,12 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -26,40 +23,47 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace pos::app {
 namespace {
 
 constexpr int dateFieldWidth = 160;
 
-bool isClosed(const Json& period)
+// What the period's state reads: a status this screen does not know is shown as sent.
+QString stateOf(const AppLocalizations& l, const AccountingPeriod& period)
 {
-    return fieldText(period, "status") == QStringLiteral("closed");
+    switch (period.status) {
+    case AccountingPeriod::Status::closed:
+        return l.accClosed();
+    case AccountingPeriod::Status::open:
+        return l.accOpen();
+    case AccountingPeriod::Status::unknown:
+        break;
+    }
+    return period.statusText.isEmpty() ? l.accOpen() : period.statusText;
 }
 
 } // namespace
 
-QWidget* periodsView(const AppLocalizations& l, const std::vector<Json>& periods,
+QWidget* periodsView(const AppLocalizations& l, const std::vector<AccountingPeriod>& periods,
                      ReopenPeriod onReopen)
 {
     auto* list = new RowList(QStringLiteral("periods"));
     std::vector<RowEntry> rows;
-    for (const Json& period : periods) {
-        const QString id = fieldText(period, "id");
+    for (const AccountingPeriod& period : periods) {
+        const QString id = QString::fromStdString(period.id);
         RowEntry row{
             .key = QStringLiteral("period-") + id,
-            .title = fieldText(period, "name"),
-            .subtitle = {ltrIsolated(fieldText(period, "starts_on") + QStringLiteral(" \u2013 ") +
-                                     fieldText(period, "ends_on"))},
-            .trailing = isClosed(period) ? l.accClosed() : l.accOpen()};
-        if (onReopen && isClosed(period)) {
-            const QString key = QStringLiteral("period-reopen-") + id;
+            .title = period.name,
+            .subtitle = {ltrIsolated(period.startsOn + QStringLiteral(" \u2013 ") + period.endsOn)},
+            .trailing = stateOf(l, period)};
+        if (onReopen && period.closed()) {
             row.trailing.clear();
-            row.actions.push_back(
-                {.key = key,
-                 .tooltip = l.accReopen(),
-                 .onPress = [onReopen, period, list,
-                             key] { onReopen(period, list->findChild<QWidget*>(key)); },
-                 .text = l.accReopen()});
+            row.actions.push_back({.key = QStringLiteral("period-reopen-") + id,
+                                   .tooltip = l.accReopen(),
+                                   .onPress = [onReopen, period] { onReopen(period); },
+                                   .text = l.accReopen()});
         }
         rows.push_back(std::move(row));
     }
@@ -86,20 +90,27 @@ PeriodsScreen::PeriodsScreen(Providers& providers, bool canManage, QWidget* pare
     if (canManage)
         column->addWidget(rangeRow());
     body()->addWidget(top);
-    m_loader = new ManagerLoader<std::vector<Json>>(
+    m_loader = new ManagerLoader<std::vector<AccountingPeriod>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-            co_return rowsOf(co_await api.getJson(QStringLiteral("accounting/periods")));
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<AccountingPeriod>>> {
+            co_return co_await ledger_api::periods(api);
         },
-        [this](const std::vector<Json>& periods, std::function<void()>) {
+        [this](const std::vector<AccountingPeriod>& periods, std::function<void()>) {
             ReopenPeriod onReopen;
             if (m_canManage)
-                onReopen = [this](const Json& period, QWidget* trigger) {
-                    startDetached(reopen(period, trigger));
+                onReopen = [this](const AccountingPeriod& period) {
+                    startDetached(reopen(period));
                 };
             return scrolledBody(periodsView(AppLocalizations::of(this), periods, onReopen));
         });
     body()->addWidget(m_loader, 1);
+    // The range and its button are held with the list: a close and a reopen never run at once.
+    m_write = ledgerWrite(this, providers, m_loader, [this] {
+        QList<QWidget*> held;
+        if (m_range)
+            held << m_range;
+        return held;
+    });
     retranslate();
 }
 
@@ -107,6 +118,7 @@ QWidget* PeriodsScreen::rangeRow()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* row = new QWidget;
+    m_range = row;
     auto* across = new QHBoxLayout(row);
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(12);
@@ -141,46 +153,29 @@ void PeriodsScreen::retranslate()
 
 QCoro::Task<> PeriodsScreen::close()
 {
-    const QPointer<PeriodsScreen> self(this);
+    // The range shown at the press, asked about and sent as it is.
     const QString from = m_from;
     const QString to = m_to;
-    // Held while the question is open too, so one press asks once and sends once.
-    m_close->setEnabled(false);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool sure =
-        co_await confirmDialog(this, l.accClosePeriodConfirm({.from = from, .to = to}),
-                               {l.accClosePeriod(), l.confirmNotYet()});
-    if (!self)
-        co_return;
-    m_close->setEnabled(true);
-    if (!sure)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [from, to](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(
-                QStringLiteral("accounting/periods/close"),
-                Json{{"starts_on", from.toStdString()}, {"ends_on", to.toStdString()}});
-        },
-        m_close);
+    co_await m_write->run(
+        {.call = [from, to](const ManagerApi& api) -> QCoro::Task<> {
+             co_await ledger_api::closePeriod(api, from.toStdString(), to.toStdString());
+         },
+         .first = [this, from, to]() -> QCoro::Task<bool> {
+             const AppLocalizations l = AppLocalizations::of(this);
+             co_return co_await confirmDialog(this,
+                                              l.accClosePeriodConfirm({.from = from, .to = to}),
+                                              {l.accClosePeriod(), l.confirmNotYet()});
+         }});
 }
 
-QCoro::Task<> PeriodsScreen::reopen(Json period, QWidget* trigger)
+QCoro::Task<> PeriodsScreen::reopen(AccountingPeriod period)
 {
-    const QPointer<PeriodsScreen> self(this);
-    const QPointer<QWidget> button(trigger);
-    const auto reason = co_await askText(this, AppLocalizations::of(this).accReopenWhy());
-    if (!reason || !self || !button)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = fieldText(period, "id").toStdString(),
-         why = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(ManagerApi::resourcePath(QStringLiteral("accounting/periods/"),
-                                                           id, QStringLiteral("/reopen")),
-                                  Json{{"reason", why}});
-        },
-        button);
+    const auto reason = std::make_shared<std::string>();
+    co_await m_write->run(
+        {.call = [id = period.id, reason](const ManagerApi& api) -> QCoro::Task<> {
+             co_await ledger_api::reopenPeriod(api, id, *reason);
+         },
+         .first = reasonFirst(this, AppLocalizations::of(this).accReopenWhy(), reason)});
 }
 
 } // namespace pos::app

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -18,14 +18,15 @@ class AppLocalizations;
 class DateField;
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 class ThemedText;
 
-// Told the period to reopen and the button that asked.
-using ReopenPeriod = std::function<void(const Json& period, QWidget* trigger)>;
+// Told the period to reopen.
+using ReopenPeriod = std::function<void(const AccountingPeriod& period)>;
 
 // The periods ("periods"), rows "period-<id>"; with `onReopen` a closed one offers
 // "period-reopen-<id>" in place of its state.
-QWidget* periodsView(const AppLocalizations& l, const std::vector<Json>& periods,
+QWidget* periodsView(const AppLocalizations& l, const std::vector<AccountingPeriod>& periods,
                      ReopenPeriod onReopen);
 
 class PeriodsScreen : public LedgerPage {
@@ -38,7 +39,7 @@ private:
     void retranslate() override;
     QWidget* rangeRow();
     QCoro::Task<> close();
-    QCoro::Task<> reopen(Json period, QWidget* trigger);
+    QCoro::Task<> reopen(AccountingPeriod period);
 
     Providers& m_providers;
     bool m_canManage;
@@ -46,7 +47,9 @@ private:
     QString m_to;
     ThemedText* m_help;
     QPushButton* m_close = nullptr;
+    QWidget* m_range = nullptr; // the dates and the close button, for managers
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -6,12 +6,9 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
 #include "pos_app/state/detached_task.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QCheckBox>
 #include <QPointer>
@@ -19,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-namespace {
-
-// Made inside each call: an id that is no path segment fails that call like a refused one.
-QString reconciliationPath(const std::string& id, const QString& suffix = {})
-{
-    return ManagerApi::resourcePath(QStringLiteral("accounting/reconciliations/"), id, suffix);
-}
-
-} // namespace
-
 ReconciliationScreen::ReconciliationScreen(Providers& providers, QString reconciliationId,
                                            QWidget* parent)
     : LedgerPage(parent), m_providers(providers), m_id(std::move(reconciliationId))
@@ -38,19 +25,21 @@ ReconciliationScreen::ReconciliationScreen(Providers& providers, QString reconci
         providers,
         [id = m_id.toStdString()](
             const ManagerApi& api) -> QCoro::Task<std::optional<BankReconciliation>> {
-            co_return BankReconciliation::fromAnswer(co_await api.getJson(reconciliationPath(id)));
+            co_return co_await ledger_api::reconciliation(api, id);
         },
         [this](const BankReconciliation& reconciliation, std::function<void()>) {
             BankReconciliationActions actions{
                 [this](const BankStatementLine& line, QCheckBox* box, bool cleared) {
                     startDetached(mark(line, box, cleared));
                 },
-                [this](QPushButton* trigger) { startDetached(complete(trigger)); },
-                [this](QPushButton* trigger) { startDetached(discard(trigger)); }};
+                [this](QPushButton*) { startDetached(complete()); },
+                [this](QPushButton*) { startDetached(discard()); }};
             return scrolledBody(
                 reconciliationView(AppLocalizations::of(this), reconciliation, actions));
         });
     body()->addWidget(m_loader);
+    // One operation at a time: each reloads what the server holds before the next.
+    m_write = ledgerWrite(this, providers, m_loader);
     retranslate();
 }
 
@@ -62,45 +51,37 @@ void ReconciliationScreen::retranslate()
 QCoro::Task<> ReconciliationScreen::mark(BankStatementLine line, QCheckBox* box, bool cleared)
 {
     const QPointer<QCheckBox> shownBox(box);
-    const bool marked = co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = m_id.toStdString(), line, cleared](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(reconciliationPath(id, QStringLiteral("/mark")),
-                                  Json{{"line_ids", Json::array({line.id})}, {"cleared", cleared}});
-        },
-        box);
+    const bool marked = co_await m_write->run(
+        {.call = [id = m_id.toStdString(), line, cleared](const ManagerApi& api) -> QCoro::Task<> {
+            co_await ledger_api::markLine(api, id, line.id, cleared);
+        }});
     // A refused tick shows the box as the last load drew it.
     if (!marked && shownBox)
         shownBox->setChecked(line.cleared);
 }
 
-QCoro::Task<> ReconciliationScreen::complete(QPushButton* trigger)
+QCoro::Task<> ReconciliationScreen::complete()
 {
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = m_id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(reconciliationPath(id, QStringLiteral("/complete")));
-        },
-        trigger);
+    co_await m_write->run(
+        {.call = [id = m_id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+            co_await ledger_api::completeReconciliation(api, id);
+        }});
 }
 
-QCoro::Task<> ReconciliationScreen::discard(QPushButton* trigger)
+QCoro::Task<> ReconciliationScreen::discard()
 {
-    const QPointer<ReconciliationScreen> self(this);
-    const QPointer<QPushButton> button(trigger);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool sure =
-        co_await confirmDialog(this, l.accDiscardConfirm(), {l.accDiscard(), l.confirmKeep()});
-    if (!sure || !self || !button)
-        co_return;
-    const bool discarded = co_await runCall(
-        this, m_providers,
-        [id = m_id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.deleteJson(reconciliationPath(id));
-        },
-        {}, button);
+    const bool discarded = co_await m_write->run(
+        {.call = [id = m_id.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+             co_await ledger_api::discardReconciliation(api, id);
+         },
+         .first = [this]() -> QCoro::Task<bool> {
+             const AppLocalizations l = AppLocalizations::of(this);
+             co_return co_await confirmDialog(this, l.accDiscardConfirm(),
+                                              {l.accDiscard(), l.confirmKeep()});
+         },
+         .reloadOnSuccess = false});
     // Only a discard the server took closes the screen; a refused one stays to be seen.
-    if (discarded && self)
+    if (discarded)
         closePage(this);
 }
 

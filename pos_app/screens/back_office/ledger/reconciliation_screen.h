@@ -3,8 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
-#include "pos_app/screens/back_office/ledger/bank_reconciliation.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +14,7 @@ namespace pos::app {
 
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
 class ReconciliationScreen : public LedgerPage {
     Q_OBJECT
@@ -24,12 +24,13 @@ public:
 private:
     void retranslate() override;
     QCoro::Task<> mark(BankStatementLine line, QCheckBox* box, bool cleared);
-    QCoro::Task<> complete(QPushButton* trigger);
-    QCoro::Task<> discard(QPushButton* trigger);
+    QCoro::Task<> complete();
+    QCoro::Task<> discard();
 
     Providers& m_providers;
     QString m_id;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

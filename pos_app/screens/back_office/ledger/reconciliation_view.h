@@ -2,7 +2,7 @@
 // line and, while it is in progress, Complete and Discard; a completed one is read-only.
 #pragma once
 
-#include "pos_app/screens/back_office/ledger/bank_reconciliation.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>
 

@@ -9,16 +9,11 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
+#include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_core/errors.h"
 #include "pos_core/money.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPointer>
 #include <QPushButton>
@@ -32,48 +27,28 @@ namespace {
 QCoro::Task<ReconciliationList> loadReconciliations(const ManagerApi& api)
 {
     ReconciliationList list;
-    list.reconciliations =
-        rowsOf(co_await api.getJson(QStringLiteral("accounting/reconciliations")));
-    for (const Json& row : list.reconciliations)
-        minorUnits(row, "statement_balance");
+    list.reconciliations = co_await ledger_api::reconciliations(api);
     for (LedgerAccount& account : co_await loadAccounts(api))
         if (account.active && account.isMoney())
             list.moneyAccounts.push_back(std::move(account));
     co_return list;
 }
 
-// The "id" of the answer's "data": a core::TypeError when it has none.
-std::string newIdOf(const Json& answer)
-{
-    if (answer.is_object()) {
-        const auto data = answer.find("data");
-        if (data != answer.end() && data->is_object()) {
-            const QString id = fieldText(*data, "id");
-            if (!id.isEmpty())
-                return id.toStdString();
-        }
-    }
-    throw core::TypeError("a started reconciliation has no id");
-}
-
 } // namespace
 
-QWidget* reconciliationsView(const AppLocalizations& l, const std::vector<Json>& reconciliations,
+QWidget* reconciliationsView(const AppLocalizations& l,
+                             const std::vector<ReconciliationSummary>& reconciliations,
                              std::function<void(const QString& id)> onOpen)
 {
     auto* list = new RowList(QStringLiteral("reconciliations"));
     std::vector<RowEntry> rows;
-    for (const Json& row : reconciliations) {
-        const QString id = fieldText(row, "id");
-        rows.push_back(
-            {.key = QStringLiteral("reconciliation-") + id,
-             .title = RowList::shownFacts(
-                 {fieldText(row, "account"), ltrIsolated(fieldText(row, "statement_date"))}),
-             .subtitle = {fieldText(row, "status") == QStringLiteral("draft") ? l.accInProgress()
-                                                                              : l.accCompleted()},
-             .trailing =
-                 QString::fromStdString(core::formatMoney(minorUnits(row, "statement_balance"))),
-             .onTap = [onOpen, id] { onOpen(id); }});
+    for (const ReconciliationSummary& row : reconciliations) {
+        const QString id = QString::fromStdString(row.id);
+        rows.push_back({.key = QStringLiteral("reconciliation-") + id,
+                        .title = RowList::shownFacts({row.account, ltrIsolated(row.statementDate)}),
+                        .subtitle = {row.draft ? l.accInProgress() : l.accCompleted()},
+                        .trailing = QString::fromStdString(core::formatMoney(row.statementBalance)),
+                        .onTap = [onOpen, id] { onOpen(id); }});
     }
     list->setRows(rows, {});
     return list;
@@ -90,6 +65,9 @@ ReconciliationsScreen::ReconciliationsScreen(Providers& providers, QWidget* pare
         },
         [this](const ReconciliationList& list, std::function<void()>) { return shown(list); });
     body()->addWidget(m_loader);
+    // The start is held from its press to the new reconciliation's page: the list reloads
+    // meanwhile, and its button with it.
+    m_write = ledgerWrite(this, providers, m_loader);
     retranslate();
 }
 
@@ -131,41 +109,39 @@ void ReconciliationsScreen::open(const QString& id)
 
 QCoro::Task<> ReconciliationsScreen::start(std::vector<LedgerAccount> moneyAccounts)
 {
-    const QPointer<ReconciliationsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    std::vector<Choice> accounts;
-    for (const LedgerAccount& account : moneyAccounts)
-        accounts.push_back(
-            {QString::fromStdString(account.id), QString::fromStdString(account.name)});
-    const auto answer = co_await askForm(
-        this, l.accStartReconciliation(),
-        Form()
-            .choice(QStringLiteral("account"), l.accAccount(), accounts)
-            .date(QStringLiteral("date"), l.accStatementDate(), isoDate(localToday(m_providers)))
-            .signedAmount(QStringLiteral("balance"), l.accStatementBalance())
-            .savedWith(l.accConfirm()));
-    if (!answer || !self || answer->texts.at(QStringLiteral("account")).isEmpty())
-        co_return;
-    const Json body{{"account_id", answer->texts.at(QStringLiteral("account")).toStdString()},
-                    {"statement_date", answer->texts.at(QStringLiteral("date")).toStdString()},
-                    {"statement_balance", answer->amounts.at(QStringLiteral("balance"))}};
-    auto answered = std::make_shared<bool>(false);
-    auto id = std::make_shared<std::string>();
-    const bool started = co_await runCall(
-        this, m_providers,
-        [body, answered, id](const ManagerApi& api) -> QCoro::Task<> {
-            const Json reply =
-                co_await api.postJson(QStringLiteral("accounting/reconciliations"), body);
-            *answered = true;
-            *id = newIdOf(reply);
-        },
-        {}, m_start);
-    if (!self)
-        co_return;
+    const auto start = std::make_shared<ledger_api::NewReconciliation>();
+    const auto id = std::make_shared<std::string>();
+    const bool started = co_await m_write->run(
+        {.call = [start, id](const ManagerApi& api) -> QCoro::Task<> {
+             *id = co_await ledger_api::startReconciliation(api, *start);
+         },
+         .first = [this, start, accounts = std::move(moneyAccounts)]() -> QCoro::Task<bool> {
+             const QPointer<ReconciliationsScreen> self(this);
+             const AppLocalizations l = AppLocalizations::of(this);
+             std::vector<Choice> choices;
+             for (const LedgerAccount& account : accounts)
+                 choices.push_back(
+                     {QString::fromStdString(account.id), QString::fromStdString(account.name)});
+             const auto answer = co_await askForm(
+                 this, l.accStartReconciliation(),
+                 Form()
+                     .choice(QStringLiteral("account"), l.accAccount(), choices)
+                     .date(QStringLiteral("date"), l.accStatementDate(),
+                           isoDate(localToday(m_providers)))
+                     .signedAmount(QStringLiteral("balance"), l.accStatementBalance())
+                     .savedWith(l.accConfirm()));
+             if (!answer || !self || answer->texts.at(QStringLiteral("account")).isEmpty())
+                 co_return false;
+             *start = {answer->texts.at(QStringLiteral("account")).toStdString(),
+                       answer->texts.at(QStringLiteral("date")).toStdString(),
+                       answer->amounts.at(QStringLiteral("balance"))};
+             co_return true;
+         },
+         // The new reconciliation opens; the list loads again when it closes. An answer that
+         // does not say which was started is a lost answer's reload: the list shows it.
+         .reloadOnSuccess = false});
     if (started)
         open(QString::fromStdString(*id));
-    else if (*answered)
-        m_loader->restart(); // started, but the answer does not say which: the list shows it
 }
 
 } // namespace pos::app

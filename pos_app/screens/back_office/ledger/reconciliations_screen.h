@@ -3,7 +3,9 @@
 #pragma once
 
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
+
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,16 +19,17 @@ namespace pos::app {
 class AppLocalizations;
 class ManagerLoaderBase;
 class Providers;
+class ScreenWrite;
 
-// The list's load: the reconciliations, each with a "statement_balance" that is a number, then
-// the active cash and bank accounts.
+// The list's load: the reconciliations, then the active cash and bank accounts.
 struct ReconciliationList {
-    std::vector<Json> reconciliations;
+    std::vector<ReconciliationSummary> reconciliations;
     std::vector<LedgerAccount> moneyAccounts;
 };
 
 // The reconciliations ("reconciliations"), rows "reconciliation-<id>" that `onOpen` opens.
-QWidget* reconciliationsView(const AppLocalizations& l, const std::vector<Json>& reconciliations,
+QWidget* reconciliationsView(const AppLocalizations& l,
+                             const std::vector<ReconciliationSummary>& reconciliations,
                              std::function<void(const QString& id)> onOpen);
 
 class ReconciliationsScreen : public LedgerPage {
@@ -44,7 +47,9 @@ private:
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
-    QPushButton* m_start = nullptr;
+    // In the loaded list: gone whenever the list loads again or fails to.
+    QPointer<QPushButton> m_start;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

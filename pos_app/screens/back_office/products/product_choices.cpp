@@ -1,8 +1,6 @@
 // Loading the product editor.
 #include "pos_app/screens/back_office/products/product_choices.h"
 
-#include "pos_app/screens/back_office/kit/rows_of.h"
-
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
@@ -15,14 +13,15 @@ bool ProductChoices::pending() const
 QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::string productId)
 {
     ProductChoices choices;
-    choices.product = dataObjectOf(
-        co_await api.getJson(ManagerApi::resourcePath(QStringLiteral("products/"), productId)));
+    choices.product = co_await catalogue_api::productForEditing(api, productId);
     choices.details = detailsOf(choices.product);
     choices.variants = variantsOf(choices.product);
-    choices.categories = co_await api.getAllJson(QStringLiteral("categories"));
-    choices.brands = co_await api.getAllJson(QStringLiteral("brands"));
-    choices.units = co_await api.getAllJson(QStringLiteral("units"));
-    choices.taxes = co_await api.getAllJson(QStringLiteral("taxes"));
+    // The lists' own reader, as their screen and the new product's form read them.
+    for (auto [list, into] : {std::pair(CatalogueList::categories, &choices.categories),
+                              std::pair(CatalogueList::brands, &choices.brands),
+                              std::pair(CatalogueList::units, &choices.units),
+                              std::pair(CatalogueList::taxes, &choices.taxes)})
+        *into = (co_await catalogue_api::entries(api, list)).items;
     choices.places = co_await api.places();
     co_return choices;
 }

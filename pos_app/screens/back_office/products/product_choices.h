@@ -4,7 +4,7 @@
 
 #include "pos_app/screens/back_office/products/edited_variant.h"
 #include "pos_app/screens/back_office/products/product_details.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,10 +17,10 @@ struct ProductChoices {
     Json product;
     ProductDetails details;
     std::vector<EditedVariant> variants;
-    std::vector<Json> categories;
-    std::vector<Json> brands;
-    std::vector<Json> units;
-    std::vector<Json> taxes;
+    std::vector<CatalogueEntry> categories;
+    std::vector<CatalogueEntry> brands;
+    std::vector<CatalogueEntry> units;
+    std::vector<CatalogueEntry> taxes;
     std::vector<Place> places;
 
     bool pending() const;

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/product_photo.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/product_variants_section.h"
@@ -41,15 +41,16 @@ using Selected = std::optional<QString> ProductDetails::*;
 // "None" first, then the rows by name. A chosen id that is not among them shows None and stays
 // chosen until the person picks another entry.
 QComboBox* dropdown(const QString& key, const QString& label, const AppLocalizations& l,
-                    const std::vector<Json>& rows, const std::optional<QString>& selected,
+                    const std::vector<CatalogueEntry>& entries,
+                    const std::optional<QString>& selected,
                     std::function<void(std::optional<QString>)> onChoose)
 {
     auto* box = new QComboBox;
     box->setObjectName(key);
     box->setAccessibleName(label);
     box->addItem(l.none(), QVariant());
-    for (const Json& row : rows)
-        box->addItem(serverText(memberOf(row, "name")), serverText(memberOf(row, "id")));
+    for (const CatalogueEntry& entry : entries)
+        box->addItem(QString::fromStdString(entry.name), QString::fromStdString(entry.id));
     const int shown = selected ? box->findData(*selected) : -1;
     box->setCurrentIndex(std::max(0, shown));
     QObject::connect(box, &QComboBox::activated, box, [box, onChoose = std::move(onChoose)] {
@@ -107,7 +108,11 @@ protected:
 
 ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_productId(std::move(productId)),
-      m_variants(this, providers, m_productId, [this] { refresh(); })
+      m_write(new ScreenWrite(this, providers,
+                              [this] {
+                                  return QList<QWidget*>{m_loader, m_photo, m_delete};
+                              })),
+      m_variants(this, m_write, m_productId)
 {
     setObjectName(QStringLiteral("product-editor"));
     const AppLocalizations l = AppLocalizations::of(this);
@@ -118,25 +123,19 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
         },
         [this](const ProductChoices& choices, std::function<void()>) { return content(choices); });
     m_loader = loader;
+    m_write->setLoader(loader);
 
     // Both work whatever the loader shows: they need only the product's id.
-    QToolButton* photoButton =
+    m_photo =
         iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
-    setButtonIcon(photoButton, glyphIcon(Glyph::camera));
-    connect(photoButton, &QToolButton::clicked, this,
-            [this, photoButton] { startDetached(photo(photoButton)); });
-    QToolButton* deleteButton =
+    setButtonIcon(m_photo, glyphIcon(Glyph::camera));
+    connect(m_photo, &QToolButton::clicked, this, [this] { startDetached(photo()); });
+    m_delete =
         iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
-    setButtonIcon(deleteButton, glyphIcon(Glyph::bin));
-    connect(deleteButton, &QToolButton::clicked, this,
-            [this, deleteButton] { startDetached(remove(deleteButton)); });
+    setButtonIcon(m_delete, glyphIcon(Glyph::bin));
+    connect(m_delete, &QToolButton::clicked, this, [this] { startDetached(remove()); });
 
-    framePage(this, l.catEditProduct(), {photoButton, deleteButton}).body->addWidget(loader, 1);
-}
-
-QString ProductEditScreen::productPath(const QString& suffix) const
-{
-    return ManagerApi::resourcePath(QStringLiteral("products/"), m_productId, suffix);
+    framePage(this, l.catEditProduct(), {m_photo, m_delete}).body->addWidget(loader, 1);
 }
 
 void ProductEditScreen::refresh()
@@ -153,8 +152,8 @@ QWidget* ProductEditScreen::content(const ProductChoices& choices)
     column->setSpacing(16);
     if (choices.pending())
         column->addWidget(pendingApprovalCard(
-            AppLocalizations::of(this), [this](QWidget* button) { startDetached(approve(button)); },
-            [this](QWidget* button) { startDetached(reject(button)); }));
+            AppLocalizations::of(this), [this](QWidget*) { startDetached(approve()); },
+            [this](QWidget*) { startDetached(reject()); }));
     column->addWidget(detailsForm(choices));
     column->addWidget(dividerLine());
     column->addWidget(variantsSection(choices, m_variants));
@@ -186,7 +185,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     const struct {
         const char* key;
         QString label;
-        const std::vector<Json>& rows;
+        const std::vector<CatalogueEntry>& entries;
         Selected member;
     } lists[] = {
         {"product-category", l.categoryLabel(), choices.categories, &ProductDetails::categoryId},
@@ -195,9 +194,10 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
         {"product-tax", l.taxLabel(), choices.taxes, &ProductDetails::taxId},
     };
     for (const auto& list : lists)
-        column->addWidget(captioned(list.label,
-                                    dropdown(QString::fromLatin1(list.key), list.label, l,
-                                             list.rows, shown.*list.member, choose(list.member))));
+        column->addWidget(
+            captioned(list.label,
+                      dropdown(QString::fromLatin1(list.key), list.label, l, list.entries,
+                               shown.*list.member, choose(list.member))));
 
     column->addWidget(switchRow(QStringLiteral("product-tax-inclusive"), l.catPricesIncludeTax(),
                                 shown.taxInclusive,
@@ -209,7 +209,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     save->setObjectName(QStringLiteral("product-save"));
     save->setProperty("variant", QStringLiteral("filled"));
     save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, [this, save] { startDetached(saveDetails(save)); });
+    connect(save, &QPushButton::clicked, this, [this] { startDetached(saveDetails()); });
     column->addWidget(save, 0, Qt::AlignLeading);
 
     if (!m_focusedOnce) {
@@ -219,74 +219,73 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     return form;
 }
 
-QCoro::Task<> ProductEditScreen::saveDetails(QWidget* trigger)
+QCoro::Task<> ProductEditScreen::saveDetails()
 {
-    const QPointer<ProductEditScreen> self(this);
     const ProductDetails sent = m_draft.shown();
-    const bool saved = co_await runCall(
-        this, m_providers,
-        [path = productPath(), body = detailsBody(sent)](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(path, body);
-        },
-        AppLocalizations::of(this).catSaved(), trigger);
-    if (!saved || !self)
-        co_return;
-    m_draft.saved(sent);
-    refresh();
+    co_await m_write->run({
+        .call = [id = m_productId, body = detailsBody(sent)](const ManagerApi& api)
+            -> QCoro::Task<> { co_await catalogue_api::saveProductDetails(api, id, body); },
+        .done = AppLocalizations::of(this).catSaved(),
+        .succeeded = [this, sent] { m_draft.saved(sent); },
+    });
 }
 
-QCoro::Task<> ProductEditScreen::approve(QWidget* trigger)
+QCoro::Task<> ProductEditScreen::approve()
 {
-    const QPointer<ProductEditScreen> self(this);
-    const bool approved = co_await runCall(
-        this, m_providers,
-        [path = productPath(QStringLiteral("/approve"))](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(path);
-        },
-        {}, trigger);
-    if (approved && self)
-        refresh();
+    co_await m_write->run({.call = [id = m_productId](const ManagerApi& api) -> QCoro::Task<> {
+        co_await catalogue_api::approveProduct(api, id);
+    }});
 }
 
-QCoro::Task<> ProductEditScreen::reject(QWidget* trigger)
+QCoro::Task<> ProductEditScreen::reject()
 {
     const QPointer<ProductEditScreen> self(this);
-    const std::optional<QString> reason =
-        co_await askText(this, AppLocalizations::of(this).catRejectWhy());
-    if (!reason || !self)
-        co_return;
-    const bool rejected = co_await runCall(
-        this, m_providers,
-        [path = productPath(QStringLiteral("/reject")),
-         body = Json{{"reason", reason->toStdString()}}](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.postJson(path, body);
+    // The reason is asked while the write holds the page: no other write's reload can take
+    // the pressed button away meanwhile.
+    const auto reason = std::make_shared<std::string>();
+    const bool rejected = co_await m_write->run({
+        .call = [id = m_productId, reason](const ManagerApi& api) -> QCoro::Task<> {
+            co_await catalogue_api::rejectProduct(api, id, *reason);
         },
-        {}, trigger);
-    if (rejected && self)
+        .first = [self, reason]() -> QCoro::Task<bool> {
+            const std::optional<QString> typed =
+                co_await askText(self, AppLocalizations::of(self).catRejectWhy());
+            if (!typed || !self)
+                co_return false;
+            *reason = typed->toStdString();
+            co_return true;
+        },
+        .reloadOnSuccess = false,
+    });
+    if (rejected)
         closeWithResult(this, true);
 }
 
-QCoro::Task<> ProductEditScreen::remove(QWidget* trigger)
+QCoro::Task<> ProductEditScreen::remove()
 {
     const QPointer<ProductEditScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    if (!co_await confirmDialog(this, l.catDeleteConfirm(), {l.catDelete(), l.confirmKeep()}) ||
-        !self)
-        co_return;
-    const bool deleted = co_await runCall(
-        this, m_providers,
-        [path = productPath()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.deleteJson(path);
+    const bool deleted = co_await m_write->run({
+        .call = [id = m_productId](const ManagerApi& api) -> QCoro::Task<> {
+            co_await catalogue_api::deleteProduct(api, id);
         },
-        {}, trigger);
-    if (deleted && self)
+        .first = [self]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.catDeleteConfirm(),
+                                            {l.catDelete(), l.confirmKeep()}) &&
+                self;
+        },
+        .reloadOnSuccess = false,
+    });
+    if (deleted)
         closeWithResult(this, true);
 }
 
-QCoro::Task<> ProductEditScreen::photo(QWidget* trigger)
+QCoro::Task<> ProductEditScreen::photo()
 {
-    // The answer is not shown: the editor holds no photo.
-    co_await sendProductPhoto(this, m_providers, m_productId, trigger);
+    // The answer is not shown: the editor holds no photo, so nothing loads again.
+    Write write = productPhoto(this, m_productId);
+    write.reloadOnSuccess = false;
+    co_await m_write->run(std::move(write));
 }
 
 } // namespace pos::app

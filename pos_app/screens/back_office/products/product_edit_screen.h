@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+class QToolButton;
+
 namespace pos::app {
 
 struct ProductChoices;
 class ManagerLoaderBase;
+class ScreenWrite;
 
 class ProductEditScreen : public QWidget {
     Q_OBJECT
@@ -32,19 +35,23 @@ private:
     QWidget* detailsForm(const ProductChoices& choices);
     // Loads everything again, from the spinner on.
     void refresh();
-    QString productPath(const QString& suffix = {}) const;
 
-    QCoro::Task<> saveDetails(QWidget* trigger);
-    QCoro::Task<> approve(QWidget* trigger);
-    QCoro::Task<> reject(QWidget* trigger);
-    QCoro::Task<> remove(QWidget* trigger);
-    QCoro::Task<> photo(QWidget* trigger);
+    QCoro::Task<> saveDetails();
+    QCoro::Task<> approve();
+    QCoro::Task<> reject();
+    QCoro::Task<> remove();
+    QCoro::Task<> photo();
 
     Providers& m_providers;
     std::string m_productId;
     DetailsDraft m_draft;
+    // One write for the product and its variants: every control of the page is held while one
+    // runs, dialogs it asks included.
+    ScreenWrite* m_write;
     VariantEditor m_variants;
-    ManagerLoaderBase* m_loader;
+    ManagerLoaderBase* m_loader = nullptr;
+    QToolButton* m_photo = nullptr;
+    QToolButton* m_delete = nullptr;
     bool m_focusedOnce = false;
 };
 

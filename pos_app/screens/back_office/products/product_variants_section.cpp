@@ -25,25 +25,25 @@
 namespace pos::app {
 namespace {
 
-using Write = std::function<QCoro::Task<>(QWidget* trigger)>;
+// A write of the editor's; the editor's one write holds every control meanwhile.
+using Press = std::function<QCoro::Task<>()>;
 
-// The button starts `write` with itself as the control it holds.
 template <class Button>
-Button* writing(Button* button, Write write)
+Button* writing(Button* button, Press press)
 {
     QObject::connect(button, &QAbstractButton::clicked, button,
-                     [button, write = std::move(write)] { startDetached(write(button)); });
+                     [press = std::move(press)] { startDetached(press()); });
     return button;
 }
 
-QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key, Write write)
+QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key, Press write)
 {
     QToolButton* button = iconButton(icon, tooltip, key, [] {});
     setButtonIcon(button, icon);
     return writing(button, std::move(write));
 }
 
-QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key, Write write)
+QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key, Press write)
 {
     auto* chip = new QPushButton(text);
     chip->setObjectName(key);
@@ -70,7 +70,7 @@ RoundedBox* labelledChip(const QString& key, const QString& label)
 
 // A chip with its label and, at its end, the mark that removes it ("<key>-remove").
 QWidget* removableChip(const QString& key, const QString& label, const QString& removeText,
-                       Write remove)
+                       Press remove)
 {
     RoundedBox* chip = labelledChip(key, label);
     chip->layout()->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
@@ -137,20 +137,18 @@ private:
         flow->addWidget(price);
         const EditedVariant variant = m_variant;
         VariantEditor* editor = &m_editor;
-        flow->addWidget(cardIcon(
-            glyphIcon(Glyph::edit), m_l.catEdit(), QStringLiteral("variant-edit-") + variant.id,
-            [editor, variant](QWidget* button) { return editor->editVariant(variant, button); }));
-        flow->addWidget(cardIcon(
-            switchIcon(variant.active, m_direction),
-            variant.active ? m_l.accDeactivate() : m_l.accActivate(),
-            QStringLiteral("variant-switch-") + variant.id,
-            [editor, variant](QWidget* button) { return editor->switchVariant(variant, button); }));
+        flow->addWidget(cardIcon(glyphIcon(Glyph::edit), m_l.catEdit(),
+                                 QStringLiteral("variant-edit-") + variant.id,
+                                 [editor, variant]() { return editor->editVariant(variant); }));
+        flow->addWidget(cardIcon(switchIcon(variant.active, m_direction),
+                                 variant.active ? m_l.accDeactivate() : m_l.accActivate(),
+                                 QStringLiteral("variant-switch-") + variant.id,
+                                 [editor, variant]() { return editor->switchVariant(variant); }));
         if (m_choices.variants.size() >= 2)
-            flow->addWidget(cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
-                                     QStringLiteral("variant-delete-") + variant.id,
-                                     [editor, id = variant.id](QWidget* button) {
-                                         return editor->deleteVariant(id, button);
-                                     }));
+            flow->addWidget(
+                cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
+                         QStringLiteral("variant-delete-") + variant.id,
+                         [editor, id = variant.id]() { return editor->deleteVariant(id); }));
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         line->addLayout(titles, 1);
@@ -167,17 +165,14 @@ private:
                 chips << plainChip(ltrIsolated(barcode.code));
                 continue;
             }
-            chips << removableChip(QStringLiteral("barcode-") + *barcode.id,
-                                   ltrIsolated(barcode.code), m_l.catDelete(),
-                                   [editor, id = *barcode.id](QWidget* button) {
-                                       return editor->removeBarcode(id, button);
-                                   });
+            chips << removableChip(
+                QStringLiteral("barcode-") + *barcode.id, ltrIsolated(barcode.code),
+                m_l.catDelete(),
+                [editor, id = *barcode.id]() { return editor->removeBarcode(id); });
         }
         chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
                             QStringLiteral("add-barcode-") + m_variant.id,
-                            [editor, id = m_variant.id](QWidget* button) {
-                                return editor->addBarcode(id, button);
-                            });
+                            [editor, id = m_variant.id]() { return editor->addBarcode(id); });
         return chipRow(chips);
     }
 
@@ -189,17 +184,15 @@ private:
             chips << removableChip(
                 QStringLiteral("pack-") + pack.id,
                 pack.name + QStringLiteral(" \u00D7 ") + ltrIsolated(pack.quantity),
-                m_l.catDelete(),
-                [editor, id = pack.id](QWidget* button) { return editor->removePack(id, button); });
-        chips << actionChip(
-            glyphIcon(Glyph::box), m_l.catAddPack(), QStringLiteral("add-pack-") + m_variant.id,
-            [editor, id = m_variant.id](QWidget* button) { return editor->addPack(id, button); });
-        chips << actionChip(
-            glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
-            QStringLiteral("reorder-") + m_variant.id,
-            [editor, variant = m_variant, places = m_choices.places](QWidget* button) {
-                return editor->setReorderLevels(variant, places, button);
-            });
+                m_l.catDelete(), [editor, id = pack.id]() { return editor->removePack(id); });
+        chips << actionChip(glyphIcon(Glyph::box), m_l.catAddPack(),
+                            QStringLiteral("add-pack-") + m_variant.id,
+                            [editor, id = m_variant.id]() { return editor->addPack(id); });
+        chips << actionChip(glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
+                            QStringLiteral("reorder-") + m_variant.id,
+                            [editor, variant = m_variant, places = m_choices.places]() {
+                                return editor->setReorderLevels(variant, places);
+                            });
         return chipRow(chips);
     }
 
@@ -233,7 +226,7 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     add->setAutoDefault(false);
     setButtonIcon(add, glyphIcon(Glyph::plus));
     VariantEditor* shared = &editor;
-    head->addWidget(writing(add, [shared](QWidget* button) { return shared->addVariant(button); }));
+    head->addWidget(writing(add, [shared]() { return shared->addVariant(); }));
     column->addLayout(head);
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
     for (const EditedVariant& variant : choices.variants)

@@ -4,146 +4,162 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/variant_forms.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace pos::app {
 namespace {
 
-QString variantPath(const QString& variantId, const QString& suffix = {})
-{
-    return ManagerApi::resourcePath(QStringLiteral("variants/"), variantId.toStdString(), suffix);
-}
+using Body = std::shared_ptr<Json>;
 
-ManagerCall posting(QString path, Json body)
+// A write whose body is what `ask` makes of a dialog's answer, asked while the write holds the
+// editor: no other write's reload can take the pressed control away meanwhile.
+template <class Send>
+Write askedWrite(Body body, std::function<QCoro::Task<std::optional<Json>>()> ask, Send send)
 {
-    return [path = std::move(path), body = std::move(body)](
-               const ManagerApi& api) -> QCoro::Task<> { co_await api.postJson(path, body); };
-}
-
-ManagerCall patching(QString path, Json body)
-{
-    return [path = std::move(path), body = std::move(body)](
-               const ManagerApi& api) -> QCoro::Task<> { co_await api.patchJson(path, body); };
-}
-
-ManagerCall deleting(QString path)
-{
-    return [path = std::move(path)](const ManagerApi& api) -> QCoro::Task<> {
-        co_await api.deleteJson(path);
-    };
+    return {
+        .call = [body, send](const ManagerApi& api) -> QCoro::Task<> { co_await send(api, *body); },
+        .first = [body, ask = std::move(ask)]() -> QCoro::Task<bool> {
+            std::optional<Json> asked = co_await ask();
+            if (!asked)
+                co_return false;
+            *body = std::move(*asked);
+            co_return true;
+        }};
 }
 
 } // namespace
 
-VariantEditor::VariantEditor(QWidget* screen, Providers& providers, std::string productId,
-                             std::function<void()> refresh)
-    : m_screen(screen), m_providers(providers), m_productId(std::move(productId)),
-      m_refresh(std::move(refresh))
+VariantEditor::VariantEditor(QWidget* screen, ScreenWrite* write, std::string productId)
+    : m_screen(screen), m_write(write), m_productId(std::move(productId))
 {
 }
 
-QCoro::Task<> VariantEditor::write(ManagerCall call, QWidget* trigger)
+QCoro::Task<> VariantEditor::run(Write write)
 {
-    // The editor goes with its screen: past an await, `this` is there only while it is.
-    const QPointer<QWidget> screen = m_screen;
-    const bool written = co_await runCall(screen, m_providers, std::move(call), {}, trigger);
-    if (written && screen)
-        m_refresh();
+    // The editor goes with its screen, and the screen loads again after each write.
+    const QPointer<ScreenWrite> running = m_write;
+    if (running)
+        co_await running->run(std::move(write));
 }
 
-QCoro::Task<> VariantEditor::addVariant(QWidget* trigger)
+QCoro::Task<> VariantEditor::addVariant()
 {
     const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto answer = co_await askForm(screen, l.catAddVariant(), variantForm(l));
-    if (!answer || !screen)
-        co_return;
-    co_await write(posting(ManagerApi::resourcePath(QStringLiteral("products/"), m_productId,
-                                                    QStringLiteral("/variants")),
-                           variantBody(*answer)),
-                   trigger);
+    co_await run(askedWrite(
+        std::make_shared<Json>(),
+        [screen]() -> QCoro::Task<std::optional<Json>> {
+            const AppLocalizations l = AppLocalizations::of(screen);
+            const auto answer = co_await askForm(screen, l.catAddVariant(), variantForm(l));
+            co_return answer&& screen ? std::optional(variantBody(*answer)) : std::nullopt;
+        },
+        [id = m_productId](const ManagerApi& api, Json body) {
+            return catalogue_api::addVariant(api, id, std::move(body));
+        }));
 }
 
-QCoro::Task<> VariantEditor::editVariant(EditedVariant variant, QWidget* trigger)
+QCoro::Task<> VariantEditor::editVariant(EditedVariant variant)
 {
     const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto answer = co_await askForm(screen, l.catVariant(), variantForm(l, variant));
-    if (!answer || !screen)
-        co_return;
-    co_await write(patching(variantPath(variant.id), variantBody(*answer)), trigger);
+    co_await run(askedWrite(
+        std::make_shared<Json>(),
+        [screen, variant]() -> QCoro::Task<std::optional<Json>> {
+            const AppLocalizations l = AppLocalizations::of(screen);
+            const auto answer = co_await askForm(screen, l.catVariant(), variantForm(l, variant));
+            co_return answer&& screen ? std::optional(variantBody(*answer)) : std::nullopt;
+        },
+        [id = variant.id.toStdString()](const ManagerApi& api, Json body) {
+            return catalogue_api::editVariant(api, id, std::move(body));
+        }));
 }
 
-QCoro::Task<> VariantEditor::switchVariant(EditedVariant variant, QWidget* trigger)
+QCoro::Task<> VariantEditor::switchVariant(EditedVariant variant)
 {
-    co_await write(patching(variantPath(variant.id), {{"is_active", !variant.active}}), trigger);
+    co_await run({.call = [id = variant.id.toStdString(),
+                           on = !variant.active](const ManagerApi& api) -> QCoro::Task<> {
+        co_await catalogue_api::setVariantActive(api, id, on);
+    }});
 }
 
-QCoro::Task<> VariantEditor::deleteVariant(QString variantId, QWidget* trigger)
-{
-    const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    if (!co_await confirmDialog(screen, l.catDeleteVariantConfirm(),
-                                {l.catDelete(), l.confirmKeep()}) ||
-        !screen)
-        co_return;
-    co_await write(deleting(variantPath(variantId)), trigger);
-}
-
-QCoro::Task<> VariantEditor::addBarcode(QString variantId, QWidget* trigger)
+QCoro::Task<> VariantEditor::deleteVariant(QString variantId)
 {
     const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto values = co_await formDialog(screen, l.catAddBarcode(),
-                                            {{QStringLiteral("code"), l.catBarcodeOrEmpty(), {}}});
-    if (!values || !screen)
-        co_return;
-    co_await write(posting(variantPath(variantId, QStringLiteral("/barcodes")),
-                           barcodeBody(values->at(QStringLiteral("code")))),
-                   trigger);
+    co_await run({.call = [id = variantId.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+                      co_await catalogue_api::deleteVariant(api, id);
+                  },
+                  .first = [screen]() -> QCoro::Task<bool> {
+                      const AppLocalizations l = AppLocalizations::of(screen);
+                      co_return co_await confirmDialog(screen, l.catDeleteVariantConfirm(),
+                                                       {l.catDelete(), l.confirmKeep()}) &&
+                          screen;
+                  }});
 }
 
-QCoro::Task<> VariantEditor::removeBarcode(QString barcodeId, QWidget* trigger)
-{
-    co_await write(
-        deleting(ManagerApi::resourcePath(QStringLiteral("barcodes/"), barcodeId.toStdString())),
-        trigger);
-}
-
-QCoro::Task<> VariantEditor::addPack(QString variantId, QWidget* trigger)
+QCoro::Task<> VariantEditor::addBarcode(QString variantId)
 {
     const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto answer = co_await askForm(screen, l.catAddPack(), packForm(l));
-    if (!answer || !screen)
-        co_return;
-    co_await write(
-        posting(variantPath(variantId, QStringLiteral("/pack-sizes")), packBody(*answer)), trigger);
+    co_await run(askedWrite(
+        std::make_shared<Json>(),
+        [screen]() -> QCoro::Task<std::optional<Json>> {
+            const AppLocalizations l = AppLocalizations::of(screen);
+            const auto values = co_await formDialog(
+                screen, l.catAddBarcode(), {{QStringLiteral("code"), l.catBarcodeOrEmpty(), {}}});
+            co_return values&& screen
+                ? std::optional(barcodeBody(values->at(QStringLiteral("code"))))
+                : std::nullopt;
+        },
+        [id = variantId.toStdString()](const ManagerApi& api, Json body) {
+            return catalogue_api::addBarcode(api, id, std::move(body));
+        }));
 }
 
-QCoro::Task<> VariantEditor::removePack(QString packId, QWidget* trigger)
+QCoro::Task<> VariantEditor::removeBarcode(QString barcodeId)
 {
-    co_await write(
-        deleting(ManagerApi::resourcePath(QStringLiteral("pack-sizes/"), packId.toStdString())),
-        trigger);
+    co_await run({.call = [id = barcodeId.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+        co_await catalogue_api::removeBarcode(api, id);
+    }});
 }
 
-QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, std::vector<Place> places,
-                                              QWidget* trigger)
+QCoro::Task<> VariantEditor::addPack(QString variantId)
 {
     const QPointer<QWidget> screen = m_screen;
-    const AppLocalizations l = AppLocalizations::of(screen);
-    const auto values =
-        co_await formDialog(screen, l.catReorderLevels(), reorderFields(l, variant, places));
-    if (!values || !screen)
-        co_return;
-    const Json body = reorderBody(*values, places);
-    co_await write(
-        [path = variantPath(variant.id, QStringLiteral("/reorder-rules")),
-         body](const ManagerApi& api) -> QCoro::Task<> { co_await api.putJson(path, body); },
-        trigger);
+    co_await run(askedWrite(
+        std::make_shared<Json>(),
+        [screen]() -> QCoro::Task<std::optional<Json>> {
+            const AppLocalizations l = AppLocalizations::of(screen);
+            const auto answer = co_await askForm(screen, l.catAddPack(), packForm(l));
+            co_return answer&& screen ? std::optional(packBody(*answer)) : std::nullopt;
+        },
+        [id = variantId.toStdString()](const ManagerApi& api, Json body) {
+            return catalogue_api::addPack(api, id, std::move(body));
+        }));
+}
+
+QCoro::Task<> VariantEditor::removePack(QString packId)
+{
+    co_await run({.call = [id = packId.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+        co_await catalogue_api::removePack(api, id);
+    }});
+}
+
+QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, std::vector<Place> places)
+{
+    const QPointer<QWidget> screen = m_screen;
+    co_await run(askedWrite(
+        std::make_shared<Json>(),
+        [screen, variant, places]() -> QCoro::Task<std::optional<Json>> {
+            const AppLocalizations l = AppLocalizations::of(screen);
+            const auto values = co_await formDialog(screen, l.catReorderLevels(),
+                                                    reorderFields(l, variant, places));
+            co_return values&& screen ? std::optional(reorderBody(*values, places)) : std::nullopt;
+        },
+        [id = variant.id.toStdString()](const ManagerApi& api, Json body) {
+            return catalogue_api::setReorderRules(api, id, std::move(body));
+        }));
 }
 
 } // namespace pos::app

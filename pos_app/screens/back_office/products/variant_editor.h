@@ -1,10 +1,9 @@
-// The writes of the product editor's variants: each asks what it needs, sends one request
-// through runCall with the control that started it held, and refreshes the editor on success.
+// The writes of the product editor's variants: each asks what it needs while the editor's one
+// write holds every control, sends one request and loads the editor again on success.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/products/edited_variant.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,40 +11,36 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace pos::app {
 
-class Providers;
+class ScreenWrite;
+struct Write;
 
 class VariantEditor {
 public:
-    // Owned by `screen`; `refresh` loads the editor again after a write.
-    VariantEditor(QWidget* screen, Providers& providers, std::string productId,
-                  std::function<void()> refresh);
+    // Owned by `screen`, whose writes `write` runs and which it loads again after each.
+    VariantEditor(QWidget* screen, ScreenWrite* write, std::string productId);
 
-    QCoro::Task<> addVariant(QWidget* trigger);
-    QCoro::Task<> editVariant(EditedVariant variant, QWidget* trigger);
+    QCoro::Task<> addVariant();
+    QCoro::Task<> editVariant(EditedVariant variant);
     // Off when it is on, on when it is off; nothing is asked, and the switch undoes it.
-    QCoro::Task<> switchVariant(EditedVariant variant, QWidget* trigger);
-    QCoro::Task<> deleteVariant(QString variantId, QWidget* trigger);
-    QCoro::Task<> addBarcode(QString variantId, QWidget* trigger);
-    QCoro::Task<> removeBarcode(QString barcodeId, QWidget* trigger);
-    QCoro::Task<> addPack(QString variantId, QWidget* trigger);
-    QCoro::Task<> removePack(QString packId, QWidget* trigger);
-    QCoro::Task<> setReorderLevels(EditedVariant variant, std::vector<Place> places,
-                                   QWidget* trigger);
+    QCoro::Task<> switchVariant(EditedVariant variant);
+    QCoro::Task<> deleteVariant(QString variantId);
+    QCoro::Task<> addBarcode(QString variantId);
+    QCoro::Task<> removeBarcode(QString barcodeId);
+    QCoro::Task<> addPack(QString variantId);
+    QCoro::Task<> removePack(QString packId);
+    QCoro::Task<> setReorderLevels(EditedVariant variant, std::vector<Place> places);
 
 private:
-    // The write by runCall, then the refresh while the screen is there.
-    QCoro::Task<> write(ManagerCall call, QWidget* trigger);
+    QCoro::Task<> run(Write write);
 
     QPointer<QWidget> m_screen;
-    Providers& m_providers;
+    QPointer<ScreenWrite> m_write;
     std::string m_productId;
-    std::function<void()> m_refresh;
 };
 
 } // namespace pos::app

@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/money_sum.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -20,26 +21,30 @@
 namespace pos::app {
 namespace {
 
-// What of an account is past due: nothing for one in credit.
-std::int64_t overdueOf(const Payables::Owed& owed)
+// What of an account is past due: nothing for one in credit; none when 64 bits do not hold it.
+std::optional<std::int64_t> overdueOf(const Payables::Owed& owed)
 {
-    return std::max<std::int64_t>(owed.total - owed.notDue, 0);
+    const auto overdue = core::moneyDifference(owed.total, owed.notDue);
+    return overdue ? std::optional(std::max<std::int64_t>(*overdue, 0)) : std::nullopt;
 }
 
 // The past due of all accounts: a credit with one supplier pays nothing owed to another.
-std::int64_t overdueOf(const Payables& owed)
+std::optional<std::int64_t> overdueOf(const Payables& owed)
 {
     if (owed.suppliers.empty())
         return overdueOf(owed.totals);
-    std::int64_t overdue = 0;
-    for (const Payables::Owed& supplier : owed.suppliers)
-        overdue += overdueOf(supplier);
+    std::optional<std::int64_t> overdue = 0;
+    for (const Payables::Owed& supplier : owed.suppliers) {
+        const auto part = overdueOf(supplier);
+        overdue = part ? core::moneySum(overdue, *part) : std::nullopt;
+    }
     return overdue;
 }
 
-QString overdueText(const AppLocalizations& l, std::int64_t overdue)
+// A figure past the limit is a dash, never a sum wrapped round to a wrong one.
+QString overdueText(const AppLocalizations& l, const std::optional<std::int64_t>& overdue)
 {
-    return l.opsOverdue(ltrIsolated(formattedMoney(overdue)));
+    return l.opsOverdue(ltrIsolated(overdue ? formattedMoney(*overdue) : QStringLiteral("\u2014")));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
-#include "pos_app/screens/back_office/kit/write_then_reload.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -58,12 +58,6 @@ settings_api::LocationFields fieldsOf(const std::map<QString, QString>& typed)
         return typed.at(QString::fromLatin1(key)).toStdString();
     };
     return {text("name"), text("code"), text("address"), text("phone")};
-}
-
-// The first control named `key` under `root`: the trigger of a write.
-QWidget* control(QWidget* root, const QString& key)
-{
-    return root->findChild<QWidget*>(key);
 }
 
 } // namespace
@@ -117,6 +111,8 @@ BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* pa
             return scrolledBody(settingsView(loaded), {.maxWidth = 760});
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
@@ -126,7 +122,7 @@ QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
         actionButton(QStringLiteral("business-new-store"), l.bizNewLocation(), "text");
     setButtonIcon(newStore, addIcon());
     connect(newStore, &QPushButton::clicked, this,
-            [this, newStore] { startDetached(editLocation(std::nullopt, newStore)); });
+            [this] { startDetached(editLocation(std::nullopt)); });
     return column(
         QList<QWidget*>{currencyRow(loaded.currency), dividerLine(),
                         new VaSectionHeader(l.bizLocations(), newStore),
@@ -147,9 +143,7 @@ QWidget* BusinessSettingsScreen::currencyRow(const BusinessCurrency& currency)
                    .trailing = code,
                    .chevron = false};
     if (!locked)
-        entry.onTap = [this, code, row] {
-            startDetached(changeCurrency(code, control(row, QStringLiteral("business-currency"))));
-        };
+        entry.onTap = [this, code] { startDetached(changeCurrency(code)); };
     row->setRows({entry}, {});
     return row;
 }
@@ -167,55 +161,60 @@ QWidget* BusinessSettingsScreen::locationList(const std::vector<StoreLocation>& 
              .title = QString::fromStdString(location.name),
              .subtitle = {locationFacts(l, location)},
              .disabled = !location.active,
-             .actions = {
-                 {editKey, glyphIcon(Glyph::edit), l.catEdit(), [this, location, list, editKey] {
-                      startDetached(editLocation(location, control(list, editKey)));
-                  }}}});
+             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
+                          [this, location] { startDetached(editLocation(location)); }}}});
     }
     list->setRows(rows, {});
     return list;
 }
 
-QCoro::Task<> BusinessSettingsScreen::changeCurrency(QString code, QPointer<QWidget> trigger)
+QCoro::Task<> BusinessSettingsScreen::changeCurrency(QString code)
 {
     const QPointer<BusinessSettingsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await formDialog(
-        this, l.bizCurrency(),
-        {{.key = QStringLiteral("code"), .label = l.accCode(), .initialText = code}});
-    if (!typed || !self)
-        co_return;
-    // QString's own mapping, never the UI language's: "idr" is "IDR" in Turkish too.
-    const std::string upper = typed->at(QStringLiteral("code")).toUpper().toStdString();
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [upper](const ManagerApi& api) -> QCoro::Task<> {
-            co_await settings_api::setCurrency(api, upper);
+    // Asked while the write holds the screen: no other write's reload takes the row away.
+    const auto upper = std::make_shared<std::string>();
+    co_await m_write->run({
+        .call = [upper](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::setCurrency(api, *upper);
         },
-        trigger);
+        .first = [self, code, upper]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto typed = co_await formDialog(
+                self, l.bizCurrency(),
+                {{.key = QStringLiteral("code"), .label = l.accCode(), .initialText = code}});
+            if (!typed || !self)
+                co_return false;
+            // QString's own mapping, never the UI language's: "idr" is "IDR" in Turkish too.
+            *upper = typed->at(QStringLiteral("code")).toUpper().toStdString();
+            co_return true;
+        },
+    });
 }
 
-QCoro::Task<> BusinessSettingsScreen::editLocation(std::optional<StoreLocation> location,
-                                                   QPointer<QWidget> trigger)
+QCoro::Task<> BusinessSettingsScreen::editLocation(std::optional<StoreLocation> location)
 {
     const QPointer<BusinessSettingsScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await formDialog(this, location ? l.catEdit() : l.bizNewLocation(),
-                                           locationFields(l, location));
-    if (!typed || !self)
-        co_return;
+    const auto fields = std::make_shared<settings_api::LocationFields>();
     std::optional<std::string> id;
     if (location)
         id = location->id;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id, fields = fieldsOf(*typed)](const ManagerApi& api) -> QCoro::Task<> {
+    co_await m_write->run({
+        .call = [id, fields](const ManagerApi& api) -> QCoro::Task<> {
             if (id)
-                co_await settings_api::editLocation(api, *id, fields);
+                co_await settings_api::editLocation(api, *id, *fields);
             else
-                co_await settings_api::addStore(api, fields);
+                co_await settings_api::addStore(api, *fields);
         },
-        trigger);
+        .first = [self, location, fields]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto typed = co_await formDialog(
+                self, location ? l.catEdit() : l.bizNewLocation(), locationFields(l, location));
+            if (!typed || !self)
+                co_return false;
+            *fields = fieldsOf(*typed);
+            co_return true;
+        },
+    });
 }
 
 } // namespace pos::app

@@ -4,7 +4,6 @@
 
 #include "pos_app/state/back_office_clients.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -16,6 +15,7 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 class Providers;
 
 // The second line of a location's row: its type (a store or a warehouse in the person's
@@ -33,13 +33,13 @@ private:
     QWidget* settingsView(const Loaded& loaded);
     QWidget* currencyRow(const BusinessCurrency& currency);
     QWidget* locationList(const std::vector<StoreLocation>& locations);
-    // The triggers are held by a QPointer: a reload while the dialog is open replaces them.
-    QCoro::Task<> changeCurrency(QString code, QPointer<QWidget> trigger);
+    QCoro::Task<> changeCurrency(QString code);
     // A new store when `location` is none.
-    QCoro::Task<> editLocation(std::optional<StoreLocation> location, QPointer<QWidget> trigger);
+    QCoro::Task<> editLocation(std::optional<StoreLocation> location);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -8,11 +8,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,13 +28,15 @@ PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
     auto* loader = new ManagerLoader<PosSettingsTexts>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<PosSettingsTexts>> {
-            co_return posSettingsTextsOf(
-                dataObjectOf(co_await api.getJson(QStringLiteral("pos-settings"))));
+            co_return posSettingsTextsOf(co_await settings_api::posSettings(api));
         },
         [this](const PosSettingsTexts& loaded, std::function<void()>) {
             return scrolledBody(form(loaded), {.maxWidth = 560});
         });
     body->addWidget(loader, 1);
+    // The typed values outlive a reload, which comes only after a lost answer.
+    m_write = new ScreenWrite(
+        this, providers, [loader] { return QList<QWidget*>{loader}; }, loader);
 }
 
 QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
@@ -80,12 +81,13 @@ QCoro::Task<> PosSettingsScreen::save()
     const std::optional<Json> body = posSettingsBody(*m_typed);
     if (!body)
         co_return;
-    co_await runCall(
-        this, m_providers,
-        [body = *body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(QStringLiteral("pos-settings"), body);
+    co_await m_write->run({
+        .call = [body = *body](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::savePosSettings(api, body);
         },
-        AppLocalizations::of(this).catSaved(), m_save);
+        .done = AppLocalizations::of(this).catSaved(),
+        .reloadOnSuccess = false,
+    });
 }
 
 } // namespace pos::app

@@ -18,6 +18,7 @@ namespace pos::app {
 
 class FormField;
 class Providers;
+class ScreenWrite;
 
 class PosSettingsScreen : public QWidget {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
     QPointer<FormField> m_threshold;
     QPointer<FormField> m_days;
     QPointer<QPushButton> m_save;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

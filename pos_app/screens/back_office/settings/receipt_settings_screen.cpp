@@ -7,70 +7,67 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/detached_task.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/errors.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos::app {
-namespace {
-
-// The width that names a template, as text: a template without one cannot be saved.
-QString widthOf(const Json& row)
-{
-    const Json& width = memberOf(row, "paper_width");
-    if (!width.is_string() && !width.is_number())
-        throw core::TypeError("a receipt template has no paper width");
-    return serverText(width);
-}
-
-} // namespace
 
 ReceiptSettingsScreen::ReceiptSettingsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
     setObjectName(QStringLiteral("receipt-settings-screen"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).bizReceipts()).body;
-    auto* loader = new ManagerLoader<std::vector<Json>>(
+    auto* loader = new ManagerLoader<std::vector<ReceiptTemplate>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-            std::vector<Json> rows =
-                rowsOf(co_await api.getJson(QStringLiteral("receipt-templates")));
-            for (const Json& row : rows)
-                widthOf(row);
-            co_return rows;
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<ReceiptTemplate>>> {
+            co_return co_await settings_api::receiptTemplates(api);
         },
-        [this](const std::vector<Json>& rows, std::function<void()>) {
+        [this](const std::vector<ReceiptTemplate>& rows, std::function<void()>) {
             return scrolledBody(templates(rows), {.maxWidth = 560});
         });
     body->addWidget(loader, 1);
+    m_loader = loader;
 }
 
-QWidget* ReceiptSettingsScreen::templates(const std::vector<Json>& rows)
+ScreenWrite* ReceiptSettingsScreen::writeOf(const QString& width)
+{
+    // One write per template, each holding its own block: the typed texts outlive a reload,
+    // which comes only after a lost answer.
+    ScreenWrite*& write = m_writes[width];
+    if (!write)
+        write = new ScreenWrite(
+            this, m_providers,
+            [this, width] {
+                return QList<QWidget*>{
+                    findChild<QWidget*>(QStringLiteral("receipt-block-") + width)};
+            },
+            m_loader);
+    return write;
+}
+
+QWidget* ReceiptSettingsScreen::templates(const std::vector<ReceiptTemplate>& rows)
 {
     const bool first = m_typed.empty();
     QList<QWidget*> blocks;
-    for (const Json& row : rows) {
-        const QString width = widthOf(row);
+    for (const ReceiptTemplate& row : rows) {
+        const QString width = QString::fromStdString(row.paperWidth);
         const auto [entry, made] = m_typed.try_emplace(width);
         if (made)
-            entry->second = {.header = serverText(memberOf(row, "header")),
-                             .footer = serverText(memberOf(row, "footer")),
-                             .taxNumber = serverText(memberOf(row, "tax_number")),
-                             .showLogo = memberOf(row, "show_logo") == true};
+            entry->second = {.header = QString::fromStdString(row.header),
+                             .footer = QString::fromStdString(row.footer),
+                             .taxNumber = QString::fromStdString(row.taxNumber),
+                             .showLogo = row.showLogo};
         if (!blocks.isEmpty())
             blocks << dividerLine();
         blocks << templateBlock(width, entry->second);
@@ -94,28 +91,31 @@ QWidget* ReceiptSettingsScreen::templateBlock(const QString& width, Typed& typed
     connect(logo, &QAbstractButton::clicked, logo,
             [logo, &typed] { typed.showLogo = logo->isChecked(); });
     QPushButton* save = actionButton(key("save"), l.accSave(), "filled");
-    connect(save, &QPushButton::clicked, this,
-            [this, width, save] { startDetached(this->save(width, save)); });
+    connect(save, &QPushButton::clicked, this, [this, width] { startDetached(this->save(width)); });
     ThemedText* title = sectionTitle(l.bizPaper(width));
     title->setObjectName(key("paper"));
-    return column({title, captioned(l.bizHeader(), header), captioned(l.bizFooter(), footer),
-                   taxNumber, logo, startAligned(save)});
+    QWidget* block =
+        column({title, captioned(l.bizHeader(), header), captioned(l.bizFooter(), footer),
+                taxNumber, logo, startAligned(save)});
+    block->setObjectName(key("block"));
+    return block;
 }
 
-QCoro::Task<> ReceiptSettingsScreen::save(QString width, QWidget* trigger)
+QCoro::Task<> ReceiptSettingsScreen::save(QString width)
 {
     const Typed& typed = m_typed.at(width);
-    const Json body{{"paper_width", width.toStdString()},
-                    {"header", textOrNull(typed.header)},
-                    {"footer", textOrNull(typed.footer)},
-                    {"tax_number", textOrNull(typed.taxNumber)},
-                    {"show_logo", typed.showLogo}};
-    co_await runCall(
-        this, m_providers,
-        [body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.putJson(QStringLiteral("receipt-templates"), body);
+    ReceiptTemplate saved{.paperWidth = width.toStdString(),
+                          .header = typed.header.toStdString(),
+                          .footer = typed.footer.toStdString(),
+                          .taxNumber = typed.taxNumber.toStdString(),
+                          .showLogo = typed.showLogo};
+    co_await writeOf(width)->run({
+        .call = [saved](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::saveReceiptTemplate(api, saved);
         },
-        AppLocalizations::of(this).catSaved(), trigger);
+        .done = AppLocalizations::of(this).catSaved(),
+        .reloadOnSuccess = false,
+    });
 }
 
 } // namespace pos::app

@@ -2,7 +2,7 @@
 // the receipt, the business's tax number and whether the logo is printed.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,6 +15,8 @@
 namespace pos::app {
 
 class Providers;
+class ScreenWrite;
+class ManagerLoaderBase;
 
 class ReceiptSettingsScreen : public QWidget {
     Q_OBJECT
@@ -29,12 +31,17 @@ private:
         QString taxNumber;
         bool showLogo = false;
     };
-    QWidget* templates(const std::vector<Json>& rows);
+    QWidget* templates(const std::vector<ReceiptTemplate>& rows);
     QWidget* templateBlock(const QString& width, Typed& typed);
-    QCoro::Task<> save(QString width, QWidget* trigger);
+    QCoro::Task<> save(QString width);
 
     Providers& m_providers;
+    // The write of the template of that paper width.
+    ScreenWrite* writeOf(const QString& width);
+
     std::map<QString, Typed> m_typed; // by paper width
+    std::map<QString, ScreenWrite*> m_writes;
+    ManagerLoaderBase* m_loader;
 };
 
 } // namespace pos::app

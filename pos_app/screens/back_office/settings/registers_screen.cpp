@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
-#include "pos_app/screens/back_office/kit/write_then_reload.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/glyphs.h"
@@ -74,99 +74,106 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
             return scrolledBody(registerList(loaded), {.maxWidth = 760});
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* RegistersScreen::registerList(const Loaded& loaded)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("registers"));
-    const auto control = [list](const QString& key) { return list->findChild<QWidget*>(key); };
     std::vector<RowEntry> rows;
     rows.push_back({.key = QStringLiteral("register-add"),
                     .title = l.bizNewRegister(),
                     .leading = addIcon(),
-                    .onTap =
-                        [this, control, places = loaded.places] {
-                            startDetached(add(places, control(QStringLiteral("register-add"))));
-                        },
+                    .onTap = [this, places = loaded.places] { startDetached(add(places)); },
                     .chevron = false});
     for (const RegisterRow& reg : loaded.registers.items) {
         const QString id = QString::fromStdString(reg.id);
         const QString editKey = QStringLiteral("register-edit-") + id;
         const QString toggleKey = QStringLiteral("register-toggle-") + id;
         const bool active = reg.active;
-        rows.push_back(
-            {.key = QStringLiteral("register-") + id,
-             .title = QString::fromStdString(reg.name),
-             .subtitle = {registerFacts(reg, loaded.places)},
-             .disabled = !active,
-             .actions = {
-                 {editKey, glyphIcon(Glyph::edit), l.catEdit(),
-                  [this, reg, control, editKey] { startDetached(edit(reg, control(editKey))); }},
-                 {toggleKey, switchIcon(active, list->layoutDirection()),
-                  active ? l.accDeactivate() : l.accActivate(), [this, reg, control, toggleKey] {
-                      startDetached(toggle(reg, control(toggleKey)));
-                  }}}});
+        rows.push_back({.key = QStringLiteral("register-") + id,
+                        .title = QString::fromStdString(reg.name),
+                        .subtitle = {registerFacts(reg, loaded.places)},
+                        .disabled = !active,
+                        .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
+                                     [this, reg] { startDetached(edit(reg)); }},
+                                    {toggleKey, switchIcon(active, list->layoutDirection()),
+                                     active ? l.accDeactivate() : l.accActivate(),
+                                     [this, reg] { startDetached(toggle(reg)); }}}});
     }
     list->setRows(rows, {});
     return withCutShortNote(list, loaded.registers);
 }
 
-QCoro::Task<> RegistersScreen::add(std::vector<Place> places, QPointer<QWidget> trigger)
+QCoro::Task<> RegistersScreen::add(std::vector<Place> places)
 {
     const QPointer<RegistersScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    std::vector<Choice> choices;
-    for (const Place& place : places)
-        choices.push_back({QString::fromStdString(place.id), QString::fromStdString(place.name)});
-    const auto locationId = co_await chooseOne(this, l.opsLocation(), std::move(choices));
-    if (!locationId || !self)
-        co_return;
-    const auto typed = co_await askForm(this, l.bizNewRegister(), registerForm(l, {}));
-    if (!typed || !self)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [naming = namingOf(*typed), location = locationId->toStdString()](const ManagerApi& api)
-            -> QCoro::Task<> { co_await settings_api::addRegister(api, naming, location); },
-        trigger);
-}
-
-QCoro::Task<> RegistersScreen::edit(RegisterRow reg, QPointer<QWidget> trigger)
-{
-    const QPointer<RegistersScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto typed = co_await askForm(this, l.catEdit(), registerForm(l, reg));
-    if (!typed || !self)
-        co_return;
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = reg.id, naming = namingOf(*typed)](const ManagerApi& api) -> QCoro::Task<> {
-            co_await settings_api::renameRegister(api, id, naming);
+    // Asked while the write holds the list: no other write's reload takes the row away.
+    struct Asked {
+        std::string locationId;
+        settings_api::RegisterNaming naming;
+    };
+    const auto asked = std::make_shared<Asked>();
+    co_await m_write->run({
+        .call = [asked](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::addRegister(api, asked->naming, asked->locationId);
         },
-        trigger);
+        .first = [self, places, asked]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            std::vector<Choice> choices;
+            for (const Place& place : places)
+                choices.push_back(
+                    {QString::fromStdString(place.id), QString::fromStdString(place.name)});
+            const auto locationId = co_await chooseOne(self, l.opsLocation(), std::move(choices));
+            if (!locationId || !self)
+                co_return false;
+            const auto typed = co_await askForm(self, l.bizNewRegister(), registerForm(l, {}));
+            if (!typed || !self)
+                co_return false;
+            *asked = {locationId->toStdString(), namingOf(*typed)};
+            co_return true;
+        },
+    });
 }
 
-QCoro::Task<> RegistersScreen::toggle(RegisterRow reg, QPointer<QWidget> trigger)
+QCoro::Task<> RegistersScreen::edit(RegisterRow reg)
+{
+    const QPointer<RegistersScreen> self(this);
+    const auto naming = std::make_shared<settings_api::RegisterNaming>();
+    co_await m_write->run({
+        .call = [id = reg.id, naming](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::renameRegister(api, id, *naming);
+        },
+        .first = [self, reg, naming]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto typed = co_await askForm(self, l.catEdit(), registerForm(l, reg));
+            if (!typed || !self)
+                co_return false;
+            *naming = namingOf(*typed);
+            co_return true;
+        },
+    });
+}
+
+QCoro::Task<> RegistersScreen::toggle(RegisterRow reg)
 {
     const QPointer<RegistersScreen> self(this);
     const bool active = reg.active;
+    Write write{.call = [id = reg.id, active](const ManagerApi& api) -> QCoro::Task<> {
+        co_await settings_api::setRegisterActive(api, id, !active);
+    }};
     // A till selling on the register stops once it is off: that is worth a question, switching
     // it back on is not.
-    if (active) {
-        const AppLocalizations l = AppLocalizations::of(this);
-        const bool confirmed =
-            co_await confirmDialog(this, l.bizDeactivateRegister(QString::fromStdString(reg.name)),
-                                   {l.accDeactivate(), l.confirmKeepIt()});
-        if (!confirmed || !self)
-            co_return;
-    }
-    co_await writeThenReload(
-        this, m_providers, m_loader,
-        [id = reg.id, active](const ManagerApi& api) -> QCoro::Task<> {
-            co_await settings_api::setRegisterActive(api, id, !active);
-        },
-        trigger);
+    if (active)
+        write.first = [self, name = QString::fromStdString(reg.name)]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.bizDeactivateRegister(name),
+                                            {l.accDeactivate(), l.confirmKeepIt()}) &&
+                self;
+        };
+    co_await m_write->run(std::move(write));
 }
 
 } // namespace pos::app

@@ -4,7 +4,6 @@
 
 #include "pos_app/state/back_office_clients.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -14,6 +13,7 @@
 namespace pos::app {
 
 class ManagerLoaderBase;
+class ScreenWrite;
 class Providers;
 struct Place;
 
@@ -29,13 +29,13 @@ public:
 private:
     struct Loaded;
     QWidget* registerList(const Loaded& loaded);
-    // The trigger is held by a QPointer: a reload while a dialog is open replaces it.
-    QCoro::Task<> add(std::vector<Place> places, QPointer<QWidget> trigger);
-    QCoro::Task<> edit(RegisterRow reg, QPointer<QWidget> trigger);
-    QCoro::Task<> toggle(RegisterRow reg, QPointer<QWidget> trigger);
+    QCoro::Task<> add(std::vector<Place> places);
+    QCoro::Task<> edit(RegisterRow reg);
+    QCoro::Task<> toggle(RegisterRow reg);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -97,6 +97,7 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     }
     auto* error = new ErrorText;
     error->setObjectName(QStringLiteral("transfer-error"));
+    error->setText(m_told);
 
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
@@ -148,15 +149,22 @@ QCoro::Task<> TransferDetailScreen::act(Step step, QString question, ConfirmWord
                            },
                            .first = [self = QPointer(this), ask]() -> QCoro::Task<bool> {
                                const bool yes = co_await ask();
-                               if (yes && self && self->m_error)
-                                   self->m_error->setText(std::nullopt);
+                               if (yes && self)
+                                   self->tell(std::nullopt);
                                co_return yes;
                            },
                            .tell =
-                               [error = QPointer(m_error)](const QString& text) {
-                                   if (error)
-                                       error->setText(text);
+                               [self = QPointer(this)](const QString& text) {
+                                   if (self)
+                                       self->tell(text);
                                }});
+}
+
+void TransferDetailScreen::tell(std::optional<QString> text)
+{
+    m_told = std::move(text);
+    if (m_error)
+        m_error->setText(m_told);
 }
 
 } // namespace pos::app

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     // Asks first; a refusal is told in the transfer's error line with the transfer left as
     // loaded.
     QCoro::Task<> act(Step step, QString question, ConfirmWords words);
+    // Into the error line, and into the next one when the transfer loads again.
+    void tell(std::optional<QString> text);
 
     Providers& m_providers;
     std::string m_id;
@@ -44,6 +47,8 @@ private:
     // The steps' buttons and error line of the transfer shown.
     QPointer<QWidget> m_buttons;
     QPointer<ErrorText> m_error;
+    // What the last step told, kept for the transfer loaded again after an answer that was lost.
+    std::optional<QString> m_told;
 };
 
 } // namespace pos::app

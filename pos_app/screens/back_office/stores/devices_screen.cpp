@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -67,6 +67,8 @@ DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
                                 {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
 }
 
 QWidget* DevicesScreen::devicesView(const AppLocalizations& l,
@@ -115,21 +117,17 @@ void DevicesScreen::open(const TillDevice& device)
 QCoro::Task<> DevicesScreen::revoke(TillDevice device)
 {
     const QPointer<DevicesScreen> self(this);
-    const QString id = QString::fromStdString(device.id);
-    const QPointer<QWidget> button = findChild<QWidget*>(QStringLiteral("revoke-") + id);
-    const DisabledWhileRunning held(button);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool yes = co_await confirmDialog(
-        this, l.revokeDeviceConfirm(nameIsolated(QString::fromStdString(device.name))),
-        {l.revokeDevice(), l.confirmKeep()});
-    if (!yes || !self)
-        co_return;
-    const bool removed = co_await runCall(this, m_providers,
-                                          [id = device.id](const ManagerApi& api) -> QCoro::Task<> {
-                                              co_await api.revokeDevice(id);
-                                          });
-    if (removed && self)
-        m_loader->reload();
+    co_await m_write->run({
+        .call = [id = device.id](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.revokeDevice(id);
+        },
+        .first = [self, name = QString::fromStdString(device.name)]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.revokeDeviceConfirm(nameIsolated(name)),
+                                             {l.revokeDevice(), l.confirmKeep()}) &&
+                self;
+        },
+    });
 }
 
 } // namespace pos::app

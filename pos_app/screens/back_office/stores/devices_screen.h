@@ -16,6 +16,7 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 
 // One row per device ("device-<id>", its remove button "revoke-<id>", held while its device is
 // removed), revoked ones included, then "device-pairing-code". A device's detail page reloads
@@ -43,6 +44,7 @@ private:
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -3,13 +3,12 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -38,6 +37,8 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
                            [this] { startRoad(this, m_providers, add()); });
     m_add->setText(l.addStore());
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_write = new ScreenWrite(
+        this, providers, [this] { return QList<QWidget*>{m_add}; }, m_loader);
     m_session = providers.listen(managerSessionProvider, [this] { followSession(); });
     followSession();
 }
@@ -66,22 +67,25 @@ void StoresScreen::followSession()
 QCoro::Task<> StoresScreen::add()
 {
     const QPointer<StoresScreen> self(this);
-    const DisabledWhileRunning held(m_add);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto answer = co_await askForm(
-        this, l.addStore(),
-        Form().named(QStringLiteral("store")).text(QStringLiteral("name"), l.storeNameLabel()));
-    if (!answer || !self)
-        co_return;
-    const QString name = answer->texts.at(QStringLiteral("name"));
-    if (name.size() < shortestName)
-        co_return;
-    const bool added = co_await runCall(
-        this, m_providers, [name = name.toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.addStore(name);
-        });
-    if (added && self)
-        m_loader->reload();
+    const auto name = std::make_shared<std::string>();
+    co_await m_write->run({
+        .call = [name](const ManagerApi& api) -> QCoro::Task<> { co_await api.addStore(*name); },
+        .first = [self, name]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            const auto answer =
+                co_await askForm(self, l.addStore(),
+                                 Form()
+                                     .named(QStringLiteral("store"))
+                                     .text(QStringLiteral("name"), l.storeNameLabel()));
+            if (!answer || !self)
+                co_return false;
+            const QString typed = answer->texts.at(QStringLiteral("name"));
+            if (typed.size() < shortestName)
+                co_return false;
+            *name = typed.toStdString();
+            co_return true;
+        },
+    });
 }
 
 } // namespace pos::app

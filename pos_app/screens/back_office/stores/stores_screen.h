@@ -16,6 +16,7 @@ namespace pos::app {
 
 class AppLocalizations;
 class ManagerLoaderBase;
+class ScreenWrite;
 
 // Lists the locations of type "store" ("store-<id>"); "stores-add", held while its store is
 // added, shows only while the signed-in user is the owner.
@@ -37,6 +38,7 @@ private:
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
     QToolButton* m_add;
+    ScreenWrite* m_write;
     Subscription m_session;
 };
 

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/team_rules.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
@@ -109,6 +110,12 @@ AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
 
     addAction(l.cancel(), "member-cancel", false, [this] { reject(); });
     addAction(l.save(), "member-save", true, [this] { startRoad(this, m_providers, save()); });
+    m_write = new ScreenWrite(this, providers, [this] {
+        QList<QWidget*> held{m_name, m_email, m_password, m_role, m_pin};
+        for (QCheckBox* store : findChildren<QCheckBox*>())
+            held.append(store);
+        return held;
+    });
     startRoad(this, providers, loadStores());
 }
 
@@ -183,7 +190,6 @@ QCoro::Task<> AddTeamMemberDialog::save()
         co_return;
     }
     const QPointer<AddTeamMemberDialog> self(this);
-    Providers& providers = m_providers;
     setBusy(true);
     m_error->setText(std::nullopt);
     NewTeamMember member{.name = typed(m_name),
@@ -192,21 +198,20 @@ QCoro::Task<> AddTeamMemberDialog::save()
                          .role = m_role->currentData().toString().toStdString(),
                          .locationIds = m_chosen,
                          .pin = typed(m_pin)};
-    std::optional<TeamMember> added;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        added = co_await api->addTeamMember(std::move(member));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto added = std::make_shared<std::optional<TeamMember>>();
+    // Through the dialog's one write: a retry after a lost answer carries the first try's key,
+    // so the server creates the account once.
+    const bool saved = co_await m_write->run({
+        .call = [member, added](const ManagerApi& api) -> QCoro::Task<> {
+            *added = co_await api.addTeamMember(member);
+        },
+        .tell = [this](const QString& text) { showError(text); },
+    });
     if (!self)
         co_return;
     setBusy(false);
-    if (added)
-        finish(std::move(*added));
-    else
-        showError(accountingError(l, failure));
+    if (saved && *added)
+        finish(std::move(**added));
 }
 
 } // namespace pos::app

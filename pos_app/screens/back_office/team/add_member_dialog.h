@@ -20,6 +20,7 @@ namespace pos::app {
 class ErrorText;
 class FormField;
 class Providers;
+class ScreenWrite;
 
 // The fields are "member-name", "member-email", "member-password", "member-role" and
 // "member-pin", each store a check box "member-store-<id>", the error line "member-error" and
@@ -47,6 +48,7 @@ private:
     QVBoxLayout* m_stores;
     ErrorText* m_error;
     std::vector<std::string> m_chosen; // in the order they were ticked
+    ScreenWrite* m_write;
 };
 
 } // namespace pos::app

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/page_intro.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 #include "pos_app/screens/back_office/team/member_sheets.h"
@@ -106,6 +106,12 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
                        [this] { startRoad(this, m_providers, add()); });
     addButton->setText(l.addTeamMember());
     addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_write = new ScreenWrite(
+        this, providers,
+        [this, addButton] {
+            return QList<QWidget*>{m_loader, addButton};
+        },
+        m_loader);
 }
 
 QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamMember>& members,
@@ -137,11 +143,11 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
     return scrolledBody(parts, centredColumn(900), 0);
 }
 
-void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton* menu)
+void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton*)
 {
     switch (entry) {
     case MemberEntry::access:
-        startRoad(this, m_providers, changeAccess(member, menu));
+        startRoad(this, m_providers, changeAccess(member));
         return;
     case MemberEntry::history:
         startRoad(this, m_providers, [](AccessHistorySheet* sheet) -> QCoro::Task<> {
@@ -154,10 +160,10 @@ void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton
         }(new PermissionsSheet(this, member)));
         return;
     case MemberEntry::password:
-        startRoad(this, m_providers, setPassword(member, menu));
+        startRoad(this, m_providers, setPassword(member));
         return;
     case MemberEntry::remove:
-        startRoad(this, m_providers, remove(member, menu));
+        startRoad(this, m_providers, remove(member));
         return;
     }
 }
@@ -174,67 +180,72 @@ QCoro::Task<> TeamScreen::add()
     m_loader->reload();
 }
 
-QCoro::Task<> TeamScreen::remove(TeamMember member, QPointer<QToolButton> menu)
+QCoro::Task<> TeamScreen::remove(TeamMember member)
 {
     const QPointer<TeamScreen> self(this);
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool yes = co_await confirmDialog(
-        this, l.removeAccessConfirm(nameIsolated(QString::fromStdString(member.name))),
-        {l.removeAccess(), l.confirmKeep()});
-    if (!yes || !self)
-        co_return;
-    const bool removed = co_await runCall(
-        this, m_providers,
-        [id = member.id](const ManagerApi& api) -> QCoro::Task<> {
+    co_await m_write->run({
+        .call = [id = member.id](const ManagerApi& api) -> QCoro::Task<> {
             co_await api.removeTeamMember(id);
         },
-        {}, menu);
-    if (removed && self)
-        m_loader->reload();
+        .first = [self, name = QString::fromStdString(member.name)]() -> QCoro::Task<bool> {
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.removeAccessConfirm(nameIsolated(name)),
+                                             {l.removeAccess(), l.confirmKeep()}) &&
+                self;
+        },
+    });
 }
 
-QCoro::Task<> TeamScreen::changeAccess(TeamMember member, QPointer<QToolButton> menu)
+QCoro::Task<> TeamScreen::changeAccess(TeamMember member)
 {
     const QPointer<TeamScreen> self(this);
-    const std::optional<QString> reason = co_await (new AccessDialog(this, member))->run();
-    if (!reason || !self)
-        co_return;
-    const AppLocalizations l = AppLocalizations::of(this);
-    const QString name = QString::fromStdString(member.name);
     const bool suspending = !member.suspended;
-    const bool changed = co_await runCall(
-        this, m_providers,
-        [suspending, id = member.id,
-         text = reason->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
+    const auto reason = std::make_shared<std::string>();
+    co_await m_write->run({
+        .call = [suspending, id = member.id, reason](const ManagerApi& api) -> QCoro::Task<> {
             if (suspending)
-                co_await api.suspendTeamMember(id, text);
+                co_await api.suspendTeamMember(id, *reason);
             else
                 co_await api.reactivateTeamMember(
-                    id, text.empty() ? std::nullopt : std::optional(text));
+                    id, reason->empty() ? std::nullopt : std::optional(*reason));
         },
-        {}, menu);
-    if (!changed || !self)
-        co_return;
-    // The news of this change replaces whatever the bar still says.
-    SnackBar* bar = SnackBar::of(this);
-    bar->dismiss();
-    bar->showMessage(suspending ? l.teamSuspended(name) : l.teamReactivated(name));
-    m_loader->reload();
+        .first = [self, member, reason]() -> QCoro::Task<bool> {
+            const std::optional<QString> typed = co_await (new AccessDialog(self, member))->run();
+            if (!typed || !self)
+                co_return false;
+            *reason = typed->toStdString();
+            co_return true;
+        },
+        .succeeded =
+            [self, suspending, name = QString::fromStdString(member.name)] {
+                // The news of this change replaces whatever the bar still says.
+                const AppLocalizations l = AppLocalizations::of(self);
+                SnackBar* bar = SnackBar::of(self);
+                bar->dismiss();
+                bar->showMessage(suspending ? l.teamSuspended(name) : l.teamReactivated(name));
+            },
+    });
 }
 
-QCoro::Task<> TeamScreen::setPassword(TeamMember member, QPointer<QToolButton> menu)
+QCoro::Task<> TeamScreen::setPassword(TeamMember member)
 {
     const QPointer<TeamScreen> self(this);
-    const std::optional<QString> password = co_await (new SetPasswordDialog(this))->run();
-    if (!password || !self)
-        co_return;
-    const AppLocalizations l = AppLocalizations::of(this);
-    co_await runCall(
-        this, m_providers,
-        [id = member.id, text = password->toStdString()](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.setTeamMemberPassword(id, text);
+    const auto password = std::make_shared<std::string>();
+    co_await m_write->run({
+        .call = [id = member.id, password](const ManagerApi& api) -> QCoro::Task<> {
+            co_await api.setTeamMemberPassword(id, *password);
         },
-        l.newPasswordSet(nameIsolated(QString::fromStdString(member.name))), menu);
+        .done = AppLocalizations::of(this).newPasswordSet(
+            nameIsolated(QString::fromStdString(member.name))),
+        .first = [self, password]() -> QCoro::Task<bool> {
+            const std::optional<QString> typed = co_await (new SetPasswordDialog(self))->run();
+            if (!typed || !self)
+                co_return false;
+            *password = typed->toStdString();
+            co_return true;
+        },
+        .reloadOnSuccess = false,
+    });
 }
 
 } // namespace pos::app

@@ -19,6 +19,7 @@ class QToolButton;
 namespace pos::app {
 
 class ManagerLoaderBase;
+class ScreenWrite;
 
 // "team-add" is always offered; each member's menu only where the signed-in user may act, and
 // it is held disabled while one of its writes runs. Every write that changes access reloads the
@@ -38,12 +39,13 @@ public:
 private:
     void choose(const TeamMember& member, MemberEntry entry, QToolButton* menu);
     QCoro::Task<> add();
-    QCoro::Task<> remove(TeamMember member, QPointer<QToolButton> menu);
-    QCoro::Task<> changeAccess(TeamMember member, QPointer<QToolButton> menu);
-    QCoro::Task<> setPassword(TeamMember member, QPointer<QToolButton> menu);
+    QCoro::Task<> remove(TeamMember member);
+    QCoro::Task<> changeAccess(TeamMember member);
+    QCoro::Task<> setPassword(TeamMember member);
 
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
+    ScreenWrite* m_write;
     Subscription m_session;
 };
 

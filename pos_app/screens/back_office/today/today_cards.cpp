@@ -31,7 +31,10 @@ QWidget* titledCard(const QString& title, QWidget* body)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(new ThemedText(title, TextLook(TextRole::titleSmall).withWeight(600)));
+    // A narrow card (the home beside the till's sidebar) wraps its title rather than cut it.
+    auto* heading = new ThemedText(title, TextLook(TextRole::titleSmall).withWeight(600));
+    heading->setMaxLines(0);
+    column->addWidget(heading);
     column->addWidget(body);
     // A card made as tall as its neighbour keeps its title and body at the top.
     column->addStretch(1);

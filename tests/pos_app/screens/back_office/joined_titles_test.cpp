@@ -56,11 +56,11 @@ TEST_F(JoinedTitlesTest, InArabicEachTextReadsWholeInItsOwnDirectionInThePagesOr
                                     .entry = QStringLiteral("JE-9"),
                                     .description = QStringLiteral("Fee 12 (May)"),
                                     .date = QStringLiteral("2026-03-02")});
-    const std::vector<Json> reconciliations{Json{{"id", "r1"},
-                                                 {"account", "Bank 2 (USD)"},
-                                                 {"statement_date", "2026-03-31"},
-                                                 {"status", "draft"},
-                                                 {"statement_balance", 0}}};
+    const std::vector<app::ReconciliationSummary> reconciliations{
+        {.id = "r1",
+         .account = QStringLiteral("Bank 2 (USD)"),
+         .statementDate = QStringLiteral("2026-03-31"),
+         .draft = true}};
     const struct {
         const char* place;
         std::function<QWidget*()> view;

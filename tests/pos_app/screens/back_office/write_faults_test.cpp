@@ -41,9 +41,28 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-enum class Fault { twiceInOneTurn, twiceWhileHeld, editWhileHeld, droppedThenAgain, badGateway };
+enum class Fault {
+    twiceInOneTurn,
+    twiceWhileHeld,
+    editWhileHeld,
+    droppedThenAgain,
+    droppedEveryTime,
+    badGateway
+};
 
 class WriteFaultsTest;
+
+// What a screen does after an answer that may not have been recorded.
+enum class After {
+    // Loads what the server holds; a press again sends the same write.
+    loadsAgain,
+    // A form of what the person typed: it stays as typed for a press again, with nothing of the
+    // server's to load.
+    keepsTyped,
+    // A switch: loaded again, it shows what the server holds, and a press again would ask the
+    // opposite.
+    toggles,
+};
 
 // One write as a person makes it: what opens the screen and fills it in (answering the path the
 // write goes to), the controls pressed in turn (the last one sends), and a field of the form.
@@ -54,15 +73,14 @@ struct WriteCase {
     QByteArray method;
     std::vector<const char*> presses;
     const char* field = nullptr; // typed into while the write runs, when the form has one
-    // A switch: pressed again once it shows what the server holds, it asks the opposite.
-    bool toggles = false;
+    After after = After::loadsAgain;
 };
 
 void PrintTo(Fault fault, std::ostream* out)
 {
-    static const char* const names[] = {"two clicks in one turn", "two clicks while held",
-                                        "an edit while held", "dropped, then again",
-                                        "502, then again"};
+    static const char* const names[] = {
+        "two clicks in one turn", "two clicks while held",          "an edit while held",
+        "dropped, then again",    "dropped every time, then again", "502, then again"};
     *out << names[static_cast<int>(fault)];
 }
 
@@ -184,6 +202,18 @@ public:
         for (auto* error : window.window().findChildren<app::ErrorText*>())
             if (error->text() == told)
                 return true;
+        return false;
+    }
+    // Whether the screen asked the server for something after the first write to `path`.
+    bool loadedAfter(const QByteArray& method, const QString& path) const
+    {
+        bool written = false;
+        for (const RecordedRequest& request : server.requests()) {
+            if (written && request.method == "GET")
+                return true;
+            written = written ||
+                (request.method == method && request.path.endsWith(QStringLiteral("/") + path));
+        }
         return false;
     }
     bool writing()
@@ -343,12 +373,14 @@ const WriteCase writes[] = {
      fillTransfer,
      "POST",
      {"transfer-save-draft"},
-     "transfer-note"},
+     "transfer-note",
+     After::keepsTyped},
     {"a new transfer saved and sent",
      fillTransfer,
      "POST",
      {"transfer-save-send"},
-     "transfer-note"},
+     "transfer-note",
+     After::keepsTyped},
     {"a transfer sent",
      [](WriteFaultsTest& t) { return openTransfer(t, "draft", "send"); },
      "POST",
@@ -370,7 +402,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"receive-record"},
-     "receive-reference"},
+     "receive-reference",
+     After::keepsTyped},
     {"a stock count started",
      [](WriteFaultsTest& t) {
          t.open(new app::StockCountsScreen(t.providers));
@@ -402,7 +435,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"adjust-save"},
-     "adjust-line-0-quantity"},
+     "adjust-line-0-quantity",
+     After::keepsTyped},
     {"a new supplier",
      [](WriteFaultsTest& t) {
          t.openOver(new app::SuppliersScreen(t.providers));
@@ -448,8 +482,18 @@ const WriteCase writes[] = {
      "POST",
      {"pay-save"},
      "pay-amount"},
-    {"a purchase order saved as a draft", fillOrderForm, "POST", {"po-draft"}, "po-note"},
-    {"a purchase order saved and sent", fillOrderForm, "POST", {"po-send"}, "po-note"},
+    {"a purchase order saved as a draft",
+     fillOrderForm,
+     "POST",
+     {"po-draft"},
+     "po-note",
+     After::keepsTyped},
+    {"a purchase order saved and sent",
+     fillOrderForm,
+     "POST",
+     {"po-send"},
+     "po-note",
+     After::keepsTyped},
     {"a purchase order sent",
      [](WriteFaultsTest& t) { return openOrder(t, "draft", "order"); },
      "POST",
@@ -479,7 +523,8 @@ const WriteCase writes[] = {
      },
      "POST",
      {"return-save"},
-     "return-reason"},
+     "return-reason",
+     After::keepsTyped},
     {"an online store's settings saved",
      [](WriteFaultsTest& t) {
          t.onlineStore.stores = {{{"location", {{"id", "loc-1"}, {"name", "Harbour"}}},
@@ -490,7 +535,8 @@ const WriteCase writes[] = {
      },
      "PUT",
      {"store-save"},
-     "store-name"},
+     "store-name",
+     After::keepsTyped},
     {"a product published online",
      [](WriteFaultsTest& t) {
          openCatalog(t);
@@ -499,7 +545,7 @@ const WriteCase writes[] = {
      "PUT",
      {"online-Zinc"},
      nullptr,
-     true},
+     After::toggles},
     {"a product's photo sent",
      [](WriteFaultsTest& t) {
          t.chooseFileOf("not really a png", QStringLiteral("zinc.png"));
@@ -530,8 +576,9 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
     const QString path = write.ready(*this);
     ASSERT_FALSE(HasFatalFailure());
     countRecords(write.method, path);
-    if (fault == Fault::droppedThenAgain)
-        server.http().afterHandling(FakeAnswer::drop(), write.method, path, 1);
+    if (fault == Fault::droppedThenAgain || fault == Fault::droppedEveryTime)
+        server.http().afterHandling(FakeAnswer::drop(), write.method, path,
+                                    fault == Fault::droppedEveryTime ? -1 : 1);
     if (fault == Fault::badGateway)
         server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), write.method, path, 1);
     holdWrites = fault == Fault::twiceWhileHeld || fault == Fault::editWhileHeld;
@@ -564,13 +611,18 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         server.releaseHeld();
         break;
     case Fault::droppedThenAgain:
+    case Fault::droppedEveryTime:
     case Fault::badGateway:
         settleWrites();
-        // The HTTP layer may have sent a dropped request again by itself, under its key: then
-        // the write succeeded and a press now would be a new one.
+        // The HTTP layer may have sent a request dropped once again by itself, under its key:
+        // then the write succeeded and a press now would be a new one.
+        if (fault != Fault::droppedThenAgain)
+            EXPECT_TRUE(toldMaybeRecorded());
         if (!toldMaybeRecorded())
             break;
-        if (write.toggles) {
+        if (write.after != After::keepsTyped)
+            EXPECT_TRUE(loadedAfter(write.method, path)) << "what the server holds is shown";
+        if (write.after == After::toggles) {
             EXPECT_TRUE(control<QAbstractButton>(last)->isChecked()) << "what the server holds";
             break;
         }
@@ -588,8 +640,12 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<WriteCase, Fault>>& info)
 {
-    static const char* const faults[] = {"TwiceInOneTurn", "TwiceWhileHeld", "EditWhileHeld",
-                                         "DroppedThenAgain", "BadGatewayThenAgain"};
+    static const char* const faults[] = {"TwiceInOneTurn",
+                                         "TwiceWhileHeld",
+                                         "EditWhileHeld",
+                                         "DroppedThenAgain",
+                                         "DroppedEveryTimeThenAgain",
+                                         "BadGatewayThenAgain"};
     std::string name;
     bool upper = true;
     for (const char* c = std::get<0>(info.param).name; *c; ++c) {
@@ -608,7 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(writes),
                        ::testing::Values(Fault::twiceInOneTurn, Fault::twiceWhileHeld,
                                          Fault::editWhileHeld, Fault::droppedThenAgain,
-                                         Fault::badGateway)),
+                                         Fault::droppedEveryTime, Fault::badGateway)),
     caseName);
 
 } // namespace

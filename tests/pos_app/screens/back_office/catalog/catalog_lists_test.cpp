@@ -196,6 +196,30 @@ TEST_F(CatalogListsTest, ARefusedWriteShowsTheServersFirstMessageAndReloadsNothi
     EXPECT_EQ(catalogue.taxes[0]["name"], "VAT");
 }
 
+// Mended: an edit kept a raw pointer to its button while its form was open, and a delete
+// confirmed from another tab meanwhile reloaded every tab and deleted it (a use after free
+// under the sanitizers). Now the form holds every tab: the delete asks nothing and sends nothing.
+TEST_F(CatalogListsTest, ADeletePressedWhileAFormIsOpenAsksAndSendsNothing)
+{
+    open();
+    window.click(QStringLiteral("categories-edit-cat-1"));
+    QDialog* form = topDialog();
+    ASSERT_TRUE(form);
+    auto* other = window.find<QAbstractButton>(QStringLiteral("brands-delete-brand-1"));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isEnabled());
+    other->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topDialog(), form) << "no question over the form";
+    typeInto(QStringLiteral("form-name"), QStringLiteral("Pain"));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(waitFor([&] { return reads("categories") == 2; }));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("categories/cat-1")).size(), 1);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("brands/brand-1")).isEmpty());
+    EXPECT_EQ(lists.brands.size(), 1u);
+}
+
 TEST_F(CatalogListsTest, AnIdWithASlashTravelsAsOneSegment)
 {
     lists.brands = {{{"id", "a/b"}, {"name", "Odd"}}};

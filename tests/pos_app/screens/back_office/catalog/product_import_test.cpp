@@ -191,7 +191,9 @@ TEST_F(ProductImportTest, OddJobDataIsAFailureShownLikeAFailedPoll)
         SCOPED_TRACE(c.name);
         lists.importSteps = {c.step};
         app::SnackBar::of(&window.window())->dismiss();
-        startImport();
+        // A file of its own: the same one again would be the same upload, which the server
+        // answers as it answered it first.
+        startImport(QByteArray("name,price\n") + c.name + ",1\n");
         EXPECT_EQ(snack(), failure);
         EXPECT_TRUE(waitFor([&] { return !busy(); }));
         EXPECT_TRUE(pollTimers.pending().empty());
@@ -199,8 +201,29 @@ TEST_F(ProductImportTest, OddJobDataIsAFailureShownLikeAFailedPoll)
     // An answer whose "data" is no object at all.
     server.fault(FakeAnswer::json(202, {{"data", {1, 2}}}), QStringLiteral("imports/products"), 1);
     app::SnackBar::of(&window.window())->dismiss();
-    startImport();
+    startImport("name\nNo data\n");
     EXPECT_EQ(snack(), failure);
+}
+
+// Mended: an upload the server took but whose answer was lost was sent again as a new one, and
+// the server started a second job for the same file.
+TEST_F(ProductImportTest, AnUploadWhoseAnswerWasLostStartsOneJobWhenSentAgain)
+{
+    open();
+    server.http().afterHandling(FakeAnswer::drop(), "POST", QStringLiteral("imports/products"), -1);
+    startImport();
+    EXPECT_EQ(snack(), l.managerMaybeRecorded());
+    ASSERT_EQ(lists.uploads.size(), 1u) << "the server took it";
+    ASSERT_TRUE(waitFor([&] { return window.enabled(QStringLiteral("import-file")); }));
+    server.http().clearAfterHandling();
+    app::SnackBar::of(&window.window())->dismiss();
+    startImport();
+    ASSERT_TRUE(waitFor([&] { return result().has_value(); }));
+    EXPECT_EQ(lists.uploads.size(), 1u) << "the same upload again was answered as the first";
+    const auto tries = server.requestsTo(QStringLiteral("imports/products"));
+    ASSERT_GE(tries.size(), 2);
+    for (const RecordedRequest& again : tries)
+        EXPECT_EQ(again.header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
 }
 
 TEST_F(ProductImportTest, OnlyTheFirstFiftyErrorsAreListed)

@@ -299,6 +299,9 @@ TEST_F(CustomerAccountTest, AVoidIsSentOnceWithItsReasonAndARecordedPaymentLower
     EXPECT_EQ(lastBody(QStringLiteral("customer-invoices/i-open/void")),
               Json({{"reason", "Raised twice"}}));
 
+    EXPECT_EQ(snack(), l.managerMaybeRecorded()) << "a failure after sending may have been kept";
+    // The account is held until it has loaded again.
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("customer-payment")); }));
     const qsizetype loads = accountLoads();
     click(QStringLiteral("customer-payment"));
     ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));

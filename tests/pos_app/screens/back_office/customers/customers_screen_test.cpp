@@ -261,8 +261,10 @@ TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsI
     ASSERT_TRUE(
         waitFor([&] { return requests(QStringLiteral("customer-groups")).size() > groupLoads; }));
 
+    // The groups are held until they have loaded again.
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("group-add")); }));
     shownOne<QAbstractButton>(QStringLiteral("group-add"))->click();
-    ASSERT_TRUE(inDialog(QStringLiteral("form-name")));
+    ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("form-name")) != nullptr; }));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The name field is required."); }));
     // The reload after the delete may still be reading its pages: the add is the one POST.
@@ -271,6 +273,33 @@ TEST_F(CustomersScreenTest, GroupsAreAddedAndDeletedBehindAQuestionWithTheirIdsI
                                   [](const RecordedRequest& r) { return r.method == "POST"; });
     ASSERT_NE(add, sent.rend());
     EXPECT_EQ(add->jsonBody(), Json({{"name", ""}}));
+}
+
+// Mended: a delete pressed while another ran asked its question, and the reload after the first
+// deleted the row whose button the second still held when it was answered (a use after free).
+TEST_F(CustomersScreenTest, ADeletePressedWhileAnotherRunsAsksNothingAndDeletesNothing)
+{
+    openList();
+    openGroups();
+    server.fault(FakeAnswer::json(200, {{"data", nullptr}}).held(),
+                 QStringLiteral("customer-groups/grp-1"), 1);
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp-1"))->click();
+    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+    press(QStringLiteral("confirm-yes"));
+    ASSERT_TRUE(waitFor([&] { return server.http().heldCount() == 1; }));
+
+    const qsizetype groupLoads = requests(QStringLiteral("customer-groups")).size();
+    shownOne<QAbstractButton>(QStringLiteral("group-delete-grp/2"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(topDialog()) << "the other rows are held while a delete runs";
+    server.releaseHeld();
+    ASSERT_TRUE(
+        waitFor([&] { return requests(QStringLiteral("customer-groups")).size() > groupLoads; }));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("group-delete-grp/2")); }));
+    if (topDialog())
+        press(QStringLiteral("confirm-yes"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("DELETE", QStringLiteral("customer-groups/grp%2F2")), 0);
 }
 
 } // namespace

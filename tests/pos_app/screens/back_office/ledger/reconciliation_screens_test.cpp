@@ -103,7 +103,8 @@ TEST_F(ReconciliationTest, WithoutAMoneyAccountNothingIsStarted)
     EXPECT_EQ(requests("POST", "accounting/reconciliations"), 0);
 }
 
-TEST_F(ReconciliationTest, AHeldStartSendsOneAndAnAnswerWithoutAnIdLoadsTheListAgain)
+TEST_F(ReconciliationTest,
+       AHeldStartSendsOneAndAnAnswerWithoutAnIdIsToldAsMaybeRecordedAndLoadsTheList)
 {
     auto* screen = open(new app::ReconciliationsScreen(providers));
     ASSERT_TRUE(loaded(screen));
@@ -118,9 +119,8 @@ TEST_F(ReconciliationTest, AHeldStartSendsOneAndAnAnswerWithoutAnIdLoadsTheListA
     start->click();
     EXPECT_FALSE(topDialog());
     server.releaseHeld();
-    ASSERT_TRUE(waitFor([&] {
-        return snack() == QStringLiteral("Something went wrong, so the action was not completed.");
-    }));
+    // Started, but which one is not said: the list shows what the server holds.
+    ASSERT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }));
     EXPECT_TRUE(waitFor([&] { return requests("GET", "accounting/reconciliations") == 2; }));
     EXPECT_EQ(stack->depth(), 1);
 }
@@ -224,6 +224,23 @@ TEST_F(ReconciliationTest, AnAmountThatIsNoNumberFailsTheLoad)
                  QStringLiteral("accounting/reconciliations"), 1);
     auto* screen = open(new app::ReconciliationsScreen(providers));
     EXPECT_TRUE(loaded(screen, Shown::problem));
+}
+
+// Mended: the start button was kept by a plain pointer, so a language change after a reload
+// that failed (its button gone with the list) wrote to a deleted button.
+TEST_F(ReconciliationTest, ALanguageChangeAfterAFailedReloadTouchesNoButtonThatWent)
+{
+    auto* screen = open(new app::ReconciliationsScreen(providers));
+    ASSERT_TRUE(loaded(screen));
+    server.fault(FakeAnswer::error(503, "unavailable"),
+                 QStringLiteral("accounting/reconciliations"), 1);
+    screen->findChild<app::ManagerLoaderBase*>()->reload();
+    ASSERT_TRUE(loaded(screen, app::ManagerLoaderBase::Shown::problem));
+    EXPECT_FALSE(find(QStringLiteral("reconciliation-start")));
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen, &changed);
+    ASSERT_TRUE(loaded(screen));
+    EXPECT_TRUE(find(QStringLiteral("reconciliation-start")));
 }
 
 } // namespace

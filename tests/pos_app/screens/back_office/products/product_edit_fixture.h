@@ -130,6 +130,17 @@ protected:
         QTest::keyClicks(name, text);
     }
     bool dialogOpen() const { return topDialog() != nullptr; }
+    // A variant's switch pressed while a dialog of the editor is open: on an editor that ran
+    // it, its reload deleted the control that opened the dialog. It is held and sends nothing.
+    void pressAnotherWrite()
+    {
+        auto* other = onTop<QAbstractButton>(QStringLiteral("variant-switch-v1"));
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(other->isEnabled());
+        other->click();
+        settle();
+        EXPECT_EQ(writes(), 0);
+    }
 
     FakeCatalogLists lists{server, backOffice, catalogue};
     FakeProductEditor productEditor{server, backOffice, catalogue};

@@ -207,6 +207,22 @@ TEST_F(ProductEditorTest, ARejectionOrADeletionClosesTheEditorAndTheDetailUnderI
     EXPECT_EQ(productEditor.rejections[0]["reason"], "Not sold here");
 }
 
+// Mended: the rejection kept a raw pointer to its button while the reason was asked, and a
+// variant's write pressed meanwhile reloaded the editor and deleted it (a use after free under
+// the sanitizers). Now the reason is asked while the editor's write holds every control.
+TEST_F(ProductEditorTest, AVariantPressedWhileTheReasonIsAskedSendsNothing)
+{
+    openEditor();
+    clickOnTop(QStringLiteral("product-reject"));
+    ASSERT_TRUE(inDialog(QStringLiteral("ask-text")));
+    pressAnotherWrite();
+    typeInto(QStringLiteral("ask-text"), QStringLiteral("Not sold here"));
+    QTest::keyClick(inDialog(QStringLiteral("ask-text")), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return productEditor.rejections.size() == 1; }));
+    settle();
+    EXPECT_EQ(writes(), 1);
+}
+
 // The title bar's buttons need only the product's id: they work while the load has failed.
 TEST_F(ProductEditorTest, DeletingWorksWhileTheProductFailsToLoad)
 {
@@ -266,7 +282,11 @@ TEST_F(ProductEditorTest, ARefusedPhotoKeepsTheSessionAndARefusedSaveEndsIt)
     server.fault(FakeAnswer::error(401, "unauthenticated"), QStringLiteral("products/p1/image"), 1);
     clickOnTop(QStringLiteral("product-photo"));
     ASSERT_TRUE(waitFor([&] { return countOf("POST", QStringLiteral("products/p1/image")) == 1; }));
-    settle();
+    // The photo's write holds the whole editor until its answer is in.
+    ASSERT_TRUE(waitFor([&] {
+        auto* save = onTop<QAbstractButton>(QStringLiteral("product-save"));
+        return save && save->isEnabled();
+    }));
     EXPECT_TRUE(signedIn());
 
     server.fault(FakeAnswer::error(401, "unauthenticated"), QStringLiteral("products/p1"), 1);

@@ -76,6 +76,16 @@ TEST_P(VariantWriteTest, SendsTheBodyAndReloads)
     EXPECT_EQ(writes(), 1);
 }
 
+// The case's name with every sign but letters and digits as "_", as test names allow.
+std::string caseName(const testing::TestParamInfo<WriteCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 using S = Step;
 const WriteCase writeCases[] = {
     {"add a variant without a name or barcode",
@@ -159,14 +169,7 @@ const WriteCase writeCases[] = {
      R"({"rules":[]})"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bodies, VariantWriteTest, testing::ValuesIn(writeCases),
-                         [](const testing::TestParamInfo<WriteCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bodies, VariantWriteTest, testing::ValuesIn(writeCases), caseName);
 
 TEST_F(VariantEditorTest, TheCardsShowTitlesPricesBarcodesPacksAndTheirButtons)
 {
@@ -306,6 +309,32 @@ TEST_F(VariantEditorTest, AnUntouchedPriceGoesBackAsItCameInEveryLanguage)
     }
     core::MoneyFormat::replaceCurrent(restore);
 }
+
+// Mended: each dialog's write kept a raw pointer to the control that opened it, and another
+// write pressed while the dialog was open reloaded the editor and deleted that control, which
+// the write then used (a use after free under the sanitizers). Now the dialog is asked while
+// the editor's one write holds every control: the other press sends nothing.
+class VariantDialogTest : public VariantEditorTest,
+                          public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(VariantDialogTest, AnotherWritePressedWhileTheDialogIsOpenSendsNothing)
+{
+    const WriteCase& write = GetParam();
+    openEditor();
+    run({write.steps.front()});
+    ASSERT_TRUE(dialogOpen());
+    pressAnotherWrite();
+    const qsizetype before = loads();
+    run({write.steps.begin() + 1, write.steps.end()});
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(countOf(write.method, QString::fromLatin1(write.path)), 1);
+    EXPECT_EQ(writes(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, VariantDialogTest,
+                         testing::Values(writeCases[0], writeCases[2], writeCases[4], writeCases[6],
+                                         writeCases[8], writeCases[12]),
+                         caseName);
 
 // While the switch's write runs the switch is held: pressing it again sends nothing more.
 TEST_F(VariantEditorTest, AHeldSwitchIsDisabledAndSendsOnePatch)

@@ -3,8 +3,11 @@
 // and a credit or a cleared amount typed is refused.
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+
+#include <limits>
 
 namespace pos::test {
 namespace {
@@ -62,6 +65,28 @@ TEST_F(SupplierPayablesTest, ASupplierInCreditHasNothingOverdueNorLessensAnother
               QStringLiteral("Overdue: 0.00"));
     EXPECT_EQ(plain(textOf(QStringLiteral("payable-Care Supplies-trailing"))),
               QStringLiteral("-30.00"));
+}
+
+TEST_F(SupplierPayablesTest, AnOverdueFigurePastSixtyFourBitsIsADashNotAWrappedSum)
+{
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const Json owed = {{"supplier_id", "sup-1"}, {"name", "Acme"}, {"total", most}, {"not_due", 0}};
+    Json twice = owed;
+    twice["name"] = "Bolt";
+    Json credit = owed;
+    credit["name"] = "Care";
+    credit["not_due"] = -1; // its own overdue is past the limit
+    server.fault(FakeAnswer::json(200,
+                                  {{"data",
+                                    {{"totals", {{"total", most}, {"not_due", 0}}},
+                                     {"suppliers", {owed, twice, credit}}}}}),
+                 QStringLiteral("payables/ageing"), 1);
+    openPayables();
+    EXPECT_EQ(plain(textOf(QStringLiteral("payables-overdue"))), QStringLiteral("Overdue: \u2014"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Care-subtitle"))),
+              QStringLiteral("Overdue: \u2014"));
+    EXPECT_EQ(plain(textOf(QStringLiteral("payable-Acme-subtitle"))),
+              QStringLiteral("Overdue: ") + plain(app::formattedMoney(most)));
 }
 
 TEST_F(SupplierPayablesTest, NothingOwedShowsTheTotalsAndSaysSo)

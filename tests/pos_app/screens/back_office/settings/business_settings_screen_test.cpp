@@ -207,6 +207,27 @@ TEST_F(BusinessSettingsScreenTest, EachWriteHoldsItsControlWhileItRuns)
     }
 }
 
+// Mended: the currency's change kept a raw pointer to its row while its form was open, and a
+// location saved from a form opened meanwhile reloaded the screen and deleted the row (a use
+// after free under the sanitizers). Now the first form holds the screen: the second never opens.
+TEST_F(BusinessSettingsScreenTest, AnotherWritePressedWhileAFormIsOpenOpensNothing)
+{
+    openSettings();
+    click(QStringLiteral("business-currency"));
+    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+    QDialog* first = topDialog();
+    auto* other = window.find<QAbstractButton>(QStringLiteral("location-edit-loc-1"));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isEnabled());
+    other->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topDialog(), first) << "no second form";
+    saveAfter([&] { fill(QStringLiteral("form-code"), QStringLiteral("EUR")); });
+    ASSERT_TRUE(
+        waitFor([&] { return sent("PUT", QStringLiteral("business/currency")).size() == 1; }));
+    EXPECT_TRUE(sent("PATCH", QStringLiteral("locations/loc-1")).isEmpty());
+}
+
 TEST_F(BusinessSettingsScreenTest, ALocationWithoutATextIdFailsTheLoad)
 {
     catalogue.locations.push_back({{"name", "No id"}});

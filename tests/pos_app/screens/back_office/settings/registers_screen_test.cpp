@@ -198,9 +198,7 @@ TEST_F(RegistersScreenTest, AWriteHoldsItsButtonAndARefusalKeepsTheList)
     click(QStringLiteral("register-toggle-r1"));
     ASSERT_TRUE(waitFor([&] { return sent("PATCH", QStringLiteral("registers/r1")).size() == 1; }));
     EXPECT_FALSE(enabled(QStringLiteral("register-toggle-r1")));
-    click(QStringLiteral("register-add")); // another control still works meanwhile
-    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
-    press(QStringLiteral("choose-cancel"));
+    EXPECT_FALSE(enabled(QStringLiteral("register-add"))) << "the whole list is held";
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return listLoads() == 2; }));
     ASSERT_TRUE(loaded());
@@ -215,6 +213,30 @@ TEST_F(RegistersScreenTest, AWriteHoldsItsButtonAndARefusalKeepsTheList)
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("That prefix is taken."); }));
     EXPECT_EQ(listLoads(), loads) << "a refusal loads nothing again";
     EXPECT_TRUE(enabled(QStringLiteral("register-edit-r1")));
+}
+
+// Mended: the edit kept a raw pointer to its button while its form was open, and a switch
+// pressed meanwhile reloaded the list and deleted it (a use after free under the sanitizers).
+// Now the form is asked while the screen's write holds the list: the switch sends nothing.
+TEST_F(RegistersScreenTest, ASwitchPressedWhileAFormIsOpenSendsNothing)
+{
+    devices.registers =
+        Json::array({reg("r1", "Front", "loc-1", "FC"), reg("r2", "Old", "loc-1", "O")});
+    devices.registers[1]["is_active"] = false;
+    openRegisters();
+    click(QStringLiteral("register-edit-r1"));
+    ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
+    auto* other = window.find<QAbstractButton>(QStringLiteral("register-toggle-r2"));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isEnabled());
+    other->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sent("PATCH", QStringLiteral("registers/r2")).isEmpty());
+    saveDialog();
+    ASSERT_TRUE(waitFor([&] { return listLoads() == 2; }));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(sent("PATCH", QStringLiteral("registers/r1")).size(), 1);
+    EXPECT_TRUE(sent("PATCH", QStringLiteral("registers/r2")).isEmpty());
 }
 
 TEST_F(RegistersScreenTest, ARegisterWithoutATextIdFailsTheLoad)

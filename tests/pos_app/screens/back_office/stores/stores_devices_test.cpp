@@ -204,7 +204,9 @@ TEST_F(DevicesTest, RemovingADeviceAsksFirstHoldsItsButtonAndShowsItRemoved)
     click(QStringLiteral("revoke-d2"));
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("confirm-yes")) != nullptr; }));
     press(QStringLiteral("confirm-yes"));
-    ASSERT_TRUE(waitFor([&] { return snack() == l.managerOffline(); })) << snack().toStdString();
+    // Sent, then the connection lost: the server may hold it, so the list is loaded again.
+    ASSERT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }))
+        << snack().toStdString();
 }
 
 TEST_F(DevicesTest, ARemovedDeviceStillOpensItsDetailAndClosingItLoadsTheListAgain)

@@ -91,12 +91,16 @@ protected:
             keys << action->objectName();
         return keys;
     }
-    // Chooses the menu entry `key` of the member `id`.
+    // Chooses the menu entry `key` of the member `id`, once the list is no longer held by the
+    // write before.
     void choose(const std::string& id, const QString& key)
     {
-        auto* button =
-            shownOne<QToolButton>(QStringLiteral("member-menu-") + QString::fromStdString(id));
-        ASSERT_TRUE(button && button->isEnabled()) << id;
+        const QString menu = QStringLiteral("member-menu-") + QString::fromStdString(id);
+        ASSERT_TRUE(waitFor([&] {
+            auto* shown = shownOne<QToolButton>(menu);
+            return shown && shown->isEnabled();
+        })) << id;
+        auto* button = shownOne<QToolButton>(menu);
         auto* action = button->menu()->findChild<QAction*>(key);
         ASSERT_TRUE(action) << key.toStdString();
         action->trigger();

@@ -1,7 +1,7 @@
 // Reads a journal entry.
-#include "pos_app/screens/back_office/ledger/journal_entry.h"
+#include "pos_app/manager/journal_entry.h"
 
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
+#include "pos_app/manager/ledger_values.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,6 @@
 // Amounts and texts of the ledger's answers.
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
+#include "pos_app/manager/ledger_values.h"
 
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +39,11 @@ std::int64_t minorUnits(const Json& object, const char* key)
 QString fieldText(const Json& object, const char* key)
 {
     const auto found = object.find(key);
-    return found == object.end() ? QString() : serverText(*found);
+    if (found == object.end() || found->is_null())
+        return {};
+    if (found->is_string())
+        return QString::fromStdString(found->get<std::string>());
+    return QString::fromStdString(found->dump());
 }
 
 bool isSet(const Json& object, const char* key)

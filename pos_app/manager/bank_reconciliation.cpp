@@ -1,7 +1,7 @@
 // Reads a reconciliation.
-#include "pos_app/screens/back_office/ledger/bank_reconciliation.h"
+#include "pos_app/manager/bank_reconciliation.h"
 
-#include "pos_app/screens/back_office/ledger/ledger_values.h"
+#include "pos_app/manager/ledger_values.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,145 @@
+// The catalogue's, the product editor's and the settings' writes under one table of faults: a
+// write the server recorded whose answer was lost, then sent again as the person sends it, is
+// recorded once; a second press while it runs sends nothing.
+#include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
+#include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/screens/back_office/settings/registers_screen.h"
+#include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
+#include "tests/support/fake_devices.h"
+#include "tests/support/fake_settings.h"
+
+namespace pos::test {
+namespace {
+
+class CatalogueSettingsWritesTest;
+
+struct FaultCase {
+    const char* name;
+    // Opens the screen, loaded.
+    std::function<void(CatalogueSettingsWritesTest&)> open;
+    // Presses what the person presses for the write, its dialog answered.
+    std::function<void(CatalogueSettingsWritesTest&)> write;
+    QByteArray method;
+    const char* pathEnd;
+    // What the server holds of what the write makes.
+    std::function<std::size_t(CatalogueSettingsWritesTest&)> records;
+};
+
+class CatalogueSettingsWritesTest : public ProductEditTest,
+                                    public testing::WithParamInterface<FaultCase> {
+public:
+    // What the table's cases use.
+    using ProductEditTest::catalogue;
+    using ProductEditTest::openEditor;
+    using ProductEditTest::press;
+    using ProductEditTest::topDialog;
+    using ProductEditTest::typeInto;
+    using ProductEditTest::waitFor;
+
+    template <class Screen>
+    void openLoaded()
+    {
+        openRoot(new Screen(providers));
+        ASSERT_TRUE(waitFor([&] {
+            const auto loaders = top()->findChildren<app::ManagerLoaderBase*>();
+            return !loaders.empty() && std::ranges::all_of(loaders, [](auto* loader) {
+                return loader->shown() == app::ManagerLoaderBase::Shown::content;
+            });
+        }));
+    }
+    void pressWhenFree(const QString& name)
+    {
+        ASSERT_TRUE(waitFor([&] {
+            auto* button = onTop<QAbstractButton>(name);
+            return button && button->isEnabled();
+        })) << name.toStdString();
+        clickOnTop(name);
+    }
+    void answer(const std::vector<std::pair<const char*, const char*>>& typed)
+    {
+        ASSERT_TRUE(waitFor([] { return topDialog() != nullptr; }));
+        for (const auto& [field, text] : typed)
+            typeInto(QString::fromLatin1(field), QString::fromUtf8(text));
+        press(QStringLiteral("form-save"));
+    }
+
+    FakeDevices devices{server, backOffice};
+    FakeSettings settings{server, backOffice, catalogue};
+};
+
+TEST_P(CatalogueSettingsWritesTest, AWriteWhoseAnswerWasLostIsRecordedOnceWhenSentAgain)
+{
+    const FaultCase& c = GetParam();
+    c.open(*this);
+    const std::size_t before = c.records(*this);
+    server.http().afterHandling(FakeAnswer::drop(), c.method, QString::fromLatin1(c.pathEnd), -1);
+    c.write(*this);
+    ASSERT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }))
+        << snack().toStdString();
+    EXPECT_EQ(c.records(*this), before + 1) << "the server took it";
+    server.http().clearAfterHandling();
+    app::SnackBar::of(&window.window())->dismiss();
+
+    c.write(*this);
+    ASSERT_TRUE(waitFor([&] { return !snack().isEmpty() || topDialog() == nullptr; }));
+    settle();
+    EXPECT_NE(snack(), l.managerMaybeRecorded());
+    EXPECT_EQ(c.records(*this), before + 1) << "the same write again is answered as the first";
+    QList<RecordedRequest> tries;
+    for (const RecordedRequest& sent : server.requests())
+        if (sent.method == c.method && sent.path.endsWith(QLatin1String(c.pathEnd)))
+            tries.append(sent);
+    ASSERT_GE(tries.size(), 2);
+    for (const RecordedRequest& again : tries)
+        EXPECT_EQ(again.header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
+}
+
+using T = CatalogueSettingsWritesTest;
+const FaultCase faultCases[] = {
+    {"a category added", [](T& t) { t.openLoaded<app::CatalogListsScreen>(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("add-categories"));
+         t.answer({{"form-name", "Vitamins"}});
+     },
+     "POST", "/categories", [](T& t) { return t.catalogue.categories.size(); }},
+    {"a register added", [](T& t) { t.openLoaded<app::RegistersScreen>(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("register-add"));
+         ASSERT_TRUE(t.waitFor([] { return T::topDialog() != nullptr; }));
+         t.press(QStringLiteral("choose-loc-1"));
+         t.answer({{"form-name", "Kiosk"}});
+     },
+     "POST", "/registers", [](T& t) { return t.devices.registers.size(); }},
+    {"a store added", [](T& t) { t.openLoaded<app::BusinessSettingsScreen>(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("business-new-store"));
+         t.answer({{"form-name", "North"}});
+     },
+     "POST", "/locations", [](T& t) { return t.catalogue.locations.size(); }},
+    {"a barcode added", [](T& t) { t.openEditor(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("add-barcode-v2"));
+         t.answer({{"form-code", "5000099"}});
+     },
+     "POST", "/barcodes",
+     [](T& t) { return t.catalogue.products[0]["variants"][1]["barcodes"].size(); }},
+    {"a pack added", [](T& t) { t.openEditor(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("add-pack-v2"));
+         t.answer({{"form-name", "Box"}, {"form-quantity", "6"}});
+     },
+     "POST", "/pack-sizes",
+     [](T& t) { return t.catalogue.products[0]["variants"][1]["pack_sizes"].size(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, CatalogueSettingsWritesTest, testing::ValuesIn(faultCases),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace pos::test
