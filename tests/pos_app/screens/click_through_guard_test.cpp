@@ -97,7 +97,8 @@ TEST_F(ClickThroughGuardTest, AQuestionOpenedByTheFirstClickIsNotDismissedByTheS
     const quint64 first = later();
     click(old, first);
     startDetached([](QWidget* owner, std::shared_ptr<std::optional<bool>> into) -> QCoro::Task<> {
-        *into = co_await confirmDialog(owner, QStringLiteral("Cancel the order?"));
+        *into = co_await confirmDialog(owner, QStringLiteral("Cancel the order?"),
+                                       {QStringLiteral("Cancel order"), QStringLiteral("Keep it")});
     }(&window, answer));
     QApplication::processEvents();
     auto* barrier = window.findChild<DialogBarrier*>();
