@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -188,6 +189,7 @@ void QuotationsScreen::changeEvent(QEvent* event)
     AdaptiveView::changeEvent(event);
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange) {
         setTexts(AppLocalizations::of(this));
+        refitFilters();
         showList();
         showPane();
     }
@@ -243,20 +245,52 @@ void QuotationsScreen::arrange(const TillLayout& layout)
     const bool desktop = layout.layout == SellLayout::desktop;
     const int margin = phone ? 16 : 24;
     m_page->layout()->setContentsMargins(margin, margin, margin, margin);
-    // The desktop puts the search and the choice in one row; touch layouts stack them.
-    auto* filters = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout());
-    filters->removeWidget(m_list.search);
-    filters->removeWidget(m_list.statusChoice);
-    filters->setSpacing(12);
-    filters->addWidget(m_list.search, 0, 0);
-    filters->addWidget(m_list.statusChoice, desktop ? 0 : 1, desktop ? 1 : 0, Qt::AlignLeading);
-    filters->setColumnStretch(0, 1);
+    placeFilters(desktop && filtersFitOneRow());
     for (QPushButton* segment : m_list.statusSegments)
         segment->setMinimumHeight(desktop ? 0 : 48);
     m_divider->setVisible(twoPane());
     m_pane->setVisible(twoPane());
     showList();
     showPane();
+}
+
+bool QuotationsScreen::filtersFitOneRow() const
+{
+    const QMargins margins = m_page->layout()->contentsMargins();
+    const int listWidth = width() - (twoPane() ? paneWidth + m_divider->sizeHint().width() : 0) -
+        margins.left() - margins.right();
+    // The field's own hint is 17 average characters beside its icons and margins.
+    const QFontMetrics metrics = m_list.search->fontMetrics();
+    const int searchChrome =
+        m_list.search->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int search = metrics.horizontalAdvance(m_list.search->placeholderText()) + searchChrome;
+    const int spacing = 12;
+    return search + spacing + m_list.statusChoice->sizeHint().width() <= listWidth;
+}
+
+void QuotationsScreen::placeFilters(bool oneRow)
+{
+    m_filtersInOneRow = oneRow;
+    auto* filters = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout());
+    filters->removeWidget(m_list.search);
+    filters->removeWidget(m_list.statusChoice);
+    filters->setSpacing(12);
+    filters->addWidget(m_list.search, 0, 0);
+    filters->addWidget(m_list.statusChoice, oneRow ? 0 : 1, oneRow ? 1 : 0, Qt::AlignLeading);
+    filters->setColumnStretch(0, 1);
+}
+
+void QuotationsScreen::refitFilters()
+{
+    const bool oneRow = tillLayout().layout == SellLayout::desktop && filtersFitOneRow();
+    if (oneRow != m_filtersInOneRow)
+        placeFilters(oneRow);
+}
+
+void QuotationsScreen::resizeEvent(QResizeEvent* event)
+{
+    AdaptiveView::resizeEvent(event);
+    refitFilters();
 }
 
 std::vector<QuotationView> QuotationsScreen::listed()

@@ -35,9 +35,16 @@ public:
 protected:
     void arrange(const TillLayout& layout) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool twoPane() const;
+    // Whether the search, its whole hint showing, and the status choice fit side by side in the
+    // list's width; on the desktop they share a row only then.
+    bool filtersFitOneRow() const;
+    void placeFilters(bool oneRow);
+    // Places them again where the width or the hint's language changed what fits.
+    void refitFilters();
     // The provider's day; while it computes again, the day shown so far.
     core::CalendarDate today();
     void dayChanged();
@@ -65,6 +72,7 @@ private:
     QWidget* m_divider;
     QWidget* m_pane;
     QWidget* m_paneShown = nullptr;
+    bool m_filtersInOneRow = false;
 };
 
 } // namespace pos::app

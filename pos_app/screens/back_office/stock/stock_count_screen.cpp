@@ -116,7 +116,7 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
     if (m_focusAfterLoad)
         focusLater(*std::exchange(m_focusAfterLoad, std::nullopt));
     // A scanner types into the focused field: the scan field has it first and after each scan.
-    else if (sheet.isOpen() && (!m_shownOnce || std::exchange(m_scanAfterLoad, false)))
+    else if (sheet.isOpen() && !m_shownOnce)
         QMetaObject::invokeMethod(this, &StockCountScreen::focusScanField, Qt::QueuedConnection);
     m_shownOnce = true;
     return body;
@@ -252,12 +252,15 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
         co_return;
     }
     // A new line is sent counted at once: the scan that adds it is its first item.
-    m_scanAfterLoad = true;
     co_await addLine(
         [line = NewLine{hit->variantId, qty(more)}]() -> QCoro::Task<std::optional<NewLine>> {
             co_return line;
         },
         false);
+    // The page was held while the line went and the count loaded again, so its new scan field
+    // could not take the focus as it was made: it takes it now that the page is given back.
+    if (self)
+        focusScanField();
 }
 
 QCoro::Task<> StockCountScreen::addItem()

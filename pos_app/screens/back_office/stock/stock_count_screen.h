@@ -67,8 +67,6 @@ private:
     CountedTexts m_texts;
     // The field to focus after the next load: the product just added.
     std::optional<std::string> m_focusAfterLoad;
-    // The scan field is focused after the next load: a line was added by a scan.
-    bool m_scanAfterLoad = false;
     bool m_shownOnce = false;
     ManagerLoaderBase* m_loader;
     // Holds the sheet (its fields and its four steps) from a press until the step has ended.
