@@ -5,9 +5,10 @@
 // screen in a window of the desktop, phone and tablet sizes and opens every dialog over one, in
 // English and Arabic, and again at the desktop size in the languages whose texts run longest;
 // writes each as check-<block>-<width>x<height>-<ltr|rtl|language>.png, prints the layout faults
-// it sees and fails when there are any.
+// it sees and fails when there are any. --shard K/N checks only every Nth of those languages and
+// themes from the Kth (counting from 0), so N runs side by side share the check.
 //
-//   ui_gallery [--out FOLDER] [--show | --check] [--french] [--only BLOCK[,BLOCK...]]
+//   ui_gallery [--out FOLDER] [--show | --check [--shard K/N]] [--french] [--only BLOCK[,...]]
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
@@ -34,17 +35,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
-#include <QLocale>
-
-#include <utility>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace pos::app;
 using namespace pos::gallery;
@@ -211,6 +212,26 @@ int checkLayouts(const QList<GalleryBlock>& blocks, const QList<CheckedLanguage>
 
 } // namespace
 
+// The languages of shard `k` of `n` ("K/N"); all of them without a shard; none when the text is
+// no shard (a fault of the caller, told).
+std::optional<QList<CheckedLanguage>> shardOf(const QList<CheckedLanguage>& languages,
+                                              const QString& shard)
+{
+    if (shard.isEmpty())
+        return languages;
+    const QStringList parts = shard.split(QLatin1Char('/'));
+    bool kRead = false;
+    bool nRead = false;
+    const int k = parts.size() == 2 ? parts[0].toInt(&kRead) : 0;
+    const int n = parts.size() == 2 ? parts[1].toInt(&nRead) : 0;
+    if (!kRead || !nRead || n < 1 || k < 0 || k >= n)
+        return std::nullopt;
+    QList<CheckedLanguage> mine;
+    for (qsizetype i = k; i < languages.size(); i += n)
+        mine.append(languages[i]);
+    return mine;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -225,6 +246,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("french"),
                       QStringLiteral("Render French too, as <block>-<light|dark>-fr.png: its texts "
                                      "run a fifth longer than English.")});
+    parser.addOption({QStringLiteral("shard"),
+                      QStringLiteral("With --check: only shard K of N of the languages."),
+                      QStringLiteral("K/N")});
     parser.addOption({QStringLiteral("only"),
                       QStringLiteral("Render only these blocks (names separated by commas)."),
                       QStringLiteral("blocks")});
@@ -263,8 +287,15 @@ int main(int argc, char** argv)
              customerBlocks() + salesReportBlocks() + businessSettingsBlocks() + purchasingBlocks())
         if (only.isEmpty() || only.contains(block.name))
             blocks.append(block);
-    if (parser.isSet(QStringLiteral("check")))
-        return checkLayouts(blocks, checkedLanguages(passes[0].theme, passes[1].theme), out);
+    if (parser.isSet(QStringLiteral("check"))) {
+        const auto languages = shardOf(checkedLanguages(passes[0].theme, passes[1].theme),
+                                       parser.value(QStringLiteral("shard")));
+        if (!languages) {
+            QTextStream(stderr) << "--shard takes K/N with 0 <= K < N\n";
+            return 1;
+        }
+        return checkLayouts(blocks, *languages, out);
+    }
     int failures = 0;
     for (const Pass& pass : passes) {
         useDirection(pass);
