@@ -2,6 +2,7 @@
 // every screen that writes them.
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/manager/accounting_records.h"
 #include "pos_app/manager/settings_records.h"
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -56,7 +57,8 @@ TEST(JoinedFacts, RowsWithAMissingPartShowNoDanglingSeparator)
     const auto expense = [&](Json row) {
         row["account"] = "Rent";
         row["total"] = 12000;
-        return read(RowList::shownFacts(app::expenseRow(l, row, {}).subtitle));
+        return read(
+            RowList::shownFacts(app::expenseRow(l, app::ExpenseRow::fromJson(row), {}).subtitle));
     };
     EXPECT_EQ(expense({{"number", "EX-128"}, {"expense_date", "2026-12-22"}, {"payee", nullptr}}),
               QStringLiteral("2026-12-22 · EX-128"));
