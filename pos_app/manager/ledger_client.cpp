@@ -4,7 +4,6 @@
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/ledger_values.h"
 #include "pos_app/manager/manager_api.h"
-#include "pos_app/api/api_exception.h"
 
 namespace pos::app::ledger_api {
 namespace {
@@ -113,13 +112,10 @@ QCoro::Task<std::string> startReconciliation(const ManagerApi& api, NewReconcili
 {
     const Json answer = co_await api.postJson(QStringLiteral("accounting/reconciliations"),
                                               reconciliationBody(start));
-    const auto data = answer.is_object() ? answer.find("data") : answer.end();
-    if (answer.is_object() && data != answer.end() && data->is_object())
-        if (const QString id = fieldText(*data, "id"); !id.isEmpty())
-            co_return id.toStdString();
-    // Started, but the answer does not say which: an answer that does not read, so the screen
-    // tells it may have been recorded and shows what the server holds.
-    throw ApiException(ApiErrorKind::malformedResponse, "POST", "accounting/reconciliations");
+    const std::string id = server_object::textFormOrEmpty(server_object::dataObject(answer), "id");
+    if (!ManagerApi::isPathSegment(id))
+        throw BadRow("the reconciliation started has no id");
+    co_return id;
 }
 
 QCoro::Task<BankReconciliation> reconciliation(const ManagerApi& api, std::string id)

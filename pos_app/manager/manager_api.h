@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     // stays as given.
     ManagerApi withWriteKey(std::string key) const;
     const std::string& writeKey() const { return m_writeKey; }
+    // Whether the server answered a write of this keyed copy, or of a copy made of it, with a
+    // success: a failure after that (an answer that does not read) may have left it recorded.
+    bool writeAnswered() const { return m_writeAnswered && *m_writeAnswered; }
 
     QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
     QCoro::Task<Json> postJson(QString path) const;
@@ -174,10 +178,13 @@ private:
     QCoro::Task<TransferInfo> transferAction(std::string id, QString action) const;
     // The key header of a write, when this client keys its writes.
     ApiTexts keyHeaders(const char* method, const QString& path, const QByteArray& content) const;
+    // The write `call`, noted in writeAnswered once it succeeds.
+    QCoro::Task<Json> noted(QCoro::Task<Json> call) const;
 
     ApiClient m_client;
     ExpiryHandler m_onExpired;
     std::string m_writeKey;
+    std::shared_ptr<bool> m_writeAnswered;
 };
 
 } // namespace pos::app

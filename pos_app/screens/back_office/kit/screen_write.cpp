@@ -32,9 +32,11 @@ QCoro::Task<> settledOrGone(QPointer<ManagerLoaderBase> loader)
 
 } // namespace
 
-QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure)
+QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure,
+                         bool writeAnswered)
 {
-    return writeMayBeRecorded(failure) ? l.managerMaybeRecorded() : accountingError(l, failure);
+    return writeMayBeRecorded(failure, writeAnswered) ? l.managerMaybeRecorded()
+                                                      : accountingError(l, failure);
 }
 
 ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
@@ -149,19 +151,22 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
     Providers& providers = self->m_providers;
     const std::string key = self->key();
     std::exception_ptr failure;
+    std::optional<ManagerApi> keyed;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        co_await write.call(api->withWriteKey(key));
+        keyed.emplace(api->withWriteKey(key));
+        co_await write.call(*keyed);
     } catch (...) {
         failure = std::current_exception();
     }
+    const bool answered = keyed && keyed->writeAnswered();
     if (!self || !self->m_screen)
         co_return false;
     QWidget* screen = self->m_screen;
     const AppLocalizations l = AppLocalizations::of(screen);
-    const bool uncertain = failure && writeMayBeRecorded(failure);
+    const bool uncertain = failure && writeMayBeRecorded(failure, answered);
     if (failure) {
-        const QString text = writeFailureText(l, failure);
+        const QString text = writeFailureText(l, failure, answered);
         if (write.tell)
             write.tell(text);
         else

@@ -7,9 +7,9 @@
 // - the key: one per intended write, made at the first press and kept for every try of the same
 //   content until a try succeeds; every request carries it (ManagerApi::withWriteKey), so the
 //   server answers a repeated one as it answered the first, without writing again;
-// - the lost answer: a dropped connection, a time-out or a server failure after sending is told
-//   as "may have been recorded", the screen loads again to show what the server holds, and a
-//   press after that sends the same key;
+// - the lost answer: a dropped connection, a time-out or a server failure after sending, and a
+//   success whose answer the call cannot read, are told as "may have been recorded", the screen
+//   loads again to show what the server holds, and a press after that sends the same key;
 // - the texts: the server's first field message, else the back-office text of the failure.
 #pragma once
 
@@ -32,9 +32,11 @@ class AppLocalizations;
 class ManagerLoaderBase;
 class Providers;
 
-// The text of a failed write: "may have been recorded" when its answer was lost, else the
-// server's first field message, else the back-office text of the failure.
-QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure);
+// The text of a failed write: "may have been recorded" when its answer was lost or did not
+// read (see writeMayBeRecorded), else the server's first field message, else the back-office
+// text of the failure.
+QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure,
+                         bool writeAnswered = false);
 
 // One write as the screen asks for it.
 struct Write {
