@@ -50,6 +50,7 @@ ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
 
 void ScreenWrite::setLoader(ManagerLoaderBase* loader)
 {
+    m_loader = loader;
     if (!loader) {
         m_startOver = nullptr;
         return;
@@ -63,6 +64,7 @@ void ScreenWrite::setLoader(ManagerLoaderBase* loader)
 
 void ScreenWrite::setStartOver(std::function<ManagerLoaderBase*()> startOver)
 {
+    m_loader = nullptr;
     m_startOver = std::move(startOver);
 }
 
@@ -79,6 +81,10 @@ void ScreenWrite::hold()
     m_disabled.clear();
     m_focused = nullptr;
     QWidget* focus = QApplication::focusWidget();
+    // Only a focus inside what the reload builds again is lost with it; one outside (a scan
+    // field above the list) stays and comes back below.
+    m_place =
+        m_loader && focus && m_loader->isAncestorOf(focus) ? m_loader->placeShown() : std::nullopt;
     for (QWidget* control : m_held ? m_held() : QList<QWidget*>()) {
         if (!control || !control->isEnabled())
             continue;
@@ -97,6 +103,7 @@ void ScreenWrite::hold()
 void ScreenWrite::release()
 {
     m_running = false;
+    m_place.reset();
     for (const QPointer<QWidget>& control : std::exchange(m_disabled, {}))
         if (control)
             control->setEnabled(true);
@@ -182,8 +189,11 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
         if (write.succeeded)
             write.succeeded();
     }
-    if (self && self->m_startOver && (failure || write.reloadOnSuccess))
+    if (self && self->m_startOver && (failure || write.reloadOnSuccess)) {
+        if (self->m_loader && self->m_place)
+            self->m_loader->keepPlace(*self->m_place);
         co_await settledOrGone(self->m_startOver());
+    }
     co_return !failure && self && self->m_screen;
 }
 

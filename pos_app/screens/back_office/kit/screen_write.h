@@ -13,6 +13,7 @@
 // - the texts: the server's first field message, else the back-office text of the failure.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 
 #include <QList>
@@ -24,6 +25,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pos::app {
@@ -91,6 +93,10 @@ private:
     Providers& m_providers;
     std::function<QList<QWidget*>()> m_held;
     std::function<ManagerLoaderBase*()> m_startOver;
+    QPointer<ManagerLoaderBase> m_loader;
+    // Where the person was at the press: holding the controls takes the focus off the one
+    // pressed, so the reload after the write goes back here rather than to the page's top.
+    std::optional<KeptPlace> m_place;
     bool m_running = false;
     std::string m_key;
     // What this write disabled, to be given back; what was disabled before stays so.
