@@ -4,6 +4,13 @@
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace pos::app::online_api {
 namespace {
 
@@ -25,6 +32,34 @@ QString orderPath(const std::string& id, const QString& suffix = {})
 }
 
 } // namespace
+
+int pendingCountOf(const Json& answer)
+{
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object())
+        return 0;
+    const auto pending = data->find("pending");
+    if (pending == data->end() || !pending->is_number())
+        return 0;
+    constexpr auto most = std::numeric_limits<int>::max();
+    constexpr auto least = std::numeric_limits<int>::min();
+    if (pending->is_number_unsigned())
+        return pending->get<std::uint64_t>() > std::uint64_t(most)
+            ? most
+            : int(pending->get<std::uint64_t>());
+    if (pending->is_number_integer())
+        return int(std::clamp<std::int64_t>(pending->get<std::int64_t>(), least, most));
+    const double value = std::trunc(pending->get<double>());
+    if (std::isnan(value))
+        return 0;
+    return value >= double(most) ? most : value <= double(least) ? least : int(value);
+}
+
+QCoro::Task<int> pendingCount(const ManagerApi& api)
+{
+    const Json answer = co_await api.getJson(QStringLiteral("online-orders/pending"));
+    co_return pendingCountOf(answer);
+}
 
 Json collectionBody(const Collection& collection)
 {
