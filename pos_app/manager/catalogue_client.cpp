@@ -86,9 +86,9 @@ QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string
     return ignoringAnswer(api.deleteJson(entryPath(list, id)));
 }
 
-QCoro::Task<Json> productForEditing(const ManagerApi& api, std::string id)
+QCoro::Task<EditedProduct> productForEditing(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(productPath(id)), [](const Json& data) { return data; });
+    return fromData(api.getJson(productPath(id)), EditedProduct::fromJson);
 }
 
 QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, Json body)
