@@ -15,13 +15,6 @@ QString customerPath(const std::string& id)
     return ManagerApi::resourcePath(QStringLiteral("customers/"), id);
 }
 
-ApiTexts withPage(ApiTexts query, int page)
-{
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    return query;
-}
-
 } // namespace
 
 ApiTexts customersQuery(const CustomerQuery& query, int page)
