@@ -1,6 +1,7 @@
 // The back-office page frame against the fake server: a short list stands at the top of its page
 // in its rows' own height, a row without a subtitle stands level with its chevron, and a write
 // leaves the page scrolled where it was with the focus back on what had it.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -31,7 +32,7 @@ int middleIn(const QWidget* widget, const QWidget* row)
 
 QCoro::Task<std::optional<Json>> loadRows(const app::ManagerApi& api)
 {
-    Json answer = co_await api.getJson(QStringLiteral("kit/rows"));
+    Json answer = co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows"));
     co_return answer.value("data", Json::array());
 }
 

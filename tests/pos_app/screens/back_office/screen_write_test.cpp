@@ -1,6 +1,7 @@
 // The one write of the back-office screens against the fake server: the hold from the press to
 // the reload, the key every request carries and keeps for a retry of the same content, the
 // lost answer told and loaded again, the failure's text, and a screen gone mid-write.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -22,7 +23,8 @@ public:
         loader = new app::ManagerLoader<Json>(
             providers,
             [](const app::ManagerApi& api) -> QCoro::Task<std::optional<Json>> {
-                co_return (co_await api.getJson(QStringLiteral("kit/rows"))).value("data", Json());
+                co_return (co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows")))
+                    .value("data", Json());
             },
             [](const Json& rows, std::function<void()>) {
                 auto* list = new QWidget;
@@ -47,11 +49,12 @@ public:
     {
         return {.call = [body = Json{{"name", name->text().toStdString()}}, read,
                          then](const app::ManagerApi& api) -> QCoro::Task<> {
-                    const Json answer = co_await api.postJson(QStringLiteral("kit/rows"), body);
+                    const Json answer =
+                        co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"), body);
                     if (read)
                         read(answer);
                     if (then)
-                        co_await api.postJson(*then, body);
+                        co_await app::ManagerJson::postJson(api, *then, body);
                 },
                 .done = std::move(done)};
     }
@@ -236,21 +239,25 @@ TEST_F(ScreenWriteTest, AFailureBeforeAnyWriteWasAnsweredOrTheServersOwnRefusalS
     const Case cases[] = {
         {"an id no path can carry, before sending",
          [](const app::ManagerApi& api) -> QCoro::Task<> {
-             co_await api.deleteJson(
-                 app::ManagerApi::resourcePath(QStringLiteral("kit/rows/"), ".."));
+             co_await app::ManagerJson::deleteJson(
+                 api, app::ManagerApi::resourcePath(QStringLiteral("kit/rows/"), ".."));
          },
          {}},
         {"a reader failing on a read before the write",
          [](const app::ManagerApi& api) -> QCoro::Task<> {
-             const Json read = co_await api.getJson(QStringLiteral("kit/settings"));
+             const Json read =
+                 co_await app::ManagerJson::getJson(api, QStringLiteral("kit/settings"));
              (void)read.at("nothing-here");
-             co_await api.postJson(QStringLiteral("kit/rows"), Json{{"name", "x"}});
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"),
+                                                 Json{{"name", "x"}});
          },
          {}},
         {"the second write of the call refused",
          [](const app::ManagerApi& api) -> QCoro::Task<> {
-             co_await api.postJson(QStringLiteral("kit/rows"), Json{{"name", "x"}});
-             co_await api.postJson(QStringLiteral("kit/refusing"), Json{{"name", "x"}});
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"),
+                                                 Json{{"name", "x"}});
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/refusing"),
+                                                 Json{{"name", "x"}});
          },
          QStringLiteral("Taken.")},
     };
