@@ -7,8 +7,7 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
   - product code includes nothing from tests/, and writes its includes from the repository root;
   - the area's rules: no_qt, no_qt_gui, no_qt_widgets, feature_folders;
   - no area uses one it forbids, and every source file lies in a declared area;
-  - the back-office screen folders that speak through the typed clients call none of the
-    back-office client's generic JSON calls.
+  - no screen calls the back-office client's generic JSON calls.
 With --docs it also checks the table of areas in that Markdown file (between the two marker
 comments); --write-docs rewrites the table instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
@@ -28,13 +27,9 @@ TABLE_END = "<!-- areas: end -->"
 WIDGET_MODULES = {"QtWidgets", "QtOpenGLWidgets", "QtPrintSupport", "QtSvgWidgets"}
 GUI_MODULES = WIDGET_MODULES | {"QtGui", "QtOpenGL", "QtSvg"}
 QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
-# The back-office screen folders on the typed clients of pos_app/manager: none of them may call
-# the client's generic JSON pass-through, which speaks the server's wire format.
-TYPED_SCREEN_FOLDERS = tuple(
-    "pos_app/screens/back_office/" + folder + "/"
-    for folder in ("accounting", "catalog", "customers", "devices", "kit", "ledger", "manager",
-                   "online", "products", "purchasing", "reports", "settings", "stock", "stores",
-                   "team", "today"))
+# Screens get records from the typed clients of pos_app/manager: none may call the client's
+# generic JSON pass-through, which speaks the server's wire format.
+SCREENS_FOLDER = "pos_app/screens/"
 GENERIC_CALL = re.compile(
     r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
 
@@ -152,13 +147,13 @@ def check_include(path, line_number, quote, include, area, areas, qt):
 
 
 def check_generic_calls(path, line_number, line):
-    if not path.startswith(TYPED_SCREEN_FOLDERS):
+    if not path.startswith(SCREENS_FOLDER):
         return []
     match = GENERIC_CALL.search(line)
     if not match:
         return []
-    return [f"{path}:{line_number}: a typed back-office screen calls the generic "
-            f"{match.group(1)}; call its feature's typed client instead"]
+    return [f"{path}:{line_number}: a screen calls the generic {match.group(1)}; call its "
+            f"feature's typed client instead"]
 
 
 def check_file(root, path, areas, qt):

@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/typed_text.h"
 #include "pos_core/errors.h"
 
@@ -33,13 +34,14 @@ Json expenseBody(const NewExpense& expense)
 
 QCoro::Task<AccountingStatus> status(const ManagerApi& api)
 {
-    return fromData(api.getJson(QStringLiteral("accounting/status")), AccountingStatus::fromJson);
+    return fromData(ManagerJson::getJson(api, QStringLiteral("accounting/status")),
+                    AccountingStatus::fromJson);
 }
 
 QCoro::Task<> start(const ManagerApi& api)
 {
-    return ignoringAnswer(
-        api.postJson(QStringLiteral("accounting/start"), Json{{"balances", Json::array()}}));
+    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("accounting/start"),
+                                                Json{{"balances", Json::array()}}));
 }
 
 QCoro::Task<ResultPage<ExpenseRow>> expenses(const ManagerApi& api, int page)
@@ -47,17 +49,20 @@ QCoro::Task<ResultPage<ExpenseRow>> expenses(const ManagerApi& api, int page)
     ApiTexts query{{QStringLiteral("per_page"), QString::number(expensePageSize)}};
     if (page > 1)
         query.append({QStringLiteral("page"), QString::number(page)});
-    return resultPage<ExpenseRow>(api.getJson(QStringLiteral("expenses"), query), page);
+    return resultPage<ExpenseRow>(ManagerJson::getJson(api, QStringLiteral("expenses"), query),
+                                  page);
 }
 
 QCoro::Task<> recordExpense(const ManagerApi& api, NewExpense expense)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("expenses"), expenseBody(expense)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("expenses"), expenseBody(expense)));
 }
 
 QCoro::Task<> voidExpense(const ManagerApi& api, std::string expenseId, std::string reason)
 {
-    return ignoringAnswer(api.postJson(
+    return ignoringAnswer(ManagerJson::postJson(
+        api,
         ManagerApi::resourcePath(QStringLiteral("expenses/"), expenseId, QStringLiteral("/void")),
         Json{{"reason", reason}}));
 }
@@ -65,7 +70,8 @@ QCoro::Task<> voidExpense(const ManagerApi& api, std::string expenseId, std::str
 QCoro::Task<Json> report(const ManagerApi& api, std::string key, ApiTexts query)
 {
     return fromData(
-        api.getJson(ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key), query),
+        ManagerJson::getJson(
+            api, ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key), query),
         [](const Json& data) { return data; });
 }
 

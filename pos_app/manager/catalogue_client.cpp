@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 
 namespace pos::app::catalogue_api {
 namespace {
@@ -37,7 +38,8 @@ QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, i
                    {QStringLiteral("per_page"), QStringLiteral("100")}};
     if (page > 1)
         query.append({QStringLiteral("page"), QString::number(page)});
-    return resultPage<PendingProduct>(api.getJson(QStringLiteral("products"), query), page);
+    return resultPage<PendingProduct>(ManagerJson::getJson(api, QStringLiteral("products"), query),
+                                      page);
 }
 
 QString listPath(CatalogueList list)
@@ -72,107 +74,111 @@ QCoro::Task<AllPages<CatalogueEntry>> entries(const ManagerApi& api, CatalogueLi
 
 QCoro::Task<> addEntry(const ManagerApi& api, CatalogueList list, EntryFields fields)
 {
-    return ignoringAnswer(api.postJson(listPath(list), entryBody(list, fields)));
+    return ignoringAnswer(ManagerJson::postJson(api, listPath(list), entryBody(list, fields)));
 }
 
 QCoro::Task<> editEntry(const ManagerApi& api, CatalogueList list, std::string id,
                         EntryFields fields)
 {
-    return ignoringAnswer(api.patchJson(entryPath(list, id), entryBody(list, fields)));
+    return ignoringAnswer(
+        ManagerJson::patchJson(api, entryPath(list, id), entryBody(list, fields)));
 }
 
 QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string id)
 {
-    return ignoringAnswer(api.deleteJson(entryPath(list, id)));
+    return ignoringAnswer(ManagerJson::deleteJson(api, entryPath(list, id)));
 }
 
-QCoro::Task<Json> productForEditing(const ManagerApi& api, std::string id)
+QCoro::Task<EditedProduct> productForEditing(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(productPath(id)), [](const Json& data) { return data; });
+    return fromData(ManagerJson::getJson(api, productPath(id)), EditedProduct::fromJson);
 }
 
 QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, Json body)
 {
-    return ignoringAnswer(api.patchJson(productPath(id), std::move(body)));
+    return ignoringAnswer(ManagerJson::patchJson(api, productPath(id), std::move(body)));
 }
 
 QCoro::Task<> approveProduct(const ManagerApi& api, std::string id)
 {
-    return ignoringAnswer(api.postJson(productPath(id, QStringLiteral("/approve"))));
+    return ignoringAnswer(ManagerJson::postJson(api, productPath(id, QStringLiteral("/approve"))));
 }
 
 QCoro::Task<> rejectProduct(const ManagerApi& api, std::string id, std::string reason)
 {
-    return ignoringAnswer(
-        api.postJson(productPath(id, QStringLiteral("/reject")), Json{{"reason", reason}}));
+    return ignoringAnswer(ManagerJson::postJson(api, productPath(id, QStringLiteral("/reject")),
+                                                Json{{"reason", reason}}));
 }
 
 QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id)
 {
-    return ignoringAnswer(api.deleteJson(productPath(id)));
+    return ignoringAnswer(ManagerJson::deleteJson(api, productPath(id)));
 }
 
 QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, Json body)
 {
-    return ignoringAnswer(
-        api.postJson(productPath(productId, QStringLiteral("/variants")), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(
+        api, productPath(productId, QStringLiteral("/variants")), std::move(body)));
 }
 
 QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId, Json body)
 {
-    return ignoringAnswer(api.patchJson(variantPath(variantId), std::move(body)));
+    return ignoringAnswer(ManagerJson::patchJson(api, variantPath(variantId), std::move(body)));
 }
 
 QCoro::Task<> setVariantActive(const ManagerApi& api, std::string variantId, bool active)
 {
-    return ignoringAnswer(api.patchJson(variantPath(variantId), Json{{"is_active", active}}));
+    return ignoringAnswer(
+        ManagerJson::patchJson(api, variantPath(variantId), Json{{"is_active", active}}));
 }
 
 QCoro::Task<> deleteVariant(const ManagerApi& api, std::string variantId)
 {
-    return ignoringAnswer(api.deleteJson(variantPath(variantId)));
+    return ignoringAnswer(ManagerJson::deleteJson(api, variantPath(variantId)));
 }
 
 QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId, Json body)
 {
-    return ignoringAnswer(
-        api.postJson(variantPath(variantId, QStringLiteral("/barcodes")), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(
+        api, variantPath(variantId, QStringLiteral("/barcodes")), std::move(body)));
 }
 
 QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId)
 {
-    return ignoringAnswer(
-        api.deleteJson(ManagerApi::resourcePath(QStringLiteral("barcodes/"), barcodeId)));
+    return ignoringAnswer(ManagerJson::deleteJson(
+        api, ManagerApi::resourcePath(QStringLiteral("barcodes/"), barcodeId)));
 }
 
 QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, Json body)
 {
-    return ignoringAnswer(
-        api.postJson(variantPath(variantId, QStringLiteral("/pack-sizes")), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(
+        api, variantPath(variantId, QStringLiteral("/pack-sizes")), std::move(body)));
 }
 
 QCoro::Task<> removePack(const ManagerApi& api, std::string packId)
 {
-    return ignoringAnswer(
-        api.deleteJson(ManagerApi::resourcePath(QStringLiteral("pack-sizes/"), packId)));
+    return ignoringAnswer(ManagerJson::deleteJson(
+        api, ManagerApi::resourcePath(QStringLiteral("pack-sizes/"), packId)));
 }
 
 QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId, Json body)
 {
-    return ignoringAnswer(
-        api.putJson(variantPath(variantId, QStringLiteral("/reorder-rules")), std::move(body)));
+    return ignoringAnswer(ManagerJson::putJson(
+        api, variantPath(variantId, QStringLiteral("/reorder-rules")), std::move(body)));
 }
 
 QCoro::Task<ImportJob> uploadImport(const ManagerApi& api, QByteArray bytes, QString fileName,
                                     ApiTexts mapping)
 {
-    return jobOf(api.uploadFile(QStringLiteral("imports/products"), std::move(bytes),
-                                QStringLiteral("file"), std::move(fileName), std::move(mapping)));
+    return jobOf(ManagerJson::uploadFile(api, QStringLiteral("imports/products"), std::move(bytes),
+                                         QStringLiteral("file"), std::move(fileName),
+                                         std::move(mapping)));
 }
 
 QCoro::Task<ImportJob> importJob(const ManagerApi& api, std::string id)
 {
-    return jobOf(api.getJson(ManagerApi::resourcePath(QStringLiteral("imports/"), id)));
+    return jobOf(
+        ManagerJson::getJson(api, ManagerApi::resourcePath(QStringLiteral("imports/"), id)));
 }
 
 } // namespace pos::app::catalogue_api

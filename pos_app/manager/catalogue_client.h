@@ -5,6 +5,7 @@
 
 #include "pos_app/api/api_client.h"
 #include "pos_app/manager/catalogue_records.h"
+#include "pos_app/manager/edited_product.h"
 #include "pos_app/manager/result_page.h"
 
 #include <QByteArray>
@@ -45,8 +46,7 @@ QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string
 // rate as the text typed, which the server reads as a decimal.
 nlohmann::ordered_json entryBody(CatalogueList list, const EntryFields& fields);
 
-// The product's "data" object as the editor reads it.
-QCoro::Task<nlohmann::ordered_json> productForEditing(const ManagerApi& api, std::string id);
+QCoro::Task<EditedProduct> productForEditing(const ManagerApi& api, std::string id);
 // The details' body as the editor makes it.
 QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id,
                                  nlohmann::ordered_json body);

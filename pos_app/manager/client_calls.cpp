@@ -2,6 +2,7 @@
 #include "pos_app/manager/client_calls.h"
 
 #include "pos_app/device/pulled_row.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/typed_text.h"
 
 namespace pos::app::client_calls {
@@ -24,7 +25,7 @@ QCoro::Task<AllPages<Json>> everyPage(ManagerApi api, QString path, ApiTexts que
     for (int page = 1; page <= ManagerApi::maxPages; ++page) {
         ApiTexts asked = query;
         asked.append({QStringLiteral("page"), QString::number(page)});
-        const Json answer = co_await api.getJson(path, asked);
+        const Json answer = co_await ManagerJson::getJson(api, path, asked);
         list_page::appendRows(checkedPage(answer, page), read.items);
         if (!list_page::hasMore(answer))
             co_return read;

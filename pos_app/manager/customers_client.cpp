@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/typed_text.h"
 
 namespace pos::app::customers_api {
@@ -13,13 +14,6 @@ using namespace client_calls;
 QString customerPath(const std::string& id)
 {
     return ManagerApi::resourcePath(QStringLiteral("customers/"), id);
-}
-
-ApiTexts withPage(ApiTexts query, int page)
-{
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    return query;
 }
 
 } // namespace
@@ -63,17 +57,18 @@ Json paymentBody(const CustomerPayment& payment)
 QCoro::Task<ResultPage<CustomerRow>> customers(const ManagerApi& api, CustomerQuery query, int page)
 {
     return resultPage<CustomerRow>(
-        api.getJson(QStringLiteral("customers"), customersQuery(query, page)), page);
+        ManagerJson::getJson(api, QStringLiteral("customers"), customersQuery(query, page)), page);
 }
 
 QCoro::Task<CustomerRow> customer(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(customerPath(id)), CustomerRow::fromJson);
+    return fromData(ManagerJson::getJson(api, customerPath(id)), CustomerRow::fromJson);
 }
 
 QCoro::Task<> addCustomer(const ManagerApi& api, NewCustomer customer)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("customers"), newCustomerBody(customer)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("customers"), newCustomerBody(customer)));
 }
 
 QCoro::Task<AllPages<CustomerGroup>> groups(const ManagerApi& api)
@@ -83,22 +78,22 @@ QCoro::Task<AllPages<CustomerGroup>> groups(const ManagerApi& api)
 
 QCoro::Task<> addGroup(const ManagerApi& api, std::string name)
 {
-    return ignoringAnswer(
-        api.postJson(QStringLiteral("customer-groups"), Json{{"name", trimmedText(name)}}));
+    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("customer-groups"),
+                                                Json{{"name", trimmedText(name)}}));
 }
 
 QCoro::Task<> deleteGroup(const ManagerApi& api, std::string id)
 {
-    return ignoringAnswer(
-        api.deleteJson(ManagerApi::resourcePath(QStringLiteral("customer-groups/"), id)));
+    return ignoringAnswer(ManagerJson::deleteJson(
+        api, ManagerApi::resourcePath(QStringLiteral("customer-groups/"), id)));
 }
 
 QCoro::Task<ResultPage<CustomerInvoice>> invoices(const ManagerApi& api, std::string customerId,
                                                   int page)
 {
     return resultPage<CustomerInvoice>(
-        api.getJson(
-            QStringLiteral("customer-invoices"),
+        ManagerJson::getJson(
+            api, QStringLiteral("customer-invoices"),
             withPage({{QStringLiteral("customer_id"), QString::fromStdString(customerId)}}, page)),
         page);
 }
@@ -106,30 +101,33 @@ QCoro::Task<ResultPage<CustomerInvoice>> invoices(const ManagerApi& api, std::st
 QCoro::Task<> addInvoice(const ManagerApi& api, NewInvoice invoice)
 {
     return ignoringAnswer(
-        api.postJson(QStringLiteral("customer-invoices"), newInvoiceBody(invoice)));
+        ManagerJson::postJson(api, QStringLiteral("customer-invoices"), newInvoiceBody(invoice)));
 }
 
 QCoro::Task<> voidInvoice(const ManagerApi& api, std::string invoiceId, std::string reason)
 {
     return ignoringAnswer(
-        api.postJson(ManagerApi::resourcePath(QStringLiteral("customer-invoices/"), invoiceId,
-                                              QStringLiteral("/void")),
-                     Json{{"reason", trimmedText(reason)}}));
+        ManagerJson::postJson(api,
+                              ManagerApi::resourcePath(QStringLiteral("customer-invoices/"),
+                                                       invoiceId, QStringLiteral("/void")),
+                              Json{{"reason", trimmedText(reason)}}));
 }
 
 QCoro::Task<> recordPayment(const ManagerApi& api, CustomerPayment payment)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("customer-receipts"), paymentBody(payment)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("customer-receipts"), paymentBody(payment)));
 }
 
 QCoro::Task<Json> statement(const ManagerApi& api, std::string customerId, std::string from,
                             std::string to)
 {
     return fromData(
-        api.getJson(QStringLiteral("accounting/reports/customer-statement"),
-                    ApiTexts{{QStringLiteral("customer_id"), QString::fromStdString(customerId)},
-                             {QStringLiteral("from"), QString::fromStdString(from)},
-                             {QStringLiteral("to"), QString::fromStdString(to)}}),
+        ManagerJson::getJson(
+            api, QStringLiteral("accounting/reports/customer-statement"),
+            ApiTexts{{QStringLiteral("customer_id"), QString::fromStdString(customerId)},
+                     {QStringLiteral("from"), QString::fromStdString(from)},
+                     {QStringLiteral("to"), QString::fromStdString(to)}}),
         [](const Json& data) { return data; });
 }
 

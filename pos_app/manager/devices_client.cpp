@@ -4,6 +4,7 @@
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 
 namespace pos::app::devices_api {
 namespace {
@@ -19,7 +20,7 @@ QString devicePath(const std::string& id, const QString& suffix = {})
 
 QCoro::Task<std::optional<DeviceDetail>> device(ManagerApi api, std::string id)
 {
-    auto found = co_await api.findRow(QStringLiteral("devices"), id, devicePageSize);
+    auto found = co_await ManagerJson::findRow(api, QStringLiteral("devices"), id, devicePageSize);
     if (!found)
         co_return std::nullopt;
     co_return DeviceDetail::fromJson(*found);
@@ -27,32 +28,35 @@ QCoro::Task<std::optional<DeviceDetail>> device(ManagerApi api, std::string id)
 
 QCoro::Task<std::vector<DeviceEvent>> history(const ManagerApi& api, std::string id)
 {
-    return pageRecords<DeviceEvent>(api.getJson(devicePath(id, QStringLiteral("/history"))));
+    return pageRecords<DeviceEvent>(
+        ManagerJson::getJson(api, devicePath(id, QStringLiteral("/history"))));
 }
 
 QCoro::Task<> rename(const ManagerApi& api, std::string id, std::string name)
 {
-    return ignoringAnswer(api.patchJson(devicePath(id), Json{{"name", name}}));
+    return ignoringAnswer(ManagerJson::patchJson(api, devicePath(id), Json{{"name", name}}));
 }
 
 QCoro::Task<> assignRegister(const ManagerApi& api, std::string id,
                              std::optional<std::string> registerId)
 {
     return ignoringAnswer(
-        api.patchJson(devicePath(id), Json{{"register_id", idOrNull(registerId)}}));
+        ManagerJson::patchJson(api, devicePath(id), Json{{"register_id", idOrNull(registerId)}}));
 }
 
 QCoro::Task<> setActive(const ManagerApi& api, std::string id, bool active)
 {
-    return ignoringAnswer(api.postJson(
-        devicePath(id, active ? QStringLiteral("/activate") : QStringLiteral("/deactivate"))));
+    return ignoringAnswer(ManagerJson::postJson(
+        api, devicePath(id, active ? QStringLiteral("/activate") : QStringLiteral("/deactivate"))));
 }
 
 QCoro::Task<std::string> pairingCode(const ManagerApi& api, std::string locationId)
 {
-    return fromData(api.postJson(ManagerApi::resourcePath(QStringLiteral("locations/"), locationId,
-                                                          QStringLiteral("/device-pairing-codes"))),
-                    [](const Json& data) { return pulled::text(data, "code"); });
+    return fromData(
+        ManagerJson::postJson(api,
+                              ManagerApi::resourcePath(QStringLiteral("locations/"), locationId,
+                                                       QStringLiteral("/device-pairing-codes"))),
+        [](const Json& data) { return pulled::text(data, "code"); });
 }
 
 } // namespace pos::app::devices_api

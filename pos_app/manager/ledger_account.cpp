@@ -3,6 +3,7 @@
 
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/server_object.h"
 
@@ -21,7 +22,7 @@ LedgerAccount LedgerAccount::fromJson(const Json& row)
 
 QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api)
 {
-    auto call = api.getJson(QStringLiteral("accounting/accounts"));
+    auto call = ManagerJson::getJson(api, QStringLiteral("accounting/accounts"));
     co_return recordsOfPage<LedgerAccount>(co_await std::move(call));
 }
 

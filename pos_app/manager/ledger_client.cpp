@@ -4,7 +4,7 @@
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/ledger_values.h"
 #include "pos_app/manager/manager_api.h"
-#include "pos_app/api/api_exception.h"
+#include "pos_app/manager/manager_json.h"
 
 namespace pos::app::ledger_api {
 namespace {
@@ -51,98 +51,102 @@ Json reconciliationBody(const NewReconciliation& start)
 QCoro::Task<> addAccount(const ManagerApi& api, NewAccount account)
 {
     co_await ignoringAnswer(
-        api.postJson(QStringLiteral("accounting/accounts"), newAccountBody(account)));
+        ManagerJson::postJson(api, QStringLiteral("accounting/accounts"), newAccountBody(account)));
 }
 
 QCoro::Task<> setAccountActive(const ManagerApi& api, std::string accountId, bool active)
 {
-    co_await ignoringAnswer(
-        api.patchJson(ManagerApi::resourcePath(QStringLiteral("accounting/accounts/"), accountId),
-                      Json{{"is_active", active}}));
+    co_await ignoringAnswer(ManagerJson::patchJson(
+        api, ManagerApi::resourcePath(QStringLiteral("accounting/accounts/"), accountId),
+        Json{{"is_active", active}}));
 }
 
 QCoro::Task<ResultPage<JournalEntry>> journals(const ManagerApi& api, int page)
 {
     co_return co_await resultPage<JournalEntry>(
-        api.getJson(QStringLiteral("accounting/journals"),
-                    ApiTexts{{QStringLiteral("per_page"), QString::number(journalPageSize)},
-                             {QStringLiteral("page"), QString::number(page)}}),
+        ManagerJson::getJson(
+            api, QStringLiteral("accounting/journals"),
+            ApiTexts{{QStringLiteral("per_page"), QString::number(journalPageSize)},
+                     {QStringLiteral("page"), QString::number(page)}}),
         page);
 }
 
 QCoro::Task<> postEntry(const ManagerApi& api, NewEntry entry)
 {
-    co_await ignoringAnswer(api.postJson(QStringLiteral("accounting/journals"), entryBody(entry)));
+    co_await ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("accounting/journals"), entryBody(entry)));
 }
 
 QCoro::Task<> reverseEntry(const ManagerApi& api, std::string entryId, std::string reason)
 {
     co_await ignoringAnswer(
-        api.postJson(ManagerApi::resourcePath(QStringLiteral("accounting/journals/"), entryId,
-                                              QStringLiteral("/reverse")),
-                     reasonBody(reason)));
+        ManagerJson::postJson(api,
+                              ManagerApi::resourcePath(QStringLiteral("accounting/journals/"),
+                                                       entryId, QStringLiteral("/reverse")),
+                              reasonBody(reason)));
 }
 
 QCoro::Task<std::vector<AccountingPeriod>> periods(const ManagerApi& api)
 {
     co_return co_await pageRecords<AccountingPeriod>(
-        api.getJson(QStringLiteral("accounting/periods")));
+        ManagerJson::getJson(api, QStringLiteral("accounting/periods")));
 }
 
 QCoro::Task<> closePeriod(const ManagerApi& api, std::string startsOn, std::string endsOn)
 {
-    co_await ignoringAnswer(api.postJson(QStringLiteral("accounting/periods/close"),
-                                         Json{{"starts_on", startsOn}, {"ends_on", endsOn}}));
+    co_await ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("accounting/periods/close"),
+                              Json{{"starts_on", startsOn}, {"ends_on", endsOn}}));
 }
 
 QCoro::Task<> reopenPeriod(const ManagerApi& api, std::string periodId, std::string reason)
 {
     co_await ignoringAnswer(
-        api.postJson(ManagerApi::resourcePath(QStringLiteral("accounting/periods/"), periodId,
-                                              QStringLiteral("/reopen")),
-                     reasonBody(reason)));
+        ManagerJson::postJson(api,
+                              ManagerApi::resourcePath(QStringLiteral("accounting/periods/"),
+                                                       periodId, QStringLiteral("/reopen")),
+                              reasonBody(reason)));
 }
 
 QCoro::Task<std::vector<ReconciliationSummary>> reconciliations(const ManagerApi& api)
 {
     co_return co_await pageRecords<ReconciliationSummary>(
-        api.getJson(QStringLiteral("accounting/reconciliations")));
+        ManagerJson::getJson(api, QStringLiteral("accounting/reconciliations")));
 }
 
 QCoro::Task<std::string> startReconciliation(const ManagerApi& api, NewReconciliation start)
 {
-    const Json answer = co_await api.postJson(QStringLiteral("accounting/reconciliations"),
-                                              reconciliationBody(start));
-    const auto data = answer.is_object() ? answer.find("data") : answer.end();
-    if (answer.is_object() && data != answer.end() && data->is_object())
-        if (const QString id = fieldText(*data, "id"); !id.isEmpty())
-            co_return id.toStdString();
-    // Started, but the answer does not say which: an answer that does not read, so the screen
-    // tells it may have been recorded and shows what the server holds.
-    throw ApiException(ApiErrorKind::malformedResponse, "POST", "accounting/reconciliations");
+    const Json answer = co_await ManagerJson::postJson(
+        api, QStringLiteral("accounting/reconciliations"), reconciliationBody(start));
+    const std::string id = server_object::textFormOrEmpty(server_object::dataObject(answer), "id");
+    if (!ManagerApi::isPathSegment(id))
+        throw BadRow("the reconciliation started has no id");
+    co_return id;
 }
 
 QCoro::Task<BankReconciliation> reconciliation(const ManagerApi& api, std::string id)
 {
-    co_return BankReconciliation::fromAnswer(co_await api.getJson(reconciliationPath(id)));
+    co_return BankReconciliation::fromAnswer(
+        co_await ManagerJson::getJson(api, reconciliationPath(id)));
 }
 
 QCoro::Task<> markLine(const ManagerApi& api, std::string reconciliationId, std::string lineId,
                        bool cleared)
 {
     co_await ignoringAnswer(
-        api.postJson(reconciliationPath(reconciliationId, QStringLiteral("/mark")),
-                     Json{{"line_ids", Json::array({lineId})}, {"cleared", cleared}}));
+        ManagerJson::postJson(api, reconciliationPath(reconciliationId, QStringLiteral("/mark")),
+                              Json{{"line_ids", Json::array({lineId})}, {"cleared", cleared}}));
 }
 
 QCoro::Task<> completeReconciliation(const ManagerApi& api, std::string id)
 {
-    co_await ignoringAnswer(api.postJson(reconciliationPath(id, QStringLiteral("/complete"))));
+    co_await ignoringAnswer(
+        ManagerJson::postJson(api, reconciliationPath(id, QStringLiteral("/complete"))));
 }
 
 QCoro::Task<> discardReconciliation(const ManagerApi& api, std::string id)
 {
-    co_await ignoringAnswer(api.deleteJson(reconciliationPath(id)));
+    co_await ignoringAnswer(ManagerJson::deleteJson(api, reconciliationPath(id)));
 }
 
 } // namespace pos::app::ledger_api

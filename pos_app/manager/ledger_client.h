@@ -61,8 +61,7 @@ QCoro::Task<> closePeriod(const ManagerApi& api, std::string startsOn, std::stri
 QCoro::Task<> reopenPeriod(const ManagerApi& api, std::string periodId, std::string reason);
 
 QCoro::Task<std::vector<ReconciliationSummary>> reconciliations(const ManagerApi& api);
-// The new reconciliation's id; an answer without one is an ApiException of a malformed answer,
-// as it started one all the same.
+// The new reconciliation's id; an answer without one is a BadRow, though one was started.
 QCoro::Task<std::string> startReconciliation(const ManagerApi& api, NewReconciliation start);
 QCoro::Task<BankReconciliation> reconciliation(const ManagerApi& api, std::string id);
 QCoro::Task<> markLine(const ManagerApi& api, std::string reconciliationId, std::string lineId,

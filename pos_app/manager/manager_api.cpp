@@ -89,6 +89,13 @@ QCoro::Task<std::vector<Json>> allPages(ApiClient client, ExpiryHandler expired,
     co_return rows;
 }
 
+QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<bool> answered)
+{
+    Json answer = co_await std::move(call);
+    *answered = true;
+    co_return answer;
+}
+
 QCoro::Task<> ignoringAnswer(QCoro::Task<Json> call)
 {
     co_await std::move(call);
@@ -168,7 +175,15 @@ ManagerApi ManagerApi::withWriteKey(std::string key) const
 {
     ManagerApi keyed = *this;
     keyed.m_writeKey = std::move(key);
+    keyed.m_writeAnswered = std::make_shared<bool>(false);
     return keyed;
+}
+
+QCoro::Task<Json> ManagerApi::noted(QCoro::Task<Json> call) const
+{
+    if (!m_writeAnswered)
+        return call;
+    return answeredInto(std::move(call), m_writeAnswered);
 }
 
 ApiTexts ManagerApi::keyHeaders(const char* method, const QString& path,
@@ -222,28 +237,29 @@ QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body,
     ApiTexts headers = idempotencyKey
         ? ApiTexts{{QStringLiteral("Idempotency-Key"), QString::fromStdString(*idempotencyKey)}}
         : keyHeaders("POST", path, bodyBytes(body));
-    return watched(m_client.post(std::move(path), std::move(body), std::move(headers)),
-                   expiryHandler());
+    return noted(watched(m_client.post(std::move(path), std::move(body), std::move(headers)),
+                         expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::putJson(QString path, Json body) const
 {
     ApiTexts headers = keyHeaders("PUT", path, bodyBytes(body));
-    return watched(m_client.put(std::move(path), std::move(body), std::move(headers)),
-                   expiryHandler());
+    return noted(watched(m_client.put(std::move(path), std::move(body), std::move(headers)),
+                         expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::patchJson(QString path, Json body) const
 {
     ApiTexts headers = keyHeaders("PATCH", path, bodyBytes(body));
-    return watched(m_client.patch(std::move(path), std::move(body), std::move(headers)),
-                   expiryHandler());
+    return noted(watched(m_client.patch(std::move(path), std::move(body), std::move(headers)),
+                         expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::deleteJson(QString path) const
 {
     ApiTexts headers = keyHeaders("DELETE", path, {});
-    return watched(m_client.deleteResource(std::move(path), std::move(headers)), expiryHandler());
+    return noted(
+        watched(m_client.deleteResource(std::move(path), std::move(headers)), expiryHandler()));
 }
 
 QCoro::Task<std::vector<Json>> ManagerApi::getAllJson(QString path) const
@@ -278,8 +294,8 @@ QCoro::Task<Json> ManagerApi::uploadFile(QString path, QByteArray bytes, QString
                                          QString fileName, ApiTexts fields) const
 {
     ApiTexts headers = keyHeaders("POST", path, uploadContent(bytes, field, fileName, fields));
-    return m_client.upload(std::move(path), std::move(bytes), std::move(field), std::move(fields),
-                           std::move(fileName), std::move(headers));
+    return noted(m_client.upload(std::move(path), std::move(bytes), std::move(field),
+                                 std::move(fields), std::move(fileName), std::move(headers)));
 }
 
 QCoro::Task<ManagerToken> ManagerApi::signIn(ManagerSignInRequest request) const

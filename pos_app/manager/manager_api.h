@@ -1,6 +1,6 @@
-// The back office's client: JSON calls that end the manager session when the server no longer
-// accepts its token, the all-pages routine, files, and the typed sign-in, team, device, report,
-// catalogue and stock operations.
+// The back office's client: JSON calls (for the typed clients, see manager_json.h) that end the
+// manager session when the server no longer accepts its token, the all-pages routine, files, and
+// the typed sign-in, team, device, report, catalogue and stock operations.
 #pragma once
 
 #include "pos_app/api/api_client.h"
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,27 +99,12 @@ public:
     // stays as given.
     ManagerApi withWriteKey(std::string key) const;
     const std::string& writeKey() const { return m_writeKey; }
-
-    QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
-    QCoro::Task<Json> postJson(QString path) const;
-    // A given `idempotencyKey` travels as the "Idempotency-Key" header: the server answers a
-    // repeated key as it answered the first request, without doing the write again.
-    QCoro::Task<Json> postJson(QString path, std::optional<Json> body,
-                               std::optional<std::string> idempotencyKey = std::nullopt) const;
-    QCoro::Task<Json> putJson(QString path, Json body) const;
-    QCoro::Task<Json> patchJson(QString path, Json body) const;
-    QCoro::Task<Json> deleteJson(QString path) const;
-    // The rows of every page of a list endpoint, asked for by "page" alone, in server order.
-    QCoro::Task<std::vector<Json>> getAllJson(QString path) const;
-    // The first row whose "id" is `id` on the pages of a list endpoint, read `perPage` rows a
-    // page from the first until it is found or no page follows, at most maxPages requests; none
-    // when no page read holds it.
-    QCoro::Task<std::optional<Json>> findRow(QString path, std::string id, int perPage) const;
+    // Whether the server answered a write of this keyed copy, or of a copy made of it, with a
+    // success: a failure after that (an answer that does not read) may have left it recorded.
+    bool writeAnswered() const { return m_writeAnswered && *m_writeAnswered; }
 
     QCoro::Task<DownloadedFile> download(QString path,
                                          std::optional<ApiTexts> query = std::nullopt) const;
-    QCoro::Task<Json> uploadFile(QString path, QByteArray bytes, QString field, QString fileName,
-                                 ApiTexts fields = {}) const;
 
     QCoro::Task<ManagerToken> signIn(ManagerSignInRequest request) const;
     QCoro::Task<> signOut() const;
@@ -169,15 +155,35 @@ public:
     static bool isPathSegment(const std::string& id);
 
 private:
+    // The generic JSON calls, told in ManagerJson: they speak the server's wire format, so only
+    // this folder's typed clients (and their tests) reach them, and screens get records.
+    friend class ManagerJson;
+
+    QCoro::Task<Json> getJson(QString path, std::optional<ApiTexts> query = std::nullopt) const;
+    QCoro::Task<Json> postJson(QString path) const;
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body,
+                               std::optional<std::string> idempotencyKey = std::nullopt) const;
+    QCoro::Task<Json> putJson(QString path, Json body) const;
+    QCoro::Task<Json> patchJson(QString path, Json body) const;
+    QCoro::Task<Json> deleteJson(QString path) const;
+    QCoro::Task<std::vector<Json>> getAllJson(QString path) const;
+    QCoro::Task<std::optional<Json>> findRow(QString path, std::string id, int perPage) const;
+
+    QCoro::Task<Json> uploadFile(QString path, QByteArray bytes, QString field, QString fileName,
+                                 ApiTexts fields = {}) const;
+
     ExpiryHandler expiryHandler() const;
     // POST "transfers/<id>/<action>" without a body.
     QCoro::Task<TransferInfo> transferAction(std::string id, QString action) const;
     // The key header of a write, when this client keys its writes.
     ApiTexts keyHeaders(const char* method, const QString& path, const QByteArray& content) const;
+    // The write `call`, noted in writeAnswered once it succeeds.
+    QCoro::Task<Json> noted(QCoro::Task<Json> call) const;
 
     ApiClient m_client;
     ExpiryHandler m_onExpired;
     std::string m_writeKey;
+    std::shared_ptr<bool> m_writeAnswered;
 };
 
 } // namespace pos::app

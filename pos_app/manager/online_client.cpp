@@ -3,6 +3,14 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace pos::app::online_api {
 namespace {
@@ -25,6 +33,34 @@ QString orderPath(const std::string& id, const QString& suffix = {})
 }
 
 } // namespace
+
+int pendingCountOf(const Json& answer)
+{
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object())
+        return 0;
+    const auto pending = data->find("pending");
+    if (pending == data->end() || !pending->is_number())
+        return 0;
+    constexpr auto most = std::numeric_limits<int>::max();
+    constexpr auto least = std::numeric_limits<int>::min();
+    if (pending->is_number_unsigned())
+        return pending->get<std::uint64_t>() > std::uint64_t(most)
+            ? most
+            : int(pending->get<std::uint64_t>());
+    if (pending->is_number_integer())
+        return int(std::clamp<std::int64_t>(pending->get<std::int64_t>(), least, most));
+    const double value = std::trunc(pending->get<double>());
+    if (std::isnan(value))
+        return 0;
+    return value >= double(most) ? most : value <= double(least) ? least : int(value);
+}
+
+QCoro::Task<int> pendingCount(const ManagerApi& api)
+{
+    const Json answer = co_await ManagerJson::getJson(api, QStringLiteral("online-orders/pending"));
+    co_return pendingCountOf(answer);
+}
 
 Json collectionBody(const Collection& collection)
 {
@@ -51,13 +87,14 @@ Json storeBody(const StoreFields& store)
 
 QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api, std::string status, int page)
 {
-    return resultPage<OnlineOrder>(
-        api.getJson(QStringLiteral("online-orders"), searched("status", status, page)), page);
+    return resultPage<OnlineOrder>(ManagerJson::getJson(api, QStringLiteral("online-orders"),
+                                                        searched("status", status, page)),
+                                   page);
 }
 
 QCoro::Task<OnlineOrder> order(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(orderPath(id)), OnlineOrder::fromJson);
+    return fromData(ManagerJson::getJson(api, orderPath(id)), OnlineOrder::fromJson);
 }
 
 QCoro::Task<> stepOrder(const ManagerApi& api, std::string orderId, std::string action,
@@ -65,36 +102,39 @@ QCoro::Task<> stepOrder(const ManagerApi& api, std::string orderId, std::string 
 {
     // The action is the server's text: one encoded segment, never a path of its own.
     const QString path = ManagerApi::resourcePath(orderPath(orderId, QStringLiteral("/")), action);
-    return ignoringAnswer(
-        api.postJson(path, reason ? Json{{"reason", *reason}} : Json(Json::object())));
+    return ignoringAnswer(ManagerJson::postJson(
+        api, path, reason ? Json{{"reason", *reason}} : Json(Json::object())));
 }
 
 QCoro::Task<> collect(const ManagerApi& api, std::string orderId, Collection collection)
 {
-    return ignoringAnswer(
-        api.postJson(orderPath(orderId, QStringLiteral("/collect")), collectionBody(collection)));
+    return ignoringAnswer(ManagerJson::postJson(api, orderPath(orderId, QStringLiteral("/collect")),
+                                                collectionBody(collection)));
 }
 
 QCoro::Task<std::vector<OnlineStoreRow>> stores(const ManagerApi& api)
 {
-    return pageRecords<OnlineStoreRow>(api.getJson(QStringLiteral("online-stores")));
+    return pageRecords<OnlineStoreRow>(ManagerJson::getJson(api, QStringLiteral("online-stores")));
 }
 
 QCoro::Task<> saveStore(const ManagerApi& api, std::string locationId, StoreFields store)
 {
-    return ignoringAnswer(api.putJson(
-        ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId), storeBody(store)));
+    return ignoringAnswer(ManagerJson::putJson(
+        api, ManagerApi::resourcePath(QStringLiteral("online-stores/"), locationId),
+        storeBody(store)));
 }
 
 QCoro::Task<ResultPage<OnlineProduct>> catalog(const ManagerApi& api, std::string search, int page)
 {
-    return resultPage<OnlineProduct>(
-        api.getJson(QStringLiteral("online-catalog"), searched("search", search, page)), page);
+    return resultPage<OnlineProduct>(ManagerJson::getJson(api, QStringLiteral("online-catalog"),
+                                                          searched("search", search, page)),
+                                     page);
 }
 
 QCoro::Task<> publish(const ManagerApi& api, std::string productId, bool published)
 {
-    return ignoringAnswer(api.putJson(
+    return ignoringAnswer(ManagerJson::putJson(
+        api,
         ManagerApi::resourcePath(QStringLiteral("products/"), productId, QStringLiteral("/online")),
         Json{{"online_published", published}}));
 }
@@ -102,7 +142,8 @@ QCoro::Task<> publish(const ManagerApi& api, std::string productId, bool publish
 QCoro::Task<> sendPhoto(const ManagerApi& api, std::string productId, QByteArray bytes,
                         QString fileName)
 {
-    return ignoringAnswer(api.uploadFile(
+    return ignoringAnswer(ManagerJson::uploadFile(
+        api,
         ManagerApi::resourcePath(QStringLiteral("products/"), productId, QStringLiteral("/image")),
         std::move(bytes), QStringLiteral("image"), std::move(fileName)));
 }

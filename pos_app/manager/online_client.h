@@ -65,6 +65,12 @@ QCoro::Task<> publish(const ManagerApi& api, std::string productId, bool publish
 QCoro::Task<> sendPhoto(const ManagerApi& api, std::string productId, QByteArray bytes,
                         QString fileName);
 
+// How many online orders wait for the business; 0 when the answer holds no number for it.
+QCoro::Task<int> pendingCount(const ManagerApi& api);
+// "data"."pending" of the answer as a whole number within int's range; 0 when it is missing or
+// not a number.
+int pendingCountOf(const nlohmann::ordered_json& answer);
+
 // What the writes send, keys in the server's order.
 nlohmann::ordered_json collectionBody(const Collection& collection);
 nlohmann::ordered_json storeBody(const StoreFields& store);

@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 
 namespace pos::app::purchasing_api {
 namespace {
@@ -111,67 +112,74 @@ QCoro::Task<AllPages<Supplier>> suppliers(const ManagerApi& api)
 
 QCoro::Task<> addSupplier(const ManagerApi& api, SupplierFields supplier)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("suppliers"), supplierBody(supplier)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("suppliers"), supplierBody(supplier)));
 }
 
 QCoro::Task<> editSupplier(const ManagerApi& api, std::string id, SupplierFields supplier)
 {
-    return ignoringAnswer(api.patchJson(supplierPath(id), supplierBody(supplier)));
+    return ignoringAnswer(ManagerJson::patchJson(api, supplierPath(id), supplierBody(supplier)));
 }
 
 QCoro::Task<> archiveSupplier(const ManagerApi& api, std::string id)
 {
-    return ignoringAnswer(api.deleteJson(supplierPath(id)));
+    return ignoringAnswer(ManagerJson::deleteJson(api, supplierPath(id)));
 }
 
 QCoro::Task<SupplierStatement> statement(const ManagerApi& api, std::string supplierId)
 {
-    return fromData(api.getJson(supplierPath(supplierId, QStringLiteral("/statement"))),
-                    SupplierStatement::fromJson);
+    return fromData(
+        ManagerJson::getJson(api, supplierPath(supplierId, QStringLiteral("/statement"))),
+        SupplierStatement::fromJson);
 }
 
 QCoro::Task<> paySupplier(const ManagerApi& api, SupplierPayment payment)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("supplier-payments"), paymentBody(payment)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("supplier-payments"), paymentBody(payment)));
 }
 
 QCoro::Task<Payables> payables(const ManagerApi& api)
 {
-    return fromData(api.getJson(QStringLiteral("payables/ageing")), Payables::fromJson);
+    return fromData(ManagerJson::getJson(api, QStringLiteral("payables/ageing")),
+                    Payables::fromJson);
 }
 
 QCoro::Task<ResultPage<PurchaseOrderRow>> purchaseOrders(const ManagerApi& api, int page)
 {
     return resultPage<PurchaseOrderRow>(
-        api.getJson(QStringLiteral("purchase-orders"),
-                    withPage({{QStringLiteral("per_page"), QStringLiteral("100")}}, page)),
+        ManagerJson::getJson(api, QStringLiteral("purchase-orders"),
+                             withPage({{QStringLiteral("per_page"), QStringLiteral("100")}}, page)),
         page);
 }
 
 QCoro::Task<PurchaseOrder> purchaseOrder(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(orderPath(id)), PurchaseOrder::fromJson);
+    return fromData(ManagerJson::getJson(api, orderPath(id)), PurchaseOrder::fromJson);
 }
 
 QCoro::Task<std::string> createPurchaseOrder(const ManagerApi& api, NewPurchaseOrder order)
 {
-    return fromData(api.postJson(QStringLiteral("purchase-orders"), purchaseOrderBody(order)),
-                    orderIdOf);
+    return fromData(
+        ManagerJson::postJson(api, QStringLiteral("purchase-orders"), purchaseOrderBody(order)),
+        orderIdOf);
 }
 
 QCoro::Task<> stepOrder(const ManagerApi& api, std::string orderId, OrderStep step)
 {
-    return ignoringAnswer(api.postJson(orderPath(orderId, stepName(step))));
+    return ignoringAnswer(ManagerJson::postJson(api, orderPath(orderId, stepName(step))));
 }
 
 QCoro::Task<> receiveOrder(const ManagerApi& api, OrderReceipt receipt)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("goods-receipts"), receiptBody(receipt)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("goods-receipts"), receiptBody(receipt)));
 }
 
 QCoro::Task<> returnGoods(const ManagerApi& api, SupplierReturn goods)
 {
-    return ignoringAnswer(api.postJson(QStringLiteral("supplier-returns"), returnBody(goods)));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, QStringLiteral("supplier-returns"), returnBody(goods)));
 }
 
 } // namespace pos::app::purchasing_api

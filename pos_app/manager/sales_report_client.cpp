@@ -3,6 +3,7 @@
 
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/server_object.h"
 
@@ -81,7 +82,8 @@ QCoro::Task<std::optional<ProfitFigures>> profitOf(const ManagerApi& api, ApiTex
 {
     // The profit section is left out on any failure: a role may not see costs.
     try {
-        const Json answer = co_await api.getJson(QStringLiteral("reports/profit"), range);
+        const Json answer =
+            co_await ManagerJson::getJson(api, QStringLiteral("reports/profit"), range);
         co_return profitFiguresOf(dataObject(answer, "profit"));
     } catch (...) {
         co_return std::nullopt;
@@ -91,7 +93,8 @@ QCoro::Task<std::optional<ProfitFigures>> profitOf(const ManagerApi& api, ApiTex
 QCoro::Task<StoreSales> storeSalesOf(const ManagerApi& api, SalesFilters filters, Place place)
 {
     filters.locationId = QString::fromStdString(place.id);
-    const Json answer = co_await api.getJson(QStringLiteral("reports/sales"), filters.range());
+    const Json answer =
+        co_await ManagerJson::getJson(api, QStringLiteral("reports/sales"), filters.range());
     const Json& current = currentOf(dataObject(answer, "sales"));
     co_return StoreSales{QString::fromStdString(place.name), minorUnitsOrZero(current, "sales"),
                          minorUnitsOrZero(current, "net"), minorUnitsOrZero(current, "returns")};
@@ -144,21 +147,22 @@ QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters fil
     SalesReport report;
     ApiTexts compared = filters.range();
     compared.append({QStringLiteral("compare"), QStringLiteral("1")});
-    report.sales = salesFiguresOf(
-        dataObject(co_await api.getJson(QStringLiteral("reports/sales"), compared), "sales"));
+    report.sales = salesFiguresOf(dataObject(
+        co_await ManagerJson::getJson(api, QStringLiteral("reports/sales"), compared), "sales"));
 
     report.profit = co_await profitOf(api, filters.range());
 
     ApiTexts limited = filters.range();
     limited.append({QStringLiteral("limit"), QStringLiteral("20")});
-    report.bestSellers =
-        bestSellersOf(co_await api.getJson(QStringLiteral("reports/best-sellers"), limited));
+    report.bestSellers = bestSellersOf(
+        co_await ManagerJson::getJson(api, QStringLiteral("reports/best-sellers"), limited));
 
     ApiTexts atLocation;
     if (filters.locationId)
         atLocation.append({QStringLiteral("location_id"), *filters.locationId});
     const Json stock = dataObject(
-        co_await api.getJson(QStringLiteral("reports/inventory-value"), atLocation), "stock");
+        co_await ManagerJson::getJson(api, QStringLiteral("reports/inventory-value"), atLocation),
+        "stock");
     report.stockTotal = minorUnitsOrZero(stock, "total");
     const Json& locations = pulled::member(stock, "locations");
     if (locations.is_array())

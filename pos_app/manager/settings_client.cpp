@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/typed_text.h"
 
 namespace pos::app::settings_api {
@@ -42,18 +43,19 @@ Json receiptTemplateBody(const ReceiptTemplate& saved)
 
 QCoro::Task<Json> posSettings(const ManagerApi& api)
 {
-    return fromData(api.getJson(QStringLiteral("pos-settings")),
+    return fromData(ManagerJson::getJson(api, QStringLiteral("pos-settings")),
                     [](const Json& data) { return data; });
 }
 
 QCoro::Task<> savePosSettings(const ManagerApi& api, Json body)
 {
-    return ignoringAnswer(api.putJson(QStringLiteral("pos-settings"), std::move(body)));
+    return ignoringAnswer(
+        ManagerJson::putJson(api, QStringLiteral("pos-settings"), std::move(body)));
 }
 
 QCoro::Task<std::vector<ReceiptTemplate>> receiptTemplates(const ManagerApi& api)
 {
-    const Json answer = co_await api.getJson(QStringLiteral("receipt-templates"));
+    const Json answer = co_await ManagerJson::getJson(api, QStringLiteral("receipt-templates"));
     // An answer that is no object would read as no templates at all.
     if (!answer.is_object())
         throw BadRow("a list answer is not an object");
@@ -63,17 +65,19 @@ QCoro::Task<std::vector<ReceiptTemplate>> receiptTemplates(const ManagerApi& api
 QCoro::Task<> saveReceiptTemplate(const ManagerApi& api, ReceiptTemplate saved)
 {
     return ignoringAnswer(
-        api.putJson(QStringLiteral("receipt-templates"), receiptTemplateBody(saved)));
+        ManagerJson::putJson(api, QStringLiteral("receipt-templates"), receiptTemplateBody(saved)));
 }
 
 QCoro::Task<BusinessCurrency> currency(const ManagerApi& api)
 {
-    return fromData(api.getJson(QStringLiteral("business/currency")), BusinessCurrency::fromJson);
+    return fromData(ManagerJson::getJson(api, QStringLiteral("business/currency")),
+                    BusinessCurrency::fromJson);
 }
 
 QCoro::Task<> setCurrency(const ManagerApi& api, std::string code)
 {
-    return ignoringAnswer(api.putJson(QStringLiteral("business/currency"), Json{{"code", code}}));
+    return ignoringAnswer(
+        ManagerJson::putJson(api, QStringLiteral("business/currency"), Json{{"code", code}}));
 }
 
 QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api)
@@ -85,13 +89,13 @@ QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields)
 {
     Json body = locationBody(fields);
     body["type"] = "store";
-    return ignoringAnswer(api.postJson(QStringLiteral("locations"), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("locations"), std::move(body)));
 }
 
 QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields)
 {
-    return ignoringAnswer(api.patchJson(ManagerApi::resourcePath(QStringLiteral("locations/"), id),
-                                        locationBody(fields)));
+    return ignoringAnswer(ManagerJson::patchJson(
+        api, ManagerApi::resourcePath(QStringLiteral("locations/"), id), locationBody(fields)));
 }
 
 QCoro::Task<AllPages<RegisterRow>> registers(const ManagerApi& api)
@@ -103,17 +107,18 @@ QCoro::Task<> addRegister(const ManagerApi& api, RegisterNaming naming, std::str
 {
     Json body = registerBody(naming);
     body["location_id"] = locationId;
-    return ignoringAnswer(api.postJson(QStringLiteral("registers"), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("registers"), std::move(body)));
 }
 
 QCoro::Task<> renameRegister(const ManagerApi& api, std::string id, RegisterNaming naming)
 {
-    return ignoringAnswer(api.patchJson(registerPath(id), registerBody(naming)));
+    return ignoringAnswer(ManagerJson::patchJson(api, registerPath(id), registerBody(naming)));
 }
 
 QCoro::Task<> setRegisterActive(const ManagerApi& api, std::string id, bool active)
 {
-    return ignoringAnswer(api.patchJson(registerPath(id), Json{{"is_active", active}}));
+    return ignoringAnswer(
+        ManagerJson::patchJson(api, registerPath(id), Json{{"is_active", active}}));
 }
 
 } // namespace pos::app::settings_api

@@ -3,6 +3,7 @@
 
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 
 namespace pos::app::stock_api {
 namespace {
@@ -60,62 +61,66 @@ Json adjustmentBody(const Adjustment& adjustment)
 
 QCoro::Task<std::vector<LowStockRow>> lowStock(const ManagerApi& api)
 {
-    return pageRecords<LowStockRow>(api.getJson(QStringLiteral("stock/low")));
+    return pageRecords<LowStockRow>(ManagerJson::getJson(api, QStringLiteral("stock/low")));
 }
 
 QCoro::Task<ResultPage<LevelAtPlace>> levels(const ManagerApi& api, LevelsQuery query, int page)
 {
     return resultPage<LevelAtPlace>(
-        api.getJson(QStringLiteral("stock-levels"), levelsQuery(query, page)), page);
+        ManagerJson::getJson(api, QStringLiteral("stock-levels"), levelsQuery(query, page)), page);
 }
 
 QCoro::Task<ResultPage<StockMovement>> movements(const ManagerApi& api,
                                                  std::optional<std::string> type, int page)
 {
     return resultPage<StockMovement>(
-        api.getJson(QStringLiteral("stock-movements"), movementsQuery(type, page)), page);
+        ManagerJson::getJson(api, QStringLiteral("stock-movements"), movementsQuery(type, page)),
+        page);
 }
 
 QCoro::Task<ResultPage<StockCountRow>> counts(const ManagerApi& api, int page)
 {
     return resultPage<StockCountRow>(
-        api.getJson(QStringLiteral("stock-counts"),
-                    withPage({{QStringLiteral("per_page"), QStringLiteral("100")}}, page)),
+        ManagerJson::getJson(api, QStringLiteral("stock-counts"),
+                             withPage({{QStringLiteral("per_page"), QStringLiteral("100")}}, page)),
         page);
 }
 
 QCoro::Task<StockCount> count(const ManagerApi& api, std::string id)
 {
-    return fromData(api.getJson(countPath(id)), StockCount::fromJson);
+    return fromData(ManagerJson::getJson(api, countPath(id)), StockCount::fromJson);
 }
 
 QCoro::Task<std::string> startCount(const ManagerApi& api, std::string locationId)
 {
-    return fromData(api.postJson(QStringLiteral("stock-counts"), Json{{"location_id", locationId}}),
+    return fromData(ManagerJson::postJson(api, QStringLiteral("stock-counts"),
+                                          Json{{"location_id", locationId}}),
                     countIdOf);
 }
 
 QCoro::Task<> saveCountLines(const ManagerApi& api, std::string countId,
                              std::vector<CountedLine> lines)
 {
-    return ignoringAnswer(
-        api.putJson(countPath(countId, QStringLiteral("/lines")), countLinesBody(lines)));
+    return ignoringAnswer(ManagerJson::putJson(api, countPath(countId, QStringLiteral("/lines")),
+                                               countLinesBody(lines)));
 }
 
 QCoro::Task<> completeCount(const ManagerApi& api, std::string countId)
 {
-    return ignoringAnswer(api.postJson(countPath(countId, QStringLiteral("/complete"))));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, countPath(countId, QStringLiteral("/complete"))));
 }
 
 QCoro::Task<> cancelCount(const ManagerApi& api, std::string countId)
 {
-    return ignoringAnswer(api.postJson(countPath(countId, QStringLiteral("/cancel"))));
+    return ignoringAnswer(
+        ManagerJson::postJson(api, countPath(countId, QStringLiteral("/cancel"))));
 }
 
 QCoro::Task<> adjust(const ManagerApi& api, Adjustment adjustment)
 {
-    return ignoringAnswer(
-        api.postJson(QStringLiteral("stock-adjustments"), adjustmentBody(adjustment)));
+    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("stock-adjustments"),
+                                                adjustmentBody(adjustment)));
 }
 
 } // namespace pos::app::stock_api

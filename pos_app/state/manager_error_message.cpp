@@ -42,11 +42,11 @@ QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr&
     }
 }
 
-bool writeMayBeRecorded(const std::exception_ptr& error)
+bool writeMayBeRecorded(const std::exception_ptr& error, bool writeAnswered)
 {
     const auto failure = apiFailureOf(error);
     if (!failure)
-        return false;
+        return error && writeAnswered;
     switch (failure->kind()) {
     case ApiErrorKind::network:
     case ApiErrorKind::timeout:

@@ -23,8 +23,10 @@ QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr&
 
 // Whether a write that failed so may still have been recorded: its answer was lost (the
 // connection dropped, the time ran out), the server failed on its side (5xx) or answered a
-// success that does not read.
-bool writeMayBeRecorded(const std::exception_ptr& error);
+// success that does not read. `writeAnswered` tells that the server had answered a write of
+// the call with a success: then any failure but the server's own refusal of a later request
+// (a reader that could not read that answer) leaves the write maybe recorded.
+bool writeMayBeRecorded(const std::exception_ptr& error, bool writeAnswered = false);
 
 // The first message of the first field the server refused that has one, exactly as the server
 // wrote it; without one, managerErrorMessage.

@@ -1,13 +1,12 @@
 // The number of online orders waiting for the business, asked of the server while watched.
 #include "pos_app/state/pending_orders.h"
 
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace pos::app {
@@ -29,11 +28,11 @@ QCoro::Task<> poll(Ref ref, StreamSink<int> sink, std::shared_ptr<PollOrder> ord
     const int number = ++order->started;
     try {
         const auto api = co_await ref.readFuture(managerApiProvider);
-        const auto answer = co_await api->getJson(QStringLiteral("online-orders/pending"));
+        const int pending = co_await online_api::pendingCount(*api);
         if (number < order->shown)
             co_return;
         order->shown = number;
-        sink.add(pendingCountOf(answer));
+        sink.add(pending);
     } catch (...) {
     }
 }
@@ -53,27 +52,5 @@ QCoro::Task<> countPendingOrders(Ref ref, StreamSink<int> sink)
 } // namespace
 
 const AutoDisposeStreamProvider<int> pendingOrdersProvider(countPendingOrders);
-
-int pendingCountOf(const nlohmann::ordered_json& answer)
-{
-    const auto data = answer.find("data");
-    if (data == answer.end() || !data->is_object())
-        return 0;
-    const auto pending = data->find("pending");
-    if (pending == data->end() || !pending->is_number())
-        return 0;
-    constexpr auto most = std::numeric_limits<int>::max();
-    constexpr auto least = std::numeric_limits<int>::min();
-    if (pending->is_number_unsigned())
-        return pending->get<std::uint64_t>() > std::uint64_t(most)
-            ? most
-            : int(pending->get<std::uint64_t>());
-    if (pending->is_number_integer())
-        return int(std::clamp<std::int64_t>(pending->get<std::int64_t>(), least, most));
-    const double value = std::trunc(pending->get<double>());
-    if (std::isnan(value))
-        return 0;
-    return value >= double(most) ? most : value <= double(least) ? least : int(value);
-}
 
 } // namespace pos::app

@@ -3,17 +3,11 @@
 
 #include "pos_app/state/providers.h"
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 
 // Asks "online-orders/pending" at once and then every 30 seconds while anyone watches it;
 // stops when nobody does. A failed request emits nothing: there is no value before the first
 // success, and the last one stays after a failure.
 extern const AutoDisposeStreamProvider<int> pendingOrdersProvider;
-
-// "data"."pending" of the answer as a whole number within int's range; 0 when it is missing or
-// not a number.
-int pendingCountOf(const nlohmann::ordered_json& answer);
 
 } // namespace pos::app

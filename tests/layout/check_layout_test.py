@@ -38,6 +38,7 @@ class LayoutCheck(unittest.TestCase):
             "pos_app/screens/sell/sell_screen.cpp:5", # not written from the root
             "pos_app/screens/flat_screen.cpp",        # a screen outside a feature folder
             "pos_app/screens/back_office/customers/customers_screen.cpp:5",  # a generic call
+            "pos_app/screens/back_office/loyalty/loyalty_screen.cpp:5",  # in any screen folder
             "pos_app/loose.cpp",                      # a file in no area
         ]))
 

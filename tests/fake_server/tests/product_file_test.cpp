@@ -1,5 +1,6 @@
 // The demo business's product file: the export read back by the import changes nothing, and an
 // edited one changes what it names, adds what it does not and refuses rows it cannot read.
+#include "pos_app/manager/manager_json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 #include "tests/support/product_csv.h"
 
@@ -34,13 +35,14 @@ protected:
             if (std::ranges::find(productColumns(), column.toStdString()) != productColumns().end())
                 mapping.append({QStringLiteral("mapping[%1]").arg(column), column});
         }
-        Json job = awaitTask(api.uploadFile(QStringLiteral("imports/products"), file,
-                                            QStringLiteral("file"), QStringLiteral("products.csv"),
-                                            mapping))["data"];
+        Json job = awaitTask(app::ManagerJson::uploadFile(
+            api, QStringLiteral("imports/products"), file, QStringLiteral("file"),
+            QStringLiteral("products.csv"), mapping))["data"];
         for (int poll = 0;
              poll < 10 && (job["status"] == "pending" || job["status"] == "processing"); ++poll)
-            job = awaitTask(api.getJson(QStringLiteral("imports/") +
-                                        QString::fromStdString(job.value("id", ""))))["data"];
+            job = awaitTask(app::ManagerJson::getJson(
+                api,
+                QStringLiteral("imports/") + QString::fromStdString(job.value("id", ""))))["data"];
         return job;
     }
 

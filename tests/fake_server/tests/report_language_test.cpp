@@ -1,5 +1,6 @@
 // The financial reports of the demo business in the language the client names in its requests.
 #include "pos_app/api/request_globals.h"
+#include "pos_app/manager/manager_json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
 #include <QScopeGuard>
@@ -36,14 +37,14 @@ TEST_F(BusinessTest, TheFinancialReportsSpeakTheLanguageTheClientNamesAndElseEng
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.value_or(QStringLiteral("none")).toStdString());
         app::setRequestLocale(c.locale);
-        const Json sheet =
-            awaitTask(api.getJson(QStringLiteral("accounting/reports/balance-sheet")))["data"];
+        const Json sheet = awaitTask(app::ManagerJson::getJson(
+            api, QStringLiteral("accounting/reports/balance-sheet")))["data"];
         EXPECT_EQ(sheet.value("title", ""), c.title);
         EXPECT_EQ(sheet["columns"][2].value("label", ""), c.column);
         EXPECT_EQ(sheet["rows"][0]["cells"].value("account", ""), c.heading);
         EXPECT_EQ(sheet["summary"][0].value("label", ""), c.figure);
-        const Json profit =
-            awaitTask(api.getJson(QStringLiteral("accounting/reports/profit-and-loss")))["data"];
+        const Json profit = awaitTask(app::ManagerJson::getJson(
+            api, QStringLiteral("accounting/reports/profit-and-loss")))["data"];
         EXPECT_EQ(profit["rows"].back()["cells"].value("account", ""), c.profit);
     }
 }

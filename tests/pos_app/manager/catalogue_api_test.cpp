@@ -2,6 +2,7 @@
 // the lines of a transfer add up, the session they end and the road of a delivery and a
 // transfer through the stock.
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_stock.h"
@@ -295,7 +296,8 @@ TEST_F(IdempotentReceiptTest, ADeliveryTriedAgainUnderItsKeyIsRecordedOnce)
     receipt.idempotencyKey.clear();
     EXPECT_EQ(awaitTask(api.receive(receipt)), "GR-1002");
     EXPECT_FALSE(server.requests().back().header("Idempotency-Key"));
-    awaitTask(api.postJson(QStringLiteral("transfers/t-1/send"), std::nullopt, "k-2"));
+    awaitTask(
+        app::ManagerJson::postJson(api, QStringLiteral("transfers/t-1/send"), std::nullopt, "k-2"));
     EXPECT_EQ(server.requests().back().header("Idempotency-Key"), QByteArray("k-2"));
 }
 

@@ -2,6 +2,7 @@
 // a manager: statements that read as a ledger does, and reports whose figures agree at every
 // store and in their exports.
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
@@ -41,7 +42,7 @@ protected:
     }
     Json get(const QString& path, app::ApiTexts query = {})
     {
-        return awaitTask(api.getJson(path, query)).at("data");
+        return awaitTask(app::ManagerJson::getJson(api, path, query)).at("data");
     }
     // The query of the month so far, at `location` when there is one.
     static app::ApiTexts range(const std::optional<std::string>& location)
@@ -114,12 +115,12 @@ TEST_F(DemoCustomersTest, StatementsRunByDateWithAPaidInvoiceAndTheNumbersOfThei
         numbers.push_back(std::stoi(invoice["number"].get<std::string>().substr(4)));
     std::ranges::sort(numbers);
     EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size()));
-    awaitTask(api.postJson(
-        QStringLiteral("customer-receipts"),
+    awaitTask(app::ManagerJson::postJson(
+        api, QStringLiteral("customer-receipts"),
         Json{
             {"customer_id", id}, {"amount", 100}, {"account_id", "acc-cash"}, {"method", "cash"}}));
-    const Json made = awaitTask(api.postJson(
-        QStringLiteral("customer-invoices"),
+    const Json made = awaitTask(app::ManagerJson::postJson(
+        api, QStringLiteral("customer-invoices"),
         Json{{"customer_id", id},
              {"invoice_date", today.toString(Qt::ISODate).toStdString()},
              {"lines",

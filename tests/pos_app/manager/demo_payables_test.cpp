@@ -3,6 +3,7 @@
 // opening preview and expenses, the customers' balances and the accounts of the chart tell one
 // figure each, and the chart they stand in balances.
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_accounting.h"
 #include "tests/support/demo_back_office.h"
@@ -53,7 +54,10 @@ protected:
         token = awaitTask(api.signIn({"corner", std::nullopt, "Till", manager.email, demoPassword}))
                     .token;
     }
-    Json get(const QString& path) { return awaitTask(api.getJson(path)).at("data"); }
+    Json get(const QString& path)
+    {
+        return awaitTask(app::ManagerJson::getJson(api, path)).at("data");
+    }
     Json chartAccount(const char* systemKey)
     {
         for (const Json& account : get(QStringLiteral("accounting/accounts")))
@@ -110,7 +114,8 @@ TEST_F(DemoPayablesTest, EveryScreenTellsOneFigureOfWhatTheSuppliersAreOwed)
 TEST_F(DemoPayablesTest, TheCustomersAccountHoldsWhatTheCustomersOwe)
 {
     std::int64_t owed = 0;
-    for (const Json& customer : awaitTask(api.getAllJson(QStringLiteral("customers"))))
+    for (const Json& customer :
+         awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("customers"))))
         if (const Json balance = customer.value("balance", Json()); balance.is_number_integer())
             owed += balance.get<std::int64_t>();
     ASSERT_GT(owed, 0);
@@ -182,11 +187,11 @@ TEST_F(DemoPayablesTest, ASuppliersOwedExpensesStandOnItsStatementByDate)
     const Json ageing = get(QStringLiteral("payables/ageing"));
     EXPECT_EQ(ageing["suppliers"][0]["total"], shown["closing_balance"]);
 
-    awaitTask(api.postJson(QStringLiteral("expenses"),
-                           Json{{"expense_date", "2026-12-18"},
-                                {"account_id", "acc-utilities"},
-                                {"amount", 1234},
-                                {"supplier_id", "sup-1"}}));
+    awaitTask(app::ManagerJson::postJson(api, QStringLiteral("expenses"),
+                                         Json{{"expense_date", "2026-12-18"},
+                                              {"account_id", "acc-utilities"},
+                                              {"amount", 1234},
+                                              {"supplier_id", "sup-1"}}));
     EXPECT_EQ(statement()["closing_balance"].get<std::int64_t>(),
               shown["closing_balance"].get<std::int64_t>() + 1234);
 }

@@ -1,6 +1,7 @@
 // The back-office client against the fake server on loopback: watching, paging, files, the
 // typed operations and the paths they reach.
 #include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_core/errors.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
@@ -89,7 +90,7 @@ TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
         const QString path =
             QStringLiteral("list/") + QString::fromLatin1(c.name).replace(' ', '-');
         servePages(path, c.pages);
-        const auto rows = awaitTask(api.getAllJson(path));
+        const auto rows = awaitTask(app::ManagerJson::getAllJson(api, path));
         EXPECT_EQ(rows.size(), c.rows);
         const auto asked = pagesAsked(path);
         ASSERT_EQ(asked.size(), c.requests);
@@ -99,7 +100,9 @@ TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
     servePages(QStringLiteral("list/last"), [](int p) {
         return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 80}});
     });
-    EXPECT_EQ(awaitTask(api.getAllJson(QStringLiteral("list/last"))).back()["id"], "50");
+    EXPECT_EQ(
+        awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("list/last"))).back()["id"],
+        "50");
     EXPECT_TRUE(expiries.empty());
 }
 
@@ -109,7 +112,8 @@ TEST_F(ManagerApiTest, MalformedPagesAreTypeErrors)
                              Json{{"data", Json::array()}, {"meta", {{"last_page", "9"}}}}}) {
         SCOPED_TRACE(page.dump());
         servePages(QStringLiteral("bad"), [page](int) { return page; });
-        EXPECT_THROW(awaitTask(api.getAllJson(QStringLiteral("bad"))), core::TypeError);
+        EXPECT_THROW(awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("bad"))),
+                     core::TypeError);
     }
 }
 
@@ -121,7 +125,8 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
             return FakeAnswer::empty(401);
         return FakeAnswer::json(200, rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 5}}));
     });
-    const ApiException paged = failureOf(api.getAllJson(QStringLiteral("staff")));
+    const ApiException paged =
+        failureOf(app::ManagerJson::getAllJson(api, QStringLiteral("staff")));
     EXPECT_EQ(paged.kind(), ApiErrorKind::unauthenticated);
     EXPECT_EQ(expiries, std::vector<bool>{false});
     EXPECT_EQ(server.requestsTo(QStringLiteral("staff")).size(), 3);
@@ -141,7 +146,8 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
     EXPECT_EQ(failureOf(api.suspendTeamMember("7", "late")).kind(), ApiErrorKind::rejected);
     EXPECT_EQ(failureOf(api.download(QStringLiteral("exports/sales"))).kind(),
               ApiErrorKind::unauthenticated);
-    EXPECT_EQ(failureOf(api.uploadFile(QStringLiteral("imports/products"), "a,b", "file", "p.csv"))
+    EXPECT_EQ(failureOf(app::ManagerJson::uploadFile(api, QStringLiteral("imports/products"), "a,b",
+                                                     "file", "p.csv"))
                   .kind(),
               ApiErrorKind::forbidden);
     EXPECT_EQ(expiries.size(), 2u);
@@ -179,7 +185,7 @@ TEST_F(ManagerApiTest, FindRowReadsPagesUntilTheRowOrTheLastPage)
         SCOPED_TRACE(c.name);
         const QString path = QStringLiteral("find/") + QString::number(++number);
         servePages(path, c.pages);
-        const auto row = awaitTask(api.findRow(path, c.id, 200));
+        const auto row = awaitTask(app::ManagerJson::findRow(api, path, c.id, 200));
         EXPECT_EQ(row.has_value(), c.found);
         if (row)
             EXPECT_EQ(row->at("id"), c.id);

@@ -3,6 +3,7 @@
 // the same key with other content is refused.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/api/api_exception.h"
+#include "pos_app/manager/manager_json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,18 @@ TEST_F(WriteKeyTest, EveryWriteCarriesAKeyOfItsOwnContentAndReadsCarryNone)
 {
     const QString path = QStringLiteral("kit/things");
     const Json body = {{"name", "Tea"}};
-    awaitTask(keyed.postJson(path, body));
+    awaitTask(app::ManagerJson::postJson(keyed, path, body));
     const auto post = lastKey();
-    awaitTask(keyed.putJson(path, body));
+    awaitTask(app::ManagerJson::putJson(keyed, path, body));
     const auto put = lastKey();
-    awaitTask(keyed.patchJson(path, body));
+    awaitTask(app::ManagerJson::patchJson(keyed, path, body));
     const auto patch = lastKey();
-    awaitTask(keyed.deleteJson(path));
+    awaitTask(app::ManagerJson::deleteJson(keyed, path));
     const auto deleted = lastKey();
-    awaitTask(keyed.uploadFile(path + QStringLiteral("/image"), "bytes", QStringLiteral("image"),
-                               QStringLiteral("a.png")));
+    awaitTask(app::ManagerJson::uploadFile(keyed, path + QStringLiteral("/image"), "bytes",
+                                           QStringLiteral("image"), QStringLiteral("a.png")));
     const auto upload = lastKey();
-    awaitTask(keyed.postJson(path, Json{{"name", "Honey"}}));
+    awaitTask(app::ManagerJson::postJson(keyed, path, Json{{"name", "Honey"}}));
     const auto other = lastKey();
     for (const auto& key : {post, put, patch, deleted, upload, other}) {
         ASSERT_TRUE(key);
@@ -60,24 +61,26 @@ TEST_F(WriteKeyTest, EveryWriteCarriesAKeyOfItsOwnContentAndReadsCarryNone)
 
     server.on("GET", path,
               [](const RecordedRequest&) { return FakeAnswer::json(200, Json::object()); });
-    awaitTask(keyed.getJson(path));
+    awaitTask(app::ManagerJson::getJson(keyed, path));
     EXPECT_FALSE(lastKey());
-    awaitTask(api.postJson(path, body));
+    awaitTask(app::ManagerJson::postJson(api, path, body));
     EXPECT_FALSE(lastKey()) << "a client without a key sends none";
 }
 
 TEST_F(WriteKeyTest, TheSameContentAgainIsAnsweredAsTheFirstAndOtherContentUnderItsKeyIsRefused)
 {
     const QString path = QStringLiteral("kit/things");
-    const Json first = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
-    const Json again = awaitTask(api.withWriteKey("01key").postJson(path, Json{{"name", "Tea"}}));
+    const Json first = awaitTask(app::ManagerJson::postJson(keyed, path, Json{{"name", "Tea"}}));
+    const Json again = awaitTask(
+        app::ManagerJson::postJson(api.withWriteKey("01key"), path, Json{{"name", "Tea"}}));
     EXPECT_EQ(again, first);
     EXPECT_EQ(handled, 1) << "recorded once";
 
     // The same key sent by hand with another body: the server's refusal of a reused key.
     const auto key = lastKey();
     ASSERT_TRUE(key);
-    const auto refused = failureOf(api.postJson(path, Json{{"name", "Honey"}}, key->toStdString()));
+    const auto refused = failureOf(
+        app::ManagerJson::postJson(api, path, Json{{"name", "Honey"}}, key->toStdString()));
     EXPECT_EQ(refused.status(), 422);
     EXPECT_EQ(refused.code(), "idempotency_conflict");
     EXPECT_EQ(handled, 1);
@@ -91,10 +94,10 @@ TEST_F(WriteKeyTest, AWriteRecordedWhoseAnswerWasLostIsAnsweredWhenSentAgain)
     // once, and a send after a failure gets the first answer.
     Json answer;
     try {
-        answer = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
+        answer = awaitTask(app::ManagerJson::postJson(keyed, path, Json{{"name", "Tea"}}));
     } catch (const app::ApiException& lost) {
         EXPECT_EQ(lost.kind(), app::ApiErrorKind::network);
-        answer = awaitTask(keyed.postJson(path, Json{{"name", "Tea"}}));
+        answer = awaitTask(app::ManagerJson::postJson(keyed, path, Json{{"name", "Tea"}}));
     }
     EXPECT_EQ(answer["data"]["n"], 1) << "the first answer, not a second write";
     EXPECT_EQ(handled, 1);

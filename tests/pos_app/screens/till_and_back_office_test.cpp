@@ -1,5 +1,6 @@
 // One thing followed from the till to the back office and back, over the demo business whole: a
 // real till paired with it and synced, and the back office read as its people read it.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
@@ -204,14 +205,14 @@ TEST_F(TillAndBackOfficeTest, ATillSaleRaisesTheProfitAndLowersTheStockValue)
     const std::string code = demoBarcodes()[0].code;
     const std::int64_t price = variantOf(code)["price"], cost = variantOf(code)["cost"];
     const auto profit = [&] {
-        return awaitTask(owner.getJson(
-            QStringLiteral("reports/profit"),
+        return awaitTask(app::ManagerJson::getJson(
+            owner, QStringLiteral("reports/profit"),
             app::ApiTexts{{QStringLiteral("from"), QStringLiteral("2023-11-14")},
                           {QStringLiteral("to"), QStringLiteral("2023-11-14")}}))["data"];
     };
     const auto storeValue = [&] {
-        return awaitTask(owner.getJson(
-            QStringLiteral("reports/inventory-value"),
+        return awaitTask(app::ManagerJson::getJson(
+            owner, QStringLiteral("reports/inventory-value"),
             app::ApiTexts{{QStringLiteral("location_id"), QStringLiteral("loc-1")}}))["data"];
     };
     const Json profitBefore = profit(), valueBefore = storeValue();
@@ -230,9 +231,9 @@ TEST_F(TillAndBackOfficeTest, APricePutInTheBackOfficeSellsAtTheTillAfterItsNext
     const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
     const std::string code = demoBarcodes()[0].code;
     const std::int64_t was = scanned(code).unitPrice();
-    awaitTask(owner.patchJson(QStringLiteral("variants/") +
-                                  QString::fromStdString(scanned(code).variantId()),
-                              {{"price", was + 100}}));
+    awaitTask(app::ManagerJson::patchJson(
+        owner, QStringLiteral("variants/") + QString::fromStdString(scanned(code).variantId()),
+        {{"price", was + 100}}));
     EXPECT_EQ(scanned(code).unitPrice(), was) << "the till sells on until it syncs";
 
     syncNow();
@@ -355,7 +356,7 @@ TEST_F(TillAndBackOfficeTest, AStockClerksManagerToolsOfferNoTodayNorAccountingA
     for (const QString& path :
          {QStringLiteral("reports/today"), QStringLiteral("accounting/journals")}) {
         try {
-            awaitTask(api->getJson(path));
+            awaitTask(app::ManagerJson::getJson(*api, path));
             ADD_FAILURE() << "served " << path.toStdString();
         } catch (const app::ApiException& refused) {
             EXPECT_EQ(refused.status(), 403) << path.toStdString();

@@ -1,5 +1,6 @@
 // The back-office session in the app's providers, against the fake server on loopback.
 #include "pos_app/api/api_exception.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_core/errors.h"
@@ -124,15 +125,17 @@ TEST_F(ManagerSessionNotifierTest, AStaffSignOutEndsTheSessionWithTheOldToken)
 
 TEST_F(ManagerSessionNotifierTest, TheSharedClientFollowsTheSessionAndEndsItWhenRefused)
 {
-    EXPECT_THROW(awaitTask(api().getJson(QStringLiteral("reports/today"))), app::ApiException);
+    EXPECT_THROW(awaitTask(app::ManagerJson::getJson(api(), QStringLiteral("reports/today"))),
+                 app::ApiException);
     EXPECT_FALSE(server.requestsTo(QStringLiteral("reports/today")).back().header("Authorization"));
 
     signIn();
-    awaitTask(api().getJson(QStringLiteral("reports/today")));
+    awaitTask(app::ManagerJson::getJson(api(), QStringLiteral("reports/today")));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("reports/today")).back().header("Authorization"));
 
     server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("reports/today"), 1);
-    EXPECT_THROW(awaitTask(api().getJson(QStringLiteral("reports/today"))), app::ApiException);
+    EXPECT_THROW(awaitTask(app::ManagerJson::getJson(api(), QStringLiteral("reports/today"))),
+                 app::ApiException);
     EXPECT_FALSE(session());
     EXPECT_TRUE(suspended());
     // The remembered sign-in outlives the session.
@@ -143,7 +146,8 @@ TEST_F(ManagerSessionNotifierTest, TheSharedClientFollowsTheSessionAndEndsItWhen
     notifier().adopt("corner", "account-token", user);
     EXPECT_FALSE(suspended());
     EXPECT_EQ(session()->token, "account-token");
-    EXPECT_THROW(awaitTask(api().getJson(QStringLiteral("reports/today"))), app::ApiException);
+    EXPECT_THROW(awaitTask(app::ManagerJson::getJson(api(), QStringLiteral("reports/today"))),
+                 app::ApiException);
     EXPECT_FALSE(session());
     EXPECT_FALSE(suspended());
 }

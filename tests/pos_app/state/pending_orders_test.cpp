@@ -1,6 +1,7 @@
 // The pending online orders' count: polled from the fake server on loopback while watched.
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pending_orders.h"
+#include "pos_app/manager/online_client.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST(PendingCountOf, TakesTheNumberOrZero)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        EXPECT_EQ(app::pendingCountOf(Json::parse(c.answer)), c.count);
+        EXPECT_EQ(app::online_api::pendingCountOf(Json::parse(c.answer)), c.count);
     }
 }
 

@@ -22,15 +22,6 @@ ReadOnList::ReadOnList(Providers& providers, QWidget* list, read_on::Start start
     m_more->setState(m_hasMore, false);
 }
 
-ReadOnList::ReadOnList(Providers& providers, QWidget* list, JsonPage first,
-                       read_on::ReadPage<JsonPage> readPage, read_on::Show<Json> show,
-                       QWidget* parent)
-    : ReadOnList(providers, list,
-                 read_on::start<Json>(std::move(first), std::move(readPage), std::move(show)),
-                 parent)
-{
-}
-
 void ReadOnList::readOn()
 {
     m_more->setState(m_hasMore, true);

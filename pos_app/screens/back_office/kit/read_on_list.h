@@ -4,7 +4,6 @@
 
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/json_page.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -76,11 +75,6 @@ public:
     // `list` stands above the "Show more" footer ("load-more"), with the first page drawn in
     // it; a failed page is told in the snack bar and can be asked again.
     ReadOnList(Providers& providers, QWidget* list, read_on::Start start,
-               QWidget* parent = nullptr);
-
-    // The same over JSON pages, for the lists not yet read through a typed client.
-    ReadOnList(Providers& providers, QWidget* list, JsonPage first,
-               read_on::ReadPage<JsonPage> fetchPage, read_on::Show<Json> show,
                QWidget* parent = nullptr);
 
     LoadMoreFooter* footer() const { return m_more; }

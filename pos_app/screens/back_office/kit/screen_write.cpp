@@ -32,9 +32,11 @@ QCoro::Task<> settledOrGone(QPointer<ManagerLoaderBase> loader)
 
 } // namespace
 
-QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure)
+QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure,
+                         bool writeAnswered)
 {
-    return writeMayBeRecorded(failure) ? l.managerMaybeRecorded() : accountingError(l, failure);
+    return writeMayBeRecorded(failure, writeAnswered) ? l.managerMaybeRecorded()
+                                                      : accountingError(l, failure);
 }
 
 ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
@@ -48,6 +50,7 @@ ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
 
 void ScreenWrite::setLoader(ManagerLoaderBase* loader)
 {
+    m_loader = loader;
     if (!loader) {
         m_startOver = nullptr;
         return;
@@ -61,6 +64,7 @@ void ScreenWrite::setLoader(ManagerLoaderBase* loader)
 
 void ScreenWrite::setStartOver(std::function<ManagerLoaderBase*()> startOver)
 {
+    m_loader = nullptr;
     m_startOver = std::move(startOver);
 }
 
@@ -77,6 +81,10 @@ void ScreenWrite::hold()
     m_disabled.clear();
     m_focused = nullptr;
     QWidget* focus = QApplication::focusWidget();
+    // Only a focus inside what the reload builds again is lost with it; one outside (a scan
+    // field above the list) stays and comes back below.
+    m_place =
+        m_loader && focus && m_loader->isAncestorOf(focus) ? m_loader->placeShown() : std::nullopt;
     for (QWidget* control : m_held ? m_held() : QList<QWidget*>()) {
         if (!control || !control->isEnabled())
             continue;
@@ -95,6 +103,7 @@ void ScreenWrite::hold()
 void ScreenWrite::release()
 {
     m_running = false;
+    m_place.reset();
     for (const QPointer<QWidget>& control : std::exchange(m_disabled, {}))
         if (control)
             control->setEnabled(true);
@@ -149,19 +158,22 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
     Providers& providers = self->m_providers;
     const std::string key = self->key();
     std::exception_ptr failure;
+    std::optional<ManagerApi> keyed;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        co_await write.call(api->withWriteKey(key));
+        keyed.emplace(api->withWriteKey(key));
+        co_await write.call(*keyed);
     } catch (...) {
         failure = std::current_exception();
     }
+    const bool answered = keyed && keyed->writeAnswered();
     if (!self || !self->m_screen)
         co_return false;
     QWidget* screen = self->m_screen;
     const AppLocalizations l = AppLocalizations::of(screen);
-    const bool uncertain = failure && writeMayBeRecorded(failure);
+    const bool uncertain = failure && writeMayBeRecorded(failure, answered);
     if (failure) {
-        const QString text = writeFailureText(l, failure);
+        const QString text = writeFailureText(l, failure, answered);
         if (write.tell)
             write.tell(text);
         else
@@ -177,8 +189,11 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
         if (write.succeeded)
             write.succeeded();
     }
-    if (self && self->m_startOver && (failure || write.reloadOnSuccess))
+    if (self && self->m_startOver && (failure || write.reloadOnSuccess)) {
+        if (self->m_loader && self->m_place)
+            self->m_loader->keepPlace(*self->m_place);
         co_await settledOrGone(self->m_startOver());
+    }
     co_return !failure && self && self->m_screen;
 }
 

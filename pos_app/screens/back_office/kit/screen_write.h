@@ -7,12 +7,13 @@
 // - the key: one per intended write, made at the first press and kept for every try of the same
 //   content until a try succeeds; every request carries it (ManagerApi::withWriteKey), so the
 //   server answers a repeated one as it answered the first, without writing again;
-// - the lost answer: a dropped connection, a time-out or a server failure after sending is told
-//   as "may have been recorded", the screen loads again to show what the server holds, and a
-//   press after that sends the same key;
+// - the lost answer: a dropped connection, a time-out or a server failure after sending, and a
+//   success whose answer the call cannot read, are told as "may have been recorded", the screen
+//   loads again to show what the server holds, and a press after that sends the same key;
 // - the texts: the server's first field message, else the back-office text of the failure.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 
 #include <QList>
@@ -24,6 +25,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pos::app {
@@ -32,9 +34,11 @@ class AppLocalizations;
 class ManagerLoaderBase;
 class Providers;
 
-// The text of a failed write: "may have been recorded" when its answer was lost, else the
-// server's first field message, else the back-office text of the failure.
-QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure);
+// The text of a failed write: "may have been recorded" when its answer was lost or did not
+// read (see writeMayBeRecorded), else the server's first field message, else the back-office
+// text of the failure.
+QString writeFailureText(const AppLocalizations& l, const std::exception_ptr& failure,
+                         bool writeAnswered = false);
 
 // One write as the screen asks for it.
 struct Write {
@@ -89,6 +93,10 @@ private:
     Providers& m_providers;
     std::function<QList<QWidget*>()> m_held;
     std::function<ManagerLoaderBase*()> m_startOver;
+    QPointer<ManagerLoaderBase> m_loader;
+    // Where the person was at the press: holding the controls takes the focus off the one
+    // pressed, so the reload after the write goes back here rather than to the page's top.
+    std::optional<KeptPlace> m_place;
     bool m_running = false;
     std::string m_key;
     // What this write disabled, to be given back; what was disabled before stays so.

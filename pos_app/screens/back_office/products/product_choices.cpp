@@ -1,21 +1,12 @@
 // Loading the product editor.
 #include "pos_app/screens/back_office/products/product_choices.h"
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
-
-bool ProductChoices::pending() const
-{
-    return product.value("approval_status", Json()) == "pending";
-}
 
 QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::string productId)
 {
     ProductChoices choices;
     choices.product = co_await catalogue_api::productForEditing(api, productId);
-    choices.details = detailsOf(choices.product);
-    choices.variants = variantsOf(choices.product);
     // The lists' own reader, as their screen and the new product's form read them.
     for (auto [list, into] : {std::pair(CatalogueList::categories, &choices.categories),
                               std::pair(CatalogueList::brands, &choices.brands),

@@ -2,7 +2,6 @@
 // lists its details choose from and the business's locations.
 #pragma once
 
-#include "pos_app/screens/back_office/products/edited_variant.h"
 #include "pos_app/screens/back_office/products/product_details.h"
 #include "pos_app/state/back_office_clients.h"
 
@@ -14,20 +13,16 @@
 namespace pos::app {
 
 struct ProductChoices {
-    Json product;
-    ProductDetails details;
-    std::vector<EditedVariant> variants;
+    EditedProduct product;
     std::vector<CatalogueEntry> categories;
     std::vector<CatalogueEntry> brands;
     std::vector<CatalogueEntry> units;
     std::vector<CatalogueEntry> taxes;
     std::vector<Place> places;
-
-    bool pending() const;
 };
 
 // GET products/<id>, then every page of the four lists, then the locations. An answer the
-// editor cannot read (see variantsOf) fails the load.
+// editor cannot read (see EditedProduct::fromJson) fails the load.
 QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::string productId);
 
 } // namespace pos::app

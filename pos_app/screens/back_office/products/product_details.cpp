@@ -1,18 +1,10 @@
 // The product editor's details and how a reload fills them.
 #include "pos_app/screens/back_office/products/product_details.h"
 
-#include "pos_app/screens/back_office/kit/kit_texts.h"
-
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
-
-std::optional<QString> idIn(const Json& product, const char* key)
-{
-    const Json& id = memberOf(product, key);
-    return id.is_null() ? std::nullopt : std::optional(serverText(id));
-}
 
 Json idOrNull(const std::optional<QString>& id)
 {
@@ -28,18 +20,6 @@ void follow(T& shown, T& filled, const T& server)
 }
 
 } // namespace
-
-ProductDetails detailsOf(const Json& product)
-{
-    return {.name = serverText(memberOf(product, "name")),
-            .description = serverText(memberOf(product, "description")),
-            .categoryId = idIn(product, "category_id"),
-            .brandId = idIn(product, "brand_id"),
-            .unitId = idIn(product, "unit_id"),
-            .taxId = idIn(product, "tax_id"),
-            .taxInclusive = memberOf(product, "tax_inclusive") != false,
-            .active = memberOf(product, "is_active") != false};
-}
 
 Json detailsBody(const ProductDetails& details)
 {

@@ -3,29 +3,12 @@
 // page, so a change to a variant does not throw away details typed but not yet saved.
 #pragma once
 
+#include "pos_app/state/back_office_clients.h"
 #include "pos_core/json.h"
-
-#include <QString>
 
 #include <optional>
 
 namespace pos::app {
-
-struct ProductDetails {
-    QString name;
-    QString description;
-    std::optional<QString> categoryId;
-    std::optional<QString> brandId;
-    std::optional<QString> unitId;
-    std::optional<QString> taxId;
-    bool taxInclusive = true;
-    bool active = true;
-
-    bool operator==(const ProductDetails&) const = default;
-};
-
-// The product's details; the two switches are on unless the server says exactly false.
-ProductDetails detailsOf(const Json& product);
 
 // The save's body: the trimmed name, the trimmed description or null, the four ids or null,
 // the two switches.

@@ -145,12 +145,12 @@ void ProductEditScreen::refresh()
 
 QWidget* ProductEditScreen::content(const ProductChoices& choices)
 {
-    m_draft.fill(choices.details);
+    m_draft.fill(choices.product.details);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    if (choices.pending())
+    if (choices.product.pending)
         column->addWidget(pendingApprovalCard(
             AppLocalizations::of(this), [this](QWidget*) { startDetached(approve()); },
             [this](QWidget*) { startDetached(reject()); }));
@@ -271,7 +271,7 @@ QCoro::Task<> ProductEditScreen::remove()
         .first = [self]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             co_return co_await confirmDialog(self, l.catDeleteConfirm(),
-                                            {l.catDelete(), l.confirmKeep()}) &&
+                                             {l.catDelete(), l.confirmKeep()}) &&
                 self;
         },
         .reloadOnSuccess = false,

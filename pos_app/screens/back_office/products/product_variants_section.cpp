@@ -117,7 +117,7 @@ public:
 private:
     QHBoxLayout* headLine() const
     {
-        const QString productName = serverText(memberOf(m_choices.product, "name"));
+        const QString productName = m_choices.product.details.name;
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
         auto* title = valueText(variantTitle(m_variant, productName), TextRole::titleMedium);
@@ -144,7 +144,7 @@ private:
                                  variant.active ? m_l.accDeactivate() : m_l.accActivate(),
                                  QStringLiteral("variant-switch-") + variant.id,
                                  [editor, variant]() { return editor->switchVariant(variant); }));
-        if (m_choices.variants.size() >= 2)
+        if (m_choices.product.variants.size() >= 2)
             flow->addWidget(
                 cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
                          QStringLiteral("variant-delete-") + variant.id,
@@ -229,7 +229,7 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     head->addWidget(writing(add, [shared]() { return shared->addVariant(); }));
     column->addLayout(head);
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
-    for (const EditedVariant& variant : choices.variants)
+    for (const EditedVariant& variant : choices.product.variants)
         column->addWidget(VariantCard(choices, variant, editor, l, direction).make());
     return section;
 }

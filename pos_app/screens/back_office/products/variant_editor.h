@@ -2,7 +2,6 @@
 // write holds every control, sends one request and loads the editor again on success.
 #pragma once
 
-#include "pos_app/screens/back_office/products/edited_variant.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>

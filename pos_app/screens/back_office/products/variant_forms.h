@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/form_dialog.h"
-#include "pos_app/screens/back_office/products/edited_variant.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 // A screen made of the kit alone, against the fake server: it loads a list into the row list,
 // edits a row through the form dialog and runCall, and loads the list again with the server's
 // new row.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -25,7 +26,8 @@ public:
         m_loader = new app::ManagerLoader<std::vector<Json>>(
             providers,
             [](const app::ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-                co_return app::rowsOf(co_await api.getJson(QStringLiteral("kit/rows")));
+                co_return app::rowsOf(
+                    co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows")));
             },
             [this](const std::vector<Json>& rows, std::function<void()>) { return list(rows); });
         auto* column = new QVBoxLayout(this);
@@ -60,7 +62,8 @@ private:
         const bool saved = co_await app::runCall(
             this, m_providers,
             [id, newName](const app::ManagerApi& api) -> QCoro::Task<> {
-                co_await api.patchJson(
+                co_await app::ManagerJson::patchJson(
+                    api,
                     app::ManagerApi::resourcePath(QStringLiteral("kit/rows/"), id.toStdString()),
                     Json{{"name", newName}});
             },

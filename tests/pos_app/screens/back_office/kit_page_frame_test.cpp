@@ -1,13 +1,15 @@
 // The back-office page frame against the fake server: a short list stands at the top of its page
 // in its rows' own height, a row without a subtitle stands level with its chevron, and a write
 // leaves the page scrolled where it was with the focus back on what had it.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/write_then_reload.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/ui/themed_icon.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,7 +32,7 @@ int middleIn(const QWidget* widget, const QWidget* row)
 
 QCoro::Task<std::optional<Json>> loadRows(const app::ManagerApi& api)
 {
-    Json answer = co_await api.getJson(QStringLiteral("kit/rows"));
+    Json answer = co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows"));
     co_return answer.value("data", Json::array());
 }
 
@@ -69,17 +71,19 @@ protected:
     }
     void write(QWidget* screen, const QString& id)
     {
-        auto* trigger = window.find(QStringLiteral("done-") + id);
-        started(app::writeThenReload(
-            screen, providers, loader,
-            [this, id](const app::ManagerApi&) -> QCoro::Task<> {
-                if (doneOnWrite)
-                    for (Json& row : rows)
-                        if (row["id"] == id.toStdString())
-                            row["done"] = true;
-                co_return;
-            },
-            trigger));
+        if (!screenWrite || screenWrite->parent() != screen)
+            screenWrite = new app::ScreenWrite(
+                screen, providers,
+                [this] { return QList<QWidget*>{window.find(QStringLiteral("done-") + pressed)}; },
+                loader);
+        pressed = id;
+        started(screenWrite->run({.call = [this, id](const app::ManagerApi&) -> QCoro::Task<> {
+            if (doneOnWrite)
+                for (Json& row : rows)
+                    if (row["id"] == id.toStdString())
+                        row["done"] = true;
+            co_return;
+        }}));
     }
     // The scrolled body shown: a replaced one is hidden until it is deleted.
     QScrollArea* shownBody()
@@ -96,6 +100,8 @@ protected:
     }
 
     app::ManagerLoaderBase* loader = nullptr;
+    QPointer<app::ScreenWrite> screenWrite;
+    QString pressed;
     bool doneOnWrite = false;
 };
 

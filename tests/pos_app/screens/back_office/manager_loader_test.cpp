@@ -1,6 +1,7 @@
 // The back-office loader against the fake server: the spinner, the problem panel of each kind
 // of failure, reloads that keep what is shown and drop older answers, and starting over.
 #include "pos_app/api/api_exception.h"
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_core/errors.h"
@@ -30,7 +31,7 @@ QWidget* namesOf(const Json& data, std::function<void()>)
 
 QCoro::Task<std::optional<Json>> loadRows(const app::ManagerApi& api)
 {
-    Json answer = co_await api.getJson(QStringLiteral("kit/rows"));
+    Json answer = co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows"));
     Json data = answer.value("data", Json());
     if (!data.is_array())
         throw core::TypeError("\"data\" is not a list");
@@ -84,7 +85,7 @@ TEST_F(LoaderTest, ALoadThatEndsWithNoValueKeepsTheSpinner)
     Loader* loader = showLoader([ended](const app::ManagerApi& api) {
         return [](const app::ManagerApi& client,
                   std::shared_ptr<bool> end) -> QCoro::Task<std::optional<Json>> {
-            co_await client.getJson(QStringLiteral("kit/rows"));
+            co_await app::ManagerJson::getJson(client, QStringLiteral("kit/rows"));
             *end = true;
             co_return std::nullopt;
         }(api, ended);

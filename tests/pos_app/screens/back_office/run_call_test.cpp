@@ -1,5 +1,6 @@
 // Back-office writes through runCall against the fake server: what the snack bar tells, the
 // answer, and the button held disabled while the write runs.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
@@ -24,7 +25,8 @@ protected:
     app::ManagerCall rename()
     {
         return [](const app::ManagerApi& api) -> QCoro::Task<> {
-            co_await api.patchJson(QStringLiteral("kit/rows/r1"), Json{{"name", "Aspirin"}});
+            co_await app::ManagerJson::patchJson(api, QStringLiteral("kit/rows/r1"),
+                                                 Json{{"name", "Aspirin"}});
         };
     }
     std::shared_ptr<Pending<bool>> run(QString done = {}, QWidget* trigger = nullptr)

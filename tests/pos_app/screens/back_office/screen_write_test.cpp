@@ -1,6 +1,8 @@
 // The one write of the back-office screens against the fake server: the hold from the press to
 // the reload, the key every request carries and keeps for a retry of the same content, the
 // lost answer told and loaded again, the failure's text, and a screen gone mid-write.
+#include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/server_object.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
@@ -21,7 +23,8 @@ public:
         loader = new app::ManagerLoader<Json>(
             providers,
             [](const app::ManagerApi& api) -> QCoro::Task<std::optional<Json>> {
-                co_return (co_await api.getJson(QStringLiteral("kit/rows"))).value("data", Json());
+                co_return (co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows")))
+                    .value("data", Json());
             },
             [](const Json& rows, std::function<void()>) {
                 auto* list = new QWidget;
@@ -40,11 +43,18 @@ public:
             },
             loader);
     }
-    app::Write add(QString done = {})
+    // `read` reads the answer as a typed client would; `then`, when given, is a second write.
+    app::Write add(QString done = {}, std::function<void(const Json&)> read = {},
+                   std::optional<QString> then = std::nullopt)
     {
-        return {.call = [body = Json{{"name", name->text().toStdString()}}](
-                            const app::ManagerApi& api) -> QCoro::Task<> {
-                    co_await api.postJson(QStringLiteral("kit/rows"), body);
+        return {.call = [body = Json{{"name", name->text().toStdString()}}, read,
+                         then](const app::ManagerApi& api) -> QCoro::Task<> {
+                    const Json answer =
+                        co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"), body);
+                    if (read)
+                        read(answer);
+                    if (then)
+                        co_await app::ManagerJson::postJson(api, *then, body);
                 },
                 .done = std::move(done)};
     }
@@ -172,6 +182,101 @@ TEST_F(ScreenWriteTest, ALostAnswerIsToldAsMaybeRecordedLoadsAgainAndThePressAft
         EXPECT_TRUE(tries.front().header("Idempotency-Key").has_value());
         for (const RecordedRequest& again : tries)
             EXPECT_EQ(again.header("Idempotency-Key"), tries.front().header("Idempotency-Key"));
+    }
+}
+
+TEST_F(ScreenWriteTest, ASuccessWhoseAnswerDoesNotReadIsToldAsMaybeRecordedAndRepeatedOnce)
+{
+    // The server recorded the row each time, but what it answered is no row the call can read.
+    struct Case {
+        const char* name;
+        Json answer;
+    };
+    const Case cases[] = {
+        {"no data", Json::object()},
+        {"data a text", Json{{"data", "r2"}}},
+        {"the id a list", Json{{"data", {{"id", Json::array({2})}, {"name", "x"}}}}},
+        {"the quantity a word", Json{{"data", {{"id", "r2"}, {"quantity", "lots"}}}}},
+        {"the quantity an object", Json{{"data", {{"id", "r2"}, {"quantity", {{"n", 2}}}}}}},
+        {"the answer no object", Json::array({1, 2})},
+    };
+    const auto read = [](const Json& answer) {
+        const Json& data = app::server_object::dataObject(answer);
+        app::pulled::text(data, "id");
+        app::server_object::optionalQuantity(data, "quantity");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows = Json::array({{{"id", "r1"}, {"name", "Ibuprofen"}}});
+        app::SnackBar::of(&window.window())->dismiss();
+        screen->name->setText(QString::fromLatin1(c.name));
+        server.http().clearAfterHandling();
+        server.http().afterHandling(FakeAnswer::json(201, c.answer), "POST",
+                                    QStringLiteral("kit/rows"), 1);
+        const qsizetype loadsBefore = loads();
+        const qsizetype before = writes().size();
+        EXPECT_FALSE(answer(started(screen->write->run(screen->add({}, read)))));
+        EXPECT_EQ(snack(), l.managerMaybeRecorded());
+        EXPECT_GT(loads(), loadsBefore) << "what the server holds is shown";
+        EXPECT_TRUE(window.window().findChild<QWidget*>(QStringLiteral("rows-2")));
+        EXPECT_TRUE(screen->save->isEnabled());
+
+        EXPECT_TRUE(answer(started(screen->write->run(screen->add({}, read)))));
+        EXPECT_EQ(recorded(), 1u) << "the press again repeats the first, under its key";
+        const QList<RecordedRequest> tries = writes().mid(before);
+        ASSERT_EQ(tries.size(), 2);
+        EXPECT_EQ(tries[1].header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
+    }
+}
+
+TEST_F(ScreenWriteTest, AFailureBeforeAnyWriteWasAnsweredOrTheServersOwnRefusalStaysARefusal)
+{
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<>(const app::ManagerApi&)> call;
+        QString told;
+    };
+    const Case cases[] = {
+        {"an id no path can carry, before sending",
+         [](const app::ManagerApi& api) -> QCoro::Task<> {
+             co_await app::ManagerJson::deleteJson(
+                 api, app::ManagerApi::resourcePath(QStringLiteral("kit/rows/"), ".."));
+         },
+         {}},
+        {"a reader failing on a read before the write",
+         [](const app::ManagerApi& api) -> QCoro::Task<> {
+             const Json read =
+                 co_await app::ManagerJson::getJson(api, QStringLiteral("kit/settings"));
+             (void)read.at("nothing-here");
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"),
+                                                 Json{{"name", "x"}});
+         },
+         {}},
+        {"the second write of the call refused",
+         [](const app::ManagerApi& api) -> QCoro::Task<> {
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/rows"),
+                                                 Json{{"name", "x"}});
+             co_await app::ManagerJson::postJson(api, QStringLiteral("kit/refusing"),
+                                                 Json{{"name", "x"}});
+         },
+         QStringLiteral("Taken.")},
+    };
+    server.on("GET", QStringLiteral("kit/settings"), [](const RecordedRequest&) {
+        return FakeAnswer::json(200, {{"data", Json::object()}});
+    });
+    server.fault(
+        FakeAnswer::json(422, {{"code", "validation_failed"}, {"errors", {{"name", {"Taken."}}}}}),
+        QStringLiteral("kit/refusing"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::SnackBar::of(&window.window())->dismiss();
+        const qsizetype loadsBefore = loads();
+        EXPECT_FALSE(answer(started(screen->write->run({.call = c.call}))));
+        EXPECT_NE(snack(), l.managerMaybeRecorded());
+        if (!c.told.isEmpty())
+            EXPECT_EQ(snack(), c.told);
+        EXPECT_EQ(loads(), loadsBefore) << "a refusal loads nothing again";
+        EXPECT_TRUE(screen->save->isEnabled());
     }
 }
 

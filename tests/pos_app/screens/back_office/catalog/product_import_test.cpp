@@ -173,7 +173,10 @@ TEST_F(ProductImportTest, AFailedPollStopsTheFollowingAndKeepsTheJobShown)
     EXPECT_TRUE(window.enabled(QStringLiteral("import-file")));
 }
 
-TEST_F(ProductImportTest, OddJobDataIsAFailureShownLikeAFailedPoll)
+// The upload is the write: a job in its answer that does not read may still have been started,
+// so it is told as maybe recorded, never as a failure inviting a second upload. The same job
+// in a poll is a read that failed.
+TEST_F(ProductImportTest, OddJobDataInTheUploadsAnswerMayBeRecordedAndInAPollIsAFailure)
 {
     const QString failure =
         app::accountingError(l, std::make_exception_ptr(core::TypeError("odd job")));
@@ -184,25 +187,38 @@ TEST_F(ProductImportTest, OddJobDataIsAFailureShownLikeAFailedPoll)
     const Case cases[] = {
         {"a running job without an id", {{"id", nullptr}, {"status", "processing"}}},
         {"errors that are no list", {{"status", "completed"}, {"errors", "row 3 failed"}}},
-        {"an error that is no object", {{"status", "completed"}, {"errors", {"row 3 failed"}}}},
+        {"an error that is no object",
+         {{"status", "completed"}, {"errors", Json::array({"row 3 failed"})}}},
     };
     open();
+    int file = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        lists.importSteps = {c.step};
-        app::SnackBar::of(&window.window())->dismiss();
-        // A file of its own: the same one again would be the same upload, which the server
-        // answers as it answered it first.
-        startImport(QByteArray("name,price\n") + c.name + ",1\n");
-        EXPECT_EQ(snack(), failure);
-        EXPECT_TRUE(waitFor([&] { return !busy(); }));
-        EXPECT_TRUE(pollTimers.pending().empty());
+        for (const bool inPoll : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (inPoll ? ", in a poll" : ", in the upload's answer"));
+            lists.importSteps = inPoll ? std::vector<Json>{{{"status", "processing"}}, c.step}
+                                       : std::vector<Json>{c.step};
+            app::SnackBar::of(&window.window())->dismiss();
+            // A file of its own: the same one again would be the same upload, which the server
+            // answers as it answered it first.
+            startImport(QByteArray("name,price\n") + c.name + "," + QByteArray::number(++file) +
+                        "\n");
+            if (inPoll) {
+                // The job shown before may still stand: the poll's timer tells this one's.
+                ASSERT_TRUE(waitFor([&] { return !pollTimers.pending().empty(); }));
+                pollTimers.advance(2s);
+            }
+            EXPECT_TRUE(
+                waitFor([&] { return snack() == (inPoll ? failure : l.managerMaybeRecorded()); }));
+            EXPECT_TRUE(waitFor([&] { return !busy(); }));
+            EXPECT_TRUE(pollTimers.pending().empty());
+        }
     }
     // An answer whose "data" is no object at all.
     server.fault(FakeAnswer::json(202, {{"data", {1, 2}}}), QStringLiteral("imports/products"), 1);
     app::SnackBar::of(&window.window())->dismiss();
     startImport("name\nNo data\n");
-    EXPECT_EQ(snack(), failure);
+    EXPECT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }));
 }
 
 // Mended: an upload the server took but whose answer was lost was sent again as a new one, and

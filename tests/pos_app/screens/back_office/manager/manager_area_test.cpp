@@ -1,6 +1,7 @@
 // The manager tools against the fake back office on loopback, as a manager uses them: the
 // sign-in with its refusals and its two-factor step, the home and what it opens, the end of the
 // session and the way back from the settings hub.
+#include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/manager/manager_sign_in.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -321,7 +322,7 @@ TEST_F(ManagerAreaTest, ARefusedTokenUnderAnOpenedScreenClosesItAndBringsTheForm
         server.fault(refusal.answer, QStringLiteral("kit/rows"), 1);
         auto call = started(
             app::runCall(stack->top(), providers, [](const app::ManagerApi& api) -> QCoro::Task<> {
-                co_await api.getJson(QStringLiteral("kit/rows"));
+                co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows"));
             }));
         ASSERT_TRUE(waitFor([&] { return call->done; }));
         EXPECT_FALSE(signedIn());
