@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -84,13 +85,26 @@ QImage DemoRoad::step(const QString& name, const std::function<bool(const QImage
     return picture;
 }
 
+namespace {
+
+constexpr qint64 restMs = 500;
+
+} // namespace
+
 QImage DemoRoad::restingStep(const QString& name, const std::function<bool(const QImage&)>& shows)
 {
+    // Two equal pictures in a row are not rest on a loaded machine: the program may not have
+    // taken the wheel or keys queued for it yet. The screen rests once it stays the same for
+    // half a second.
     QImage before;
+    QElapsedTimer unchanged;
     return step(name, [&](const QImage& shown) {
-        const bool resting = shown == before;
-        before = shown;
-        return resting && shows(shown);
+        if (shown != before || !unchanged.isValid()) {
+            before = shown;
+            unchanged.start();
+            return false;
+        }
+        return unchanged.elapsed() >= restMs && shows(shown);
     });
 }
 

@@ -46,8 +46,8 @@ protected:
     QImage step(const QString& name, const std::function<bool(const QImage&)>& shows,
                 int seconds = 60);
 
-    // As `step`, once the screen has also stopped changing between two looks: a place to tap
-    // is found only where the page has come to rest (a scroll ended, a chart grown).
+    // As `step`, once the screen has also stayed the same for half a second: a place to tap is
+    // found only where the page has come to rest (a scroll ended, a chart grown).
     QImage restingStep(const QString& name, const std::function<bool(const QImage&)>& shows);
 
     bool asked(const char* apiPath) const;

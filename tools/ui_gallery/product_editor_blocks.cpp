@@ -2,6 +2,7 @@
 #include "tools/ui_gallery/product_editor_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/manager/edited_product.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/products/pending_products_screen.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
@@ -118,7 +119,7 @@ QWidget* reorderForm(Language language)
     std::vector<Place> shown;
     for (const Json& place : places)
         shown.push_back({place["id"].get<std::string>(), place["name"].get<std::string>()});
-    const std::vector<EditedVariant> variants = variantsOf(product(language));
+    const std::vector<EditedVariant> variants = EditedProduct::fromJson(product(language)).variants;
     return embedded(makeFormDialog(dialogOwner(language), l.catReorderLevels(),
                                    textForm(reorderFields(l, variants.front(), shown))),
                     language);
