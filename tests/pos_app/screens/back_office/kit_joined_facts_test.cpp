@@ -56,7 +56,8 @@ TEST(JoinedFacts, RowsWithAMissingPartShowNoDanglingSeparator)
     const auto expense = [&](Json row) {
         row["account"] = "Rent";
         row["total"] = 12000;
-        return read(RowList::shownFacts(app::expenseRow(l, row, {}).subtitle));
+        return read(
+            RowList::shownFacts(app::expenseRow(l, app::ExpenseRow::fromJson(row), {}).subtitle));
     };
     EXPECT_EQ(expense({{"number", "EX-128"}, {"expense_date", "2026-12-22"}, {"payee", nullptr}}),
               QStringLiteral("2026-12-22 · EX-128"));
