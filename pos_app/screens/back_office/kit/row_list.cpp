@@ -221,9 +221,14 @@ bool RowList::filling() const
     return m_rows->filling();
 }
 
+QWidget* RowList::row(const RowEntry& entry, QWidget* parent)
+{
+    return new EntryRow(entry, parent);
+}
+
 SlicedColumn::Maker RowList::rowMaker(const RowEntry& entry)
 {
-    return [entry](QWidget* block) { return new EntryRow(entry, block); };
+    return [entry](QWidget* block) { return row(entry, block); };
 }
 
 void RowList::fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText)

@@ -79,6 +79,11 @@ public:
     // reading in its own direction ("30 tablets · Main Street" in Arabic). For showing only.
     static QString shownFacts(const std::vector<QString>& parts);
 
+    // One row as a list shows it, made inside `parent`: for a widget that is one row with parts
+    // of its own (a journal entry and its lines), which a list of one row would wrap in its
+    // column and block for nothing.
+    static QWidget* row(const RowEntry& entry, QWidget* parent);
+
     // The rows and section headers made so far, in order. A long list makes its first rows
     // before `setRows` returns and the rest at later turns of the event loop.
     std::vector<QWidget*> items() const;

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/ui/theme_drawn.h"
 #include "pos_core/money.h"
 
 #include <QPushButton>
@@ -38,18 +39,24 @@ RowList* linesOf(const AppLocalizations& l, const JournalEntry& entry, const QSt
 
 JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry& entry,
                                    ReverseEntry onReverse, QWidget* parent)
-    : QWidget(parent), m_lines(new QWidget)
+    : QWidget(parent)
 {
     const QString key = QStringLiteral("journal-") + entry.number;
     setObjectName(key + QStringLiteral("-entry"));
-    auto* header = new RowList(key + QStringLiteral("-row"), this);
-    header->setRows(
-        {{.key = key,
-          .title = RowList::shownFacts({entry.number, entry.memo}),
-          .subtitle = {ltrIsolated(entry.date), entry.reversed ? l.accReversed() : QString()},
-          .trailing = money(entry.total),
-          .onTap = [this] { setOpen(!isOpen()); }}},
-        {});
+    // The entry and the box of its lines only hold widgets and draw nothing the style sheet
+    // could give; a widget measured polishes its children, the closed box too.
+    drawnByThemeAlone(*this);
+    // The row stands in the entry itself: a list of one row would add its column and block to
+    // each of the thousands of entries, and lay each out through them.
+    QWidget* header = RowList::row(
+        {.key = key,
+         .title = RowList::shownFacts({entry.number, entry.memo}),
+         .subtitle = {ltrIsolated(entry.date), entry.reversed ? l.accReversed() : QString()},
+         .trailing = money(entry.total),
+         .onTap = [this] { setOpen(!isOpen()); }},
+        this);
+    m_lines = new QWidget(this);
+    drawnByThemeAlone(*m_lines);
     m_lines->setObjectName(key + QStringLiteral("-lines"));
     // A long journal lists thousands of entries and few are opened: an entry's lines and its
     // reverse button are made when it is first opened.

@@ -95,7 +95,6 @@ QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool ha
     if (m_canManage)
         onReverse = [this](const JournalEntry& entry, QWidget*) { startDetached(reverse(entry)); };
     m_list = new JournalList(l, onReverse);
-    m_list->append(l, entries);
     m_pagesRead = 1;
     m_more = new LoadMoreFooter([this] { startDetached(readMore()); });
     m_more->setState(hasMore, false);
@@ -104,7 +103,13 @@ QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool ha
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     layout->addWidget(m_more);
-    return scrolledBody(column);
+    QWidget* body = scrolledBody(column);
+    // The first entries are made where the loader shows them, in the themed window: a row
+    // measured, and so polished, outside it is polished again by the style sheet when it joins,
+    // each of its parts at the cost of the sheet's whole polish.
+    body->setParent(m_loader);
+    m_list->append(l, entries);
+    return body;
 }
 
 QCoro::Task<> JournalsScreen::readMore()

@@ -1,5 +1,7 @@
 // The journal entries against the fake server: reversed entries and reversals, the sides of
-// the lines, the reverse question, an entry the list cannot read, and reading on past 100.
+// the lines, what a closed entry is made of, the reverse question, an entry the list cannot
+// read, and reading on past 100.
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "tests/pos_app/screens/back_office/ledger/ledger_fixture.h"
 
@@ -51,6 +53,24 @@ TEST_F(JournalsScreenTest, ReversedEntriesAndReversalsOfferNoReverse)
     EXPECT_EQ(shownText(QStringLiteral("journal-JE-1-line-2-trailing")), QStringLiteral("50.00"));
     const auto query = server.requestsTo(QStringLiteral("accounting/journals")).back();
     EXPECT_EQ(query.queryItem(QStringLiteral("per_page")), QStringLiteral("100"));
+}
+
+TEST_F(JournalsScreenTest, AClosedEntryIsItsRowAndTheBoxOfItsLinesWithNoListOfItsOwn)
+{
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    QWidget* entry = find(QStringLiteral("journal-JE-1-entry"));
+    QWidget* row = find(QStringLiteral("journal-JE-1"));
+    ASSERT_TRUE(entry && row);
+    // A long journal makes thousands of entries: each costs a list's row and one widget more.
+    EXPECT_EQ(row->parentWidget(), entry);
+    EXPECT_EQ(entry->findChildren<QWidget*>().size(), row->findChildren<QWidget*>().size() + 2)
+        << "the row, its parts and the closed box of the lines";
+    EXPECT_TRUE(entry->findChildren<app::RowList*>().empty());
+    click(QStringLiteral("journal-JE-1"));
+    EXPECT_EQ(entry->findChildren<app::RowList*>().size(), 1) << "its lines, once opened";
+    click(QStringLiteral("journal-JE-1"));
+    EXPECT_FALSE(find(QStringLiteral("journal-JE-1-lines"))->isVisible()) << "closed again";
 }
 
 TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)
