@@ -1,3 +1,5 @@
+// The field checks shared by the pharmacy catalogue and denylist parsers: ids, bounded texts,
+// zoned times.
 #pragma once
 
 #include "pos_app/platform/date_time.h"
