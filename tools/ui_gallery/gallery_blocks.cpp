@@ -19,6 +19,7 @@
 #include "pos_app/pos/staff_auth.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/page_intro.h"
+#include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/error_text.h"
@@ -45,6 +46,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -517,6 +519,17 @@ QWidget* paddedSample(const QList<QWidget*>& parts)
         column->addWidget(part);
     column->addStretch(1);
     return box;
+}
+
+QWidget* besideTheSidebar(QWidget* page)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(WorkspaceSidebar::expandedWidth);
+    layout->addWidget(page, 1);
+    return row;
 }
 
 QList<GalleryBlock> galleryBlocks()

@@ -48,6 +48,10 @@ inline QWidget* paddedSample(QWidget* part)
     return paddedSample(QList<QWidget*>{part});
 }
 
+// A till page as the shell shows it in its window of 1280: in the room beside the expanded
+// sidebar, which is left empty.
+QWidget* besideTheSidebar(QWidget* page);
+
 // A piece of the kit is drawn at its own size; a screen and a dialog are also checked for their
 // layout at the phone, tablet and desktop window sizes.
 enum class BlockKind { piece, screen, dialog };

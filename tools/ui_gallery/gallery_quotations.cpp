@@ -118,6 +118,9 @@ QList<GalleryBlock> quotationBlocks()
     return {
         {QStringLiteral("quotations-desktop"), QSize(1200, 640), quotationsScreen,
          BlockKind::screen},
+        {QStringLiteral("quotations-beside-sidebar"), QSize(1280, 720),
+         [](Language l) { return besideTheSidebar(quotationsScreen(l)); }, BlockKind::screen,
+         1280},
         {QStringLiteral("quotations-tablet"), QSize(760, 640), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-phone"), QSize(420, 720), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-dialog"), QSize(560, 720),

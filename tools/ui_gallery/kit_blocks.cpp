@@ -95,10 +95,10 @@ QWidget* form(Language language)
 
 QWidget* confirm(Language language)
 {
-    return embedded(
-        new ConfirmDialog(dialogOwner(language),
-                          sampleText(language, "Complete the count?", "هل تريد إكمال الجرد؟")),
-        language);
+    const AppLocalizations l = AppLocalizations::of(dialogOwner(language));
+    return embedded(new ConfirmDialog(dialogOwner(language), l.transferCancelConfirm(),
+                                      {l.transferCancel(), l.confirmKeepIt()}),
+                    language);
 }
 
 QWidget* askTextDialog(Language language)

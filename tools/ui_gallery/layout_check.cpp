@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -179,10 +181,51 @@ void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults
 
 } // namespace
 
+namespace {
+
+// The lowest bottom edge, in `root`'s coordinates, of what the page shows: the room left under
+// it for a floating button is no content of its own.
+int contentBottom(const QWidget& page, const QWidget& root)
+{
+    int bottom = -1;
+    for (const QWidget* part : page.findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(&page) || part->objectName() == QLatin1String("floating-room") ||
+            !part->findChildren<QWidget*>().isEmpty())
+            continue;
+        bottom = std::max(bottom, part->mapTo(&root, QPoint(0, part->height() - 1)).y());
+    }
+    return bottom;
+}
+
+// A page under a floating button, scrolled to its end, must show its last row clear of it.
+void checkFloatingRoom(const QWidget& root, QStringList& faults)
+{
+    for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (button->property("variant").toString() != QLatin1String("fab") ||
+            !button->isVisibleTo(&root))
+            continue;
+        const QRect over(button->mapTo(&root, QPoint(0, 0)), button->size());
+        for (QScrollArea* area : button->parentWidget()->findChildren<QScrollArea*>()) {
+            if (!area->isVisibleTo(&root) || !area->widget())
+                continue;
+            QScrollBar* bar = area->verticalScrollBar();
+            const int before = bar->value();
+            bar->setValue(bar->maximum());
+            if (contentBottom(*area->widget(), root) >= over.top())
+                faults << QStringLiteral("%1 covers the end of %2 scrolled to its end")
+                              .arg(pathOf(*button, root), pathOf(*area, root));
+            bar->setValue(before);
+        }
+    }
+}
+
+} // namespace
+
 QStringList layoutFaults(const QWidget& root)
 {
     QStringList faults;
     checkWidget(root, root, faults);
+    checkFloatingRoom(root, faults);
     return faults;
 }
 

@@ -7,7 +7,7 @@
 // writes each as check-<block>-<width>x<height>-<ltr|rtl|language>.png, prints the layout faults
 // it sees and fails when there are any.
 //
-//   ui_gallery [--out FOLDER] [--show | --check] [--only BLOCK[,BLOCK...]]
+//   ui_gallery [--out FOLDER] [--show | --check] [--french] [--only BLOCK[,BLOCK...]]
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
@@ -222,6 +222,9 @@ int main(int argc, char** argv)
                       QStringLiteral("Open real windows and grab them from the screen.")});
     parser.addOption(
         {QStringLiteral("check"), QStringLiteral("Check the layout of every screen and dialog.")});
+    parser.addOption({QStringLiteral("french"),
+                      QStringLiteral("Render French too, as <block>-<light|dark>-fr.png: its texts "
+                                     "run a fifth longer than English.")});
     parser.addOption({QStringLiteral("only"),
                       QStringLiteral("Render only these blocks (names separated by commas)."),
                       QStringLiteral("blocks")});
@@ -236,12 +239,15 @@ int main(int argc, char** argv)
     setReducedMotion(true);
 
     const Branding& brand = brandingProvider();
-    const QList<Pass> passes{
+    QList<Pass> passes{
         {"light", "ltr", AppTheme::light(brand), Language::english},
         {"dark", "ltr", AppTheme::dark(brand), Language::english},
         {"light", "rtl", AppTheme::light(brand), Language::arabic},
         {"dark", "rtl", AppTheme::dark(brand), Language::arabic},
     };
+    if (parser.isSet(QStringLiteral("french")))
+        passes << Pass{"light", "fr", AppTheme::light(brand), Language::french}
+               << Pass{"dark", "fr", AppTheme::dark(brand), Language::french};
     QFile manifestFile(out.filePath(QStringLiteral("manifest.tsv")));
     if (!manifestFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QTextStream(stderr) << "cannot write " << manifestFile.fileName() << "\n";

@@ -17,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace pos::gallery {
 namespace {
@@ -220,27 +222,36 @@ QWidget* stockLevels(Language language)
     return sample;
 }
 
-Json movement(const char* id, const char* type, const char* location, const char* when, Json reason,
-              const char* quantity)
+Json movement(const char* id, const char* type, Json variant, const char* location,
+              const char* when, Json reason, const char* quantity)
 {
-    return {
-        {"id", id},         {"type", type},        {"location_id", location}, {"occurred_at", when},
-        {"reason", reason}, {"quantity", quantity}};
+    return {{"id", id},
+            {"type", type},
+            {"variant", std::move(variant)},
+            {"location_id", location},
+            {"occurred_at", when},
+            {"reason", reason},
+            {"quantity", quantity}};
 }
 
 QWidget* stockMovements(Language language)
 {
+    const Json ibuprofen =
+        variantOf(language, "v1", "Ibuprofen", "إيبوبروفين", "200 mg", "200 ملغ");
+    const Json syrup = variantOf(language, "v2", "Cough syrup 100 ml", "شراب للسعال 100 مل");
     const Json rows = {
-        movement("m1", "count_adjustment", "loc-1", "2024-05-01T10:15:00.000Z", "SC-1002",
-                 "-2.000"),
-        movement("m2", "adjustment", "loc-1", "2024-05-01T09:40:12.000Z",
+        movement("m1", "count_adjustment", ibuprofen, "loc-1", "2024-05-01T10:15:00.000Z",
+                 "SC-1002", "-2.000"),
+        movement("m2", "adjustment", syrup, "loc-1", "2024-05-01T09:40:12.000Z",
                  sampleText(language, "Dropped on the floor", "سقط على الأرض").toStdString(),
                  "-0.500"),
-        movement("m3", "purchase_receive", "loc-2", "2024-04-30T16:02:00.000Z", "GR-1001",
-                 "24.000"),
-        movement("m4", "transfer_in", "loc-1", "2024-04-30T11:00:00.000Z", nullptr, "12.000"),
-        movement("m5", "sale", "loc-1", "2024-04-29T18:21:55.000Z", nullptr, "-1.000"),
-        movement("m6", "shrink_wrap", "loc-9", "2024-04-29T08:00:00.000Z", nullptr, "3")};
+        movement("m3", "purchase_receive", ibuprofen, "loc-2", "2024-04-30T16:02:00.000Z",
+                 "GR-1001", "24.000"),
+        movement("m4", "transfer_in", syrup, "loc-1", "2024-04-30T11:00:00.000Z", nullptr,
+                 "12.000"),
+        movement("m5", "sale", ibuprofen, "loc-1", "2024-04-29T18:21:55.000Z", nullptr, "-1.000"),
+        // Neither a product nor a known place: only what is there.
+        movement("m6", "shrink_wrap", nullptr, "loc-9", "2024-04-29T08:00:00.000Z", nullptr, "3")};
     auto [sample, network] = stockSample(language,
                                          {{QStringLiteral("stock-movements"), paged(rows, 1)},
                                           {QStringLiteral("locations"), places(language)}});
@@ -275,12 +286,17 @@ Json countOf(Language language, const char* status, bool done)
 
 QWidget* stockCount(Language language, bool done)
 {
-    auto [sample, network] =
-        stockSample(language,
-                    {{QStringLiteral("stock-counts/sc1"),
-                      data(countOf(language, done ? "completed" : "counting", done))}});
+    std::map<QString, Json> answers = scanAnswers(language);
+    answers[QStringLiteral("stock-counts/sc1")] =
+        data(countOf(language, done ? "completed" : "counting", done));
+    auto [sample, network] = stockSample(language, std::move(answers));
     sample->hold(new StockCountScreen(sample->providers(), "sc1"));
     settleCannedLoads(*network);
+    if (!done) {
+        // Ibuprofen scanned once more on its line, as the person counts with a scanner.
+        scan(sample, QStringLiteral("590123"));
+        settleCannedLoads(*network);
+    }
     return sample;
 }
 
@@ -311,6 +327,35 @@ QWidget* stockCounts(Language language)
     return sample;
 }
 
+// The page keeps to its end whatever size it is drawn at.
+void scrolledToEnd(QWidget* view)
+{
+    for (auto* area : view->findChildren<QScrollArea*>(QStringLiteral("page-body"))) {
+        QScrollBar* bar = area->verticalScrollBar();
+        QObject::connect(bar, &QScrollBar::rangeChanged, bar,
+                         [bar](int, int end) { bar->setValue(end); });
+    }
+}
+
+// More counts than the page shows, scrolled to the end: the last one stands clear above the
+// floating "Start a count".
+QWidget* longCountList(Language language)
+{
+    Json rows = Json::array();
+    for (int n = 1030; n > 1000; --n)
+        rows.push_back({{"id", "sc" + std::to_string(n)},
+                        {"number", "SC-" + std::to_string(n)},
+                        {"location", sampleString(language, "Main street", "الشارع الرئيسي")},
+                        {"status", n == 1030 ? "counting" : "completed"},
+                        {"items_count", n - 990}});
+    auto [sample, network] =
+        stockSample(language, {{QStringLiteral("stock-counts"), paged(rows, 1)}});
+    sample->hold(new StockCountsScreen(sample->providers()));
+    settleCannedLoads(*network);
+    scrolledToEnd(sample);
+    return sample;
+}
+
 QWidget* stockAdjust(Language language)
 {
     auto [sample, network] =
@@ -338,12 +383,13 @@ QList<GalleryBlock> stockBlocks()
         {QStringLiteral("stock-transfer-draft"), QSize(720, 560), draftTransfer},
         {QStringLiteral("stock-low-stock"), QSize(720, 360), lowStock},
         {QStringLiteral("stock-levels"), QSize(800, 480), stockLevels},
-        {QStringLiteral("stock-movements"), QSize(800, 560), stockMovements},
+        {QStringLiteral("stock-movements"), QSize(800, 560), stockMovements, BlockKind::screen},
         {QStringLiteral("stock-counts"), QSize(720, 420), stockCounts},
-        {QStringLiteral("stock-count-open"), QSize(720, 560),
-         [](Language l) { return stockCount(l, false); }},
+        {QStringLiteral("stock-counts-long"), QSize(720, 560), longCountList, BlockKind::screen},
+        {QStringLiteral("stock-count-open"), QSize(720, 620),
+         [](Language l) { return stockCount(l, false); }, BlockKind::screen},
         {QStringLiteral("stock-count-done"), QSize(720, 480),
-         [](Language l) { return stockCount(l, true); }},
+         [](Language l) { return stockCount(l, true); }, BlockKind::screen},
         {QStringLiteral("stock-adjust"), QSize(720, 640), stockAdjust},
     };
 }

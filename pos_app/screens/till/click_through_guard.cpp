@@ -2,7 +2,9 @@
 #include "pos_app/screens/till/click_through_guard.h"
 
 #include <QApplication>
+#include <QLineF>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace pos::app {
@@ -19,11 +21,24 @@ void ClickThroughGuard::install()
     app->installEventFilter(new ClickThroughGuard(app));
 }
 
+namespace {
+
+// How far apart two presses may be and still be one double click or double tap.
+qreal doubleClickReach()
+{
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return qMax(hints->mouseDoubleClickDistance(), hints->touchDoubleTapDistance());
+}
+
+} // namespace
+
 bool ClickThroughGuard::landsOnNew(QWidget* pressed, const QMouseEvent* press) const
 {
     const int interval = QApplication::doubleClickInterval();
     if (!m_hadPress || interval <= 0 || press->timestamp() < m_lastPressTime ||
         press->timestamp() - m_lastPressTime >= quint64(interval))
+        return false;
+    if (QLineF(press->globalPosition(), m_lastPressPosition).length() > doubleClickReach())
         return false;
     // A pop-up (a list of choices, a menu) opens to be picked from at once.
     if (pressed->window()->windowType() == Qt::Popup)
@@ -88,6 +103,7 @@ bool ClickThroughGuard::judgePress(QWidget* pressed, QMouseEvent* event)
     m_hadPress = true;
     m_lastPress = event;
     m_lastPressTime = event->timestamp();
+    m_lastPressPosition = event->globalPosition();
     m_fresh.clear();
     return m_lastIgnored;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QSet>
 
 class QMouseEvent;
@@ -14,10 +15,11 @@ class QWidget;
 namespace pos::app {
 
 // One filter for the whole application: a press that comes within the platform's double-click
-// interval (QApplication::doubleClickInterval(), measured between the presses' own times) of
-// the press before it is ignored, with its release and double click, when the widget it lands
-// on, or a widget around it, was shown or enabled since that press. Presses on what stood there
-// all along (a row double-clicked, a word selected in a field) go through.
+// interval (QApplication::doubleClickInterval(), measured between the presses' own times) and
+// within the double-click distance of the press before it is ignored, with its release and
+// double click, when the widget it lands on, or a widget around it, was shown or enabled since
+// that press. Presses on what stood there all along (a row double-clicked, a word selected in a
+// field) and quick presses elsewhere (a page picked, then a button on it) go through.
 class ClickThroughGuard : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ private:
 
     bool m_hadPress = false;
     quint64 m_lastPressTime = 0;
+    QPointF m_lastPressPosition;
     const QEvent* m_lastPress = nullptr;
     bool m_lastIgnored = false;
     // Ignoring the rest of an ignored press: its double click and its release.

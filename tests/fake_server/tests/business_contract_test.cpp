@@ -178,6 +178,9 @@ TEST_F(BusinessContractTest, TheBackOfficeReadsEveryRecordItHasAReaderFor)
                 EXPECT_TRUE(code.contains("id") && code["id"].is_string())
                     << product.value("name", "") << " " << code.dump();
     EXPECT_NO_THROW(awaitTask(app::catalogue_api::pendingProducts(api)));
+    for (const app::CatalogueList list : app::allCatalogueLists)
+        EXPECT_NO_THROW(awaitTask(app::catalogue_api::entries(api, list)))
+            << app::catalogue_api::listPath(list).toStdString();
 }
 
 // Each customer of every page, alone, with its invoices and its statement, and the groups.

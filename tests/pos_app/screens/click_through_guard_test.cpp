@@ -1,6 +1,6 @@
 // The second click of a double click against what the first made appear: a button shown or
 // given back in its place, and a question whose barrier would dismiss it; presses on what stood
-// there all along, and presses after the interval, go through.
+// there all along, presses elsewhere and presses after the interval go through.
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/till/click_through_guard.h"
 #include "pos_app/screens/till/dialog_barrier.h"
@@ -47,16 +47,18 @@ protected:
 
 TEST_F(ClickThroughGuardTest, WhatAppearsOrComesBackUnderTheSecondClickIgnoresItForTheInterval)
 {
+    enum class Next { inItsPlace, elsewhere, itselfGivenBack };
     struct Case {
         const char* name;
-        bool shownAnew; // else the pressed button itself, given back
+        Next next;
         int secondAfter;
         bool pressed;
     };
     const Case cases[] = {
-        {"the next step's button, 60 ms later", true, 60, false},
-        {"the same button given back, 60 ms later", false, 60, false},
-        {"the next step's button, after the interval", true, 450, true},
+        {"the next step's button in its place, 60 ms later", Next::inItsPlace, 60, false},
+        {"the same button given back, 60 ms later", Next::itselfGivenBack, 60, false},
+        {"the next step's button, after the interval", Next::inItsPlace, 450, true},
+        {"a button shown elsewhere, 60 ms later", Next::elsewhere, 60, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,13 +66,17 @@ TEST_F(ClickThroughGuardTest, WhatAppearsOrComesBackUnderTheSecondClickIgnoresIt
         int presses = 0;
         const quint64 first = later();
         click(old, first);
-        if (c.shownAnew) {
-            next = new QPushButton(QStringLiteral("Start preparing"));
-            window.layout()->addWidget(next);
-            next->show();
-        } else {
+        if (c.next == Next::itselfGivenBack) {
             old->setEnabled(false);
             old->setEnabled(true);
+        } else {
+            next = new QPushButton(QStringLiteral("Start preparing"), &window);
+            if (c.next == Next::inItsPlace)
+                next->setGeometry(old->geometry());
+            else
+                window.layout()->addWidget(next);
+            next->show();
+            next->raise();
         }
         const auto counted = QObject::connect(next, &QPushButton::clicked, [&] { ++presses; });
         click(next, first + c.secondAfter);
@@ -97,12 +103,13 @@ TEST_F(ClickThroughGuardTest, AQuestionOpenedByTheFirstClickIsNotDismissedByTheS
     const quint64 first = later();
     click(old, first);
     startDetached([](QWidget* owner, std::shared_ptr<std::optional<bool>> into) -> QCoro::Task<> {
-        *into = co_await confirmDialog(owner, QStringLiteral("Cancel the order?"));
+        *into = co_await confirmDialog(owner, QStringLiteral("Cancel the order?"),
+                                       {QStringLiteral("Cancel order"), QStringLiteral("Keep it")});
     }(&window, answer));
     QApplication::processEvents();
     auto* barrier = window.findChild<DialogBarrier*>();
     ASSERT_TRUE(barrier);
-    click(barrier, first + 80);
+    test::clickAtPoint(&window, first + 80, test::middleOf(old));
     QApplication::processEvents();
     EXPECT_FALSE(answer->has_value()) << "the question is still up";
     click(barrier, first + 900);

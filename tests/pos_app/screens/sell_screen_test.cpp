@@ -594,9 +594,12 @@ TEST_F(SellScreenTest, ADoubleClickedCompleteSaleLeavesTheReceiptUpAndRecordsOne
     press(QStringLiteral("rest-cash"));
 
     const quint64 time = 7'000'000;
-    test::clickAt(find(QStringLiteral("checkout-complete")), time);
+    QWidget* complete = find(QStringLiteral("checkout-complete"));
+    QWidget* window = complete->window();
+    const QPoint firstLanded = test::middleOf(complete);
+    test::clickAtPoint(window, time, firstLanded);
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("receipt-new-sale")); }));
-    test::clickAt(find(QStringLiteral("receipt-new-sale")), time + 80);
+    test::clickAtPoint(window, time + 80, firstLanded);
     QCoreApplication::processEvents();
     EXPECT_TRUE(findOrNull(QStringLiteral("receipt-new-sale"))) << "the receipt is still up";
     EXPECT_EQ(count("SELECT COUNT(*) FROM sales"), 1);

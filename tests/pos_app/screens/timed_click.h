@@ -9,20 +9,30 @@
 
 namespace pos::test {
 
-// A press at `time` (ms) in the middle of `target`, and its release 5 ms later, handed to the
-// window system's queue of `target`'s window as a mouse would: the window gets them first, then
-// the widget under the pointer, which is `target` unless something now covers it.
+// A press at `time` (ms) at the screen point `global`, and its release 5 ms later, handed to the
+// window system's queue of `window` as a mouse would: the window gets them first, then the
+// widget under the pointer. The second click of a double click lands where the first did.
+inline void clickAtPoint(QWidget* window, quint64 time, QPoint global)
+{
+    QWindow* handle = window->windowHandle();
+    const QPointF at = QPointF(window->mapFromGlobal(global));
+    const int stamp = int(time);
+    qt_handleMouseEvent(handle, at, QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, stamp);
+    qt_handleMouseEvent(handle, at, QPointF(global), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 5);
+}
+
+// The screen point in the middle of `widget`.
+inline QPoint middleOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// The same click in the middle of `target`, which gets it unless something now covers it.
 inline void clickAt(QWidget* target, quint64 time)
 {
-    QWidget* window = target->window();
-    QWindow* handle = window->windowHandle();
-    const QPointF at = QPointF(target->mapTo(window, target->rect().center()));
-    const QPointF global = handle->mapToGlobal(at);
-    const int stamp = int(time);
-    qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton,
-                        QEvent::MouseButtonPress, Qt::NoModifier, stamp);
-    qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 5);
+    clickAtPoint(target->window(), time, middleOf(target));
 }
 
 } // namespace pos::test

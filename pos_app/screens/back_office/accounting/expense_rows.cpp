@@ -7,25 +7,15 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 
 namespace pos::app {
-namespace {
-
-const QString separator = QStringLiteral(" · ");
-
-} // namespace
 
 RowEntry expenseRow(const AppLocalizations& l, const ExpenseRow& expense,
                     const std::function<void(const ExpenseRow& expense)>& onVoid)
 {
     const QString who = expense.hasPayee ? expense.payee : expense.supplier;
-    // Written whole: the separator before an empty payee stays, as the list always had it.
-    // Each part reads in its own direction, the parts in the page's order.
-    QString facts = ltrIsolated(expense.date) + separator + nameIsolated(expense.number) +
-        separator + nameIsolated(who);
-    if (expense.voided)
-        facts += separator + l.accVoided();
     RowEntry row{.key = QStringLiteral("expense-") + expense.number,
                  .title = expense.account,
-                 .subtitle = {facts},
+                 .subtitle = {ltrIsolated(expense.date), expense.number, who,
+                              expense.voided ? l.accVoided() : QString()},
                  .trailing = formattedMoney(expense.total),
                  .disabled = expense.voided};
     if (expense.canBeVoided() && onVoid)

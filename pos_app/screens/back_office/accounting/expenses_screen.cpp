@@ -45,8 +45,7 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
                     return expenseRow(AppLocalizations::of(this), expense, onVoid);
                 },
                 AppLocalizations::of(this).accNoExpenses());
-            // Room under the last row for the floating button.
-            return scrolledBody(list, {.margins = {16, 8, 16, 88}});
+            return scrolledBody(list, {.margins = {16, 8, 16, 24}});
         });
     m_loader = loader;
     QVBoxLayout* body = framePage(this, l.accExpenses(), {reloadButton(loader)}).body;

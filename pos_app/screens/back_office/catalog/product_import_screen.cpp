@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
+#include "pos_app/screens/back_office/catalog/import_status_name.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -99,7 +100,7 @@ void ProductImportScreen::showJob(const ImportJob& job)
     }
     const AppLocalizations l = AppLocalizations::of(this);
     const auto shownText = [](const std::string& text) { return QString::fromStdString(text); };
-    auto* line = paragraph(l.catImportResult({.status = shownText(job.status),
+    auto* line = paragraph(l.catImportResult({.status = importStatusName(l, shownText(job.status)),
                                               .imported = shownText(job.imported),
                                               .refused = shownText(job.refused)}),
                            TextRole::titleMedium);

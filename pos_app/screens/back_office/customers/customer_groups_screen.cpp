@@ -101,8 +101,9 @@ QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name)
                                co_await customers_api::deleteGroup(api, id);
                            },
                            .first = [this, name]() -> QCoro::Task<bool> {
+                               const AppLocalizations l = AppLocalizations::of(this);
                                co_return co_await confirmDialog(
-                                   this, AppLocalizations::of(this).catDeleteNamed(name));
+                                   this, l.catDeleteNamed(name), {l.catDelete(), l.confirmKeep()});
                            }});
 }
 

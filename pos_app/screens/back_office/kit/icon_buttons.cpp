@@ -1,6 +1,7 @@
 // The icon buttons and the floating button's corner.
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 
+#include "pos_app/screens/back_office/kit/floating_room.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/tappable_keys.h"
 
@@ -42,6 +43,7 @@ private:
             : m_screen->width() - size.width() - floatingMargin;
         m_button->setGeometry(QRect(QPoint(x, y), size));
         m_button->raise();
+        reserveFloatingRoom(m_screen, size.height() + 2 * floatingMargin);
     }
 
     QWidget* m_screen;

@@ -16,21 +16,17 @@ constexpr int questionWidth = 380;
 
 } // namespace
 
-ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question,
-                             const std::optional<QString>& yes, const std::optional<QString>& no)
+ConfirmDialog::ConfirmDialog(QWidget* owner, const QString& question, const ConfirmWords& words)
     : ResultDialog(owner, QString(), questionWidth)
 {
-    const AppLocalizations l = AppLocalizations::of(owner);
     auto* text =
         new ThemedText(question, TextRole::bodyLarge, ColorRef::role(&ColorScheme::onSurface));
     text->setObjectName(QStringLiteral("confirm-question"));
     // A question is read whole, on as many lines as it takes.
     text->setMaxLines(0);
     content()->addWidget(text);
-    addAction(no.value_or(l.cancel()), "confirm-cancel", false, [this] { reject(); });
-    addAction(yes.value_or(l.accConfirm()), "confirm-yes", true, [this] {
-        finish(true);
-    })->setFocus();
+    addAction(words.no, "confirm-cancel", false, [this] { reject(); })->setFocus();
+    addAction(words.yes, "confirm-yes", true, [this] { finish(true); });
 }
 
 AskTextDialog::AskTextDialog(QWidget* owner, const QString& question,
@@ -65,10 +61,9 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
     addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
 }
 
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, std::optional<QString> yes,
-                                std::optional<QString> no)
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, ConfirmWords words)
 {
-    const auto answer = co_await (new ConfirmDialog(owner, question, yes, no))->run();
+    const auto answer = co_await (new ConfirmDialog(owner, question, words))->run();
     co_return answer.value_or(false);
 }
 

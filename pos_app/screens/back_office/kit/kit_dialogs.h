@@ -1,6 +1,7 @@
 // The small questions of the back-office screens: yes or no, one text, one of a few choices.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/confirm_words.h"
 #include "pos_app/screens/till/till_dialog.h"
 
 #include <QString>
@@ -20,14 +21,12 @@ struct Choice {
     QString label;
 };
 
-// A question without a title: Cancel ("confirm-cancel") or Confirm ("confirm-yes"), which say
-// `no` and `yes` when given.
+// A question without a title: `no` ("confirm-cancel") or `yes` ("confirm-yes"). The focus
+// starts on `no`, so an Enter pressed out of habit keeps things as they are.
 class ConfirmDialog : public ResultDialog<bool> {
     Q_OBJECT
 public:
-    ConfirmDialog(QWidget* owner, const QString& question,
-                  const std::optional<QString>& yes = std::nullopt,
-                  const std::optional<QString>& no = std::nullopt);
+    ConfirmDialog(QWidget* owner, const QString& question, const ConfirmWords& words);
 };
 
 // The question as the title over one empty field ("ask-text"), focused at once.
@@ -45,11 +44,8 @@ public:
     ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices);
 };
 
-// True only when Confirm ("confirm-yes") was pressed; Cancel and dismissal answer false. `yes`
-// and `no` word the buttons otherwise than "Confirm" and "Cancel".
-QCoro::Task<bool> confirmDialog(QWidget* owner, QString question,
-                                std::optional<QString> yes = std::nullopt,
-                                std::optional<QString> no = std::nullopt);
+// True only when `words.yes` ("confirm-yes") was pressed; `words.no` and dismissal answer false.
+QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, ConfirmWords words);
 
 // The text typed into the one field ("ask-text"), trimmed; none when cancelled, dismissed or
 // left blank. `dismiss` words the closing button otherwise than "Cancel", for a question about

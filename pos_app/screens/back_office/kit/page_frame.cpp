@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 
 #include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/back_office/kit/floating_room.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
@@ -73,6 +74,7 @@ QWidget* scrolledBody(QWidget* content, const BodyShape& shape)
     across->addWidget(content, shape.centred ? 1000 : 1);
     across->addStretch(shape.centred ? 1 : 0);
     down->addLayout(across);
+    down->addWidget(floatingRoom());
     // What the content does not take stays below it: its rows keep their own height.
     down->addStretch(1);
     auto* scroll = new PageScrollArea;

@@ -140,6 +140,12 @@ public:
     }
 };
 
+// A part that shows nothing: empty, or only the marks that set an empty text's direction.
+bool showsNothing(const QString& part)
+{
+    return std::ranges::all_of(part, [](QChar c) { return c.category() == QChar::Other_Format; });
+}
+
 } // namespace
 
 RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent), m_rows(new SlicedColumn)
@@ -160,14 +166,14 @@ QString RowList::joinedSubtitle(const std::vector<QString>& parts)
 {
     QStringList shown;
     for (const QString& part : parts)
-        if (!part.isEmpty())
+        if (!showsNothing(part))
             shown << part;
     return shown.join(QStringLiteral(" · "));
 }
 
 QString RowList::shownFacts(const std::vector<QString>& parts)
 {
-    if (std::ranges::count_if(parts, [](const QString& part) { return !part.isEmpty(); }) < 2)
+    if (std::ranges::count_if(parts, [](const QString& part) { return !showsNothing(part); }) < 2)
         return joinedSubtitle(parts);
     std::vector<QString> isolated;
     for (const QString& part : parts)

@@ -72,7 +72,8 @@ public:
     // is shown.
     void setSections(const std::vector<RowSection>& sections, const QString& emptyText);
 
-    // The " · "-joined facts, the empty ones left out.
+    // The " · "-joined facts; those that show nothing (empty, or only direction marks) are left
+    // out, so no separator stands at either end or doubled.
     static QString joinedSubtitle(const std::vector<QString>& parts);
     // The same as a row shows them: one fact alone as it is; several in the page's order, each
     // reading in its own direction ("30 tablets · Main Street" in Arabic). For showing only.

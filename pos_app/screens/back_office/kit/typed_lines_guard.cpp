@@ -29,7 +29,7 @@ QCoro::Task<> askThen(std::shared_ptr<Guarded> guarded, std::function<void()> le
     guarded->asking = true;
     const AppLocalizations l = AppLocalizations::of(guarded->screen);
     const bool discard = co_await confirmDialog(guarded->screen, l.managerDiscardLines(),
-                                                l.discard(), l.managerKeepLines());
+                                                {l.discard(), l.managerKeepLines()});
     guarded->asking = false;
     if (discard && guarded->screen)
         leave();

@@ -30,4 +30,9 @@ QString kindLabel(const std::string& kind)
     return QString::fromStdString(kind).replace(u'_', u' ');
 }
 
+bool creditNormal(const std::string& type)
+{
+    return type == "liability" || type == "equity" || type == "income";
+}
+
 } // namespace pos::app

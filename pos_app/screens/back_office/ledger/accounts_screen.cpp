@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_core/money.h"
+#include "pos_core/money_sum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,17 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
+// The balance on the account's normal side, as the accounting home shows what is owed: the
+// server keeps debits less credits, so a liability that is owed shows positive and only a
+// balance on the wrong side shows negative, in the error colour. Beyond 64 bits when turned
+// round, it shows as the server keeps it.
+std::int64_t shownBalance(const LedgerAccount& account)
+{
+    if (!creditNormal(account.type))
+        return account.balance;
+    return core::moneyNegated(account.balance).value_or(account.balance);
+}
+
 // The code first, left to right in every language, then the name.
 QString titleOf(const LedgerAccount& account)
 {
@@ -44,7 +56,7 @@ RowEntry accountRow(const AppLocalizations& l, const LedgerAccount& account,
     RowEntry row{.key = QStringLiteral("account-") + text(account.code),
                  .title = titleOf(account),
                  .subtitle = {account.systemKey ? l.accAutomatic() : kindLabel(account.subtype)},
-                 .trailing = text(core::formatMoney(account.balance)),
+                 .trailing = text(core::formatMoney(shownBalance(account))),
                  .disabled = !account.active};
     if (onSwitch && !account.systemKey) {
         const QString key = QStringLiteral("account-switch-") + text(account.id);

@@ -161,8 +161,10 @@ QCoro::Task<> PeriodsScreen::close()
              co_await ledger_api::closePeriod(api, from.toStdString(), to.toStdString());
          },
          .first = [this, from, to]() -> QCoro::Task<bool> {
-             co_return co_await confirmDialog(
-                 this, AppLocalizations::of(this).accClosePeriodConfirm({.from = from, .to = to}));
+             const AppLocalizations l = AppLocalizations::of(this);
+             co_return co_await confirmDialog(this,
+                                              l.accClosePeriodConfirm({.from = from, .to = to}),
+                                              {l.accClosePeriod(), l.confirmNotYet()});
          }});
 }
 

@@ -75,7 +75,9 @@ QCoro::Task<> ReconciliationScreen::discard()
              co_await ledger_api::discardReconciliation(api, id);
          },
          .first = [this]() -> QCoro::Task<bool> {
-             co_return co_await confirmDialog(this, AppLocalizations::of(this).accDiscardConfirm());
+             const AppLocalizations l = AppLocalizations::of(this);
+             co_return co_await confirmDialog(this, l.accDiscardConfirm(),
+                                              {l.accDiscard(), l.confirmKeep()});
          },
          .reloadOnSuccess = false});
     // Only a discard the server took closes the screen; a refused one stays to be seen.

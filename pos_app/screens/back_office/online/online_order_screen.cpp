@@ -14,6 +14,7 @@
 #include "pos_app/screens/back_office/online/order_texts.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
+#include "pos_app/state/pending_orders.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/divider.h"
@@ -173,13 +174,20 @@ void OnlineOrderScreen::press(const QString& action, const OnlineOrder& order)
         startRoad(this, m_providers, act(action));
 }
 
+void OnlineOrderScreen::pendingChanged()
+{
+    // The badge of waiting orders asks again at once, not at its next turn.
+    m_providers.invalidate(pendingOrdersProvider);
+}
+
 QCoro::Task<> OnlineOrderScreen::act(QString action)
 {
     const auto reason = std::make_shared<std::optional<std::string>>();
     Write move{.call = [id = m_orderId.toStdString(), step = action.toStdString(),
                         reason](const ManagerApi& api) -> QCoro::Task<> {
-        co_await online_api::stepOrder(api, id, step, *reason);
-    }};
+                   co_await online_api::stepOrder(api, id, step, *reason);
+               },
+               .succeeded = [this] { pendingChanged(); }};
     if (actionAsksReason(action))
         move.first = [this, reason,
                       question = AppLocalizations::of(this).opsWhy()]() -> QCoro::Task<bool> {
@@ -214,6 +222,7 @@ QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
          },
          .succeeded =
              [this, ids, orderId, given, total, l] {
+                 pendingChanged();
                  ids->settled(orderId);
                  const std::int64_t change = given->value_or(total) - total;
                  if (change > 0)

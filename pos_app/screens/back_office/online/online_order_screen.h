@@ -32,6 +32,8 @@ public:
 
 private:
     void press(const QString& action, const OnlineOrder& order);
+    // After an action the server took: the count of waiting orders changed.
+    void pendingChanged();
     QCoro::Task<> act(QString action);
     QCoro::Task<> collect(std::int64_t total);
 

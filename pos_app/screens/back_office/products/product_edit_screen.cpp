@@ -269,7 +269,9 @@ QCoro::Task<> ProductEditScreen::remove()
             co_await catalogue_api::deleteProduct(api, id);
         },
         .first = [self]() -> QCoro::Task<bool> {
-            co_return co_await confirmDialog(self, AppLocalizations::of(self).catDeleteConfirm()) &&
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.catDeleteConfirm(),
+                                            {l.catDelete(), l.confirmKeep()}) &&
                 self;
         },
         .reloadOnSuccess = false,

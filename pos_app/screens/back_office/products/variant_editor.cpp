@@ -93,7 +93,8 @@ QCoro::Task<> VariantEditor::deleteVariant(QString variantId)
                   },
                   .first = [screen]() -> QCoro::Task<bool> {
                       const AppLocalizations l = AppLocalizations::of(screen);
-                      co_return co_await confirmDialog(screen, l.catDeleteVariantConfirm()) &&
+                      co_return co_await confirmDialog(screen, l.catDeleteVariantConfirm(),
+                                                       {l.catDelete(), l.confirmKeep()}) &&
                           screen;
                   }});
 }

@@ -152,30 +152,34 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     const bool draft = order.status.status == PurchaseOrderStatus::draft;
     const bool receiving = order.status.takesDeliveries();
     if (draft)
-        add(l.purSendOrder(), "po-order", true,
-            [this] { return act(OrderStep::order, std::nullopt); });
+        add(l.purSendOrder(), "po-order", true, [this] { return act(OrderStep::order); });
     if (receiving) {
         add(l.purReceive(), "po-receive", true, [this, order] { return receive(order, false); });
         add(l.purReceiveAndClose(), "po-receive-close", false,
             [this, order] { return receive(order, true); });
     }
     if (order.status.status == PurchaseOrderStatus::partiallyReceived)
-        add(l.purCloseShort(), "po-close-short", false,
-            [this, l] { return act(OrderStep::close, l.purCloseShortConfirm()); });
+        add(l.purCloseShort(), "po-close-short", false, [this, l] {
+            return act(OrderStep::close,
+                       Asked{l.purCloseShortConfirm(), {l.purCloseShort(), l.confirmNotYet()}});
+        });
     if (draft || order.status.status == PurchaseOrderStatus::ordered)
-        add(l.opsActionCancel(), "po-cancel", false,
-            [this, l] { return act(OrderStep::cancel, l.purCancelConfirm()); });
+        add(l.opsActionCancel(), "po-cancel", false, [this, l] {
+            return act(OrderStep::cancel,
+                       Asked{l.purCancelConfirm(), {l.opsActionCancel(), l.confirmKeepIt()}});
+        });
     return row;
 }
 
-QCoro::Task<> PurchaseOrderScreen::act(purchasing_api::OrderStep action,
-                                       std::optional<QString> question)
+QCoro::Task<> PurchaseOrderScreen::act(purchasing_api::OrderStep action, std::optional<Asked> asked)
 {
     Write step{.call = [id = m_orderId, action](const ManagerApi& api) -> QCoro::Task<> {
         co_await purchasing_api::stepOrder(api, id, action);
     }};
-    if (question)
-        step.first = [this, question = *question] { return confirmDialog(this, question); };
+    if (asked)
+        step.first = [this, asked = *asked] {
+            return confirmDialog(this, asked.question, asked.words);
+        };
     co_await m_write->run(std::move(step));
 }
 

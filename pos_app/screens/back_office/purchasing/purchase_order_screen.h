@@ -2,6 +2,7 @@
 // send it, receive what arrived (and close), close without the rest, cancel it.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/confirm_words.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
@@ -35,7 +36,13 @@ private:
     QWidget* orderPage(const PurchaseOrder& order);
     QWidget* lineRow(const PurchaseOrder& order, const PurchaseOrder::Line& line);
     QWidget* actions(const PurchaseOrder& order);
-    QCoro::Task<> act(purchasing_api::OrderStep step, std::optional<QString> question);
+    // A step's question and the words of its buttons.
+    struct Asked {
+        QString question;
+        ConfirmWords words;
+    };
+    // Runs the order's `step`, after `asked` was answered yes when given.
+    QCoro::Task<> act(purchasing_api::OrderStep step, std::optional<Asked> asked = std::nullopt);
     QCoro::Task<> receive(PurchaseOrder order, bool closeShort);
     // The receipt's items; none when an arrived text does not read, its field then saying so.
     std::optional<std::vector<purchasing_api::ArrivedLine>>

@@ -39,8 +39,6 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
                 },
                 [this](const PurchaseOrderRow& row) { return orderRow(row); },
                 AppLocalizations::of(this).purNoOrders());
-            // Room under the last row for the floating button.
-            list->setContentsMargins(0, 0, 0, 88);
             return scrolledBody(list);
         });
     body->addWidget(m_loader, 1);

@@ -167,15 +167,16 @@ void SupplierScreen::returnGoods()
 
 QCoro::Task<> SupplierScreen::archive()
 {
-    const bool archived = co_await m_write->run(
-        {.call = [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await purchasing_api::archiveSupplier(api, id);
-         },
-         .first =
-             [this, question = AppLocalizations::of(this).purArchiveConfirm()] {
-                 return confirmDialog(this, question);
-             },
-         .reloadOnSuccess = false});
+    const bool archived =
+        co_await m_write->run({.call = [id = m_supplierId](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await purchasing_api::archiveSupplier(api, id);
+                               },
+                               .first =
+                                   [this, l = AppLocalizations::of(this)] {
+                                       return confirmDialog(this, l.purArchiveConfirm(),
+                                                            {l.purArchive(), l.confirmKeep()});
+                                   },
+                               .reloadOnSuccess = false});
     if (archived)
         closePage(this);
 }

@@ -46,7 +46,6 @@ QWidget* SuppliersScreen::supplierList(const AllPages<Supplier>& suppliers)
 {
     auto* list = new RowList(QStringLiteral("suppliers"));
     // Room under the last row for the floating button.
-    list->setContentsMargins(0, 0, 0, 88);
     std::vector<RowEntry> rows;
     for (const Supplier& supplier : suppliers.items)
         rows.push_back(supplierRow(supplier));

@@ -67,18 +67,32 @@ struct BusinessSettingsScreen::Loaded {
     AllPages<StoreLocation> locations;
 };
 
-QString locationFacts(const StoreLocation& location)
+namespace {
+
+QString locationTypeName(const AppLocalizations& l, const std::string& type)
 {
-    // The type as the server writes it; each other fact one piece in its own direction, and the
-    // phone left to right, so its digits keep their order in a right-to-left language.
+    if (type == "store")
+        return l.settingsStore();
+    if (type == "warehouse")
+        return l.bizWarehouse();
+    return QString::fromStdString(type);
+}
+
+} // namespace
+
+QString locationFacts(const AppLocalizations& l, const StoreLocation& location)
+{
+    // The type in the person's language (a new one as the server writes it); each other fact
+    // one piece in its own direction, and the phone left to right, so its digits keep their
+    // order in a right-to-left language.
     const auto fact = [](const std::optional<std::string>& text,
                          QString (*shownAs)(const QString&)) {
         return text ? shownAs(QString::fromStdString(*text)) : QString();
     };
-    const auto asWritten = [](const QString& text) { return text; };
-    return RowList::joinedSubtitle(
-        {fact(location.type, asWritten), fact(location.code, nameIsolated),
-         fact(location.address, nameIsolated), fact(location.phone, ltrIsolated)});
+    return RowList::joinedSubtitle({location.type ? locationTypeName(l, *location.type) : QString(),
+                                    fact(location.code, nameIsolated),
+                                    fact(location.address, nameIsolated),
+                                    fact(location.phone, ltrIsolated)});
 }
 
 BusinessSettingsScreen::BusinessSettingsScreen(Providers& providers, QWidget* parent)
@@ -145,7 +159,7 @@ QWidget* BusinessSettingsScreen::locationList(const std::vector<StoreLocation>& 
         rows.push_back(
             {.key = QStringLiteral("location-") + id,
              .title = QString::fromStdString(location.name),
-             .subtitle = {locationFacts(location)},
+             .subtitle = {locationFacts(l, location)},
              .disabled = !location.active,
              .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
                           [this, location] { startDetached(editLocation(location)); }}}});

@@ -13,13 +13,15 @@
 
 namespace pos::app {
 
+class AppLocalizations;
 class ManagerLoaderBase;
 class ScreenWrite;
 class Providers;
 
-// The second line of a location's row: its type, code, address and phone, only those that are
-// texts, joined by " · ".
-QString locationFacts(const StoreLocation& location);
+// The second line of a location's row: its type (a store or a warehouse in the person's
+// language, another as sent), code, address and phone, only those that are texts, joined by
+// " · ".
+QString locationFacts(const AppLocalizations& l, const StoreLocation& location);
 
 class BusinessSettingsScreen : public QWidget {
     Q_OBJECT

@@ -54,12 +54,8 @@ QString registerFacts(const RegisterRow& reg, const std::vector<Place>& places)
 {
     const auto place = std::ranges::find(places, reg.locationId, &Place::id);
     const QString store = place == places.end() ? QString() : QString::fromStdString(place->name);
-    const QString separator = QStringLiteral(" · ");
-    QString facts =
-        nameIsolated(store) + separator + nameIsolated(QString::fromStdString(reg.receiptPrefix));
-    if (reg.holder)
-        facts += separator + nameIsolated(QString::fromStdString(*reg.holder));
-    return facts;
+    return RowList::shownFacts({store, QString::fromStdString(reg.receiptPrefix),
+                                QString::fromStdString(reg.holder.value_or(std::string()))});
 }
 
 RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
@@ -172,8 +168,9 @@ QCoro::Task<> RegistersScreen::toggle(RegisterRow reg)
     // it back on is not.
     if (active)
         write.first = [self, name = QString::fromStdString(reg.name)]() -> QCoro::Task<bool> {
-            co_return co_await confirmDialog(
-                self, AppLocalizations::of(self).bizDeactivateRegister(name)) &&
+            const AppLocalizations l = AppLocalizations::of(self);
+            co_return co_await confirmDialog(self, l.bizDeactivateRegister(name),
+                                            {l.accDeactivate(), l.confirmKeepIt()}) &&
                 self;
         };
     co_await m_write->run(std::move(write));

@@ -26,8 +26,22 @@ void CountedTexts::setText(const std::string& variantId, const QString& text)
         found->second = text;
 }
 
-std::vector<stock_api::CountedLine>
-CountedTexts::lines(const std::optional<std::string>& added) const
+bool CountedTexts::countUp(const std::string& variantId, const core::Decimal& more)
+{
+    const auto found = m_texts.find(variantId);
+    if (found == m_texts.end())
+        return false;
+    const QString typed = found->second.trimmed();
+    const std::optional<core::Decimal> counted =
+        typed.isEmpty() ? core::Decimal::zero : core::Decimal::tryParse(typed.toStdString());
+    if (!counted)
+        return false;
+    found->second = qty(counted->add(more, 3));
+    return true;
+}
+
+std::vector<stock_api::CountedLine> CountedTexts::lines(const std::optional<std::string>& added,
+                                                        const QString& addedCounted) const
 {
     std::vector<stock_api::CountedLine> lines;
     for (const std::string& variantId : m_order) {
@@ -36,7 +50,9 @@ CountedTexts::lines(const std::optional<std::string>& added) const
             {variantId, counted.isEmpty() ? std::nullopt : std::optional(counted.toStdString())});
     }
     if (added && !has(*added))
-        lines.push_back({*added, std::nullopt});
+        lines.push_back(
+            {*added,
+             addedCounted.isEmpty() ? std::nullopt : std::optional(addedCounted.toStdString())});
     return lines;
 }
 

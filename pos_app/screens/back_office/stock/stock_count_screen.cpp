@@ -9,19 +9,24 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
+#include "pos_app/state/await_provider.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -29,9 +34,12 @@
 namespace pos::app {
 namespace {
 
-QString countedFigure(const StockCountLine& line)
+// A line nobody counted was left as it stood, not set to nothing: it says so.
+QString countedFigure(const AppLocalizations& l, const StockCountLine& line)
 {
-    const QString counted = qty(line.counted.value_or(core::Decimal::zero));
+    if (!line.counted)
+        return l.invNotCounted();
+    const QString counted = qty(*line.counted);
     if (!line.difference)
         return counted;
     return counted + QStringLiteral(" (") + qty(*line.difference) + QStringLiteral(")");
@@ -85,22 +93,33 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
                      .subtitle = {l.invExpected(qty(line.expected.value_or(core::Decimal::zero)))}};
         if (sheet.isOpen())
             row.control = [this, line] { return lineField(line); };
-        else
-            row.trailing = countedFigure(line);
+        else {
+            row.trailing = countedFigure(l, line);
+            row.trailingIsSentence = !line.counted;
+        }
         rows.push_back(std::move(row));
     }
     auto* lines = new RowList(QStringLiteral("count-lines"));
     lines->setRows(rows, l.invNoStock());
 
-    QList<QWidget*> parts{heading, status, lines};
+    QList<QWidget*> parts{heading, status};
+    if (sheet.isOpen()) {
+        auto* scan = new ScanField(m_providers,
+                                   [this](const QString& code) { startDetached(scanned(code)); });
+        scan->setObjectName(QStringLiteral("count-scan"));
+        parts << scan;
+    }
+    parts << lines;
     if (sheet.isOpen())
         parts << actionRow();
+    QWidget* body = scrolledBody(parts, centredColumn(720));
     if (m_focusAfterLoad)
         focusLater(*std::exchange(m_focusAfterLoad, std::nullopt));
-    else if (!m_shownOnce && sheet.isOpen() && !sheet.lines.empty())
-        focusLater(sheet.lines.front().variantId);
+    // A scanner types into the focused field: the scan field has it first and after each scan.
+    else if (sheet.isOpen() && (!m_shownOnce || std::exchange(m_scanAfterLoad, false)))
+        QMetaObject::invokeMethod(this, &StockCountScreen::focusScanField, Qt::QueuedConnection);
     m_shownOnce = true;
-    return scrolledBody(parts, centredColumn(720));
+    return body;
 }
 
 QWidget* StockCountScreen::lineField(const StockCountLine& line)
@@ -110,6 +129,8 @@ QWidget* StockCountScreen::lineField(const StockCountLine& line)
                       m_texts.text(line.variantId), false);
     connect(field, &QLineEdit::textEdited, this,
             [this, id = line.variantId](const QString& text) { m_texts.setText(id, text); });
+    // Enter after a typed quantity goes back to scanning.
+    connect(field, &QLineEdit::returnPressed, this, &StockCountScreen::focusScanField);
     return field;
 }
 
@@ -149,6 +170,7 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
             // it back its activation; until the dialog has gone its close may still hand the
             // focus back to the field that had it before, so it is taken for a few turns.
             self->activateWindow();
+            self->showField(variantId);
             if (!field->hasFocus()) {
                 field->setFocus();
                 field->selectAll();
@@ -157,6 +179,27 @@ void StockCountScreen::focusLater(const std::string& variantId, int turns)
                 self->focusLater(variantId, turns - 1);
         },
         Qt::QueuedConnection);
+}
+
+void StockCountScreen::showField(const std::string& variantId)
+{
+    auto* field = findChild<QLineEdit*>(fieldKey(variantId));
+    if (!field)
+        return;
+    field->setText(m_texts.text(variantId));
+    for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(field);
+            return;
+        }
+}
+
+void StockCountScreen::focusScanField()
+{
+    if (auto* scan = findChild<ScanField*>(QStringLiteral("count-scan"))) {
+        activateWindow();
+        scan->field()->setFocus();
+    }
 }
 
 std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
@@ -178,26 +221,85 @@ QCoro::Task<bool> StockCountScreen::savedThen(Write then)
     co_return co_await m_write->run(std::move(then));
 }
 
+QCoro::Task<> StockCountScreen::scanned(QString code)
+{
+    // The lookup holds nothing: the scan field stays enabled and focused for the next code.
+    const QPointer<StockCountScreen> self(this);
+    Providers& providers = m_providers;
+    std::optional<BarcodeHit> hit;
+    try {
+        const auto api = co_await awaitData(providers, managerApiProvider);
+        hit = co_await api->lookup(code.toStdString());
+    } catch (...) {
+        if (self)
+            SnackBar::of(self)->showMessage(
+                managerErrorMessage(AppLocalizations::of(self), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!hit) {
+        SnackBar::of(this)->showMessage(AppLocalizations::of(this).unknownBarcode(code));
+        co_return;
+    }
+    const core::Decimal more = hit->packQuantity.value_or(core::Decimal::fromInt(1));
+    if (m_texts.has(hit->variantId)) {
+        if (m_texts.countUp(hit->variantId, more))
+            showField(hit->variantId);
+        else
+            // What was typed there is no quantity to count on from: its field shows it.
+            focusLater(hit->variantId);
+        co_return;
+    }
+    // A new line is sent counted at once: the scan that adds it is its first item.
+    m_scanAfterLoad = true;
+    co_await addLine(
+        [line = NewLine{hit->variantId, qty(more)}]() -> QCoro::Task<std::optional<NewLine>> {
+            co_return line;
+        },
+        false);
+}
+
 QCoro::Task<> StockCountScreen::addItem()
 {
+    // A product picked that is on the count already is typed where it stands.
+    const std::optional<std::string> onCount = co_await addLine(
+        [self = QPointer(this)]() -> QCoro::Task<std::optional<NewLine>> {
+            const std::optional<PickedVariant> picked =
+                co_await pickVariant(self, self->m_providers);
+            if (!picked)
+                co_return std::nullopt;
+            co_return NewLine{picked->variantId, QString()};
+        },
+        true);
+    if (onCount)
+        focusLater(*onCount);
+}
+
+QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose, bool focus)
+{
+    const QPointer<StockCountScreen> self(this);
     const auto lines = std::make_shared<std::vector<stock_api::CountedLine>>();
-    // The picker runs held; a product already on the count is typed where it stands.
-    const auto pick = [self = QPointer(this), lines]() -> QCoro::Task<bool> {
-        const std::optional<PickedVariant> picked = co_await pickVariant(self, self->m_providers);
-        if (!picked || !self)
+    const auto onCount = std::make_shared<std::optional<std::string>>();
+    // The choice runs held.
+    const auto chosen = [self, lines, onCount, choose, focus]() -> QCoro::Task<bool> {
+        const std::optional<NewLine> line = co_await choose();
+        if (!line || !self)
             co_return false;
-        if (self->m_texts.has(picked->variantId)) {
-            self->focusLater(picked->variantId);
+        if (self->m_texts.has(line->variantId)) {
+            *onCount = line->variantId;
             co_return false;
         }
-        *lines = self->m_texts.lines(picked->variantId);
-        self->m_focusAfterLoad = picked->variantId;
+        *lines = self->m_texts.lines(line->variantId, line->counted);
+        if (focus)
+            self->m_focusAfterLoad = line->variantId;
         co_return true;
     };
     co_await m_write->run({.call = [lines, id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
                                co_await stock_api::saveCountLines(api, id, *lines);
                            },
-                           .first = pick});
+                           .first = chosen});
+    co_return self ? *onCount : std::nullopt;
 }
 
 QCoro::Task<> StockCountScreen::saveForLater()
@@ -214,25 +316,30 @@ QCoro::Task<> StockCountScreen::saveForLater()
 QCoro::Task<> StockCountScreen::complete()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    co_await savedThen(
-        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await stock_api::completeCount(api, id);
-         },
-         .done = l.invCountDone(),
-         .first = [this,
-                   question = l.invCompleteConfirm()] { return confirmDialog(this, question); }});
+    co_await savedThen({.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                            co_await stock_api::completeCount(api, id);
+                        },
+                        .done = l.invCountDone(),
+                        .first =
+                            [this, question = l.invCompleteConfirm(),
+                             words = ConfirmWords{l.invCompleteCount(), l.confirmNotYet()}] {
+                                return confirmDialog(this, question, words);
+                            }});
 }
 
 QCoro::Task<> StockCountScreen::cancelCount()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const bool cancelled = co_await m_write->run(
-        {.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
-             co_await stock_api::cancelCount(api, id);
-         },
-         .first = [this,
-                   question = l.invCancelCountConfirm()] { return confirmDialog(this, question); },
-         .reloadOnSuccess = false});
+    const bool cancelled =
+        co_await m_write->run({.call = [id = m_countId](const ManagerApi& api) -> QCoro::Task<> {
+                                   co_await stock_api::cancelCount(api, id);
+                               },
+                               .first =
+                                   [this, question = l.invCancelCountConfirm(),
+                                    words = ConfirmWords{l.invCancelCount(), l.confirmKeepIt()}] {
+                                       return confirmDialog(this, question, words);
+                                   },
+                               .reloadOnSuccess = false});
     if (cancelled)
         closePage(this);
 }

@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +36,28 @@ private:
     // The field of the variant takes the focus once it is shown, and keeps it for a few turns
     // of the event loop while a dialog that closed may still hand it elsewhere.
     void focusLater(const std::string& variantId, int turns = 10);
+    // Scrolls the page to the variant's field and shows its text anew.
+    void showField(const std::string& variantId);
+    void focusScanField();
 
     // The write that PUTs every typed quantity, and `added` uncounted unless it is on the
     // count; none without a line to send.
     std::optional<Write> saveLines(std::optional<std::string> added = std::nullopt);
     // Saves the typed quantities first, then runs `then`.
     QCoro::Task<bool> savedThen(Write then);
+    // A scanned code counts one more of its variant (a pack's code its pack's units): on its
+    // line, or on a line added for it. The scan field keeps the focus for the next code.
+    QCoro::Task<> scanned(QString code);
     QCoro::Task<> addItem();
+    // A variant to put on the count, with its counted quantity (uncounted when empty).
+    struct NewLine {
+        std::string variantId;
+        QString counted;
+    };
+    using Choose = std::function<QCoro::Task<std::optional<NewLine>>()>;
+    // Adds the line `choose` answers, its field focused after the reload when `focus`. Nothing
+    // chosen adds nothing; a variant on the count already is not sent again and is answered.
+    QCoro::Task<std::optional<std::string>> addLine(Choose choose, bool focus);
     QCoro::Task<> saveForLater();
     QCoro::Task<> complete();
     QCoro::Task<> cancelCount();
@@ -51,6 +67,8 @@ private:
     CountedTexts m_texts;
     // The field to focus after the next load: the product just added.
     std::optional<std::string> m_focusAfterLoad;
+    // The scan field is focused after the next load: a line was added by a scan.
+    bool m_scanAfterLoad = false;
     bool m_shownOnce = false;
     ManagerLoaderBase* m_loader;
     // Holds the sheet (its fields and its four steps) from a press until the step has ended.

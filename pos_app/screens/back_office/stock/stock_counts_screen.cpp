@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
+#include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
@@ -21,9 +22,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace pos::app {
+namespace {
+
+// A count still being counted at the place, among the latest the server lists.
+QCoro::Task<std::optional<StockCountRow>> openCountAt(const ManagerApi& api, Place place)
+{
+    const ResultPage<StockCountRow> counts = co_await stock_api::counts(api, 1);
+    for (const StockCountRow& count : counts.items)
+        if (count.location == place.name && count.status.status == CountStatus::counting)
+            co_return count;
+    co_return std::nullopt;
+}
+
+} // namespace
+
 StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers)
 {
@@ -61,26 +77,42 @@ QWidget* StockCountsScreen::countsList(const ResultPage<StockCountRow>& first)
                             .onTap = [this, id = count.id] { open(id); }};
         },
         l.invNoCounts());
-    // Room under the last row for the floating button.
-    list->setContentsMargins(16, 0, 16, 88);
+    list->setContentsMargins(16, 0, 16, 0);
     return scrolledBody(list, unpadded());
 }
 
 QCoro::Task<> StockCountsScreen::start()
 {
+    const QPointer<StockCountsScreen> self(this);
     const auto location = std::make_shared<std::string>();
     const auto started = std::make_shared<std::string>();
-    const auto choose = [self = QPointer(this), location]() -> QCoro::Task<bool> {
+    const auto choose = [self = QPointer(this), location, started]() -> QCoro::Task<bool> {
         Providers& providers = self->m_providers;
         const auto api = co_await awaitData(providers, managerApiProvider);
         const std::vector<Place> places = co_await api->places();
         if (!self)
             co_return false;
         const std::optional<QString> chosen = co_await (new StartCountDialog(self, places))->run();
-        if (!chosen)
+        if (!chosen || !self)
             co_return false;
         *location = chosen->toStdString();
-        co_return true;
+        const auto place = std::ranges::find(places, *location, &Place::id);
+        if (place == places.end())
+            co_return true;
+        const std::optional<StockCountRow> open = co_await openCountAt(*api, *place);
+        if (!open || !self)
+            co_return static_cast<bool>(self);
+        // Two counts of one place would each set its stock: the one still open is offered.
+        const AppLocalizations l = AppLocalizations::of(self);
+        const std::optional<QString> next = co_await chooseOne(
+            self,
+            l.invCountStillOpen({.number = QString::fromStdString(open->number),
+                                 .location = QString::fromStdString(place->name)}),
+            {{QStringLiteral("open"), l.invOpenCount()},
+             {QStringLiteral("new"), l.invStartAnotherCount()}});
+        if (next == QLatin1String("open"))
+            *started = open->id;
+        co_return next == QLatin1String("new");
     };
     const bool made =
         co_await m_write->run({.call = [location, started](const ManagerApi& api) -> QCoro::Task<> {
@@ -88,7 +120,8 @@ QCoro::Task<> StockCountsScreen::start()
                                },
                                .first = choose,
                                .reloadOnSuccess = false});
-    if (made)
+    // Started here, or the open one chosen instead.
+    if ((made || !started->empty()) && self)
         open(*started);
 }
 

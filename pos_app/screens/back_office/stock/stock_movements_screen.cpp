@@ -81,21 +81,19 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
             return stock_api::movements(api, type, page);
         },
         [l, placeNames](const StockMovement& movement) {
-            // Every part but the reason is always there, an empty one too.
+            // The product first: a list of movements of every product says which one moved.
             // The time is a run of its own: in a right-to-left page its date and time would
             // otherwise trade places and its digits turn round.
-            // The place and the reason read in their own directions, in the page's order.
-            QString when = nameIsolated(placeNames(QString::fromStdString(movement.locationId))) +
-                QStringLiteral(" · \u2066") +
-                serverDateTime(QString::fromStdString(movement.occurredAt)) +
-                QStringLiteral("\u2069");
-            if (movement.reason)
-                when +=
-                    QStringLiteral(" · ") + nameIsolated(QString::fromStdString(*movement.reason));
-            return RowEntry{.key = QStringLiteral("move-") + QString::fromStdString(movement.id),
-                            .title = movementTypeName(l, QString::fromStdString(movement.type)),
-                            .subtitle = {when},
-                            .trailing = movedQuantity(movement.quantity)};
+            const QString when = serverDateTime(QString::fromStdString(movement.occurredAt));
+            return RowEntry{
+                .key = QStringLiteral("move-") + QString::fromStdString(movement.id),
+                .title = movementTypeName(l, QString::fromStdString(movement.type)),
+                .subtitle = {variantName(QString::fromStdString(movement.variant.productName),
+                                         QString::fromStdString(movement.variant.ownName)),
+                             placeNames(QString::fromStdString(movement.locationId)),
+                             when.isEmpty() ? when : ltrIsolated(when),
+                             QString::fromStdString(movement.reason.value_or(""))},
+                .trailing = movedQuantity(movement.quantity)};
         },
         l.invNoMovements());
     list->setContentsMargins(16, 0, 16, 24);

@@ -103,21 +103,26 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    // Each step asks first; the question's buttons name the step and keeping the transfer.
     const auto addButton = [&](const char* key, const QString& text, const char* look, Step step,
-                               const QString& question) {
+                               const QString& question, const QString& no) {
         QPushButton* made = actionButton(QString::fromLatin1(key), text, look);
         connect(made, &QPushButton::clicked, this,
-                [this, step, question] { startDetached(act(step, question)); });
+                [this, step, question, words = ConfirmWords{text, no}] {
+                    startDetached(act(step, question, words));
+                });
         row->addWidget(made);
     };
     if (transfer.status == transfer_status::draft) {
         addButton("transfer-send", l.transferSend(), "filled", Step::send,
-                  l.transferSendConfirm(placeName(places, transfer.fromLocationId)));
+                  l.transferSendConfirm(placeName(places, transfer.fromLocationId)),
+                  l.confirmNotYet());
         addButton("transfer-cancel", l.transferCancel(), "outlined", Step::cancel,
-                  l.transferCancelConfirm());
+                  l.transferCancelConfirm(), l.confirmKeepIt());
     } else if (transfer.status == transfer_status::sent) {
         addButton("transfer-receive", l.transferReceive(), "filled", Step::receive,
-                  l.transferReceiveConfirm(placeName(places, transfer.toLocationId)));
+                  l.transferReceiveConfirm(placeName(places, transfer.toLocationId)),
+                  l.confirmNotYet());
     }
     row->addStretch(1);
     m_buttons = buttons;
@@ -126,10 +131,9 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     return scrolledBody(parts, centredColumn(720));
 }
 
-QCoro::Task<> TransferDetailScreen::act(Step step, QString question)
+QCoro::Task<> TransferDetailScreen::act(Step step, QString question, ConfirmWords words)
 {
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto ask = [this, question, ok = l.ok()] { return confirmDialog(this, question, ok); };
+    const auto ask = [this, question, words] { return confirmDialog(this, question, words); };
     co_await m_write->run({.call = [step, id = m_id](const ManagerApi& api) -> QCoro::Task<> {
                                switch (step) {
                                case Step::send:

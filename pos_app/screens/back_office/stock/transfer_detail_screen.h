@@ -1,6 +1,7 @@
 // One transfer: its road, status, note and lines, and the step its status allows.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/confirm_words.h"
 #include "pos_app/state/providers.h"
 
 #include <QPointer>
@@ -34,7 +35,7 @@ private:
     QWidget* content(const TransferInfo& transfer, const std::vector<Place>& places);
     // Asks first; a refusal is told in the transfer's error line with the transfer left as
     // loaded.
-    QCoro::Task<> act(Step step, QString question);
+    QCoro::Task<> act(Step step, QString question, ConfirmWords words);
     // Into the error line, and into the next one when the transfer loads again.
     void tell(std::optional<QString> text);
 

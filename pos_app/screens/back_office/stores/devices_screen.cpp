@@ -35,12 +35,12 @@ RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
 {
     const QString id = QString::fromStdString(device.id);
     const bool revoked = device.status == "revoked";
-    RowEntry row{.key = QStringLiteral("device-") + id,
-                 .title = QString::fromStdString(device.name),
-                 .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
-                 .subtitle = {l.deviceLine({.store = QString::fromStdString(device.locationName),
-                                            .status = statusLabel(l, device.status)})},
-                 .onTap = [open = actions.open, device] { open(device); }};
+    RowEntry row{
+        .key = QStringLiteral("device-") + id,
+        .title = QString::fromStdString(device.name),
+        .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
+        .subtitle = {QString::fromStdString(device.locationName), statusLabel(l, device.status)},
+        .onTap = [open = actions.open, device] { open(device); }};
     if (!revoked)
         row.actions.push_back({.key = QStringLiteral("revoke-") + id,
                                .icon = deleteIcon(),
@@ -124,7 +124,7 @@ QCoro::Task<> DevicesScreen::revoke(TillDevice device)
         .first = [self, name = QString::fromStdString(device.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             co_return co_await confirmDialog(self, l.revokeDeviceConfirm(nameIsolated(name)),
-                                             l.revokeDevice()) &&
+                                             {l.revokeDevice(), l.confirmKeep()}) &&
                 self;
         },
     });

@@ -56,7 +56,6 @@ QWidget* StoresScreen::storesView(const AppLocalizations& l, const std::vector<P
                         .subtitle = {place.isActive ? QString() : l.storeInactive()}});
     }
     list->setRows(rows, {});
-    list->setContentsMargins(0, 0, 0, 88); // room for the floating button
     return list;
 }
 

@@ -25,22 +25,38 @@ namespace {
 
 constexpr int sheetWidth = 560;
 
+struct EventLook {
+    QString title;
+    QIcon icon;
+    VaTone tone;
+};
+
+// What each access change is called; one the server has newly added shows as sent, never as
+// some other change.
+EventLook eventLook(const AppLocalizations& l, const std::string& action)
+{
+    if (action == "suspended")
+        return {l.teamStatusSuspended(), blockIcon(), VaTone::danger};
+    if (action == "reactivated")
+        return {l.teamReactivatedEvent(), glyphIcon(Glyph::lock), VaTone::success};
+    if (action == "password_reset")
+        return {l.teamPasswordResetEvent(), glyphIcon(Glyph::passwordDots), VaTone::info};
+    return {QString::fromStdString(action), glyphIcon(Glyph::historyClock), VaTone::neutral};
+}
+
 QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int number)
 {
-    const bool suspended = event.action == "suspended";
+    const EventLook look = eventLook(l, event.action);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("access-event-%1").arg(number));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(16);
-    auto* icon =
-        new ThemedIcon(suspended ? blockIcon() : glyphIcon(Glyph::lock), 24,
-                       toneColors(suspended ? VaTone::danger : VaTone::success).foreground);
+    auto* icon = new ThemedIcon(look.icon, 24, toneColors(look.tone).foreground);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ThemedText(suspended ? l.teamStatusSuspended() : l.teamReactivatedEvent(),
-                                 TextRole::bodyLarge);
+    auto* title = new ThemedText(look.title, TextRole::bodyLarge);
     title->setObjectName(row->objectName() + QStringLiteral("-title"));
     texts->addWidget(title);
     std::vector<QString> facts;

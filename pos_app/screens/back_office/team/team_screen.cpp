@@ -140,10 +140,6 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
         if (!inGroup.empty())
             parts.append(groupOf(l, look, inGroup, session, choose));
     }
-    // Room under the last row, so the floating button never covers it.
-    auto* room = new QWidget;
-    room->setFixedHeight(72);
-    parts.append(room);
     return scrolledBody(parts, centredColumn(900), 0);
 }
 
@@ -194,7 +190,7 @@ QCoro::Task<> TeamScreen::remove(TeamMember member)
         .first = [self, name = QString::fromStdString(member.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             co_return co_await confirmDialog(self, l.removeAccessConfirm(nameIsolated(name)),
-                                             l.removeAccess()) &&
+                                             {l.removeAccess(), l.confirmKeep()}) &&
                 self;
         },
     });

@@ -11,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace pos::test {
@@ -103,19 +104,32 @@ TEST_F(KitDialogsTest, AnAmountOrQuantityThatDoesNotReadIsRefusedUnderItsField)
     EXPECT_EQ(answer->switches, (std::map<QString, bool>{{"active", false}}));
 }
 
-TEST_F(KitDialogsTest, ConfirmAnswersTrueOnlyForConfirm)
+const app::ConfirmWords deleteWords{QStringLiteral("Delete"), QStringLiteral("Keep")};
+
+TEST_F(KitDialogsTest, ConfirmAnswersTrueOnlyForItsStep)
 {
-    auto yes = started(app::confirmDialog(screen, QStringLiteral("Void this?")));
+    auto yes = started(app::confirmDialog(screen, QStringLiteral("Delete this?"), deleteWords));
+    EXPECT_EQ(inDialog<QPushButton>(QStringLiteral("confirm-yes"))->text(), deleteWords.yes);
+    EXPECT_EQ(inDialog<QPushButton>(QStringLiteral("confirm-cancel"))->text(), deleteWords.no);
     press(QStringLiteral("confirm-yes"));
     processEventsUntil([&] { return yes->done; });
     EXPECT_EQ(yes->value, true);
     for (const bool byCancel : {true, false}) {
-        SCOPED_TRACE(byCancel ? "cancel" : "a press outside");
-        auto no = started(app::confirmDialog(screen, QStringLiteral("Void this?")));
+        SCOPED_TRACE(byCancel ? "keep" : "a press outside");
+        auto no = started(app::confirmDialog(screen, QStringLiteral("Delete this?"), deleteWords));
         byCancel ? press(QStringLiteral("confirm-cancel")) : dismiss();
         processEventsUntil([&] { return no->done; });
         EXPECT_EQ(no->value, false);
     }
+}
+
+TEST_F(KitDialogsTest, EnterAtOnceKeepsThingsAsTheyAre)
+{
+    auto asked = started(app::confirmDialog(screen, QStringLiteral("Delete this?"), deleteWords));
+    EXPECT_EQ(topDialog()->focusWidget(), inDialog(QStringLiteral("confirm-cancel")));
+    QTest::keyClick(topDialog()->focusWidget(), Qt::Key_Return);
+    processEventsUntil([&] { return asked->done; });
+    EXPECT_EQ(asked->value, false) << "a delete is never confirmed by the first Enter";
 }
 
 TEST_F(KitDialogsTest, ALongQuestionIsShownWhole)
@@ -123,7 +137,8 @@ TEST_F(KitDialogsTest, ALongQuestionIsShownWhole)
     auto asked = started(app::confirmDialog(
         screen,
         QStringLiteral("Close 2026-11-01 – 2026-11-30? Its entries stay locked until it "
-                       "is reopened, and every report of those days keeps its figures.")));
+                       "is reopened, and every report of those days keeps its figures."),
+        {QStringLiteral("Close period"), QStringLiteral("Not yet")}));
     auto* question = inDialog<app::ThemedText>(QStringLiteral("confirm-question"));
     ASSERT_TRUE(question);
     EXPECT_TRUE(question->showsWholeText());

@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 #include "pos_app/screens/till/list_parts.h"
@@ -28,6 +29,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -110,6 +113,65 @@ TEST(KitFloatingButton, AWideOneShowsItsWholeLabelBesideItsIconInTheScreensEndCo
             EXPECT_EQ(button->geometry().right(), screen.width() - 1 - 16);
         else
             EXPECT_EQ(button->geometry().left(), 16);
+    }
+}
+
+TEST(KitFloatingButton, AScrolledListLeavesRoomUnderItsLastRowForIt)
+{
+    using Float = QToolButton* (*)(QWidget*);
+    const struct {
+        const char* name;
+        app::BodyShape shape;
+        Float button;
+    } cases[] = {
+        {"an icon over a list across the page", app::listColumn(),
+         [](QWidget* screen) {
+             return app::floatingButton(screen, app::addIcon(), QStringLiteral("Add store"),
+                                        QStringLiteral("fab"), [] {});
+         }},
+        {"a label over an unpadded list", app::unpadded(),
+         [](QWidget* screen) {
+             return app::wideFloatingButton(screen, app::addIcon(),
+                                            QStringLiteral("Record an expense"),
+                                            QStringLiteral("fab"), [] {});
+         }},
+        {"a label over a centred column", app::centredColumn(900),
+         [](QWidget* screen) {
+             return app::wideFloatingButton(screen, app::personAddIcon(),
+                                            QStringLiteral("Add employee"), QStringLiteral("fab"),
+                                            [] {});
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool pageFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (pageFirst ? ", the page made first" : ", the button made first"));
+            QWidget screen;
+            applyTheme(themeNamed(false), screen);
+            screen.resize(400, 600);
+            auto* column = new QVBoxLayout(&screen);
+            column->setContentsMargins(0, 0, 0, 0);
+            QToolButton* button = pageFirst ? nullptr : c.button(&screen);
+            QList<QWidget*> rows;
+            for (int i = 0; i < 30; ++i) {
+                auto* row = new QWidget;
+                row->setFixedHeight(56);
+                rows.append(row);
+            }
+            QWidget* body = app::scrolledBody(rows, c.shape, 0);
+            column->addWidget(body);
+            if (pageFirst)
+                button = c.button(&screen);
+            screen.show();
+            QCoreApplication::processEvents();
+            auto* area = qobject_cast<QScrollArea*>(body);
+            ASSERT_TRUE(area);
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QRect last(rows.last()->mapTo(&screen, QPoint(0, 0)), rows.last()->size());
+            EXPECT_LT(last.bottom(), button->geometry().top())
+                << "scrolled to its end, the last row stands clear above the button";
+        }
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(ExpensesScreenTest, RowsSayWhoWasPaidAndOnlyPaidOnesCanBeVoided)
     const Case cases[] = {
         {"expense-EX-1", "2024-03-15 · EX-1 · Landlord", false, true},
         {"expense-EX-2", "2024-03-15 · EX-2 · Northern Wholesale", false, false},
-        {"expense-EX-3", "2024-03-15 · EX-3 · ", false, true},
+        {"expense-EX-3", "2024-03-15 · EX-3", false, true}, // no one named: no separator
         {"expense-EX-4", "2024-03-15 · EX-4 · Landlord · " + l.accVoided(), true, false},
     };
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ TEST_F(CatalogEndToEndTest, AManagerImportsExportsAndAddsACategory)
     }
     ASSERT_TRUE(waitFor([&] {
         return window.text(QStringLiteral("import-result")) ==
-            QStringLiteral("completed: 120 imported, 3 refused");
+            QStringLiteral("Finished: 120 imported, 3 refused");
     }));
     EXPECT_EQ(window.text(QStringLiteral("import-error-0")),
               QStringLiteral("14: ") +

@@ -99,7 +99,7 @@ TEST_F(ProductImportTest, TheJobIsShownAtEachPollUntilItEnds)
     lists.importSteps = {job("pending"), job("processing", 40, 1), job("completed", 120, 3)};
     open();
     startImport();
-    EXPECT_EQ(result(), QStringLiteral("pending: 0 imported, 0 refused"));
+    EXPECT_EQ(result(), QStringLiteral("Waiting to start: 0 imported, 0 refused"));
     EXPECT_TRUE(busy());
     EXPECT_FALSE(window.enabled(QStringLiteral("import-file")));
     EXPECT_TRUE(window.enabled(QStringLiteral("export-products"))) << "an export may run meanwhile";
@@ -107,10 +107,10 @@ TEST_F(ProductImportTest, TheJobIsShownAtEachPollUntilItEnds)
 
     pollTimers.advance(2s);
     ASSERT_TRUE(
-        waitFor([&] { return result() == QStringLiteral("processing: 40 imported, 1 refused"); }));
+        waitFor([&] { return result() == QStringLiteral("Importing: 40 imported, 1 refused"); }));
     pollTimers.advance(2s);
     ASSERT_TRUE(
-        waitFor([&] { return result() == QStringLiteral("completed: 120 imported, 3 refused"); }));
+        waitFor([&] { return result() == QStringLiteral("Finished: 120 imported, 3 refused"); }));
     EXPECT_TRUE(waitFor([&] { return !busy(); }));
     EXPECT_TRUE(window.enabled(QStringLiteral("import-file")));
     EXPECT_TRUE(pollTimers.pending().empty());
@@ -126,12 +126,16 @@ TEST_F(ProductImportTest, PollingEndsWithTheJobOrAfterSixtyPolls)
         const char* shown;
     };
     const Case cases[] = {
-        {"finished at the upload", {job("completed", 5)}, 0, "completed: 5 imported, 0 refused"},
-        {"failed at the upload", {job("failed")}, 0, "failed: 0 imported, 0 refused"},
+        {"finished at the upload", {job("completed", 5)}, 0, "Finished: 5 imported, 0 refused"},
+        {"failed at the upload", {job("failed")}, 0, "Failed: 0 imported, 0 refused"},
         {"always processing",
          {job("pending"), job("processing", 7)},
          60,
-         "processing: 7 imported, 0 refused"},
+         "Importing: 7 imported, 0 refused"},
+        {"a status the screen does not know, as sent",
+         {job("archived", 2)},
+         0,
+         "archived: 2 imported, 0 refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,12 +163,12 @@ TEST_F(ProductImportTest, AFailedPollStopsTheFollowingAndKeepsTheJobShown)
     startImport();
     pollTimers.advance(2s);
     ASSERT_TRUE(
-        waitFor([&] { return result() == QStringLiteral("processing: 40 imported, 0 refused"); }));
+        waitFor([&] { return result() == QStringLiteral("Importing: 40 imported, 0 refused"); }));
     server.fault(FakeAnswer::error(500, "server_error"), QStringLiteral("imports/import-1"), 1);
     pollTimers.advance(2s);
     ASSERT_TRUE(waitFor([&] { return snack() == l.apiErrorServerError(); }));
     EXPECT_TRUE(waitFor([&] { return !busy(); }));
-    EXPECT_EQ(result(), QStringLiteral("processing: 40 imported, 0 refused"));
+    EXPECT_EQ(result(), QStringLiteral("Importing: 40 imported, 0 refused"));
     EXPECT_TRUE(pollTimers.pending().empty()) << "no poll after the failure";
     EXPECT_TRUE(window.enabled(QStringLiteral("import-file")));
 }
@@ -265,12 +269,12 @@ TEST_F(ProductImportTest, ARefusedUploadKeepsTheSessionARefusedPollEndsIt)
 
     app::SnackBar::of(&window.window())->dismiss();
     startImport();
-    ASSERT_EQ(result(), QStringLiteral("pending: 0 imported, 0 refused"));
+    ASSERT_EQ(result(), QStringLiteral("Waiting to start: 0 imported, 0 refused"));
     server.fault(FakeAnswer::error(401, "unauthenticated"), QStringLiteral("imports/import-1"), 1);
     pollTimers.advance(2s);
     ASSERT_TRUE(waitFor([&] { return !signedIn(); }));
     EXPECT_TRUE(waitFor([&] { return !busy(); }));
-    EXPECT_EQ(result(), QStringLiteral("pending: 0 imported, 0 refused"));
+    EXPECT_EQ(result(), QStringLiteral("Waiting to start: 0 imported, 0 refused"));
 }
 
 } // namespace

@@ -389,6 +389,19 @@ TEST_F(PairingCodeTest, ADismissedChoiceSendsNothing)
     EXPECT_EQ(codeRequests(), 0);
 }
 
+TEST_F(PairingCodeTest, OnlyAnOpenStoreIsOffered)
+{
+    catalogue.locations.push_back({{"id", "closed"}, {"name", "Old town"}, {"is_active", false}});
+    catalogue.locations.push_back({{"id", "depot"}, {"name", "Depot"}, {"type", "warehouse"}});
+    auto road = start();
+    ASSERT_TRUE(waitFor([&] { return inDialog(QStringLiteral("choose-a/b")); }));
+    EXPECT_TRUE(inDialog(QStringLiteral("choose-loc-1")));
+    EXPECT_FALSE(inDialog(QStringLiteral("choose-closed"))) << "a closed store sells nothing";
+    EXPECT_FALSE(inDialog(QStringLiteral("choose-depot"))) << "a warehouse has no till";
+    press(QStringLiteral("choose-cancel"));
+    ASSERT_TRUE(waitFor([&] { return road->done; }));
+}
+
 TEST_F(PairingCodeTest, TheCodeOfTheChosenLocationShowsLeftToRightInArabic)
 {
     // As the program runs in Arabic: the whole application right to left.

@@ -21,12 +21,14 @@ protected:
         off["is_active"] = false;
         Json odd = account("acc-memo", "9900", "Memorandum", "memorandum", "", 0);
         Json bare = {{"id", "acc-bare"}, {"type", "income"}};
-        for (Json row : {system, unset, off, odd, bare})
+        Json overpaid = account("acc-vat", "2100", "VAT", "liability", "current_liability", 5000);
+        Json drawn = account("acc-owner", "3000", "Owner's equity", "equity", "equity", -90000);
+        for (Json row : {system, unset, off, odd, bare, overpaid, drawn})
             catalogue.accounts.push_back(row);
     }
 };
 
-TEST_F(AccountsScreenTest, TheChartShowsEachAccountAsTheServerSendsIt)
+TEST_F(AccountsScreenTest, TheChartShowsEachAccountWithItsBalanceOnItsNormalSide)
 {
     auto* screen = open(new app::AccountsScreen(providers, true));
     ASSERT_TRUE(loaded(screen));
@@ -37,7 +39,12 @@ TEST_F(AccountsScreenTest, TheChartShowsEachAccountAsTheServerSendsIt)
         bool greyed;
     } cases[] = {
         {"account-1010", "bank", "12,500.00", false},
-        {"account-2000", "automatic", "-4,200.00", false},
+        // Credit balances of liabilities, equity and income show positive, as the accounting
+        // home shows what is owed; a debit on a liability is on the wrong side.
+        {"account-2000", "automatic", "4,200.00", false},
+        {"account-4000", "sales", "9,800.00", false},
+        {"account-3000", "equity", "900.00", false},
+        {"account-2100", "current liability", "-50.00", false},
         {"account-1020", "cash", "0.00", false},
         {"account-6200", "expense", "0.00", true},
         {"account-", "<none>", "0.00", false},

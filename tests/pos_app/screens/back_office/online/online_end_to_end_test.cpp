@@ -90,9 +90,9 @@ TEST_F(OnlineEndToEndTest, AnOrderIsAcceptedPaidOnDeliveryAndDeliveredWhileTheBa
     EXPECT_FALSE(shown(QStringLiteral("order-collect")));
 
     step("deliver", l.opsStatusDelivered());
-    EXPECT_EQ(badge(), QStringLiteral("2")) << "the count waits for the next poll";
-    timers.advance(30s);
-    ASSERT_TRUE(waitFor([&] { return badge() == QStringLiteral("1"); })) << badge().toStdString();
+    ASSERT_TRUE(waitFor([&] { return badge() == QStringLiteral("1"); }))
+        << "the person's own step is counted at once, not at the next poll: "
+        << badge().toStdString();
 }
 
 } // namespace

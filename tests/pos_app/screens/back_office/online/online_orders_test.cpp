@@ -1,5 +1,6 @@
 // The online orders' list and one order against the fake server: filters, reading on, the
 // server's steps as buttons, and the payment on delivery.
+#include "pos_app/state/pending_orders.h"
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 #include "pos_app/screens/back_office/online/online_orders_screen.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
@@ -222,6 +223,18 @@ TEST_F(OnlineOrdersTest, AReasonIsAskedForRejectAndACancelledQuestionSendsNothin
     }));
     EXPECT_EQ(lastRequestTo(orderPath("o1", "reject")).jsonBody(),
               Json({{"reason", "Out of stock"}}));
+}
+
+TEST_F(OnlineOrdersTest, AStepTheServerTookAsksTheWaitingCountAgainAtOnce)
+{
+    store.orders = Json::array({anOrder("o1", "pending")});
+    const app::Subscription badge = providers.listen(app::pendingOrdersProvider, [] {});
+    ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-orders/pending")) == 1; }));
+    openOrder("o1");
+    tap(QStringLiteral("order-confirm"));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(orderPath("o1", "confirm")) == 1; }));
+    EXPECT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("online-orders/pending")) == 2; }))
+        << "the badge follows the person's own step, not 30 seconds later";
 }
 
 TEST_F(OnlineOrdersTest, EveryButtonIsDisabledWhileAStepRuns)

@@ -124,8 +124,9 @@ TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDi
 {
     openSettings();
     EXPECT_EQ(factsOf(QStringLiteral("location-loc-1")),
-              QStringLiteral("store · MS · 12 Main Street · 555 0100"));
-    EXPECT_EQ(factsOf(QStringLiteral("location-loc/2")), QStringLiteral("warehouse"));
+              QStringLiteral("Store · MS · 12 Main Street · 555 0100"));
+    EXPECT_EQ(factsOf(QStringLiteral("location-loc/2")), QStringLiteral("Warehouse"))
+        << "the types are named in the person's language";
     EXPECT_TRUE(textOf(QStringLiteral("location-loc-1-subtitle"))
                     .endsWith(app::ltrIsolated(QStringLiteral("555 0100"))))
         << "the phone's digits keep their order in a right-to-left language";
@@ -147,7 +148,7 @@ TEST_F(BusinessSettingsScreenTest, EachLocationShowsItsTextsAndAnInactiveOneIsDi
         Json({{"name", "Old depot"}, {"code", "OD"}, {"address", "42"}, {"phone", nullptr}}).dump())
         << "never its type or active flag";
     EXPECT_TRUE(waitFor([&] {
-        return factsOf(QStringLiteral("location-loc/2")) == QStringLiteral("warehouse · OD · 42");
+        return factsOf(QStringLiteral("location-loc/2")) == QStringLiteral("Warehouse · OD · 42");
     }));
     EXPECT_TRUE(dimmed(QStringLiteral("location-loc/2")));
 }
@@ -171,7 +172,7 @@ TEST_F(BusinessSettingsScreenTest, ANewStoreSendsItsBlanksAsNullAndAlwaysTheType
                   .dump());
     const QString row =
         QStringLiteral("location-") + QString::fromStdString(catalogue.locations.back()["id"]);
-    EXPECT_TRUE(waitFor([&] { return factsOf(row) == QStringLiteral("store · HB"); }));
+    EXPECT_TRUE(waitFor([&] { return factsOf(row) == QStringLiteral("Store · HB"); }));
 }
 
 TEST_F(BusinessSettingsScreenTest, EachWriteHoldsItsControlWhileItRuns)

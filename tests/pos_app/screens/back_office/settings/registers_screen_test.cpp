@@ -47,9 +47,9 @@ TEST_F(RegistersScreenTest, EachRowSaysItsStorePrefixAndHolderAndHowItSwitches)
         {"r-plain", QStringLiteral("Main Street · FC"), false, l.accDeactivate()},
         {"r-off", QStringLiteral("Harbour · BK"), true, l.accActivate()},
         {"r-held", QStringLiteral("Main Street · CT · Front till"), false, l.accDeactivate()},
-        {"r-nodevice", QStringLiteral("Main Street · "), false, l.accDeactivate()},
-        {"r-gone", QStringLiteral(" · ST"), false, l.accDeactivate()},
-        {"r-bare", QStringLiteral(" · "), false, l.accDeactivate()},
+        {"r-nodevice", QStringLiteral("Main Street"), false, l.accDeactivate()},
+        {"r-gone", QStringLiteral("ST"), false, l.accDeactivate()},
+        {"r-bare", QString(), false, l.accDeactivate()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -164,8 +164,8 @@ TEST_F(RegistersScreenTest, ANewRegisterGoesToTheChosenStoreWithBlanksAsTheServe
     EXPECT_EQ(sent("POST", QStringLiteral("registers")).size(), before);
     press(QStringLiteral("form-cancel"));
     EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-1")), QStringLiteral("Harbour · K1"));
-    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-2")), QStringLiteral("Harbour · "));
-    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-3")), QStringLiteral("Harbour · "));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-2")), QStringLiteral("Harbour"));
+    EXPECT_EQ(factsOf(QStringLiteral("register-reg-new-3")), QStringLiteral("Harbour"));
 }
 
 TEST_F(RegistersScreenTest, EditingSendsTheNameAndPrefixToThePathOfItsIdAlone)

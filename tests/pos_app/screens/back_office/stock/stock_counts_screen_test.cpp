@@ -6,6 +6,8 @@
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
 
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace pos::test {
 namespace {
@@ -45,6 +47,15 @@ protected:
             auto* text = inDialog<app::ThemedText>(QStringLiteral("confirm-question"));
             return text && text->text() == question;
         });
+    }
+    // What a keyboard-wedge scanner does: its keys go where the focus is, then Enter.
+    void scanWhereFocused(const QString& code)
+    {
+        QWidget* into = focused();
+        ASSERT_TRUE(into);
+        QTest::keyClicks(into, code);
+        QTest::keyClick(into, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
     const QStringList steps{QStringLiteral("count-add"), QStringLiteral("count-save"),
                             QStringLiteral("count-complete"), QStringLiteral("count-cancel")};
@@ -106,7 +117,8 @@ TEST_F(StockCountsScreenTest, ACompletedCountShowsEachCountWithItsDifference)
     openCount(id);
     EXPECT_EQ(figure(QStringLiteral("count-line-v1-trailing")), QStringLiteral("10 (-2)"));
     EXPECT_EQ(figure(QStringLiteral("count-line-v2-trailing")), QStringLiteral("5"));
-    EXPECT_EQ(figure(QStringLiteral("count-line-v9-trailing")), QStringLiteral("0"));
+    EXPECT_EQ(window.text(QStringLiteral("count-line-v9-trailing")), l.invNotCounted())
+        << "a line nobody counted is not shown as counted none";
     EXPECT_EQ(window.text(QStringLiteral("count-line-v9-subtitle")),
               l.invExpected(QStringLiteral("0")));
     EXPECT_FALSE(field(QStringLiteral("count-v1")));
@@ -139,6 +151,101 @@ TEST_F(StockCountsScreenTest, TypedTextsSurviveAProductAddedAndAProductOnTheCoun
         2);
     EXPECT_EQ(sentLines(id), Json::array({line("v1", "9"), line("v2", "1")}));
     EXPECT_EQ(countOf(id)["items"][0]["counted"], "9.000") << "the server kept the count";
+}
+
+TEST_F(StockCountsScreenTest, AScannerAloneCountsEachItemOnItsLineOrOnALineItAdds)
+{
+    catalogue.products[1]["variants"][0]["stock"] = Json::array();
+    const std::string id = levels.startCount("loc-1");
+    openCount(id);
+    ASSERT_TRUE(waitFor([&] { return focused() == scanField(); }))
+        << "the scan field has the focus first, so a scan is not typed into a quantity";
+    scanWhereFocused(QStringLiteral("590123"));
+    ASSERT_TRUE(waitFor([&] { return field(QStringLiteral("count-v1"))->text() == "1"; }));
+    scanWhereFocused(QStringLiteral("590123"));
+    scanWhereFocused(QStringLiteral("590999")); // a box of 12
+    ASSERT_TRUE(waitFor([&] { return field(QStringLiteral("count-v1"))->text() == "14"; }));
+    EXPECT_EQ(focused(), scanField());
+    EXPECT_EQ(
+        requests("PUT", QStringLiteral("stock-counts/%1/lines").arg(QString::fromStdString(id))), 0)
+        << "a line on the count is counted where it stands";
+
+    scanWhereFocused(QStringLiteral("4001"));
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-v2")));
+    EXPECT_EQ(sentLines(id), Json::array({line("v1", "14"), line("v2", "1")}));
+    EXPECT_EQ(field(QStringLiteral("count-v2"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(field(QStringLiteral("count-v1"))->text(), QStringLiteral("14"));
+    ASSERT_TRUE(waitFor([&] { return focused() == scanField(); }));
+
+    scanWhereFocused(QStringLiteral("777"));
+    EXPECT_TRUE(waitFor([&] { return snack() == l.unknownBarcode(QStringLiteral("777")); }));
+    EXPECT_EQ(field(QStringLiteral("count-v1"))->text(), QStringLiteral("14"));
+}
+
+TEST_F(StockCountsScreenTest, ATypedQuantityGoesBackToScanningOnEnterAndAScanScrollsToItsLine)
+{
+    // Enough lines that the first one is out of sight at the list's end.
+    for (int i = 0; i < 40; ++i) {
+        const std::string variant = "vx" + std::to_string(i);
+        catalogue.products.push_back(product(("px" + std::to_string(i)).c_str(),
+                                             ("Item " + std::to_string(i)).c_str(), variant.c_str(),
+                                             nullptr, {}, Json::array()));
+        setStock(variant, "loc-1", "1.000");
+    }
+    const std::string id = levels.startCount("loc-1");
+    openCount(id);
+    ASSERT_TRUE(waitFor([&] { return focused() == scanField(); }));
+    QLineEdit* first = field(QStringLiteral("count-v1"));
+    ASSERT_TRUE(first);
+    QScrollArea* area = nullptr;
+    for (QWidget* up = first->parentWidget(); up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    scanWhereFocused(QStringLiteral("590123"));
+    ASSERT_TRUE(waitFor([&] { return first->text() == "1"; }));
+    const QRect shown = area->viewport()->rect();
+    EXPECT_TRUE(shown.contains(QRect(first->mapTo(area->viewport(), QPoint(0, 0)), first->size())))
+        << "the line a scan counted is brought into sight";
+
+    type(QStringLiteral("count-v1"), QStringLiteral("30"));
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return focused() == scanField(); }));
+    scanWhereFocused(QStringLiteral("590123"));
+    EXPECT_TRUE(waitFor([&] { return first->text() == "31"; }));
+}
+
+TEST_F(StockCountsScreenTest, StartingACountWhereOneIsOpenOffersThatOne)
+{
+    const std::string openId = levels.startCount("loc-1");
+    open(new app::StockCountsScreen(providers));
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-row-") + QString::fromStdString(openId)));
+    const auto startAtMainStreet = [&] {
+        window.click(QStringLiteral("count-new"));
+        ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("count-start")) != nullptr; }));
+        press(QStringLiteral("count-start"));
+        ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("choose-open")) != nullptr; }));
+    };
+    startAtMainStreet();
+    EXPECT_EQ(inDialog<app::ThemedText>(QStringLiteral("dialog-title"))->text(),
+              l.invCountStillOpen({.number = QStringLiteral("SC-1001"),
+                                   .location = QStringLiteral("Main street")}));
+    press(QStringLiteral("choose-open"));
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-heading")));
+    EXPECT_EQ(requests("POST", QStringLiteral("stock-counts")), 0);
+    EXPECT_EQ(levels.counts.size(), 1u);
+
+    stack->pop();
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-row-") + QString::fromStdString(openId)));
+    startAtMainStreet();
+    press(QStringLiteral("choose-cancel"));
+    EXPECT_TRUE(waitFor([&] { return window.enabled(QStringLiteral("count-new")); }));
+    EXPECT_EQ(requests("POST", QStringLiteral("stock-counts")), 0);
+
+    startAtMainStreet();
+    press(QStringLiteral("choose-new"));
+    ASSERT_TRUE(waitFor([&] { return requests("POST", QStringLiteral("stock-counts")) == 1; }));
+    EXPECT_EQ(levels.counts.size(), 2u) << "a second count is the person's choice";
 }
 
 TEST_F(StockCountsScreenTest, TheStepsStayDisabledWhileACallRuns)

@@ -285,6 +285,31 @@ TEST_F(StockFormsTest, RefreshingAFormWithTypedLinesAsksFirstAndNeverWhileItsWri
     EXPECT_TRUE(linesShown(0)) << "discarded";
 }
 
+// Back from a form holding typed lines asks as F5 does; Keep stays with every line, Discard
+// leaves the page.
+TEST_F(StockFormsTest, GoingBackFromAFormWithTypedLinesAsksFirst)
+{
+    open(new QWidget);
+    stack->push(new app::ReceiveDeliveryScreen(providers));
+    ASSERT_TRUE(waitFor([&] { return window.find(QStringLiteral("receive-form")); }));
+    choose(QStringLiteral("receive-supplier"), QStringLiteral("sup-1"));
+    scanAll({QStringLiteral("590123")});
+    ASSERT_TRUE(linesShown(1));
+    const auto asked = [&] { return inDialog(QStringLiteral("confirm-question")) != nullptr; };
+
+    EXPECT_TRUE(stack->back());
+    ASSERT_TRUE(waitFor(asked));
+    press(QStringLiteral("confirm-cancel"));
+    settle();
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_TRUE(linesShown(1)) << "Keep keeps the line";
+
+    EXPECT_TRUE(stack->back());
+    ASSERT_TRUE(waitFor(asked));
+    press(QStringLiteral("confirm-yes"));
+    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; })) << "Discard goes back";
+}
+
 // Mended: a scan taken while the delivery was being recorded was emptied with the lines.
 TEST_F(StockFormsTest, ABusyFormTakesNoScan)
 {

@@ -136,17 +136,19 @@ TEST_F(StockLevelsScreenTest, ShowMoreAsksTheNextPageOfTheSameQuery)
     EXPECT_FALSE(window.shown(QStringLiteral("load-more")));
 }
 
-TEST_F(StockLevelsScreenTest, MovementsShowTheirTypeWhenAndWhyAndASignedQuantity)
+TEST_F(StockLevelsScreenTest, MovementsShowTheirTypeWhatMovedWhenAndWhyAndASignedQuantity)
 {
     const Json movements = Json::array({
         {{"id", "m1"},
          {"type", "sale"},
+         {"variant", {{"name", "200 mg"}, {"product", {{"name", "Ibuprofen"}}}}},
          {"location_id", "loc-1"},
          {"occurred_at", "2024-05-01T10:15:00.000Z"},
          {"reason", "Counter"},
          {"quantity", "3.250"}},
         {{"id", "m2"},
          {"type", "waste"},
+         {"variant", {{"name", nullptr}, {"product", {{"name", "Gauze"}}}}},
          {"location_id", "loc-2"},
          {"occurred_at", "2024-05-02T08:00:00Z"},
          {"reason", nullptr},
@@ -167,9 +169,11 @@ TEST_F(StockLevelsScreenTest, MovementsShowTheirTypeWhenAndWhyAndASignedQuantity
         const char* subtitle;
         const char* quantity;
     } cases[] = {
-        {"m1", l.invMoveSale(), "Main street · 2024-05-01 10:15:00 · Counter", "+3.25"},
-        {"m2", l.opsReasonWaste(), "Warehouse · 2024-05-02 08:00:00Z", "-1"},
-        {"m3", QStringLiteral("shrink_wrap"), " · 2024-05-03 09:30:00", "+0"},
+        {"m1", l.invMoveSale(), "Ibuprofen · 200 mg · Main street · 2024-05-01 10:15:00 · Counter",
+         "+3.25"},
+        {"m2", l.opsReasonWaste(), "Gauze · Warehouse · 2024-05-02 08:00:00Z", "-1"},
+        // Neither a product nor a known place: only the time, without a separator before it.
+        {"m3", QStringLiteral("shrink_wrap"), "2024-05-03 09:30:00", "+0"},
         {"m4", l.invMoveCount(), "Main street · 2024-05-04 12:00:00", "+0"},
     };
     server.fault(FakeAnswer::json(200, {{"data", movements}}), QStringLiteral("stock-movements"));

@@ -106,12 +106,21 @@ TEST_F(TransfersScreenTest, ASentDraftShowsOnTheWayAndItsReceiveAndTheListLoadsO
     EXPECT_EQ(window.text(QStringLiteral("transfer-note")), QStringLiteral("Top shelf"));
     EXPECT_EQ(figure(QStringLiteral("transfer-item-0-trailing")), QStringLiteral("14"));
 
-    // Cancel, then dismissal: nothing is sent.
+    // Each question's buttons name its step and keeping the transfer; the focus starts on
+    // keeping it. Kept, then dismissed: nothing is sent.
+    const auto buttonText = [](const char* key) {
+        return inDialog<QAbstractButton>(QString::fromLatin1(key))->text();
+    };
     window.click(QStringLiteral("transfer-send"));
     ASSERT_TRUE(inDialog(QStringLiteral("confirm-yes")));
-    EXPECT_EQ(inDialog<QAbstractButton>(QStringLiteral("confirm-yes"))->text(), l.ok());
+    EXPECT_EQ(buttonText("confirm-yes"), l.transferSend());
+    EXPECT_EQ(buttonText("confirm-cancel"), l.confirmNotYet());
     press(QStringLiteral("confirm-cancel"));
     window.click(QStringLiteral("transfer-cancel"));
+    ASSERT_TRUE(inDialog(QStringLiteral("confirm-yes")));
+    EXPECT_EQ(buttonText("confirm-yes"), l.transferCancel());
+    EXPECT_EQ(buttonText("confirm-cancel"), l.confirmKeepIt());
+    EXPECT_EQ(topDialog()->focusWidget(), inDialog(QStringLiteral("confirm-cancel")));
     topDialog()->reject();
     settle();
     EXPECT_EQ(posts(QStringLiteral("transfers/t1/send")) +

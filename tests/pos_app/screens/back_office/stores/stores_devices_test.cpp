@@ -2,6 +2,7 @@
 // listed and who may add one, the names sent, which devices show what, the removal and its
 // confirmation, the detail page and the reload when it closes.
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/screens/back_office/stores/stores_screen.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
@@ -121,6 +122,10 @@ TEST_F(StoresTest, ListsThatDoNotReadShowTheProblemPanel)
 
 class DevicesTest : public StoresTest {
 protected:
+    static QString inMain(const QString& status)
+    {
+        return app::RowList::shownFacts({QStringLiteral("Main"), status});
+    }
     DevicesTest()
     {
         signInAs({"manager"});
@@ -156,13 +161,10 @@ TEST_F(DevicesTest, EachDeviceShowsItsStoreAndStatusAndOnlyALiveOneCanBeRemoved)
         bool removable;
     };
     const Case cases[] = {
-        {"device-d1",
-         l.deviceLine({.store = QStringLiteral("Main"), .status = l.deviceActiveLabel()}), true},
-        {"device-d2",
-         l.deviceLine({.store = QStringLiteral("Main"), .status = l.deviceInactiveLabel()}), true},
-        {"device-d3",
-         l.deviceLine({.store = QStringLiteral("Main"), .status = l.deviceRevokedLabel()}), false},
-        {"device-d4", l.deviceLine({.store = QString(), .status = l.deviceActiveLabel()}), true},
+        {"device-d1", inMain(l.deviceActiveLabel()), true},
+        {"device-d2", inMain(l.deviceInactiveLabel()), true},
+        {"device-d3", inMain(l.deviceRevokedLabel()), false},
+        {"device-d4", l.deviceActiveLabel(), true}, // no store: no separator before the status
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -195,10 +197,7 @@ TEST_F(DevicesTest, RemovingADeviceAsksFirstHoldsItsButtonAndShowsItRemoved)
     ASSERT_TRUE(waitFor([&] { return count("DELETE", QStringLiteral("devices/d1")) == 1; }));
     EXPECT_FALSE(enabled(QStringLiteral("revoke-d1")));
     server.releaseHeld();
-    ASSERT_TRUE(waitFor([&] {
-        return subtitleOf("device-d1") ==
-            l.deviceLine({.store = QStringLiteral("Main"), .status = l.deviceRevokedLabel()});
-    }));
+    ASSERT_TRUE(waitFor([&] { return subtitleOf("device-d1") == inMain(l.deviceRevokedLabel()); }));
     EXPECT_FALSE(shown(QStringLiteral("revoke-d1")));
 
     server.fault(FakeAnswer::drop(), QStringLiteral("devices/d2"));

@@ -97,7 +97,8 @@ TEST_F(TeamEndToEndTest, AnOwnerLooksAfterAnEmployeesAccessAndRemovesATill)
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("confirm-yes")) != nullptr; }));
     press(QStringLiteral("confirm-yes"));
     ASSERT_TRUE(waitFor([&] {
-        return textOf(QStringLiteral("device-d1-subtitle")).endsWith(l.deviceRevokedLabel());
+        return textOf(QStringLiteral("device-d1-subtitle"))
+            .endsWith(app::nameIsolated(l.deviceRevokedLabel()));
     }));
     EXPECT_EQ(devices.devices[0]["status"], "revoked");
 }

@@ -369,12 +369,14 @@ TEST_F(TeamScreenTest, TheHistoryAndPermissionsSheetsShowTheMember)
                                        {"created_at", "2026-03-01T10:00:00Z"},
                                        {"actor", "Omar"},
                                        {"reason", "late"}},
-                                      {{"action", "restored"}}};
+                                      {{"action", "reactivated"}},
+                                      {{"action", "password_reset"}},
+                                      {{"action", "role_changed"}}};
     openTeam();
 
     choose("c1", QStringLiteral("history-c1"));
     ASSERT_TRUE(dialogOpen(QStringLiteral("access-history-sheet")));
-    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("access-event-2")) != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("access-event-4")) != nullptr; }));
     const auto titleOf = [](int n) {
         return inDialog<app::ThemedText>(QStringLiteral("access-event-%1-title").arg(n))->text();
     };
@@ -387,8 +389,11 @@ TEST_F(TeamScreenTest, TheHistoryAndPermissionsSheetsShowTheMember)
         app::nameIsolated(l.teamBy(app::nameIsolated(QStringLiteral("Omar")))) +
         QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("late"))))
         << subtitleOf(1).toStdString();
-    EXPECT_EQ(titleOf(2), l.teamReactivatedEvent()) << "any other action reads as reactivated";
+    EXPECT_EQ(titleOf(2), l.teamReactivatedEvent());
     EXPECT_EQ(subtitleOf(2), QString());
+    EXPECT_EQ(titleOf(3), l.teamPasswordResetEvent());
+    EXPECT_EQ(titleOf(4), QStringLiteral("role_changed"))
+        << "a change the screen does not know shows as sent, never as another one";
     press(QStringLiteral("access-history-close"));
 
     choose("c1", QStringLiteral("permissions-c1"));
