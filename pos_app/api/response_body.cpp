@@ -1,3 +1,4 @@
+// Decoding a body in its declared charset, and reading a failed answer's code and field messages.
 #include "pos_app/api/response_body.h"
 
 #include "pos_core/json_text.h"

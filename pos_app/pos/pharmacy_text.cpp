@@ -1,3 +1,4 @@
+// The pharmacy lists' checks of ids, texts of a bounded length and times with a zone.
 #include "pos_app/pos/pharmacy_text.h"
 
 #include "pos_app/pos/catalog_query.h"
