@@ -2,6 +2,7 @@
 // the lines of a transfer add up, the session they end and the road of a delivery and a
 // transfer through the stock.
 #include "pos_app/manager/manager_api.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_stock.h"
@@ -17,7 +18,6 @@ using app::ApiErrorKind;
 using app::BarcodeHit;
 using app::ScannedLine;
 using core::Decimal;
-using Json = nlohmann::ordered_json;
 
 class CatalogueApiTest : public SignedInManager {
 protected:

@@ -2,6 +2,7 @@
 // a manager: statements that read as a ledger does, and reports whose figures agree at every
 // store and in their exports.
 #include "pos_app/manager/manager_api.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
@@ -23,8 +24,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class DemoCustomersTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // typed operations and the paths they reach.
 #include "pos_app/manager/manager_api.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ namespace {
 using app::ApiErrorKind;
 using app::ApiException;
 using app::ManagerApi;
-using Json = nlohmann::ordered_json;
 
 class ManagerApiTest : public SignedInManager {
 protected:

@@ -3,6 +3,7 @@
 // the same key with other content is refused.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/api/api_exception.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class WriteKeyTest : public SignedInManager {
 protected:

@@ -1,6 +1,7 @@
 // The pending online orders' count: polled from the fake server on loopback while watched.
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pending_orders.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@ namespace pos::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 class PendingOrdersTest : public StateTest {
 protected:
