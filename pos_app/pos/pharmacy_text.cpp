@@ -12,13 +12,6 @@
 
 namespace pos::app::pharmacy_text {
 
-const Json& member(const Json& object, const char* key)
-{
-    static const Json null;
-    const auto found = object.find(key);
-    return found == object.end() ? null : *found;
-}
-
 bool isId(const Json& value)
 {
     if (!value.is_string())
