@@ -12,6 +12,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/products/products_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
 #include <QElapsedTimer>
@@ -31,7 +32,7 @@ namespace {
 
 using namespace pos;
 namespace t = pos::test;
-using Json = nlohmann::ordered_json;
+using pos::Json;
 using Clock = std::chrono::steady_clock;
 
 // Made outside a test run: the screens' fixture with a wide window.

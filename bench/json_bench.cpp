@@ -1,6 +1,7 @@
 // Every server answer and stored value is read by parseJson on the UI thread. Its cost must grow
 // linearly with the text: an object of many keys, and a catalogue page of the real shape,
 // against the library's own readers of the same bytes (std::map objects, and ordered objects).
+#include "pos_core/json.h"
 #include "pos_core/json_text.h"
 #include "tests/support/server_rows.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-using OrderedJson = nlohmann::ordered_json;
+using OrderedJson = pos::Json;
 
 // One object of `keys` members of about 20 bytes each: 50,000 keys make about 1 MB.
 std::string manyKeys(int keys)

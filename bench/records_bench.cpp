@@ -11,6 +11,7 @@
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_app/pos/ulid.h"
+#include "pos_core/json.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/support/seed_pull.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
+using pos::Json;
 using pos::app::AppDatabase;
 using pos::app::SqliteConnection;
 using pos::core::Decimal;
 using pos::test::awaitTask;
-using Json = nlohmann::ordered_json;
 namespace t = pos::test;
 namespace till = pos::test::till;
 

@@ -5,6 +5,7 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/data/database.h"
 #include "pos_app/sync/sync_pusher.h"
+#include "pos_core/json.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_business_server.h"
 
@@ -71,7 +72,7 @@ void pushWholeOutbox(benchmark::State& state)
     pos::app::SyncPusher pusher(*database);
     // Every record accepted, without keeping the batches: the server's memory is not the till's.
     server.on("POST", "device/sync/push", [](const pos::test::RecordedRequest& request) {
-        auto results = nlohmann::ordered_json::array();
+        auto results = pos::Json::array();
         const auto body = request.jsonBody();
         for (const auto& record : body["records"])
             results.push_back({{"id", record["id"]}, {"status", "accepted"}, {"code", nullptr}});

@@ -1,3 +1,4 @@
+// Calendar days counted from 1970-01-01, read and written as YYYY-MM-DD with every field checked.
 #include "pos_core/calendar_date.h"
 
 #include "pos_core/errors.h"

@@ -1,3 +1,5 @@
+// Calendar days without a time of day, read from and written as YYYY-MM-DD; used for
+// expiry dates and validity windows, where a day is compared but never converted to a zone.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A cart line's one-change copies, its held and priced forms, and the pricing of the whole cart.
 #include "pos_core/cart.h"
 
 #include <nlohmann/json.hpp>

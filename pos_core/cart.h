@@ -1,3 +1,5 @@
+// The till's cart as the selling rules see it: immutable lines, the whole-cart discount and
+// the pricing of both. The till state keeps one and replaces it on every change.
 #pragma once
 
 #include "pos_core/decimal.h"

@@ -1,3 +1,4 @@
+// The customer display's cart and the state message sent for it.
 #include "pos_core/customer_display.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// What the customer-facing display is sent of the cart: the priced lines and total,
+// with money already formatted as text.
 #pragma once
 
 #include "pos_core/cart.h"

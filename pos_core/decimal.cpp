@@ -1,3 +1,4 @@
+// Decimals held in 128 bits while they fit, falling back to GMP for the rest.
 #include "pos_core/decimal.h"
 
 #include "pos_core/errors.h"

@@ -1,3 +1,5 @@
+// Exact decimal arithmetic with an explicit result scale on every operation; quantities,
+// rates and discounts go through it so that no selling figure ever meets a binary float.
 #pragma once
 
 #include <cstddef>

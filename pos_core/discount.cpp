@@ -1,3 +1,4 @@
+// A discount's JSON form, written and read.
 #include "pos_core/discount.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// Line and cart discounts (a percentage or a fixed amount) and their JSON form.
 #pragma once
 
 #include "pos_core/decimal.h"

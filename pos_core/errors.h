@@ -1,3 +1,4 @@
+// The exceptions the pure rules throw for malformed input; selling refusals are RuleViolations.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Reading a JSON number as a 64-bit integer, refusing one that does not fit.
 #include "pos_core/json_number.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// A JSON number read as a 64-bit integer without wrapping, for counts and amounts sent by others.
 #pragma once
 
 #include "pos_core/json.h"

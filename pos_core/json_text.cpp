@@ -1,6 +1,8 @@
 // Reading JSON text into a value, bounded in nesting and size, at a cost linear in the text.
 #include "pos_core/json_text.h"
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace pos::core {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Object = Json::object_t;
 
 // Objects up to this size are searched for a repeated key pair by pair, without allocating.

@@ -1,6 +1,8 @@
 // Reading JSON text into a value, bounded in nesting and size, at a cost linear in the text.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -24,10 +26,10 @@ public:
 // order of their keys; a key written twice keeps its first place and takes its last value.
 // Throws JsonTextError for text that is not JSON, that nests deeper than maxJsonDepth, or that
 // is longer than maxBytes.
-nlohmann::ordered_json parseJson(std::string_view text,
-                                 std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+Json parseJson(std::string_view text,
+               std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Whether the value nests no deeper than maxJsonDepth, so that its text reads back.
-bool withinJsonDepth(const nlohmann::ordered_json& value);
+bool withinJsonDepth(const Json& value);
 
 } // namespace pos::core

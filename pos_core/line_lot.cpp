@@ -1,3 +1,4 @@
+// A line's batch written to and read from its JSON form.
 #include "pos_core/line_lot.h"
 
 #include <nlohmann/json.hpp>

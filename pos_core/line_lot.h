@@ -1,3 +1,4 @@
+// The batch a pharmacy line is sold from, as carried on the line and in a parked cart.
 #pragma once
 
 #include "pos_core/json.h"

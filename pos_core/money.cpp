@@ -1,3 +1,4 @@
+// Formatting and reading money in the language's signs and groups, and the process-wide format.
 #include "pos_core/money.h"
 
 #include "pos_core/decimal.h"

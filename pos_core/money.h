@@ -1,3 +1,5 @@
+// Money as int64 minor units: formatting it for people, reading what they type, and the
+// process-wide format (currency digits and the language's signs) the screens share.
 #pragma once
 
 #include "pos_core/json.h"

@@ -1,3 +1,4 @@
+// Checking each tender in order and settling the tenders against the total.
 #include "pos_core/payments.h"
 
 #include "pos_core/rule_violation.h"

@@ -1,3 +1,4 @@
+// The payment methods and the settling of a sale's tenders against its total, change included.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Pricing each line and then the cart, with every sum checked against 64 bits.
 #include "pos_core/pricing.h"
 
 #include "pos_core/errors.h"
@@ -5,6 +6,7 @@
 #include "pos_core/rule_violation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 #include <string>
 
@@ -172,6 +174,9 @@ std::vector<std::int64_t> allocateDiscount(std::int64_t amount,
         remainders[i] = product - shares[i] * eligibleTotal;
         leftover -= shares[i];
     }
+    // Each share lost less than one unit to its floor, so fewer units are left than lines share
+    // them: the loop below hands out at most one more per line.
+    assert(leftover >= 0 && static_cast<std::size_t>(leftover) < eligible.size());
     std::stable_sort(eligible.begin(), eligible.end(),
                      [&](std::size_t a, std::size_t b) { return remainders[a] > remainders[b]; });
     for (std::size_t k = 0; k < static_cast<std::size_t>(leftover); ++k)

@@ -1,3 +1,5 @@
+// Prices a cart in minor units: line and cart discounts, tax per line, and whether a discount
+// needs a manager's approval. Cart::price and the till's totals both come from here.
 #pragma once
 
 #include "pos_core/decimal.h"

@@ -1,3 +1,4 @@
+// The one scale of every stored and computed quantity.
 #pragma once
 
 namespace pos::core {

@@ -1,3 +1,4 @@
+// What is left of a line, and each return's share of its total and tax; the last takes the rest.
 #include "pos_core/returns.h"
 
 #include "pos_core/quantity_scale.h"

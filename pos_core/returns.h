@@ -1,3 +1,5 @@
+// Returns against a sold line: how much is left and what each return refunds, so that all
+// returns of a line together give back exactly its total and tax.
 #pragma once
 
 #include "pos_core/decimal.h"

@@ -1,3 +1,4 @@
+// A rule violation's message made from its code and field.
 #include "pos_core/rule_violation.h"
 
 namespace pos::core {

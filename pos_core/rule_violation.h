@@ -1,3 +1,5 @@
+// The business refusal every selling rule throws, and the codes it may carry; the screens
+// turn each code into a message.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A shift's takings, refunds and cash summed per method with checked arithmetic, and its Z report.
 #include "pos_core/shifts.h"
 
 #include "pos_core/rule_violation.h"

@@ -1,3 +1,4 @@
+// A shift's figures from its sales, returns and cash movements, and the Z report at its close.
 #pragma once
 
 #include "pos_core/payments.h"

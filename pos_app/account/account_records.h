@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/manager/manager_user.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace pos::app {
-
-using Json = nlohmann::ordered_json;
 
 struct StoreInfo {
     std::string id;

@@ -4,6 +4,7 @@
 #include "pos_app/api/request_globals.h"
 #include "pos_app/device/device_identity.h"
 #include "pos_app/manager/utf16_cut.h"
+#include "pos_core/json.h"
 
 #include <QSysInfo>
 
@@ -32,15 +33,14 @@ DeviceFacts DeviceFacts::current()
                        DeviceIdentity::hardwareKey()};
 }
 
-nlohmann::ordered_json deviceDescription(const DeviceFacts& facts)
+Json deviceDescription(const DeviceFacts& facts)
 {
     const QString name = facts.hostName.isEmpty() ? QStringLiteral("Rovalen+")
                                                   : cutToUtf16(facts.hostName, nameLimit);
-    nlohmann::ordered_json description = {
-        {"name", name.toStdString()},
-        {"platform", platformName().toStdString()},
-        {"os_version", cutToUtf16(facts.osVersion, versionLimit).toStdString()},
-        {"app_version", releaseVersion}};
+    Json description = {{"name", name.toStdString()},
+                        {"platform", platformName().toStdString()},
+                        {"os_version", cutToUtf16(facts.osVersion, versionLimit).toStdString()},
+                        {"app_version", releaseVersion}};
     if (facts.hardwareKey)
         description["hardware_key"] = *facts.hardwareKey;
     return description;

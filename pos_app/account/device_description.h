@@ -1,6 +1,8 @@
 // How the till describes itself to the account endpoints, so the server can list it.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,6 @@ struct DeviceFacts {
 // {"name", "platform", "os_version", "app_version", "hardware_key" only when known}: the host
 // name ("Rovalen+" when empty) cut to 100 UTF-16 units and the version to 50, never splitting
 // a character.
-nlohmann::ordered_json deviceDescription(const DeviceFacts& facts);
+Json deviceDescription(const DeviceFacts& facts);
 
 } // namespace pos::app

@@ -1,3 +1,5 @@
+// The API client's calls: the till's headers set on each request, the status read into an error
+// kind and the answer's body decoded before it is read.
 #include "pos_app/api/api_client.h"
 
 #include "pos_app/api/api_exception.h"

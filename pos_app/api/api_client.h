@@ -1,3 +1,5 @@
+// The client of the business server's HTTP API: JSON calls, uploads and downloads with the
+// till's headers and a time limit. The manager services build their calls on it.
 #pragma once
 
 #include "pos_app/platform/timers.h"

@@ -1,3 +1,4 @@
+// The error codes' wire texts, looked up by code from the list and by text from a map built once.
 #include "pos_app/api/api_error_code.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The server's error codes as one enum with their wire texts, read from failed answers.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The catalogue message for each server error code, and the text of a failed call made from it.
 #include "pos_app/api/api_error_messages.h"
 
 #include "pos_app/api/api_exception.h"

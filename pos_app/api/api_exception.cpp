@@ -1,3 +1,4 @@
+// The failed call's kind names, its field errors and the text the log gets of it.
 #include "pos_app/api/api_exception.h"
 
 #include <array>

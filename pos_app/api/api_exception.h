@@ -1,3 +1,5 @@
+// The one exception of a failed server call: its kind, status, code and field errors, which
+// the screens turn into what a person is told.
 #pragma once
 
 #include "pos_app/api/api_error_code.h"

@@ -1,3 +1,4 @@
+// The name offered in a content-disposition header, kept only when it is safe as a local file name.
 #include "pos_app/api/download_file_name.h"
 
 #include "pos_app/platform/safe_file_name.h"

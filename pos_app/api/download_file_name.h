@@ -1,3 +1,4 @@
+// The safe local file name of a download, taken from the answer's content-disposition.
 #pragma once
 
 #include <QByteArray>

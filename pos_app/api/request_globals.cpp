@@ -1,3 +1,4 @@
+// The app version and UI locale the requests report, set at start and on a change of language.
 #include "pos_app/api/request_globals.h"
 
 namespace pos::app {

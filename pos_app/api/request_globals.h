@@ -1,3 +1,4 @@
+// The app version and UI locale every server request reports in its headers.
 #pragma once
 
 #include <QString>

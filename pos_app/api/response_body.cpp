@@ -1,5 +1,7 @@
+// Decoding a body in its declared charset, and reading a failed answer's code and field messages.
 #include "pos_app/api/response_body.h"
 
+#include "pos_core/json_member.h"
 #include "pos_core/json_text.h"
 
 #include <QList>
@@ -76,19 +78,16 @@ std::optional<Json> jsonObjectOf(const QString& text)
 
 std::optional<std::string> errorCodeOf(const Json& object)
 {
-    const auto code = object.find("code");
-    if (code == object.end() || !code->is_string())
-        return std::nullopt;
-    return code->get<std::string>();
+    return core::textMember(object, "code");
 }
 
 FieldErrors fieldErrorsOf(const Json& object)
 {
     FieldErrors result;
-    const auto errors = object.find("errors");
-    if (errors == object.end() || !errors->is_object())
+    const Json& errors = core::member(object, "errors");
+    if (!errors.is_object())
         return result;
-    for (const auto& [field, messages] : errors->items()) {
+    for (const auto& [field, messages] : errors.items()) {
         if (!messages.is_array())
             continue;
         std::vector<std::string> texts;

@@ -1,3 +1,4 @@
+// Decoding and bounding an answer's body before it is read as JSON, and the error fields in it.
 #pragma once
 
 #include "pos_app/api/api_exception.h"

@@ -1,3 +1,4 @@
+// Checking a server address (HTTPS, or plain HTTP to this computer only) and its API root.
 #include "pos_app/api/server_address.h"
 
 #include <QHostAddress>

@@ -1,3 +1,4 @@
+// Which server addresses the till will send its tokens to, and the API root made from one.
 #pragma once
 
 #include <QUrl>

@@ -1,7 +1,6 @@
-#pragma once
-
 // Binding a prepared statement's parameters straight from typed values, for the writes that run
 // often enough that building their SQL text and a row of SqlValues each time shows.
+#pragma once
 
 #include "pos_app/data/sql_value.h"
 #include "pos_app/data/sqlite_connection.h"

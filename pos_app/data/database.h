@@ -1,3 +1,5 @@
+// The till's database handle: one SQLCipher connection on a worker thread, jobs and
+// transactions awaited from the UI thread, and the table-change notices live queries follow.
 #pragma once
 
 #include "pos_app/data/generated_tables.h"

@@ -1,3 +1,4 @@
+// The database file's place in the data folder and the names of its side files, marker and backups.
 #include "pos_app/data/database_file.h"
 
 #include "pos_app/platform/data_folder.h"

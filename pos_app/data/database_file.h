@@ -1,3 +1,5 @@
+// Where the database file lives and the names of the files around it (side files, the
+// migration marker, the backups), so the open and the restart agree on them.
 #pragma once
 
 #include "pos_app/data/file_writes.h"

@@ -1,3 +1,4 @@
+// The worker's thread and job queue, and its stop before the process's own exit clean-up.
 #include "pos_app/data/database_worker.h"
 
 #include <openssl/crypto.h>

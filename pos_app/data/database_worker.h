@@ -1,3 +1,4 @@
+// The thread every statement of the database runs on, one job at a time in posting order.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// The device value keys made from a series or a sale id.
 #include "pos_app/data/device_keys.h"
 
 namespace pos::app {

@@ -1,3 +1,4 @@
+// The keys of the device value store, in one list so no two features share a key by accident.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The device value store's fixed statements, and the count of writes per key each connection keeps.
 #include "pos_app/data/device_values.h"
 
 #include "pos_app/data/bound_values.h"

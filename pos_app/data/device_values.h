@@ -1,3 +1,5 @@
+// Reading and writing the device value store, as text or JSON, inside a caller's
+// transaction or as a job of its own.
 #pragma once
 
 #include "pos_core/json.h"

@@ -1,3 +1,4 @@
+// The file operations on the real disk, through the platform's durable writes.
 #include "pos_app/data/file_writes.h"
 
 #include "pos_app/platform/durable_file.h"

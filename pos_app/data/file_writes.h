@@ -1,3 +1,5 @@
+// The durable file operations the database's open needs, behind an interface so tests can
+// cut the power in the middle of them.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,8 @@
 
 #include "pos_app/data/database_jobs.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace pos::app {
@@ -39,6 +41,8 @@ void LiveQueryBase::tablesChanged(const TableSet& changed)
 
 void LiveQueryBase::runNow()
 {
+    // One run at a time: a change during a run only marks the query stale.
+    Q_ASSERT(!m_running);
     m_running = true;
     m_stale = false;
     submitRun();
@@ -55,6 +59,7 @@ void LiveQueryBase::submit(std::function<void(SqliteConnection&)> query,
 
 void LiveQueryBase::finished()
 {
+    Q_ASSERT(m_running);
     m_running = false;
     if (m_stale)
         runNow();

@@ -1,3 +1,5 @@
+// Queries that rerun when a commit changes a table they read; the screens' state keeps one per
+// list it shows.
 #pragma once
 
 #include "pos_app/data/database.h"

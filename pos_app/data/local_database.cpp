@@ -1,3 +1,5 @@
+// Opening the encrypted database: its key from the secure store, the refusals, and the backup
+// and restore around a migration.
 #include "pos_app/data/local_database.h"
 
 #include "pos_app/data/database.h"

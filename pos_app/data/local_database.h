@@ -1,3 +1,5 @@
+// Opening the till's encrypted database: refusing a file it must not touch and backing a
+// file up before migrating it, restoring it when the migration fails.
 #pragma once
 
 #include "pos_app/data/file_writes.h"

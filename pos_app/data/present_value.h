@@ -1,3 +1,4 @@
+// A column value a partial insert or update may leave out, as the generated companions hold them.
 #pragma once
 
 #include "pos_app/data/sql_value.h"

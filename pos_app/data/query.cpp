@@ -1,3 +1,4 @@
+// The statements of the query layer, built from the table declarations with every value bound.
 #include "pos_app/data/query.h"
 
 #include <nlohmann/json.hpp>

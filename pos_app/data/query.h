@@ -1,9 +1,8 @@
-#pragma once
-
 // The thin query layer over the table classes. Every statement is prepared with its values
 // bound; SQL text comes only from the table declarations and from literals in our code.
 // All functions run synchronously on the connection they are given (inside a closure passed
 // to AppDatabase::run or ::transaction).
+#pragma once
 
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/data/table_base.h"

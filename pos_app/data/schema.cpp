@@ -1,3 +1,4 @@
+// Each schema version's create and upgrade steps, and the catalogue search index's triggers.
 #include "pos_app/data/schema.h"
 
 #include "pos_app/data/generated_tables.h"

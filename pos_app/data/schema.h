@@ -1,3 +1,4 @@
+// The database schema: its version, the create and upgrade steps, and the catalogue search index.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The conversions of text, integer and date-time columns to and from SQLite's values.
 #include "pos_app/data/sql_value.h"
 
 #include "pos_app/platform/utc_text.h"

@@ -1,3 +1,4 @@
+// The values SQLite hands over and the conversions of each column type to and from them.
 #pragma once
 
 #include "pos_app/platform/date_time.h"

@@ -1,3 +1,4 @@
+// The connection's statements: prepared, bound, stepped and returned to a bounded cache for reuse.
 #include "pos_app/data/sqlite_connection.h"
 
 #include <sqlcipher/sqlite3.h>

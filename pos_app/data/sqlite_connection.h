@@ -1,3 +1,4 @@
+// A thin owner of one SQLite connection and its prepared statements, cached per connection.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The primary key and rowid of a generated table.
 #include "pos_app/data/table_base.h"
 
 namespace pos::app {

@@ -1,3 +1,4 @@
+// The shared part of the generated table classes: their declaration, aliases and column refs.
 #pragma once
 
 #include "pos_app/data/table_info.h"

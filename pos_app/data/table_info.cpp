@@ -1,3 +1,4 @@
+// A table's create and add-column SQL, and the check of a row's values against its declaration.
 #include "pos_app/data/table_info.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Table and column declarations as the generated code states them, and the SQL made from them.
 #pragma once
 
 #include "pos_app/data/sql_value.h"

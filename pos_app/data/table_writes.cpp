@@ -1,3 +1,4 @@
+// The count of rows written per table, kept on the connection it counts for.
 #include "pos_app/data/table_writes.h"
 
 #include "pos_app/data/sqlite_connection.h"

@@ -1,6 +1,8 @@
 // The catalogue streams of the server and how each row of them is stored.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -20,7 +22,7 @@ inline constexpr std::array<std::string_view, 9> catalogStreamNames{
 
 // The truth of a server flag: the JSON true, the number 1 or the text "1"; anything else,
 // or no value, is false.
-bool isTruthy(const nlohmann::ordered_json& value);
+bool isTruthy(const Json& value);
 
 // Writes the rows of one stream on an open connection, its statements prepared once. Each
 // column comes from the row's key of the same name. A row with "deleted_at" set deletes the
@@ -34,7 +36,7 @@ public:
     CatalogRowWriter(const CatalogRowWriter&) = delete;
 
     // Throws BadRow, writing nothing, for a row that cannot be stored.
-    void write(const nlohmann::ordered_json& row);
+    void write(const Json& row);
 
     // The key that names a row of this stream in a log line.
     std::string_view keyName() const;

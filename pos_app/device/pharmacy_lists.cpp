@@ -3,6 +3,7 @@
 
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,16 +15,14 @@ void forgetPharmacy(SqliteConnection& connection)
         DeviceValueAccess::removeValue(connection, key);
 }
 
-void storePharmacyLists(SqliteConnection& connection, const nlohmann::ordered_json& catalogData,
-                        const std::optional<nlohmann::ordered_json>& denylistData,
+void storePharmacyLists(SqliteConnection& connection, const Json& catalogData,
+                        const std::optional<Json>& denylistData,
                         const std::optional<std::string>& fetchedAt)
 {
-    DeviceValueAccess::setJson(connection, DeviceKeys::rvCatalog,
-                               nlohmann::ordered_json{{"data", catalogData}});
+    DeviceValueAccess::setJson(connection, DeviceKeys::rvCatalog, Json{{"data", catalogData}});
     if (denylistData && fetchedAt)
-        DeviceValueAccess::setJson(
-            connection, DeviceKeys::rvDenylist,
-            nlohmann::ordered_json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
+        DeviceValueAccess::setJson(connection, DeviceKeys::rvDenylist,
+                                   Json{{"fetched_at", *fetchedAt}, {"data", *denylistData}});
     else
         DeviceValueAccess::removeValue(connection, DeviceKeys::rvDenylist);
 }

@@ -1,6 +1,8 @@
 // The stored pharmacy switch and the pharmacy lists pulled from the server.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
@@ -16,8 +18,8 @@ void forgetPharmacy(SqliteConnection& connection);
 // "rv.catalog" = {"data": catalogData}; "rv.denylist" = {"fetched_at": fetchedAt, "data":
 // denylistData}, or removed when either is missing: a denylist is only kept with a trusted
 // time of fetching.
-void storePharmacyLists(SqliteConnection& connection, const nlohmann::ordered_json& catalogData,
-                        const std::optional<nlohmann::ordered_json>& denylistData,
+void storePharmacyLists(SqliteConnection& connection, const Json& catalogData,
+                        const std::optional<Json>& denylistData,
                         const std::optional<std::string>& fetchedAt);
 
 } // namespace pos::app

@@ -1,6 +1,7 @@
 // Checked reads of server objects.
 #include "pos_app/device/pulled_row.h"
 
+#include "pos_core/json_member.h"
 #include "pos_core/json_number.h"
 
 #include <QDateTime>
@@ -16,15 +17,6 @@ namespace {
 }
 
 } // namespace
-
-const Json& member(const Json& object, std::string_view key)
-{
-    static const Json null;
-    if (!object.is_object())
-        return null;
-    const auto found = object.find(key);
-    return found == object.end() ? null : *found;
-}
 
 std::string text(const Json& object, std::string_view key)
 {

@@ -3,6 +3,8 @@
 
 #include "pos_app/data/sql_value.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
+#include "pos_core/json_member.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace pos::app {
-
-using Json = nlohmann::ordered_json;
 
 // An object from the server that cannot be stored: a key missing or of the wrong type, or a
 // number that no 64-bit integer holds.
@@ -28,11 +28,10 @@ using PullNotes = std::vector<std::string>;
 
 namespace pulled {
 
-// The object's value under the key; null when the key is absent or `object` is no object.
-// The reference points into `object`, so a temporary (`member(stored.value_or(nullptr), k)`)
-// is refused: its value would be gone by the next statement.
-const Json& member(const Json& object, std::string_view key);
-const Json& member(Json&& object, std::string_view key) = delete;
+// The object's value under the key; null when the key is absent or `object` is no object. The
+// reference points into `object`, so a temporary (`member(stored.value_or(nullptr), k)`) is
+// refused: its value would be gone by the next statement.
+using core::member;
 
 // The value under the key as the type asked for; BadRow names the key otherwise.
 std::string text(const Json& object, std::string_view key);

@@ -1,6 +1,8 @@
 // Text forms of JSON values.
 #include "pos_app/device/text_form.h"
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -23,7 +25,7 @@ std::string fixedDecimal(double value)
 
 } // namespace
 
-std::string textForm(const nlohmann::ordered_json& value)
+std::string textForm(const Json& value)
 {
     if (value.is_string())
         return value.get<std::string>();

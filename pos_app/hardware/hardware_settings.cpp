@@ -2,6 +2,8 @@
 #include "pos_app/hardware/hardware_settings.h"
 
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
+#include "pos_core/json_member.h"
 #include "pos_core/json_number.h"
 #include "pos_hardware/enum_text.h"
 
@@ -13,8 +15,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::array<std::string_view, 5> connectionNames = {"none", "windows", "network",
                                                              "bluetooth", "usb"};
 constexpr std::array<std::string_view, 2> suffixNames = {"enter", "tab"};
@@ -22,8 +22,8 @@ constexpr std::array<hw::PaperWidth, 2> paperWidths = {hw::PaperWidth::mm58, hw:
 
 const Json* valueOf(const Json& object, const char* key)
 {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? nullptr : &*found;
+    const Json* found = core::findMember(object, key);
+    return found && !found->is_null() ? found : nullptr;
 }
 
 // The first value whose name equals the stored text exactly, else the fallback.
@@ -65,8 +65,7 @@ std::int64_t integerOf(const Json& object, const char* key, std::int64_t fallbac
 
 bool flagOf(const Json& object, const char* key)
 {
-    const Json* value = valueOf(object, key);
-    return value && value->is_boolean() && value->get<bool>();
+    return core::flagMember(object, key);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // value "hardware".
 #pragma once
 
+#include "pos_core/json.h"
 #include "pos_hardware/receipt_document.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -64,9 +65,9 @@ struct HardwareSettings {
     // Nothing stored gives the defaults. An enum name that is not exactly a value gives the
     // field's default, and a boolean is true only for JSON true; a text or integer field of
     // another kind throws core::TypeError. Integers drop their fraction.
-    static HardwareSettings fromJson(const std::optional<nlohmann::ordered_json>& json);
+    static HardwareSettings fromJson(const std::optional<Json>& json);
     // All fourteen keys, every time, in a fixed order.
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
     HardwareSettings copyWith(const HardwareSettingsChanges& changes) const;
 
     friend bool operator==(const HardwareSettings&, const HardwareSettings&) = default;

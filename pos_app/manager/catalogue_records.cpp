@@ -4,11 +4,10 @@
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/server_object.h"
+#include "pos_core/json.h"
 
 namespace pos::app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The value's text form; none when absent or null.
 std::optional<std::string> textFormIfAny(const Json& object, const char* key)

@@ -2,6 +2,7 @@
 #include "pos_app/manager/catalogue_requests.h"
 
 #include "pos_app/manager/typed_text.h"
+#include "pos_core/json.h"
 #include "pos_core/pricing.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 
 namespace pos::app::catalogue_requests {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr int quantityScale = 3;
 

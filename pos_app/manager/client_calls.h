@@ -5,6 +5,7 @@
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/server_object.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace pos::app::client_calls {
-
-using Json = nlohmann::ordered_json;
 
 // The answer's "data" object, which must be one, read by `read`.
 template <typename Read>

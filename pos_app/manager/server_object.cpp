@@ -3,6 +3,7 @@
 
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
+#include "pos_core/json_member.h"
 
 namespace pos::app::server_object {
 namespace {
@@ -64,8 +65,7 @@ const Json& dataObject(const Json& answer)
 
 std::optional<std::string> textIfAny(const Json& object, std::string_view key)
 {
-    const Json& value = pulled::member(object, key);
-    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+    return core::textMember(object, key);
 }
 
 std::string textOrEmpty(const Json& object, std::string_view key)

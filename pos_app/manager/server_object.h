@@ -3,6 +3,7 @@
 
 #include "pos_app/device/pulled_row.h"
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QDateTime>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace pos::app::server_object {
-
-using Json = nlohmann::ordered_json;
 
 // A JSON integer; a fraction, another type or a number past 64 bits is a BadRow.
 std::int64_t integer(const Json& object, std::string_view key);

@@ -3,11 +3,11 @@
 
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/manager/server_object.h"
+#include "pos_core/json.h"
 
 namespace pos::app {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using server_object::integer;
 using server_object::objectsOf;
 

@@ -2,6 +2,8 @@
 // a method name and one value, answered through the event loop.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -15,7 +17,7 @@
 
 namespace pos::app {
 
-using ChannelValue = nlohmann::ordered_json;
+using ChannelValue = Json;
 
 // How a call failed: the handler answered with an error, does not know the method, or nobody
 // answers the channel yet.

@@ -1,3 +1,4 @@
+// Reading the register activation from the device values, on a held connection or as a job.
 #include "pos_app/pos/activation_context.h"
 
 #include "pos_app/data/database.h"

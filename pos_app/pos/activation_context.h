@@ -1,3 +1,5 @@
+// Which register activation (id and epoch) a till write is stamped with; every write
+// reads it in its own job so a re-activation is never written under the old epoch.
 #pragma once
 
 #include <qcoro/qcorotask.h>

@@ -1,3 +1,4 @@
+// Looking up a variant, a pack or a barcode on a held connection, as the line a sale would add.
 #include "pos_app/pos/cart_line_lookup.h"
 
 #include "pos_app/data/generated_tables.h"

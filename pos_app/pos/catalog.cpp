@@ -1,3 +1,4 @@
+// The catalogue's reads, one database job each: the typed search cleaned, its rows read as items.
 #include "pos_app/pos/catalog.h"
 
 #include "pos_app/data/database.h"

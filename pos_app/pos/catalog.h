@@ -1,3 +1,5 @@
+// The till's read side of the local catalogue: the search listing, the categories, a barcode
+// scan and a chosen variant turned into cart lines. The sell screen's state calls it.
 #pragma once
 
 #include "pos_app/data/database.h"

@@ -1,3 +1,4 @@
+// The one-unit cart line of a listed variant.
 #include "pos_app/pos/catalog_item.h"
 
 namespace pos::app {

@@ -1,3 +1,4 @@
+// A sellable variant as the catalogue listing carries it, and its one-unit cart line.
 #pragma once
 
 #include "pos_core/cart.h"

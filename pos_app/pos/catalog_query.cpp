@@ -1,3 +1,4 @@
+// The catalogue search's statement for each plan, and the plan chosen for a search and category.
 #include "pos_app/pos/catalog_query.h"
 
 #include "pos_app/pos/catalog_kept_answers.h"

@@ -1,3 +1,5 @@
+// The SQL of the catalogue search and the choice between its plans, so a search stays cheap
+// whether it matches ten variants or a hundred thousand. Catalog runs what it builds.
 #pragma once
 
 #include "pos_app/data/sql_value.h"

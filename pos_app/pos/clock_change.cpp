@@ -1,3 +1,4 @@
+// The size of a clock change in whole seconds.
 #include "pos_app/pos/clock_change.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// A wall-clock change the trusted clock found, as stored and reported to the till's status.
 #pragma once
 
 #include "pos_app/platform/date_time.h"

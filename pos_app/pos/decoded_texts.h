@@ -1,3 +1,5 @@
+// A cache of a value parsed from stored texts, reparsed only when the texts change; the
+// pharmacy guard keeps its catalogue and denylist in one each.
 #pragma once
 
 #include <memory>

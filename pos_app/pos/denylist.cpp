@@ -1,3 +1,4 @@
+// Reading the pulled denylist all or nothing, and its freshness from the trusted time of fetching.
 #include "pos_app/pos/denylist.h"
 
 #include "pos_app/pos/pharmacy_text.h"

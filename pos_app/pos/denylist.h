@@ -1,3 +1,5 @@
+// The pulled list of recalled and expired batches, read and checked for freshness before a
+// pharmacy sale relies on it.
 #pragma once
 
 #include "pos_app/platform/date_time.h"

@@ -1,3 +1,4 @@
+// Turning typed text into a trigram full-text query, with the characters checked as UTF-8 first.
 #include "pos_app/pos/full_text_query.h"
 
 #include "pos_app/data/sqlite_connection.h"

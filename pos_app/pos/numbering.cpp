@@ -1,3 +1,4 @@
+// A document number taken from its block in one statement, or from the overflow series after it.
 #include "pos_app/pos/numbering.h"
 
 #include "pos_app/data/device_keys.h"

@@ -1,3 +1,5 @@
+// Document numbers (receipts, returns, Z reports, quotations) taken from the server's number
+// blocks inside the transaction that writes the document.
 #pragma once
 
 #include <string>

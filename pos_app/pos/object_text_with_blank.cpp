@@ -1,3 +1,4 @@
+// Serialising the object once around its blank member, which the transaction fills in later.
 #include "pos_app/pos/object_text_with_blank.h"
 
 #include <nlohmann/json.hpp>

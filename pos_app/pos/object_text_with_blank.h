@@ -1,3 +1,5 @@
+// A record's JSON text written before its transaction with one member left to fill in
+// there, so the transaction serialises nothing but the number it decides.
 #pragma once
 
 #include "pos_core/json.h"

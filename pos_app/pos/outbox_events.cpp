@@ -2,6 +2,7 @@
 #include "pos_app/pos/outbox_events.h"
 
 #include "pos_core/discount.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,6 @@
 namespace pos::app {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string quantityText(const core::Decimal& value)
 {

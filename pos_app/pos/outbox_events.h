@@ -5,6 +5,7 @@
 #include "pos_app/pos/clock_change.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/cart.h"
+#include "pos_core/json.h"
 #include "pos_core/payments.h"
 #include "pos_core/shifts.h"
 
@@ -53,7 +54,7 @@ struct PricedCartPayload {
     const core::PricedCart& priced;
     const std::optional<core::Discount>& cartDiscount;
 
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct SaleCompletedEvent {
@@ -65,7 +66,7 @@ struct SaleCompletedEvent {
     std::optional<std::string> quotationId;
 
     std::string_view type() const { return outbox_type::saleCompleted; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct SaleVoidedEvent {
@@ -74,7 +75,7 @@ struct SaleVoidedEvent {
     std::string reason; // trimmed
 
     std::string_view type() const { return outbox_type::saleVoided; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 // One returned line of a "return.completed" record.
@@ -98,7 +99,7 @@ struct ReturnCompletedEvent {
     std::int64_t taxTotal = 0;
 
     std::string_view type() const { return outbox_type::returnCompleted; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct QuotationCreatedEvent {
@@ -110,14 +111,14 @@ struct QuotationCreatedEvent {
     std::optional<std::string> customerPhone;
 
     std::string_view type() const { return outbox_type::quotationCreated; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct QuotationCancelledEvent {
     std::string quotationId;
 
     std::string_view type() const { return outbox_type::quotationCancelled; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct HeldSaleCreatedEvent {
@@ -127,7 +128,7 @@ struct HeldSaleCreatedEvent {
     const core::Cart& cart;
 
     std::string_view type() const { return outbox_type::heldSaleCreated; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct HeldSaleTakenEvent {
@@ -139,7 +140,7 @@ struct HeldSaleTakenEvent {
     {
         return resumed ? outbox_type::heldSaleResumed : outbox_type::heldSaleDiscarded;
     }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct ShiftOpenedEvent {
@@ -147,11 +148,11 @@ struct ShiftOpenedEvent {
     std::int64_t openingCash = 0;
 
     std::string_view type() const { return outbox_type::shiftOpened; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 // The counted denominations as stored and reported: [{"value", "count"}], counts of 0 left out.
-nlohmann::ordered_json countedDenominations(const std::vector<core::Denomination>& denominations);
+Json countedDenominations(const std::vector<core::Denomination>& denominations);
 
 struct ShiftClosedEvent {
     std::string shiftId;
@@ -161,7 +162,7 @@ struct ShiftClosedEvent {
     const core::ShiftSummary& summary;
 
     std::string_view type() const { return outbox_type::shiftClosed; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct CashMovedEvent {
@@ -172,7 +173,7 @@ struct CashMovedEvent {
     std::string reason; // trimmed
 
     std::string_view type() const { return outbox_type::cashMoved; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 struct ClockChangedEvent {
@@ -180,7 +181,7 @@ struct ClockChangedEvent {
     DateTime detectedAt; // trusted time
 
     std::string_view type() const { return outbox_type::clockChanged; }
-    nlohmann::ordered_json payload() const;
+    Json payload() const;
 };
 
 } // namespace pos::app

@@ -1,3 +1,4 @@
+// Reading the pulled profiles and batches, refusing the whole list at the first entry that fails.
 #include "pos_app/pos/pharmacy_catalog.h"
 
 #include "pos_app/pos/pharmacy_text.h"

@@ -1,3 +1,4 @@
+// The pulled medicine profiles and batches, parsed all or nothing, for the pharmacy guard.
 #pragma once
 
 #include "pos_core/calendar_date.h"

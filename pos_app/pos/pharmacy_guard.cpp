@@ -1,3 +1,4 @@
+// The pharmacy checks of a cart, on lists decoded from their stored texts only when those change.
 #include "pos_app/pos/pharmacy_guard.h"
 
 #include "pos_app/data/database.h"

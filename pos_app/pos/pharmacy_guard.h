@@ -1,3 +1,5 @@
+// The pharmacy rules checked before a sale, a hold or a quotation, and the batch stock a sale
+// consumes. The sell and quotation writes call it; with the switch off it passes everything.
 #pragma once
 
 #include "pos_app/platform/date_time.h"

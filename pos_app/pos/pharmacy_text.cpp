@@ -1,3 +1,4 @@
+// The pharmacy lists' checks of ids, texts of a bounded length and times with a zone.
 #include "pos_app/pos/pharmacy_text.h"
 
 #include "pos_app/pos/catalog_query.h"
@@ -10,13 +11,6 @@
 #include <regex>
 
 namespace pos::app::pharmacy_text {
-
-const Json& member(const Json& object, const char* key)
-{
-    static const Json null;
-    const auto found = object.find(key);
-    return found == object.end() ? null : *found;
-}
 
 bool isId(const Json& value)
 {

@@ -1,7 +1,10 @@
+// The field checks shared by the pharmacy catalogue and denylist parsers: ids, bounded texts,
+// zoned times.
 #pragma once
 
 #include "pos_app/platform/date_time.h"
 #include "pos_core/json.h"
+#include "pos_core/json_member.h"
 
 #include <optional>
 #include <string>
@@ -9,8 +12,9 @@
 
 namespace pos::app::pharmacy_text {
 
-// The object's value under the key; null when the key is absent.
-const Json& member(const Json& object, const char* key);
+// The object's value under the key; null when the key is absent. It refers into the object, so
+// the object must outlive it: a temporary is refused.
+using core::member;
 // 26 ASCII letters or digits: the form of every pharmacy id (compared in lower case).
 bool isId(const Json& value);
 std::string lowerCase(std::string_view text);

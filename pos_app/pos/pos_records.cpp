@@ -6,6 +6,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_core/json.h"
 #include "pos_core/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/object_text_with_blank.h"
@@ -30,7 +31,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 namespace code = core::rule_code;
 
 constexpr const char* neverSynced = "This device has never synced, so it has no trusted time.";

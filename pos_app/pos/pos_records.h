@@ -10,6 +10,7 @@
 #include "pos_app/pos/trusted_clock.h"
 #include "pos_core/cart.h"
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "pos_core/payments.h"
 #include "pos_core/pricing.h"
 #include "pos_core/shifts.h"
@@ -232,8 +233,8 @@ private:
 
     // Stores the document under `status` (and as its "status"), replacing a row of the same id
     // but keeping that row's creation time; `createdAt` is used for a new row.
-    void keepQuotation(SqliteConnection& connection, const nlohmann::ordered_json& document,
-                       std::string_view status, DateTime createdAt) const;
+    void keepQuotation(SqliteConnection& connection, const Json& document, std::string_view status,
+                       DateTime createdAt) const;
 
     // In the transaction: the shift is still open and belongs to the write's activation, else
     // "shift_closed" (field "shift_id").

@@ -3,6 +3,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_core/json.h"
 #include "pos_core/json_number.h"
 #include "pos_app/pos/numbering.h"
 #include "pos_app/pos/outbox_events.h"
@@ -25,7 +26,7 @@ namespace {
 namespace code = core::rule_code;
 
 // The refund above which a return needs approval, in minor units; 0 when not set.
-std::int64_t refundThreshold(const std::optional<nlohmann::ordered_json>& settings)
+std::int64_t refundThreshold(const std::optional<Json>& settings)
 {
     if (!settings || !settings->is_object())
         return 0;

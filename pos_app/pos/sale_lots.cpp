@@ -1,3 +1,4 @@
+// Reading a sale's stored batch per line, on a held connection or as a job.
 #include "pos_app/pos/sale_lots.h"
 
 #include "pos_app/data/database.h"

@@ -1,3 +1,4 @@
+// Reading back the batch each line of a stored sale was sold from, for its returns and reprints.
 #pragma once
 
 #include "pos_core/line_lot.h"

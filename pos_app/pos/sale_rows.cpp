@@ -1,3 +1,4 @@
+// The sale's head, line and payment rows, written by prepared statements with their values bound.
 #include "pos_app/pos/sale_rows.h"
 
 #include "pos_app/data/bound_values.h"

@@ -1,3 +1,4 @@
+// The prepared inserts that write a sale's head, lines and payments inside the sale's transaction.
 #pragma once
 
 #include "pos_app/platform/date_time.h"

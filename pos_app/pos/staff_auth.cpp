@@ -8,6 +8,7 @@
 #include "pos_app/pos/activation_context.h"
 #include "pos_app/pos/permission.h"
 #include "pos_app/pos/trusted_clock.h"
+#include "pos_core/json_member.h"
 #include "pos_core/rule_violation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -170,14 +171,11 @@ QCoro::Task<std::optional<std::string>> StaffAuth::openSession(const ApiClient& 
     ApiTexts headers{{epochHeader, QString::number(activation.epoch)}};
     const Json answer =
         co_await client.post(path, std::optional<Json>(std::move(body)), std::move(headers));
-    const auto data = answer.find("data");
-    if (data == answer.end() || !data->is_object())
+    const Json& data = core::member(answer, "data");
+    if (!data.is_object())
         throw ApiException(ApiErrorKind::malformedResponse, "POST",
                            client.requestUrl(path).path(QUrl::FullyEncoded).toStdString());
-    const auto token = data->find("token");
-    if (token != data->end() && token->is_string())
-        co_return token->get<std::string>();
-    co_return std::nullopt;
+    co_return core::textMember(data, "token");
 }
 
 QCoro::Task<StaffSession> StaffAuth::signInOffline(const StaffMember& member, std::string pin)

@@ -4,6 +4,7 @@
 
 #include "pos_app/platform/clocks.h"
 #include "pos_app/platform/random_source.h"
+#include "pos_core/json.h"
 
 #include <QByteArray>
 #include <QString>
@@ -89,7 +90,7 @@ private:
     // POSTs `body` to `path` under the activation's epoch; the answer's "data" must be an
     // object, whose text "token" is the session's.
     QCoro::Task<std::optional<std::string>> openSession(const ApiClient& client, QString path,
-                                                        nlohmann::ordered_json body);
+                                                        Json body);
     QCoro::Task<StaffSession> signInOffline(const StaffMember& member, std::string pin);
     QCoro::Task<bool> matches(const std::string& verifier, std::string pin);
     // PBKDF2-HMAC-SHA256 to 32 bytes, on a worker thread so the till stays responsive.

@@ -1,3 +1,4 @@
+// Collecting stock changes by variant and writing the new levels in one pass.
 #include "pos_app/pos/stock_changes.h"
 
 #include "pos_app/data/bound_values.h"

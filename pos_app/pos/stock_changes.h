@@ -1,3 +1,4 @@
+// Stock level changes collected during a write and applied in one pass at its end.
 #pragma once
 
 #include "pos_core/decimal.h"

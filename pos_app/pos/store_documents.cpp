@@ -2,11 +2,13 @@
 #include "pos_app/pos/store_documents.h"
 
 #include "pos_app/pos/full_text_query.h"
+#include "pos_core/json.h"
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_core/json_member.h"
 #include "pos_core/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/pos/text_trim.h"
@@ -22,8 +24,6 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr int quantityScale = 3;
 
 [[noreturn]] void wrongType(std::string_view key, std::string_view expected)
@@ -35,8 +35,8 @@ const Json& requiredMember(const Json& object, std::string_view key)
 {
     if (!object.is_object())
         throw core::TypeError("The document is not an object.");
-    const auto found = object.find(key);
-    if (found == object.end())
+    const Json* found = core::findMember(object, key);
+    if (!found)
         throw core::TypeError("\"" + std::string(key) + "\" is missing.");
     return *found;
 }
@@ -51,10 +51,8 @@ std::string requiredText(const Json& object, std::string_view key)
 
 std::optional<core::CalendarDate> validUntilOf(const Json& quotation)
 {
-    const auto found = quotation.is_object() ? quotation.find("valid_until") : quotation.end();
-    if (found == quotation.end() || !found->is_string())
-        return std::nullopt;
-    return core::CalendarDate::tryParse(found->get_ref<const std::string&>());
+    const auto text = core::textMember(quotation, "valid_until");
+    return text ? core::CalendarDate::tryParse(*text) : std::nullopt;
 }
 
 std::int64_t integerOf(const Json& value, std::string_view key)
@@ -73,15 +71,15 @@ std::int64_t requiredInteger(const Json& object, std::string_view key)
 // 0 when the key is absent.
 std::int64_t integerOr0(const Json& object, std::string_view key)
 {
-    const auto found = object.find(key);
-    return found == object.end() ? 0 : integerOf(*found, key);
+    const Json* found = core::findMember(object, key);
+    return found ? integerOf(*found, key) : 0;
 }
 
 const Json& optionalList(const Json& object, std::string_view key)
 {
     static const Json none = Json::array();
-    const auto found = object.find(key);
-    if (found == object.end())
+    const Json* found = core::findMember(object, key);
+    if (!found)
         return none;
     if (!found->is_array())
         wrongType(key, "a list");
@@ -120,12 +118,12 @@ std::string lineName(const Json& line)
 {
     std::string name;
     for (const char* key : {"product_name", "variant_name", "pack_name"}) {
-        const auto found = line.find(key);
-        if (found == line.end() || !found->is_string())
+        const auto text = core::textMember(line, key);
+        if (!text)
             continue;
         if (!name.empty())
             name += " · ";
-        name += found->get<std::string>();
+        name += *text;
     }
     return name;
 }
@@ -340,19 +338,13 @@ std::vector<Json> QuotationView::lines() const
 
 std::optional<std::string> QuotationView::approvedBy() const
 {
-    const auto found = document.find("approved_by");
-    if (found == document.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
+    return core::textMember(document, "approved_by");
 }
 
 std::string StoreDocuments::registerName(SqliteConnection& connection) const
 {
     const auto stored = DeviceValueAccess::jsonValue(connection, DeviceKeys::cashRegister);
-    if (!stored || !stored->is_object())
-        return "";
-    const auto name = stored->find("name");
-    return name != stored->end() && name->is_string() ? name->get<std::string>() : "";
+    return stored ? core::textMember(*stored, "name").value_or("") : "";
 }
 
 std::vector<SaleSummary> StoreDocuments::recentSales(SqliteConnection& connection,
@@ -439,8 +431,7 @@ std::optional<StoreSaleView> StoreDocuments::sale(SqliteConnection& connection,
         const Json document = documentOf(storeRow->document());
         for (const Json& entry : optionalList(document, "returned")) {
             Returned& figures = returned[requiredInteger(entry, "line_no")];
-            const auto base = entry.find("returned_base_quantity");
-            if (base != entry.end())
+            if (const Json* base = core::findMember(entry, "returned_base_quantity"))
                 figures.baseQuantity = decimalOf(*base);
             figures.refunded = integerOr0(entry, "refunded");
             figures.refundedTax = integerOr0(entry, "refunded_tax");
@@ -458,8 +449,8 @@ std::optional<StoreSaleView> StoreDocuments::sale(SqliteConnection& connection,
                 .lineTotal = requiredInteger(line, "line_total"),
                 .taxAmount = requiredInteger(line, "tax_amount"),
             };
-            const auto lot = line.find("lot");
-            sold.lot = lot != line.end() ? core::LineLot::fromJson(*lot) : std::nullopt;
+            const Json* lot = core::findMember(line, "lot");
+            sold.lot = lot ? core::LineLot::fromJson(*lot) : std::nullopt;
             view.lines.push_back(std::move(sold));
         }
         for (const Json& payment : optionalList(document, "payments"))

@@ -4,6 +4,7 @@
 
 #include "pos_app/data/sql_value.h"
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "pos_core/line_lot.h"
 #include "pos_core/payments.h"
 #include "pos_core/returns.h"
@@ -71,13 +72,13 @@ struct StoreSaleView {
 
 // One quotation document as stored, with the status the till gives it.
 struct QuotationView {
-    nlohmann::ordered_json document;
+    Json document;
     std::string status; // "open", "cancelled" or "converted"
 
     // The required keys throw core::TypeError when missing or of another type.
     std::string id() const;
     std::int64_t total() const;
-    std::vector<nlohmann::ordered_json> lines() const;
+    std::vector<Json> lines() const;
     std::optional<std::string> approvedBy() const;
 };
 

@@ -1,3 +1,4 @@
+// Reading the stored business currency, with what is wrong with it named rather than thrown.
 #include "pos_app/pos/stored_currency.h"
 
 #include "pos_app/data/device_keys.h"

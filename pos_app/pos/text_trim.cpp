@@ -1,3 +1,4 @@
+// Trimming white space of any script off both ends of a text, leaving broken UTF-8 as it came.
 #include "pos_app/pos/text_trim.h"
 
 #include <QChar>

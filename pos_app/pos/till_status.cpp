@@ -1,3 +1,4 @@
+// Reading the till's restrictions from the device values and the trusted clock.
 #include "pos_app/pos/till_status.h"
 
 #include "pos_app/data/database.h"

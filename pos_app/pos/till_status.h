@@ -1,3 +1,5 @@
+// What restricts the till right now (offline too long, clock suspect, blocked, unreadable
+// currency); the status bar and every write that refuses on those read it.
 #pragma once
 
 #include <qcoro/qcorotask.h>

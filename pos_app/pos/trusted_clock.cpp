@@ -1,3 +1,4 @@
+// The trusted clock's anchor, offline reckoning and clock-change check, kept in device values.
 #include "pos_app/pos/trusted_clock.h"
 
 #include "pos_app/data/database.h"

@@ -1,3 +1,5 @@
+// The till's server-anchored clock and its offline reckoning, which survive restarts and notice
+// a wall clock set by hand. Every dated write asks it for the time it records.
 #pragma once
 
 #include "pos_app/platform/clocks.h"

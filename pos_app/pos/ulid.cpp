@@ -1,3 +1,4 @@
+// Making a ULID from the wall clock's milliseconds and the random source.
 #include "pos_app/pos/ulid.h"
 
 #include <array>

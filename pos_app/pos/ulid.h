@@ -1,3 +1,4 @@
+// Time-ordered record ids made on the till, so records written offline never collide.
 #pragma once
 
 #include "pos_app/platform/random_source.h"

@@ -5,6 +5,7 @@
 #include "pos_app/data/device_keys.h"
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
+#include "pos_core/json_member.h"
 #include "pos_core/json_number.h"
 #include "pos_app/pos/sale_lots.h"
 #include "pos_app/printing/printed_text.h"
@@ -107,8 +108,8 @@ const Json& objectOf(const Json& value)
 
 std::int64_t numberOr0(const Json& object, std::string_view key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const Json* found = core::findMember(object, key);
+    if (!found || found->is_null())
         return 0;
     if (!found->is_number())
         wrongType(key, "a number");
@@ -120,8 +121,8 @@ std::int64_t numberOr0(const Json& object, std::string_view key)
 
 const Json& requiredList(const Json& object, std::string_view key)
 {
-    const auto found = object.find(key);
-    if (found == object.end())
+    const Json* found = core::findMember(object, key);
+    if (!found)
         throw core::TypeError("\"" + std::string(key) + "\" is missing.");
     if (!found->is_array())
         wrongType(key, "a list");
@@ -131,8 +132,8 @@ const Json& requiredList(const Json& object, std::string_view key)
 const Json& optionalList(const Json& object, std::string_view key)
 {
     static const Json none = Json::array();
-    const auto found = object.find(key);
-    if (found == object.end())
+    const Json* found = core::findMember(object, key);
+    if (!found)
         return none;
     if (!found->is_array())
         wrongType(key, "a list");
@@ -141,8 +142,8 @@ const Json& optionalList(const Json& object, std::string_view key)
 
 std::string requiredText(const Json& object, std::string_view key)
 {
-    const auto found = object.find(key);
-    if (found == object.end())
+    const Json* found = core::findMember(object, key);
+    if (!found)
         throw core::TypeError("\"" + std::string(key) + "\" is missing.");
     if (!found->is_string())
         wrongType(key, "a text");
@@ -151,10 +152,7 @@ std::string requiredText(const Json& object, std::string_view key)
 
 std::optional<std::string> optionalText(const Json& object, std::string_view key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
+    return core::textMember(object, key);
 }
 
 // The product, variant and pack names that are texts, in this order.
@@ -169,8 +167,8 @@ QString lineName(const Json& line)
 
 QString jsonQuantity(const Json& line)
 {
-    const auto found = line.find("quantity");
-    if (found == line.end() || found->is_null())
+    const Json* found = core::findMember(line, "quantity");
+    if (!found || found->is_null())
         return receiptQuantity("0");
     return receiptQuantity(found->is_string() ? found->get<std::string>() : found->dump());
 }
@@ -405,15 +403,8 @@ QString PrintDocuments::when(DateTime time) const
 
 Json PrintDocuments::receiptTemplate(const Json& receipt)
 {
-    if (!receipt.is_object())
-        return Json::object();
-    const auto templates = receipt.find("templates");
-    if (templates == receipt.end() || !templates->is_object())
-        return Json::object();
-    const auto paper = templates->find("80");
-    if (paper == templates->end() || !paper->is_object())
-        return Json::object();
-    return *paper;
+    const Json& paper = core::member(core::member(receipt, "templates"), "80");
+    return paper.is_object() ? paper : Json::object();
 }
 
 QCoro::Task<PrintDocuments::Letterhead> PrintDocuments::letterhead() const
@@ -432,12 +423,8 @@ std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterh
         return value.is_object() ? optionalText(value, "name") : std::nullopt;
     };
     Body body;
-    if (letterhead.receipt.is_object()) {
-        const auto business = letterhead.receipt.find("business");
-        if (business != letterhead.receipt.end())
-            if (const auto name = nameOf(*business))
-                body.centred(m_text.ownLines(*name), true, true);
-    }
+    if (const auto name = nameOf(core::member(letterhead.receipt, "business")))
+        body.centred(m_text.ownLines(*name), true, true);
     const Json receiptTemplate = PrintDocuments::receiptTemplate(letterhead.receipt);
     for (const char* key : {"header", "tax_number"})
         if (const auto text = optionalText(receiptTemplate, key))
@@ -566,9 +553,8 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::quotation(QuotationView view) c
         core::CalendarDate::parse(requiredText(document, "valid_until"));
     const std::vector<Json> lines = view.lines();
     // A null total shows as 0, as its screen shows it; a missing one is still refused.
-    const auto storedTotal = document.find("total");
-    const std::int64_t total =
-        storedTotal != document.end() && storedTotal->is_null() ? 0 : view.total();
+    const Json* storedTotal = core::findMember(document, "total");
+    const std::int64_t total = storedTotal && storedTotal->is_null() ? 0 : view.total();
     DateTime createdAt = now();
     if (const auto created = optionalText(document, "created_at")) {
         const QDateTime parsed =

@@ -5,6 +5,8 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_core/decimal.h"
 #include "pos_core/discount.h"
+#include "pos_core/json_member.h"
+#include "pos_core/json.h"
 #include "pos_core/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -13,20 +15,10 @@ namespace pos::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // A quantity is stored as decimal text; a number is read through its text.
 core::Decimal heldQuantity(const Json& value)
 {
     return core::Decimal::parse(value.is_string() ? value.get<std::string>() : value.dump());
-}
-
-std::optional<std::string> optionalText(const Json& line, const char* key)
-{
-    const auto found = line.find(key);
-    if (found == line.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
 }
 
 core::LineLot heldLot(const std::string& lotId, const std::optional<LotOption>& stored)
@@ -47,18 +39,17 @@ QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
     for (const Json& line : lines) {
         const std::string variantId = line.at("variant_id").get<std::string>();
         const core::Decimal quantity = heldQuantity(line.at("quantity"));
-        std::optional<std::string> packSizeId = optionalText(line, "pack_size_id");
+        std::optional<std::string> packSizeId = core::textMember(line, "pack_size_id");
         auto item = co_await catalog.cartItemFor(variantId, std::move(packSizeId), quantity);
         if (!item) {
             ++resumed.dropped;
             continue;
         }
-        if (const auto lotId = optionalText(line, "lot_id")) {
+        if (const auto lotId = core::textMember(line, "lot_id")) {
             const auto stored = co_await services.pharmacy().storedLot(variantId, *lotId);
             item = item->withLot(heldLot(*lotId, stored));
         }
-        const auto discount = line.find("line_discount");
-        if (discount != line.end())
+        if (const Json* discount = core::findMember(line, "line_discount"))
             item = item->withLineDiscount(core::discountFromJson(*discount));
         resumed.cart.items.push_back(std::move(*item));
     }

@@ -8,11 +8,10 @@
 #include "pos_app/state/query_stream.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 
 namespace pos::app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The last sync time alone, so the device information runs again only when it changes.
 const Provider<std::optional<DateTime>> lastSyncProvider([](Ref ref) {

@@ -6,11 +6,10 @@
 #include "pos_app/platform/share_out.h"
 #include "pos_app/state/api_providers.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_core/json.h"
 
 namespace pos::app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // What the cache holds back when the server cannot be asked.
 SupportSettings cachedFallback(const std::optional<Json>& stored)

@@ -7,6 +7,8 @@
 #include "pos_app/pos/outbox_events.h"
 #include "pos_app/pos/ulid.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
+#include "pos_core/json_member.h"
 #include "pos_core/json_text.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@
 namespace pos::app {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const OutboxTable outbox;
 
@@ -170,14 +170,14 @@ std::string asciiLowerCase(std::string text)
 // The server's result per ASCII-lower-cased record id; of repeated ids the last counts.
 std::map<std::string, Json> resultsById(const Json& answer)
 {
-    const auto data = answer.find("data");
-    if (data == answer.end() || !data->is_object())
+    const Json& data = core::member(answer, "data");
+    if (!data.is_object())
         throw core::TypeError("The push answer has no data object");
-    const auto results = data->find("results");
-    if (results == data->end() || !results->is_array())
+    const Json& results = core::member(data, "results");
+    if (!results.is_array())
         throw core::TypeError("The push answer has no list of results");
     std::map<std::string, Json> byId;
-    for (const Json& result : *results) {
+    for (const Json& result : results) {
         if (!result.is_object() || !result.value("id", Json()).is_string())
             throw core::TypeError("A push result has no text id");
         const Json code = result.value("code", Json());

@@ -5,6 +5,7 @@
 #include "pos_app/data/sql_value.h"
 #include "pos_app/platform/clocks.h"
 #include "pos_app/sync/backoff.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -57,7 +58,7 @@ public:
 
     // One record as the server takes it. Throws core::JsonTextError or core::TypeError when
     // the stored payload is not a readable JSON object.
-    static nlohmann::ordered_json envelope(const OutboxData& record);
+    static Json envelope(const OutboxData& record);
 
 private:
     DateTime now() const;

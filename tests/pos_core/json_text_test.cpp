@@ -1,4 +1,5 @@
 // The one JSON reader: the library's reading of every text, within a bound on depth and size.
+#include "pos_core/json.h"
 #include "pos_core/json_text.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 
 namespace pos::core {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // `levels` arrays, each the only member of the one around it.
 std::string nestedArrays(int levels)

@@ -1,4 +1,5 @@
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 
 #include <gtest/gtest.h>
@@ -240,16 +241,15 @@ protected:
 TEST_F(ProcessMoneyFormat, ApplyAndUseLocaleEachChangeTheirOwnSettings)
 {
     MoneyFormat::useLocale("de");
-    MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"code": "XAF", "digits": 0})"));
+    MoneyFormat::apply(Json::parse(R"({"code": "XAF", "digits": 0})"));
     EXPECT_EQ(formatMoney(1234567), "1.234.567");
     EXPECT_EQ(parseMoney("1 234 567"), 1234567);
     // Without a "," in the text, "." is the decimal point even here, so grouped text is refused.
     EXPECT_EQ(parseMoney("1.234.567"), std::nullopt);
 
-    MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"digits": 9})"));
+    MoneyFormat::apply(Json::parse(R"({"digits": 9})"));
     EXPECT_EQ(MoneyFormat::current().digits, 0);
-    EXPECT_THROW(MoneyFormat::apply(nlohmann::ordered_json::parse(R"({"digits": "3"})")),
-                 TypeError);
+    EXPECT_THROW(MoneyFormat::apply(Json::parse(R"({"digits": "3"})")), TypeError);
     EXPECT_EQ(MoneyFormat::current(), (MoneyFormat{0, ',', '.'}));
 
     MoneyFormat::useLocale("en");

@@ -1,5 +1,6 @@
 #include "tests/runner/demo_road.h"
 
+#include "pos_core/json.h"
 #include "tests/runner/screen_pictures.h"
 #include "tests/runner/till_environment.h"
 
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace pos::test {
-
-using Json = nlohmann::ordered_json;
 
 bool showsWorkingScreen(const QImage& picture)
 {

@@ -3,6 +3,7 @@
 // PIN, open the shift, sell by a typed barcode, pay cash, close the receipt. Each step waits on
 // what the server has received, a window's title or what the window shows, and leaves a
 // screenshot in the build folder.
+#include "pos_core/json.h"
 #include "tests/runner/demo_road.h"
 #include "tests/runner/screen_pictures.h"
 
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 TEST_F(DemoRoad, PairsSignsInByPinSellsByATypedBarcodeAndTheServerGetsTheSale)
 {

@@ -1,14 +1,13 @@
 // The customers' invoices and payments posted to the books.
 #include "tests/support/customer_books.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_ledger.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::int64_t amountOf(const Json& row, const char* key)
 {

@@ -1,6 +1,7 @@
 // Seeds the demo pharmacy's accounting.
 #include "tests/support/demo_accounting.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_purchasing.h"
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json expenseAccount(const char* id, const char* code, const char* name, const char* type,
                     const char* subtype)

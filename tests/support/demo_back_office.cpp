@@ -1,6 +1,7 @@
 // Corner Pharmacy's back office, built from the till's catalogue streams.
 #include "tests/support/demo_back_office.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_business_server.h"
 #include "tests/support/fake_catalogue.h"
 
@@ -8,8 +9,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr auto warehouse = "loc-warehouse";
 constexpr auto inactiveProduct = "Migraine relief tablets 12";

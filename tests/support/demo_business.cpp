@@ -1,6 +1,7 @@
 // Corner Pharmacy: its catalogue, medicines, people and settings as the fake server serves them.
 #include "tests/support/demo_business.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_whole_business.h"
 #include "tests/support/server_rows.h"
@@ -17,8 +18,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // How a medicine may be sold; none for an item that is no medicine.
 enum class Medicine { none, otc, pharmacy, prescription };

@@ -1,12 +1,11 @@
 // The demo's lists, import and export.
 #include "tests/support/demo_catalog_lists.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalog_lists.h"
 #include "tests/support/product_csv.h"
 
 namespace pos::test {
-
-using Json = nlohmann::ordered_json;
 
 void seedDemoCatalogLists(const FakeBusiness& business, FakeCatalogLists& lists)
 {

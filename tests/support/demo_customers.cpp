@@ -1,6 +1,7 @@
 // The demo pharmacy's customers and sales figures.
 #include "tests/support/demo_customers.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_sales_reports.h"
@@ -14,8 +15,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::array firstNames = {"Amina", "Bruno", "Chen",  "Dalia", "Emre",  "Fatima",
                                    "Gita",  "Hugo",  "Irina", "Jamal", "Keiko", "Luis"};

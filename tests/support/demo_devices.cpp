@@ -1,14 +1,13 @@
 // Corner Pharmacy's tills and the manager's second factor.
 #include "tests/support/demo_devices.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_devices.h"
 
 #include <nlohmann/json.hpp>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr auto managerEmail = "manager@corner.test";
 constexpr auto managerCode = "246810";

@@ -1,12 +1,11 @@
 // Seeds the demo pharmacy's books.
 #include "tests/support/demo_ledger.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_ledger.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string dateText(const QDate& date)
 {

@@ -1,6 +1,7 @@
 // The demo pharmacy's online store.
 #include "tests/support/demo_online_store.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_online_store.h"
 
@@ -9,8 +10,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json orderOf(int number, const char* status, const char* customer, Json items)
 {

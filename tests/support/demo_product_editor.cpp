@@ -1,12 +1,11 @@
 // The demo's products of the product editor.
 #include "tests/support/demo_product_editor.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json idOfFirst(const Json& rows)
 {

@@ -1,12 +1,11 @@
 // The demo's products without variants, with two prices and with stock below zero.
 #include "tests/support/demo_products.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json variant(const char* id, Json name, const char* sku, int price, const char* code,
              Json stock = Json::array())

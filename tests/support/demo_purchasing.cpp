@@ -1,6 +1,7 @@
 // The demo business's purchasing.
 #include "tests/support/demo_purchasing.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_purchasing.h"
 
 #include "pos_core/decimal.h"
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The first variant of each of the first `count` products.
 std::vector<std::string> someVariants(const FakeCatalogue& catalogue, std::size_t count)

@@ -1,6 +1,7 @@
 // Corner Pharmacy's settings.
 #include "tests/support/demo_settings.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
 
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json location(const char* id, const char* name, const char* type, bool active, Json code,
               Json address, Json phone)

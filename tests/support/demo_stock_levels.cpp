@@ -1,6 +1,7 @@
 // The demo's levels, movements and counts.
 #include "tests/support/demo_stock_levels.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_stock_levels.h"
 
 #include <QDateTime>
@@ -9,8 +10,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::size_t levelRows = 250;
 

@@ -1,6 +1,7 @@
 // The demo business's team, stores and a device without a store.
 #include "tests/support/demo_team.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_devices.h"
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The permissions the till knows the member by, when it knows them.
 Json permissionsOf(const FakeBusiness& business, const std::string& id)

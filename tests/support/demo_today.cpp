@@ -1,6 +1,7 @@
 // The demo business's stock clerk and its sales of today and yesterday.
 #include "tests/support/demo_today.h"
 
+#include "pos_core/json.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/fake_whole_business.h"
 
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr auto clerkEmail = "stock@corner.test";
 constexpr auto clerkName = "Noor Saleh";

@@ -1,6 +1,7 @@
 // The fake server's accounting endpoints over the ledger's state.
 #include "tests/support/fake_accounting.h"
 
+#include "pos_core/json.h"
 #include "tests/support/report_words.h"
 
 #include <QUrlQuery>
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::int64_t integerOf(const Json& object, const char* key)
 {

@@ -3,6 +3,7 @@
 // exports, and expenses, each posted to the books as an entry.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_ledger.h"
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,6 @@ namespace pos::test {
 // afterwards.
 class FakeAccounting {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeAccounting(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                    FakeCatalogue& catalogue, FakeLedger& ledger);
     ~FakeAccounting();

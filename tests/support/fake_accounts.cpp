@@ -1,14 +1,14 @@
 // The account endpoints of the fake business server over in-memory accounts.
 #include "tests/support/fake_accounts.h"
 
+#include "pos_core/json.h"
+
 #include <QString>
 
 #include <algorithm>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // opens the back office.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -32,8 +33,6 @@ enum class FakeDeviceAnswer { none, token, recordOnly };
 
 class FakeAccounts {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeAccounts(FakeBusinessServer& server, FakeBackOffice& backOffice);
 
     // An account of the business `code` (`businessName`) with the role of `home` ("pos" for a

@@ -1,6 +1,7 @@
 // The back-office endpoints of the fake business server over in-memory state.
 #include "tests/support/fake_back_office.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_team.h"
 
 #include <QUrl>
@@ -9,8 +10,6 @@
 #include <utility>
 
 namespace pos::test {
-
-using Json = nlohmann::ordered_json;
 
 std::string bearerOf(const RecordedRequest& request)
 {

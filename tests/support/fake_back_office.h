@@ -2,6 +2,7 @@
 // fake_team), the today report and the signed-in user's own password, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_business_server.h"
 
 #include <QStringList>
@@ -22,15 +23,13 @@ struct FakeManager {
     std::string email;
     std::string password;
     std::optional<std::string> twoFactorCode; // asked for when set
-    nlohmann::ordered_json user;
+    Json user;
 };
 
 // Installs its routes on the server it is given; tests set the members before the calls and
 // read them afterwards. Every route but the sign-in wants a live manager token.
 class FakeBackOffice {
 public:
-    using Json = nlohmann::ordered_json;
-
     explicit FakeBackOffice(FakeBusinessServer& server);
 
     // Adds a manager of the business "corner" and gives their e-mail.
@@ -71,7 +70,7 @@ private:
 // The request's bearer token; empty without one.
 std::string bearerOf(const RecordedRequest& request);
 // The body's text under `key`; empty when absent or not text.
-std::string textOf(const nlohmann::ordered_json& body, const char* key);
+std::string textOf(const Json& body, const char* key);
 
 // The decoded segments of the request's path below the API root: "transfers/a%2Fb/send"
 // gives "transfers", "a/b", "send".
@@ -81,19 +80,18 @@ std::string pathSegment(const RecordedRequest& request, int index);
 
 // The page of `rows` the request's "page" asks for, "per_page" rows a page (`pageSize` when
 // it names none), with the "meta" of a paged list.
-FakeAnswer listPage(const nlohmann::ordered_json& rows, const RecordedRequest& request,
-                    std::size_t pageSize);
+FakeAnswer listPage(const Json& rows, const RecordedRequest& request, std::size_t pageSize);
 
 // The row of `rows` whose "id" is `id`, or null.
-nlohmann::ordered_json* rowById(nlohmann::ordered_json& rows, const std::string& id);
+Json* rowById(Json& rows, const std::string& id);
 // {"data": value} under `status`.
-FakeAnswer data(int status, const nlohmann::ordered_json& value);
+FakeAnswer data(int status, const Json& value);
 
 // {"message": ..., "errors": {field: [message]}} under 422, as the server refuses a form.
 FakeAnswer fieldError(const std::string& field, const std::string& message);
 // The fieldError of a form whose name is missing or empty.
 FakeAnswer nameRequired();
 // The fieldError of a sign-in whose two-factor code is wrong, or missing from `body`.
-FakeAnswer codeRefused(const nlohmann::ordered_json& body);
+FakeAnswer codeRefused(const Json& body);
 
 } // namespace pos::test

@@ -1,6 +1,7 @@
 // The small lists' writes, the import job and the export of the fake business server.
 #include "tests/support/fake_catalog_lists.h"
 
+#include "pos_core/json.h"
 #include "tests/support/product_csv.h"
 
 #include <QRegularExpression>
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // What refers to an entry of each list from a product.
 std::string productKeyOf(const QString& list)

@@ -3,6 +3,7 @@
 // statuses a test scripts, one per poll, and the product export.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <QByteArray>
@@ -33,8 +34,6 @@ std::optional<FakeUpload> uploadOf(const RecordedRequest& request);
 // manager token. Tests set the members before the calls and read them afterwards.
 class FakeCatalogLists {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeCatalogLists(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                      FakeCatalogue& catalogue);
 

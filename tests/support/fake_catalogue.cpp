@@ -2,6 +2,7 @@
 #include "tests/support/fake_catalogue.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QStringList>
 
@@ -13,7 +14,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 bool contains(const std::string& text, const QString& part)

@@ -3,6 +3,7 @@
 // chart of accounts, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,6 @@ namespace pos::test {
 // request names an "approval" (a product without one is approved).
 class FakeCatalogue {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
     Json products = Json::array();
@@ -87,7 +86,6 @@ private:
 
 // What a transfer line of the variant is called: the product's name, then " – " and the
 // variant's name when it has one.
-std::string variantLabel(const nlohmann::ordered_json& product,
-                         const nlohmann::ordered_json& variant);
+std::string variantLabel(const Json& product, const Json& variant);
 
 } // namespace pos::test

@@ -2,6 +2,7 @@
 #include "tests/support/fake_customers.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QDate>
 
@@ -13,7 +14,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 std::string textAt(const Json& row, const char* key)

@@ -2,6 +2,7 @@
 // groups, invoices with their voids, receipts and the customer statement, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -21,8 +22,6 @@ namespace pos::test {
 // number after the highest "RCT-" one; the statement lists invoices and receipts by date.
 class FakeCustomers {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
     Json customers = Json::array();

@@ -1,14 +1,14 @@
 // The device endpoints of the fake back office over in-memory state.
 #include "tests/support/fake_devices.h"
 
+#include "pos_core/json.h"
+
 #include <QStringList>
 
 #include <functional>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const Json* registerById(const Json& registers, const std::string& id)
 {

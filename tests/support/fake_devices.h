@@ -3,6 +3,7 @@
 // state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,6 @@ namespace pos::test {
 // unless the row has an "activation" of its own.
 class FakeDevices {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeDevices(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
     Json devices = Json::array();

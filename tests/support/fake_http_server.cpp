@@ -1,6 +1,8 @@
 // The fake HTTP server: requests recorded, answers sent, held or dropped as the test says.
 #include "tests/support/fake_http_server.h"
 
+#include "pos_core/json.h"
+
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -113,11 +115,11 @@ std::optional<QString> RecordedRequest::queryItem(const QString& name) const
     return items.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-nlohmann::ordered_json RecordedRequest::jsonBody() const
+Json RecordedRequest::jsonBody() const
 {
     if (body.isEmpty())
         return nullptr;
-    return nlohmann::ordered_json::parse(body.begin(), body.end());
+    return Json::parse(body.begin(), body.end());
 }
 
 FakeAnswer FakeAnswer::bytes(int status, QByteArray contentType, QByteArray body)
@@ -130,7 +132,7 @@ FakeAnswer FakeAnswer::bytes(int status, QByteArray contentType, QByteArray body
     return answer;
 }
 
-FakeAnswer FakeAnswer::json(int status, const nlohmann::ordered_json& body)
+FakeAnswer FakeAnswer::json(int status, const Json& body)
 {
     return bytes(status, "application/json", QByteArray::fromStdString(body.dump()));
 }

@@ -34,7 +34,7 @@ struct RecordedRequest {
     std::optional<QByteArray> header(const QByteArray& name) const;
     // The decoded value of a query parameter.
     std::optional<QString> queryItem(const QString& name) const;
-    nlohmann::ordered_json jsonBody() const;
+    Json jsonBody() const;
 };
 
 // What the fake server does with one request.
@@ -42,7 +42,7 @@ class FakeAnswer {
 public:
     enum class Mode { respond, raw, drop, silent };
 
-    static FakeAnswer json(int status, const nlohmann::ordered_json& body);
+    static FakeAnswer json(int status, const Json& body);
     static FakeAnswer bytes(int status, QByteArray contentType, QByteArray body);
     static FakeAnswer empty(int status);
     // {"code": code} with the given status: how the server refuses a request.

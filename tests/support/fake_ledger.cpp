@@ -1,6 +1,8 @@
 // The fake server's books over in-memory state.
 #include "tests/support/fake_ledger.h"
 
+#include "pos_core/json.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -8,8 +10,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The decoded path segment `index` below the API root ("accounting" is 0).
 std::string segment(const RecordedRequest& request, int index)

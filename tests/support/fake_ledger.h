@@ -2,6 +2,7 @@
 // reconciliations, and the writes to the chart of accounts that FakeCatalogue serves.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,6 @@ namespace pos::test {
 // members before the calls and read them afterwards.
 class FakeLedger {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeLedger(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                FakeCatalogue& catalogue);
     // The server outlives the ledger in a test: a request that arrives afterwards is answered

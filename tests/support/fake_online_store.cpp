@@ -1,6 +1,8 @@
 // The online store's endpoints of the fake business server over in-memory state.
 #include "tests/support/fake_online_store.h"
 
+#include "pos_core/json.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Where each step takes an order, and from which statuses.
 struct Move {

@@ -3,6 +3,7 @@
 // store shows, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,6 @@ namespace pos::test {
 // a live one. Tests set the members before the calls and read them afterwards.
 class FakeOnlineStore {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeOnlineStore(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
     // Each with "id", "reference", "customer_name", "status", "payment_status", "total" and

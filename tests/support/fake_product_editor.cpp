@@ -1,6 +1,7 @@
 // The product editor's endpoints of the fake business server over the catalogue's products.
 #include "tests/support/fake_product_editor.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalog_lists.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const char* const detailKeys[] = {"name",    "description", "category_id",   "brand_id",
                                   "unit_id", "tax_id",      "tax_inclusive", "is_active"};

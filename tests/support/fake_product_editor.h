@@ -3,6 +3,7 @@
 // written into the catalogue's products.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <QString>
@@ -27,8 +28,6 @@ struct FakePhoto {
 // manager token. A refused write answers as the server refuses a form (fieldError).
 class FakeProductEditor {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeProductEditor(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                       FakeCatalogue& catalogue);
 

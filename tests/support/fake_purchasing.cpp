@@ -2,6 +2,7 @@
 #include "tests/support/fake_purchasing.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QStringList>
 
@@ -15,7 +16,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 // Which statuses each step moves an order from, and to.

@@ -3,6 +3,7 @@
 // of what is owed, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <QDate>
@@ -21,8 +22,6 @@ namespace pos::test {
 // supplier at each line's unit cost; a payment and a return reduce what is owed.
 class FakePurchasing {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakePurchasing(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                    FakeCatalogue& catalogue);
 

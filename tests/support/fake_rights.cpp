@@ -2,6 +2,7 @@
 #include "tests/support/fake_rights.h"
 
 #include "pos_app/state/business_access.h"
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <QStringList>
@@ -91,7 +92,7 @@ void checkRightsByRole(FakeBusinessServer& server, const FakeBackOffice& backOff
         const auto module = moduleOfRoute(request.method, apiPath);
         if (!manager || !module)
             return std::nullopt;
-        const auto roles = manager->user.value("roles", nlohmann::ordered_json::array());
+        const auto roles = manager->user.value("roles", Json::array());
         const std::string role = roles.is_array() && !roles.empty() && roles[0].is_string()
             ? roles[0].get<std::string>()
             : "";

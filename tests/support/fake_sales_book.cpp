@@ -2,6 +2,7 @@
 #include "tests/support/fake_sales_book.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -13,7 +14,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 constexpr std::int64_t msPerDay = 24 * 60 * 60 * 1000;

@@ -2,6 +2,8 @@
 // the sales reports are figured from, so a sale a till sends shows in both.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <QDate>
 
 #include <nlohmann/json.hpp>
@@ -38,8 +40,6 @@ struct BookedSale {
 
 class FakeSalesBook {
 public:
-    using Json = nlohmann::ordered_json;
-
     std::vector<BookedSale> sales; // in the order they were booked
     // The name a location is listed under in the today report; its id when unset.
     std::function<std::string(const std::string& locationId)> placeName;

@@ -1,14 +1,13 @@
 // The sales report endpoints of the fake business server.
 #include "tests/support/fake_sales_reports.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_sales_book.h"
 
 #include <cstdlib>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 FakeAnswer data(const Json& value)
 {

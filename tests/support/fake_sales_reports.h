@@ -2,6 +2,7 @@
 // profit, best sellers, the stock value and their CSV exports.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <nlohmann/json.hpp>
@@ -25,8 +26,6 @@ class FakeSalesBook;
 // all locations.
 class FakeSalesReports {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeSalesReports(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
     // When set, the sales figures, the profit and the best sellers are the book's over the

@@ -1,6 +1,8 @@
 // The settings endpoints of the fake back office.
 #include "tests/support/fake_settings.h"
 
+#include "pos_core/json.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The number a text or number stands for; none for anything else.
 std::optional<double> numberIn(const Json& value)

@@ -3,6 +3,7 @@
 // over the fake business's own state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -16,8 +17,6 @@ namespace pos::test {
 // what the next bootstrap hands a till.
 class FakeSettings {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeSettings(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                  FakeCatalogue& catalogue);
 

@@ -2,11 +2,10 @@
 #include "tests/support/fake_stock.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const Json* variantAndProduct(const Json& products, const std::string& variantId,
                               const Json** product)

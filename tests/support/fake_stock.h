@@ -2,6 +2,7 @@
 // and stock writes that count once however often they are sent.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,6 @@ namespace pos::test {
 // repeats an "Idempotency-Key" gets the answer of the first, and nothing is done again.
 class FakeStock {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffice,
               const FakeCatalogue& catalogue);
 

@@ -2,6 +2,7 @@
 #include "tests/support/fake_stock_levels.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -15,7 +16,6 @@ namespace pos::test {
 namespace {
 
 using Decimal = core::Decimal;
-using Json = nlohmann::ordered_json;
 
 constexpr std::array reasons{"damaged",    "expired", "theft", "found",
                              "correction", "waste",   "other"};

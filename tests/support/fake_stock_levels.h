@@ -2,6 +2,7 @@
 // catalogue's variants, the movements, the counts and the adjustments, over in-memory state.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/fake_stock.h"
 
 #include <nlohmann/json.hpp>
@@ -17,8 +18,6 @@ namespace pos::test {
 // the stock). Every route wants a live manager token; the lists are paged with "meta".
 class FakeStockLevels {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeStockLevels(FakeBusinessServer& server, const FakeBackOffice& backOffice,
                     FakeCatalogue& catalogue, FakeStock& stock);
 

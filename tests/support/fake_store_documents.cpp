@@ -2,6 +2,7 @@
 #include "tests/support/fake_store_documents.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 std::int64_t integerAt(const Json& object, const char* key)

@@ -3,6 +3,8 @@
 // quotations still open.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -12,7 +14,6 @@ namespace pos::test {
 
 class FakeStoreDocuments {
 public:
-    using Json = nlohmann::ordered_json;
     // A priced line a till sent, numbered `lineNo` from 1, as a document lists it: named, with
     // its base quantity and its batch.
     using LineDocument = std::function<Json(std::size_t lineNo, const Json& line)>;
@@ -40,6 +41,6 @@ private:
 };
 
 // The base units (decimal text) of `quantity` sale units of a sale document's line.
-std::string baseUnitsOfLine(const nlohmann::ordered_json& line, const std::string& quantity);
+std::string baseUnitsOfLine(const Json& line, const std::string& quantity);
 
 } // namespace pos::test

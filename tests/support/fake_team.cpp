@@ -1,6 +1,7 @@
 // The staff endpoints of the fake back office over in-memory state.
 #include "tests/support/fake_team.h"
 
+#include "pos_core/json.h"
 #include "tests/support/fake_back_office.h"
 
 #include <QDateTime>
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string folded(const std::string& email)
 {

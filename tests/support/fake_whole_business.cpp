@@ -2,6 +2,7 @@
 #include "tests/support/fake_whole_business.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "tests/support/fake_rights.h"
 #include "tests/support/server_rows.h"
 #include "tests/support/stock_cost.h"
@@ -13,7 +14,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 std::int64_t msOf(const Json& record, const char* key)

@@ -4,6 +4,7 @@
 // across both sides use it; tests of one area build that area's fakes alone.
 #pragma once
 
+#include "pos_core/json.h"
 #include "tests/support/customer_books.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_accounts.h"
@@ -37,14 +38,12 @@ namespace pos::test {
 
 // The permissions the till gives a member of staff of `role`: the owner and a manager may do
 // everything, a cashier asks them for the rest.
-nlohmann::ordered_json tillPermissionsOf(const std::string& role);
+Json tillPermissionsOf(const std::string& role);
 // Whether a member of `role` sells at the till, and so is on its staff list.
 bool roleSells(const std::string& role);
 
 class FakeWholeBusiness {
 public:
-    using Json = nlohmann::ordered_json;
-
     FakeWholeBusiness();
     // Over a server the test already has, such as the one its till is paired with.
     explicit FakeWholeBusiness(FakeBusinessServer& server);

@@ -2,6 +2,7 @@
 #include "tests/support/product_csv.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 std::string csvField(const std::string& text)

@@ -3,6 +3,8 @@
 // names and adds what it does not.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
@@ -25,13 +27,12 @@ const std::vector<std::string>& productColumns();
 std::vector<std::vector<std::string>> csvRows(const QByteArray& text);
 
 // One row per variant, with its first barcode and its first pack.
-QByteArray productsCsv(const FakeCatalogue& catalogue, const nlohmann::ordered_json& brands,
-                       int digits);
+QByteArray productsCsv(const FakeCatalogue& catalogue, const Json& brands, int digits);
 
 struct ImportOutcome {
     int imported = 0;
     int failed = 0;
-    nlohmann::ordered_json errors = nlohmann::ordered_json::array(); // {"row", "message"}
+    Json errors = Json::array(); // {"row", "message"}
 };
 
 // Reads the file by the upload's mapping fields ("mapping[price]" = the file's column): a row

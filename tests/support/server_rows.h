@@ -17,7 +17,7 @@ struct TaxRow {
     std::string id;
     std::string name;
     std::string rate; // sent as text; the pull stores the text form of whatever is sent
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct UnitRow {
@@ -25,14 +25,14 @@ struct UnitRow {
     std::string name;
     std::optional<std::string> shortName{};
     bool allowsDecimal = false;
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct CategoryRow {
     std::string id;
     std::string name;
     std::optional<std::string> parentId{};
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct ProductRow {
@@ -44,7 +44,7 @@ struct ProductRow {
     bool isActive = true;
     std::string approvalStatus = "approved";
     std::optional<std::string> unitId{};
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct VariantRow {
@@ -54,7 +54,7 @@ struct VariantRow {
     std::optional<std::string> sku{};
     std::int64_t price = 100;
     bool isActive = true;
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct PackSizeRow {
@@ -63,7 +63,7 @@ struct PackSizeRow {
     std::string name;
     std::string quantity;
     std::optional<std::int64_t> price{};
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct BarcodeRow {
@@ -71,16 +71,16 @@ struct BarcodeRow {
     std::string variantId;
     std::string code;
     std::optional<std::string> packSizeId{};
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 struct StockRow {
     std::string variantId;
     std::string quantity;
-    nlohmann::ordered_json toJson() const;
+    Json toJson() const;
 };
 
 // A row that the server marks deleted.
-nlohmann::ordered_json deletedRow(const std::string& id);
+Json deletedRow(const std::string& id);
 
 } // namespace pos::test

@@ -2,11 +2,11 @@
 #include "tests/support/stock_cost.h"
 
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "tests/support/fake_catalogue.h"
 
 namespace pos::test {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 std::int64_t costOfUnits(const Json& variant, const std::string& units)

@@ -2,6 +2,8 @@
 // report figured from the stock at each location as it stands.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -14,11 +16,10 @@ class FakeCatalogue;
 
 // `units` (decimal text, base units) of the variant at its "cost" a unit, in minor units
 // truncated toward zero; 0 for a variant without a whole cost.
-std::int64_t costOfUnits(const nlohmann::ordered_json& variant, const std::string& units);
+std::int64_t costOfUnits(const Json& variant, const std::string& units);
 
 // The inventory-value report: "total" and "locations" [{"location", "value"}], each location's
 // stock at cost, at the one location named or at every one in the catalogue's order.
-nlohmann::ordered_json stockValueOf(const FakeCatalogue& catalogue,
-                                    const std::optional<std::string>& locationId);
+Json stockValueOf(const FakeCatalogue& catalogue, const std::optional<std::string>& locationId);
 
 } // namespace pos::test

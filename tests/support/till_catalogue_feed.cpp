@@ -1,12 +1,11 @@
 // The back office's catalogue as the till's catalogue streams send it.
 #include "tests/support/till_catalogue_feed.h"
 
+#include "pos_core/json.h"
 #include "tests/support/server_rows.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* fedStreams[] = {"taxes",    "units",      "categories", "products",
                                       "variants", "pack_sizes", "barcodes"};

@@ -3,6 +3,8 @@
 // catalogue pull.
 #pragma once
 
+#include "pos_core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -17,7 +19,6 @@ namespace pos::test {
 // its stream, and one gone is appended as deleted.
 class TillCatalogueFeed {
 public:
-    using Json = nlohmann::ordered_json;
     using Streams = std::map<std::string, Json>;
 
     // The back office's catalogue: its products (with their variants, packs and barcodes) and

@@ -21,6 +21,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
@@ -34,7 +35,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 // A widget that owns the provider container its screens read, with nothing stored: no address
 // remembered, no staff, nobody signed in.

@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/accounting/expense_form.h"
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 LedgerAccount account(Language language, const char* id, const char* code, const char* english,
                       const char* arabic, const char* type, const char* subtype,

@@ -5,13 +5,13 @@
 #include "pos_app/screens/back_office/settings/pos_settings_screen.h"
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 #include "pos_app/screens/back_office/settings/registers_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 
 namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json listOf(Json rows)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_blocks.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ namespace pos::gallery {
 
 // Answers by the path below the API root ("customers/c1"): its body under 200, else 404. A
 // path listed with its query too ("reports/sales?location_id=l1") is answered first.
-using CannedAnswers = std::map<QString, nlohmann::ordered_json>;
+using CannedAnswers = std::map<QString, Json>;
 
 class CannedNetwork : public QNetworkAccessManager {
 public:

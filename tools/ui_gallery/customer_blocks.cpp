@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/customers/customer_forms.h"
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -14,7 +15,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json customerRows(Language language)
 {

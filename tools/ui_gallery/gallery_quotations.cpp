@@ -6,6 +6,7 @@
 #include "pos_app/screens/quotations/quotations_screen.h"
 #include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 QuotationView sampleQuotation(Language language, const char* id, const char* number,
                               const char* validUntil, std::optional<std::string> customer,
@@ -119,8 +119,7 @@ QList<GalleryBlock> quotationBlocks()
         {QStringLiteral("quotations-desktop"), QSize(1200, 640), quotationsScreen,
          BlockKind::screen},
         {QStringLiteral("quotations-beside-sidebar"), QSize(1280, 720),
-         [](Language l) { return besideTheSidebar(quotationsScreen(l)); }, BlockKind::screen,
-         1280},
+         [](Language l) { return besideTheSidebar(quotationsScreen(l)); }, BlockKind::screen, 1280},
         {QStringLiteral("quotations-tablet"), QSize(760, 640), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-phone"), QSize(420, 720), quotationsScreen, BlockKind::screen},
         {QStringLiteral("quotations-dialog"), QSize(560, 720),

@@ -1,6 +1,7 @@
 // Sample row lists, a trial balance and the scan field, in English and in Arabic.
 #include "tools/ui_gallery/kit_list_blocks.h"
 
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -19,7 +20,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 QWidget* rowList(Language language)
 {

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 LedgerAccount account(Language language, const char* id, const char* code, const char* english,
                       const char* arabic, const char* type, const char* subtype,

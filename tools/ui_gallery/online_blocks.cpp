@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 #include "pos_app/screens/back_office/online/online_orders_screen.h"
 #include "pos_app/screens/back_office/online/store_form.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QLineEdit>
@@ -20,7 +21,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json sampleOrder(Language language, const char* status, int number)
 {

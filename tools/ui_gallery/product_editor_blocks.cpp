@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/products/pending_products_screen.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 #include "pos_app/screens/back_office/products/variant_forms.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -16,7 +17,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json named(const char* id, std::string name)
 {

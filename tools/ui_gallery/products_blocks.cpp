@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json variant(const char* id, Json name, int price, Json sku = nullptr)
 {

@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -21,7 +22,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json suppliers(Language language)
 {

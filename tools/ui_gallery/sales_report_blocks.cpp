@@ -2,6 +2,7 @@
 #include "tools/ui_gallery/sales_report_blocks.h"
 
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -9,7 +10,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json salesOf(int net, int count)
 {

@@ -1,6 +1,7 @@
 // Sample shift, Z report and settings state, in English and in Arabic.
 #include "tools/ui_gallery/shift_blocks.h"
 
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include "pos_app/screens/settings/settings_screen.h"
@@ -28,7 +29,6 @@ namespace {
 
 using namespace pos::app;
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 DateTime at(int minutes)
 {

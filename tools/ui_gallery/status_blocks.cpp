@@ -8,6 +8,7 @@
 #include "pos_app/state/support_settings.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/state/till_status_state.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,6 @@ namespace {
 
 using namespace pos::app;
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 // A sync status that stays as the sample sets it.
 class SampleSync : public SyncController {

@@ -12,6 +12,7 @@
 #include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -24,7 +25,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 // The sample's own canned answers, which live as long as its view.
 struct StockSample {

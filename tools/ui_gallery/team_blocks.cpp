@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
+#include "pos_core/json.h"
 #include "tools/ui_gallery/canned_network.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
@@ -17,7 +18,6 @@ namespace pos::gallery {
 namespace {
 
 using namespace pos::app;
-using Json = nlohmann::ordered_json;
 
 Json staffRows(Language language)
 {

@@ -6,6 +6,7 @@
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_core/json_member.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -51,10 +52,8 @@ QLabel* label(const AppTheme& theme, TextRole role, QWidget* parent,
 bool isCustomerDisplayWindow(const QString& argument)
 {
     const ChannelValue value = ChannelValue::parse(argument.toStdString(), nullptr, false);
-    if (!value.is_object())
-        return false;
-    const auto role = value.find("role");
-    return role != value.end() && *role == "customer_display";
+    const Json* role = core::findMember(value, "role");
+    return role && *role == "customer_display";
 }
 
 bool runCustomerDisplayIfAsked(SecondaryWindow& window)

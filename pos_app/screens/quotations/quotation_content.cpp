@@ -10,6 +10,8 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
+#include "pos_core/json_member.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +25,6 @@
 namespace pos::app {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // A stored amount in minor units; anything but a whole number counts as none.
 std::int64_t amountAt(const Json& object, const char* key)
@@ -129,10 +129,9 @@ QuotationContent::QuotationContent(const AppLocalizations& l, const QuotationVie
                              expired ? ColorRef::role(&ColorScheme::error) : muted),
               QStringLiteral("quotation-validity")));
     column->addWidget(listDivider(false));
-    if (const auto lines = quotation.document.find("lines");
-        lines != quotation.document.end() && lines->is_array()) {
+    if (const Json& lines = core::member(quotation.document, "lines"); lines.is_array()) {
         int index = 0;
-        for (const Json& line : *lines)
+        for (const Json& line : lines)
             if (line.is_object())
                 column->addWidget(lineRow(l, line, ++index));
     }

@@ -4,6 +4,7 @@
 
 #include "pos_app/state/pos_state.h"
 #include "pos_core/calendar_date.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -18,10 +19,10 @@ class ErrorText;
 
 // The shown quantity of a quoted line, stored as decimal text or as a JSON number: cut to three
 // decimals with trailing zeros dropped; what reads as no number is shown as it stands.
-QString quotedQuantity(const nlohmann::ordered_json& quantity);
+QString quotedQuantity(const Json& quantity);
 
 // The present ones of product, variant and pack name, joined by " · ".
-QString quotedLineTitle(const nlohmann::ordered_json& line);
+QString quotedLineTitle(const Json& line);
 
 // The customer, validity and lines, which may scroll, and apart from them the totals with the
 // error under them, which the form keeps in sight below the lines: however many lines a

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/till_text.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,6 @@
 
 namespace pos::app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString textAt(const Json& info, const char* value, const char* key)
 {

@@ -4,6 +4,7 @@
 
 #include "pos_app/platform/clocks.h"
 #include "pos_app/platform/date_time.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,7 +25,7 @@ struct TillFacts {
 
 // From the device information map; a missing value or key, or a value that is not text, is
 // empty text, and the brackets stay.
-TillFacts tillFacts(const nlohmann::ordered_json& info);
+TillFacts tillFacts(const Json& info);
 
 // The app's version, as every build states it.
 QString buildVersion();

@@ -11,6 +11,7 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 
 #include <QDateTime>
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int contentWidth = 360;
 constexpr int bodyHeight = 440;
-
-using Json = nlohmann::ordered_json;
 
 // The text at the path of keys, when there is one.
 std::optional<QString> textAt(const std::optional<Json>& value,

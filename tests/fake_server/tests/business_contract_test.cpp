@@ -1,6 +1,7 @@
 // Every answer of the demo business is read by the client's own readers as it comes: the till's
 // pulls by the writers of its database, the back office's lists and records by its typed
 // readers. A field either would refuse fails the test here, not a person trying the demo.
+#include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
 #include "pos_app/manager/accounting_client.h"
@@ -22,8 +23,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // A priced line of a batch as the till sends it in a sale or a quotation.
 Json batchLine(const Json& lot)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/manager/manager_api.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_corner_pharmacy.h"
@@ -20,8 +21,6 @@ namespace pos::test {
 
 class BusinessTest : public ::testing::Test {
 protected:
-    using Json = nlohmann::ordered_json;
-
     // 2023-11-14 22:13:20 UTC.
     static constexpr std::int64_t now = 1'700'000'000'000;
 

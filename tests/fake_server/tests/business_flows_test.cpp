@@ -2,6 +2,7 @@
 // stock, the profit and the store's documents, the team's changes on the till's staff pull,
 // product edits on its catalogue pull, held sales listed back, goods in and moved, and the
 // books' closed periods.
+#include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
 #include "pos_core/decimal.h"
@@ -14,7 +15,6 @@ namespace pos::test {
 namespace {
 
 using core::Decimal;
-using Json = nlohmann::ordered_json;
 
 // The row of the till's pull of `stream` whose `key` is `value`; null when none is.
 Json pulledRow(const Json& page, const char* key, const std::string& value)

@@ -1,6 +1,7 @@
 // The demo business's product file: the export read back by the import changes nothing, and an
 // edited one changes what it names, adds what it does not and refuses rows it cannot read.
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 #include "tests/support/product_csv.h"
 
@@ -12,8 +13,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class ProductFileTest : public BusinessTest {
 protected:

@@ -1,6 +1,7 @@
 // The financial reports of the demo business in the language the client names in its requests.
 #include "pos_app/api/request_globals.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
 #include <QScopeGuard>
@@ -9,8 +10,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 TEST_F(BusinessTest, TheFinancialReportsSpeakTheLanguageTheClientNamesAndElseEnglish)
 {

@@ -2,6 +2,7 @@
 // how each answer is read.
 #include "pos_app/account/account_api.h"
 #include "pos_app/device/pulled_row.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_business_server.h"
 
@@ -13,8 +14,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 app::AccountCredentials plain()
 {

@@ -2,6 +2,7 @@
 #include "pos_app/account/account_records.h"
 #include "pos_app/account/device_description.h"
 #include "pos_app/device/pulled_row.h"
+#include "pos_core/json.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@ namespace pos::test {
 namespace {
 
 using app::AccountSignedIn;
-using Json = nlohmann::ordered_json;
 
 Json minimalAnswer()
 {

@@ -1,6 +1,7 @@
 // The hardware settings record: reading what is stored, however it was stored, and writing it back.
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,6 @@ namespace {
 using app::HardwareSettings;
 using app::PrinterConnection;
 using app::ScannerSuffix;
-using Json = nlohmann::ordered_json;
 
 TEST(HardwareSettingsTest, NothingStoredGivesTheDefaults)
 {

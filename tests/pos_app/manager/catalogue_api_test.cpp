@@ -3,6 +3,7 @@
 // transfer through the stock.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalogue.h"
 #include "tests/support/fake_stock.h"
@@ -18,7 +19,6 @@ using app::ApiErrorKind;
 using app::BarcodeHit;
 using app::ScannedLine;
 using core::Decimal;
-using Json = nlohmann::ordered_json;
 
 class CatalogueApiTest : public SignedInManager {
 protected:

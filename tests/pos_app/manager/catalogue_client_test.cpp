@@ -4,6 +4,7 @@
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/settings_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalog_lists.h"
@@ -19,7 +20,6 @@ namespace {
 namespace catalogue_api = app::catalogue_api;
 namespace settings_api = app::settings_api;
 using app::CatalogueList;
-using Json = nlohmann::ordered_json;
 
 class CatalogueClientTest : public SignedInManager {
 protected:

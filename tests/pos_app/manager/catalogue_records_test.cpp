@@ -2,6 +2,7 @@
 // keys and the refusal of malformed ones.
 #include "pos_app/manager/manager_api.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ namespace pos::test {
 namespace {
 
 using core::Decimal;
-using Json = nlohmann::ordered_json;
 
 Json variant(Json extra = Json::object())
 {

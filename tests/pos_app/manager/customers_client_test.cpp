@@ -1,6 +1,7 @@
 // The customer calls against the fake customers on loopback: what each sends, in the server's
 // key order, and what each reading makes of a broken or hostile answer.
 #include "pos_app/manager/customers_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_customers.h"
@@ -13,7 +14,6 @@ namespace pos::test {
 namespace {
 
 namespace customers_api = app::customers_api;
-using Json = nlohmann::ordered_json;
 
 class CustomersClientTest : public SignedInManager {
 protected:

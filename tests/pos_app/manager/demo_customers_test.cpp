@@ -3,6 +3,7 @@
 // store and in their exports.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_back_office.h"
 #include "tests/support/demo_business.h"
@@ -24,8 +25,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class DemoCustomersTest : public ::testing::Test {
 protected:

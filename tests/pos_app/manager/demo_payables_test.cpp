@@ -4,6 +4,7 @@
 // figure each, and the chart they stand in balances.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/demo_accounting.h"
 #include "tests/support/demo_back_office.h"
@@ -33,8 +34,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class DemoPayablesTest : public ::testing::Test {
 protected:

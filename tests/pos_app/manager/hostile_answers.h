@@ -5,6 +5,7 @@
 
 #include "pos_app/api/api_exception.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_business_server.h"
 
@@ -29,7 +30,6 @@ inline std::vector<HostileAnswer> hostileRecordAnswers(const nlohmann::ordered_j
                                                        const char* textKey,
                                                        const char* idKey = "id")
 {
-    using Json = nlohmann::ordered_json;
     Json longText = good;
     longText[textKey] = std::string(1 << 20, 'x');
     Json numberId = good;
@@ -48,7 +48,6 @@ inline std::vector<HostileAnswer> hostileRecordAnswers(const nlohmann::ordered_j
 inline std::vector<HostileAnswer> hostileListAnswers(const nlohmann::ordered_json& good,
                                                      bool paged = true)
 {
-    using Json = nlohmann::ordered_json;
     Json many = Json::array();
     for (int i = 0; i < 10000; ++i) {
         Json row = good;

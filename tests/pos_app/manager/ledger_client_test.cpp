@@ -3,6 +3,7 @@
 // makes of a broken or hostile answer.
 #include "pos_app/manager/accounting_client.h"
 #include "pos_app/manager/ledger_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_accounting.h"
@@ -14,7 +15,6 @@ namespace {
 
 namespace ledger_api = app::ledger_api;
 namespace accounting_api = app::accounting_api;
-using Json = nlohmann::ordered_json;
 
 class BooksClientTest : public SignedInManager {
 protected:

@@ -3,6 +3,7 @@
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 using app::ApiErrorKind;
 using app::ApiException;
 using app::ManagerApi;
-using Json = nlohmann::ordered_json;
 
 class ManagerApiTest : public SignedInManager {
 protected:

@@ -4,6 +4,7 @@
 #include "pos_app/manager/till_device.h"
 #include "pos_app/manager/today_report.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 TEST(ManagerRecords, LenientKeysTakeTheirDefaults)
 {

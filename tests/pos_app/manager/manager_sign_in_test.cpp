@@ -4,6 +4,7 @@
 #include "pos_app/manager/manager_sign_in.h"
 #include "pos_app/manager/utf16_cut.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_back_office.h"
@@ -21,7 +22,6 @@ using app::DeviceValueAccess;
 using app::ManagerCredentials;
 using app::ManagerSignIn;
 using test::awaitTask;
-using Json = nlohmann::ordered_json;
 
 class ManagerSignInTest : public DatabaseTest {
 protected:

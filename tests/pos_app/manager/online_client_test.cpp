@@ -1,6 +1,7 @@
 // The online store calls on loopback: what each sends, in the server's key order, and what each
 // reading makes of money, yes/no facts, statuses and a broken or hostile answer.
 #include "pos_app/manager/online_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
@@ -10,7 +11,6 @@ namespace pos::test {
 namespace {
 
 namespace online_api = app::online_api;
-using Json = nlohmann::ordered_json;
 using app::OnlineOrderStatus;
 
 const Json orderRecord = {{"id", "o-1"},

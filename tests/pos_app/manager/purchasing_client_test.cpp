@@ -1,6 +1,7 @@
 // The buying calls on loopback: what each sends, in the server's key order, and what each
 // reading makes of money, quantities, statuses and a broken or hostile answer.
 #include "pos_app/manager/purchasing_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
@@ -12,7 +13,6 @@ namespace pos::test {
 namespace {
 
 namespace purchasing_api = app::purchasing_api;
-using Json = nlohmann::ordered_json;
 using app::PurchaseOrderStatus;
 
 const Json supplierRow = {

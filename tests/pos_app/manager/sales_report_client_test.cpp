@@ -1,6 +1,7 @@
 // The sales report's reading on loopback: its requests in order, its figures, and what it makes
 // of a broken or hostile answer.
 #include "pos_app/manager/sales_report_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
@@ -8,8 +9,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const Json sales = {{"current", {{"net", 9000}, {"sales", 10000}, {"returns", 1000}}},
                     {"previous", {{"net", 8000}}}};

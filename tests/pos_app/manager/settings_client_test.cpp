@@ -2,6 +2,7 @@
 // key order, what their records make of what the server sends, and of a hostile answer.
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/settings_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 #include "tests/support/fake_catalogue.h"
@@ -17,7 +18,6 @@ namespace {
 namespace settings_api = app::settings_api;
 namespace devices_api = app::devices_api;
 using app::DeviceDetail;
-using Json = nlohmann::ordered_json;
 
 class SettingsClientTest : public SignedInManager {
 protected:

@@ -1,6 +1,7 @@
 // The stock calls on loopback: what each sends, in the server's key order, and what each
 // reading makes of quantities, statuses and a broken or hostile answer.
 #include "pos_app/manager/stock_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
@@ -10,7 +11,6 @@ namespace pos::test {
 namespace {
 
 namespace stock_api = app::stock_api;
-using Json = nlohmann::ordered_json;
 
 const Json countRow = {{"id", "c-1"}, {"number", 7}, {"status", "counting"}, {"items_count", 3}};
 const Json countDetail = {{"number", "C-7"},

@@ -4,6 +4,7 @@
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/api/api_exception.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class WriteKeyTest : public SignedInManager {
 protected:

@@ -1,11 +1,13 @@
 #include "pos_app/pos/denylist.h"
 #include "pos_app/pos/pharmacy_catalog.h"
+#include "pos_app/pos/pharmacy_text.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace pos::app {
 namespace {
@@ -159,6 +161,39 @@ TEST(DenylistParse, Rejects)
     EXPECT_EQ(
         Denylist::fromStored(Json{{"fetched_at", "2026-03-10 12:00"}, {"data", denylistData()}}),
         std::nullopt);
+}
+
+// The pharmacy readers' member refers into the object it is given: a temporary, gone by the next
+// statement, must not compile.
+template <class J>
+constexpr bool pharmacyMemberTakes = requires(J&& value)
+{
+    pharmacy_text::member(std::forward<J>(value), "k");
+};
+static_assert(pharmacyMemberTakes<const Json&>);
+static_assert(!pharmacyMemberTakes<Json> && !pharmacyMemberTakes<Json&&>);
+
+TEST(DenylistParse, RefusesEveryStoredFormButAnObjectOfATimeAndData)
+{
+    const struct {
+        const char* what;
+        Json stored;
+    } cases[] = {
+        {"a list", Json::array({"2026-03-10T12:00:00.000Z", denylistData()})},
+        {"null", Json()},
+        {"the data alone", denylistData()},
+        {"no data", Json{{"fetched_at", "2026-03-10T12:00:00.000Z"}}},
+        {"data that is a list",
+         Json{{"fetched_at", "2026-03-10T12:00:00.000Z"}, {"data", Json::array({denylistData()})}}},
+        {"data that is text",
+         Json{{"fetched_at", "2026-03-10T12:00:00.000Z"}, {"data", denylistData().dump()}}},
+        {"a time that is a number", Json{{"fetched_at", 1773144000000}, {"data", denylistData()}}},
+        {"a time that is null", Json{{"fetched_at", nullptr}, {"data", denylistData()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Denylist::fromStored(c.stored), std::nullopt);
+    }
 }
 
 TEST(DenylistFreshness, AtMost15MinutesAfterTheFetch)

@@ -7,6 +7,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 #include "tests/support/fake_accounts.h"
 
@@ -19,8 +20,6 @@ namespace pos::test {
 
 class AccountScreenTest : public StateTest {
 protected:
-    using Json = nlohmann::ordered_json;
-
     AccountScreenTest()
     {
         providers.overrideWith(app::apiBaseUrlProvider,

@@ -9,6 +9,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QPushButton>
@@ -22,8 +23,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 TEST(RowsOfTest, TakesTheDataRowsInOrderAndRefusesAnotherForm)
 {

@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
@@ -12,8 +13,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QChar lri(0x2066);
 const QChar pdi(0x2069);

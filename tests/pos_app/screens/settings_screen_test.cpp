@@ -13,6 +13,7 @@
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_core/json.h"
 #include "tests/support/till_fixture.h"
 
 #include <QPushButton>
@@ -24,7 +25,6 @@ namespace pos::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 // A part that stands for another area's screen, named by its key.
 app::ScreenPartFactory namedPart(const QString& key)

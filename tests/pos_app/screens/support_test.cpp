@@ -5,6 +5,7 @@
 #include "pos_app/shell/support_button.h"
 #include "pos_app/state/api_providers.h"
 #include "pos_app/state/support_settings.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QClipboard>
@@ -16,8 +17,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SupportTest : public StateTest {
 protected:

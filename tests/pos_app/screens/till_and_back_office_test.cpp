@@ -9,6 +9,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_corner_pharmacy.h"
@@ -26,7 +27,6 @@
 namespace pos::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using core::Decimal;
 
 class TillAndBackOfficeTest : public StateTest {

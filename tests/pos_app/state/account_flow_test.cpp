@@ -7,6 +7,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/fake_accounts.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using app::AccountStep;
 using app::DeviceKeys;
-using Json = nlohmann::ordered_json;
 
 struct StaffSignIn {
     std::string token;

@@ -4,6 +4,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_core/errors.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/fake_back_office.h"
 
@@ -13,7 +14,6 @@ namespace pos::test {
 namespace {
 
 using app::DeviceKeys;
-using Json = nlohmann::ordered_json;
 
 class ManagerSessionNotifierTest : public StateTest {
 protected:

@@ -2,6 +2,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/manager/online_client.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/state/state_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ namespace pos::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 class PendingOrdersTest : public StateTest {
 protected:

@@ -1,6 +1,7 @@
 // The shared providers over a real database: the open shift and what follows it, held sales,
 // the device information, the services' client and their replacement.
 #include "pos_app/state/pos_state.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/state/state_fixture.h"
 #include "tests/support/seed_pull.h"
 
@@ -10,7 +11,6 @@ namespace pos::test {
 namespace {
 
 using app::DeviceKeys;
-using Json = nlohmann::ordered_json;
 
 class PosStateTest : public StateTest {
 protected:

@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
@@ -142,7 +143,6 @@ void addStores(ReportColumn& column, const AppLocalizations& l,
                const std::vector<StoreSales>& stores)
 {
     column.title(l.bizBranches(), QStringLiteral("stores-title"));
-    using Json = nlohmann::ordered_json;
     Json rows = Json::array();
     for (const StoreSales& store : stores)
         rows.push_back({{"cells",

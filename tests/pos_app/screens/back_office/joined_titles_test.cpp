@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 #include "tests/pos_app/screens/drawn_order.h"
 
@@ -13,8 +14,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class JoinedTitlesTest : public PurchasingTest {
 protected:

@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 
 #include <QPointer>
@@ -15,8 +16,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The rows in the kit's row list; tapping one asks for its new name and writes it.
 class RowsScreen : public QWidget {

@@ -6,6 +6,7 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 #include "tests/support/fake_back_office.h"
 
@@ -43,8 +44,6 @@ std::shared_ptr<Pending<T>> started(QCoro::Task<T> task)
 
 class KitTest : public StateTest {
 protected:
-    using Json = nlohmann::ordered_json;
-
     KitTest()
     {
         server.on("GET", QStringLiteral("kit/rows"), [this](const RecordedRequest&) {

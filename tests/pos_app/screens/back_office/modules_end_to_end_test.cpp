@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/till/screen_parts.h"
 #include "pos_app/shell/screen_table.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/environment_override.h"
@@ -18,8 +19,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class ModulesEndToEndTest : public ModuleTest {
 protected:

@@ -14,6 +14,7 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/fake_accounting.h"
 
@@ -25,8 +26,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class MoneyWritesTest : public ModuleTest {
 protected:

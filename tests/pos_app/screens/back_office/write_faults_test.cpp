@@ -22,6 +22,7 @@
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_purchasing.h"
@@ -38,8 +39,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 enum class Fault {
     twiceInOneTurn,

@@ -3,6 +3,7 @@
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
@@ -12,8 +13,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class CustomerAccountTest : public ModuleTest {
 protected:

@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 #include "tests/support/demo_devices.h"
 #include "tests/support/fake_catalogue.h"
@@ -15,8 +16,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const Json mainStreet = {{"id", "loc-1"}, {"name", "Main Street"}};
 

@@ -12,6 +12,7 @@
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 #include "tests/support/await_task.h"
 
@@ -22,8 +23,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // A stand-in for another module's screen, named by the module.
 app::ScreenPartFactory standIn(const QString& module)

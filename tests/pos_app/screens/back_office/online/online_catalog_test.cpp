@@ -3,6 +3,7 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 
 #include <QFile>
@@ -10,8 +11,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class OnlineCatalogTest : public OnlineTest {
 protected:

@@ -5,6 +5,7 @@
 #include "pos_app/shell/sidebar_rows.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 
 #include <chrono>
@@ -13,7 +14,6 @@ namespace pos::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
 
 Json newOrder(const std::string& id, const std::string& customer)
 {

@@ -6,12 +6,11 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class OnlineNullFlagsTest : public OnlineTest {
 protected:

@@ -3,14 +3,13 @@
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 #include "pos_app/screens/back_office/online/online_orders_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 
 #include <QPushButton>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json anOrder(const std::string& id, const std::string& status, std::int64_t total = 2500)
 {

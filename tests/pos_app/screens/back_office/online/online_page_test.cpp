@@ -4,13 +4,12 @@
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
 #include "pos_app/screens/back_office/online/online_orders_screen.h"
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 #include "tests/pos_app/screens/back_office/page_frame_check.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class OnlinePageTest : public OnlineTest {
 protected:

@@ -2,14 +2,13 @@
 #include "pos_app/screens/back_office/online/online_store_settings_screen.h"
 #include "pos_app/screens/back_office/online/store_form.h"
 #include "pos_app/ui/choice_tile.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/online/online_fixture.h"
 
 #include <QPlainTextEdit>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class OnlineStoreSettingsTest : public OnlineTest {
 protected:

@@ -1,14 +1,13 @@
 // What a product row of the products list shows: its price, its variants' count, the first SKU
 // and its tags, in that order.
 #include "pos_app/screens/back_office/products/product_row.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json variant(int price, Json sku = nullptr)
 {

@@ -2,12 +2,11 @@
 // orders, the lines editor, what a save sends and refuses, and a send that fails after the save.
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class PurchaseOrderFormTest : public PurchasingTest {
 protected:

@@ -3,12 +3,11 @@
 // count once however often they are pressed or sent.
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class PurchaseOrderTest : public PurchasingTest {
 protected:

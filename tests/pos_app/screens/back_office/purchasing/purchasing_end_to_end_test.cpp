@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 #include "pos_app/shell/screen_parts.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 #include "tests/pos_app/screens/timed_click.h"
 
@@ -13,8 +14,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class PurchasingEndToEndTest : public PurchasingTest {};
 

@@ -1,14 +1,13 @@
 // A supplier's account against the fake server: the heading, what is owed, the statement read
 // newest first with its signs, and paying what is owed or a part of it.
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 #include "tests/support/environment_override.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SupplierAccountTest : public PurchasingTest {
 protected:

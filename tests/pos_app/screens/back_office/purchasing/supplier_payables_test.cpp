@@ -5,14 +5,13 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 #include <limits>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SupplierPayablesTest : public PurchasingTest {
 protected:

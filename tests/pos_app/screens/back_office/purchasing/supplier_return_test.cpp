@@ -2,12 +2,11 @@
 // left to choose, what the return sends, refuses and keeps, and a return that counts once.
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SupplierReturnTest : public PurchasingTest {
 protected:

@@ -2,12 +2,11 @@
 // starts with, refuses and sends, a refusal, and archiving from the account.
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SuppliersScreenTest : public PurchasingTest {
 protected:

@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/money.h"
@@ -23,8 +24,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class SalesReportsTest : public ModuleTest {
 protected:

@@ -2,12 +2,11 @@
 // the locations' rows, a new store and an edited location with their blanks as null.
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class BusinessSettingsScreenTest : public SettingsTest {
 protected:

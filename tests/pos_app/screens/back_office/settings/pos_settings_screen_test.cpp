@@ -2,6 +2,7 @@
 // sends and what it refuses to send, in the languages whose decimal sign is a comma too.
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+#include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
@@ -9,8 +10,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class PosSettingsScreenTest : public SettingsTest {
 protected:

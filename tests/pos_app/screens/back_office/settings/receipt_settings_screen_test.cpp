@@ -2,14 +2,13 @@
 // one template saved alone with its blanks as null, and the save held while it runs.
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 #include "pos_app/ui/choice_tile.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
 #include <QPlainTextEdit>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class ReceiptSettingsScreenTest : public SettingsTest {
 protected:

@@ -3,12 +3,11 @@
 // screen refuses to offer.
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/settings/registers_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class RegistersScreenTest : public SettingsTest {
 protected:

@@ -5,12 +5,11 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/screens/back_office/stores/stores_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class StoresTest : public TeamTest {
 protected:

@@ -3,6 +3,7 @@
 // and the one POST of a held save.
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
 #include <QCheckBox>
@@ -11,8 +12,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class AddMemberTest : public TeamTest {
 protected:

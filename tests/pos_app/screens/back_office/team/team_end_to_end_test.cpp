@@ -4,14 +4,13 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/shell/screen_parts.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
 #include <QCheckBox>
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class TeamEndToEndTest : public TeamTest {
 protected:

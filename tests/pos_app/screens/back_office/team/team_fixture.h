@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/fake_devices.h"
 
@@ -17,8 +18,6 @@ namespace pos::test {
 
 class TeamTest : public ModuleTest {
 protected:
-    using Json = nlohmann::ordered_json;
-
     // A new back-office session of user-1 with `roles`.
     void signInAs(std::vector<std::string> roles)
     {

@@ -10,6 +10,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/tone_pill.h"
 #include "pos_app/ui/va_tone.h"
+#include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
 #include <QPushButton>
@@ -17,8 +18,6 @@
 
 namespace pos::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class TeamScreenTest : public TeamTest {
 protected:
