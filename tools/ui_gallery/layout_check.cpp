@@ -144,11 +144,11 @@ void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults
                       .arg(widget.height())
                       .arg(widget.sizeHint().width());
     QList<const QWidget*> laid;
+    QList<const QWidget*> placed;
     for (const QWidget* child :
          widget.findChildren<const QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isVisibleTo(&root) && laidOut(*child) &&
-            !child->geometry().isEmpty())
-            laid << child;
+        if (!child->isWindow() && child->isVisibleTo(&root) && !child->geometry().isEmpty())
+            (laidOut(*child) ? laid : placed) << child;
     // A layout squeezed below its least size pushes its widgets past its widget's edge.
     for (const QWidget* child : laid)
         if (!widget.rect().contains(child->geometry()))
@@ -172,11 +172,17 @@ void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults
     for (const QWidget* child : laid)
         checkWidget(*child, root, faults);
     // A scroll area's content is no part of its layout; its viewport holds it.
-    if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(&widget))
+    if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(&widget)) {
         for (const QWidget* inner : scroll->viewport()->findChildren<const QWidget*>(
                  QString(), Qt::FindDirectChildrenOnly))
             if (inner->isVisibleTo(&root))
                 checkWidget(*inner, root, faults);
+        return;
+    }
+    // What a widget places itself (the sidebar's content, laid out at the width the rail is
+    // heading for) may lie over its neighbours, but its texts must show as laid-out ones do.
+    for (const QWidget* child : placed)
+        checkWidget(*child, root, faults);
 }
 
 } // namespace
