@@ -76,7 +76,9 @@ QString cutText(const QWidget& widget)
         return cut ? label->text() : QString();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        if (button->text().isEmpty())
+        // A tool button of its icon alone (a field's "show password") never draws its text.
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             return {};
         return button->width() < button->sizeHint().width() ? button->text() : QString();
     }
