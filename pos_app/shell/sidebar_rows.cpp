@@ -23,6 +23,7 @@ namespace {
 const ColorRef primary = ColorRef::role(&ColorScheme::primary);
 const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
 const ColorRef plain = ColorRef::role(&ColorScheme::onSurface);
+constexpr double searchRadius = 20;
 
 // Reads the selected and expanded states that Qt's own button interface does not know.
 class NavControlAccessible : public QAccessibleWidget {
@@ -109,6 +110,24 @@ private:
     QWidget* m_badge = nullptr;
 };
 
+// The lines a label takes under an icon of the narrow rail: one, or two for a label of several
+// words too long for one ("Коммерческие предложения"), broken at the space nearest its middle.
+QStringList narrowLines(const QString& label)
+{
+    constexpr qsizetype oneLine = 10;
+    if (label.size() <= oneLine)
+        return label.isEmpty() ? QStringList() : QStringList{label};
+    const qsizetype middle = label.size() / 2;
+    const qsizetype before = label.lastIndexOf(QLatin1Char(' '), middle);
+    const qsizetype after = label.indexOf(QLatin1Char(' '), middle);
+    qsizetype at = before;
+    if (at < 0 || (after >= 0 && after - middle < middle - before))
+        at = after;
+    if (at < 0)
+        return {label};
+    return {label.left(at), label.mid(at + 1)};
+}
+
 } // namespace
 
 // The group header's arrow, turning half a turn as the group opens.
@@ -172,11 +191,12 @@ void NavRow::buildNarrow(const NavRowLook& look)
         new BadgedIcon(look.selected ? look.selectedIcon : look.icon, color, m_badgeText), 0,
         Qt::AlignHCenter);
     m_compactText = look.compactLabel.value_or(look.label);
-    if (!m_compactText.isEmpty()) {
-        auto* text = new ThemedText(
-            m_compactText, TextLook(TextRole::labelSmall).withWeight(look.selected ? 700 : 500),
-            color);
+    const TextLook small = TextLook(TextRole::labelSmall).withWeight(look.selected ? 700 : 500);
+    for (const QString& line : narrowLines(m_compactText)) {
+        auto* text = new ThemedText(line, small, color);
         text->setAlignment(Qt::AlignHCenter);
+        // The rail is as narrow as its icons: a word wider than that is drawn smaller, whole.
+        text->setShrinkToFit(true);
         column->addWidget(text);
     }
     setToolTip(look.label);
@@ -194,9 +214,10 @@ void NavRow::buildWide(const NavRowLook& look)
                                   look.selected ? primary : muted),
                    0, Qt::AlignVCenter);
     const int weight = look.selected ? 700 : look.indented ? 500 : 600;
-    row->addWidget(
-        new ThemedText(look.label, TextLook(TextRole::labelLarge).withWeight(weight), color), 1,
-        Qt::AlignVCenter);
+    auto* text =
+        new ThemedText(look.label, TextLook(TextRole::labelLarge).withWeight(weight), color);
+    text->setMaxLines(2); // as the group headers: a long module name wraps in the rail's width
+    row->addWidget(text, 1, Qt::AlignVCenter);
     if (!m_badgeText.isEmpty())
         row->addWidget(makeCountBadge(m_badgeText), 0, Qt::AlignVCenter);
     contentAdded(40);
@@ -296,7 +317,7 @@ QWidget* makeGroupLabel(const QString& label, bool collapsed)
 
 SearchButton::SearchButton(const QString& text, const QString& shortcutHint,
                            std::function<void()> onTap, QWidget* parent)
-    : Tappable(std::move(onTap), 20, parent)
+    : Tappable(std::move(onTap), searchRadius, parent)
 {
     setObjectName(QStringLiteral("module-search"));
     setAccessibleName(text);
@@ -305,16 +326,17 @@ SearchButton::SearchButton(const QString& text, const QString& shortcutHint,
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(10);
     row->addWidget(new ThemedIcon(glyphIcon(Glyph::search), 18, muted), 0, Qt::AlignVCenter);
-    row->addWidget(new ThemedText(text, TextLook(TextRole::bodyMedium), muted), 1,
-                   Qt::AlignVCenter);
+    auto* hint = new ThemedText(text, TextLook(TextRole::bodyMedium), muted);
+    hint->setMaxLines(2); // the longer languages' hint wraps in the rail's width
+    row->addWidget(hint, 1, Qt::AlignVCenter);
     contentAdded(40);
 }
 
 void SearchButton::paintSurface(QPainter& painter, const QRectF& box)
 {
+    // The radius of the state layer too: a hint on two lines makes the button taller than a pill.
     QPainterPath shape;
-    const double radius = box.height() / 2;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, searchRadius, searchRadius);
     painter.fillPath(shape, themeOf(this).color(&ColorScheme::surfaceContainerHighest));
 }
 

@@ -278,6 +278,12 @@ QList<GalleryBlock> accountBlocks()
         {QStringLiteral("account-no-till-home"), {900, 560}, noTillHome},
         {QStringLiteral("account-dashboard"), {900, 760}, dashboard, BlockKind::screen},
         {QStringLiteral("account-dashboard-wide"), {1240, 560}, dashboard},
+        // The business home as the till's 1280 window shows it, beside the expanded sidebar.
+        {QStringLiteral("account-dashboard-beside-sidebar"),
+         {1280, 720},
+         [](Language l) { return besideTheSidebar(dashboard(l)); },
+         BlockKind::screen,
+         1280},
         {QStringLiteral("setup-waiting"), {640, 440}, waiting, BlockKind::screen},
         {QStringLiteral("setup-staff"), {640, 620}, staffList, BlockKind::screen},
         {QStringLiteral("setup-pin"), {640, 560}, pinEntry, BlockKind::screen},

@@ -76,7 +76,9 @@ QString cutText(const QWidget& widget)
         return cut ? label->text() : QString();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        if (button->text().isEmpty())
+        // A tool button of its icon alone (a field's "show password") never draws its text.
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             return {};
         return button->width() < button->sizeHint().width() ? button->text() : QString();
     }
@@ -144,11 +146,11 @@ void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults
                       .arg(widget.height())
                       .arg(widget.sizeHint().width());
     QList<const QWidget*> laid;
+    QList<const QWidget*> placed;
     for (const QWidget* child :
          widget.findChildren<const QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isVisibleTo(&root) && laidOut(*child) &&
-            !child->geometry().isEmpty())
-            laid << child;
+        if (!child->isWindow() && child->isVisibleTo(&root) && !child->geometry().isEmpty())
+            (laidOut(*child) ? laid : placed) << child;
     // A layout squeezed below its least size pushes its widgets past its widget's edge.
     for (const QWidget* child : laid)
         if (!widget.rect().contains(child->geometry()))
@@ -172,11 +174,17 @@ void checkWidget(const QWidget& widget, const QWidget& root, QStringList& faults
     for (const QWidget* child : laid)
         checkWidget(*child, root, faults);
     // A scroll area's content is no part of its layout; its viewport holds it.
-    if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(&widget))
+    if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(&widget)) {
         for (const QWidget* inner : scroll->viewport()->findChildren<const QWidget*>(
                  QString(), Qt::FindDirectChildrenOnly))
             if (inner->isVisibleTo(&root))
                 checkWidget(*inner, root, faults);
+        return;
+    }
+    // What a widget places itself (the sidebar's content, laid out at the width the rail is
+    // heading for) may lie over its neighbours, but its texts must show as laid-out ones do.
+    for (const QWidget* child : placed)
+        checkWidget(*child, root, faults);
 }
 
 } // namespace

@@ -103,10 +103,11 @@ QWidget* workspaceBlock(Language language)
 QList<GalleryBlock> shellBlocks()
 {
     return {
+        // Checked as screens in the desktop window, the only one the rail shows in.
         {QStringLiteral("workspace-sidebar"), QSize(420, 1100),
-         [](Language l) { return sidebarBlock(l, false); }},
+         [](Language l) { return sidebarBlock(l, false); }, BlockKind::screen, 1280},
         {QStringLiteral("workspace-sidebar-collapsed"), QSize(240, 1100),
-         [](Language l) { return sidebarBlock(l, true); }},
+         [](Language l) { return sidebarBlock(l, true); }, BlockKind::screen, 1280},
         {QStringLiteral("module-search"), QSize(760, 640),
          [](Language l) {
              return searchBlock(l, QStringLiteral("stock"), QStringLiteral("المخزون"));

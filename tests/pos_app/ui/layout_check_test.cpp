@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
@@ -70,6 +71,35 @@ TEST_F(LayoutCheckTest, TextsNarrowerThanTheirOwnAreFaults)
 
     // A cut that is meant keeps its whole text as its tooltip.
     cut->setToolTip(cut->text());
+    EXPECT_EQ(faults().size(), 2);
+}
+
+// A widget may place its children itself (a rail lays its content out at the width it is heading
+// for): their texts are checked as laid-out ones are, though they may lie over each other. A
+// tool button showing only its icon draws none of its text.
+TEST_F(LayoutCheckTest, TextsAPlacingParentHoldsAreCheckedAndAnIconShowsNoText)
+{
+    auto* placing = new QWidget;
+    placing->setFixedSize(300, 80);
+    column->addWidget(placing);
+    auto* content = new QWidget(placing);
+    auto* inContent = new QVBoxLayout(content);
+    auto* cut = new app::ThemedText(QStringLiteral("Categories, brands, units, taxes"),
+                                    app::TextRole::bodyMedium);
+    cut->setObjectName(QStringLiteral("placed-name"));
+    cut->setFixedWidth(60);
+    inContent->addWidget(cut);
+    content->setGeometry(0, 0, 200, 60);
+    (new QWidget(placing))->setGeometry(10, 10, 100, 40); // lies over the content
+    auto* icon = new QToolButton(placing);
+    icon->setText(QStringLiteral("Show the password"));
+    icon->setGeometry(250, 0, 20, 20);
+
+    const QStringList found = faults();
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THAT(found[0].toStdString(), HasSubstr("placed-name shows less than its text"));
+
+    icon->setToolButtonStyle(Qt::ToolButtonTextOnly);
     EXPECT_EQ(faults().size(), 2);
 }
 

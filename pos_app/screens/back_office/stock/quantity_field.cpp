@@ -1,6 +1,8 @@
 // The quantity field of the stock lines.
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 
+#include "pos_app/ui/whole_placeholder.h"
+
 #include <QLineEdit>
 
 namespace pos::app {
@@ -17,7 +19,10 @@ QLineEdit* quantityField(const QString& key, const QString& label, const QString
     field->setLayoutDirection(Qt::LeftToRight);
     field->setAlignment(Qt::AlignRight);
     field->setInputMethodHints(signedQuantity ? Qt::ImhPreferNumbers : Qt::ImhFormattedNumbersOnly);
-    field->setFixedWidth(width);
+    // One width down the column, widened where a language's placeholder needs more (and the
+    // least width raises the most with it).
+    field->setMaximumWidth(width);
+    keepPlaceholderWhole(field, width);
     return field;
 }
 
