@@ -186,6 +186,12 @@ QList<GalleryBlock> sellBlocks()
          BlockKind::screen},
         {QStringLiteral("sell-desktop-long-cart"), QSize(1280, 720),
          sample(CartShown::beside, longCart), BlockKind::screen},
+        // The till's 1280 window shows the screen beside the expanded sidebar.
+        {QStringLiteral("sell-beside-sidebar"), QSize(1280, 720),
+         [](Language l) {
+             return besideTheSidebar(new SellSample(l, CartShown::beside, sampleCart(l)));
+         },
+         BlockKind::screen, 1280},
     };
 }
 

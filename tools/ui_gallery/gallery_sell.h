@@ -1,4 +1,5 @@
-// The sell screen in the gallery: phone, tablet and desktop, each with a filled cart.
+// The sell screen in the gallery: phone, tablet and desktop, and the desktop beside the till's
+// expanded sidebar, each with a filled cart.
 #pragma once
 
 #include "tools/ui_gallery/gallery_blocks.h"

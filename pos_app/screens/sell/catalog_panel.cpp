@@ -60,6 +60,15 @@ QPushButton* chip(const QString& key)
     return made;
 }
 
+// The width the field needs to show its whole hint: the hint beside the frame, margins and icons
+// that the field's own size hint holds around its room of 17 average characters.
+int wholeHintWidth(const QLineEdit& field)
+{
+    const QFontMetrics metrics = field.fontMetrics();
+    const int chrome = field.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return metrics.horizontalAdvance(field.placeholderText()) + chrome;
+}
+
 } // namespace
 
 CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
@@ -97,15 +106,19 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     setButtonIcon(m_held, glyphIcon(Glyph::clipboardClock));
     connect(m_held, &QPushButton::clicked, this, [this] { m_actions.heldSales(); });
 
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(spacing);
+    m_searchRow = new QGridLayout;
+    m_searchRow->setSpacing(spacing);
+    m_searchRow->setColumnStretch(0, 1);
     auto* field = new QVBoxLayout;
     field->setSpacing(2);
     field->addWidget(m_search);
     field->addWidget(m_message);
-    searchRow->addLayout(field, 1);
-    searchRow->addWidget(m_camera, 0, Qt::AlignTop);
-    searchRow->addWidget(m_held, 0, Qt::AlignTop);
+    m_searchRow->addLayout(field, 0, 0);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(spacing);
+    m_buttons->addWidget(m_camera, 0, Qt::AlignTop);
+    m_buttons->addWidget(m_held, 0, Qt::AlignTop);
+    placeButtons(true);
 
     m_chipStrip = new ChipStrip(48, spacing);
     m_chipStrip->setObjectName(QStringLiteral("category-strip"));
@@ -128,7 +141,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(spacing);
-    column->addLayout(searchRow);
+    column->addLayout(m_searchRow);
     column->addWidget(m_chipStrip);
     column->addWidget(m_grid, 1);
     m_noProductsRoom = emptyListRoom(m_noProducts);
@@ -270,11 +283,41 @@ void CatalogPanel::setHeldCount(int count)
 void CatalogPanel::setCameraOffered(bool offered)
 {
     m_camera->setVisible(offered);
+    refitButtons();
+}
+
+bool CatalogPanel::buttonsFitBesideSearch() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    int needed = wholeHintWidth(*m_search);
+    for (const QPushButton* button : {m_camera, m_held})
+        if (!button->isHidden())
+            needed += spacing + button->sizeHint().width();
+    return needed <= width() - margins.left() - margins.right();
+}
+
+void CatalogPanel::placeButtons(bool besideSearch)
+{
+    m_buttonsBesideSearch = besideSearch;
+    m_searchRow->removeItem(m_buttons);
+    m_buttons->setParent(nullptr); // a layout with a parent cannot be added again
+    if (besideSearch)
+        m_searchRow->addLayout(m_buttons, 0, 1, Qt::AlignTop);
+    else
+        m_searchRow->addLayout(m_buttons, 1, 0, Qt::AlignLeading);
+}
+
+void CatalogPanel::refitButtons()
+{
+    const bool besideSearch = buttonsFitBesideSearch();
+    if (besideSearch != m_buttonsBesideSearch)
+        placeButtons(besideSearch);
 }
 
 void CatalogPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    refitButtons();
     placeTiles();
 }
 
@@ -283,6 +326,8 @@ void CatalogPanel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         tintScanMark();
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        refitButtons();
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
         retranslate();
         makeChips();
@@ -319,6 +364,7 @@ void CatalogPanel::retranslate()
         m_held->setText(held);
     }
     m_noProducts->setText(l.noProducts());
+    refitButtons();
 }
 
 } // namespace pos::app

@@ -64,6 +64,13 @@ protected:
 
 private:
     void retranslate();
+    // Whether the camera and held-sales buttons fit beside the search with its whole hint
+    // showing; where they do not, they stand below it, so the hint is never cut.
+    bool buttonsFitBesideSearch() const;
+    void placeButtons(bool besideSearch);
+    // Places them again where the width, the hint's language or a button's label changed what
+    // fits.
+    void refitButtons();
     // The search field's scanner mark, in the colour of its hint.
     void tintScanMark();
     void makeChips();
@@ -87,6 +94,9 @@ private:
     int m_placedColumns = 0;
     std::optional<core::MoneyFormat> m_moneyFormat; // the tiles' prices are in
 
+    QGridLayout* m_searchRow;
+    QHBoxLayout* m_buttons; // the camera and held-sales buttons
+    bool m_buttonsBesideSearch = false;
     QLineEdit* m_search;
     QAction* m_scanMark;
     ErrorText* m_message;

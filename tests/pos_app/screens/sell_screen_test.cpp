@@ -15,6 +15,9 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/sync_controller.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/branding.h"
+#include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -1116,6 +1119,37 @@ TEST_F(SellScreenTest, EmptyListsLeaveTheOtherPartsInTheirPlaces)
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("no-products")) != nullptr; }));
     EXPECT_EQ(place("sell-search"), search);
     EXPECT_EQ(place("category-strip"), chips);
+}
+
+// The search keeps room for its whole hint: the held-sales button stands beside it where both
+// fit, below it where the hint's language or a narrower window leaves too little room, and goes
+// back beside it when the room returns. 1016 is what the till's 1280 window leaves beside its
+// expanded sidebar; the theme gives the texts the till's sizes.
+TEST_F(SellScreenTest, TheHeldSalesButtonStandsBelowTheSearchWhereTheHintWouldNotFitBesideIt)
+{
+    app::applyTheme(app::AppTheme::light(app::brandingProvider()), *window);
+    open(1016);
+    const auto below = [this] {
+        QCoreApplication::processEvents();
+        const QWidget* search = find(QStringLiteral("sell-search"));
+        const QWidget* held = find(QStringLiteral("held-sales"));
+        return held->mapTo(window.get(), QPoint(0, 0)).y() >
+            search->mapTo(window.get(), QPoint(0, search->height())).y();
+    };
+    const struct {
+        const char* language;
+        int width;
+        bool below;
+    } steps[] = {
+        {"en", 1016, false}, {"fr", 1016, true},  {"fr", 1280, false},
+        {"ru", 1016, true},  {"en", 1016, false},
+    };
+    for (const auto& step : steps) {
+        window->setLocale(QLocale(QString::fromLatin1(step.language)));
+        window->resize(step.width, 700);
+        screen->setGeometry(window->rect());
+        EXPECT_EQ(below(), step.below) << step.language << " at " << step.width;
+    }
 }
 
 TEST_F(SellScreenTest, ThePhoneShowsTheCartAndReturnsWhenItEmpties)
