@@ -11,6 +11,7 @@
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/whole_hint_width.h"
 #include "pos_core/money.h"
 
 #include <QButtonGroup>
@@ -259,13 +260,9 @@ bool QuotationsScreen::filtersFitOneRow() const
     const QMargins margins = m_page->layout()->contentsMargins();
     const int listWidth = width() - (twoPane() ? paneWidth + m_divider->sizeHint().width() : 0) -
         margins.left() - margins.right();
-    // The field's own hint is 17 average characters beside its icons and margins.
-    const QFontMetrics metrics = m_list.search->fontMetrics();
-    const int searchChrome =
-        m_list.search->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    const int search = metrics.horizontalAdvance(m_list.search->placeholderText()) + searchChrome;
     const int spacing = 12;
-    return search + spacing + m_list.statusChoice->sizeHint().width() <= listWidth;
+    return wholeHintWidth(*m_list.search) + spacing + m_list.statusChoice->sizeHint().width() <=
+        listWidth;
 }
 
 void QuotationsScreen::placeFilters(bool oneRow)

@@ -16,6 +16,7 @@
 #include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/whole_hint_width.h"
 #include "pos_core/money.h"
 
 #include <QButtonGroup>
@@ -58,15 +59,6 @@ QPushButton* chip(const QString& key)
     made->setAutoDefault(false);
     made->setFocusPolicy(Qt::NoFocus);
     return made;
-}
-
-// The width the field needs to show its whole hint: the hint beside the frame, margins and icons
-// that the field's own size hint holds around its room of 17 average characters.
-int wholeHintWidth(const QLineEdit& field)
-{
-    const QFontMetrics metrics = field.fontMetrics();
-    const int chrome = field.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    return metrics.horizontalAdvance(field.placeholderText()) + chrome;
 }
 
 } // namespace
