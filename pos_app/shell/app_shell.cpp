@@ -16,6 +16,7 @@
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/router_provider.h"
+#include "pos_app/state/shift_holder.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/first_field.h"
@@ -64,6 +65,15 @@ QString badgesOf(const std::vector<BusinessModule>& modules)
         if (module.badge)
             badges << module.id + QLatin1Char('=') + QString::number(*module.badge);
     return badges.join(QLatin1Char(','));
+}
+
+// The open shift's holder when that is not the person signed in.
+std::optional<QString> otherHolder(const std::optional<ShiftHolder>& holder,
+                                   const StaffSession& staff)
+{
+    if (!holder || !holder->name || holder->staffId == staff.userId)
+        return std::nullopt;
+    return QString::fromStdString(*holder->name);
 }
 
 } // namespace
@@ -162,6 +172,8 @@ void AppShell::refresh()
     m_layoutClass = layoutClassFor(width);
     const QString name = staff ? QString::fromStdString(staff->name) : QString();
     placeStaffChip(staff ? &name : nullptr, width >= mediumFromWidth);
+    if (m_chip)
+        m_chip->setShiftHolder(otherHolder(m_watch.watch(shiftHolderProvider), *staff));
 
     const bool rail = m_layoutClass != LayoutClass::compact;
     const std::optional<std::string> role = businessRole(manager);

@@ -1,6 +1,8 @@
 // Builds the staff chip.
 #include "pos_app/shell/staff_chip.h"
 
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_text.h"
@@ -52,6 +54,8 @@ QString staffInitial(const QString& name)
 
 StaffChip::StaffChip(const QString& name, QWidget* parent)
     : QWidget(parent), m_initial(staffInitial(name)),
+      m_shift(new ThemedText(QString(), TextRole::labelLarge,
+                             ColorRef::role(&ColorScheme::onSurfaceVariant))),
       m_name(new ThemedText(name, TextRole::labelLarge))
 {
     setObjectName(QStringLiteral("staff-chip"));
@@ -59,9 +63,13 @@ StaffChip::StaffChip(const QString& name, QWidget* parent)
     setAccessibleName(name);
     m_name->setObjectName(QStringLiteral("staff-chip-name"));
     m_name->setMaximumWidth(maxNameWidth);
+    m_shift->setObjectName(QStringLiteral("staff-chip-shift"));
+    m_shift->setMaximumWidth(maxNameWidth);
+    m_shift->hide();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    row->addWidget(m_shift);
     row->addWidget(new Avatar(m_initial));
     row->addWidget(m_name);
 }
@@ -74,6 +82,16 @@ bool StaffChip::showsName() const
 void StaffChip::setShowsName(bool shows)
 {
     m_name->setHidden(!shows);
+}
+
+void StaffChip::setShiftHolder(const std::optional<QString>& holder)
+{
+    m_holder = holder;
+    if (holder) {
+        m_shift->setText(AppLocalizations::of(this).shellShiftOf(nameIsolated(*holder)));
+        m_shift->setToolTip(m_shift->text()); // not the chip's own, which names the person
+    }
+    m_shift->setVisible(holder.has_value());
 }
 
 } // namespace pos::app

@@ -1,9 +1,11 @@
 // The signed-in staff member in the app bar: a round initial, and the name beside it on windows
-// wide enough for it.
+// wide enough for it; before them, whose shift it is when the shift is someone else's.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace pos::app {
 
@@ -24,9 +26,15 @@ public:
     // Whether the name is shown beside the initial (from a window 600 wide).
     bool showsName() const;
     void setShowsName(bool shows);
+    // The holder's name when the open shift is not the signed-in person's; none hides it. An
+    // owner who signs in over a manager's shift sells on that shift, not on one of their own.
+    void setShiftHolder(const std::optional<QString>& holder);
+    std::optional<QString> shiftHolder() const { return m_holder; }
 
 private:
     QString m_initial;
+    std::optional<QString> m_holder;
+    ThemedText* m_shift;
     ThemedText* m_name;
 };
 

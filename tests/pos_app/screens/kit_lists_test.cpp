@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 
 namespace pos::test {
 namespace {
@@ -301,8 +302,8 @@ TEST(PagingTest, PagesReadAddUpAndTheFooterShowsOnlyWhileMoreFollow)
     footer->button()->click(); // disabled while a page is read
     EXPECT_EQ(presses, 1);
 
-    EXPECT_EQ(app::firstPageNote(english(), 25)->text(),
-              QStringLiteral("Only the first 25 are shown."));
+    const std::unique_ptr<app::ThemedText> note(app::firstPageNote(english(), 25));
+    EXPECT_EQ(note->text(), QStringLiteral("Only the first 25 are shown."));
 }
 
 } // namespace

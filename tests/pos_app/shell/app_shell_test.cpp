@@ -1,5 +1,6 @@
 // The routed shell: width classes, the bottom bar and its more sheet, the sidebar, module pages
 // and moving between locations.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/router/route_table.h"
 #include "pos_app/shell/app_shell.h"
 #include "pos_app/shell/bottom_navigation.h"
@@ -14,6 +15,7 @@
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pending_orders.h"
+#include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"
 
@@ -374,6 +376,58 @@ TEST_F(AppShellTest, TheStaffChipShowsTheInitialAndFromMediumTheName)
               QStringLiteral("Amira Haddad-Longname Extraordinaire of the Night Shift"));
     EXPECT_LE(shell().staffChip()->findChild<QWidget*>(QStringLiteral("staff-chip-name"))->width(),
               app::StaffChip::maxNameWidth);
+}
+
+app::StaffMember staffMember(std::string id, std::string name, std::string role)
+{
+    return app::StaffMember(std::move(id), std::move(name), std::move(role), "[]", "0", 1,
+                            std::nullopt, std::nullopt, 0, std::nullopt);
+}
+
+// The till's staff list, without services.
+QCoro::Task<> managerAndOwner(app::Ref, app::StreamSink<std::vector<app::StaffMember>> sink)
+{
+    sink.add({staffMember("u1", "Maria", "manager"), staffMember("m1", "Amira", "owner")});
+    co_return;
+}
+
+// The till sells on the shift of whoever opened it, whoever signs in after: the bar must not
+// pass the person signed in off as the shift's holder.
+TEST_F(AppShellTest, TheBarShowsWhoseShiftItIsApartFromWhoIsSignedIn)
+{
+    providers.overrideWith(app::staffMembersProvider,
+                           app::StreamProvider<std::vector<app::StaffMember>>(managerAndOwner));
+    const auto shiftShown = [&]() -> std::optional<QString> {
+        const auto* shift =
+            shell().staffChip()->findChild<app::ThemedText*>(QStringLiteral("staff-chip-shift"));
+        if (!shift || !shift->isVisibleTo(shell().staffChip()))
+            return std::nullopt;
+        return shift->text();
+    };
+    const auto signIn = [&](std::string id, std::string name, std::string role) {
+        providers.notifier(app::staffSessionProvider)
+            .setState(app::StaffSession{.userId = id, .name = name, .role = role, .token = {}});
+    };
+    signIn("u1", "Maria", "manager");
+    openShift(); // Maria's
+    shellAt(QStringLiteral("/sell"));
+    EXPECT_EQ(shiftShown(), std::nullopt) << "the shift of the person signed in goes unsaid";
+
+    signIn("m1", "Amira", "owner");
+    settle();
+    EXPECT_EQ(shell().staffChip()->toolTip(), QStringLiteral("Amira"));
+    EXPECT_EQ(shell().staffChip()->initial(), QStringLiteral("A"));
+    EXPECT_EQ(shiftShown(),
+              QStringLiteral("%1's shift").arg(app::nameIsolated(QStringLiteral("Maria"))));
+    // On a narrow window the person's name folds into the initial; whose shift it is still shows.
+    window().resize(599, 800);
+    settle();
+    EXPECT_FALSE(shell().staffChip()->showsName());
+    EXPECT_TRUE(shiftShown().has_value());
+
+    noShift();
+    settle();
+    EXPECT_EQ(shiftShown(), std::nullopt);
 }
 
 // A layout's margins do not turn with the page: the bar's inset before the brand must stand at

@@ -106,10 +106,7 @@ FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* pa
 
 QToolButton* FinancialReportsScreen::exportMenu()
 {
-    QToolButton* button = iconButton(downloadIcon(), AppLocalizations::of(this).accExport(),
-                                     QStringLiteral("report-export"), [] {});
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
+    auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("report-export-menu"));
     for (const ExportFormat& format : exportFormats) {
         const QString value = QLatin1String(format.value);
@@ -118,8 +115,8 @@ QToolButton* FinancialReportsScreen::exportMenu()
         connect(action, &QAction::triggered, this,
                 [this, value] { startDetached(exportAs(value)); });
     }
-    button->setMenu(menu);
-    return button;
+    return iconMenuButton(downloadIcon(), AppLocalizations::of(this).accExport(),
+                          QStringLiteral("report-export"), menu);
 }
 
 ReportParameters FinancialReportsScreen::parameters()

@@ -2,23 +2,19 @@
 #include "pos_app/screens/back_office/catalog/import_status_name.h"
 
 #include "pos_app/l10n/app_localizations.h"
-
-#include <utility>
+#include "pos_app/screens/back_office/kit/server_word.h"
 
 namespace pos::app {
 
 QString importStatusName(const AppLocalizations& l, const QString& status)
 {
-    const std::pair<const char*, QString> names[] = {
-        {"pending", l.catImportPending()},
-        {"processing", l.catImportProcessing()},
-        {"completed", l.catImportCompleted()},
-        {"failed", l.catImportFailed()},
-    };
-    for (const auto& [sent, name] : names)
-        if (status == QLatin1String(sent))
-            return name;
-    return status;
+    return shownServerWord(status,
+                           {
+                               {"pending", l.catImportPending()},
+                               {"processing", l.catImportProcessing()},
+                               {"completed", l.catImportCompleted()},
+                               {"failed", l.catImportFailed()},
+                           });
 }
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
+#include "pos_app/screens/back_office/catalog/import_row_error.h"
 #include "pos_app/screens/back_office/catalog/import_status_name.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
@@ -109,9 +110,9 @@ void ProductImportScreen::showJob(const ImportJob& job)
     const auto shown = std::min<std::size_t>(job.errors.size(), shownErrors);
     for (std::size_t i = 0; i < shown; ++i) {
         const auto& [row, message] = job.errors[i];
-        // The server writes its reasons in its own language and direction.
-        auto* error =
-            paragraph(shownText(row) + QStringLiteral(": ") + nameIsolated(shownText(message)));
+        // Isolated: a reason the server wrote itself keeps its own direction in the line.
+        auto* error = paragraph(shownText(row) + QStringLiteral(": ") +
+                                nameIsolated(importRowError(l, shownText(message))));
         error->setObjectName(QStringLiteral("import-error-%1").arg(i));
         error->setColor(ColorRef::role(&ColorScheme::error));
         m_result->addWidget(error);

@@ -6,6 +6,7 @@
 #include "pos_app/ui/tappable_keys.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QToolButton>
 
 namespace pos::app {
@@ -77,6 +78,16 @@ QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString
     takeEnterAsPress(button);
     QObject::connect(button, &QToolButton::clicked, button,
                      [onPress = std::move(onPress)] { onPress(); });
+    return button;
+}
+
+QToolButton* iconMenuButton(const QIcon& icon, const QString& tooltip, const QString& key,
+                            QMenu* menu)
+{
+    QToolButton* button = iconButton(icon, tooltip, key, [] {});
+    button->setPopupMode(QToolButton::InstantPopup);
+    menu->setParent(button, menu->windowFlags());
+    button->setMenu(menu);
     return button;
 }
 

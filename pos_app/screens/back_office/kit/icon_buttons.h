@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +16,11 @@ namespace pos::app {
 // A button that shows only its icon: the tooltip is also its accessible name.
 QToolButton* iconButton(const QIcon& icon, const QString& tooltip, const QString& key,
                         std::function<void()> onPress);
+
+// An icon button that opens `menu` at a press, which it takes over; as a title row's export
+// offers its formats.
+QToolButton* iconMenuButton(const QIcon& icon, const QString& tooltip, const QString& key,
+                            QMenu* menu);
 
 // The screen's main action, floating over the lower end corner of `screen` (the left one in a
 // right-to-left language), kept there as the screen is resized.

@@ -61,10 +61,7 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
 QToolButton* SalesReportsScreen::exportMenu()
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    QToolButton* button =
-        iconButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), [] {});
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
+    auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("reports-export-menu"));
     for (const char* kind : salesExportKinds) {
         const QString name = QString::fromLatin1(kind);
@@ -73,8 +70,7 @@ QToolButton* SalesReportsScreen::exportMenu()
         connect(action, &QAction::triggered, this,
                 [this, name] { startDetached(exportReport(name)); });
     }
-    button->setMenu(menu);
-    return button;
+    return iconMenuButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), menu);
 }
 
 QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)

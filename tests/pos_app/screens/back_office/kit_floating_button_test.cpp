@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -206,6 +207,14 @@ TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
                                     QStringLiteral("delete"), [] {});
          }},
         {"back arrow", []() -> QToolButton* { return new app::PageBackButton; }},
+        // The title rows' exports: a menu of formats behind the icon.
+        {"menu button",
+         [] {
+             auto* menu = new QMenu;
+             menu->addAction(QStringLiteral("CSV"));
+             return app::iconMenuButton(app::downloadIcon(), QStringLiteral("Export"),
+                                        QStringLiteral("export"), menu);
+         }},
     };
     QLocale::setDefault(QLocale(QStringLiteral("en_US"))); // the back arrow's tooltip
     for (const auto& made : buttons) {

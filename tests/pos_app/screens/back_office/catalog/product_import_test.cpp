@@ -1,6 +1,8 @@
 // The import screen against the fake server: the file uploaded whole with its mapping, the job
 // followed poll by poll on timers the test moves, and every way the following stops.
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/catalog/import_row_error.h"
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_core/errors.h"
@@ -257,6 +259,60 @@ TEST_F(ProductImportTest, OnlyTheFirstFiftyErrorsAreListed)
               QStringLiteral("1: ") + app::nameIsolated(QStringLiteral("Bad price")));
     EXPECT_EQ(window.text(QStringLiteral("import-error-49")),
               QStringLiteral("50: ") + app::nameIsolated(QStringLiteral("Bad price")));
+}
+
+// Each reason the server writes for a refused row, read back from its own import of the file.
+TEST_F(ProductImportTest, TheServersReasonsForRefusedRowsAreShownInThePersonsWords)
+{
+    lists.overCatalogue = true;
+    lists.importSteps = {job("completed")};
+    open();
+    startImport("name,price,cost,opening_quantity,pack_name,pack_quantity,pack_price,barcode,"
+                "pack_barcode\n"
+                "Aspirin,2.50,,,,,,111,\n"
+                ",1,,,,,,,\n"
+                "Gauze,abc,,,,,,,\n"
+                "Gauze,,abc,,,,,,\n"
+                "Gauze,,,,Box,,abc,,\n"
+                "Gauze,,,abc,,,,,\n"
+                "Gauze,,,,Box,abc,,,\n"
+                "Gauze,,,,Box,2,,,111\n");
+    const char* expected[] = {
+        "3: This row has no name.",
+        "4: The price is not a valid amount.",
+        "5: The cost is not a valid amount.",
+        "6: The pack price is not a valid amount.",
+        "7: The opening stock is not a valid quantity.",
+        "8: The number of units in the pack is not valid.",
+        "9: This barcode is already used by another product.",
+    };
+    ASSERT_EQ(errorLines(), static_cast<int>(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const QString line = QString::fromUtf8(expected[i]);
+        const qsizetype reason = line.indexOf(QStringLiteral(": ")) + 2;
+        EXPECT_EQ(window.text(QStringLiteral("import-error-%1").arg(i)),
+                  line.left(reason) + app::nameIsolated(line.mid(reason)));
+    }
+}
+
+TEST(ImportRowErrorTest, OnlyAWholeKnownSentenceIsTranslatedAnyOtherIsShownAsSent)
+{
+    const app::AppLocalizations french = app::lookupAppLocalizations(QLocale(QStringLiteral("fr")));
+    const std::pair<const char*, const char*> cases[] = {
+        {"The name is missing.", "Cette ligne n’a pas de nom."},
+        {"The barcode is already in use.", "Ce code-barres est déjà utilisé par un autre produit."},
+        {"The opening_quantity is not a number.",
+         "Le stock initial n’est pas une quantité valide."},
+        // A sentence that only looks like a known one may say something else.
+        {"The name is missing", "The name is missing"},
+        {"the price is not an amount.", "the price is not an amount."},
+        {"The price is not an amount. Use a dot.", "The price is not an amount. Use a dot."},
+        {"La ligne est vide.", "La ligne est vide."},
+        {"", ""},
+    };
+    for (const auto& [sent, shown] : cases)
+        EXPECT_EQ(app::importRowError(french, QString::fromUtf8(sent)), QString::fromUtf8(shown))
+            << sent;
 }
 
 TEST_F(ProductImportTest, ClosingTheScreenMidPollSendsNoLaterRequest)
