@@ -205,7 +205,7 @@ QCoro::Task<> CatalogListsScreen::remove(CatalogueList list, CatalogueEntry entr
         .first = [self, name = QString::fromStdString(entry.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             co_return co_await confirmDialog(self, l.catDeleteNamed(nameIsolated(name)),
-                                            {l.catDelete(), l.confirmKeep()}) &&
+                                             {l.catDelete(), l.confirmKeep()}) &&
                 self;
         },
     });

@@ -102,8 +102,8 @@ QCoro::Task<> CustomerGroupsScreen::deleteGroup(QString id, QString name)
                            },
                            .first = [this, name]() -> QCoro::Task<bool> {
                                const AppLocalizations l = AppLocalizations::of(this);
-                               co_return co_await confirmDialog(
-                                   this, l.catDeleteNamed(name), {l.catDelete(), l.confirmKeep()});
+                               co_return co_await confirmDialog(this, l.catDeleteNamed(name),
+                                                                {l.catDelete(), l.confirmKeep()});
                            }});
 }
 

@@ -170,7 +170,7 @@ QCoro::Task<> RegistersScreen::toggle(RegisterRow reg)
         write.first = [self, name = QString::fromStdString(reg.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             co_return co_await confirmDialog(self, l.bizDeactivateRegister(name),
-                                            {l.accDeactivate(), l.confirmKeepIt()}) &&
+                                             {l.accDeactivate(), l.confirmKeepIt()}) &&
                 self;
         };
     co_await m_write->run(std::move(write));
