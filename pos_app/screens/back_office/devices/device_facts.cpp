@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/rows_of.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_core/errors.h"
 
@@ -42,23 +43,16 @@ QString platformText(const DeviceDetail& device)
 
 QString historyActionLabel(const AppLocalizations& l, const std::string& action)
 {
-    const QString text = QString::fromStdString(action);
-    const struct {
-        const char* action;
-        QString label;
-    } labels[] = {
-        {"device.paired", l.devPaired()},
-        {"device.updated", l.devUpdated()},
-        {"device.revoked", l.deviceRevokedLabel()},
-        {"device.activated", l.devResumed()},
-        {"device.deactivated", l.devPaused()},
-        {"device.pairing_code_created", l.devPairingCode()},
-        {"device.clock_changed", l.devClockChanged()},
-    };
-    for (const auto& known : labels)
-        if (text == QLatin1String(known.action))
-            return known.label;
-    return text;
+    return shownServerWord(QString::fromStdString(action),
+                           {
+                               {"device.paired", l.devPaired()},
+                               {"device.updated", l.devUpdated()},
+                               {"device.revoked", l.deviceRevokedLabel()},
+                               {"device.activated", l.devResumed()},
+                               {"device.deactivated", l.devPaused()},
+                               {"device.pairing_code_created", l.devPairingCode()},
+                               {"device.clock_changed", l.devClockChanged()},
+                           });
 }
 
 std::vector<Choice> registerChoices(const AppLocalizations& l, const DeviceData& data)

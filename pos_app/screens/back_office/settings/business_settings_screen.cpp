@@ -12,6 +12,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -71,11 +72,8 @@ namespace {
 
 QString locationTypeName(const AppLocalizations& l, const std::string& type)
 {
-    if (type == "store")
-        return l.settingsStore();
-    if (type == "warehouse")
-        return l.bizWarehouse();
-    return QString::fromStdString(type);
+    return shownServerWord(QString::fromStdString(type),
+                           {{"store", l.settingsStore()}, {"warehouse", l.bizWarehouse()}});
 }
 
 } // namespace
