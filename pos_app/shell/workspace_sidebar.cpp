@@ -79,8 +79,8 @@ void hoverFollowsScrolling(QScrollArea* list)
         QWidget* viewport = list->viewport();
         QWindow* window = viewport->window()->windowHandle();
         const QPoint pointer = QCursor::pos(viewport->screen());
-        // A held button belongs to what it pressed (the scroll bar being dragged).
-        if (!window || QGuiApplication::mouseButtons() != Qt::NoButton ||
+        // A drag in progress (the scroll bar's handle) owns the pointer until it is let go.
+        if (!window || QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) ||
             !viewport->rect().contains(viewport->mapFromGlobal(pointer)))
             return;
         QMouseEvent moved(QEvent::MouseMove, window->mapFromGlobal(QPointF(pointer)),
@@ -120,6 +120,10 @@ void WorkspaceSidebar::setInputs(SidebarInputs inputs)
 {
     const bool widthChanges = inputs.collapsed != m_inputs.collapsed;
     const bool moved = inputs.currentPath != m_inputs.currentPath;
+    // The group that held the current module was shown open; folding it now would move every row
+    // below it, the one just chosen among them, from under the pointer.
+    if (const auto left = activeGroup(); moved && left && !m_inputs.collapsed)
+        m_providers.notifier(sidebarGroupsProvider).keepOpen(*left);
     m_inputs = std::move(inputs);
     rebuild();
     if (moved) {

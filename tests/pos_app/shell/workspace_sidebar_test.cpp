@@ -383,6 +383,24 @@ TEST_F(WorkspaceSidebarTest, ChoosingARowScrollsOnlyToBringItWhollyIntoSight)
     }
 }
 
+// The group that held the current row was shown open: choosing a row further down in another
+// group leaves it open, so the rows below it do not move up under the pointer.
+TEST_F(WorkspaceSidebarTest, ChoosingARowInAnotherGroupMovesNoRowUnderThePointer)
+{
+    sidebar(modulesFor("owner"), QStringLiteral("/business/products"), false);
+    SidebarInputs inputs = m_sidebar->inputs();
+    inputs.navigate = [this](const QString& path) { moveTo(path); };
+    m_sidebar->setInputs(std::move(inputs));
+    QTest::mouseClick(find("nav-group-inventory"), Qt::LeftButton);
+    settle();
+    const QPoint stock = find("nav-module-stock")->mapTo(m_sidebar, QPoint());
+    QTest::mouseClick(find("nav-module-stock"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(find<NavRow>("nav-module-stock")->isSelected());
+    EXPECT_EQ(find("nav-module-stock")->mapTo(m_sidebar, QPoint()), stock);
+    EXPECT_EQ(find<GroupHeader>("nav-group-products")->expanded(), true);
+}
+
 TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuNavigates)
 {
     sidebar(modulesFor("owner", 2), QStringLiteral("/business/stock"), true);
