@@ -15,10 +15,10 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -68,9 +68,8 @@ protected:
     bool inSight(const char* key)
     {
         QWidget* row = find(key);
-        QWidget* viewport = list()->viewport();
         return row && row->isVisibleTo(m_sidebar) &&
-            viewport->rect().contains(QRect(row->mapTo(viewport, QPoint()), row->size()));
+            list()->viewport()->rect().contains(inList(row));
     }
     // A rail too short for its list, every group open, whose rows navigate as the shell's do:
     // the rail is built again in the row's own click.
