@@ -11,6 +11,13 @@ std::map<BusinessGroup, bool> SidebarGroupsNotifier::toggle(BusinessGroup group,
     return groups;
 }
 
+void SidebarGroupsNotifier::keepOpen(BusinessGroup group)
+{
+    auto groups = state();
+    if (groups.try_emplace(group, true).second)
+        setState(groups);
+}
+
 bool sidebarCollapsed(const std::optional<bool>& stored, int windowWidth)
 {
     return stored.value_or(windowWidth < sidebarExpandedFromWidth);

@@ -23,6 +23,9 @@ public:
     std::map<BusinessGroup, bool> build() override { return {}; }
     // `current` is the group's open state as shown; the group turns to the other one.
     std::map<BusinessGroup, bool> toggle(BusinessGroup group, bool current);
+    // A group without an entry, shown open for holding the current module, stays open from now
+    // on; a group with one keeps it.
+    void keepOpen(BusinessGroup group);
 };
 
 inline const NotifierProvider<SidebarCollapsedNotifier> sidebarCollapsedProvider;

@@ -13,13 +13,18 @@
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <QWindow>
 
 #include <numeric>
 #include <optional>
@@ -47,15 +52,42 @@ std::optional<int> badgeTotal(const std::vector<BusinessModule>& members)
     return total;
 }
 
-// The chosen entry in sight in the rail's list, wherever the list was scrolled to.
+// The chosen entry in sight in the rail's list, clear of the footer below and the search above,
+// when any of it is out of sight; a row wholly in sight stays where it is, under the pointer that
+// chose it.
 void showChosenRow(QWidget* content)
 {
     auto* list = content->findChild<QScrollArea*>();
     if (!list || !list->widget())
         return;
-    for (NavRow* row : list->widget()->findChildren<NavRow*>())
-        if (row->isSelected() && row->isVisibleTo(list->widget()))
-            list->ensureWidgetVisible(row, 0, 0);
+    QWidget* viewport = list->viewport();
+    for (NavRow* row : list->widget()->findChildren<NavRow*>()) {
+        if (!row->isSelected() || !row->isVisibleTo(list->widget()))
+            continue;
+        const QRect inSight(row->mapTo(viewport, QPoint()), row->size());
+        if (!viewport->rect().contains(inSight))
+            list->ensureWidgetVisible(row, 0, WorkspaceSidebar::chosenRowMargin);
+    }
+}
+
+// Qt tells a widget that the pointer came or left only when the pointer moves, so a list
+// scrolled under a resting pointer would keep the row it left lit and leave the one now under
+// it dark. A move where the pointer is lets Qt tell both.
+void hoverFollowsScrolling(QScrollArea* list)
+{
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list, [list] {
+        QWidget* viewport = list->viewport();
+        QWindow* window = viewport->window()->windowHandle();
+        const QPoint pointer = QCursor::pos(viewport->screen());
+        // A drag in progress (the scroll bar's handle) owns the pointer until it is let go.
+        if (!window || QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) ||
+            !viewport->rect().contains(viewport->mapFromGlobal(pointer)))
+            return;
+        QMouseEvent moved(QEvent::MouseMove, window->mapFromGlobal(QPointF(pointer)),
+                          QPointF(pointer), Qt::NoButton, Qt::NoButton,
+                          QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(window, &moved);
+    });
 }
 
 QFrame* divider()
@@ -88,6 +120,10 @@ void WorkspaceSidebar::setInputs(SidebarInputs inputs)
 {
     const bool widthChanges = inputs.collapsed != m_inputs.collapsed;
     const bool moved = inputs.currentPath != m_inputs.currentPath;
+    // The group that held the current module was shown open; folding it now would move every row
+    // below it, the one just chosen among them, from under the pointer.
+    if (const auto left = activeGroup(); moved && left && !m_inputs.collapsed)
+        m_providers.notifier(sidebarGroupsProvider).keepOpen(*left);
     m_inputs = std::move(inputs);
     rebuild();
     if (moved) {
@@ -179,6 +215,7 @@ QWidget* WorkspaceSidebar::buildContent()
     auto* scroll = new PageScrollArea;
     scroll->setProperty("variant", QStringLiteral("navigation-rail"));
     scroll->setPage(listPage);
+    hoverFollowsScrolling(scroll);
     column->addWidget(scroll, 1);
 
     column->addWidget(divider());

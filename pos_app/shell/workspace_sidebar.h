@@ -41,6 +41,8 @@ class WorkspaceSidebar : public QWidget {
 public:
     static constexpr int expandedWidth = 264;
     static constexpr int collapsedWidth = 88;
+    // How far a chosen row brought into sight stands from the list's edge.
+    static constexpr int chosenRowMargin = 8;
 
     // The group state and the toggle's choice live in `providers`' sidebar providers.
     WorkspaceSidebar(Providers& providers, SidebarInputs inputs, QWidget* parent = nullptr);

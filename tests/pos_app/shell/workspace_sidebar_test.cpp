@@ -8,10 +8,15 @@
 #include "tests/pos_app/shell/shell_fixture.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -63,9 +68,47 @@ protected:
     bool inSight(const char* key)
     {
         QWidget* row = find(key);
-        QWidget* viewport = list()->viewport();
         return row && row->isVisibleTo(m_sidebar) &&
-            viewport->rect().contains(QRect(row->mapTo(viewport, QPoint()), row->size()));
+            list()->viewport()->rect().contains(inList(row));
+    }
+    // A rail too short for its list, every group open, whose rows navigate as the shell's do:
+    // the rail is built again in the row's own click.
+    void longListInShortRail()
+    {
+        const std::vector<BusinessModule> modules = modulesFor("owner");
+        sidebar(modules, QStringLiteral("/dashboard"), false, Qt::LeftToRight, {1000, 420});
+        for (const ModuleGroup& group : groupModules(modules))
+            m_providers.notifier(sidebarGroupsProvider).toggle(group.first, false);
+        SidebarInputs inputs = m_sidebar->inputs();
+        inputs.navigate = [this](const QString& path) { moveTo(path); };
+        m_sidebar->setInputs(std::move(inputs));
+        settle();
+        ASSERT_GT(list()->verticalScrollBar()->maximum(), 200) << "a list that scrolls";
+    }
+    // The row or header at `global`, if any.
+    NavControl* controlAt(QPoint global)
+    {
+        for (QWidget* widget = m_sidebar->childAt(m_sidebar->mapFromGlobal(global)); widget;
+             widget = widget->parentWidget())
+            if (auto* control = qobject_cast<NavControl*>(widget))
+                return control;
+        return nullptr;
+    }
+    // Where `row` stands in the list's viewport.
+    QRect inList(const QWidget* row)
+    {
+        return QRect(row->mapTo(list()->viewport(), QPoint()), row->size());
+    }
+    // The module rows in the list, top to bottom, each with where it stands in the viewport.
+    std::vector<std::pair<QString, QRect>> moduleRows()
+    {
+        std::vector<std::pair<QString, QRect>> rows;
+        for (NavRow* row : list()->widget()->findChildren<NavRow*>())
+            if (row->isVisibleTo(m_sidebar) && row->objectName().startsWith("nav-module-"))
+                rows.emplace_back(row->objectName(), inList(row));
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return a.second.top() < b.second.top(); });
+        return rows;
     }
     const std::map<BusinessGroup, bool>& groups()
     {
@@ -227,6 +270,134 @@ TEST_F(WorkspaceSidebarTest, NavigatingKeepsTheListsScrollPlaceAndShowsTheChosen
     moveTo(last.path());
     settle();
     EXPECT_TRUE(inSight(lastRow.constData())) << "scrolled to the row chosen from elsewhere";
+}
+
+// Qt tells a row that the pointer came or left only when the pointer moves: a list scrolled under
+// a resting pointer lights the row now under it, and no other.
+TEST_F(WorkspaceSidebarTest, AListScrolledUnderARestingPointerLightsOnlyTheRowUnderIt)
+{
+    longListInShortRail();
+    QWidget* viewport = list()->viewport();
+    const auto rows = moduleRows();
+    const auto resting = std::find_if(rows.begin(), rows.end(), [viewport](const auto& row) {
+        return row.second.top() >= viewport->height() / 3;
+    });
+    ASSERT_NE(resting, rows.end());
+    const QPoint spot = viewport->mapToGlobal(resting->second.center());
+    QCursor::setPos(spot);
+    settle();
+    QScrollBar* bar = list()->verticalScrollBar();
+    const auto lit = [this] {
+        QList<NavControl*> lit;
+        for (NavControl* control : m_sidebar->findChildren<NavControl*>())
+            if (control->underMouse())
+                lit.append(control);
+        return lit;
+    };
+    ASSERT_EQ(lit(), QList<NavControl*>{controlAt(spot)}) << "the pointer rests on a row";
+
+    const auto wheel = [viewport, spot](int notches) {
+        QWheelEvent turned(viewport->mapFromGlobal(QPointF(spot)), QPointF(spot), {},
+                           {0, -120 * notches}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                           false);
+        QCoreApplication::sendEvent(viewport, &turned);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> scrolls{
+        {"the wheel down", [&] { wheel(2); }},
+        {"the wheel up", [&] { wheel(-1); }},
+        {"the bar to the end", [&] { bar->setValue(bar->maximum()); }},
+        {"the bar to the top", [&] { bar->setValue(0); }},
+    };
+    for (const auto& [how, scroll] : scrolls) {
+        const int before = bar->value();
+        NavControl* was = controlAt(spot);
+        scroll();
+        settle();
+        ASSERT_NE(bar->value(), before) << how;
+        ASSERT_NE(controlAt(spot), was) << how << ": something else under the pointer";
+        const QList<NavControl*> under =
+            controlAt(spot) ? QList<NavControl*>{controlAt(spot)} : QList<NavControl*>{};
+        EXPECT_EQ(lit(), under) << how;
+    }
+}
+
+// Choosing a row that is wholly in sight leaves the list as it stands, so the next row stays
+// under the pointer, even a row right against the footer; a row partly out of sight comes just
+// into sight, clear of the edge that cut it (the footer below, the search above).
+TEST_F(WorkspaceSidebarTest, ChoosingARowScrollsOnlyToBringItWhollyIntoSight)
+{
+    longListInShortRail();
+    const auto bar = [this] { return list()->verticalScrollBar(); };
+    const int end = bar()->maximum();
+    const int bottom = list()->viewport()->height();
+    const int margin = WorkspaceSidebar::chosenRowMargin;
+    // The module rows where they stand in the whole list, unscrolled.
+    const auto rows = moduleRows();
+    const size_t mid = rows.size() / 2;
+    enum class Then { staysPut, clearAtTop, clearAtBottom };
+    struct Case {
+        const char* where;
+        size_t row;
+        int scrolled; // the list's position before the row is chosen
+        Then then;
+    };
+    const auto page = [&](size_t i) { return rows[i].second; };
+    const std::vector<Case> cases{
+        {"in sight at the top", 1, 0, Then::staysPut},
+        {"in sight mid-list", mid, page(mid).top() - bottom / 2, Then::staysPut},
+        {"in sight against the footer", mid + 1, page(mid + 1).bottom() + 1 - bottom,
+         Then::staysPut},
+        {"in sight at the end", rows.size() - 1, end, Then::staysPut},
+        {"cut by the footer", mid - 1, page(mid - 1).center().y() - bottom, Then::clearAtBottom},
+        {"cut at the top", mid + 2, page(mid + 2).center().y(), Then::clearAtTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        bar()->setValue(c.scrolled);
+        settle();
+        ASSERT_EQ(bar()->value(), c.scrolled);
+        const QByteArray name = rows[c.row].first.toLatin1();
+        auto* row = find<NavRow>(name.constData());
+        const QRect was = inList(row);
+        const QRect shown = was.intersected(list()->viewport()->rect());
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_FALSE(row->isSelected());
+        QTest::mouseClick(row, Qt::LeftButton, {}, shown.center() - was.topLeft());
+        settle();
+        row = find<NavRow>(name.constData());
+        ASSERT_TRUE(row->isSelected());
+        const QRect now = inList(row);
+        switch (c.then) {
+        case Then::staysPut:
+            EXPECT_EQ(bar()->value(), c.scrolled);
+            EXPECT_EQ(now, was);
+            break;
+        case Then::clearAtTop:
+            EXPECT_EQ(now.top(), margin);
+            break;
+        case Then::clearAtBottom:
+            EXPECT_EQ(now.bottom(), bottom - 1 - margin);
+            break;
+        }
+    }
+}
+
+// The group that held the current row was shown open: choosing a row further down in another
+// group leaves it open, so the rows below it do not move up under the pointer.
+TEST_F(WorkspaceSidebarTest, ChoosingARowInAnotherGroupMovesNoRowUnderThePointer)
+{
+    sidebar(modulesFor("owner"), QStringLiteral("/business/products"), false);
+    SidebarInputs inputs = m_sidebar->inputs();
+    inputs.navigate = [this](const QString& path) { moveTo(path); };
+    m_sidebar->setInputs(std::move(inputs));
+    QTest::mouseClick(find("nav-group-inventory"), Qt::LeftButton);
+    settle();
+    const QPoint stock = find("nav-module-stock")->mapTo(m_sidebar, QPoint());
+    QTest::mouseClick(find("nav-module-stock"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(find<NavRow>("nav-module-stock")->isSelected());
+    EXPECT_EQ(find("nav-module-stock")->mapTo(m_sidebar, QPoint()), stock);
+    EXPECT_EQ(find<GroupHeader>("nav-group-products")->expanded(), true);
 }
 
 TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuNavigates)
