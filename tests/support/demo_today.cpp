@@ -3,6 +3,8 @@
 
 #include "pos_core/json.h"
 #include "tests/support/demo_business.h"
+#include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_sales_book.h"
 #include "tests/support/fake_whole_business.h"
 
 #include <nlohmann/json.hpp>
@@ -48,24 +50,38 @@ const Seller yesterdaysSellers[] = {
     {"Adhesive plasters, assorted 20", "6.000", 1'500, "loc-1"},
 };
 
+// The seller's line as the till would push it: its product's first variant, so a sale made at
+// the till adds to the same best seller. A name the catalogue lacks keeps itself as the id.
+BookedLine lineOf(const FakeCatalogue& catalogue, const Seller& seller)
+{
+    for (const Json& product : catalogue.products)
+        if (product.value("name", "") == seller.name && !product["variants"].empty()) {
+            const Json& variant = product["variants"][0];
+            return {variant["id"].get<std::string>(), variantLabel(product, variant),
+                    seller.quantity, seller.revenue};
+        }
+    return {seller.name, seller.name, seller.quantity, seller.revenue};
+}
+
 // One sale of each seller, spread over the part of the day gone by at `nowMs`, `daysAgo` back;
 // tax at 5% of the price, taken inside it.
-void bookDay(FakeSalesBook& book, std::span<const Seller> sellers, int daysAgo, std::int64_t nowMs)
+void bookDay(FakeWholeBusiness& business, std::span<const Seller> sellers, int daysAgo,
+             std::int64_t nowMs)
 {
+    FakeSalesBook& book = business.sales;
     const std::int64_t sinceMidnight = nowMs % msPerDay;
     const std::int64_t midnight = nowMs - sinceMidnight - daysAgo * msPerDay;
     const auto count = static_cast<std::int64_t>(sellers.size());
     for (std::int64_t i = 0; i < count; ++i) {
         const Seller& seller = sellers[static_cast<std::size_t>(i)];
         const std::string id = "demo-" + std::to_string(daysAgo) + "-" + std::to_string(i + 1);
-        book.sales.push_back(
-            {.id = id,
-             .number = "R-D" + std::to_string(daysAgo) + std::to_string(i + 1),
-             .locationId = seller.location,
-             .atMs = midnight + sinceMidnight * (i + 1) / (count + 1),
-             .total = seller.revenue,
-             .tax = seller.revenue * 5 / 105,
-             .lines = {{seller.name, seller.name, seller.quantity, seller.revenue}}});
+        book.sales.push_back({.id = id,
+                              .number = "R-D" + std::to_string(daysAgo) + std::to_string(i + 1),
+                              .locationId = seller.location,
+                              .atMs = midnight + sinceMidnight * (i + 1) / (count + 1),
+                              .total = seller.revenue,
+                              .tax = seller.revenue * 5 / 105,
+                              .lines = {lineOf(business.catalogue, seller)}});
     }
 }
 
@@ -90,8 +106,8 @@ void seedDemoToday(FakeWholeBusiness& business)
     till.staffPins[id] = clerkPin;
 
     const std::int64_t now = business.nowMs();
-    bookDay(business.sales, yesterdaysSellers, 1, now);
-    bookDay(business.sales, todaysSellers, 0, now);
+    bookDay(business, yesterdaysSellers, 1, now);
+    bookDay(business, todaysSellers, 0, now);
     // A packet of cotton pads brought back.
     BookedSale given = business.sales.sales.back();
     given.id = "demo-return-1";
@@ -99,7 +115,7 @@ void seedDemoToday(FakeWholeBusiness& business)
     given.isReturn = true;
     given.total = 290;
     given.tax = 0;
-    given.lines = {{"Cotton pads 80", "Cotton pads 80", "1.000", 290}};
+    given.lines = {lineOf(business.catalogue, {"Cotton pads 80", "1.000", 290, "loc-1"})};
     business.sales.sales.push_back(given);
 }
 

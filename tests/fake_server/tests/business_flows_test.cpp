@@ -98,6 +98,31 @@ TEST_F(BusinessTest, TwoItemsSoldByBarcodeShowInTodayAndLowerTheStockTheTillPull
     EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Sale R-1");
 }
 
+// The demo's day is booked against the catalogue's own variants, so what the till sells of a best
+// seller adds to its row instead of making a second one of the same name.
+TEST_F(BusinessTest, ATillSaleOfADayBestSellerAddsToItsRow)
+{
+    const Json barcodes = device("GET", QStringLiteral("device/pull/barcodes")).second;
+    const std::string sunCream = pulledRow(barcodes, "code", demoBarcodes()[4].code)["variant_id"];
+    signIn("owner@corner.test");
+    const auto rowsNamed = [](const app::TodayReport& report, const std::string& name) {
+        std::vector<app::BestSeller> rows;
+        for (const app::BestSeller& row : report.bestSellers)
+            if (row.name == name)
+                rows.push_back(row);
+        return rows;
+    };
+    const app::TodayReport before = awaitTask(api.today());
+    const std::string name = "Sun cream SPF 50 200 ml";
+    ASSERT_EQ(rowsNamed(before, name).size(), 1u);
+
+    push(Json::array({record("r-1", "sale.completed", saleOf({{sunCream, 1290}}))}));
+
+    const std::vector<app::BestSeller> after = rowsNamed(awaitTask(api.today()), name);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].revenue, rowsNamed(before, name)[0].revenue + 1290);
+}
+
 // A sale pushed by the till raises the profit by what it leaves over its cost, and the stock
 // value falls by the cost of what left the shelf.
 TEST_F(BusinessTest, ASaleRaisesTheProfitByItsMarginAndLowersTheStockValueByItsCost)
