@@ -4,6 +4,8 @@
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+#include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 #include "pos_app/screens/back_office/settings/registers_screen.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
 #include "tests/support/fake_devices.h"
@@ -22,7 +24,8 @@ struct FaultCase {
     std::function<void(CatalogueSettingsWritesTest&)> write;
     QByteArray method;
     const char* pathEnd;
-    // What the server holds of what the write makes.
+    // What the server holds of what the write makes; for a write that replaces what it holds,
+    // none: the tries the server handled count.
     std::function<std::size_t(CatalogueSettingsWritesTest&)> records;
     // Where the write's outcome is told, when not in the snack bar.
     std::function<QString(CatalogueSettingsWritesTest&)> told = nullptr;
@@ -74,10 +77,12 @@ public:
             return taxes && taxes->count() == 2;
         }));
     }
+    // Once the field is there to take it: after a lost answer the page loads again.
     void typeOnPage(const QString& name, const QString& text)
     {
+        ASSERT_TRUE(waitFor([&] { return field(name) && field(name)->isEnabled(); }))
+            << name.toStdString();
         QLineEdit* edit = field(name);
-        ASSERT_TRUE(edit) << name.toStdString();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
@@ -89,6 +94,15 @@ public:
             ? textOnTop(QStringLiteral("product-error"))
             : std::nullopt;
         return line && !line->isEmpty() ? *line : snack();
+    }
+    std::size_t recordsOf(const FaultCase& c)
+    {
+        if (c.records)
+            return c.records(*this);
+        // Every other request is a read, which the server always handles; a try of this write
+        // answered again under its key is not handled.
+        const qsizetype others = server.requests().size() - tries(c).size();
+        return static_cast<std::size_t>(server.http().handledCount() - others);
     }
     QString toldBy(const FaultCase& c) { return c.told ? c.told(*this) : snack(); }
     QList<RecordedRequest> tries(const FaultCase& c) const
@@ -102,18 +116,22 @@ public:
 
     FakeDevices devices{server, backOffice};
     FakeSettings settings{server, backOffice, catalogue};
+    CatalogueSettingsWritesTest()
+    {
+        server.business().receipt["templates"] = {{"80", {{"header", "Corner"}}}};
+    }
 };
 
 TEST_P(CatalogueSettingsWritesTest, AWriteWhoseAnswerWasLostIsRecordedOnceWhenSentAgain)
 {
     const FaultCase& c = GetParam();
     c.open(*this);
-    const std::size_t before = c.records(*this);
+    const std::size_t before = recordsOf(c);
     server.http().afterHandling(FakeAnswer::drop(), c.method, QString::fromLatin1(c.pathEnd), -1);
     c.write(*this);
     ASSERT_TRUE(waitFor([&] { return toldBy(c) == l.managerMaybeRecorded(); }))
         << toldBy(c).toStdString();
-    EXPECT_EQ(c.records(*this), before + 1) << "the server took it";
+    EXPECT_EQ(recordsOf(c), before + 1) << "the server took it";
     server.http().clearAfterHandling();
     app::SnackBar::of(&window.window())->dismiss();
 
@@ -122,7 +140,7 @@ TEST_P(CatalogueSettingsWritesTest, AWriteWhoseAnswerWasLostIsRecordedOnceWhenSe
         [&] { return tries(c).size() >= 2 && (!toldBy(c).isEmpty() || topDialog() == nullptr); }));
     settle();
     EXPECT_NE(toldBy(c), l.managerMaybeRecorded());
-    EXPECT_EQ(c.records(*this), before + 1) << "the same write again is answered as the first";
+    EXPECT_EQ(recordsOf(c), before + 1) << "the same write again is answered as the first";
     for (const RecordedRequest& again : tries(c))
         EXPECT_EQ(again.header("Idempotency-Key"), tries(c)[0].header("Idempotency-Key"));
 }
@@ -163,6 +181,30 @@ const FaultCase faultCases[] = {
      },
      "POST", "/pack-sizes",
      [](T& t) { return t.catalogue.products[0]["variants"][1]["pack_sizes"].size(); }},
+    {"the POS settings saved", [](T& t) { t.openLoaded<app::PosSettingsScreen>(); },
+     [](T& t) {
+         t.typeOnPage(QStringLiteral("pos-refund-threshold"), QStringLiteral("12.50"));
+         t.pressWhenFree(QStringLiteral("pos-settings-save"));
+     },
+     "PUT", "/pos-settings", nullptr},
+    {"a receipt template saved", [](T& t) { t.openLoaded<app::ReceiptSettingsScreen>(); },
+     [](T& t) {
+         t.typeOnPage(QStringLiteral("receipt-tax-80"), QStringLiteral("VAT 9"));
+         t.pressWhenFree(QStringLiteral("receipt-save-80"));
+     },
+     "PUT", "/receipt-templates", nullptr},
+    {"the currency changed", [](T& t) { t.openLoaded<app::BusinessSettingsScreen>(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("business-currency"));
+         t.answer({{"form-code", "eur"}});
+     },
+     "PUT", "/business/currency", nullptr},
+    {"a store edited", [](T& t) { t.openLoaded<app::BusinessSettingsScreen>(); },
+     [](T& t) {
+         t.pressWhenFree(QStringLiteral("location-edit-loc-1"));
+         t.answer({{"form-phone", "555 0101"}});
+     },
+     "PATCH", "/locations/loc-1", nullptr},
     {"a product added", [](T& t) { t.openNewProduct(); },
      [](T& t) {
          for (const auto& [field, text] : {std::pair{"product-name", "Zinc cream"},
