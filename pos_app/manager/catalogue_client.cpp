@@ -115,15 +115,48 @@ QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id)
     return ignoringAnswer(ManagerJson::deleteJson(api, productPath(id)));
 }
 
-QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, Json body)
+Json variantBody(const VariantFields& fields)
 {
-    return ignoringAnswer(ManagerJson::postJson(
-        api, productPath(productId, QStringLiteral("/variants")), std::move(body)));
+    const auto orNull = [](const auto& value) { return value ? Json(*value) : Json(); };
+    Json body = {{"name", orNull(fields.name)},
+                 {"sku", orNull(fields.sku)},
+                 {"price", orNull(fields.price)}};
+    if (fields.barcode)
+        body["barcodes"] = Json::array({*fields.barcode});
+    return body;
 }
 
-QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId, Json body)
+Json barcodeBody(const std::optional<std::string>& code)
 {
-    return ignoringAnswer(ManagerJson::patchJson(api, variantPath(variantId), std::move(body)));
+    return code ? Json{{"code", *code}} : Json{{"generate", true}};
+}
+
+Json packBody(const PackFields& fields)
+{
+    return {{"name", fields.name},
+            {"quantity", fields.quantity},
+            {"price", fields.price ? Json(*fields.price) : Json()}};
+}
+
+Json reorderRulesBody(const std::vector<ReorderRule>& rules)
+{
+    Json listed = Json::array();
+    for (const ReorderRule& rule : rules)
+        listed.push_back({{"location_id", rule.locationId},
+                          {"reorder_level", rule.level},
+                          {"reorder_quantity", rule.quantity}});
+    return {{"rules", std::move(listed)}};
+}
+
+QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, VariantFields fields)
+{
+    return ignoringAnswer(ManagerJson::postJson(
+        api, productPath(productId, QStringLiteral("/variants")), variantBody(fields)));
+}
+
+QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId, VariantFields fields)
+{
+    return ignoringAnswer(ManagerJson::patchJson(api, variantPath(variantId), variantBody(fields)));
 }
 
 QCoro::Task<> setVariantActive(const ManagerApi& api, std::string variantId, bool active)
@@ -137,10 +170,11 @@ QCoro::Task<> deleteVariant(const ManagerApi& api, std::string variantId)
     return ignoringAnswer(ManagerJson::deleteJson(api, variantPath(variantId)));
 }
 
-QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId, Json body)
+QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId,
+                         std::optional<std::string> code)
 {
     return ignoringAnswer(ManagerJson::postJson(
-        api, variantPath(variantId, QStringLiteral("/barcodes")), std::move(body)));
+        api, variantPath(variantId, QStringLiteral("/barcodes")), barcodeBody(code)));
 }
 
 QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId)
@@ -149,10 +183,10 @@ QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId)
         api, ManagerApi::resourcePath(QStringLiteral("barcodes/"), barcodeId)));
 }
 
-QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, Json body)
+QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, PackFields fields)
 {
     return ignoringAnswer(ManagerJson::postJson(
-        api, variantPath(variantId, QStringLiteral("/pack-sizes")), std::move(body)));
+        api, variantPath(variantId, QStringLiteral("/pack-sizes")), packBody(fields)));
 }
 
 QCoro::Task<> removePack(const ManagerApi& api, std::string packId)
@@ -161,10 +195,11 @@ QCoro::Task<> removePack(const ManagerApi& api, std::string packId)
         api, ManagerApi::resourcePath(QStringLiteral("pack-sizes/"), packId)));
 }
 
-QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId, Json body)
+QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId,
+                              std::vector<ReorderRule> rules)
 {
     return ignoringAnswer(ManagerJson::putJson(
-        api, variantPath(variantId, QStringLiteral("/reorder-rules")), std::move(body)));
+        api, variantPath(variantId, QStringLiteral("/reorder-rules")), reorderRulesBody(rules)));
 }
 
 QCoro::Task<ImportJob> uploadImport(const ManagerApi& api, QByteArray bytes, QString fileName,

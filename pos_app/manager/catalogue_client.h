@@ -14,7 +14,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pos::app {
 
@@ -54,18 +57,52 @@ QCoro::Task<> approveProduct(const ManagerApi& api, std::string id);
 QCoro::Task<> rejectProduct(const ManagerApi& api, std::string id, std::string reason);
 QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id);
 
-// The variants' writes, each body as the editor's forms make it.
-QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, nlohmann::ordered_json body);
-QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId,
-                          nlohmann::ordered_json body);
+// A variant as its form gives it: the name and SKU none when left empty, the price in minor
+// units, and for a new variant the one barcode typed, none when left empty.
+struct VariantFields {
+    std::optional<std::string> name;
+    std::optional<std::string> sku;
+    std::optional<std::int64_t> price;
+    std::optional<std::string> barcode;
+};
+
+// A pack size: its name, the units in it as typed, which the server reads as a decimal, and its
+// price, none when left empty.
+struct PackFields {
+    std::string name;
+    std::string quantity;
+    std::optional<std::int64_t> price;
+};
+
+// The reorder rule of one location: its level and the quantity to order, as typed.
+struct ReorderRule {
+    std::string locationId;
+    std::string level;
+    std::string quantity;
+};
+
+// The variants' writes.
+QCoro::Task<> addVariant(const ManagerApi& api, std::string productId, VariantFields fields);
+QCoro::Task<> editVariant(const ManagerApi& api, std::string variantId, VariantFields fields);
 QCoro::Task<> setVariantActive(const ManagerApi& api, std::string variantId, bool active);
 QCoro::Task<> deleteVariant(const ManagerApi& api, std::string variantId);
-QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId, nlohmann::ordered_json body);
+// The code given, or none for one the server makes up.
+QCoro::Task<> addBarcode(const ManagerApi& api, std::string variantId,
+                         std::optional<std::string> code);
 QCoro::Task<> removeBarcode(const ManagerApi& api, std::string barcodeId);
-QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, nlohmann::ordered_json body);
+QCoro::Task<> addPack(const ManagerApi& api, std::string variantId, PackFields fields);
 QCoro::Task<> removePack(const ManagerApi& api, std::string packId);
+// The rules replace every rule the variant had.
 QCoro::Task<> setReorderRules(const ManagerApi& api, std::string variantId,
-                              nlohmann::ordered_json body);
+                              std::vector<ReorderRule> rules);
+
+// The variants' bodies, keys in the server's order: "name", "sku" and "price", null when none,
+// and "barcodes" [code] only with a barcode; {"code": code} or {"generate": true}; a pack's
+// "name", "quantity" and "price"; {"rules": [...]} with each rule's texts as given.
+nlohmann::ordered_json variantBody(const VariantFields& fields);
+nlohmann::ordered_json barcodeBody(const std::optional<std::string>& code);
+nlohmann::ordered_json packBody(const PackFields& fields);
+nlohmann::ordered_json reorderRulesBody(const std::vector<ReorderRule>& rules);
 
 // The file uploaded as the part "file" under its name, with the mapping of its columns as
 // form fields; the job the server started. The upload is not watched: a refused file never

@@ -41,16 +41,26 @@ Json receiptTemplateBody(const ReceiptTemplate& saved)
             {"show_logo", saved.showLogo}};
 }
 
-QCoro::Task<Json> posSettings(const ManagerApi& api)
+Json posSettingsBody(const PosSettingsSave& saved)
 {
-    return fromData(ManagerJson::getJson(api, QStringLiteral("pos-settings")),
-                    [](const Json& data) { return data; });
+    Json limits = Json::object();
+    for (const auto& [role, percent] : saved.discountLimits)
+        limits[role] = trimmedText(percent);
+    return {{"discount_limits", std::move(limits)},
+            {"refund_approval_threshold", saved.refundApprovalThreshold},
+            {"quotation_validity_days", saved.quotationValidityDays}};
 }
 
-QCoro::Task<> savePosSettings(const ManagerApi& api, Json body)
+QCoro::Task<PosSettings> posSettings(const ManagerApi& api)
+{
+    return fromData(ManagerJson::getJson(api, QStringLiteral("pos-settings")),
+                    PosSettings::fromJson);
+}
+
+QCoro::Task<> savePosSettings(const ManagerApi& api, PosSettingsSave saved)
 {
     return ignoringAnswer(
-        ManagerJson::putJson(api, QStringLiteral("pos-settings"), std::move(body)));
+        ManagerJson::putJson(api, QStringLiteral("pos-settings"), posSettingsBody(saved)));
 }
 
 QCoro::Task<std::vector<ReceiptTemplate>> receiptTemplates(const ManagerApi& api)

@@ -45,9 +45,8 @@ QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api);
 QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields);
 QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields);
 
-// The POS settings' "data" object, and its save, each as the settings screen reads and makes it.
-QCoro::Task<nlohmann::ordered_json> posSettings(const ManagerApi& api);
-QCoro::Task<> savePosSettings(const ManagerApi& api, nlohmann::ordered_json body);
+QCoro::Task<PosSettings> posSettings(const ManagerApi& api);
+QCoro::Task<> savePosSettings(const ManagerApi& api, PosSettingsSave saved);
 
 // Every receipt template, and one saved under its paper width: texts left blank are sent as
 // null.
@@ -58,6 +57,8 @@ QCoro::Task<> saveReceiptTemplate(const ManagerApi& api, ReceiptTemplate saved);
 nlohmann::ordered_json registerBody(const RegisterNaming& naming);
 nlohmann::ordered_json locationBody(const LocationFields& fields);
 nlohmann::ordered_json receiptTemplateBody(const ReceiptTemplate& saved);
+// Each percent trimmed.
+nlohmann::ordered_json posSettingsBody(const PosSettingsSave& saved);
 
 } // namespace settings_api
 } // namespace pos::app

@@ -65,4 +65,19 @@ ReceiptTemplate ReceiptTemplate::fromJson(const nlohmann::ordered_json& row)
                            .showLogo = pulled::member(row, "show_logo") == true};
 }
 
+PosSettings PosSettings::fromJson(const nlohmann::ordered_json& data)
+{
+    PosSettings settings;
+    if (!pulled::member(data, "discount_limits").is_null()) {
+        const auto& limits = pulled::object(data, "discount_limits");
+        for (const auto& [role, value] : limits.items())
+            settings.discountLimits.emplace_back(role, server_object::quantityOrZero(limits, role));
+    }
+    settings.refundApprovalThreshold =
+        server_object::minorUnitsOrZero(data, "refund_approval_threshold");
+    settings.quotationValidityDays =
+        pulled::optionalWholeNumber(data, "quotation_validity_days").value_or(defaultQuotationDays);
+    return settings;
+}
+
 } // namespace pos::app

@@ -42,6 +42,13 @@ protected:
 TEST_F(CatalogueClientTest, EachWriteSendsItsBodyInTheServersOrderAndItsIdsAsOneSegment)
 {
     const catalogue_api::EntryFields fields{"Drops", "", "8.5"};
+    // Where the fake holds no such variant, what was sent is what counts.
+    const auto tried = [](QCoro::Task<> write) {
+        try {
+            awaitTask(std::move(write));
+        } catch (const app::ApiException&) {
+        }
+    };
     const std::vector<RequestCase> cases{
         {"a category: its name alone",
          [&] { awaitTask(catalogue_api::addEntry(api, CatalogueList::categories, fields)); },
@@ -63,15 +70,35 @@ TEST_F(CatalogueClientTest, EachWriteSendsItsBodyInTheServersOrderAndItsIdsAsOne
         {"a variant switched off",
          [&] { awaitTask(catalogue_api::setVariantActive(api, "v/1", false)); },
          R"(PATCH variants/v%2F1? {"is_active":false})"},
-        {"a pack added under its variant",
+        {"a variant added: none is null, the barcode a list of one",
          [&] {
-             awaitTask(catalogue_api::addPack(api, "v/1", {{"name", "Box"}, {"quantity", "12"}}));
+             tried(catalogue_api::addVariant(api, "p/1", {std::nullopt, "S-1", 450, "5001"}));
          },
-         R"(POST variants/v%2F1/pack-sizes? {"name":"Box","quantity":"12"})"},
-        {"reorder rules put whole",
+         R"(POST products/p%2F1/variants? {"name":null,"sku":"S-1","price":450,"barcodes":["5001"]})"},
+        {"a variant edited: no barcodes key without a barcode",
          [&] {
-             awaitTask(catalogue_api::setReorderRules(api, "v/1", {{"rules", Json::array()}}));
+             tried(catalogue_api::editVariant(api, "v/1", {"Large", std::nullopt, 0, {}}));
          },
+         R"(PATCH variants/v%2F1? {"name":"Large","sku":null,"price":0})"},
+        {"a barcode given", [&] { tried(catalogue_api::addBarcode(api, "v/1", "5002")); },
+         R"(POST variants/v%2F1/barcodes? {"code":"5002"})"},
+        {"a barcode the server makes",
+         [&] { tried(catalogue_api::addBarcode(api, "v/1", std::nullopt)); },
+         R"(POST variants/v%2F1/barcodes? {"generate":true})"},
+        {"a pack added under its variant, a price left empty null",
+         [&] {
+             tried(catalogue_api::addPack(api, "v/1", {"Box", "12.5", std::nullopt}));
+         },
+         R"(POST variants/v%2F1/pack-sizes? {"name":"Box","quantity":"12.5","price":null})"},
+        {"reorder rules put whole, in the order given",
+         [&] {
+             tried(catalogue_api::setReorderRules(api, "v/1",
+                                                  {{"loc-2", "8", "20"}, {"loc/1", "0.5", "0"}}));
+         },
+         R"(PUT variants/v%2F1/reorder-rules? {"rules":[)"
+         R"({"location_id":"loc-2","reorder_level":"8","reorder_quantity":"20"},)"
+         R"({"location_id":"loc/1","reorder_level":"0.5","reorder_quantity":"0"}]})"},
+        {"no reorder rules at all", [&] { tried(catalogue_api::setReorderRules(api, "v/1", {})); },
          R"(PUT variants/v%2F1/reorder-rules? {"rules":[]})"},
         {"a receipt template: blanks null, the width as its name",
          [&] {

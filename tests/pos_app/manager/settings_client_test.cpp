@@ -77,6 +77,13 @@ TEST_F(SettingsClientTest, EachWriteSendsItsBodyInTheServersOrder)
          R"(PATCH devices/d%2F1? {"register_id":null})"},
         {"a device paused", [&] { awaitTask(devices_api::setActive(api, "d/1", false)); },
          "POST devices/d%2F1/deactivate? "},
+        {"the POS settings: each percent trimmed as typed, in the roles' order",
+         [&] {
+             awaitTask(settings_api::savePosSettings(
+                 api, {{{"owner", " 100 "}, {"cashier", "2.50"}}, 1250, 30}));
+         },
+         R"(PUT pos-settings? {"discount_limits":{"owner":"100","cashier":"2.50"},)"
+         R"("refund_approval_threshold":1250,"quotation_validity_days":30})"},
     };
     expectRequests(cases);
 }
@@ -107,6 +114,28 @@ TEST_F(SettingsClientTest, RecordsReadWhatTheServerSentAndLeaveOutWhatIsNoText)
     EXPECT_FALSE(awaitTask(devices_api::pairingCode(api, "loc/1")).empty());
 }
 
+TEST_F(SettingsClientTest, ThePosSettingsReadTheirPercentsAsDecimalsAndTheirBlanksAsTheDefaults)
+{
+    server.business().posSettings = {
+        {"discount_limits", {{"owner", 100}, {"manager", "12.50"}, {"cashier", nullptr}}},
+        {"refund_approval_threshold", 1250.7},
+        {"quotation_validity_days", 14}};
+    const app::PosSettings read = awaitTask(settings_api::posSettings(api));
+    ASSERT_EQ(read.discountLimits.size(), 3u);
+    EXPECT_EQ(read.discountLimits[0], std::pair(std::string("owner"), core::Decimal::parse("100")));
+    EXPECT_EQ(read.discountLimits[1].first, "manager") << "in the server's order";
+    EXPECT_EQ(read.discountLimits[1].second, core::Decimal::parse("12.50"));
+    EXPECT_TRUE(read.discountLimits[2].second.isZero()) << "a null percent is none given";
+    EXPECT_EQ(read.refundApprovalThreshold, 1250);
+    EXPECT_EQ(read.quotationValidityDays, 14);
+
+    server.business().posSettings = Json::object();
+    const app::PosSettings blank = awaitTask(settings_api::posSettings(api));
+    EXPECT_TRUE(blank.discountLimits.empty());
+    EXPECT_EQ(blank.refundApprovalThreshold, 0);
+    EXPECT_EQ(blank.quotationValidityDays, app::PosSettings::defaultQuotationDays);
+}
+
 TEST_F(SettingsClientTest, HostileAnswersReadOrFailPlainly)
 {
     expectHostileAnswersHeld(server, QStringLiteral("registers"),
@@ -122,6 +151,26 @@ TEST_F(SettingsClientTest, HostileAnswersReadOrFailPlainly)
         server, QStringLiteral("devices/d-1/history"),
         hostileListAnswers({{"id", "h-1"}, {"action", "device.paired"}}, false),
         [&] { awaitTask(devices_api::history(api, "d-1")); });
+    const Json settings = {{"discount_limits", {{"owner", "100"}}},
+                           {"refund_approval_threshold", 0},
+                           {"quotation_validity_days", 7}};
+    auto hostileSettings = hostileRecordAnswers(settings, "note", "discount_limits");
+    const auto with = [&](const char* key, Json value) {
+        Json changed = settings;
+        changed[key] = std::move(value);
+        return Json{{"data", std::move(changed)}};
+    };
+    const std::vector<HostileAnswer> badFigures{
+        {"a percent that is a word", with("discount_limits", {{"owner", "all"}}), false},
+        {"a percent that is a list", with("discount_limits", {{"owner", {1}}}), false},
+        {"a percent of 1 MiB of digits",
+         with("discount_limits", {{"owner", std::string(1 << 20, '9')}}), true},
+        {"a threshold that is a text", with("refund_approval_threshold", "12"), false},
+        {"a threshold past 64 bits", with("refund_approval_threshold", 1e30), false},
+        {"days that are a text", with("quotation_validity_days", "7"), false}};
+    hostileSettings.insert(hostileSettings.end(), badFigures.begin(), badFigures.end());
+    expectHostileAnswersHeld(server, QStringLiteral("pos-settings"), hostileSettings,
+                             [&] { awaitTask(settings_api::posSettings(api)); });
     // An activation that is no object is no register's holder the page could show.
     server.fault(FakeAnswer::json(200, {{"data", {{{"id", "r-1"}, {"activation", "d-1"}}}}}),
                  QStringLiteral("registers"), 1);

@@ -132,7 +132,7 @@ void AddProductForm::showState(const AddProductState& state)
     showHit(state.hit);
     showChoices(state);
     m_error->setText(state.error);
-    m_save->setEnabled(!state.saving && !state.hit);
+    m_save->setEnabled(!state.hit);
 }
 
 void AddProductForm::showChoices(const AddProductState& state)

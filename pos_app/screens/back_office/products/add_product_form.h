@@ -32,7 +32,6 @@ struct AddProductState {
     std::optional<std::vector<NamedEntry>> categories;
     std::optional<BarcodeHit> hit;
     bool checking = false;
-    bool saving = false;
     std::optional<QString> error;
     std::map<std::string, QString> fieldErrors;
 };

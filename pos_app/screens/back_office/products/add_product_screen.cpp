@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
@@ -73,6 +74,11 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
 
     framePage(this, l.addProductTitle()).body->addWidget(body, 1);
     refresh();
+
+    // The whole form is held from the press, through the barcode's last check, to the answer.
+    // Without a reload: a lost answer leaves the form as typed, and the same product pressed
+    // again goes under its first key.
+    m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; });
 
     start(loadChoices());
     if (barcode) {
@@ -162,7 +168,6 @@ QCoro::Task<> AddProductScreen::generate()
 
 QCoro::Task<> AddProductScreen::save()
 {
-    const QPointer<AddProductScreen> self(this);
     const AppLocalizations l = AppLocalizations::of(this);
     const std::optional<std::int64_t> price = typedMoney(m_form->price());
     m_state.fieldErrors.clear();
@@ -175,51 +180,62 @@ QCoro::Task<> AddProductScreen::save()
     if (!m_state.fieldErrors.empty() || m_state.checking)
         co_return;
     const QString barcode = m_form->barcode().trimmed();
-    if (!barcode.isEmpty() && !m_state.hit) {
-        co_await check(barcode);
-        // Only the code this check found free is sent: one typed or scanned meanwhile is not.
-        if (!self || m_state.hit || m_state.error || m_state.checking ||
-            m_form->barcode().trimmed() != barcode)
-            co_return;
-    }
-    m_state.saving = true;
-    refresh();
-    NewProduct product{.name = m_form->name().trimmed().toStdString(),
-                       .taxId = m_form->taxId(),
-                       .taxInclusive = m_form->taxInclusive(),
-                       .categoryId = m_form->categoryId(),
-                       .price = *price,
-                       .sku = m_form->sku().trimmed().toStdString(),
-                       .barcode = barcode.toStdString()};
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        const ProductInfo created = co_await api->createProduct(std::move(product));
-        if (!self)
-            co_return;
-        SnackBar::of(this)->showMessage(
-            l.productAdded(nameIsolated(QString::fromStdString(created.name))));
-        // The detail takes this page's place; without a stack this page stays.
-        replace(this, new ProductDetailScreen(m_providers, created.id));
-        if (!self)
-            co_return;
-    } catch (...) {
-        if (!self)
-            co_return;
-        failed(std::current_exception());
-    }
-    m_state.saving = false;
-    refresh();
+    const NewProduct product{.name = m_form->name().trimmed().toStdString(),
+                             .taxId = m_form->taxId(),
+                             .taxInclusive = m_form->taxInclusive(),
+                             .categoryId = m_form->categoryId(),
+                             .price = *price,
+                             .sku = m_form->sku().trimmed().toStdString(),
+                             .barcode = barcode.toStdString()};
+    // What the call read and how it failed, for after the write.
+    const auto created = std::make_shared<std::optional<ProductInfo>>();
+    const auto refusal = std::make_shared<std::exception_ptr>();
+    const QPointer<AddProductScreen> self(this);
+    const bool saved = co_await m_write->run(
+        {.call = [product, created, refusal](const ManagerApi& api) -> QCoro::Task<> {
+             try {
+                 *created = co_await api.createProduct(product);
+             } catch (...) {
+                 *refusal = std::current_exception();
+                 throw;
+             }
+         },
+         .first = [self, barcode]() -> QCoro::Task<bool> {
+             if (!self)
+                 co_return false;
+             co_return co_await self->codeStillFree(barcode);
+         },
+         .tell = [this, refusal](const QString& text) { failed(*refusal, text); },
+         .reloadOnSuccess = false});
+    if (!saved || !*created)
+        co_return;
+    SnackBar::of(this)->showMessage(
+        l.productAdded(nameIsolated(QString::fromStdString((*created)->name))));
+    // The detail takes this page's place; without a stack this page stays.
+    replace(this, new ProductDetailScreen(m_providers, (*created)->id));
 }
 
-void AddProductScreen::failed(const std::exception_ptr& error)
+QCoro::Task<bool> AddProductScreen::codeStillFree(QString barcode)
 {
-    const AppLocalizations l = AppLocalizations::of(this);
-    const auto fields = rejectedFields(error);
-    auto messages = fields ? refusedFields(l, *fields) : std::map<std::string, QString>();
+    if (barcode.isEmpty() || m_state.hit)
+        co_return !m_state.hit;
+    const QPointer<AddProductScreen> self(this);
+    co_await check(barcode);
+    // Only the code this check found free is sent: one typed or scanned meanwhile is not.
+    co_return self && !m_state.hit && !m_state.error && !m_state.checking &&
+        m_form->barcode().trimmed() == barcode;
+}
+
+void AddProductScreen::failed(const std::exception_ptr& refusal, const QString& text)
+{
+    const auto fields = refusal ? rejectedFields(refusal) : std::nullopt;
+    auto messages = fields ? refusedFields(AppLocalizations::of(this), *fields)
+                           : std::map<std::string, QString>();
     if (messages.empty())
-        setError(managerErrorMessage(l, error), false);
+        setError(text, false);
     else
         m_state.fieldErrors = std::move(messages);
+    refresh();
 }
 
 void AddProductScreen::scanned(const QString& code)

@@ -20,6 +20,7 @@ class QStackedLayout;
 namespace pos::app {
 
 class ProblemRoom;
+class ScreenWrite;
 
 class AddProductScreen : public QWidget {
     Q_OBJECT
@@ -38,9 +39,13 @@ private:
     QCoro::Task<> check(QString text);
     QCoro::Task<> generate();
     QCoro::Task<> save();
+    // Whether `barcode` (trimmed as sent) may go with the product: none, or one a check that
+    // ended with the code unchanged found free.
+    QCoro::Task<bool> codeStillFree(QString barcode);
     void scanned(const QString& code);
     void openHit();
-    void failed(const std::exception_ptr& error);
+    // A refused save: under the fields the refusal names, else `text` on the error line.
+    void failed(const std::exception_ptr& refusal, const QString& text);
     void setError(std::optional<QString> error, bool ofCheck);
     void refresh();
 
@@ -48,6 +53,7 @@ private:
     AddProductForm* m_form;
     QStackedLayout* m_body;
     ProblemRoom* m_problem;
+    ScreenWrite* m_write;
     AddProductState m_state;
     std::exception_ptr m_loadError;
     bool m_errorOfCheck = false;

@@ -7,29 +7,27 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/variant_forms.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 
 namespace pos::app {
 namespace {
 
-using Body = std::shared_ptr<Json>;
-
-// A write whose body is what `ask` makes of a dialog's answer, asked while the write holds the
-// editor: no other write's reload can take the pressed control away meanwhile.
-template <class Send>
-Write askedWrite(Body body, std::function<QCoro::Task<std::optional<Json>>()> ask, Send send)
+// A write of what `ask` makes of a dialog's answer, asked while the write holds the editor: no
+// other write's reload can take the pressed control away meanwhile.
+template <class Asked, class Send>
+Write askedWrite(std::function<QCoro::Task<std::optional<Asked>>()> ask, Send send)
 {
-    return {
-        .call = [body, send](const ManagerApi& api) -> QCoro::Task<> { co_await send(api, *body); },
-        .first = [body, ask = std::move(ask)]() -> QCoro::Task<bool> {
-            std::optional<Json> asked = co_await ask();
-            if (!asked)
-                co_return false;
-            *body = std::move(*asked);
-            co_return true;
-        }};
+    const auto asked = std::make_shared<Asked>();
+    return {.call = [asked, send](const ManagerApi& api) -> QCoro::Task<> {
+                co_await send(api, *asked);
+            },
+            .first = [asked, ask = std::move(ask)]() -> QCoro::Task<bool> {
+                std::optional<Asked> answer = co_await ask();
+                if (!answer)
+                    co_return false;
+                *asked = std::move(*answer);
+                co_return true;
+            }};
 }
 
 } // namespace
@@ -50,30 +48,29 @@ QCoro::Task<> VariantEditor::run(Write write)
 QCoro::Task<> VariantEditor::addVariant()
 {
     const QPointer<QWidget> screen = m_screen;
-    co_await run(askedWrite(
-        std::make_shared<Json>(),
-        [screen]() -> QCoro::Task<std::optional<Json>> {
+    co_await run(askedWrite<catalogue_api::VariantFields>(
+        [screen]() -> QCoro::Task<std::optional<catalogue_api::VariantFields>> {
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto answer = co_await askForm(screen, l.catAddVariant(), variantForm(l));
-            co_return answer&& screen ? std::optional(variantBody(*answer)) : std::nullopt;
+            co_return answer&& screen ? std::optional(variantFieldsOf(*answer)) : std::nullopt;
         },
-        [id = m_productId](const ManagerApi& api, Json body) {
-            return catalogue_api::addVariant(api, id, std::move(body));
+        [id = m_productId](const ManagerApi& api, catalogue_api::VariantFields fields) {
+            return catalogue_api::addVariant(api, id, std::move(fields));
         }));
 }
 
 QCoro::Task<> VariantEditor::editVariant(EditedVariant variant)
 {
     const QPointer<QWidget> screen = m_screen;
-    co_await run(askedWrite(
-        std::make_shared<Json>(),
-        [screen, variant]() -> QCoro::Task<std::optional<Json>> {
+    co_await run(askedWrite<catalogue_api::VariantFields>(
+        [screen, variant]() -> QCoro::Task<std::optional<catalogue_api::VariantFields>> {
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto answer = co_await askForm(screen, l.catVariant(), variantForm(l, variant));
-            co_return answer&& screen ? std::optional(variantBody(*answer)) : std::nullopt;
+            co_return answer&& screen ? std::optional(variantFieldsOf(*answer)) : std::nullopt;
         },
-        [id = variant.id.toStdString()](const ManagerApi& api, Json body) {
-            return catalogue_api::editVariant(api, id, std::move(body));
+        [id = variant.id.toStdString()](const ManagerApi& api,
+                                        catalogue_api::VariantFields fields) {
+            return catalogue_api::editVariant(api, id, std::move(fields));
         }));
 }
 
@@ -102,18 +99,17 @@ QCoro::Task<> VariantEditor::deleteVariant(QString variantId)
 QCoro::Task<> VariantEditor::addBarcode(QString variantId)
 {
     const QPointer<QWidget> screen = m_screen;
-    co_await run(askedWrite(
-        std::make_shared<Json>(),
-        [screen]() -> QCoro::Task<std::optional<Json>> {
+    using Code = std::optional<std::string>;
+    co_await run(askedWrite<Code>(
+        [screen]() -> QCoro::Task<std::optional<Code>> {
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto values = co_await formDialog(
                 screen, l.catAddBarcode(), {{QStringLiteral("code"), l.catBarcodeOrEmpty(), {}}});
-            co_return values&& screen
-                ? std::optional(barcodeBody(values->at(QStringLiteral("code"))))
-                : std::nullopt;
+            co_return values&& screen ? std::optional(barcodeOf(values->at(QStringLiteral("code"))))
+                                      : std::nullopt;
         },
-        [id = variantId.toStdString()](const ManagerApi& api, Json body) {
-            return catalogue_api::addBarcode(api, id, std::move(body));
+        [id = variantId.toStdString()](const ManagerApi& api, Code code) {
+            return catalogue_api::addBarcode(api, id, std::move(code));
         }));
 }
 
@@ -127,15 +123,14 @@ QCoro::Task<> VariantEditor::removeBarcode(QString barcodeId)
 QCoro::Task<> VariantEditor::addPack(QString variantId)
 {
     const QPointer<QWidget> screen = m_screen;
-    co_await run(askedWrite(
-        std::make_shared<Json>(),
-        [screen]() -> QCoro::Task<std::optional<Json>> {
+    co_await run(askedWrite<catalogue_api::PackFields>(
+        [screen]() -> QCoro::Task<std::optional<catalogue_api::PackFields>> {
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto answer = co_await askForm(screen, l.catAddPack(), packForm(l));
-            co_return answer&& screen ? std::optional(packBody(*answer)) : std::nullopt;
+            co_return answer&& screen ? std::optional(packFieldsOf(*answer)) : std::nullopt;
         },
-        [id = variantId.toStdString()](const ManagerApi& api, Json body) {
-            return catalogue_api::addPack(api, id, std::move(body));
+        [id = variantId.toStdString()](const ManagerApi& api, catalogue_api::PackFields fields) {
+            return catalogue_api::addPack(api, id, std::move(fields));
         }));
 }
 
@@ -149,16 +144,17 @@ QCoro::Task<> VariantEditor::removePack(QString packId)
 QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, std::vector<Place> places)
 {
     const QPointer<QWidget> screen = m_screen;
-    co_await run(askedWrite(
-        std::make_shared<Json>(),
-        [screen, variant, places]() -> QCoro::Task<std::optional<Json>> {
+    using Rules = std::vector<catalogue_api::ReorderRule>;
+    co_await run(askedWrite<Rules>(
+        [screen, variant, places]() -> QCoro::Task<std::optional<Rules>> {
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto values = co_await formDialog(screen, l.catReorderLevels(),
                                                     reorderFields(l, variant, places));
-            co_return values&& screen ? std::optional(reorderBody(*values, places)) : std::nullopt;
+            co_return values&& screen ? std::optional(reorderRulesOf(*values, places))
+                                      : std::nullopt;
         },
-        [id = variant.id.toStdString()](const ManagerApi& api, Json body) {
-            return catalogue_api::setReorderRules(api, id, std::move(body));
+        [id = variant.id.toStdString()](const ManagerApi& api, Rules rules) {
+            return catalogue_api::setReorderRules(api, id, std::move(rules));
         }));
 }
 

@@ -1,10 +1,8 @@
-// The variant forms and their bodies.
+// The variant forms and the requests made of their answers.
 #include "pos_app/screens/back_office/products/variant_forms.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pos::app {
 namespace {
@@ -21,15 +19,15 @@ QString textIn(const FormAnswer& answer, const QString& key)
     return found == answer.texts.end() ? QString() : found->second;
 }
 
-Json textOrNull(const QString& text)
+std::optional<std::string> textIfTyped(const QString& text)
 {
-    return text.isEmpty() ? Json() : Json(text.toStdString());
+    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
 }
 
-Json amountOrNull(const FormAnswer& answer, const QString& key)
+std::optional<std::int64_t> amountIn(const FormAnswer& answer, const QString& key)
 {
     const auto found = answer.amounts.find(key);
-    return found == answer.amounts.end() ? Json() : Json(found->second);
+    return found == answer.amounts.end() ? std::nullopt : std::optional(found->second);
 }
 
 QString levelKey(const Place& place)
@@ -62,20 +60,17 @@ Form variantForm(const AppLocalizations& l, const std::optional<EditedVariant>& 
     return form;
 }
 
-Json variantBody(const FormAnswer& answer)
+catalogue_api::VariantFields variantFieldsOf(const FormAnswer& answer)
 {
-    Json body = {{"name", textOrNull(textIn(answer, nameKey))},
-                 {"sku", textOrNull(textIn(answer, skuKey))},
-                 {"price", amountOrNull(answer, priceKey)}};
-    if (const QString code = textIn(answer, barcodeKey); !code.isEmpty())
-        body["barcodes"] = Json::array({code.toStdString()});
-    return body;
+    return {.name = textIfTyped(textIn(answer, nameKey)),
+            .sku = textIfTyped(textIn(answer, skuKey)),
+            .price = amountIn(answer, priceKey),
+            .barcode = textIfTyped(textIn(answer, barcodeKey))};
 }
 
-Json barcodeBody(const QString& code)
+std::optional<std::string> barcodeOf(const QString& code)
 {
-    const QString trimmed = code.trimmed();
-    return trimmed.isEmpty() ? Json{{"generate", true}} : Json{{"code", trimmed.toStdString()}};
+    return textIfTyped(code.trimmed());
 }
 
 Form packForm(const AppLocalizations& l)
@@ -87,11 +82,11 @@ Form packForm(const AppLocalizations& l)
     return form;
 }
 
-Json packBody(const FormAnswer& answer)
+catalogue_api::PackFields packFieldsOf(const FormAnswer& answer)
 {
-    return {{"name", textIn(answer, nameKey).toStdString()},
-            {"quantity", textIn(answer, quantityKey).toStdString()},
-            {"price", amountOrNull(answer, priceKey)}};
+    return {.name = textIn(answer, nameKey).toStdString(),
+            .quantity = textIn(answer, quantityKey).toStdString(),
+            .price = amountIn(answer, priceKey)};
 }
 
 std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const EditedVariant& variant,
@@ -115,20 +110,21 @@ std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const Edit
     return fields;
 }
 
-Json reorderBody(const std::map<QString, QString>& values, const std::vector<Place>& places)
+std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,
+                                                       const std::vector<Place>& places)
 {
-    Json rules = Json::array();
+    std::vector<catalogue_api::ReorderRule> rules;
     for (const Place& place : places) {
         const QString level = valueIn(values, levelKey(place));
         if (level.isEmpty())
             continue;
         const QString quantity = valueIn(values, quantityKeyOf(place));
         rules.push_back(
-            {{"location_id", place.id},
-             {"reorder_level", level.toStdString()},
-             {"reorder_quantity", quantity.isEmpty() ? std::string("0") : quantity.toStdString()}});
+            {.locationId = place.id,
+             .level = level.toStdString(),
+             .quantity = quantity.isEmpty() ? std::string("0") : quantity.toStdString()});
     }
-    return {{"rules", rules}};
+    return rules;
 }
 
 } // namespace pos::app

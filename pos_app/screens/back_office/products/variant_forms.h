@@ -1,4 +1,4 @@
-// The forms of the product editor's variants and the bodies their answers are sent as. Prices
+// The forms of the product editor's variants and the requests their answers are sent as. Prices
 // are read where they are typed: one that does not read keeps the form open under its field,
 // so no price the person did not mean reaches the server.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pos::app {
@@ -20,23 +21,24 @@ class AppLocalizations;
 // A new variant: name, SKU, price (required) and one barcode; or, given a variant, its name,
 // SKU and price to change.
 Form variantForm(const AppLocalizations& l, const std::optional<EditedVariant>& variant = {});
-// "name" and "sku" (null when empty) and "price"; with "barcodes" [code] when one was typed.
-Json variantBody(const FormAnswer& answer);
+// The name, SKU and barcode none when left empty.
+catalogue_api::VariantFields variantFieldsOf(const FormAnswer& answer);
 
-// {"code": code}, or {"generate": true} for an empty code: the server makes one up.
-Json barcodeBody(const QString& code);
+// The code trimmed, or none for an empty code: the server makes one up.
+std::optional<std::string> barcodeOf(const QString& code);
 
 // A pack size: its name, the units in it and its price, which may be left empty.
 Form packForm(const AppLocalizations& l);
-// "name", "quantity" as typed and "price", null when left empty.
-Json packBody(const FormAnswer& answer);
+// The name and units as typed, the price none when left empty.
+catalogue_api::PackFields packFieldsOf(const FormAnswer& answer);
 
 // Two fields per location, in order: "<location id>|level" and "<location id>|quantity",
 // filled with the variant's levels there.
 std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const EditedVariant& variant,
                                            const std::vector<Place>& places);
-// {"rules": [...]}: one rule per location whose level is not empty, its quantity "0" when
-// empty; every value a text as typed.
-Json reorderBody(const std::map<QString, QString>& values, const std::vector<Place>& places);
+// One rule per location whose level is not empty, in the locations' order, its quantity "0"
+// when empty; every value a text as typed.
+std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,
+                                                       const std::vector<Place>& places);
 
 } // namespace pos::app

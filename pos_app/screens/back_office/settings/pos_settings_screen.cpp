@@ -13,8 +13,6 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/back_office_clients.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,12 +76,12 @@ QCoro::Task<> PosSettingsScreen::save()
     // Both checked, so each field shows its own message.
     if (!validateAll({m_threshold, m_days}))
         co_return;
-    const std::optional<Json> body = posSettingsBody(*m_typed);
-    if (!body)
+    const std::optional<PosSettingsSave> saved = posSettingsSaveOf(*m_typed);
+    if (!saved)
         co_return;
     co_await m_write->run({
-        .call = [body = *body](const ManagerApi& api) -> QCoro::Task<> {
-            co_await settings_api::savePosSettings(api, body);
+        .call = [saved = *saved](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::savePosSettings(api, saved);
         },
         .done = AppLocalizations::of(this).catSaved(),
         .reloadOnSuccess = false,

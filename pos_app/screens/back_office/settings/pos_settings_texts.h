@@ -2,7 +2,7 @@
 // above which a manager approves, and the days a quotation stays valid, all as texts.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -20,18 +20,15 @@ struct PosSettingsTexts {
     QString quotationDays;
 };
 
-// A discount limit as a person reads it: the value as text ("0" for null), trailing zeros after
-// the point dropped and then the point (12.50 → "12.5", 10.00 → "10").
-QString limitText(const Json& value);
+// A discount limit as a person reads it: trailing zeros after the point dropped and then the
+// point (12.50 → "12.5", 10.00 → "10").
+QString limitText(const core::Decimal& percent);
 
-// The texts of the "data" object of GET "pos-settings": the threshold as an amount field shows
-// it (0 when absent or null), the days "7" when absent or null. A threshold or a number of days
-// that is no number is a core::TypeError, so it fails the load rather than being saved as 0.
-PosSettingsTexts posSettingsTextsOf(const Json& settings);
+// The fields' texts of the settings the server holds: the threshold as an amount field shows it.
+PosSettingsTexts posSettingsTextsOf(const PosSettings& settings);
 
-// The body of PUT "pos-settings", keys in the server's order: each limit its trimmed text, the
-// threshold in minor units, the days a whole number. None when the threshold or the days do not
-// read: nothing is sent then.
-std::optional<Json> posSettingsBody(const PosSettingsTexts& texts);
+// The save of what was typed: each limit as typed, the threshold in minor units, the days a
+// whole number. None when the threshold or the days do not read: nothing is sent then.
+std::optional<PosSettingsSave> posSettingsSaveOf(const PosSettingsTexts& texts);
 
 } // namespace pos::app

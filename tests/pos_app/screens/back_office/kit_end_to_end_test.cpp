@@ -2,11 +2,12 @@
 // edits a row through the form dialog and runCall, and loads the list again with the server's
 // new row.
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/server_object.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
@@ -22,25 +23,27 @@ class RowsScreen : public QWidget {
 public:
     explicit RowsScreen(app::Providers& providers) : m_providers(providers)
     {
-        m_loader = new app::ManagerLoader<std::vector<Json>>(
+        using Rows = std::vector<app::NamedEntry>;
+        m_loader = new app::ManagerLoader<Rows>(
             providers,
-            [](const app::ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Json>>> {
-                co_return app::rowsOf(
-                    co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows")));
+            [](const app::ManagerApi& api) -> QCoro::Task<std::optional<Rows>> {
+                const Json answer =
+                    co_await app::ManagerJson::getJson(api, QStringLiteral("kit/rows"));
+                co_return app::server_object::objectsOf(answer, "data", app::NamedEntry::fromJson);
             },
-            [this](const std::vector<Json>& rows, std::function<void()>) { return list(rows); });
+            [this](const Rows& rows, std::function<void()>) { return list(rows); });
         auto* column = new QVBoxLayout(this);
         column->addWidget(m_loader);
     }
 
 private:
-    QWidget* list(const std::vector<Json>& rows)
+    QWidget* list(const std::vector<app::NamedEntry>& rows)
     {
         auto* shown = new app::RowList(QStringLiteral("kit-rows"));
         std::vector<app::RowEntry> entries;
-        for (const Json& row : rows) {
-            const QString id = app::serverText(row.value("id", Json()));
-            const QString name = app::serverText(row.value("name", Json()));
+        for (const app::NamedEntry& row : rows) {
+            const QString id = QString::fromStdString(row.id);
+            const QString name = QString::fromStdString(row.name);
             entries.push_back({.key = id, .title = name, .onTap = [this, id, name, shown] {
                                    app::startDetached(
                                        edit(id, name, shown->findChild<QWidget*>(id)));
