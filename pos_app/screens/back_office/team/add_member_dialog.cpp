@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/team/team_rules.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -125,7 +126,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     Providers& providers = m_providers;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const std::vector<Place> places = co_await api->places();
+        const std::vector<Place> places = (co_await api->places()).items;
         if (self)
             showStores(places);
     } catch (...) {
@@ -203,7 +204,7 @@ QCoro::Task<> AddTeamMemberDialog::save()
     // so the server creates the account once.
     const bool saved = co_await m_write->run({
         .call = [member, added](const ManagerApi& api) -> QCoro::Task<> {
-            *added = co_await api.addTeamMember(member);
+            *added = co_await team_api::add(api, member);
         },
         .tell = [this](const QString& text) { showError(text); },
     });
