@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/team_rules.h"
@@ -126,7 +127,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     Providers& providers = m_providers;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const std::vector<Place> places = (co_await api->places()).items;
+        const AllPages<Place> places = co_await api->places();
         if (self)
             showStores(places);
     } catch (...) {
@@ -137,9 +138,9 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     }
 }
 
-void AddTeamMemberDialog::showStores(const std::vector<Place>& places)
+void AddTeamMemberDialog::showStores(const AllPages<Place>& places)
 {
-    for (const Place& place : places) {
+    for (const Place& place : places.items) {
         if (place.type != "store" || !place.isActive)
             continue;
         auto* box = new QCheckBox(QString::fromStdString(place.name));
@@ -148,6 +149,9 @@ void AddTeamMemberDialog::showStores(const std::vector<Place>& places)
                 [this, id = place.id](bool ticked) { tick(id, ticked); });
         m_stores->addWidget(box);
     }
+    if (places.cutShort)
+        m_stores->addWidget(
+            firstPageNote(AppLocalizations::of(this), static_cast<int>(places.items.size())));
 }
 
 void AddTeamMemberDialog::tick(const std::string& id, bool ticked)

@@ -137,6 +137,23 @@ TEST_F(AddMemberTest, OnlyOpenStoresAreOfferedAndGoInTheOrderTheyWereTicked)
     }
 }
 
+TEST_F(AddMemberTest, StoresCutAtTheLastPageReadSaySoUnderTheList)
+{
+    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
+        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+        const Json store = {{"id", "s-" + std::to_string(page)}, {"name", "Store"}};
+        return FakeAnswer::json(200,
+                                {{"data", Json::array({store})},
+                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    });
+    started((new app::AddTeamMemberDialog(&window.window(), providers))->run());
+    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("first-page-note")) != nullptr; }));
+    EXPECT_EQ(inDialog<app::ThemedText>(QStringLiteral("first-page-note"))->text(),
+              l.firstPageOnly(app::ManagerApi::maxPages));
+    EXPECT_TRUE(inDialog(QStringLiteral("member-store-s-50")));
+    press(QStringLiteral("member-cancel"));
+}
+
 TEST_F(AddMemberTest, TheRolesOfferedFollowTheFirstRoleAndStartOnCashier)
 {
     struct Case {
