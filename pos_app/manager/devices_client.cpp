@@ -1,4 +1,4 @@
-// The device calls of the back office's detail page.
+// The back office's device calls.
 #include "pos_app/manager/devices_client.h"
 
 #include "pos_app/device/pulled_row.h"
@@ -17,6 +17,16 @@ QString devicePath(const std::string& id, const QString& suffix = {})
 }
 
 } // namespace
+
+QCoro::Task<AllPages<TillDevice>> list(ManagerApi api)
+{
+    return allRecords<TillDevice>(everyPage(std::move(api), QStringLiteral("devices")));
+}
+
+QCoro::Task<> revoke(const ManagerApi& api, std::string id)
+{
+    return ignoringAnswer(ManagerJson::deleteJson(api, devicePath(id)));
+}
 
 QCoro::Task<std::optional<DeviceDetail>> device(ManagerApi api, std::string id)
 {

@@ -1,10 +1,11 @@
-// The device calls of the back office's detail page: the device, the registers it may hold, its
-// history and its changes, and a pairing code for a new till.
+// The back office's device calls: every device, the device of the detail page, its history and
+// its changes, its removal, and a pairing code for a new till.
 #pragma once
 
 #include "pos_app/manager/device_records.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/settings_records.h"
+#include "pos_app/manager/till_device.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +21,11 @@ namespace devices_api {
 
 // The device lists are read this many a page.
 inline constexpr int devicePageSize = 200;
+
+// Every page of the devices, removed ones included.
+QCoro::Task<AllPages<TillDevice>> list(ManagerApi api);
+// Removes the device: it stops at once.
+QCoro::Task<> revoke(const ManagerApi& api, std::string id);
 
 // The device looked for page by page in the list; none when no page read lists it.
 QCoro::Task<std::optional<DeviceDetail>> device(ManagerApi api, std::string id);

@@ -1,6 +1,6 @@
 // The back office's client: JSON calls that end the manager session when the server no longer
-// accepts its token, the all-pages routine, files, and the typed sign-in, team, device, report,
-// catalogue and stock operations.
+// accepts its token, the all-pages routine, files, and the typed sign-in, report, catalogue and
+// stock operations.
 #include "pos_app/manager/manager_api.h"
 
 #include "pos_app/api/api_exception.h"
@@ -8,6 +8,7 @@
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/catalogue_requests.h"
+#include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/manager/typed_text.h"
 #include "pos_core/errors.h"
@@ -64,18 +65,6 @@ Json signInBody(const ManagerSignInRequest& request)
     return body;
 }
 
-Json newMemberBody(const NewTeamMember& member)
-{
-    Json body = {{"name", trimmedText(member.name)},
-                 {"email", trimmedText(member.email)},
-                 {"password", member.password},
-                 {"role", member.role},
-                 {"location_ids", member.locationIds}};
-    if (!trimmedText(member.pin).empty())
-        body["pin"] = trimmedText(member.pin);
-    return body;
-}
-
 QCoro::Task<std::vector<Json>> allPages(ApiClient client, ExpiryHandler expired, QString path)
 {
     std::vector<Json> rows;
@@ -107,18 +96,6 @@ auto fromData(QCoro::Task<Json> call, Read read) -> QCoro::Task<decltype(read(Js
 {
     const Json answer = co_await std::move(call);
     co_return read(server_object::dataObject(answer));
-}
-
-template <typename Record>
-QCoro::Task<std::vector<Record>> allRecords(QCoro::Task<std::vector<Json>> call)
-{
-    co_return recordsOf<Record>(co_await std::move(call));
-}
-
-template <typename Record>
-QCoro::Task<std::vector<Record>> pageRecords(QCoro::Task<Json> call)
-{
-    co_return recordsOfPage<Record>(co_await std::move(call));
 }
 
 template <typename Record>
@@ -312,59 +289,6 @@ QCoro::Task<> ManagerApi::signOut() const
     return ignoringAnswer(deleteJson(QStringLiteral("auth/token")));
 }
 
-QCoro::Task<std::vector<TeamMember>> ManagerApi::team() const
-{
-    return allRecords<TeamMember>(getAllJson(QStringLiteral("staff")));
-}
-
-QCoro::Task<TeamMember> ManagerApi::addTeamMember(NewTeamMember member) const
-{
-    return fromData(postJson(QStringLiteral("staff"), newMemberBody(member)), TeamMember::fromJson);
-}
-
-QCoro::Task<Json> ManagerApi::removeTeamMember(std::string id) const
-{
-    return deleteJson(resourcePath(QStringLiteral("staff/"), id));
-}
-
-QCoro::Task<Json> ManagerApi::suspendTeamMember(std::string id, std::string reason) const
-{
-    return postJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/suspend")),
-                    Json{{"reason", reason}});
-}
-
-QCoro::Task<Json> ManagerApi::reactivateTeamMember(std::string id,
-                                                   std::optional<std::string> reason) const
-{
-    Json body = Json::object();
-    if (reason)
-        body["reason"] = *reason;
-    return postJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/reactivate")),
-                    std::move(body));
-}
-
-QCoro::Task<Json> ManagerApi::setTeamMemberPassword(std::string id, std::string password) const
-{
-    return putJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/password")),
-                   Json{{"password", password}});
-}
-
-QCoro::Task<std::vector<AccessEvent>> ManagerApi::accessHistory(std::string id) const
-{
-    return pageRecords<AccessEvent>(
-        getJson(resourcePath(QStringLiteral("staff/"), id, QStringLiteral("/access-history"))));
-}
-
-QCoro::Task<std::vector<TillDevice>> ManagerApi::devices() const
-{
-    return allRecords<TillDevice>(getAllJson(QStringLiteral("devices")));
-}
-
-QCoro::Task<Json> ManagerApi::revokeDevice(std::string id) const
-{
-    return deleteJson(resourcePath(QStringLiteral("devices/"), id));
-}
-
 QCoro::Task<TodayReport> ManagerApi::today() const
 {
     return fromData(getJson(QStringLiteral("reports/today")), TodayReport::fromJson);
@@ -425,14 +349,16 @@ QCoro::Task<std::vector<NamedEntry>> ManagerApi::taxes() const
     co_return namedEntriesOf((co_await catalogue_api::entries(*this, CatalogueList::taxes)).items);
 }
 
-QCoro::Task<std::vector<NamedEntry>> ManagerApi::suppliers() const
+QCoro::Task<AllPages<NamedEntry>> ManagerApi::suppliers() const
 {
-    return allRecords<NamedEntry>(getAllJson(QStringLiteral("suppliers")));
+    return client_calls::allRecords<NamedEntry>(
+        client_calls::everyPage(*this, QStringLiteral("suppliers")));
 }
 
-QCoro::Task<std::vector<Place>> ManagerApi::places() const
+QCoro::Task<AllPages<Place>> ManagerApi::places() const
 {
-    return allRecords<Place>(getAllJson(QStringLiteral("locations")));
+    return client_calls::allRecords<Place>(
+        client_calls::everyPage(*this, QStringLiteral("locations")));
 }
 
 QCoro::Task<Place> ManagerApi::addStore(std::string name) const

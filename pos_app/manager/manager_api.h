@@ -1,6 +1,6 @@
 // The back office's client: JSON calls (for the typed clients, see manager_json.h) that end the
 // manager session when the server no longer accepts its token, the all-pages routine, files, and
-// the typed sign-in, team, device, report, catalogue and stock operations.
+// the typed sign-in, report, catalogue and stock operations.
 #pragma once
 
 #include "pos_app/api/api_client.h"
@@ -11,8 +11,6 @@
 #include "pos_app/manager/place.h"
 #include "pos_app/manager/product_info.h"
 #include "pos_app/manager/result_page.h"
-#include "pos_app/manager/team_records.h"
-#include "pos_app/manager/till_device.h"
 #include "pos_app/manager/today_report.h"
 #include "pos_app/manager/transfer_info.h"
 
@@ -39,15 +37,6 @@ struct ManagerSignInRequest {
 struct ManagerToken {
     std::string token;
     ManagerUser user;
-};
-
-struct NewTeamMember {
-    std::string name;
-    std::string email;
-    std::string password;
-    std::string role;
-    std::vector<std::string> locationIds;
-    std::string pin; // sent only when not blank
 };
 
 // A new product with its one variant.
@@ -89,8 +78,6 @@ public:
 
     explicit ManagerApi(ApiClient client, ExpiryHandler onExpired = {});
 
-    const ApiClient& client() const { return m_client; }
-
     // A copy whose every write (POST, PUT, PATCH, DELETE, upload) carries an "Idempotency-Key":
     // `key`, a dot and a digest of the request's method, path and body. Each request of one
     // intended write so has a key of its own, and sending the same content again (a retry, or
@@ -109,15 +96,6 @@ public:
     QCoro::Task<ManagerToken> signIn(ManagerSignInRequest request) const;
     QCoro::Task<> signOut() const;
 
-    QCoro::Task<std::vector<TeamMember>> team() const;
-    QCoro::Task<TeamMember> addTeamMember(NewTeamMember member) const;
-    QCoro::Task<Json> removeTeamMember(std::string id) const;
-    QCoro::Task<Json> suspendTeamMember(std::string id, std::string reason) const;
-    QCoro::Task<Json> reactivateTeamMember(std::string id, std::optional<std::string> reason) const;
-    QCoro::Task<Json> setTeamMemberPassword(std::string id, std::string password) const;
-    QCoro::Task<std::vector<AccessEvent>> accessHistory(std::string id) const;
-    QCoro::Task<std::vector<TillDevice>> devices() const;
-    QCoro::Task<Json> revokeDevice(std::string id) const;
     QCoro::Task<TodayReport> today() const;
     QCoro::Task<> changeOwnPassword(std::string currentPassword, std::string newPassword) const;
 
@@ -132,8 +110,9 @@ public:
     QCoro::Task<std::optional<BarcodeHit>> lookup(std::string code) const;
     QCoro::Task<std::vector<NamedEntry>> categories() const;
     QCoro::Task<std::vector<NamedEntry>> taxes() const; // each with its rate
-    QCoro::Task<std::vector<NamedEntry>> suppliers() const;
-    QCoro::Task<std::vector<Place>> places() const; // inactive ones and other types included
+    // Every page of the suppliers and of the locations (inactive ones and other types included).
+    QCoro::Task<AllPages<NamedEntry>> suppliers() const;
+    QCoro::Task<AllPages<Place>> places() const;
     QCoro::Task<Place> addStore(std::string name) const;
     // Stock goes up by each line as scanned (the server knows a pack by its code); gives the
     // goods receipt's number.

@@ -112,9 +112,9 @@ QCoro::Task<> collect(const ManagerApi& api, std::string orderId, Collection col
                                                 collectionBody(collection)));
 }
 
-QCoro::Task<std::vector<OnlineStoreRow>> stores(const ManagerApi& api)
+QCoro::Task<AllPages<OnlineStoreRow>> stores(ManagerApi api)
 {
-    return pageRecords<OnlineStoreRow>(ManagerJson::getJson(api, QStringLiteral("online-stores")));
+    return allRecords<OnlineStoreRow>(everyPage(std::move(api), QStringLiteral("online-stores")));
 }
 
 QCoro::Task<> saveStore(const ManagerApi& api, std::string locationId, StoreFields store)

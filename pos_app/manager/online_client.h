@@ -54,7 +54,8 @@ QCoro::Task<> stepOrder(const ManagerApi& api, std::string orderId, std::string 
                         std::optional<std::string> reason);
 QCoro::Task<> collect(const ManagerApi& api, std::string orderId, Collection collection);
 
-QCoro::Task<std::vector<OnlineStoreRow>> stores(const ManagerApi& api);
+// Every page of the locations' online stores.
+QCoro::Task<AllPages<OnlineStoreRow>> stores(ManagerApi api);
 QCoro::Task<> saveStore(const ManagerApi& api, std::string locationId, StoreFields store);
 
 // 100 products a page, those matching the search when it is not empty.

@@ -106,7 +106,7 @@ QCoro::Task<StoreSales> storeSalesOf(const ManagerApi& api, SalesFilters filters
 QCoro::Task<std::vector<StoreSales>> storesOf(const ManagerApi& api, const SalesFilters& filters)
 {
     constexpr std::size_t inFlight = 6;
-    const std::vector<Place> places = co_await api.places();
+    const std::vector<Place> places = (co_await api.places()).items;
     std::vector<StoreSales> stores;
     stores.reserve(places.size());
     std::deque<QCoro::Task<StoreSales>> asked;

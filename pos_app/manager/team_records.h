@@ -1,4 +1,5 @@
-// The business's staff accounts and their access history, as the back office reads them.
+// The business's staff accounts, a new one as it is asked for, and their access history, as the
+// back office reads them.
 #pragma once
 
 #include <QDateTime>
@@ -24,6 +25,15 @@ struct TeamMember {
     // "id" and "name" are required texts, "location_ids" must be a list when present; a
     // BadRow otherwise.
     static TeamMember fromJson(const nlohmann::ordered_json& row);
+};
+
+struct NewTeamMember {
+    std::string name;
+    std::string email;
+    std::string password;
+    std::string role;
+    std::vector<std::string> locationIds;
+    std::string pin; // sent only when not blank
 };
 
 struct AccessEvent {

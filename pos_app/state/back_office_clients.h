@@ -12,4 +12,5 @@
 #include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/stock_client.h"
+#include "pos_app/manager/team_client.h"
 #include "pos_app/state/manager_session_notifier.h"

@@ -78,8 +78,10 @@ public:
             return changeAccess(*member, request, true);
         if (action == QLatin1String("reactivate") && request.method == "POST")
             return changeAccess(*member, request, false);
-        if (action == QLatin1String("password") && request.method == "PUT")
+        if (action == QLatin1String("password") && request.method == "PUT") {
+            (*member)["passwords_set"] = member->value("passwords_set", 0) + 1;
             return data(200, Json::object());
+        }
         if (action == QLatin1String("access-history") && request.method == "GET") {
             const auto found = m_backOffice.accessHistory.find(id);
             return data(200,

@@ -15,6 +15,7 @@
 #include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/stock_client.h"
+#include "pos_app/manager/team_client.h"
 #include "pos_app/pos/store_documents.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
@@ -157,10 +158,10 @@ TEST_F(BusinessContractTest, TheBackOfficeReadsEveryRecordItHasAReaderFor)
     EXPECT_NO_THROW(awaitTask(api.taxes()));
     EXPECT_NO_THROW(awaitTask(api.suppliers()));
     EXPECT_NO_THROW(awaitTask(api.places()));
-    EXPECT_NO_THROW(awaitTask(api.devices()));
+    EXPECT_NO_THROW(awaitTask(app::devices_api::list(api)));
     EXPECT_NO_THROW(awaitTask(app::loadAccounts(api)));
-    for (const app::TeamMember& member : awaitTask(api.team()))
-        EXPECT_NO_THROW(awaitTask(api.accessHistory(member.id))) << member.id;
+    for (const app::TeamMember& member : awaitTask(app::team_api::members(api)).items)
+        EXPECT_NO_THROW(awaitTask(app::team_api::accessHistory(api, member.id))) << member.id;
     for (const char* status : {"draft", "sent", "received", "cancelled"})
         EXPECT_NO_THROW(awaitTask(api.transfers(status))) << status;
     // Every product, each page of the list and each one alone, with its barcodes' ids.
@@ -241,11 +242,11 @@ TEST_F(BusinessContractTest, TheStockPurchasingOnlineAndSalesReadersTakeEveryRec
     namespace online = app::online_api;
     for (const app::OnlineOrder& row : awaitTask(online::orders(api, "")).items)
         EXPECT_NO_THROW(awaitTask(online::order(api, row.id))) << row.id;
-    EXPECT_FALSE(awaitTask(online::stores(api)).empty());
+    EXPECT_FALSE(awaitTask(online::stores(api)).items.empty());
     EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
 
     std::vector<std::optional<QString>> places{std::nullopt};
-    for (const app::Place& place : awaitTask(api.places()))
+    for (const app::Place& place : awaitTask(api.places()).items)
         places.push_back(QString::fromStdString(place.id));
     for (const auto& place : places) {
         const app::SalesReport report = awaitTask(app::loadSalesReport(
@@ -277,7 +278,7 @@ TEST_F(BusinessContractTest, TheSettingsAndDeviceReadersTakeEveryRow)
     EXPECT_FALSE(awaitTask(app::settings_api::registers(api)).items.empty());
     EXPECT_NO_THROW(awaitTask(app::settings_api::currency(api)));
     EXPECT_FALSE(awaitTask(app::settings_api::locations(api)).items.empty());
-    const std::vector<app::TillDevice> devices = awaitTask(api.devices());
+    const std::vector<app::TillDevice> devices = awaitTask(app::devices_api::list(api)).items;
     ASSERT_FALSE(devices.empty());
     for (const app::TillDevice& till : devices) {
         EXPECT_TRUE(awaitTask(app::devices_api::device(api, till.id)).has_value()) << till.id;

@@ -2,6 +2,7 @@
 // stock, the profit and the store's documents, the team's changes on the till's staff pull,
 // product edits on its catalogue pull, held sales listed back, goods in and moved, and the
 // books' closed periods.
+#include "pos_app/manager/team_client.h"
 #include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
@@ -427,7 +428,7 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     device("POST", QStringLiteral("device/activation"));
     signIn("owner@corner.test");
     std::string lena, clerk;
-    for (const app::TeamMember& member : awaitTask(api.team())) {
+    for (const app::TeamMember& member : awaitTask(app::team_api::members(api)).items) {
         if (member.email == "lena@corner.test")
             lena = member.id;
         if (member.email == "stock@corner.test")
@@ -440,13 +441,13 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
         << "a stock clerk sells nothing";
     EXPECT_EQ(pinSignIn(lena, "3333"), 200);
 
-    awaitTask(api.suspendTeamMember(lena, "Till short"));
+    awaitTask(app::team_api::suspend(api, lena, "Till short"));
     const std::vector<std::string> suspended = staffIds();
     EXPECT_EQ(std::find(suspended.begin(), suspended.end(), lena), suspended.end());
     EXPECT_EQ(pinSignIn(lena, "3333"), 422);
 
-    const app::TeamMember added = awaitTask(api.addTeamMember(
-        {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {"loc-1"}, "7777"}));
+    const app::TeamMember added = awaitTask(app::team_api::add(
+        api, {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {"loc-1"}, "7777"}));
     const std::vector<std::string> grown = staffIds();
     EXPECT_NE(std::find(grown.begin(), grown.end(), added.id), grown.end());
     EXPECT_EQ(pinSignIn(added.id, "7777"), 200);

@@ -164,7 +164,7 @@ TEST_F(CatalogueApiTest, ListsAreReadWholeButTransfersOnePageAtATime)
     catalogue.pageSize = 1;
     catalogue.taxes = {{{"id", "vat"}, {"name", "VAT"}, {"rate", 20}},
                        {{"id", "zero"}, {"name", "Zero"}, {"rate", "0.000"}}};
-    EXPECT_EQ(awaitTask(api.places()).at(1).type, "warehouse");
+    EXPECT_EQ(awaitTask(api.places()).items.at(1).type, "warehouse");
     const auto taxes = awaitTask(api.taxes());
     ASSERT_EQ(taxes.size(), 2u);
     EXPECT_EQ(taxes[0].rate, "20");

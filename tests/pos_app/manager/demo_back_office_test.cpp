@@ -81,7 +81,7 @@ TEST_F(DemoBackOfficeTest, AManagerFindsTheTillsCatalogueWithItsStoresListsAndBo
                 EXPECT_TRUE(code.contains("id") && code["id"].is_string());
             }
 
-    const auto places = awaitTask(api.places());
+    const auto places = awaitTask(api.places()).items;
     ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(std::count_if(places.begin(), places.end(),
                             [](const auto& p) { return p.type != "store"; }),
@@ -90,7 +90,7 @@ TEST_F(DemoBackOfficeTest, AManagerFindsTheTillsCatalogueWithItsStoresListsAndBo
         std::count_if(places.begin(), places.end(), [](const auto& p) { return !p.isActive; }), 1);
     EXPECT_FALSE(awaitTask(api.categories()).empty());
     EXPECT_TRUE(awaitTask(api.taxes()).at(0).rate);
-    EXPECT_FALSE(awaitTask(api.suppliers()).empty());
+    EXPECT_FALSE(awaitTask(api.suppliers()).items.empty());
 
     std::set<std::string> statuses;
     for (const auto& transfer : awaitTask(api.transfers(std::nullopt)).items)

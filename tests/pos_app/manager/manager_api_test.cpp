@@ -1,7 +1,9 @@
 // The back-office client against the fake server on loopback: watching, paging, files, the
 // typed operations and the paths they reach.
+#include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/team_client.h"
 #include "pos_core/errors.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/manager/signed_in_manager.h"
@@ -143,7 +145,7 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
     server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("imports/products"),
                  1);
     EXPECT_EQ(failureOf(api.today()).kind(), ApiErrorKind::forbidden);
-    EXPECT_EQ(failureOf(api.suspendTeamMember("7", "late")).kind(), ApiErrorKind::rejected);
+    EXPECT_EQ(failureOf(app::team_api::suspend(api, "7", "late")).kind(), ApiErrorKind::rejected);
     EXPECT_EQ(failureOf(api.download(QStringLiteral("exports/sales"))).kind(),
               ApiErrorKind::unauthenticated);
     EXPECT_EQ(failureOf(app::ManagerJson::uploadFile(api, QStringLiteral("imports/products"), "a,b",
@@ -198,7 +200,7 @@ TEST_F(ManagerApiTest, FindRowReadsPagesUntilTheRowOrTheLastPage)
 TEST_F(ManagerApiTest, WithoutAManagerCallsGoBareAndTheirRefusalStillExpires)
 {
     token.reset();
-    EXPECT_EQ(failureOf(api.devices()).kind(), ApiErrorKind::unauthenticated);
+    EXPECT_EQ(failureOf(app::devices_api::list(api)).kind(), ApiErrorKind::unauthenticated);
     EXPECT_FALSE(server.requestsTo(QStringLiteral("devices")).back().header("Authorization"));
     EXPECT_EQ(expiries, std::vector<bool>{false});
 }
@@ -241,24 +243,24 @@ TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
     devices.devices = {{{"id", "d1"}, {"name", "Till"}, {"location", {{"name", "Main"}}}},
                        {{"id", "d 1?x"}, {"name", "Old till"}}};
 
-    const auto team = awaitTask(api.team());
+    const auto team = awaitTask(app::team_api::members(api)).items;
     ASSERT_EQ(team.size(), 5u);
     EXPECT_EQ(team[4].name, "Staff 5");
     // The writes below act on members the server holds.
     backOffice.team.push_back({{"id", "7"}, {"name", "Staff 7"}});
     backOffice.team.push_back({{"id", "a/../b"}, {"name", "Staff 8"}});
     backOffice.accessHistory["a/../b"] = {{{"action", "suspended"}, {"actor", "Ann"}}};
-    EXPECT_EQ(awaitTask(api.devices()).at(0).locationName, "Main");
-    EXPECT_EQ(awaitTask(api.accessHistory("a/../b")).at(0).actor, "Ann");
+    EXPECT_EQ(awaitTask(app::devices_api::list(api)).items.at(0).locationName, "Main");
+    EXPECT_EQ(awaitTask(app::team_api::accessHistory(api, "a/../b")).items.at(0).actor, "Ann");
     EXPECT_EQ(awaitTask(api.today()).today.net, 4500);
 
-    awaitTask(api.addTeamMember({" New ", " n@corner.test ", "pw", "cashier", {}, "  "}));
-    awaitTask(api.suspendTeamMember("7", " late "));
-    awaitTask(api.reactivateTeamMember("7", std::nullopt));
-    awaitTask(api.reactivateTeamMember("7", std::string("back")));
-    awaitTask(api.setTeamMemberPassword("7", "pw2"));
-    awaitTask(api.removeTeamMember("7"));
-    awaitTask(api.revokeDevice("d 1?x"));
+    awaitTask(app::team_api::add(api, {" New ", " n@corner.test ", "pw", "cashier", {}, "  "}));
+    awaitTask(app::team_api::suspend(api, "7", " late "));
+    awaitTask(app::team_api::reactivate(api, "7", std::nullopt));
+    awaitTask(app::team_api::reactivate(api, "7", std::string("back")));
+    awaitTask(app::team_api::setPassword(api, "7", "pw2"));
+    awaitTask(app::team_api::remove(api, "7"));
+    awaitTask(app::devices_api::revoke(api, "d 1?x"));
 
     std::vector<std::string> sent;
     for (const auto& request : server.requests())

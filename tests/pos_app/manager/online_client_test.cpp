@@ -82,7 +82,7 @@ TEST_F(OnlineClientTest, EachCallSendsItsQueryAndBodyInTheServersOrder)
              awaitTask(online_api::collect(api, "o-1", {"k-2", "card", 2150, std::nullopt}));
          },
          R"(POST online-orders/o-1/collect? {"id":"k-2","payments":[{"method":"card","amount":2150}]})"},
-        {"the stores", [&] { awaitTask(online_api::stores(api)); }, "GET online-stores? "},
+        {"the stores", [&] { awaitTask(online_api::stores(api)); }, "GET online-stores?page=1 "},
         {"a store: blank texts null",
          [&] {
              awaitTask(online_api::saveStore(
@@ -110,7 +110,7 @@ TEST_F(OnlineClientTest, RecordsReadMoneyAndCountOnlyATrueAsYes)
     EXPECT_TRUE(order.canCollect);
     EXPECT_EQ(order.saleNumber, "41");
 
-    const auto stores = awaitTask(online_api::stores(api));
+    const auto stores = awaitTask(online_api::stores(api)).items;
     ASSERT_EQ(stores.size(), 2u);
     ASSERT_TRUE(stores[0].store);
     EXPECT_TRUE(stores[0].store->published);

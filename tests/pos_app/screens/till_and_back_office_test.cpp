@@ -1,6 +1,7 @@
 // One thing followed from the till to the back office and back, over the demo business whole: a
 // real till paired with it and synced, and the back office read as its people read it.
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/team_client.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
@@ -171,7 +172,7 @@ TEST_F(TillAndBackOfficeTest, ACashierSuspendedInTheTeamIsRefusedHerPinAfterTheN
     ASSERT_TRUE(providers.read(app::staffSessionProvider));
     session.signOut();
 
-    awaitTask(backOfficeAs("owner@corner.test").suspendTeamMember(lena, "Till short"));
+    awaitTask(app::team_api::suspend(backOfficeAs("owner@corner.test"), lena, "Till short"));
     syncNow();
 
     EXPECT_FALSE(onTill(lena)) << "off the \"Who is selling?\" list";

@@ -89,7 +89,7 @@ QCoro::Task<ExpenseChoices> loadExpenseChoices(const ManagerApi& api)
     ExpenseChoices choices;
     choices.accounts = co_await loadAccounts(api);
     choices.taxes = co_await api.taxes();
-    choices.suppliers = co_await api.suppliers();
+    choices.suppliers = (co_await api.suppliers()).items;
     co_return choices;
 }
 

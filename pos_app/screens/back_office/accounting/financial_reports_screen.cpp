@@ -46,7 +46,7 @@ QCoro::Task<std::vector<Choice>> partiesOf(const ManagerApi& api, ReportParty pa
             parties.push_back(
                 {QString::fromStdString(customer.id), QString::fromStdString(customer.name)});
     } else if (party == ReportParty::supplier) {
-        for (const NamedEntry& supplier : co_await api.suppliers())
+        for (const NamedEntry& supplier : (co_await api.suppliers()).items)
             parties.push_back(
                 {QString::fromStdString(supplier.id), QString::fromStdString(supplier.name)});
     }

@@ -27,7 +27,7 @@ QCoro::Task<std::vector<Choice>> locationChoices(Providers& providers)
     const auto api = co_await awaitData(providers, managerApiProvider);
     std::vector<Choice> choices;
     // A till sells at a store that is open: a closed store or a warehouse gets none.
-    for (const Place& place : co_await api->places())
+    for (const Place& place : (co_await api->places()).items)
         if (place.isActive && place.type == "store")
             choices.push_back(
                 {QString::fromStdString(place.id), QString::fromStdString(place.name)});

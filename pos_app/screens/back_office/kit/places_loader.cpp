@@ -9,7 +9,7 @@ placesLoader(Providers& providers, std::function<QWidget*(const std::vector<Plac
     return new ManagerLoader<std::vector<Place>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
-            co_return co_await api.places();
+            co_return (co_await api.places()).items;
         },
         [build = std::move(build)](const std::vector<Place>& places, std::function<void()>) {
             return build(places);

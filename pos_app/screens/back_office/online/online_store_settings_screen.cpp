@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/store_form.h"
@@ -30,16 +31,17 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
 {
     setObjectName(QStringLiteral("online-settings"));
     const AppLocalizations l = AppLocalizations::of(this);
-    using Rows = std::vector<OnlineStoreRow>;
+    using Rows = AllPages<OnlineStoreRow>;
     auto* loader = new ManagerLoader<Rows>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Rows>> {
             co_return co_await online_api::stores(api);
         },
         [this](const Rows& rows, std::function<void()>) {
-            return storesView(AppLocalizations::of(this), rows, [this](const OnlineStoreRow& row) {
-                startRoad(this, m_providers, edit(row));
-            });
+            QWidget* list = storesView(
+                AppLocalizations::of(this), rows.items,
+                [this](const OnlineStoreRow& row) { startRoad(this, m_providers, edit(row)); });
+            return withCutShortNote(list, rows);
         });
     m_loader = loader;
     fillWithPage(this,

@@ -164,7 +164,7 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
         providers,
         [id = m_productId](const ManagerApi& api) -> QCoro::Task<std::optional<ProductDetail>> {
             ProductInfo product = co_await api.product(id);
-            std::vector<Place> places = co_await api.places();
+            std::vector<Place> places = (co_await api.places()).items;
             co_return ProductDetail{std::move(product), std::move(places)};
         },
         [](const ProductDetail& detail, std::function<void()>) -> QWidget* {

@@ -21,8 +21,8 @@ std::vector<std::pair<QString, QString>> entriesOf(const std::vector<Entry>& row
 QCoro::Task<BuyingChoices> loadBuyingChoices(const ManagerApi& api)
 {
     BuyingChoices choices;
-    choices.suppliers = co_await api.suppliers();
-    choices.places = co_await api.places();
+    choices.suppliers = (co_await api.suppliers()).items;
+    choices.places = (co_await api.places()).items;
     co_return choices;
 }
 

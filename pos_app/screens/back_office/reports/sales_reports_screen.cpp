@@ -50,7 +50,7 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
         new ManagerLoader<std::vector<Place>>(
             providers,
             [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
-                co_return co_await api.places();
+                co_return (co_await api.places()).items;
             },
             [this](const std::vector<Place>& places, std::function<void()>) {
                 return scrolledBody(filtersAndReport(places), listColumn());

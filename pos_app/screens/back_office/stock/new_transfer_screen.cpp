@@ -51,7 +51,7 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
     auto* loader = new ManagerLoader<TransferChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<TransferChoices>> {
-            auto places = co_await api.places();
+            auto places = (co_await api.places()).items;
             auto till = co_await tillLocationId(providers);
             co_return TransferChoices{std::move(places), std::move(till)};
         },

@@ -50,8 +50,8 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
     auto* loader = new ManagerLoader<DeliveryChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<DeliveryChoices>> {
-            auto places = co_await api.places();
-            auto suppliers = co_await api.suppliers();
+            auto places = (co_await api.places()).items;
+            auto suppliers = (co_await api.suppliers()).items;
             auto till = co_await tillLocationId(providers);
             co_return DeliveryChoices{std::move(places), std::move(suppliers), std::move(till)};
         },

@@ -89,7 +89,7 @@ QCoro::Task<> StockCountsScreen::start()
     const auto choose = [self = QPointer(this), location, started]() -> QCoro::Task<bool> {
         Providers& providers = self->m_providers;
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const std::vector<Place> places = co_await api->places();
+        const std::vector<Place> places = (co_await api->places()).items;
         if (!self)
             co_return false;
         const std::optional<QString> chosen = co_await (new StartCountDialog(self, places))->run();

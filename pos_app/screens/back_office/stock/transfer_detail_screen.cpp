@@ -64,7 +64,7 @@ ManagerLoaderBase* TransferDetailScreen::load()
         m_providers,
         [id = m_id](const ManagerApi& api) -> QCoro::Task<std::optional<LoadedTransfer>> {
             auto transfer = co_await api.transfer(id);
-            auto places = co_await api.places();
+            auto places = (co_await api.places()).items;
             co_return LoadedTransfer{std::move(transfer), std::move(places)};
         },
         [this](const LoadedTransfer& loaded, std::function<void()>) {

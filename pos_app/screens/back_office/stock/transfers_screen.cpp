@@ -81,7 +81,7 @@ void TransfersScreen::load()
         m_providers,
         [filter](const ManagerApi& api) -> QCoro::Task<std::optional<TransferList>> {
             auto page = co_await api.transfers(filter);
-            auto places = co_await api.places();
+            auto places = (co_await api.places()).items;
             co_return TransferList{std::move(page), std::move(places)};
         },
         [this](const TransferList& list, std::function<void()>) -> QWidget* {

@@ -11,8 +11,10 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -57,14 +59,14 @@ DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("devices-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.devicesTitle()).body;
-    m_loader = new ManagerLoader<std::vector<TillDevice>>(
+    m_loader = new ManagerLoader<AllPages<TillDevice>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TillDevice>>> {
-            co_return co_await api.devices();
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<TillDevice>>> {
+            co_return co_await devices_api::list(api);
         },
-        [this](const std::vector<TillDevice>& devices, std::function<void()>) {
-            return scrolledBody(devicesView(AppLocalizations::of(this), devices, actions()),
-                                {.maxWidth = 720});
+        [this](const AllPages<TillDevice>& devices, std::function<void()>) {
+            QWidget* list = devicesView(AppLocalizations::of(this), devices.items, actions());
+            return scrolledBody(withCutShortNote(list, devices), {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
     m_write = new ScreenWrite(
@@ -119,7 +121,7 @@ QCoro::Task<> DevicesScreen::revoke(TillDevice device)
     const QPointer<DevicesScreen> self(this);
     co_await m_write->run({
         .call = [id = device.id](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.revokeDevice(id);
+            co_await devices_api::revoke(api, id);
         },
         .first = [self, name = QString::fromStdString(device.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);

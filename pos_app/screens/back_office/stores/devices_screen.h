@@ -2,7 +2,7 @@
 // opens its detail, one that is not yet removed can be removed, and a new till can be paired.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/business_access.h"
@@ -24,13 +25,14 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("stores-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.storesTitle()).body;
-    m_loader = new ManagerLoader<std::vector<Place>>(
+    m_loader = new ManagerLoader<AllPages<Place>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
             co_return co_await api.places();
         },
-        [this](const std::vector<Place>& places, std::function<void()>) {
-            return scrolledBody(storesView(AppLocalizations::of(this), places), {.maxWidth = 720});
+        [this](const AllPages<Place>& places, std::function<void()>) {
+            QWidget* list = storesView(AppLocalizations::of(this), places.items);
+            return scrolledBody(withCutShortNote(list, places), {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
     m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),

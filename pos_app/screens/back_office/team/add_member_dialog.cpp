@@ -3,11 +3,13 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/team_rules.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -125,7 +127,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     Providers& providers = m_providers;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const std::vector<Place> places = co_await api->places();
+        const AllPages<Place> places = co_await api->places();
         if (self)
             showStores(places);
     } catch (...) {
@@ -136,9 +138,9 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     }
 }
 
-void AddTeamMemberDialog::showStores(const std::vector<Place>& places)
+void AddTeamMemberDialog::showStores(const AllPages<Place>& places)
 {
-    for (const Place& place : places) {
+    for (const Place& place : places.items) {
         if (place.type != "store" || !place.isActive)
             continue;
         auto* box = new QCheckBox(QString::fromStdString(place.name));
@@ -147,6 +149,9 @@ void AddTeamMemberDialog::showStores(const std::vector<Place>& places)
                 [this, id = place.id](bool ticked) { tick(id, ticked); });
         m_stores->addWidget(box);
     }
+    if (places.cutShort)
+        m_stores->addWidget(
+            firstPageNote(AppLocalizations::of(this), static_cast<int>(places.items.size())));
 }
 
 void AddTeamMemberDialog::tick(const std::string& id, bool ticked)
@@ -203,7 +208,7 @@ QCoro::Task<> AddTeamMemberDialog::save()
     // so the server creates the account once.
     const bool saved = co_await m_write->run({
         .call = [member, added](const ManagerApi& api) -> QCoro::Task<> {
-            *added = co_await api.addTeamMember(member);
+            *added = co_await team_api::add(api, member);
         },
         .tell = [this](const QString& text) { showError(text); },
     });

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/till/till_dialog.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -34,7 +34,8 @@ public:
 
 private:
     QCoro::Task<> loadStores();
-    void showStores(const std::vector<Place>& places);
+    // The open stores to tick, and the note that more were not read when the list was cut.
+    void showStores(const AllPages<Place>& places);
     void tick(const std::string& id, bool ticked);
     void showError(const QString& text);
     QCoro::Task<> save();

@@ -5,8 +5,10 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/team/member_row.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
@@ -85,14 +87,14 @@ AccessHistorySheet::AccessHistorySheet(QWidget* owner, Providers& providers,
 {
     setObjectName(QStringLiteral("access-history-sheet"));
     const AppLocalizations l = AppLocalizations::of(owner);
-    auto* loader = new ManagerLoader<std::vector<AccessEvent>>(
+    auto* loader = new ManagerLoader<AllPages<AccessEvent>>(
         providers,
         [id = member.id](
-            const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<AccessEvent>>> {
-            co_return co_await api.accessHistory(id);
+            const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<AccessEvent>>> {
+            co_return co_await team_api::accessHistory(api, id);
         },
-        [this](const std::vector<AccessEvent>& events, std::function<void()>) {
-            return historyView(AppLocalizations::of(this), events);
+        [this](const AllPages<AccessEvent>& events, std::function<void()>) {
+            return withCutShortNote(historyView(AppLocalizations::of(this), events.items), events);
         });
     loader->setMinimumHeight(240);
     content()->addWidget(loader, 1);

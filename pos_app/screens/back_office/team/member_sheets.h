@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/till/till_dialog.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <vector>
 

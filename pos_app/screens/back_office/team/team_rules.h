@@ -2,7 +2,7 @@
 // decides what is offered only; the server still checks every change.
 #pragma once
 
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 

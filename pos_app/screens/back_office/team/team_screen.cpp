@@ -9,11 +9,13 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/page_intro.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/access_dialog.h"
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 #include "pos_app/screens/back_office/team/member_sheets.h"
 #include "pos_app/screens/back_office/team/set_password_dialog.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
@@ -85,17 +87,17 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("team-screen"));
     const AppLocalizations l = AppLocalizations::of(this);
     QVBoxLayout* body = framePage(this, l.teamTitle()).body;
-    auto* loader = new ManagerLoader<std::vector<TeamMember>>(
+    auto* loader = new ManagerLoader<AllPages<TeamMember>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<TeamMember>>> {
-            co_return co_await api.team();
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<TeamMember>>> {
+            co_return co_await team_api::members(api);
         },
-        [this](const std::vector<TeamMember>& members, std::function<void()>) {
-            return teamView(AppLocalizations::of(this), members,
-                            m_providers.read(managerSessionProvider),
-                            [this](const TeamMember& member, MemberEntry entry, QToolButton* menu) {
-                                choose(member, entry, menu);
-                            });
+        [this](const AllPages<TeamMember>& members, std::function<void()>) {
+            QWidget* view = teamView(AppLocalizations::of(this), members.items,
+                                     m_providers.read(managerSessionProvider),
+                                     [this](const TeamMember& member, MemberEntry entry,
+                                            QToolButton* menu) { choose(member, entry, menu); });
+            return withCutShortNote(view, members);
         });
     m_loader = loader;
     body->addWidget(loader, 1);
@@ -185,7 +187,7 @@ QCoro::Task<> TeamScreen::remove(TeamMember member)
     const QPointer<TeamScreen> self(this);
     co_await m_write->run({
         .call = [id = member.id](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.removeTeamMember(id);
+            co_await team_api::remove(api, id);
         },
         .first = [self, name = QString::fromStdString(member.name)]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
@@ -204,10 +206,10 @@ QCoro::Task<> TeamScreen::changeAccess(TeamMember member)
     co_await m_write->run({
         .call = [suspending, id = member.id, reason](const ManagerApi& api) -> QCoro::Task<> {
             if (suspending)
-                co_await api.suspendTeamMember(id, *reason);
+                co_await team_api::suspend(api, id, *reason);
             else
-                co_await api.reactivateTeamMember(
-                    id, reason->empty() ? std::nullopt : std::optional(*reason));
+                co_await team_api::reactivate(
+                    api, id, reason->empty() ? std::nullopt : std::optional(*reason));
         },
         .first = [self, member, reason]() -> QCoro::Task<bool> {
             const std::optional<QString> typed = co_await (new AccessDialog(self, member))->run();
@@ -233,7 +235,7 @@ QCoro::Task<> TeamScreen::setPassword(TeamMember member)
     const auto password = std::make_shared<std::string>();
     co_await m_write->run({
         .call = [id = member.id, password](const ManagerApi& api) -> QCoro::Task<> {
-            co_await api.setTeamMemberPassword(id, *password);
+            co_await team_api::setPassword(api, id, *password);
         },
         .done = AppLocalizations::of(this).newPasswordSet(
             nameIsolated(QString::fromStdString(member.name))),

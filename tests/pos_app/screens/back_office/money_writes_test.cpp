@@ -1,7 +1,7 @@
-// Every write of the customer, accounting and ledger screens through the one screen write,
-// against the fake business on loopback: held from the press until it has ended (a second press
-// asks nothing, a form's field takes no edit), and after an answer lost once the server has
-// recorded the write a press again with the same content records nothing more.
+// Every write of the customer, accounting, ledger, team and device screens through the one
+// screen write, against the fake business on loopback: held from the press until it has ended (a
+// second press asks nothing, a form's field takes no edit), and after an answer lost once the
+// server has recorded the write a press again with the same content records nothing more.
 #include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/accounting/record_expense_screen.h"
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
@@ -13,12 +13,19 @@
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
+#include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
+#include "pos_app/screens/back_office/stores/devices_screen.h"
+#include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/fake_accounting.h"
+#include "tests/support/fake_devices.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -53,6 +60,9 @@ protected:
                             {{{"account_id", "acc-rent"}, {"debit", 100}},
                              {{"account_id", "acc-cash"}, {"credit", 100}}});
         expense = accounting.record("2026-02-04", "acc-rent", 100, "acc-cash", "", "Landlord");
+        for (QString* draft : {&toTick, &toComplete, &toDiscard})
+            *draft = QString::fromStdString(
+                ledger.startReconciliation("acc-cash", "2026-02-28", 0)["id"].get<std::string>());
     }
 
     // One write as a person makes it: the screen, the press and what the press asks.
@@ -73,6 +83,11 @@ protected:
         bool goneOnceDone = false;
         // Pressed first when the press is not shown: what unfolds the object that offers it.
         const char* unfolds = nullptr;
+        // The entry of the button's menu that the press chooses (a member's menu).
+        const char* entry = nullptr;
+        // Done, the screen shows it as the server holds it (a box ticked, a member suspended):
+        // pressing again would be another write.
+        std::function<bool()> shownDone = nullptr;
     };
 
     void pressAndAnswer(const WriteCase& c)
@@ -84,11 +99,22 @@ protected:
             click(QString::fromLatin1(c.unfolds));
         }
         ASSERT_TRUE(waitFor([&] { return enabled(QString::fromLatin1(c.button)); }));
-        click(QString::fromLatin1(c.button));
+        if (c.entry)
+            choose(c);
+        else
+            click(QString::fromLatin1(c.button));
         if (!c.formFirst) {
             ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
             c.answer();
         }
+    }
+    void choose(const WriteCase& c)
+    {
+        auto* menu = shownOne<QToolButton>(QString::fromLatin1(c.button))->menu();
+        ASSERT_TRUE(menu);
+        auto* action = menu->findChild<QAction*>(QString::fromLatin1(c.entry));
+        ASSERT_TRUE(action) << c.entry;
+        action->trigger();
     }
     qsizetype tries(const WriteCase& c) { return count(c.method, c.path); }
     bool loadsEnded()
@@ -147,8 +173,12 @@ protected:
         ASSERT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }));
         ASSERT_TRUE(ended(c, sent + 2));
         EXPECT_EQ(c.records(), before + 1);
-        if (c.goneOnceDone) {
-            EXPECT_FALSE(shown(QString::fromLatin1(c.button))) << "shown as the server holds it";
+        if (c.goneOnceDone || c.shownDone) {
+            if (c.goneOnceDone)
+                EXPECT_FALSE(shown(QString::fromLatin1(c.button)))
+                    << "shown as the server holds it";
+            else
+                EXPECT_TRUE(waitFor(c.shownDone)) << "shown as the server holds it";
             server.http().clearAfterHandling();
             return;
         }
@@ -169,10 +199,23 @@ protected:
         server.http().clearAfterHandling();
     }
 
+    const Json& reconciliation(const QString& id)
+    {
+        for (const Json& kept : ledger.reconciliations)
+            if (kept["id"] == id.toStdString())
+                return kept;
+        static const Json none;
+        return none;
+    }
+
     FakeLedger ledger{server, backOffice, catalogue};
     FakeAccounting accounting{server, backOffice, catalogue, ledger};
     Json entry;
     Json expense;
+    // Drafts of the cash account, each with nothing ticked and a statement of zero.
+    QString toTick;
+    QString toComplete;
+    QString toDiscard;
 };
 
 TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
@@ -187,6 +230,9 @@ TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainReco
     const std::string expenseVoid = "expenses/" + expense["id"].get<std::string>();
     const std::string voidButton = "expense-void-" + expense["number"].get<std::string>();
     const std::string entryRow = "journal-" + entry["number"].get<std::string>();
+    const std::string tickBox =
+        "reconcile-line-" + reconciliation(toTick)["lines"][0]["id"].get<std::string>();
+    const QString toTickPath = QStringLiteral("accounting/reconciliations/") + toTick;
     const std::string reverseButton = "journal-reverse-" + entry["number"].get<std::string>();
     const std::vector<WriteCase> cases{
         {"a new customer", [&] { return new app::CustomersScreen(providers); }, "customer-add",
@@ -297,6 +343,99 @@ TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainReco
          },
          false, nullptr, "POST", QStringLiteral("accounting/reconciliations"),
          [&] { return ledger.reconciliations.size(); }},
+        {"a reconciliation's line ticked",
+         [&] { return new app::ReconciliationScreen(providers, toTick); }, tickBox.c_str(), [] {},
+         true, nullptr, "POST", toTickPath + QStringLiteral("/mark"),
+         [&] {
+             std::size_t ticked = 0;
+             for (const Json& line : reconciliation(toTick)["lines"])
+                 ticked += line["cleared"] == true ? 1 : 0;
+             return ticked;
+         },
+         false, nullptr, nullptr,
+         [&] {
+             auto* box = shownOne<QCheckBox>(QString::fromStdString(tickBox));
+             return box && box->isChecked();
+         }},
+        {"a reconciliation completed",
+         [&] { return new app::ReconciliationScreen(providers, toComplete); }, "reconcile-complete",
+         [] {}, true, nullptr, "POST",
+         QStringLiteral("accounting/reconciliations/") + toComplete + QStringLiteral("/complete"),
+         [&] { return std::size_t(reconciliation(toComplete)["status"] == "completed" ? 1 : 0); },
+         true},
+        {"a reconciliation discarded",
+         [&] { return new app::ReconciliationScreen(providers, toDiscard); }, "reconcile-discard",
+         [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
+         QStringLiteral("accounting/reconciliations/") + toDiscard,
+         [&] { return std::size_t(reconciliation(toDiscard).is_null() ? 1 : 0); }, true},
+    };
+    for (const WriteCase& c : cases)
+        expectOneRecord(c);
+}
+
+// The writes on who may use the business: its team and its tills, as an owner makes them.
+class AccessWritesTest : public MoneyWritesTest {
+protected:
+    AccessWritesTest()
+    {
+        providers.notifier(app::managerSessionProvider)
+            .adopt("corner", backOffice.issueToken(0),
+                   {"user-1", "Ann Lee", "bo@corner.test", {std::string("owner")}});
+        const auto member = [](const char* id, const char* status) {
+            return Json{{"id", id},
+                        {"name", std::string("Staff ") + id},
+                        {"role", "cashier"},
+                        {"status", status}};
+        };
+        backOffice.team = Json::array({member("c1", "active"), member("c2", "suspended"),
+                                       member("c3", "active"), member("c4", "active")});
+        devices.devices = {{{"id", "d1"}, {"name", "Till 1"}, {"status", "active"}}};
+    }
+    // Whether the member's menu, shown, offers the entry.
+    bool offered(const char* menu, const char* entry)
+    {
+        auto* button = shownOne<QToolButton>(QString::fromLatin1(menu));
+        return button && button->menu()->findChild<QAction*>(QString::fromLatin1(entry));
+    }
+    std::size_t historyOf(const char* id) { return backOffice.accessHistory[id].size(); }
+
+    FakeDevices devices{server, backOffice};
+};
+
+TEST_F(AccessWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
+{
+    const auto team = [&] { return new app::TeamScreen(providers); };
+    const auto reason = [&] {
+        typeInto(QStringLiteral("access-reason"), QStringLiteral("Till short"));
+        press(QStringLiteral("access-confirm"));
+    };
+    const std::vector<WriteCase> cases{
+        {"a suspension", team, "member-menu-c1", reason, false, nullptr, "POST",
+         QStringLiteral("staff/c1/suspend"), [&] { return historyOf("c1"); }, false, nullptr,
+         "suspend-c1", [&] { return offered("member-menu-c1", "reactivate-c1"); }},
+        {"a reactivation", team, "member-menu-c2", [&] { press(QStringLiteral("access-confirm")); },
+         false, nullptr, "POST", QStringLiteral("staff/c2/reactivate"),
+         [&] { return historyOf("c2"); }, false, nullptr, "reactivate-c2",
+         [&] { return offered("member-menu-c2", "suspend-c2"); }},
+        {"a new password", team, "member-menu-c4",
+         [&] {
+             typeInto(QStringLiteral("new-password"), QStringLiteral("long enough 1"));
+             press(QStringLiteral("new-password-save"));
+         },
+         false, nullptr, "PUT", QStringLiteral("staff/c4/password"),
+         [&] {
+             const Json* member = rowById(backOffice.team, "c4");
+             return std::size_t(member ? member->value("passwords_set", 0) : 0);
+         },
+         false, nullptr, "set-password-c4"},
+        {"an access removed", team, "member-menu-c3", [&] { press(QStringLiteral("confirm-yes")); },
+         false, nullptr, "DELETE", QStringLiteral("staff/c3"),
+         [&] { return std::size_t(rowById(backOffice.team, "c3") ? 0 : 1); }, true, nullptr,
+         "remove-c3"},
+        {"a till removed", [&] { return new app::DevicesScreen(providers); }, "revoke-d1",
+         [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
+         QStringLiteral("devices/d1"),
+         [&] { return std::size_t(devices.devices[0]["status"] == "revoked" ? 1 : 0); }, true},
     };
     for (const WriteCase& c : cases)
         expectOneRecord(c);

@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/screens/back_office/stores/stores_screen.h"
+#include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 
@@ -108,6 +109,41 @@ TEST_F(StoresTest, AddingAStoreHoldsTheButtonAndARefusalSaysWhy)
         << snack().toStdString();
 }
 
+TEST_F(StoresTest, AWholeListCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    signInAs({"owner"});
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<QWidget*()> screen;
+    };
+    const Case cases[] = {
+        {"team", QStringLiteral("staff"), [&] { return new app::TeamScreen(providers); }},
+        {"devices", QStringLiteral("devices"), [&] { return new app::DevicesScreen(providers); }},
+        {"stores", QStringLiteral("locations"), [&] { return new app::StoresScreen(providers); }},
+    };
+    const QString note = QStringLiteral("first-page-note");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.screen());
+        ASSERT_TRUE(loaded(c.path));
+        EXPECT_FALSE(shown(note)) << "read to its end";
+
+        server.on("GET", c.path, [](const RecordedRequest& r) {
+            const int page =
+                r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+            const Json row = {{"id", "r-" + std::to_string(page)}, {"name", "Row"}};
+            return FakeAnswer::json(200,
+                                    {{"data", Json::array({row})},
+                                     {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+        });
+        const qsizetype before = count("GET", c.path);
+        open(c.screen());
+        ASSERT_TRUE(loaded(c.path, before + app::ManagerApi::maxPages));
+        EXPECT_EQ(textOf(note), l.firstPageOnly(app::ManagerApi::maxPages));
+    }
+}
+
 TEST_F(StoresTest, ListsThatDoNotReadShowTheProblemPanel)
 {
     signInAs({"owner"});
@@ -177,6 +213,32 @@ TEST_F(DevicesTest, EachDeviceShowsItsStoreAndStatusAndOnlyALiveOneCanBeRemoved)
     openDevices();
     EXPECT_TRUE(shown(QStringLiteral("device-pairing-code")));
     EXPECT_FALSE(shown(QStringLiteral("device-d1")));
+}
+
+TEST_F(DevicesTest, AddATillIsHeldWhileItRunsSoASecondPressAsksForNoSecondCode)
+{
+    openDevices();
+    holdFrom("POST", QStringLiteral("locations/*"));
+    const QString addTill = QStringLiteral("device-pairing-code");
+    click(addTill);
+    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("choose-A")) != nullptr; }));
+    auto* row = shownOne<QAbstractButton>(addTill);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->isEnabled()) << "held while its chooser is open";
+    row->click();
+    press(QStringLiteral("choose-A"));
+    const QString codes = QStringLiteral("locations/A/device-pairing-codes");
+    ASSERT_TRUE(waitFor([&] { return count("POST", codes) == 1; }));
+    row->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->isEnabled()) << "held while the code is made";
+    EXPECT_EQ(topDialog(), nullptr) << "a second press opens no second chooser";
+    server.releaseHeld();
+    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("pairing-confirm")) != nullptr; }));
+    press(QStringLiteral("pairing-confirm"));
+    ASSERT_TRUE(waitFor([&] { return enabled(addTill); }));
+    EXPECT_EQ(count("POST", codes), 1);
+    EXPECT_EQ(count("GET", QStringLiteral("locations")), 1);
 }
 
 TEST_F(DevicesTest, RemovingADeviceAsksFirstHoldsItsButtonAndShowsItRemoved)

@@ -1,6 +1,6 @@
 // The add-employee dialog against the fake back office on loopback: what it refuses before
-// sending, what it sends, the stores it offers and in which order they go, the server's refusal
-// and the one POST of a held save.
+// sending, what it sends, the stores it offers and in which order they go, the server's refusal,
+// the one POST of a held save and the one account of a save whose answer was lost.
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
@@ -137,6 +137,23 @@ TEST_F(AddMemberTest, OnlyOpenStoresAreOfferedAndGoInTheOrderTheyWereTicked)
     }
 }
 
+TEST_F(AddMemberTest, StoresCutAtTheLastPageReadSaySoUnderTheList)
+{
+    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
+        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+        const Json store = {{"id", "s-" + std::to_string(page)}, {"name", "Store"}};
+        return FakeAnswer::json(200,
+                                {{"data", Json::array({store})},
+                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    });
+    started((new app::AddTeamMemberDialog(&window.window(), providers))->run());
+    ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("first-page-note")) != nullptr; }));
+    EXPECT_EQ(inDialog<app::ThemedText>(QStringLiteral("first-page-note"))->text(),
+              l.firstPageOnly(app::ManagerApi::maxPages));
+    EXPECT_TRUE(inDialog(QStringLiteral("member-store-s-50")));
+    press(QStringLiteral("member-cancel"));
+}
+
 TEST_F(AddMemberTest, TheRolesOfferedFollowTheFirstRoleAndStartOnCashier)
 {
     struct Case {
@@ -200,6 +217,30 @@ TEST_F(AddMemberTest, SaveWhileTheAccountIsBeingCreatedSendsNothingMore)
     ASSERT_TRUE(waitFor([&] { return answer->done; }));
     EXPECT_EQ(posts().size(), 1u);
     EXPECT_EQ((*answer->value)->name, "Lena Ortiz");
+}
+
+TEST_F(AddMemberTest, ASaveWhoseAnswerWasLostCreatesOneAccountWhenPressedAgain)
+{
+    const Answer answer = openDialog();
+    fillValid();
+    const std::size_t before = backOffice.team.size();
+    server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), "POST",
+                                QStringLiteral("staff"), 1);
+    press(QStringLiteral("member-save"));
+    ASSERT_TRUE(waitFor([&] { return errorLine() == l.managerMaybeRecorded(); }))
+        << errorLine().toStdString();
+    EXPECT_FALSE(answer->done) << "the dialog keeps what was typed";
+    EXPECT_EQ(backOffice.team.size(), before + 1) << "the server took it";
+
+    press(QStringLiteral("member-save"));
+    ASSERT_TRUE(waitFor([&] { return answer->done; }));
+    ASSERT_TRUE(*answer->value);
+    EXPECT_EQ((*answer->value)->name, "Lena Ortiz");
+    EXPECT_EQ(backOffice.team.size(), before + 1) << "the same save again creates no second";
+    const QList<RecordedRequest> tries = server.requestsTo(QStringLiteral("staff"));
+    ASSERT_EQ(tries.size(), 2);
+    EXPECT_EQ(tries[1].header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
+    EXPECT_TRUE(tries[0].header("Idempotency-Key"));
 }
 
 TEST_F(AddMemberTest, StoresThatCannotBeLoadedSayWhyInTheErrorLine)
