@@ -73,6 +73,40 @@ TEST_F(JournalsScreenTest, AClosedEntryIsItsRowAndTheBoxOfItsLinesWithNoListOfIt
     EXPECT_FALSE(find(QStringLiteral("journal-JE-1-lines"))->isVisible()) << "closed again";
 }
 
+// An entry places its row and its lines itself: opened, the lines stand under the row at the
+// entry's width and the entries after it move down; closed, it is its row again.
+TEST_F(JournalsScreenTest, AnOpenedEntryHasItsLinesUnderItsRowAndPushesTheNextOneDown)
+{
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    const auto entries = find(QStringLiteral("journals"))->findChildren<app::JournalEntryView*>();
+    ASSERT_GE(entries.size(), 2);
+    app::JournalEntryView* first = entries[0];
+    app::JournalEntryView* next = entries[1];
+    const QString key = first->objectName().chopped(int(qstrlen("-entry")));
+    QWidget* row = find(key);
+    ASSERT_TRUE(row && row->parentWidget() == first);
+    const auto top = [&](QWidget* w) { return w->mapTo(screen, QPoint()).y(); };
+    const int closedNext = top(next);
+    EXPECT_EQ(first->height(), row->height());
+
+    click(key);
+    QWidget* lines = find(key + QStringLiteral("-lines"));
+    ASSERT_TRUE(waitFor([&] { return top(next) > closedNext; }));
+    EXPECT_EQ(lines->geometry(), QRect(0, row->height(), first->width(), lines->height()));
+    EXPECT_GT(lines->height(), 0);
+    EXPECT_EQ(first->height(), row->height() + lines->height());
+    EXPECT_EQ(top(next), top(first) + first->height());
+    QWidget* lastLine = find(key + QStringLiteral("-line-2"));
+    ASSERT_TRUE(lastLine && lastLine->isVisible());
+    EXPECT_LE(lastLine->mapTo(first, QPoint(0, lastLine->height())).y(), first->height())
+        << "the lines are not cut";
+
+    click(key);
+    ASSERT_TRUE(waitFor([&] { return top(next) == closedNext; }));
+    EXPECT_EQ(first->height(), row->height());
+}
+
 TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)
 {
     auto* screen = open(new app::JournalsScreen(providers, true));
