@@ -6,6 +6,7 @@
 // less the server's), and the process's resident memory after the pull, with the server's rows
 // and again once they are let go. A small seed (the smoke test) pulls a tenth of each size.
 #include "bench/catalog_seed.h"
+#include "bench/resident_memory.h"
 #include "bench/run_benchmarks.h"
 #include "bench/seed_size.h"
 #include "pos_app/device/device_service.h"
@@ -19,7 +20,6 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,15 +44,6 @@ double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double residentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
 }
 
 void BM_FirstSync(benchmark::State& state)
@@ -84,10 +75,10 @@ void BM_FirstSync(benchmark::State& state)
             static_cast<double>(fixture->server.requests().size() - requestsBefore);
         state.counters["server_cpu_s"] = serverCpu;
         state.counters["till_cpu_s"] = processCpuSeconds() - cpuBefore - serverCpu;
-        state.counters["rss_mb"] = residentMegabytes();
+        state.counters["rss_mb"] = pos::bench::residentMegabytes();
         fixture->business().streams.clear();
         malloc_trim(0);
-        state.counters["rss_mb_without_server_rows"] = residentMegabytes();
+        state.counters["rss_mb_without_server_rows"] = pos::bench::residentMegabytes();
     }
     state.counters["variants"] = products * pos::bench::variantsPerProduct;
 }

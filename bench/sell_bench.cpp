@@ -10,6 +10,7 @@
 // worker and in the two jobs of before.
 #include "bench/bench_till.h"
 #include "bench/catalog_seed.h"
+#include "bench/resident_memory.h"
 #include "bench/run_benchmarks.h"
 #include "pos_app/screens/sell/sell_screen.h"
 #include "pos_app/state/barcode_state.h"
@@ -30,6 +31,8 @@
 #include <QPointer>
 #include <QTest>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <functional>
@@ -343,6 +346,20 @@ void BM_LineAddedUntilItShows(benchmark::State& state)
                            [](SellBench& f, int n) { f.cart().addWhenFree(f.addedLine(n)); });
 }
 BENCHMARK(BM_LineAddedUntilItShows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The till idle on the sell screen over its catalogue: the process's resident memory once the
+// screen has settled and the allocator has handed back what it held free (the seeding's).
+void BM_IdleOnTheSellScreen(benchmark::State& state)
+{
+    SellBench& f = fixture();
+    for (auto _ : state) {
+        f.settle();
+        malloc_trim(0);
+        state.SetIterationTime(0);
+    }
+    state.counters["rss_mb"] = bench::residentMegabytes();
+}
+BENCHMARK(BM_IdleOnTheSellScreen)->Iterations(1)->UseManualTime();
 
 // The two jobs a scan took before it read both in one: the barcode's look-up, then the batch
 // choice of its line.

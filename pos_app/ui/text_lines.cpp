@@ -92,6 +92,43 @@ std::optional<Ellipsis> ellipsisOf(const QFont& font)
     return std::nullopt;
 }
 
+bool isIsolateMark(QChar c)
+{
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirLRI || direction == QChar::DirFSI || direction == QChar::DirPDI;
+}
+
+// The text as it is laid out: the marks that isolate its pieces are left out where they cannot
+// move a word, as each one splits its line into runs the shaper is called for one by one. In a
+// paragraph read left to right, pieces held left to right or by their first strong letter stay
+// in their order while no letter or figure in them reads right to left and no other mark sets a
+// direction; a list's rows join their facts so, and shaped them several times over.
+QString laidOutText(const QString& text, Qt::LayoutDirection direction)
+{
+    QString laid = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (direction != Qt::LeftToRight || std::ranges::none_of(laid, isIsolateMark))
+        return laid;
+    const bool marksMoveNothing = std::ranges::all_of(laid, [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+            return false;
+        default:
+            return !c.isSurrogate();
+        }
+    });
+    if (marksMoveNothing)
+        laid.removeIf(isIsolateMark);
+    return laid;
+}
+
 } // namespace
 
 Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame)
@@ -101,11 +138,12 @@ Qt::LayoutDirection readingDirection(const QString& text, const TextFrame& frame
 
 LaidText layOutText(QTextLayout& layout, const QString& text, const TextFrame& frame, double width)
 {
-    layout.setText(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+    const Qt::LayoutDirection reading = readingDirection(text, frame);
+    layout.setText(laidOutText(text, reading));
     layout.setFont(frame.font);
     QTextOption option(QStyle::visualAlignment(frame.direction, frame.alignment));
     // The alignment is already the page's side, so a value that reads the other way stays there.
-    option.setTextDirection(readingDirection(text, frame));
+    option.setTextDirection(reading);
     option.setWrapMode(frame.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                    : QTextOption::NoWrap);
     layout.setTextOption(option);

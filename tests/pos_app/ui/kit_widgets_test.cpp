@@ -532,6 +532,68 @@ TEST(ThemedTextOwnDirection, AValueReadsInItsOwnDirectionOnThePagesSide)
     }
 }
 
+// A row's facts are pieces isolated by marks, each of which splits its line into runs shaped one
+// by one. Where no piece holds a letter or figure read right to left, on a page read left to
+// right, the marks move nothing and are left out (unbalanced ones too), the pieces in their order
+// as one run; elsewhere, and beside other direction marks, they are kept and still order them.
+TEST(TextLinesIsolates, MarksThatMoveNoWordAreLeftOutAndTheOthersKept)
+{
+    const QChar fsi(0x2068), lri(0x2066), pdi(0x2069);
+    const auto piece = [&](const QString& text) { return fsi + text + pdi; };
+    struct Case {
+        const char* what;
+        QString text;
+        Qt::LayoutDirection page;
+        bool marksKept;
+        // The first character of the first piece, then of the second, in the text laid out;
+        // whether the first shows on the left.
+        QString first, second;
+        bool firstOnTheLeft;
+    };
+    const QString dot = QStringLiteral(" · ");
+    const Case cases[] = {
+        {"Latin pieces", piece(QStringLiteral("JE-1")) + dot + piece(QStringLiteral("Takings 1")),
+         Qt::LeftToRight, false, QStringLiteral("J"), QStringLiteral("T"), true},
+        {"a date held left to right", lri + QStringLiteral("2026-03-01") + pdi, Qt::LeftToRight,
+         false, QStringLiteral("2"), QStringLiteral("-"), true},
+        {"a Hebrew piece", piece(QStringLiteral("JE-1")) + dot + piece(QStringLiteral("שלום")),
+         Qt::LeftToRight, true, QStringLiteral("J"), QStringLiteral("ש"), true},
+        {"Arabic figures", piece(QStringLiteral("JE-1")) + dot + piece(QStringLiteral("١٢٣")),
+         Qt::LeftToRight, true, QStringLiteral("J"), QStringLiteral("١"), true},
+        {"a page read right to left",
+         piece(QStringLiteral("JE-1")) + dot + piece(QStringLiteral("Takings")), Qt::RightToLeft,
+         true, QStringLiteral("J"), QStringLiteral("T"), false},
+        {"an override inside",
+         piece(QChar(0x202E) + QStringLiteral("ab")) + dot + piece(QStringLiteral("cd")),
+         Qt::LeftToRight, true, QStringLiteral("a"), QStringLiteral("c"), true},
+        {"an unclosed piece and a lone close",
+         pdi + QStringLiteral("ab") + dot + fsi + QStringLiteral("cd"), Qt::LeftToRight, false,
+         QStringLiteral("a"), QStringLiteral("c"), true},
+        {"a letter beyond the first plane",
+         piece(QStringLiteral("ab")) + dot +
+             piece(QString::fromUcs4(U"\U00010900")), // a Phoenician letter, read right to left
+         Qt::LeftToRight, true, QStringLiteral("a"), QString::fromUcs4(U"\U00010900"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* shown = new ThemedText(c.text, TextRole::bodyLarge);
+        KitWindow window(shown, {480, 120}, c.page);
+        QTextLayout layout;
+        layOutText(layout, c.text,
+                   {.font = shown->textFont(), .lineBox = shown->lineBox(), .direction = c.page},
+                   480);
+        const QString laid = layout.text();
+        EXPECT_EQ(laid.contains(fsi) || laid.contains(lri) || laid.contains(pdi), c.marksKept)
+            << laid.toStdString();
+        const QTextLine line = layout.lineAt(0);
+        const double first = line.cursorToX(laid.indexOf(c.first));
+        const double second = line.cursorToX(laid.indexOf(c.second, laid.indexOf(c.first) + 1));
+        EXPECT_EQ(first < second, c.firstOnTheLeft);
+        if (!c.marksKept)
+            EXPECT_EQ(layout.glyphRuns().size(), 1) << "one run";
+    }
+}
+
 // The text keeps its measures between layout passes: each change must measure it anew, as a
 // text made with the changed settings from the start would be.
 TEST(ThemedTextMeasures, EveryChangeOfTextLookLinesOrDirectionIsMeasuredAnew)

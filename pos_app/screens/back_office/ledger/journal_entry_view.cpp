@@ -7,9 +7,11 @@
 #include "pos_app/ui/theme_drawn.h"
 #include "pos_core/money.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace pos::app {
@@ -18,6 +20,14 @@ namespace {
 QString money(std::int64_t amount)
 {
     return QString::fromStdString(core::formatMoney(amount));
+}
+
+// A part's height at the entry's width, never below its least.
+int partHeight(const QWidget& part, int width)
+{
+    const int height =
+        part.hasHeightForWidth() ? part.heightForWidth(width) : part.sizeHint().height();
+    return std::max({height, part.minimumHeight(), part.minimumSizeHint().height(), 0});
 }
 
 RowList* linesOf(const AppLocalizations& l, const JournalEntry& entry, const QString& key)
@@ -48,7 +58,7 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
     drawnByThemeAlone(*this);
     // The row stands in the entry itself: a list of one row would add its column and block to
     // each of the thousands of entries, and lay each out through them.
-    QWidget* header = RowList::row(
+    m_header = RowList::row(
         {.key = key,
          .title = RowList::shownFacts({entry.number, entry.memo}),
          .subtitle = {ltrIsolated(entry.date), entry.reversed ? l.accReversed() : QString()},
@@ -76,11 +86,57 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
         }
     };
     m_lines->setVisible(false);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(m_lines);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool JournalEntryView::hasHeightForWidth() const
+{
+    return true;
+}
+
+int JournalEntryView::heightForWidth(int width) const
+{
+    const int header = partHeight(*m_header, width);
+    return isOpen() ? header + partHeight(*m_lines, width) : header;
+}
+
+QSize JournalEntryView::sizeHint() const
+{
+    int width = m_header->sizeHint().width();
+    if (isOpen())
+        width = std::max(width, m_lines->sizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+QSize JournalEntryView::minimumSizeHint() const
+{
+    return {m_header->minimumSizeHint().width(), m_header->minimumHeight()};
+}
+
+bool JournalEntryView::event(QEvent* event)
+{
+    // The row or the lines changed what they measure.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeParts();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void JournalEntryView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+void JournalEntryView::placeParts()
+{
+    const int header = partHeight(*m_header, width());
+    m_header->setGeometry(0, 0, width(), header);
+    if (isOpen())
+        m_lines->setGeometry(0, header, width(), partHeight(*m_lines, width()));
 }
 
 bool JournalEntryView::isOpen() const
@@ -93,6 +149,8 @@ void JournalEntryView::setOpen(bool open)
     if (open && m_makeLines)
         std::exchange(m_makeLines, nullptr)();
     m_lines->setVisible(open);
+    placeParts();
+    updateGeometry();
 }
 
 } // namespace pos::app

@@ -27,7 +27,22 @@ public:
     bool isOpen() const;
     void setOpen(bool open);
 
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The row on top and, when open, the lines under it, at the entry's width. The entry places
+    // them itself: a box layout of its own, one for each of thousands of entries, measured every
+    // row again through it at each width the list asked.
+    void placeParts();
+
+    QWidget* m_header;
     QWidget* m_lines;
     std::function<void()> m_makeLines; // until the entry is first opened
 };

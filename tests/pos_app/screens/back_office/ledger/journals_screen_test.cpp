@@ -1,9 +1,17 @@
 // The journal entries against the fake server: reversed entries and reversals, the sides of
 // the lines, what a closed entry is made of, the reverse question, an entry the list cannot
-// read, and reading on past 100.
+// read, reading on past 100, and the layout work of a long journal.
+#include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "tests/pos_app/screens/back_office/ledger/ledger_fixture.h"
+
+#include <QEvent>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace pos::test {
 namespace {
@@ -71,6 +79,86 @@ TEST_F(JournalsScreenTest, AClosedEntryIsItsRowAndTheBoxOfItsLinesWithNoListOfIt
     EXPECT_EQ(entry->findChildren<app::RowList*>().size(), 1) << "its lines, once opened";
     click(QStringLiteral("journal-JE-1"));
     EXPECT_FALSE(find(QStringLiteral("journal-JE-1-lines"))->isVisible()) << "closed again";
+}
+
+// An entry places its row and its lines itself: opened, the lines stand under the row at the
+// entry's width and the entries after it move down; closed, it is its row again.
+TEST_F(JournalsScreenTest, AnOpenedEntryHasItsLinesUnderItsRowAndPushesTheNextOneDown)
+{
+    auto* screen = open(new app::JournalsScreen(providers, true));
+    ASSERT_TRUE(loaded(screen));
+    const auto entries = find(QStringLiteral("journals"))->findChildren<app::JournalEntryView*>();
+    ASSERT_GE(entries.size(), 2);
+    app::JournalEntryView* first = entries[0];
+    app::JournalEntryView* next = entries[1];
+    const QString key = first->objectName().chopped(int(qstrlen("-entry")));
+    QWidget* row = find(key);
+    ASSERT_TRUE(row && row->parentWidget() == first);
+    const auto top = [&](QWidget* w) { return w->mapTo(screen, QPoint()).y(); };
+    const int closedNext = top(next);
+    EXPECT_EQ(first->height(), row->height());
+
+    click(key);
+    QWidget* lines = find(key + QStringLiteral("-lines"));
+    ASSERT_TRUE(waitFor([&] { return top(next) > closedNext; }));
+    EXPECT_EQ(lines->geometry(), QRect(0, row->height(), first->width(), lines->height()));
+    EXPECT_GT(lines->height(), 0);
+    EXPECT_EQ(first->height(), row->height() + lines->height());
+    EXPECT_EQ(top(next), top(first) + first->height());
+    QWidget* lastLine = find(key + QStringLiteral("-line-2"));
+    ASSERT_TRUE(lastLine && lastLine->isVisible());
+    EXPECT_LE(lastLine->mapTo(first, QPoint(0, lastLine->height())).y(), first->height())
+        << "the lines are not cut";
+
+    click(key);
+    ASSERT_TRUE(waitFor([&] { return top(next) == closedNext; }));
+    EXPECT_EQ(first->height(), row->height());
+}
+
+// A long journal costs the same for each entry, however many there are: each entry and its parts
+// are moved, resized and asked to lay out again a bounded number of times, not once more for every
+// slice of entries added after them.
+TEST_F(JournalsScreenTest, ALongJournalIsLaidOutWithWorkInProportionToItsEntries)
+{
+    struct Counted : QObject {
+        int layoutEvents = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            const QEvent::Type type = event->type();
+            if (object->objectName().startsWith(QStringLiteral("journal-")) &&
+                (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest))
+                ++layoutEvents;
+            return false;
+        }
+    };
+    const app::AppLocalizations l = app::AppLocalizations::of(&window.window());
+    std::map<int, Counted> counted;
+    for (const int count : {100, 1'000}) {
+        SCOPED_TRACE(count);
+        auto* list = new app::JournalList(l, {});
+        QWidget* body = window.hold(app::scrolledBody(list));
+        std::vector<app::JournalEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({.id = "je-" + std::to_string(i),
+                               .number = QStringLiteral("JE-%1").arg(i),
+                               .memo = QStringLiteral("Takings %1").arg(i),
+                               .date = QStringLiteral("2024-03-01"),
+                               .total = 5000});
+        qApp->installEventFilter(&counted[count]);
+        list->append(l, entries);
+        while (list->filling())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&counted[count]);
+        ASSERT_EQ(list->entryCount(), std::size_t(count));
+        QWidget* last = find(QStringLiteral("journal-JE-%1-entry").arg(count - 1));
+        ASSERT_TRUE(last);
+        EXPECT_GT(last->mapTo(list, QPoint()).y(), 0) << "laid out";
+        EXPECT_GT(last->height(), 0);
+        delete body;
+    }
+    EXPECT_GT(counted[100].layoutEvents, 0);
+    EXPECT_LE(counted[1'000].layoutEvents, 11 * counted[100].layoutEvents);
 }
 
 TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)
