@@ -357,12 +357,16 @@ Json& FakeAccounting::record(const std::string& date, const std::string& account
     return expenses.front();
 }
 
-void FakeAccounting::voidExpense(Json& expense, const std::string& reason)
+std::optional<FakeAnswer> FakeAccounting::voidExpense(Json& expense, const std::string& reason)
 {
     const std::string journal = textAt(expense, "journal_id");
-    if (rowById(m_ledger.journals, journal))
-        m_ledger.reverse(journal, reason);
+    if (rowById(m_ledger.journals, journal)) {
+        auto reversed = m_ledger.reverse(journal, reason);
+        if (auto* refused = std::get_if<FakeAnswer>(&reversed))
+            return *refused;
+    }
     expense["voided_at"] = textAt(expense, "expense_date") + "T12:00:00Z";
+    return std::nullopt;
 }
 
 FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
@@ -405,7 +409,8 @@ FakeAnswer FakeAccounting::voidRoute(const RecordedRequest& request)
     const std::string reason = textAt(request.jsonBody(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the expense is voided.");
-    voidExpense(*expense, reason);
+    if (auto refused = voidExpense(*expense, reason))
+        return *refused;
     return data(200, *expense);
 }
 

@@ -234,13 +234,13 @@ FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
         return fieldError("reason", "A reason is required.");
     if (!(*invoice)["voided_at"].is_null() || amountAt(*invoice, "paid") != 0)
         return fieldError("invoice", "Only an unpaid invoice can be voided.");
-    const Json before = *invoice;
+    if (onVoided)
+        if (auto refused = onVoided(*invoice))
+            return *refused;
     (*invoice)["voided_at"] = today() + "T12:00:00Z";
     if (Json* owner = customer(textAt(*invoice, "customer_id")))
         (*owner)["balance"] = amountAt(*owner, "balance") - amountAt(*invoice, "balance");
     (*invoice)["balance"] = 0;
-    if (onVoided)
-        onVoided(before);
     return data(200, *invoice);
 }
 

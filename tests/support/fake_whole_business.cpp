@@ -214,8 +214,15 @@ void FakeWholeBusiness::voidSale(const Json& payload)
         if (Json* variant = catalogue.variantById(line.variantId))
             catalogue.addStock(*variant, sale->locationId, line.quantity,
                                {"return_restock", sale->number});
-    if (const auto entry = m_entries.find(sale->id); entry != m_entries.end())
-        ledger.reverse(entry->second, textOf(payload, "reason"));
+    // A till's void is done already and cannot be refused: when the sale's period is closed,
+    // its reversal goes into today's, as a late sale does.
+    if (const auto entry = m_entries.find(sale->id); entry != m_entries.end()) {
+        const Json* booked = rowById(ledger.journals, entry->second);
+        const std::string date = booked && ledger.closedOn(textOf(*booked, "entry_date"))
+            ? isoDate(nowMs())
+            : std::string();
+        ledger.reverse(entry->second, textOf(payload, "reason"), date);
+    }
 }
 
 void FakeWholeBusiness::bookReturn(const Json& record)
