@@ -39,6 +39,16 @@ std::string isoDate(std::int64_t ms)
     return utcDateOf(ms).toString(Qt::ISODate).toStdString();
 }
 
+// Whether the member may work at `locationId`: a member the team names no stores for works at
+// every one.
+bool worksAt(const Json& member, const std::string& locationId)
+{
+    const auto stores = member.find("location_ids");
+    if (stores == member.end() || !stores->is_array())
+        return true;
+    return std::ranges::find(*stores, Json(locationId)) != stores->end();
+}
+
 } // namespace
 
 Json tillPermissionsOf(const std::string& role)
@@ -420,8 +430,8 @@ void FakeWholeBusiness::refreshTill()
     streams["quotations"] = documents.quotations;
 }
 
-// The till lists the active members whose role sells and who have a PIN; a new version tells it
-// the list changed.
+// The till lists the active members of its store whose role sells and who have a PIN; a new
+// version tells it the list changed.
 void FakeWholeBusiness::refreshStaff()
 {
     FakeBusiness& business = server.business();
@@ -431,7 +441,8 @@ void FakeWholeBusiness::refreshStaff()
         const std::string id = member.value("id", "");
         const std::string role = textOf(member, "role");
         const auto pin = pins.find(id);
-        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end())
+        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end() ||
+            !worksAt(member, tillLocation()))
             continue;
         const auto profile = tillProfiles.find(id);
         const Json known = profile != tillProfiles.end() ? profile->second : Json::object();
