@@ -201,7 +201,7 @@ FakeAnswer FakeLedger::postEntry(const RecordedRequest& request)
 }
 
 std::optional<FakeAnswer> FakeLedger::reversalRefused(const Json* entry,
-                                                     const std::string& date) const
+                                                      const std::string& date) const
 {
     if (!entry)
         return FakeAnswer::error(404, "not_found");

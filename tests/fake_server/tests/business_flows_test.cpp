@@ -523,10 +523,11 @@ TEST_F(BusinessTest, NoVoidReversesAnEntryInsideAClosedPeriod)
         EXPECT_EQ(status, 201) << answer.dump();
         return QString::fromStdString(answer["data"].value("id", ""));
     };
-    const QString expense = made("expenses", {{"expense_date", "2023-10-15"},
-                                              {"account_id", "acc-cost"},
-                                              {"amount", 700},
-                                              {"paid_from_account_id", "acc-cash"}});
+    const QString expense = made("expenses",
+                                 {{"expense_date", "2023-10-15"},
+                                  {"account_id", "acc-cost"},
+                                  {"amount", 700},
+                                  {"paid_from_account_id", "acc-cash"}});
     const QString invoice =
         made("customer-invoices",
              {{"customer_id", business.customers.customers[0]["id"]},
@@ -554,12 +555,10 @@ TEST_F(BusinessTest, NoVoidReversesAnEntryInsideAClosedPeriod)
         EXPECT_TRUE(answer["errors"].contains("entry")) << answer.dump();
     }
     EXPECT_EQ(business.ledger.journals, journalsBefore) << "nothing reversed";
-    EXPECT_TRUE(rowById(business.accounting.expenses, expense.toStdString())
-                    ->at("voided_at")
-                    .is_null());
-    EXPECT_TRUE(rowById(business.customers.invoices, invoice.toStdString())
-                    ->at("voided_at")
-                    .is_null());
+    EXPECT_TRUE(
+        rowById(business.accounting.expenses, expense.toStdString())->at("voided_at").is_null());
+    EXPECT_TRUE(
+        rowById(business.customers.invoices, invoice.toStdString())->at("voided_at").is_null());
 
     push(Json::array({record("r-2", "sale.voided", {{"sale_id", "sale-1"}, {"reason", "Wrong"}})}));
     ASSERT_EQ(business.ledger.journals.size(), journalsBefore.size() + 1);
