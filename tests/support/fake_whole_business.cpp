@@ -153,6 +153,8 @@ void FakeWholeBusiness::takeRecord(const Json& record)
         documents.closeQuotation(textOf(payload, "quotation_id"));
     else if (type == "held_sale.created")
         holdSale(record);
+    else if (type == "shift.opened" || type == "shift.closed")
+        keepShift(record);
     else if (type == "held_sale.resumed" || type == "held_sale.discarded")
         dropHeldSale(textOf(payload, "held_sale_id"));
 }
@@ -283,6 +285,26 @@ void FakeWholeBusiness::holdSale(const Json& record)
                           {{"lines", payload.value("lines", Json::array())},
                            {"cart_discount", payload.value("cart_discount", Json())}}},
                          {"created_at", record.value("occurred_at", Json())}});
+}
+
+void FakeWholeBusiness::keepShift(const Json& record)
+{
+    const Json payload = record.value("payload", Json::object());
+    const std::string id = textOf(payload, "shift_id");
+    Json* kept = rowById(shifts, id);
+    if (!kept) {
+        shifts.push_back({{"id", id}, {"staff_id", record.value("staff_id", Json())}});
+        kept = &shifts.back();
+    }
+    if (textOf(record, "type") == "shift.opened") {
+        (*kept)["opening_cash"] = payload.value("opening_cash", Json());
+        (*kept)["opened_at"] = record.value("occurred_at", Json());
+        return;
+    }
+    for (const auto& [key, value] : payload.items())
+        if (key != "shift_id")
+            (*kept)[key] = value;
+    (*kept)["closed_at"] = record.value("occurred_at", Json());
 }
 
 Json FakeWholeBusiness::senderOf(const Json& record) const

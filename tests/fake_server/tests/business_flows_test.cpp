@@ -427,6 +427,33 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     EXPECT_EQ(pinSignIn(added.id, "7777"), 200);
 }
 
+// The business keeps each shift a till opens and what its close said, however often the till
+// sends them; a close that arrives before its opening (sent from another batch) is kept too.
+TEST_F(BusinessTest, TheShiftsATillSendsAreKeptWithTheirClose)
+{
+    Json closed = record("r-2", "shift.closed",
+                         {{"shift_id", "shift-1"},
+                          {"number", "Z-1"},
+                          {"expected_cash", 5000},
+                          {"sale_count", 3},
+                          {"net", 4500}});
+    closed["occurred_at"] = "2023-11-14T23:00:00.000Z";
+    push(Json::array(
+        {record("r-9", "shift.closed", {{"shift_id", "shift-2"}, {"number", "Z-2"}}),
+         record("r-1", "shift.opened", {{"shift_id", "shift-1"}, {"opening_cash", 500}}), closed}));
+    push(Json::array(
+        {record("r-1", "shift.opened", {{"shift_id", "shift-1"}, {"opening_cash", 9}})}));
+
+    ASSERT_EQ(business.shifts.size(), 2u) << business.shifts.dump();
+    const Json& shift = *rowById(business.shifts, "shift-1");
+    EXPECT_EQ(shift["opening_cash"], 500);
+    EXPECT_EQ(shift["opened_at"], "2023-11-14T22:00:00.000Z");
+    EXPECT_EQ(shift["closed_at"], "2023-11-14T23:00:00.000Z");
+    EXPECT_EQ(shift["number"], "Z-1");
+    EXPECT_EQ(shift["expected_cash"], 5000);
+    EXPECT_EQ(rowById(business.shifts, "shift-2")->value("number", ""), "Z-2");
+}
+
 TEST_F(BusinessTest, AHeldSaleSentIsListedBackUntilATillTakesIt)
 {
     const Json held = {{"held_sale_id", "held-1"},
