@@ -120,13 +120,12 @@ void FakeAccounting::on(FakeBusinessServer& server, const QByteArray& method, co
                         Handler handler, bool write)
 {
     m_routes.emplace_back(method, path);
-    server.on(method, path,
-              m_backOffice.signedInOnly([this, handler, write](const RecordedRequest& request) {
-                  FakeAnswer answer = (this->*handler)(request);
-                  if (write && holdWrites)
-                      answer.held();
-                  return answer;
-              }));
+    server.on(method, path, [this, handler, write](const RecordedRequest& request) {
+        FakeAnswer answer = (this->*handler)(request);
+        if (write && holdWrites)
+            answer.held();
+        return answer;
+    });
 }
 
 Json* FakeAccounting::account(const std::string& id)

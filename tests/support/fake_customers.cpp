@@ -61,9 +61,8 @@ std::optional<std::int64_t> positiveAmount(const Json& value)
 
 } // namespace
 
-FakeCustomers::FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& backOffice)
-    : today([] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }),
-      m_backOffice(backOffice)
+FakeCustomers::FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
+    : today([] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); })
 {
     addRoutes(server);
 }
@@ -76,7 +75,7 @@ Json* FakeCustomers::customer(const std::string& id)
 void FakeCustomers::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeCustomers::addRoutes(FakeBusinessServer& server)

@@ -59,7 +59,6 @@ private:
     FakeAnswer statement(const RecordedRequest& request);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
-    const FakeBackOffice& m_backOffice;
     int m_made = 0;
 };
 

@@ -32,9 +32,9 @@ bool isDate(const std::string& text)
 
 } // namespace
 
-FakeLedger::FakeLedger(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeLedger::FakeLedger(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                        FakeCatalogue& catalogue)
-    : m_server(server), m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_server(server), m_catalogue(catalogue)
 {
     addRoutes(server);
 }
@@ -50,13 +50,12 @@ void FakeLedger::on(FakeBusinessServer& server, const QByteArray& method, const 
                     Handler handler, bool write)
 {
     m_routes.emplace_back(method, path);
-    server.on(method, path,
-              m_backOffice.signedInOnly([this, handler, write](const RecordedRequest& request) {
-                  FakeAnswer answer = (this->*handler)(request);
-                  if (write && holdWrites)
-                      answer.held();
-                  return answer;
-              }));
+    server.on(method, path, [this, handler, write](const RecordedRequest& request) {
+        FakeAnswer answer = (this->*handler)(request);
+        if (write && holdWrites)
+            answer.held();
+        return answer;
+    });
 }
 
 void FakeLedger::addRoutes(FakeBusinessServer& server)

@@ -84,7 +84,6 @@ private:
     Json detail(const Json& reconciliation);
 
     FakeBusinessServer& m_server;
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     std::vector<std::pair<QByteArray, QString>> m_routes;
     int m_made = 0; // ids and numbers handed out

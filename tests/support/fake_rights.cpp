@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include <optional>
 #include <utility>
 
 namespace pos::test {
@@ -91,8 +92,12 @@ bool openToEverySignedInUser(const QByteArray& method, const QString& apiPath)
 
 void checkRightsByRole(FakeBusinessServer& server, const FakeBackOffice& backOffice)
 {
-    server.gate = [&backOffice](const QString& apiPath,
-                                const RecordedRequest& request) -> std::optional<FakeAnswer> {
+    server.gate = [&backOffice, signedIn = std::move(server.gate)](
+                      const QString& apiPath,
+                      const RecordedRequest& request) -> std::optional<FakeAnswer> {
+        if (signedIn)
+            if (auto refused = signedIn(apiPath, request))
+                return refused;
         const FakeManager* manager = backOffice.managerOf(request);
         const auto module = moduleOfRoute(request.method, apiPath);
         if (!manager || !module)

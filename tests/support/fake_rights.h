@@ -28,7 +28,7 @@ bool guardedModule(const std::string& id);
 bool openToEverySignedInUser(const QByteArray& method, const QString& apiPath);
 
 // Makes the server answer 403 "forbidden" to a signed-in user whose role may not open the
-// module a route needs. A request without a live token is left to the route, which refuses it.
+// module a route needs, after the back office's own sign-in check.
 void checkRightsByRole(FakeBusinessServer& server, const FakeBackOffice& backOffice);
 
 } // namespace pos::test

@@ -23,6 +23,25 @@ TEST_F(BusinessTest, EveryBackOfficeRouteNeedsAModuleTheCatalogueGuardsOrIsDecla
     }
 }
 
+// Every back-office route, read or write, refuses a request without a live manager token before
+// it does anything; only signing in and the account's own routes go without one.
+TEST_F(BusinessTest, EveryBackOfficeRouteRefusesARequestWithoutALiveToken)
+{
+    token = "manager-token-expired";
+    const std::size_t journals = business.ledger.journals.size();
+    for (const auto& [method, path] : business.server.routeKeys()) {
+        if (path.startsWith(QLatin1String("device/")) || path.startsWith(QLatin1String("rv/")) ||
+            (path.startsWith(QLatin1String("app/")) && path != QLatin1String("app/password")) ||
+            (method == "POST" && path == QLatin1String("auth/token")))
+            continue;
+        const QString called =
+            path.endsWith(QLatin1Char('*')) ? path.chopped(1) + QStringLiteral("x") : path;
+        const auto [status, answer] = backOffice(method, called, Json::object());
+        EXPECT_EQ(status, 401) << method.toStdString() << " " << path.toStdString();
+    }
+    EXPECT_EQ(business.ledger.journals.size(), journals);
+}
+
 TEST_F(BusinessTest, ARoleIsRefusedWhatItsModulesDoNotOfferAndServedTheRest)
 {
     struct Case {
