@@ -35,12 +35,16 @@ CustomerBooks::CustomerBooks(FakeCustomers& customers, FakeLedger& ledger,
         if (!entry.empty())
             m_entries[textIn(invoice, "id")] = entry;
     };
-    customers.onVoided = [this](const Json& invoice) {
+    customers.onVoided = [this](const Json& invoice) -> std::optional<FakeAnswer> {
         const auto entry = m_entries.find(textIn(invoice, "id"));
         if (entry == m_entries.end())
-            return;
-        m_ledger.reverse(entry->second, "Invoice " + textIn(invoice, "number") + " voided");
+            return std::nullopt;
+        auto reversed =
+            m_ledger.reverse(entry->second, "Invoice " + textIn(invoice, "number") + " voided");
+        if (auto* refused = std::get_if<FakeAnswer>(&reversed))
+            return *refused;
         m_entries.erase(entry);
+        return std::nullopt;
     };
     customers.onReceived = [this](const Json& receipt) {
         postOn(textIn(receipt, "date"), "Payment " + textIn(receipt, "number"),

@@ -120,13 +120,12 @@ void FakeAccounting::on(FakeBusinessServer& server, const QByteArray& method, co
                         Handler handler, bool write)
 {
     m_routes.emplace_back(method, path);
-    server.on(method, path,
-              m_backOffice.signedInOnly([this, handler, write](const RecordedRequest& request) {
-                  FakeAnswer answer = (this->*handler)(request);
-                  if (write && holdWrites)
-                      answer.held();
-                  return answer;
-              }));
+    server.on(method, path, [this, handler, write](const RecordedRequest& request) {
+        FakeAnswer answer = (this->*handler)(request);
+        if (write && holdWrites)
+            answer.held();
+        return answer;
+    });
 }
 
 Json* FakeAccounting::account(const std::string& id)
@@ -357,12 +356,16 @@ Json& FakeAccounting::record(const std::string& date, const std::string& account
     return expenses.front();
 }
 
-void FakeAccounting::voidExpense(Json& expense, const std::string& reason)
+std::optional<FakeAnswer> FakeAccounting::voidExpense(Json& expense, const std::string& reason)
 {
     const std::string journal = textAt(expense, "journal_id");
-    if (rowById(m_ledger.journals, journal))
-        m_ledger.reverse(journal, reason);
+    if (rowById(m_ledger.journals, journal)) {
+        auto reversed = m_ledger.reverse(journal, reason);
+        if (auto* refused = std::get_if<FakeAnswer>(&reversed))
+            return *refused;
+    }
     expense["voided_at"] = textAt(expense, "expense_date") + "T12:00:00Z";
+    return std::nullopt;
 }
 
 FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
@@ -405,7 +408,8 @@ FakeAnswer FakeAccounting::voidRoute(const RecordedRequest& request)
     const std::string reason = textAt(request.jsonBody(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the expense is voided.");
-    voidExpense(*expense, reason);
+    if (auto refused = voidExpense(*expense, reason))
+        return *refused;
     return data(200, *expense);
 }
 

@@ -50,8 +50,9 @@ public:
     Json& record(const std::string& date, const std::string& accountId, std::int64_t amount,
                  const std::string& paidFrom, const std::string& supplierId,
                  const std::string& payee, bool posted = true);
-    // Voids the expense as the route does, its entry reversed when it has one.
-    void voidExpense(Json& expense, const std::string& reason);
+    // Voids the expense as the route does, its entry reversed when it has one; gives the
+    // ledger's refusal instead when the entry may not be reversed.
+    std::optional<FakeAnswer> voidExpense(Json& expense, const std::string& reason);
 
 private:
     using Handler = FakeAnswer (FakeAccounting::*)(const RecordedRequest&);

@@ -83,7 +83,20 @@ FakeAnswer codeRefused(const Json& body)
     return fieldError("code", body.contains("code") ? "The code is wrong." : "A code is required.");
 }
 
-FakeBackOffice::FakeBackOffice(FakeBusinessServer& server)
+namespace {
+
+// Signing in wants no manager token, and the account routes check their own; every other
+// back-office request wants one.
+bool needsManagerToken(const QByteArray& method, const QString& apiPath)
+{
+    if (apiPath == QLatin1String("auth/token"))
+        return method != "POST";
+    return !apiPath.startsWith(QLatin1String("app/")) || apiPath == QLatin1String("app/password");
+}
+
+} // namespace
+
+FakeBackOffice::FakeBackOffice(FakeBusinessServer& server) : m_server(server)
 {
     today = {{"date", "2026-12-17"},
              {"today",
@@ -103,6 +116,17 @@ FakeBackOffice::FakeBackOffice(FakeBusinessServer& server)
              {"best_sellers", Json::array()},
              {"locations", Json::array()}};
     addRoutes(server);
+    server.gate = [this](const QString& apiPath,
+                         const RecordedRequest& request) -> std::optional<FakeAnswer> {
+        if (needsManagerToken(request.method, apiPath) && !signedIn(request))
+            return unauthenticated();
+        return std::nullopt;
+    };
+}
+
+FakeBackOffice::~FakeBackOffice()
+{
+    m_server.gate = nullptr;
 }
 
 FakeManager& FakeBackOffice::addManager(std::string email, std::string password)
@@ -122,14 +146,14 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
     server.on("POST", QStringLiteral("auth/token"),
               [this](const RecordedRequest& r) { return signIn(r); });
     server.on("DELETE", QStringLiteral("auth/token"),
-              signedInOnly([this](const RecordedRequest& r) { return signOut(r); }));
+              [this](const RecordedRequest& r) { return signOut(r); });
     server.on("PUT", QStringLiteral("app/password"),
-              signedInOnly([this](const RecordedRequest& r) { return changePassword(r); }));
+              [this](const RecordedRequest& r) { return changePassword(r); });
     server.on("GET", QStringLiteral("staff"),
-              signedInOnly([this](const RecordedRequest& r) { return page(team, r); }));
-    server.on("GET", QStringLiteral("reports/today"), signedInOnly([this](const RecordedRequest&) {
-                  return FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}});
-              }));
+              [this](const RecordedRequest& r) { return page(team, r); });
+    server.on("GET", QStringLiteral("reports/today"), [this](const RecordedRequest&) {
+        return FakeAnswer::json(200, {{"data", todayReport ? todayReport() : today}});
+    });
     addStaffRoutes(server, *this);
 }
 
@@ -190,13 +214,6 @@ const FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request) con
 bool FakeBackOffice::signedIn(const RecordedRequest& request) const
 {
     return managerOf(request) != nullptr;
-}
-
-FakeBusinessServer::Route FakeBackOffice::signedInOnly(FakeBusinessServer::Route route) const
-{
-    return [this, route = std::move(route)](const RecordedRequest& request) {
-        return signedIn(request) ? route(request) : unauthenticated();
-    };
 }
 
 FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const

@@ -27,10 +27,16 @@ struct FakeManager {
 };
 
 // Installs its routes on the server it is given; tests set the members before the calls and
-// read them afterwards. Every route but the sign-in wants a live manager token.
+// read them afterwards. Every back-office request but the sign-in wants a live manager token:
+// the server answers unauthenticated() to one without before any route, so a route may take
+// managerOf() as found. The account routes ("app/...") check their own tokens.
 class FakeBackOffice {
 public:
     explicit FakeBackOffice(FakeBusinessServer& server);
+    // Takes its sign-in check off the server, which may outlive it.
+    ~FakeBackOffice();
+    FakeBackOffice(const FakeBackOffice&) = delete;
+    FakeBackOffice& operator=(const FakeBackOffice&) = delete;
 
     // Adds a manager of the business "corner" and gives their e-mail.
     FakeManager& addManager(std::string email, std::string password);
@@ -53,9 +59,6 @@ public:
     const FakeManager* managerOf(const RecordedRequest& request) const;
     // Whether the request carries a live manager token.
     bool signedIn(const RecordedRequest& request) const;
-    // `route` behind the sign-in check: a request without a live manager token is answered
-    // unauthenticated() and never reaches it, so the route may take managerOf() as found.
-    FakeBusinessServer::Route signedInOnly(FakeBusinessServer::Route route) const;
 
 private:
     void addRoutes(FakeBusinessServer& server);
@@ -64,6 +67,7 @@ private:
     FakeAnswer changePassword(const RecordedRequest& request);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
+    FakeBusinessServer& m_server;
     int m_issued = 0;
 };
 

@@ -95,6 +95,18 @@ std::vector<std::pair<QByteArray, QString>> FakeBusinessServer::routeKeys() cons
     return keys;
 }
 
+std::optional<std::pair<QByteArray, QString>>
+FakeBusinessServer::routeKeyOf(const RecordedRequest& request) const
+{
+    if (!request.path.startsWith(m_apiPrefix))
+        return std::nullopt;
+    const Route* found = routeFor(request.method, request.path.mid(m_apiPrefix.size()));
+    for (const auto& [key, route] : m_routes)
+        if (&route == found)
+            return key;
+    return std::nullopt;
+}
+
 void FakeBusinessServer::fault(const FakeAnswer& answer, const QString& apiPath, int times)
 {
     m_faults.push_back({answer, apiPath, times});

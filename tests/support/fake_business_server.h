@@ -87,6 +87,9 @@ public:
 
     // The method and path of every route there is, in order.
     std::vector<std::pair<QByteArray, QString>> routeKeys() const;
+    // The method and path of the route that answers `request`; none when no route does or the
+    // request is not below the API root.
+    std::optional<std::pair<QByteArray, QString>> routeKeyOf(const RecordedRequest& request) const;
 
     // Answers the next `times` requests to `apiPath` (all paths when empty) with `answer`
     // instead of routing them; `times` -1 keeps it until clearFaults().

@@ -110,9 +110,9 @@ std::optional<FakeUpload> uploadOf(const RecordedRequest& request)
     return upload;
 }
 
-FakeCatalogLists::FakeCatalogLists(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeCatalogLists::FakeCatalogLists(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                                    FakeCatalogue& catalogue)
-    : m_server(server), m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_server(server), m_catalogue(catalogue)
 {
     for (const char* list : {"categories", "brands", "units", "taxes"})
         addListRoutes(server, QString::fromLatin1(list));
@@ -130,18 +130,16 @@ Json* FakeCatalogLists::rowsOf(const QString& list)
 
 void FakeCatalogLists::addListRoutes(FakeBusinessServer& server, const QString& list)
 {
-    const auto guarded = [this](auto handler) { return m_backOffice.signedInOnly(handler); };
     // The catalogue lists categories and taxes itself.
     if (list == QLatin1String("brands") || list == QLatin1String("units"))
-        server.on("GET", list, guarded([this, list](const RecordedRequest& r) {
-                      return listPage(*rowsOf(list), r, m_catalogue.pageSize);
-                  }));
-    server.on("POST", list,
-              guarded([this, list](const RecordedRequest& r) { return add(list, r); }));
+        server.on("GET", list, [this, list](const RecordedRequest& r) {
+            return listPage(*rowsOf(list), r, m_catalogue.pageSize);
+        });
+    server.on("POST", list, [this, list](const RecordedRequest& r) { return add(list, r); });
     server.on("PATCH", list + QStringLiteral("/*"),
-              guarded([this, list](const RecordedRequest& r) { return change(list, r); }));
+              [this, list](const RecordedRequest& r) { return change(list, r); });
     server.on("DELETE", list + QStringLiteral("/*"),
-              guarded([this, list](const RecordedRequest& r) { return remove(list, r); }));
+              [this, list](const RecordedRequest& r) { return remove(list, r); });
 }
 
 FakeAnswer FakeCatalogLists::add(const QString& list, const RecordedRequest& request)
@@ -193,13 +191,11 @@ FakeAnswer FakeCatalogLists::remove(const QString& list, const RecordedRequest& 
 
 void FakeCatalogLists::addImportRoutes(FakeBusinessServer& server)
 {
-    const auto guarded = [this](FakeAnswer (FakeCatalogLists::*handler)(const RecordedRequest&)) {
-        return m_backOffice.signedInOnly(std::bind_front(handler, this));
-    };
-    server.on("POST", QStringLiteral("imports/products"), guarded(&FakeCatalogLists::upload));
-    server.on("GET", QStringLiteral("imports/*"), guarded(&FakeCatalogLists::poll));
+    server.on("POST", QStringLiteral("imports/products"),
+              std::bind_front(&FakeCatalogLists::upload, this));
+    server.on("GET", QStringLiteral("imports/*"), std::bind_front(&FakeCatalogLists::poll, this));
     server.on("GET", QStringLiteral("products-export"),
-              m_backOffice.signedInOnly([this](const RecordedRequest&) { return exported(); }));
+              [this](const RecordedRequest&) { return exported(); });
 }
 
 Json FakeCatalogLists::step(std::size_t index) const

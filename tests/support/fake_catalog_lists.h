@@ -71,7 +71,6 @@ private:
     std::optional<Json> m_outcome; // what reading the latest upload gave, when read
 
     const FakeBusinessServer& m_server;
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     int m_made = 0;
 };

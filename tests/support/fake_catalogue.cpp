@@ -57,8 +57,7 @@ std::string variantLabel(const Json& product, const Json& variant)
     return product.value("name", "") + (variantName.empty() ? "" : " \u2013 " + variantName);
 }
 
-FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& backOffice)
-    : m_backOffice(backOffice)
+FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
 {
     addRoutes(server);
 }
@@ -66,7 +65,7 @@ FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& b
 void FakeCatalogue::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeCatalogue::addRoutes(FakeBusinessServer& server)
@@ -84,16 +83,15 @@ void FakeCatalogue::addRoutes(FakeBusinessServer& server)
     on(server, "POST", QStringLiteral("transfers/*"), &FakeCatalogue::transfer);
     const auto listed = [this, &server](const char* path, Json FakeCatalogue::*rows) {
         server.on("GET", QString::fromLatin1(path),
-                  m_backOffice.signedInOnly(
-                      [this, rows](const RecordedRequest& r) { return page(this->*rows, r); }));
+
+                  [this, rows](const RecordedRequest& r) { return page(this->*rows, r); });
     };
     listed("categories", &FakeCatalogue::categories);
     listed("taxes", &FakeCatalogue::taxes);
     listed("suppliers", &FakeCatalogue::suppliers);
     listed("locations", &FakeCatalogue::locations);
-    server.on(
-        "GET", QStringLiteral("accounting/accounts"),
-        m_backOffice.signedInOnly([this](const RecordedRequest&) { return data(200, accounts); }));
+    server.on("GET", QStringLiteral("accounting/accounts"),
+              [this](const RecordedRequest&) { return data(200, accounts); });
 }
 
 FakeAnswer FakeCatalogue::page(const Json& rows, const RecordedRequest& request) const

@@ -80,7 +80,6 @@ private:
     FakeAnswer moveTransfer(Json& transfer, const std::string& action);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
-    const FakeBackOffice& m_backOffice;
     int m_made = 0; // ids, codes and numbers handed out
 };
 

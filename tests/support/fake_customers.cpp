@@ -61,9 +61,8 @@ std::optional<std::int64_t> positiveAmount(const Json& value)
 
 } // namespace
 
-FakeCustomers::FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& backOffice)
-    : today([] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }),
-      m_backOffice(backOffice)
+FakeCustomers::FakeCustomers(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
+    : today([] { return QDate::currentDate().toString(Qt::ISODate).toStdString(); })
 {
     addRoutes(server);
 }
@@ -76,7 +75,7 @@ Json* FakeCustomers::customer(const std::string& id)
 void FakeCustomers::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                        Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeCustomers::addRoutes(FakeBusinessServer& server)
@@ -234,13 +233,13 @@ FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
         return fieldError("reason", "A reason is required.");
     if (!(*invoice)["voided_at"].is_null() || amountAt(*invoice, "paid") != 0)
         return fieldError("invoice", "Only an unpaid invoice can be voided.");
-    const Json before = *invoice;
+    if (onVoided)
+        if (auto refused = onVoided(*invoice))
+            return *refused;
     (*invoice)["voided_at"] = today() + "T12:00:00Z";
     if (Json* owner = customer(textAt(*invoice, "customer_id")))
         (*owner)["balance"] = amountAt(*owner, "balance") - amountAt(*invoice, "balance");
     (*invoice)["balance"] = 0;
-    if (onVoided)
-        onVoided(before);
     return data(200, *invoice);
 }
 

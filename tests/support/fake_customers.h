@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pos::test {
@@ -31,10 +32,10 @@ public:
     std::size_t pageSize = 25;     // when the request names no "per_page"
     // The date new invoices and receipts get when the request names none (isoDate text).
     std::function<std::string()> today;
-    // Told each invoice made, each invoice voided (as it stood before) and each receipt taken,
-    // after the customer's balance moved.
+    // Told each invoice made and each receipt taken, after the customer's balance moved.
     std::function<void(const Json& invoice)> onInvoiced;
-    std::function<void(const Json& invoice)> onVoided;
+    // Asked before an invoice is voided: an answer refuses the void with it.
+    std::function<std::optional<FakeAnswer>(const Json& invoice)> onVoided;
     std::function<void(const Json& receipt)> onReceived;
 
     Json* customer(const std::string& id);
@@ -58,7 +59,6 @@ private:
     FakeAnswer statement(const RecordedRequest& request);
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
-    const FakeBackOffice& m_backOffice;
     int m_made = 0;
 };
 

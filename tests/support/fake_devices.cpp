@@ -29,18 +29,17 @@ FakeDevices::FakeDevices(FakeBusinessServer& server, const FakeBackOffice& backO
 void FakeDevices::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                      Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeDevices::addRoutes(FakeBusinessServer& server)
 {
-    server.on("GET", QStringLiteral("devices"),
-              m_backOffice.signedInOnly([this](const RecordedRequest& request) {
-                  return listPage(devices, request, pageSize);
-              }));
+    server.on("GET", QStringLiteral("devices"), [this](const RecordedRequest& request) {
+        return listPage(devices, request, pageSize);
+    });
     server.on("GET", QStringLiteral("registers"),
-              m_backOffice.signedInOnly(
-                  [this](const RecordedRequest& request) { return registerList(request); }));
+
+              [this](const RecordedRequest& request) { return registerList(request); });
     on(server, "POST", QStringLiteral("registers"), &FakeDevices::addRegister);
     on(server, "PATCH", QStringLiteral("registers/*"), &FakeDevices::updateRegister);
     on(server, "GET", QStringLiteral("devices/*"), &FakeDevices::historyOf);

@@ -32,9 +32,9 @@ bool isDate(const std::string& text)
 
 } // namespace
 
-FakeLedger::FakeLedger(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeLedger::FakeLedger(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                        FakeCatalogue& catalogue)
-    : m_server(server), m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_server(server), m_catalogue(catalogue)
 {
     addRoutes(server);
 }
@@ -50,13 +50,12 @@ void FakeLedger::on(FakeBusinessServer& server, const QByteArray& method, const 
                     Handler handler, bool write)
 {
     m_routes.emplace_back(method, path);
-    server.on(method, path,
-              m_backOffice.signedInOnly([this, handler, write](const RecordedRequest& request) {
-                  FakeAnswer answer = (this->*handler)(request);
-                  if (write && holdWrites)
-                      answer.held();
-                  return answer;
-              }));
+    server.on(method, path, [this, handler, write](const RecordedRequest& request) {
+        FakeAnswer answer = (this->*handler)(request);
+        if (write && holdWrites)
+            answer.held();
+        return answer;
+    });
 }
 
 void FakeLedger::addRoutes(FakeBusinessServer& server)
@@ -200,36 +199,49 @@ FakeAnswer FakeLedger::postEntry(const RecordedRequest& request)
     return data(201, post(textOf(body, "entry_date"), textOf(body, "memo"), lines));
 }
 
-Json& FakeLedger::reverse(const std::string& id, const std::string& reason)
+std::optional<FakeAnswer> FakeLedger::reversalRefused(const Json* entry,
+                                                      const std::string& date) const
 {
-    Json& original = *row(journals, id);
+    if (!entry)
+        return FakeAnswer::error(404, "not_found");
+    if (!(*entry)["reversed_by_id"].is_null() || !(*entry)["reversal_of_id"].is_null())
+        return fieldError("entry", "This entry is already reversed.");
+    if (closedOn(date.empty() ? textOf(*entry, "entry_date") : date))
+        return fieldError("entry", "The period of this entry is closed.");
+    return std::nullopt;
+}
+
+std::variant<Json*, FakeAnswer> FakeLedger::reverse(const std::string& id,
+                                                    const std::string& reason, std::string date)
+{
+    const Json* original = row(journals, id);
+    if (auto refused = reversalRefused(original, date))
+        return *refused;
+    if (date.empty())
+        date = textOf(*original, "entry_date");
     Json lines = Json::array();
-    for (const Json& line : original["lines"])
+    for (const Json& line : (*original)["lines"])
         lines.push_back({{"account_id", line["account_id"]},
                          {"debit", line["credit"]},
                          {"credit", line["debit"]}});
-    const std::string originalId = id;
-    const std::string memo = "Reversal of " + original.value("number", "") + ": " + reason;
-    Json& reversal = post(original.value("entry_date", ""), memo, lines);
-    reversal["reversal_of_id"] = originalId;
-    (*row(journals, originalId))["reversed_by_id"] = reversal["id"];
-    return reversal;
+    const std::string memo = "Reversal of " + original->value("number", "") + ": " + reason;
+    Json& reversal = post(date, memo, lines); // moves the entries: `original` is stale now
+    reversal["reversal_of_id"] = id;
+    (*row(journals, id))["reversed_by_id"] = reversal["id"];
+    return &reversal;
 }
 
 FakeAnswer FakeLedger::reverseEntry(const RecordedRequest& request)
 {
     const std::string id = segment(request, 2);
-    Json* entry = row(journals, id);
-    if (!entry || segment(request, 3) != "reverse")
+    if (segment(request, 3) != "reverse")
         return FakeAnswer::error(404, "not_found");
-    if (!(*entry)["reversed_by_id"].is_null() || !(*entry)["reversal_of_id"].is_null())
-        return fieldError("entry", "This entry is already reversed.");
-    if (closedOn(textOf(*entry, "entry_date")))
-        return fieldError("entry", "The period of this entry is closed.");
+    if (auto refused = reversalRefused(row(journals, id), {}))
+        return *refused;
     const std::string reason = textOf(request.jsonBody(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the entry is reversed.");
-    return data(201, reverse(id, reason));
+    return data(201, *std::get<Json*>(reverse(id, reason)));
 }
 
 bool FakeLedger::closedOn(const std::string& date) const

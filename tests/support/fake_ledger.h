@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 #include <utility>
 #include <vector>
 
@@ -39,8 +41,11 @@ public:
     // Writes an entry as a post does, balances moved: lines of {"account_id", "debit",
     // "credit"}. Gives the entry.
     Json& post(const std::string& date, const std::string& memo, const Json& lines);
-    // Reverses the entry with `id` as the reverse route does; gives the reversing entry.
-    Json& reverse(const std::string& id, const std::string& reason);
+    // Reverses the entry with `id` on `date` (the entry's own when empty) as the reverse route
+    // does; gives the reversing entry, or the route's refusal when the entry is reversed already
+    // or the date falls in a closed period.
+    std::variant<Json*, FakeAnswer> reverse(const std::string& id, const std::string& reason,
+                                            std::string date = {});
     // A reconciliation of the money account's ledger lines, none ticked; gives it.
     Json& startReconciliation(const std::string& accountId, const std::string& date,
                               std::int64_t statementBalance);
@@ -60,6 +65,8 @@ private:
     FakeAnswer journalList(const RecordedRequest& request);
     FakeAnswer postEntry(const RecordedRequest& request);
     FakeAnswer reverseEntry(const RecordedRequest& request);
+    // Why `entry` may not be reversed on `date` (its own date when empty), as the route answers.
+    std::optional<FakeAnswer> reversalRefused(const Json* entry, const std::string& date) const;
     FakeAnswer periodList(const RecordedRequest& request);
     FakeAnswer closePeriod(const RecordedRequest& request);
     FakeAnswer reopenPeriod(const RecordedRequest& request);
@@ -77,7 +84,6 @@ private:
     Json detail(const Json& reconciliation);
 
     FakeBusinessServer& m_server;
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     std::vector<std::pair<QByteArray, QString>> m_routes;
     int m_made = 0; // ids and numbers handed out

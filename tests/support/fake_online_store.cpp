@@ -36,8 +36,8 @@ bool canCollect(const Json& order)
 
 } // namespace
 
-FakeOnlineStore::FakeOnlineStore(FakeBusinessServer& server, const FakeBackOffice& backOffice)
-    : m_server(server), m_backOffice(backOffice)
+FakeOnlineStore::FakeOnlineStore(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
+    : m_server(server)
 {
     on("GET", QStringLiteral("online-orders"), &FakeOnlineStore::orderList);
     on("GET", QStringLiteral("online-orders/pending"), &FakeOnlineStore::pending);
@@ -50,7 +50,7 @@ FakeOnlineStore::FakeOnlineStore(FakeBusinessServer& server, const FakeBackOffic
 
 void FakeOnlineStore::on(const QByteArray& method, const QString& path, Handler handler)
 {
-    m_server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    m_server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeOnlineStore::addProduct(Json product)

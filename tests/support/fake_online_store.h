@@ -60,7 +60,6 @@ private:
     FakeAnswer page(const Json& rows, const RecordedRequest& request) const;
 
     FakeBusinessServer& m_server;
-    const FakeBackOffice& m_backOffice;
     Json m_catalog = Json::array();
     std::set<std::string> m_collectionIds;
     int m_sales = 0;

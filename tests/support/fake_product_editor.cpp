@@ -34,9 +34,9 @@ Json variantRow(const std::string& id, const Json& body)
 
 } // namespace
 
-FakeProductEditor::FakeProductEditor(FakeBusinessServer& server, const FakeBackOffice& backOffice,
-                                     FakeCatalogue& catalogue)
-    : m_backOffice(backOffice), m_catalogue(catalogue)
+FakeProductEditor::FakeProductEditor(FakeBusinessServer& server,
+                                     const FakeBackOffice& /*signedInBy*/, FakeCatalogue& catalogue)
+    : m_catalogue(catalogue)
 {
     on(server, "PATCH", QStringLiteral("products/*"), &FakeProductEditor::changeProduct);
     on(server, "DELETE", QStringLiteral("products/*"), &FakeProductEditor::deleteProduct);
@@ -52,7 +52,7 @@ FakeProductEditor::FakeProductEditor(FakeBusinessServer& server, const FakeBackO
 void FakeProductEditor::on(FakeBusinessServer& server, const QByteArray& method,
                            const QString& path, Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 std::string FakeProductEditor::made(const char* prefix)

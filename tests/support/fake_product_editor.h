@@ -59,7 +59,6 @@ private:
     bool removeEntry(const char* list, const std::string& id);
     std::string made(const char* prefix);
 
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     int m_made = 0;
 };

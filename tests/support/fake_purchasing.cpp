@@ -58,9 +58,9 @@ std::string isoDay(const QDate& date)
 
 } // namespace
 
-FakePurchasing::FakePurchasing(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakePurchasing::FakePurchasing(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                                FakeCatalogue& catalogue)
-    : m_backOffice(backOffice), m_catalogue(catalogue),
+    : m_catalogue(catalogue),
       m_otherReceipts(server.route("POST", QStringLiteral("goods-receipts")))
 {
     on(server, "POST", QStringLiteral("suppliers"), &FakePurchasing::addSupplier);
@@ -74,13 +74,13 @@ FakePurchasing::FakePurchasing(FakeBusinessServer& server, const FakeBackOffice&
     on(server, "POST", QStringLiteral("supplier-payments"), &FakePurchasing::pay);
     on(server, "POST", QStringLiteral("supplier-returns"), &FakePurchasing::giveBack);
     server.on("GET", QStringLiteral("payables/ageing"),
-              m_backOffice.signedInOnly([this](const RecordedRequest&) { return ageing(); }));
+              [this](const RecordedRequest&) { return ageing(); });
 }
 
 void FakePurchasing::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                         Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 std::string FakePurchasing::nextId(const char* prefix)

@@ -62,7 +62,6 @@ private:
     Json* supplierById(const std::string& id);
     std::string nextId(const char* prefix);
 
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     FakeBusinessServer::Route m_otherReceipts;
     int m_made = 0;

@@ -7,12 +7,16 @@
 
 #include <QStringList>
 
+#include <string>
+
+#include <optional>
 #include <utility>
 
 namespace pos::test {
 namespace {
 
-// By the path's first segment; the more particular paths below come first.
+// The routes whose module is not named by their first segment; the more particular paths
+// come first. Every other route's first segment is its module's id.
 const std::pair<const char*, const char*> modulesByPath[] = {
     {"reports/today", "today"},
     {"accounting/reports/customer-statement", "customers"},
@@ -20,7 +24,6 @@ const std::pair<const char*, const char*> modulesByPath[] = {
     {"stock/low", "low-stock"},
     {"products-export", "import"},
     {"imports", "import"},
-    {"products", "products"},
     {"variants", "products"},
     {"barcodes", "products"},
     {"pack-sizes", "products"},
@@ -32,28 +35,14 @@ const std::pair<const char*, const char*> modulesByPath[] = {
     {"stock-movements", "movements"},
     {"stock-adjustments", "adjust"},
     {"stock-counts", "counts"},
-    {"transfers", "transfers"},
-    {"suppliers", "suppliers"},
-    {"purchase-orders", "purchase-orders"},
     {"goods-receipts", "receive"},
-    {"supplier-returns", "supplier-returns"},
     {"supplier-payments", "payables"},
-    {"customers", "customers"},
     {"customer-groups", "customers"},
     {"customer-invoices", "customers"},
     {"customer-receipts", "customers"},
-    {"online-orders", "online-orders"},
-    {"online-catalog", "online-catalog"},
     {"online-stores", "online-settings"},
-    {"expenses", "expenses"},
-    {"accounting", "accounting"},
-    {"reports", "reports"},
     {"staff", "team"},
-    {"devices", "devices"},
-    {"registers", "registers"},
-    {"pos-settings", "pos-settings"},
     {"receipt-templates", "receipts"},
-    {"business", "business"},
 };
 
 bool under(const QString& apiPath, const char* prefix)
@@ -81,17 +70,40 @@ std::optional<std::string> moduleOfRoute(const QByteArray& method, const QString
     for (const auto& [prefix, module] : modulesByPath)
         if (under(apiPath, prefix))
             return module;
+    if (guardedModule(segments[0].toStdString()))
+        return segments[0].toStdString();
     return std::nullopt;
+}
+
+bool guardedModule(const std::string& id)
+{
+    // The catalogue offers a module it does not know, or one for everyone, even to a user
+    // without a role.
+    return !app::BusinessAccess("").mayOpen(id);
+}
+
+bool openToEverySignedInUser(const QByteArray& method, const QString& apiPath)
+{
+    for (const char* area : {"device", "rv", "app", "auth"})
+        if (under(apiPath, area))
+            return true;
+    return method == "GET" && apiPath == QLatin1String("locations");
 }
 
 void checkRightsByRole(FakeBusinessServer& server, const FakeBackOffice& backOffice)
 {
-    server.gate = [&backOffice](const QString& apiPath,
-                                const RecordedRequest& request) -> std::optional<FakeAnswer> {
+    server.gate = [&backOffice, signedIn = std::move(server.gate)](
+                      const QString& apiPath,
+                      const RecordedRequest& request) -> std::optional<FakeAnswer> {
+        if (signedIn)
+            if (auto refused = signedIn(apiPath, request))
+                return refused;
         const FakeManager* manager = backOffice.managerOf(request);
         const auto module = moduleOfRoute(request.method, apiPath);
         if (!manager || !module)
             return std::nullopt;
+        if (!guardedModule(*module))
+            return FakeAnswer::error(403, "forbidden");
         const auto roles = manager->user.value("roles", Json::array());
         const std::string role = roles.is_array() && !roles.empty() && roles[0].is_string()
             ? roles[0].get<std::string>()

@@ -62,8 +62,7 @@ QByteArray csvRows(const Json& rows, std::initializer_list<CsvColumn> columns)
 
 } // namespace
 
-FakeSalesReports::FakeSalesReports(FakeBusinessServer& server, const FakeBackOffice& backOffice)
-    : m_backOffice(backOffice)
+FakeSalesReports::FakeSalesReports(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
 {
     sales = {{"current",
               {{"net", 0},
@@ -80,9 +79,7 @@ FakeSalesReports::FakeSalesReports(FakeBusinessServer& server, const FakeBackOff
 
 void FakeSalesReports::addRoutes(FakeBusinessServer& server)
 {
-    const auto on = [this, &server](const QString& path, auto answer) {
-        server.on("GET", path, m_backOffice.signedInOnly(answer));
-    };
+    const auto on = [&server](const QString& path, auto answer) { server.on("GET", path, answer); };
     on(QStringLiteral("reports/sales"),
        [this](const RecordedRequest& r) { return salesReport(r); });
     on(QStringLiteral("reports/profit"), [this](const RecordedRequest& r) {

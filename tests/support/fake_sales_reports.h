@@ -67,8 +67,6 @@ private:
     FakeAnswer salesReport(const RecordedRequest& request) const;
     FakeAnswer exportFile(const QString& kind, const RecordedRequest& request) const;
     QByteArray csvOf(const QString& kind, const RecordedRequest& request) const;
-
-    const FakeBackOffice& m_backOffice;
 };
 
 } // namespace pos::test

@@ -47,9 +47,9 @@ Json widthValue(const std::string& width)
 
 } // namespace
 
-FakeSettings::FakeSettings(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeSettings::FakeSettings(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                            FakeCatalogue& catalogue)
-    : m_business(server.business()), m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_business(server.business()), m_catalogue(catalogue)
 {
     addRoutes(server);
 }
@@ -57,7 +57,7 @@ FakeSettings::FakeSettings(FakeBusinessServer& server, const FakeBackOffice& bac
 void FakeSettings::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                       Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 void FakeSettings::addRoutes(FakeBusinessServer& server)
@@ -74,7 +74,7 @@ void FakeSettings::addRoutes(FakeBusinessServer& server)
     server.on("POST", QStringLiteral("locations"),
               [this, addStore](const RecordedRequest& request) {
                   const Json body = request.jsonBody();
-                  if (m_backOffice.signedIn(request) && textOf(body, "name").empty())
+                  if (textOf(body, "name").empty())
                       return nameRequired();
                   const std::size_t before = m_catalogue.locations.size();
                   FakeAnswer answer = addStore(request);

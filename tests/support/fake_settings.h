@@ -38,7 +38,6 @@ private:
     FakeAnswer updateLocation(const RecordedRequest& request);
 
     FakeBusiness& m_business;
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
 };
 

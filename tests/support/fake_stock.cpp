@@ -29,12 +29,12 @@ std::string placeName(const Json& locations, const std::string& id)
 
 } // namespace
 
-FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeStock::FakeStock(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                      const FakeCatalogue& catalogue)
-    : m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_catalogue(catalogue)
 {
     server.on("GET", QStringLiteral("stock/low"),
-              m_backOffice.signedInOnly([this](const RecordedRequest&) { return lowStock(); }));
+              [this](const RecordedRequest&) { return lowStock(); });
     for (const QString& path : {QStringLiteral("goods-receipts"), QStringLiteral("transfers"),
                                 QStringLiteral("transfers/*"), QStringLiteral("supplier-returns")})
         countOnce(server, "POST", path);
@@ -76,7 +76,7 @@ FakeAnswer FakeStock::write(const FakeBusinessServer::Route& route, const Record
     const std::string seen = request.path.toStdString() + " " + key.value_or("").toStdString();
     const auto first = m_answered.find(seen);
     FakeAnswer answer = FakeAnswer::empty(500);
-    if (key && first != m_answered.end() && m_backOffice.signedIn(request)) {
+    if (key && first != m_answered.end()) {
         ++repeatsAnswered;
         answer = first->second;
     } else {

@@ -48,7 +48,6 @@ private:
     FakeAnswer lowStock() const;
     FakeAnswer write(const FakeBusinessServer::Route& route, const RecordedRequest& request);
 
-    const FakeBackOffice& m_backOffice;
     const FakeCatalogue& m_catalogue;
     std::map<std::string, FakeAnswer> m_answered; // by path and key
 };

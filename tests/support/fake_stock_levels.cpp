@@ -38,9 +38,9 @@ std::string difference(const std::string& from, const std::string& to)
 
 } // namespace
 
-FakeStockLevels::FakeStockLevels(FakeBusinessServer& server, const FakeBackOffice& backOffice,
+FakeStockLevels::FakeStockLevels(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/,
                                  FakeCatalogue& catalogue, FakeStock& stock)
-    : m_business(server.business()), m_backOffice(backOffice), m_catalogue(catalogue)
+    : m_business(server.business()), m_catalogue(catalogue)
 {
     // Every change of stock the catalogue makes is listed, whichever route made it.
     catalogue.onStockMoved = [this](const std::string& variantId, const std::string& locationId,
@@ -64,7 +64,7 @@ FakeStockLevels::FakeStockLevels(FakeBusinessServer& server, const FakeBackOffic
 void FakeStockLevels::on(FakeBusinessServer& server, const QByteArray& method, const QString& path,
                          Handler handler)
 {
-    server.on(method, path, m_backOffice.signedInOnly(std::bind_front(handler, this)));
+    server.on(method, path, std::bind_front(handler, this));
 }
 
 Json FakeStockLevels::variantRow(const std::string& variantId)

@@ -57,7 +57,6 @@ private:
     std::string placeName(const std::string& locationId) const;
 
     const FakeBusiness& m_business;
-    const FakeBackOffice& m_backOffice;
     FakeCatalogue& m_catalogue;
     int m_made = 0;
 };

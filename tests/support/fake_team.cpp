@@ -131,13 +131,9 @@ private:
 void addStaffRoutes(FakeBusinessServer& server, FakeBackOffice& backOffice)
 {
     auto routes = std::make_shared<StaffRoutes>(server, backOffice);
-    const auto signedIn = [&backOffice,
-                           routes](FakeAnswer (StaffRoutes::*handler)(const RecordedRequest&)) {
-        return backOffice.signedInOnly(std::bind_front(handler, routes));
-    };
-    server.on("POST", QStringLiteral("staff"), signedIn(&StaffRoutes::add));
+    server.on("POST", QStringLiteral("staff"), std::bind_front(&StaffRoutes::add, routes));
     for (const char* method : {"GET", "POST", "PUT", "DELETE"})
-        server.on(method, QStringLiteral("staff/*"), signedIn(&StaffRoutes::member));
+        server.on(method, QStringLiteral("staff/*"), std::bind_front(&StaffRoutes::member, routes));
 }
 
 } // namespace pos::test

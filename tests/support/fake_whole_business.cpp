@@ -39,6 +39,16 @@ std::string isoDate(std::int64_t ms)
     return utcDateOf(ms).toString(Qt::ISODate).toStdString();
 }
 
+// Whether the member may work at `locationId`: a member the team names no stores for works at
+// every one.
+bool worksAt(const Json& member, const std::string& locationId)
+{
+    const auto stores = member.find("location_ids");
+    if (stores == member.end() || !stores->is_array())
+        return true;
+    return std::ranges::find(*stores, Json(locationId)) != stores->end();
+}
+
 } // namespace
 
 Json tillPermissionsOf(const std::string& role)
@@ -143,6 +153,8 @@ void FakeWholeBusiness::takeRecord(const Json& record)
         documents.closeQuotation(textOf(payload, "quotation_id"));
     else if (type == "held_sale.created")
         holdSale(record);
+    else if (type == "shift.opened" || type == "shift.closed")
+        keepShift(record);
     else if (type == "held_sale.resumed" || type == "held_sale.discarded")
         dropHeldSale(textOf(payload, "held_sale_id"));
 }
@@ -214,8 +226,15 @@ void FakeWholeBusiness::voidSale(const Json& payload)
         if (Json* variant = catalogue.variantById(line.variantId))
             catalogue.addStock(*variant, sale->locationId, line.quantity,
                                {"return_restock", sale->number});
-    if (const auto entry = m_entries.find(sale->id); entry != m_entries.end())
-        ledger.reverse(entry->second, textOf(payload, "reason"));
+    // A till's void is done already and cannot be refused: when the sale's period is closed,
+    // its reversal goes into today's, as a late sale does.
+    if (const auto entry = m_entries.find(sale->id); entry != m_entries.end()) {
+        const Json* booked = rowById(ledger.journals, entry->second);
+        const std::string date = booked && ledger.closedOn(textOf(*booked, "entry_date"))
+            ? isoDate(nowMs())
+            : std::string();
+        ledger.reverse(entry->second, textOf(payload, "reason"), date);
+    }
 }
 
 void FakeWholeBusiness::bookReturn(const Json& record)
@@ -266,6 +285,26 @@ void FakeWholeBusiness::holdSale(const Json& record)
                           {{"lines", payload.value("lines", Json::array())},
                            {"cart_discount", payload.value("cart_discount", Json())}}},
                          {"created_at", record.value("occurred_at", Json())}});
+}
+
+void FakeWholeBusiness::keepShift(const Json& record)
+{
+    const Json payload = record.value("payload", Json::object());
+    const std::string id = textOf(payload, "shift_id");
+    Json* kept = rowById(shifts, id);
+    if (!kept) {
+        shifts.push_back({{"id", id}, {"staff_id", record.value("staff_id", Json())}});
+        kept = &shifts.back();
+    }
+    if (textOf(record, "type") == "shift.opened") {
+        (*kept)["opening_cash"] = payload.value("opening_cash", Json());
+        (*kept)["opened_at"] = record.value("occurred_at", Json());
+        return;
+    }
+    for (const auto& [key, value] : payload.items())
+        if (key != "shift_id")
+            (*kept)[key] = value;
+    (*kept)["closed_at"] = record.value("occurred_at", Json());
 }
 
 Json FakeWholeBusiness::senderOf(const Json& record) const
@@ -413,8 +452,8 @@ void FakeWholeBusiness::refreshTill()
     streams["quotations"] = documents.quotations;
 }
 
-// The till lists the active members whose role sells and who have a PIN; a new version tells it
-// the list changed.
+// The till lists the active members of its store whose role sells and who have a PIN; a new
+// version tells it the list changed.
 void FakeWholeBusiness::refreshStaff()
 {
     FakeBusiness& business = server.business();
@@ -424,7 +463,8 @@ void FakeWholeBusiness::refreshStaff()
         const std::string id = member.value("id", "");
         const std::string role = textOf(member, "role");
         const auto pin = pins.find(id);
-        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end())
+        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end() ||
+            !worksAt(member, tillLocation()))
             continue;
         const auto profile = tillProfiles.find(id);
         const Json known = profile != tillProfiles.end() ? profile->second : Json::object();

@@ -92,6 +92,10 @@ public:
     std::map<std::string, Json> tillProfiles;
     // The held sales the tills sent and no till took back yet, as the pull lists them.
     Json heldSales = Json::array();
+    // Every shift the tills opened, in order: {"id", "staff_id", "opening_cash", "opened_at"},
+    // and once closed "closed_at" with the close's figures ("number", "expected_cash", ...).
+    // No route lists them: a till keeps its own shifts and the back office reads none.
+    Json shifts = Json::array();
     // Told every record of every sync push after the business took it in.
     std::function<void(const Json&)> onPushedRecord;
 
@@ -103,6 +107,7 @@ private:
     void voidSale(const Json& record);
     void bookReturn(const Json& record);
     void holdSale(const Json& record);
+    void keepShift(const Json& record);
     // The member who sent `record`, {"id", "name"}, as documents name their seller.
     Json senderOf(const Json& record) const;
     Json documentLine(std::size_t lineNo, const Json& line);

@@ -20,7 +20,14 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/seed_pull.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pos::test {
 namespace {
@@ -57,7 +64,207 @@ std::size_t everyPage(Read read)
     }
 }
 
+constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
+                                      "brands",     "products", "variants",
+                                      "pack_sizes", "barcodes", "stock_levels"};
+
 class BusinessContractTest : public BusinessTest {
+public:
+    void tillStoresEveryPull()
+    {
+        device("POST", QStringLiteral("device/activation"));
+        push(Json::array({record("r-1", "held_sale.created",
+                                 {{"held_sale_id", "held-1"},
+                                  {"shift_id", "shift-1"},
+                                  {"label", nullptr},
+                                  {"lines", Json::array()},
+                                  {"cart_discount", nullptr}})}));
+        const auto [bootstrapStatus, bootstrap] = device("GET", QStringLiteral("device/bootstrap"));
+        ASSERT_EQ(bootstrapStatus, 200);
+        write([&](app::SqliteConnection& c) { storeBootstrap(c, bootstrap["data"]); });
+        // Every page: what the back office changed is appended behind the first.
+        for (const char* stream : catalogueStreams)
+            for (QString path = QStringLiteral("device/pull/") + stream; !path.isEmpty();) {
+                const Json page = device("GET", path).second["data"];
+                write([&](app::SqliteConnection& c) {
+                    EXPECT_NO_THROW(writeCatalogRows(c, stream, page["rows"])) << stream;
+                });
+                path = page["next_page"].is_string()
+                    ? QStringLiteral("device/pull/%1?page=%2")
+                          .arg(QLatin1String(stream),
+                               QString::fromStdString(page["next_page"].get<std::string>()))
+                    : QString();
+            }
+        const Json held = device("GET", QStringLiteral("device/pull/held_sales")).second;
+        write([&](app::SqliteConnection& c) {
+            EXPECT_NO_THROW(storeHeldSales(c, held["data"]["rows"]));
+        });
+        storeTheStoresDocuments();
+        const Json pharmacy = device("GET", QStringLiteral("rv/device/pharmacy")).second;
+        const Json denylist = device("GET", QStringLiteral("rv/device/denylist")).second;
+        write([&](app::SqliteConnection& c) {
+            EXPECT_NO_THROW(storePharmacy(c, pharmacy["data"], denylist["data"], std::nullopt));
+        });
+    }
+    void backOfficeReadsEveryRecord()
+    {
+        signIn("owner@corner.test");
+        EXPECT_NO_THROW(awaitTask(api.today()));
+        EXPECT_NO_THROW(awaitTask(api.categories()));
+        EXPECT_NO_THROW(awaitTask(api.taxes()));
+        EXPECT_NO_THROW(awaitTask(api.suppliers()));
+        EXPECT_NO_THROW(awaitTask(api.places()));
+        EXPECT_NO_THROW(awaitTask(app::devices_api::list(api)));
+        EXPECT_NO_THROW(awaitTask(app::loadAccounts(api)));
+        for (const app::TeamMember& member : awaitTask(app::team_api::members(api)).items)
+            EXPECT_NO_THROW(awaitTask(app::team_api::accessHistory(api, member.id))) << member.id;
+        for (const char* status : {"draft", "sent", "received", "cancelled"})
+            EXPECT_NO_THROW(awaitTask(api.transfers(status))) << status;
+        // Every product, each page of the list and each one alone, with its barcodes' ids.
+        for (int page = 1;; ++page) {
+            const auto listed = awaitTask(api.products("", page));
+            for (const app::ProductInfo& product : listed.items)
+                EXPECT_NO_THROW(awaitTask(api.product(product.id))) << product.id;
+            if (!listed.hasMore)
+                break;
+        }
+        for (const Json& product : business.catalogue.products)
+            for (const Json& variant : product["variants"])
+                for (const Json& code : variant.value("barcodes", Json::array()))
+                    EXPECT_TRUE(code.contains("id") && code["id"].is_string())
+                        << product.value("name", "") << " " << code.dump();
+        EXPECT_NO_THROW(awaitTask(app::catalogue_api::pendingProducts(api)));
+        for (const app::CatalogueList list : app::allCatalogueLists)
+            EXPECT_NO_THROW(awaitTask(app::catalogue_api::entries(api, list)))
+                << app::catalogue_api::listPath(list).toStdString();
+    }
+    // Each customer of every page, alone, with its invoices and its statement, and the groups.
+    void customerReadersTakeEveryCustomer()
+    {
+        signIn("owner@corner.test");
+        namespace customers = app::customers_api;
+        std::size_t read = 0;
+        for (int page = 1;; ++page) {
+            const auto listed = awaitTask(customers::customers(api, {}, page));
+            for (const app::CustomerRow& row : listed.items) {
+                EXPECT_NO_THROW(awaitTask(customers::customer(api, row.id))) << row.id;
+                EXPECT_NO_THROW(awaitTask(customers::invoices(api, row.id))) << row.id;
+                EXPECT_NO_THROW(
+                    awaitTask(customers::statement(api, row.id, "2023-01-01", "2023-11-14")))
+                    << row.id;
+            }
+            read += listed.items.size();
+            if (!listed.hasMore)
+                break;
+        }
+        EXPECT_EQ(read, business.customers.customers.size());
+        EXPECT_FALSE(awaitTask(customers::groups(api)).items.empty());
+    }
+    // Every page of each list of the stock, purchasing and online clients, each record alone, and
+    // the sales report after a till's sale, at every location and in all.
+    void stockPurchasingOnlineAndSalesReadersTakeEveryRecord()
+    {
+        push(Json::array(
+            {record("r-1", "sale.completed",
+                    {{"sale_id", "sale-1"},
+                     {"number", "R-1"},
+                     {"lines",
+                      {{{"variant_id", business.catalogue.products[0]["variants"][0]["id"]},
+                        {"pack_size_id", nullptr},
+                        {"quantity", "1.000"},
+                        {"line_total", 250},
+                        {"tax_amount", 0}}}},
+                     {"discount_total", 0},
+                     {"tax_total", 0},
+                     {"total", 250},
+                     {"payments", {{{"method", "cash"}, {"amount", 250}}}}})}));
+        signIn("owner@corner.test");
+        namespace stock = app::stock_api;
+        EXPECT_NO_THROW(awaitTask(stock::lowStock(api)));
+        EXPECT_GT(everyPage([&](int page) { return stock::levels(api, {}, page); }), 0u);
+        EXPECT_GT(everyPage([&](int page) { return stock::movements(api, std::nullopt, page); }),
+                  0u);
+        for (const app::StockCountRow& row : awaitTask(stock::counts(api)).items)
+            EXPECT_NO_THROW(awaitTask(stock::count(api, row.id))) << row.id;
+
+        namespace buying = app::purchasing_api;
+        for (const app::Supplier& supplier : awaitTask(buying::suppliers(api)).items)
+            EXPECT_NO_THROW(awaitTask(buying::statement(api, supplier.id))) << supplier.id;
+        EXPECT_NO_THROW(awaitTask(buying::payables(api)));
+        for (const app::PurchaseOrderRow& row : awaitTask(buying::purchaseOrders(api)).items)
+            EXPECT_NO_THROW(awaitTask(buying::purchaseOrder(api, row.id))) << row.id;
+
+        namespace online = app::online_api;
+        for (const app::OnlineOrder& row : awaitTask(online::orders(api, "")).items)
+            EXPECT_NO_THROW(awaitTask(online::order(api, row.id))) << row.id;
+        EXPECT_FALSE(awaitTask(online::stores(api)).items.empty());
+        EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
+
+        std::vector<std::optional<QString>> places{std::nullopt};
+        for (const app::Place& place : awaitTask(api.places()).items)
+            places.push_back(QString::fromStdString(place.id));
+        for (const auto& place : places) {
+            const app::SalesReport report = awaitTask(app::loadSalesReport(
+                api, {QStringLiteral("2023-11-14"), QStringLiteral("2023-11-14"), place}));
+            EXPECT_TRUE(report.profit.has_value()) << place.value_or("all").toStdString();
+        }
+    }
+    // The books' status, every expense and journal entry page by page, the periods, and each
+    // reconciliation alone, as the accounting and ledger screens read them.
+    void accountingAndLedgerReadersTakeEveryRecord()
+    {
+        signIn("owner@corner.test");
+        namespace accounting = app::accounting_api;
+        namespace ledger = app::ledger_api;
+        EXPECT_NO_THROW(awaitTask(accounting::status(api)));
+        EXPECT_GT(everyPage([&](int page) { return accounting::expenses(api, page); }), 0u);
+        EXPECT_FALSE(awaitTask(accounting::customerChoices(api)).items.empty());
+        EXPECT_GT(everyPage([&](int page) { return ledger::journals(api, page); }), 0u);
+        EXPECT_NO_THROW(awaitTask(ledger::periods(api)));
+        for (const app::ReconciliationSummary& row : awaitTask(ledger::reconciliations(api)))
+            EXPECT_NO_THROW(awaitTask(ledger::reconciliation(api, row.id))) << row.id;
+    }
+    // The registers, the currency and the stores, and every device with its history.
+    void settingsAndDeviceReadersTakeEveryRow()
+    {
+        signIn("owner@corner.test");
+        EXPECT_FALSE(awaitTask(app::settings_api::registers(api)).items.empty());
+        EXPECT_NO_THROW(awaitTask(app::settings_api::currency(api)));
+        EXPECT_FALSE(awaitTask(app::settings_api::locations(api)).items.empty());
+        const std::vector<app::TillDevice> devices = awaitTask(app::devices_api::list(api)).items;
+        ASSERT_FALSE(devices.empty());
+        for (const app::TillDevice& till : devices) {
+            EXPECT_TRUE(awaitTask(app::devices_api::device(api, till.id)).has_value()) << till.id;
+            EXPECT_NO_THROW(awaitTask(app::devices_api::history(api, till.id))) << till.id;
+        }
+    }
+    // The reads the client takes as they come (the till's rules, the templates, the financial
+    // reports, the pending count, the export) and the saves that send them back unchanged.
+    void rawReadsAndTheirSavesTakeEveryAnswer()
+    {
+        signIn("owner@corner.test");
+        namespace settings = app::settings_api;
+        const auto rules = awaitTask(settings::posSettings(api));
+        EXPECT_TRUE(rules.is_object()) << rules.dump();
+        EXPECT_NO_THROW(awaitTask(settings::savePosSettings(api, rules)));
+        const auto templates = awaitTask(settings::receiptTemplates(api));
+        EXPECT_FALSE(templates.empty());
+        for (const app::ReceiptTemplate& saved : templates)
+            EXPECT_NO_THROW(awaitTask(settings::saveReceiptTemplate(api, saved)))
+                << saved.paperWidth;
+        const app::ApiTexts dates{{QStringLiteral("from"), QStringLiteral("2023-11-01")},
+                                  {QStringLiteral("to"), QStringLiteral("2023-11-14")},
+                                  {QStringLiteral("as_of"), QStringLiteral("2023-11-14")}};
+        for (const char* key : {"profit-and-loss", "balance-sheet", "cash-flow", "trial-balance"})
+            EXPECT_TRUE(awaitTask(app::accounting_api::report(api, key, dates)).is_object()) << key;
+        EXPECT_GE(awaitTask(app::online_api::pendingCount(api)), 0);
+        for (const app::TransferInfo& listed : awaitTask(api.transfers(std::nullopt)).items)
+            EXPECT_NO_THROW(awaitTask(api.transfer(listed.id))) << listed.id;
+        const Json& code = business.catalogue.products[0]["variants"][0]["barcodes"][0];
+        EXPECT_TRUE(awaitTask(api.lookup(code.value("code", ""))).has_value()) << code.dump();
+        EXPECT_FALSE(awaitTask(api.download(QStringLiteral("products-export"))).bytes.isEmpty());
+    }
+
 protected:
     template <class F>
     void write(F fn)
@@ -109,180 +316,189 @@ private:
     std::unique_ptr<app::AppDatabase> m_database = m_folder.open();
 };
 
-constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
-                                      "brands",     "products", "variants",
-                                      "pack_sizes", "barcodes", "stock_levels"};
-
 TEST_F(BusinessContractTest, TheTillStoresEveryPullAsItComes)
 {
-    device("POST", QStringLiteral("device/activation"));
-    push(Json::array({record("r-1", "held_sale.created",
-                             {{"held_sale_id", "held-1"},
-                              {"shift_id", "shift-1"},
-                              {"label", nullptr},
-                              {"lines", Json::array()},
-                              {"cart_discount", nullptr}})}));
-    const auto [bootstrapStatus, bootstrap] = device("GET", QStringLiteral("device/bootstrap"));
-    ASSERT_EQ(bootstrapStatus, 200);
-    write([&](app::SqliteConnection& c) { storeBootstrap(c, bootstrap["data"]); });
-    // Every page: what the back office changed is appended behind the first.
-    for (const char* stream : catalogueStreams)
-        for (QString path = QStringLiteral("device/pull/") + stream; !path.isEmpty();) {
-            const Json page = device("GET", path).second["data"];
-            write([&](app::SqliteConnection& c) {
-                EXPECT_NO_THROW(writeCatalogRows(c, stream, page["rows"])) << stream;
-            });
-            path = page["next_page"].is_string()
-                ? QStringLiteral("device/pull/%1?page=%2")
-                      .arg(QLatin1String(stream),
-                           QString::fromStdString(page["next_page"].get<std::string>()))
-                : QString();
-        }
-    const Json held = device("GET", QStringLiteral("device/pull/held_sales")).second;
-    write([&](app::SqliteConnection& c) {
-        EXPECT_NO_THROW(storeHeldSales(c, held["data"]["rows"]));
-    });
-    storeTheStoresDocuments();
-    const Json pharmacy = device("GET", QStringLiteral("rv/device/pharmacy")).second;
-    const Json denylist = device("GET", QStringLiteral("rv/device/denylist")).second;
-    write([&](app::SqliteConnection& c) {
-        EXPECT_NO_THROW(storePharmacy(c, pharmacy["data"], denylist["data"], std::nullopt));
-    });
+    tillStoresEveryPull();
 }
 
 TEST_F(BusinessContractTest, TheBackOfficeReadsEveryRecordItHasAReaderFor)
 {
-    signIn("owner@corner.test");
-    EXPECT_NO_THROW(awaitTask(api.today()));
-    EXPECT_NO_THROW(awaitTask(api.categories()));
-    EXPECT_NO_THROW(awaitTask(api.taxes()));
-    EXPECT_NO_THROW(awaitTask(api.suppliers()));
-    EXPECT_NO_THROW(awaitTask(api.places()));
-    EXPECT_NO_THROW(awaitTask(app::devices_api::list(api)));
-    EXPECT_NO_THROW(awaitTask(app::loadAccounts(api)));
-    for (const app::TeamMember& member : awaitTask(app::team_api::members(api)).items)
-        EXPECT_NO_THROW(awaitTask(app::team_api::accessHistory(api, member.id))) << member.id;
-    for (const char* status : {"draft", "sent", "received", "cancelled"})
-        EXPECT_NO_THROW(awaitTask(api.transfers(status))) << status;
-    // Every product, each page of the list and each one alone, with its barcodes' ids.
-    for (int page = 1;; ++page) {
-        const auto listed = awaitTask(api.products("", page));
-        for (const app::ProductInfo& product : listed.items)
-            EXPECT_NO_THROW(awaitTask(api.product(product.id))) << product.id;
-        if (!listed.hasMore)
-            break;
-    }
-    for (const Json& product : business.catalogue.products)
-        for (const Json& variant : product["variants"])
-            for (const Json& code : variant.value("barcodes", Json::array()))
-                EXPECT_TRUE(code.contains("id") && code["id"].is_string())
-                    << product.value("name", "") << " " << code.dump();
-    EXPECT_NO_THROW(awaitTask(app::catalogue_api::pendingProducts(api)));
-    for (const app::CatalogueList list : app::allCatalogueLists)
-        EXPECT_NO_THROW(awaitTask(app::catalogue_api::entries(api, list)))
-            << app::catalogue_api::listPath(list).toStdString();
+    backOfficeReadsEveryRecord();
 }
 
-// Each customer of every page, alone, with its invoices and its statement, and the groups.
 TEST_F(BusinessContractTest, TheCustomerReadersTakeEveryCustomerAndWhatItOwes)
 {
-    signIn("owner@corner.test");
-    namespace customers = app::customers_api;
-    std::size_t read = 0;
-    for (int page = 1;; ++page) {
-        const auto listed = awaitTask(customers::customers(api, {}, page));
-        for (const app::CustomerRow& row : listed.items) {
-            EXPECT_NO_THROW(awaitTask(customers::customer(api, row.id))) << row.id;
-            EXPECT_NO_THROW(awaitTask(customers::invoices(api, row.id))) << row.id;
-            EXPECT_NO_THROW(
-                awaitTask(customers::statement(api, row.id, "2023-01-01", "2023-11-14")))
-                << row.id;
-        }
-        read += listed.items.size();
-        if (!listed.hasMore)
-            break;
-    }
-    EXPECT_EQ(read, business.customers.customers.size());
-    EXPECT_FALSE(awaitTask(customers::groups(api)).items.empty());
+    customerReadersTakeEveryCustomer();
 }
 
-// Every page of each list of the stock, purchasing and online clients, each record alone, and
-// the sales report after a till's sale, at every location and in all.
 TEST_F(BusinessContractTest, TheStockPurchasingOnlineAndSalesReadersTakeEveryRecord)
 {
-    push(
-        Json::array({record("r-1", "sale.completed",
-                            {{"sale_id", "sale-1"},
-                             {"number", "R-1"},
-                             {"lines",
-                              {{{"variant_id", business.catalogue.products[0]["variants"][0]["id"]},
-                                {"pack_size_id", nullptr},
-                                {"quantity", "1.000"},
-                                {"line_total", 250},
-                                {"tax_amount", 0}}}},
-                             {"discount_total", 0},
-                             {"tax_total", 0},
-                             {"total", 250},
-                             {"payments", {{{"method", "cash"}, {"amount", 250}}}}})}));
-    signIn("owner@corner.test");
-    namespace stock = app::stock_api;
-    EXPECT_NO_THROW(awaitTask(stock::lowStock(api)));
-    EXPECT_GT(everyPage([&](int page) { return stock::levels(api, {}, page); }), 0u);
-    EXPECT_GT(everyPage([&](int page) { return stock::movements(api, std::nullopt, page); }), 0u);
-    for (const app::StockCountRow& row : awaitTask(stock::counts(api)).items)
-        EXPECT_NO_THROW(awaitTask(stock::count(api, row.id))) << row.id;
-
-    namespace buying = app::purchasing_api;
-    for (const app::Supplier& supplier : awaitTask(buying::suppliers(api)).items)
-        EXPECT_NO_THROW(awaitTask(buying::statement(api, supplier.id))) << supplier.id;
-    EXPECT_NO_THROW(awaitTask(buying::payables(api)));
-    for (const app::PurchaseOrderRow& row : awaitTask(buying::purchaseOrders(api)).items)
-        EXPECT_NO_THROW(awaitTask(buying::purchaseOrder(api, row.id))) << row.id;
-
-    namespace online = app::online_api;
-    for (const app::OnlineOrder& row : awaitTask(online::orders(api, "")).items)
-        EXPECT_NO_THROW(awaitTask(online::order(api, row.id))) << row.id;
-    EXPECT_FALSE(awaitTask(online::stores(api)).items.empty());
-    EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
-
-    std::vector<std::optional<QString>> places{std::nullopt};
-    for (const app::Place& place : awaitTask(api.places()).items)
-        places.push_back(QString::fromStdString(place.id));
-    for (const auto& place : places) {
-        const app::SalesReport report = awaitTask(app::loadSalesReport(
-            api, {QStringLiteral("2023-11-14"), QStringLiteral("2023-11-14"), place}));
-        EXPECT_TRUE(report.profit.has_value()) << place.value_or("all").toStdString();
-    }
+    stockPurchasingOnlineAndSalesReadersTakeEveryRecord();
 }
 
-// The books' status, every expense and journal entry page by page, the periods, and each
-// reconciliation alone, as the accounting and ledger screens read them.
 TEST_F(BusinessContractTest, TheAccountingAndLedgerReadersTakeEveryRecord)
 {
-    signIn("owner@corner.test");
-    namespace accounting = app::accounting_api;
-    namespace ledger = app::ledger_api;
-    EXPECT_NO_THROW(awaitTask(accounting::status(api)));
-    EXPECT_GT(everyPage([&](int page) { return accounting::expenses(api, page); }), 0u);
-    EXPECT_FALSE(awaitTask(accounting::customerChoices(api)).items.empty());
-    EXPECT_GT(everyPage([&](int page) { return ledger::journals(api, page); }), 0u);
-    EXPECT_NO_THROW(awaitTask(ledger::periods(api)));
-    for (const app::ReconciliationSummary& row : awaitTask(ledger::reconciliations(api)))
-        EXPECT_NO_THROW(awaitTask(ledger::reconciliation(api, row.id))) << row.id;
+    accountingAndLedgerReadersTakeEveryRecord();
 }
 
-// The registers, the currency and the stores, and every device with its history.
 TEST_F(BusinessContractTest, TheSettingsAndDeviceReadersTakeEveryRow)
 {
-    signIn("owner@corner.test");
-    EXPECT_FALSE(awaitTask(app::settings_api::registers(api)).items.empty());
-    EXPECT_NO_THROW(awaitTask(app::settings_api::currency(api)));
-    EXPECT_FALSE(awaitTask(app::settings_api::locations(api)).items.empty());
-    const std::vector<app::TillDevice> devices = awaitTask(app::devices_api::list(api)).items;
-    ASSERT_FALSE(devices.empty());
-    for (const app::TillDevice& till : devices) {
-        EXPECT_TRUE(awaitTask(app::devices_api::device(api, till.id)).has_value()) << till.id;
-        EXPECT_NO_THROW(awaitTask(app::devices_api::history(api, till.id))) << till.id;
+    settingsAndDeviceReadersTakeEveryRow();
+}
+
+TEST_F(BusinessContractTest, TheRawReadsAndTheirSavesTakeEveryAnswer)
+{
+    rawReadsAndTheirSavesTakeEveryAnswer();
+}
+
+using Reading = void (BusinessContractTest::*)();
+constexpr Reading readings[] = {
+    &BusinessContractTest::tillStoresEveryPull,
+    &BusinessContractTest::backOfficeReadsEveryRecord,
+    &BusinessContractTest::customerReadersTakeEveryCustomer,
+    &BusinessContractTest::stockPurchasingOnlineAndSalesReadersTakeEveryRecord,
+    &BusinessContractTest::accountingAndLedgerReadersTakeEveryRecord,
+    &BusinessContractTest::settingsAndDeviceReadersTakeEveryRow,
+    &BusinessContractTest::rawReadsAndTheirSavesTakeEveryAnswer,
+};
+
+// One reading over a business of its own, outside the test that runs it.
+class OneReading : public BusinessContractTest {
+public:
+    void TestBody() override {}
+    const FakeBusinessServer& server() const { return business.server; }
+};
+
+// A route's method and path, a segment that names one record ("web-12") as "{id}": the fake
+// holds one route per record for some paths, and they are one route to the client.
+std::string routeName(const QByteArray& method, const QString& path)
+{
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString& segment : segments)
+        if (std::ranges::any_of(segment, [](QChar c) { return c.isDigit(); }))
+            segment = QStringLiteral("{id}");
+    return method.toStdString() + " " + segments.join(QLatin1Char('/')).toStdString();
+}
+
+// The routes no reading runs through the client yet. The list only shrinks: a route read now
+// fails here until it is taken off.
+const std::set<std::string> notYetRead = {
+    "DELETE accounting/reconciliations/*",
+    "DELETE auth/token",
+    "DELETE barcodes/*",
+    "DELETE brands/*",
+    "DELETE categories/*",
+    "DELETE customer-groups/*",
+    "DELETE device/staff-session",
+    "DELETE devices/*",
+    "DELETE pack-sizes/*",
+    "DELETE products/*",
+    "DELETE staff/*",
+    "DELETE suppliers/*",
+    "DELETE taxes/*",
+    "DELETE units/*",
+    "DELETE variants/*",
+    "GET app/security-questions",
+    "GET app/support",
+    "GET device/activation",
+    "GET imports/*",
+    "GET reports/best-sellers/export",
+    "GET reports/inventory-value/export",
+    "GET reports/profit/export",
+    "GET reports/sales/export",
+    "PATCH accounting/accounts/*",
+    "PATCH brands/*",
+    "PATCH categories/*",
+    "PATCH devices/*",
+    "PATCH locations/*",
+    "PATCH products/*",
+    "PATCH registers/*",
+    "PATCH suppliers/*",
+    "PATCH taxes/*",
+    "PATCH units/*",
+    "PATCH variants/*",
+    "POST accounting/accounts",
+    "POST accounting/journals",
+    "POST accounting/journals/*",
+    "POST accounting/periods/*",
+    "POST accounting/periods/close",
+    "POST accounting/reconciliations",
+    "POST accounting/reconciliations/*",
+    "POST accounting/start",
+    "POST app/recover",
+    "POST app/recover/reset",
+    "POST app/register",
+    "POST app/sign-in",
+    "POST app/two-factor",
+    "POST app/two-factor/confirm",
+    "POST barcodes/generate",
+    "POST brands",
+    "POST categories",
+    "POST customer-groups",
+    "POST customer-invoices",
+    "POST customer-invoices/*",
+    "POST customer-receipts",
+    "POST customers",
+    "POST device/number-blocks",
+    "POST device/staff-sessions",
+    "POST device/staff-sessions/account",
+    "POST device/sync/recovery",
+    "POST devices/*",
+    "POST expenses",
+    "POST expenses/*",
+    "POST goods-receipts",
+    "POST imports/products",
+    "POST locations",
+    "POST locations/*",
+    "POST online-orders/*",
+    "POST products",
+    "POST products/*",
+    "POST products/{id}/image",
+    "POST purchase-orders",
+    "POST purchase-orders/*",
+    "POST registers",
+    "POST staff",
+    "POST staff/*",
+    "POST stock-adjustments",
+    "POST stock-counts",
+    "POST stock-counts/*",
+    "POST supplier-payments",
+    "POST supplier-returns",
+    "POST suppliers",
+    "POST taxes",
+    "POST transfers",
+    "POST transfers/*",
+    "POST units",
+    "POST variants/*",
+    "PUT app/password",
+    "PUT app/security-questions",
+    "PUT business/currency",
+    "PUT online-stores/*",
+    "PUT products/{id}/online",
+    "PUT staff/*",
+    "PUT stock-counts/*",
+    "PUT variants/*",
+};
+
+// A route no reading runs through the client could answer what the client refuses, and nothing
+// would tell.
+TEST(BusinessContract, EveryRouteIsAnsweredToTheClientsOwnReaders)
+{
+    std::set<std::string> answered, routes;
+    for (const Reading reading : readings) {
+        OneReading fresh;
+        (fresh.*reading)();
+        for (const RecordedRequest& request : fresh.server().requests())
+            if (const auto route = fresh.server().routeKeyOf(request))
+                answered.insert(routeName(route->first, route->second));
+        for (const auto& [method, path] : fresh.server().routeKeys())
+            routes.insert(routeName(method, path));
+    }
+    for (const std::string& route : routes)
+        EXPECT_TRUE(answered.contains(route) || notYetRead.contains(route)) << route;
+    for (const std::string& route : notYetRead) {
+        EXPECT_FALSE(answered.contains(route)) << route << ": read now, off the list";
+        EXPECT_TRUE(routes.contains(route)) << route << ": no such route";
     }
 }
 

@@ -453,6 +453,33 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     EXPECT_EQ(pinSignIn(added.id, "7777"), 200);
 }
 
+// The business keeps each shift a till opens and what its close said, however often the till
+// sends them; a close that arrives before its opening (sent from another batch) is kept too.
+TEST_F(BusinessTest, TheShiftsATillSendsAreKeptWithTheirClose)
+{
+    Json closed = record("r-2", "shift.closed",
+                         {{"shift_id", "shift-1"},
+                          {"number", "Z-1"},
+                          {"expected_cash", 5000},
+                          {"sale_count", 3},
+                          {"net", 4500}});
+    closed["occurred_at"] = "2023-11-14T23:00:00.000Z";
+    push(Json::array(
+        {record("r-9", "shift.closed", {{"shift_id", "shift-2"}, {"number", "Z-2"}}),
+         record("r-1", "shift.opened", {{"shift_id", "shift-1"}, {"opening_cash", 500}}), closed}));
+    push(Json::array(
+        {record("r-1", "shift.opened", {{"shift_id", "shift-1"}, {"opening_cash", 9}})}));
+
+    ASSERT_EQ(business.shifts.size(), 2u) << business.shifts.dump();
+    const Json& shift = *rowById(business.shifts, "shift-1");
+    EXPECT_EQ(shift["opening_cash"], 500);
+    EXPECT_EQ(shift["opened_at"], "2023-11-14T22:00:00.000Z");
+    EXPECT_EQ(shift["closed_at"], "2023-11-14T23:00:00.000Z");
+    EXPECT_EQ(shift["number"], "Z-1");
+    EXPECT_EQ(shift["expected_cash"], 5000);
+    EXPECT_EQ(rowById(business.shifts, "shift-2")->value("number", ""), "Z-2");
+}
+
 TEST_F(BusinessTest, AHeldSaleSentIsListedBackUntilATillTakesIt)
 {
     const Json held = {{"held_sale_id", "held-1"},
@@ -536,6 +563,61 @@ TEST_F(BusinessTest, NothingIsPostedIntoAClosedPeriod)
                          {{"entry_date", "2023-11-01"}, {"memo", "In time"}, {"lines", lines}})
                   .first,
               201);
+}
+
+// An expense or an invoice voided in the back office would reverse its entry inside a closed
+// period: refused as a reversal there is. A till's void is done already: its reversal goes into
+// today's period and leaves the closed one as it was.
+TEST_F(BusinessTest, NoVoidReversesAnEntryInsideAClosedPeriod)
+{
+    signIn("owner@corner.test");
+    const auto made = [&](const char* path, const Json& body) {
+        const auto [status, answer] = backOffice("POST", QString::fromLatin1(path), body);
+        EXPECT_EQ(status, 201) << answer.dump();
+        return QString::fromStdString(answer["data"].value("id", ""));
+    };
+    const QString expense = made("expenses",
+                                 {{"expense_date", "2023-10-15"},
+                                  {"account_id", "acc-cost"},
+                                  {"amount", 700},
+                                  {"paid_from_account_id", "acc-cash"}});
+    const QString invoice =
+        made("customer-invoices",
+             {{"customer_id", business.customers.customers[0]["id"]},
+              {"invoice_date", "2023-10-15"},
+              {"lines", {{{"description", "Order"}, {"quantity", "1"}, {"unit_price", 900}}}}});
+    Json sold = record("r-1", "sale.completed",
+                       {{"sale_id", "sale-1"},
+                        {"number", "R-1"},
+                        {"lines", Json::array()},
+                        {"tax_total", 0},
+                        {"total", 400},
+                        {"payments", {{{"method", "cash"}, {"amount", 400}}}}});
+    sold["occurred_at"] = "2023-10-15T10:00:00.000Z";
+    push(Json::array({sold}));
+    ASSERT_LT(backOffice("POST", QStringLiteral("accounting/periods/close"),
+                         {{"starts_on", "2023-10-01"}, {"ends_on", "2023-10-31"}})
+                  .first,
+              300);
+    const Json journalsBefore = business.ledger.journals;
+
+    for (const QString& path : {QStringLiteral("expenses/%1/void").arg(expense),
+                                QStringLiteral("customer-invoices/%1/void").arg(invoice)}) {
+        const auto [status, answer] = backOffice("POST", path, {{"reason", "Twice"}});
+        EXPECT_EQ(status, 422) << path.toStdString();
+        EXPECT_TRUE(answer["errors"].contains("entry")) << answer.dump();
+    }
+    EXPECT_EQ(business.ledger.journals, journalsBefore) << "nothing reversed";
+    EXPECT_TRUE(
+        rowById(business.accounting.expenses, expense.toStdString())->at("voided_at").is_null());
+    EXPECT_TRUE(
+        rowById(business.customers.invoices, invoice.toStdString())->at("voided_at").is_null());
+
+    push(Json::array({record("r-2", "sale.voided", {{"sale_id", "sale-1"}, {"reason", "Wrong"}})}));
+    ASSERT_EQ(business.ledger.journals.size(), journalsBefore.size() + 1);
+    const Json& reversal = business.ledger.journals.front();
+    EXPECT_EQ(reversal["entry_date"], "2023-11-14");
+    EXPECT_FALSE(reversal["reversal_of_id"].is_null());
 }
 
 } // namespace

@@ -6,20 +6,40 @@
 namespace pos::test {
 namespace {
 
-TEST_F(BusinessTest, EveryBackOfficeRouteNamesTheModuleWhoseRightItNeeds)
+// A route that needs a module the catalogue does not guard would be refused to everyone, and one
+// that needs none while not declared open would be served to every role.
+TEST_F(BusinessTest, EveryBackOfficeRouteNeedsAModuleTheCatalogueGuardsOrIsDeclaredOpen)
 {
-    const auto open = [](const QByteArray& method, const QString& path) {
-        return path.startsWith(QLatin1String("device/")) ||
-            path.startsWith(QLatin1String("rv/device/")) ||
-            path.startsWith(QLatin1String("app/")) || path.startsWith(QLatin1String("auth/")) ||
-            (method == "GET" && path == QLatin1String("locations"));
-    };
-    for (const auto& [method, path] : business.server.routeKeys())
-        if (!open(method, path))
-            EXPECT_TRUE(moduleOfRoute(
-                method,
-                path.endsWith(QLatin1Char('*')) ? path.chopped(1) + QStringLiteral("x") : path))
-                << method.toStdString() << " " << path.toStdString();
+    for (const auto& [method, path] : business.server.routeKeys()) {
+        const QString called =
+            path.endsWith(QLatin1Char('*')) ? path.chopped(1) + QStringLiteral("x") : path;
+        const auto module = moduleOfRoute(method, called);
+        if (openToEverySignedInUser(method, called))
+            EXPECT_FALSE(module) << method.toStdString() << " " << path.toStdString();
+        else
+            EXPECT_TRUE(module && guardedModule(*module))
+                << method.toStdString() << " " << path.toStdString() << " "
+                << module.value_or("none");
+    }
+}
+
+// Every back-office route, read or write, refuses a request without a live manager token before
+// it does anything; only signing in and the account's own routes go without one.
+TEST_F(BusinessTest, EveryBackOfficeRouteRefusesARequestWithoutALiveToken)
+{
+    token = "manager-token-expired";
+    const std::size_t journals = business.ledger.journals.size();
+    for (const auto& [method, path] : business.server.routeKeys()) {
+        if (path.startsWith(QLatin1String("device/")) || path.startsWith(QLatin1String("rv/")) ||
+            (path.startsWith(QLatin1String("app/")) && path != QLatin1String("app/password")) ||
+            (method == "POST" && path == QLatin1String("auth/token")))
+            continue;
+        const QString called =
+            path.endsWith(QLatin1Char('*')) ? path.chopped(1) + QStringLiteral("x") : path;
+        const auto [status, answer] = backOffice(method, called, Json::object());
+        EXPECT_EQ(status, 401) << method.toStdString() << " " << path.toStdString();
+    }
+    EXPECT_EQ(business.ledger.journals.size(), journals);
 }
 
 TEST_F(BusinessTest, ARoleIsRefusedWhatItsModulesDoNotOfferAndServedTheRest)
