@@ -244,9 +244,13 @@ public:
     {
         signIn("owner@corner.test");
         namespace settings = app::settings_api;
-        const auto rules = awaitTask(settings::posSettings(api));
-        EXPECT_TRUE(rules.is_object()) << rules.dump();
-        EXPECT_NO_THROW(awaitTask(settings::savePosSettings(api, rules)));
+        const app::PosSettings rules = awaitTask(settings::posSettings(api));
+        EXPECT_FALSE(rules.discountLimits.empty());
+        app::PosSettingsSave sentBack{.refundApprovalThreshold = rules.refundApprovalThreshold,
+                                      .quotationValidityDays = rules.quotationValidityDays};
+        for (const auto& [role, percent] : rules.discountLimits)
+            sentBack.discountLimits.emplace_back(role, percent.toString());
+        EXPECT_NO_THROW(awaitTask(settings::savePosSettings(api, sentBack)));
         const auto templates = awaitTask(settings::receiptTemplates(api));
         EXPECT_FALSE(templates.empty());
         for (const app::ReceiptTemplate& saved : templates)

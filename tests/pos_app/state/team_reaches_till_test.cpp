@@ -1,6 +1,7 @@
 // What the team changes in the back office reaches the till's "Who is selling?" list and its PIN
 // sign-in at the next sync: a new member with a PIN signs in where she works, a removed one no
 // longer can.
+#include "pos_app/manager/team_client.h"
 #include "tests/pos_app/state/till_and_back_office.h"
 
 #include <string>
@@ -36,10 +37,10 @@ TEST_F(TeamReachesTillTest, AMemberAddedWithAPinSignsInAtTheTillsOfHerStoreOnly)
 {
     const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
     const std::string here = business().location.value("id", "");
-    const app::TeamMember rui = awaitTask(owner.addTeamMember(
-        {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {here}, "7777"}));
-    const app::TeamMember ana = awaitTask(owner.addTeamMember(
-        {"Ana Lima", "ana@corner.test", "ana-pass-1", "cashier", {otherStore()}, "8888"}));
+    const app::TeamMember rui = awaitTask(app::team_api::add(
+        owner, {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {here}, "7777"}));
+    const app::TeamMember ana = awaitTask(app::team_api::add(
+        owner, {"Ana Lima", "ana@corner.test", "ana-pass-1", "cashier", {otherStore()}, "8888"}));
     ASSERT_FALSE(onTill(rui.id));
 
     syncNow();
@@ -56,7 +57,7 @@ TEST_F(TeamReachesTillTest, AMemberRemovedFromTheTeamIsDroppedAtTheNextPullAndHe
     const app::StaffMember onList = tillMember(lena);
     ASSERT_TRUE(signsIn(lena, "3333"));
 
-    awaitTask(backOfficeAs("owner@corner.test").removeTeamMember(lena));
+    awaitTask(app::team_api::remove(backOfficeAs("owner@corner.test"), lena));
     syncNow();
 
     EXPECT_FALSE(onTill(lena));
