@@ -12,7 +12,6 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -21,6 +20,7 @@
 #include "pos_app/state/seller.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -146,7 +146,7 @@ CartPanel::CartPanel(Providers& providers, std::function<bool()> isCurrent,
         this, [this] { return m_isCurrent(); },
         [this](const QKeyEvent& event) { return handleKey(event); });
     m_cart = providers.listen(cartProvider, [this] { refresh(); });
-    startRoad(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
+    startTask(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
                   m_limit = limit;
                   refresh();
               }));
@@ -448,7 +448,7 @@ void CartPanel::pay()
     const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
     if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               ticketed(RoadTicket(this), payRoad(this, m_providers, *pricing.priced, m_limit)));
 }
 
@@ -457,7 +457,7 @@ void CartPanel::quote()
     const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
     if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(
+    startTask(
         this, m_providers,
         ticketed(RoadTicket(this), quotationRoad(this, m_providers, *pricing.priced, m_limit)));
 }
@@ -466,7 +466,7 @@ void CartPanel::hold()
 {
     if (m_roadOpen || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
 }
 
 void CartPanel::discountCart()
@@ -478,7 +478,7 @@ void CartPanel::discount(std::optional<std::size_t> line)
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               ticketed(RoadTicket(this), applyDiscount(this, m_providers, m_limit, line)));
 }
 
@@ -508,21 +508,21 @@ void CartPanel::heldSales()
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), heldSalesRoad(this, m_providers)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), heldSalesRoad(this, m_providers)));
 }
 
 void CartPanel::showHelp()
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), helpRoad(this)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), helpRoad(this)));
 }
 
 void CartPanel::changeBatch(std::size_t index)
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), batchRoad(this, m_providers, index)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), batchRoad(this, m_providers, index)));
 }
 
 bool CartPanel::handleKey(const QKeyEvent& event)

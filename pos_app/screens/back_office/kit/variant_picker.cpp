@@ -9,6 +9,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_core/money.h"
+#include "pos_app/state/started_task.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -72,7 +73,7 @@ private:
     void readFound(std::uint64_t generation)
     {
         m_more->setState(m_pages.hasMore(), true);
-        startRoad(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
+        startTask(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
     }
 
     static QCoro::Task<> read(QPointer<VariantPicker> picker, std::uint64_t generation,

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/store_form.h"
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -38,7 +38,7 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
         },
         [this](const Rows& rows, std::function<void()>) {
             return storesView(AppLocalizations::of(this), rows, [this](const OnlineStoreRow& row) {
-                startRoad(this, m_providers, edit(row));
+                startTask(this, m_providers, edit(row));
             });
         });
     m_loader = loader;

@@ -8,11 +8,11 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QPointer>
@@ -49,7 +49,7 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("add-product"));
     const auto start = [this](QCoro::Task<> task) {
-        startRoad(this, m_providers, std::move(task));
+        startTask(this, m_providers, std::move(task));
     };
     m_form =
         new AddProductForm(providers,
@@ -65,7 +65,7 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
                             .generate = [this, start] { start(generate()); },
                             .openHit = [this] { openHit(); },
                             .save = [this, start] { start(save()); }});
-    m_problem = new ProblemRoom([this] { startRoad(this, m_providers, loadChoices()); });
+    m_problem = new ProblemRoom([this] { startTask(this, m_providers, loadChoices()); });
     auto* body = new QWidget;
     m_body = new QStackedLayout(body);
     m_body->addWidget(scrolledBody(m_form, {.maxWidth = 640}));
@@ -225,7 +225,7 @@ void AddProductScreen::failed(const std::exception_ptr& error)
 void AddProductScreen::scanned(const QString& code)
 {
     m_form->setBarcode(code);
-    startRoad(this, m_providers, check(code));
+    startTask(this, m_providers, check(code));
 }
 
 void AddProductScreen::openHit()

@@ -12,11 +12,11 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_text.h"
@@ -62,7 +62,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
             [this] { open(new AddProductScreen(m_providers, std::nullopt)); });
 
     m_scan = new ScanField(
-        providers, [this](const QString& code) { startRoad(this, m_providers, find(code)); },
+        providers, [this](const QString& code) { startTask(this, m_providers, find(code)); },
         l.productSearchLabel(), true);
     m_clear = textButton(QString(), QStringLiteral("products-clear"));
     setButtonGlyph(m_clear, TillGlyph::cross);
@@ -138,7 +138,7 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
 
 void ProductsScreen::startLoad(bool reset)
 {
-    startRoad(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
+    startTask(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
         co_await screen->load(reset);
     }(this, reset));
 }

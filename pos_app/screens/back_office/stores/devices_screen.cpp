@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -93,8 +94,8 @@ DevicesScreen::DeviceActions DevicesScreen::actions()
 {
     return {.open = [this](const TillDevice& device) { open(device); },
             .revoke =
-                [this](const TillDevice& device) { startRoad(this, m_providers, revoke(device)); },
-            .pair = [this] { startRoad(this, m_providers, pair()); }};
+                [this](const TillDevice& device) { startTask(this, m_providers, revoke(device)); },
+            .pair = [this] { startTask(this, m_providers, pair()); }};
 }
 
 QCoro::Task<> DevicesScreen::pair()

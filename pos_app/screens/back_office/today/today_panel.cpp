@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
@@ -128,7 +128,7 @@ TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)
 
 void TodayLoad::reload()
 {
-    startDetached(run(++m_generation));
+    startTask(nullptr, m_providers, run(++m_generation));
 }
 
 QCoro::Task<> TodayLoad::run(int generation)
