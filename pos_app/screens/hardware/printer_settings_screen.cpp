@@ -340,7 +340,7 @@ QCoro::Task<> PrinterSettingsScreen::search()
 {
     // Counted also when nothing is searched: a search of the connection chosen before must not
     // bring its list or failure to this one.
-    const int search = ++m_search;
+    const LoadGeneration::Ticket search = m_search.next();
     if (!m_working || !searches(m_working->connection)) {
         m_found.reset();
         refresh();
@@ -358,7 +358,7 @@ QCoro::Task<> PrinterSettingsScreen::search()
     } catch (const hw::HardwareException& error) {
         failure = hardwareMessage(l, error);
     }
-    if (!self || search != m_search)
+    if (!self || !m_search.isNewest(search))
         co_return;
     m_found = std::move(found);
     if (failure)

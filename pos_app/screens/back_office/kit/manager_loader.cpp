@@ -104,10 +104,10 @@ void ManagerLoaderBase::keepPlace(KeptPlace place)
 void ManagerLoaderBase::start()
 {
     m_loading = true;
-    startTask(this, m_providers, run(++m_generation));
+    startTask(this, m_providers, run(m_generation.next()));
 }
 
-QCoro::Task<> ManagerLoaderBase::run(int generation)
+QCoro::Task<> ManagerLoaderBase::run(LoadGeneration::Ticket generation)
 {
     const QPointer<ManagerLoaderBase> self(this);
     // Copied into the frame: the loader may be gone when the load ends.
@@ -120,7 +120,7 @@ QCoro::Task<> ManagerLoaderBase::run(int generation)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_generation.isNewest(generation))
         co_return;
     self->showOutcome(value, error);
 }

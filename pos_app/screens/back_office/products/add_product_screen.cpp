@@ -114,7 +114,7 @@ QCoro::Task<> AddProductScreen::check(QString text)
 {
     const QPointer<AddProductScreen> self(this);
     const QString code = text.trimmed();
-    const int checking = ++m_checks;
+    const LoadGeneration::Ticket checking = m_checks.next();
     m_state.hit.reset();
     m_state.fieldErrors.erase("barcode");
     if (m_errorOfCheck)
@@ -126,12 +126,12 @@ QCoro::Task<> AddProductScreen::check(QString text)
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         auto hit = co_await api->lookup(code.toStdString());
-        if (!self || checking != m_checks)
+        if (!self || !m_checks.isNewest(checking))
             co_return;
         if (m_form->barcode().trimmed() == code)
             m_state.hit = std::move(hit);
     } catch (...) {
-        if (!self || checking != m_checks)
+        if (!self || !m_checks.isNewest(checking))
             co_return;
         setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), true);
     }

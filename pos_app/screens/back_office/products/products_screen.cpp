@@ -111,23 +111,23 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
         co_return false;
     const QPointer<ProductsScreen> self(this);
     if (reset) {
-        ++m_generation;
+        m_generation.next();
         m_pages.clear();
         showRows();
     }
-    const int generation = m_generation;
+    const LoadGeneration::Ticket generation = m_generation.newest();
     m_loading = true;
     m_error = nullptr;
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
-        if (!self || generation != m_generation)
+        if (!self || !m_generation.isNewest(generation))
             co_return false;
         m_pages.add(std::move(page));
         showRows();
     } catch (...) {
-        if (!self || generation != m_generation)
+        if (!self || !m_generation.isNewest(generation))
             co_return false;
         m_error = std::current_exception();
     }
@@ -146,14 +146,14 @@ void ProductsScreen::startLoad(bool reset)
 QCoro::Task<> ProductsScreen::find(QString text)
 {
     const QPointer<ProductsScreen> self(this);
-    const int finding = ++m_finding;
+    const LoadGeneration::Ticket finding = m_finding.next();
     m_unmatched.reset();
     m_error = nullptr;
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         const auto hit = co_await api->lookup(text.toStdString());
-        if (!self || finding != m_finding)
+        if (!self || !m_finding.isNewest(finding))
             co_return;
         if (hit) {
             open(new ProductDetailScreen(m_providers, hit->productId));
@@ -162,12 +162,12 @@ QCoro::Task<> ProductsScreen::find(QString text)
         m_search = text;
         const bool answered = co_await load(true);
         // The card is judged on this search's own answer, never on rows of another.
-        if (!self || finding != m_finding || !answered)
+        if (!self || !m_finding.isNewest(finding) || !answered)
             co_return;
         if (!m_error && m_pages.items().empty() && !hasBlank(text))
             m_unmatched = text;
     } catch (...) {
-        if (!self || finding != m_finding)
+        if (!self || !m_finding.isNewest(finding))
             co_return;
         m_error = std::current_exception();
     }
@@ -176,7 +176,7 @@ QCoro::Task<> ProductsScreen::find(QString text)
 
 void ProductsScreen::showAll()
 {
-    ++m_finding;
+    m_finding.next();
     m_search.clear();
     m_unmatched.reset();
     startLoad(true);

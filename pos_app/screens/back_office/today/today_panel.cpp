@@ -128,10 +128,10 @@ TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)
 
 void TodayLoad::reload()
 {
-    startTask(nullptr, m_providers, run(++m_generation));
+    startTask(nullptr, m_providers, run(m_generation.next()));
 }
 
-QCoro::Task<> TodayLoad::run(int generation)
+QCoro::Task<> TodayLoad::run(LoadGeneration::Ticket generation)
 {
     const QPointer<TodayLoad> self(this);
     // Copied into the frame: this load may be gone when the answer comes.
@@ -144,7 +144,7 @@ QCoro::Task<> TodayLoad::run(int generation)
         // A refusal, a lost connection or a report that does not read: the panel says the
         // figures are unavailable and offers to try again.
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_generation.isNewest(generation))
         co_return;
     self->m_state = report ? State::loaded : State::failed;
     self->m_report = std::move(report);
