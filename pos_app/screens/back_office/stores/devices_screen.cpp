@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -24,11 +25,10 @@ namespace {
 
 QString statusLabel(const AppLocalizations& l, const std::string& status)
 {
-    if (status == "revoked")
-        return l.deviceRevokedLabel();
-    if (status == "inactive")
-        return l.deviceInactiveLabel();
-    return l.deviceActiveLabel();
+    return shownServerWord(QString::fromStdString(status),
+                           {{"active", l.deviceActiveLabel()},
+                            {"inactive", l.deviceInactiveLabel()},
+                            {"revoked", l.deviceRevokedLabel()}});
 }
 
 RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
