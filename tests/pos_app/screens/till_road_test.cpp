@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <coroutine>
 #include <functional>
 #include <string>
 #include <utility>
@@ -44,6 +45,20 @@ QCoro::Task<> leftWithItsContainer()
 {
     throw app::ProviderDisposed();
     co_return;
+}
+
+// Holds a task until the test opens it.
+struct Gate {
+    std::coroutine_handle<> waiting;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> task) { waiting = task; }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<> refusedWhenOpened(Gate& gate)
+{
+    co_await gate;
+    throw core::RuleViolation("till_blocked");
 }
 
 QByteArray logOf(app::Providers& providers)
@@ -114,9 +129,11 @@ TEST_F(TillTest, AStartedTaskFailureIsShownInTheSnackBarInTheWindowsLanguage)
 
     // The owner gone before the error: logged only.
     auto owner = std::make_unique<QWidget>(window.get());
-    app::startTask(owner.get(), providers, refusedAfterAWait(providers));
+    Gate gate;
+    app::startTask(owner.get(), providers, refusedWhenOpened(gate));
     owner.reset();
-    EXPECT_TRUE(waitFor([&] { return logOf(providers).count("till_blocked") == 2; }));
+    std::exchange(gate.waiting, {}).resume();
+    EXPECT_EQ(logOf(providers).count("till_blocked"), 2);
     app::SnackBar::of(window.get())->dismiss();
     EXPECT_TRUE(app::SnackBar::of(window.get())->message().isEmpty());
 }
