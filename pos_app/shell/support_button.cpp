@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/shell/sidebar_state.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
@@ -111,7 +111,7 @@ SupportButton::SupportButton(Providers& providers, QWidget* parent)
     shadow->setColor(QColor(0, 0, 0, 90));
     setGraphicsEffect(shadow);
     connect(this, &QAbstractButton::clicked, this,
-            [this] { startDetached(openSupport(this, m_providers)); });
+            [this] { startTask(this, m_providers, openSupport(this, m_providers)); });
     m_settings = providers.listen(supportButtonProvider, [this] { refresh(); });
     m_sidebar = providers.listen(sidebarCollapsedProvider, [this] { place(); });
     if (parent)
@@ -211,7 +211,7 @@ SupportTile::SupportTile(Providers& providers, bool padded, QWidget* parent)
     row->addWidget(new DirectionalChevron(20, muted), 0, Qt::AlignVCenter);
     contentAdded(56);
     connect(this, &QAbstractButton::clicked, this,
-            [this] { startDetached(openSupport(this, m_providers)); });
+            [this] { startTask(this, m_providers, openSupport(this, m_providers)); });
     m_settings = providers.listen(supportButtonProvider, [this] { follow(); });
     follow();
 }
@@ -249,7 +249,7 @@ SupportAction::SupportAction(Providers& providers, QWidget* parent)
     setToolTip(l.supportWhatsApp());
     setAccessibleName(l.supportWhatsApp());
     connect(this, &QToolButton::clicked, this,
-            [this] { startDetached(openSupport(this, m_providers)); });
+            [this] { startTask(this, m_providers, openSupport(this, m_providers)); });
     m_settings = providers.listen(supportButtonProvider, [this] { follow(); });
     follow();
 }

@@ -5,7 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/shell/error_text.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/sync/sync_pusher.h"
@@ -137,9 +137,11 @@ BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(card);
 
-    connect(m_checkAgain, &QPushButton::clicked, this, [this] { startDetached(checkAgain()); });
-    connect(m_syncNow, &QPushButton::clicked, this,
-            [this] { startDetached(m_providers.notifier(syncControllerProvider).syncNow(true)); });
+    connect(m_checkAgain, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, checkAgain()); });
+    connect(m_syncNow, &QPushButton::clicked, this, [this] {
+        startTask(this, m_providers, m_providers.notifier(syncControllerProvider).syncNow(true));
+    });
     connect(m_setUpAgain, &QPushButton::clicked, this, [this] {
         m_confirming = true;
         refresh();
@@ -148,7 +150,8 @@ BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
         m_confirming = false;
         refresh();
     });
-    connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(setUpAgain()); });
+    connect(m_confirm, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, setUpAgain()); });
 
     m_status = providers.listen(syncControllerProvider, [this] {
         m_pending = m_providers.read(syncControllerProvider).pending;
@@ -156,7 +159,7 @@ BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     });
     m_pending = providers.read(syncControllerProvider).pending;
     refresh();
-    startDetached(load());
+    startTask(this, m_providers, load());
 }
 
 void BlockedScreen::refresh()
@@ -430,7 +433,8 @@ SyncProblems::SyncProblems(Providers& providers, QWidget* parent)
     column->addLayout(buttonRow);
     column->addWidget(m_checkError);
 
-    connect(m_checkAgain, &QPushButton::clicked, this, [this] { startDetached(checkAgain()); });
+    connect(m_checkAgain, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, checkAgain()); });
     m_problems = providers.listen(syncProblemsProvider, [this] { refresh(); });
     refresh();
 }

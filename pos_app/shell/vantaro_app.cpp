@@ -7,6 +7,7 @@
 #include "pos_app/screens/customer_display/customer_display_screen.h"
 #include "pos_app/screens/till/click_through_guard.h"
 #include "pos_app/shell/desktop_features.h"
+#include "pos_app/shell/failure_teller.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/shell/screen_parts.h"
@@ -43,6 +44,7 @@ VantaroApp::VantaroApp(Providers& providers, QWidget* parent)
                                return SecondaryWindows::Start(startSecondaryWindow);
                            }));
     installScreenParts(providers);
+    installFailureTeller(providers);
     // From the start: the guard judges a press against the one before, so installed only with
     // the first dialog it would let that dialog's own double click through.
     ClickThroughGuard::install();

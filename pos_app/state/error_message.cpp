@@ -77,4 +77,15 @@ QString pharmacyMessage(const AppLocalizations& l, const std::string& code)
     return pharmacyReasonMessage(l, code).value_or(l.rvErrorLotMismatch());
 }
 
+std::string describeFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& known) {
+        return known.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 } // namespace pos::app

@@ -19,4 +19,7 @@ QString errorMessage(const AppLocalizations& l, std::exception_ptr error);
 // can't be sold.
 QString pharmacyMessage(const AppLocalizations& l, const std::string& code);
 
+// The failure's own text, for the log only: never shown to the person.
+std::string describeFailure(const std::exception_ptr& error);
+
 } // namespace pos::app

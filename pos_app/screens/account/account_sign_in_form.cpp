@@ -9,7 +9,7 @@
 #include "pos_app/screens/account/recover_account_view.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
@@ -63,12 +63,12 @@ AccountSignInForm::AccountSignInForm(Providers& providers, QWidget* parent)
     setCodeAsked(false);
 
     connect(m_email->edit(), &QLineEdit::textEdited, this, [this] { m_emailTouched = true; });
-    const auto submitted = [this] { startDetached(submit(true)); };
+    const auto submitted = [this] { startTask(this, m_providers, submit(true)); };
     connect(m_password, &FormField::submitted, this, submitted);
     connect(m_code, &FormField::submitted, this, submitted);
     connect(m_submit, &QPushButton::clicked, this, submitted);
     connect(forgot, &QPushButton::clicked, this, [this] { forgotPassword(); });
-    startDetached(fillRememberedEmail());
+    startTask(this, m_providers, fillRememberedEmail());
 }
 
 QCoro::Task<> AccountSignInForm::fillRememberedEmail()
@@ -185,7 +185,7 @@ QWidget* AccountSignInForm::choices(const std::vector<BusinessChoice>& businesse
         connect(row, &QPushButton::clicked, this, [this, code = business.code] {
             m_chosenBusiness = code;
             showInstead(nullptr);
-            startDetached(submit(false));
+            startTask(this, m_providers, submit(false));
         });
         rows << row;
     }

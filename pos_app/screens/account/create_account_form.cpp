@@ -7,7 +7,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 
 #include <QCheckBox>
@@ -61,8 +61,10 @@ CreateAccountForm::CreateAccountForm(Providers& providers, QWidget* parent)
     layout->addWidget(m_next);
     m_next->hide();
 
-    connect(m_confirm, &FormField::submitted, this, [this] { startDetached(submit()); });
-    connect(m_submit, &QPushButton::clicked, this, [this] { startDetached(submit()); });
+    connect(m_confirm, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, submit()); });
+    connect(m_submit, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, submit()); });
 }
 
 void CreateAccountForm::setBusy(bool busy)

@@ -5,7 +5,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/state/account_providers.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QHBoxLayout>
@@ -35,7 +35,8 @@ NoTillHome::NoTillHome(Providers& providers, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(banner);
     layout->addWidget(new DashboardScreen(providers), 1);
-    connect(m_signOut, &QPushButton::clicked, this, [this] { startDetached(signOut()); });
+    connect(m_signOut, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, signOut()); });
 }
 
 QCoro::Task<> NoTillHome::signOut()

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/page_stack.h"
@@ -21,8 +21,9 @@
 
 namespace pos::app {
 
-ChangePasswordForm::ChangePasswordForm(PasswordSaver& saver, const QString& intro, QWidget* parent)
-    : QWidget(parent), m_saver(saver), m_error(new ErrorText)
+ChangePasswordForm::ChangePasswordForm(Providers& providers, PasswordSaver& saver,
+                                       const QString& intro, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_saver(saver), m_error(new ErrorText)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     m_current = new PasswordField(l.currentPasswordLabel(), QStringLiteral("password-current"),
@@ -49,8 +50,9 @@ ChangePasswordForm::ChangePasswordForm(PasswordSaver& saver, const QString& intr
                           static_cast<QWidget*>(m_confirm), static_cast<QWidget*>(m_error),
                           static_cast<QWidget*>(m_save)})
         layout->addWidget(part);
-    connect(m_confirm, &FormField::submitted, this, [this] { startDetached(save()); });
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(m_confirm, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, save()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
 }
 
 QCoro::Task<> ChangePasswordForm::save()
@@ -86,8 +88,9 @@ RequiredPasswordChangeView::RequiredPasswordChangeView(Providers& providers,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
-    auto* change = column({paragraph(l.myPassword(), TextRole::titleMedium),
-                           new ChangePasswordForm(*this, l.passwordChangeRequiredBody())});
+    auto* change =
+        column({paragraph(l.myPassword(), TextRole::titleMedium),
+                new ChangePasswordForm(m_providers, *this, l.passwordChangeRequiredBody())});
     change->setObjectName(QStringLiteral("password-change-required"));
     m_slot->showView(change);
 }
@@ -113,7 +116,8 @@ MyPasswordScreen::MyPasswordScreen(Providers& providers, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("my-password"));
     framePage(this, l.myPassword())
-        .body->addWidget(scrolledBody(new ChangePasswordForm(*this), centredColumn(480)), 1);
+        .body->addWidget(
+            scrolledBody(new ChangePasswordForm(m_providers, *this), centredColumn(480)), 1);
 }
 
 QCoro::Task<std::optional<AccountStep>> MyPasswordScreen::save(std::string currentPassword,

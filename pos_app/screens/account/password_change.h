@@ -33,11 +33,13 @@ class ChangePasswordForm : public QWidget {
     Q_OBJECT
 public:
     // `saver` outlives the form (it is the view the form is shown in).
-    ChangePasswordForm(PasswordSaver& saver, const QString& intro = {}, QWidget* parent = nullptr);
+    ChangePasswordForm(Providers& providers, PasswordSaver& saver, const QString& intro = {},
+                       QWidget* parent = nullptr);
 
 private:
     QCoro::Task<> save();
 
+    Providers& m_providers;
     PasswordSaver& m_saver;
     PasswordField* m_current;
     PasswordField* m_new;

@@ -6,7 +6,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 
 #include <QPointer>
@@ -51,8 +51,10 @@ RecoverAccountView::RecoverAccountView(Providers& providers, const QString& emai
     layout->addWidget(m_finishSlot);
     layout->addWidget(back, 0, Qt::AlignLeading);
 
-    connect(m_code, &FormField::submitted, this, [this] { startDetached(run(Stage::start)); });
-    connect(m_continue, &QPushButton::clicked, this, [this] { startDetached(run(Stage::start)); });
+    connect(m_code, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, run(Stage::start)); });
+    connect(m_continue, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, run(Stage::start)); });
     connect(back, &QPushButton::clicked, this, [this] { m_done(false); });
     refresh();
 }
@@ -78,8 +80,10 @@ QWidget* RecoverAccountView::finishStage(const RecoveryStarted& started)
     m_finishError = new ErrorText;
     m_finishError->setObjectName(QStringLiteral("recover-error"));
     m_change = actionButton(QStringLiteral("recover-change"), l.changePasswordButton(), "filled");
-    connect(m_confirm, &FormField::submitted, this, [this] { startDetached(run(Stage::finish)); });
-    connect(m_change, &QPushButton::clicked, this, [this] { startDetached(run(Stage::finish)); });
+    connect(m_confirm, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, run(Stage::finish)); });
+    connect(m_change, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, run(Stage::finish)); });
     parts << m_password << m_confirm << m_finishError << m_change;
     return column(parts);
 }

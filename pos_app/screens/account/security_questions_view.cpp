@@ -7,7 +7,7 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 
 #include <QComboBox>
@@ -30,7 +30,7 @@ SecurityQuestionsView::SecurityQuestionsView(Providers& providers, SecurityQuest
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slot);
     m_slot->showView(loadingBar("questions-loading"));
-    startDetached(load());
+    startTask(this, m_providers, load());
 }
 
 SecurityQuestionsView::SecurityQuestionsView(Providers& providers, SecurityQuestionsNeeded step,
@@ -112,8 +112,9 @@ QWidget* SecurityQuestionsView::form(const Questions& questions)
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("questions-error"));
     m_save = actionButton(QStringLiteral("questions-save"), l.accSave(), "filled");
-    connect(m_password, &FormField::submitted, this, [this] { startDetached(save()); });
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(m_password, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, save()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
     return column(
         {paragraph(l.securityQuestionsTitle(), TextRole::titleMedium),
          paragraph(l.securityQuestionsIntro()),

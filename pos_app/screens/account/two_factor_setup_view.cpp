@@ -7,7 +7,7 @@
 #include "pos_app/screens/account/form_field.h"
 #include "pos_app/screens/account/secret_clipboard.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
@@ -49,7 +49,7 @@ TwoFactorSetupView::TwoFactorSetupView(Providers& providers, TwoFactorSetupNeede
                                        QWidget* parent)
     : TwoFactorSetupView(providers, std::move(setup), loadingBar("two-factor-loading"), parent)
 {
-    startDetached(load());
+    startTask(this, m_providers, load());
 }
 
 TwoFactorSetupView::TwoFactorSetupView(Providers& providers, TwoFactorSetupNeeded setup,
@@ -111,8 +111,10 @@ QWidget* TwoFactorSetupView::enrolment(const TwoFactorEnrolment& enrolment)
     m_error->setObjectName(QStringLiteral("two-factor-error"));
     m_confirm =
         actionButton(QStringLiteral("two-factor-confirm"), l.twoFactorConfirmButton(), "filled");
-    connect(m_code, &FormField::submitted, this, [this] { startDetached(confirm()); });
-    connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(confirm()); });
+    connect(m_code, &FormField::submitted, this,
+            [this] { startTask(this, m_providers, confirm()); });
+    connect(m_confirm, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, confirm()); });
     return column({paragraph(l.twoFactorSetupTitle(), TextRole::titleMedium),
                    paragraph(l.twoFactorSetupBody()),
                    paragraph(l.twoFactorKeyLabel(), TextRole::labelMedium), keyRow,

@@ -13,7 +13,6 @@
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/setup/staff_avatar.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_layout.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/business_access.h"
@@ -21,6 +20,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/held_width.h"
@@ -395,7 +395,7 @@ void DashboardScreen::goToTill(const QString& path)
 
 void DashboardScreen::signOut()
 {
-    startRoad(this, m_providers, m_providers.notifier(managerSessionProvider).signOut());
+    startTask(this, m_providers, m_providers.notifier(managerSessionProvider).signOut());
 }
 
 } // namespace pos::app

@@ -4,8 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/platform/customer_display_window.h"
 #include "pos_app/platform/start_with_windows.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
@@ -53,7 +53,7 @@ DisplaySettingsScreen::DisplaySettingsScreen(Providers& providers, QWidget* pare
           [this] {
               const auto* settings = m_providers.read(hardwareSettingsProvider).dataOrNull();
               if (settings)
-                  startRoad(this, m_providers, switchCustomerDisplay(!settings->customerDisplay));
+                  startTask(this, m_providers, switchCustomerDisplay(!settings->customerDisplay));
           })),
       m_noteText(
           new ThemedText({}, TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant))),
@@ -122,7 +122,7 @@ void DisplaySettingsScreen::switchTouchMode()
     if (!settings)
         return;
     // Not waited for: the switch follows once the setting is stored.
-    startRoad(
+    startTask(
         this, m_providers,
         m_providers.notifier(hardwareSettingsProvider).update({.touchMode = !settings->touchMode}));
 }

@@ -2,8 +2,8 @@
 #include "pos_app/screens/hardware/language_menu.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/language_provider.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -60,7 +60,7 @@ void LanguageMenuButton::refresh()
 
 void LanguageMenuButton::choose(const QString& code)
 {
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               m_providers.notifier(languageProvider)
                   .choose(code.isEmpty() ? std::nullopt : std::optional(code)));
 }

@@ -2,8 +2,8 @@
 #include "pos_app/screens/hardware/language_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/language_provider.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -53,7 +53,7 @@ void LanguageSettingsScreen::refresh()
 
 void LanguageSettingsScreen::choose(const QString& code)
 {
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               m_providers.notifier(languageProvider)
                   .choose(code.isEmpty() ? std::nullopt : std::optional(code)));
 }

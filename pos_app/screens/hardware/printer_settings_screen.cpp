@@ -2,12 +2,12 @@
 #include "pos_app/screens/hardware/printer_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
@@ -117,7 +117,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(Providers& providers, QWidget* pare
     m_loading = new ProgressSpinner;
     m_loading->setObjectName(QStringLiteral("printer-settings-loading"));
     layout->addWidget(m_loading, 1, Qt::AlignCenter);
-    startRoad(this, m_providers, load());
+    startTask(this, m_providers, load());
 }
 
 QCoro::Task<> PrinterSettingsScreen::load()
@@ -214,7 +214,7 @@ QWidget* PrinterSettingsScreen::printerListPart(const AppLocalizations& l)
     top->addWidget(heading(l.printerChoose()), 1, Qt::AlignVCenter);
     auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), "text");
     setButtonGlyph(again, TillGlyph::sync);
-    connect(again, &QPushButton::clicked, this, [this] { startRoad(this, m_providers, search()); });
+    connect(again, &QPushButton::clicked, this, [this] { startTask(this, m_providers, search()); });
     top->addWidget(again, 0, Qt::AlignVCenter);
     list->addLayout(top);
     m_searching = new QProgressBar;
@@ -326,7 +326,7 @@ void PrinterSettingsScreen::chooseConnection(PrinterConnection connection)
 {
     m_working = m_working->copyWith({.connection = connection});
     refresh();
-    startRoad(this, m_providers, search());
+    startTask(this, m_providers, search());
 }
 
 void PrinterSettingsScreen::choosePrinter(const FoundPrinter& printer)
@@ -340,7 +340,7 @@ QCoro::Task<> PrinterSettingsScreen::search()
 {
     // Counted also when nothing is searched: a search of the connection chosen before must not
     // bring its list or failure to this one.
-    const int search = ++m_search;
+    const LoadGeneration::Ticket search = m_search.next();
     if (!m_working || !searches(m_working->connection)) {
         m_found.reset();
         refresh();
@@ -358,7 +358,7 @@ QCoro::Task<> PrinterSettingsScreen::search()
     } catch (const hw::HardwareException& error) {
         failure = hardwareMessage(l, error);
     }
-    if (!self || search != m_search)
+    if (!self || !m_search.isNewest(search))
         co_return;
     m_found = std::move(found);
     if (failure)
@@ -368,7 +368,7 @@ QCoro::Task<> PrinterSettingsScreen::search()
 
 void PrinterSettingsScreen::start(Action action)
 {
-    startRoad(this, m_providers, run(action));
+    startTask(this, m_providers, run(action));
 }
 
 QCoro::Task<> PrinterSettingsScreen::run(Action action)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/print_state.h"
 #include "pos_app/state/providers.h"
 
@@ -65,7 +66,7 @@ private:
     bool m_busy = false;
     std::optional<QString> m_info;
     std::optional<QString> m_error;
-    int m_search = 0; // the newest search; an older one that ends later changes nothing
+    LoadGeneration m_search; // an older search that ends later changes nothing
 
     QWidget* m_loading = nullptr;
     QWidget* m_page = nullptr;

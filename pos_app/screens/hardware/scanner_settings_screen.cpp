@@ -7,7 +7,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/barcode_state.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -102,7 +102,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(Providers& providers, QWidget* pare
     // Scans that come before the settings are listed too.
     connect(providers.read(barcodeSourceProvider).get(), &AppBarcodeSource::scanned, this,
             [this](const hw::BarcodeScan& scan) { addScan(scan.code()); });
-    startDetached(load());
+    startTask(this, m_providers, load());
 }
 
 QCoro::Task<> ScannerSettingsScreen::load()
@@ -166,7 +166,8 @@ QWidget* ScannerSettingsScreen::form()
     saveButton->setObjectName(QStringLiteral("scanner-save"));
     saveButton->setProperty("variant", QStringLiteral("filled"));
     saveButton->setAutoDefault(false);
-    connect(saveButton, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, save()); });
     buttons->addWidget(saveButton);
     if (m_providers.read(platformInfoProvider)->inputs().contains(hw::InputCapability::camera)) {
         auto* camera = new QPushButton(l.scanWithCamera());

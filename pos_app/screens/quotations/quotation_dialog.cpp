@@ -13,6 +13,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -151,19 +152,19 @@ void QuotationActions::convert()
 {
     if (m_busy || quotationExpired(m_quotation, m_today))
         return;
-    startRoad(form(), m_providers, convertRoad(form(), m_providers, m_quotation));
+    startTask(form(), m_providers, convertRoad(form(), m_providers, m_quotation));
 }
 
 void QuotationActions::print()
 {
-    startRoad(form(), m_providers, printQuotation(form(), m_providers, m_quotation));
+    startTask(form(), m_providers, printQuotation(form(), m_providers, m_quotation));
 }
 
 void QuotationActions::cancel()
 {
     if (m_busy)
         return;
-    startRoad(form(), m_providers, cancelRoad(form(), m_providers, m_quotation));
+    startTask(form(), m_providers, cancelRoad(form(), m_providers, m_quotation));
 }
 
 QCoro::Task<> QuotationActions::convertRoad(QPointer<QWidget> form, Providers& providers,

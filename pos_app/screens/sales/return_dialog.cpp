@@ -8,10 +8,10 @@
 #include "pos_app/screens/till/print_road.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
@@ -70,7 +70,7 @@ QCoro::Task<> afterReturn(QPointer<QWidget> page, Providers& providers, Complete
                       .amount = ltrIsolated(QString::fromStdString(core::formatMoney(done.total))),
                       .method = methodName(methodNames(l), done.method)});
     SnackBar::of(page)->showMessage(text, l.printReceipt(), [page, &providers, id = done.returnId] {
-        startRoad(page, providers, printSlip(page, providers, id));
+        startTask(page, providers, printSlip(page, providers, id));
     });
 }
 

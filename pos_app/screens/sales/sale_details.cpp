@@ -7,9 +7,9 @@
 #include "pos_app/screens/sales/void_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/print_road.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
@@ -211,7 +211,7 @@ void SaleActions::rebuild()
     auto* print = actionButton(l.printReceipt(), "sale-print", "text");
     setButtonIcon(print, glyphIcon(Glyph::receipt), print->iconSize().width());
     connect(print, &QPushButton::clicked, this,
-            [this] { startRoad(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
+            [this] { startTask(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
     add(print);
 }
 

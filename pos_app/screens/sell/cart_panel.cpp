@@ -6,13 +6,13 @@
 #include "pos_app/screens/sell/cart_totals.h"
 #include "pos_app/screens/sell/cart_roads.h"
 #include "pos_app/screens/sell/shortcut_help_dialog.h"
+#include "pos_app/screens/sell/till_key_map.h"
 #include "pos_app/screens/sell/till_keyboard.h"
 #include "pos_app/screens/till/adaptive_view.h"
 #include "pos_app/screens/till/discount_dialog.h"
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
@@ -20,6 +20,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/seller.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/glyphs.h"
@@ -146,7 +147,7 @@ CartPanel::CartPanel(Providers& providers, std::function<bool()> isCurrent,
         this, [this] { return m_isCurrent(); },
         [this](const QKeyEvent& event) { return handleKey(event); });
     m_cart = providers.listen(cartProvider, [this] { refresh(); });
-    startRoad(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
+    startTask(this, providers, readLimit(this, providers, [this](core::Decimal limit) {
                   m_limit = limit;
                   refresh();
               }));
@@ -317,9 +318,10 @@ QWidget* CartPanel::actions()
         const char* name;
         void (CartPanel::*road)();
     } roads[] = {
-        {l.discountButton(), QStringLiteral("F7"), "cart-discount", &CartPanel::discountCart},
-        {l.holdButton(), QStringLiteral("F4"), "cart-hold", &CartPanel::hold},
-        {l.saveQuotationButton(), QStringLiteral("F10"), "cart-quote", &CartPanel::quote},
+        {l.discountButton(), tillKeyCap(TillKey::cartDiscount), "cart-discount",
+         &CartPanel::discountCart},
+        {l.holdButton(), tillKeyCap(TillKey::hold), "cart-hold", &CartPanel::hold},
+        {l.saveQuotationButton(), tillKeyCap(TillKey::quote), "cart-quote", &CartPanel::quote},
     };
     std::vector<QPushButton*> buttons{clear};
     for (const auto& road : roads) {
@@ -341,7 +343,7 @@ QWidget* CartPanel::actions()
     grid->setColumnStretch(1, 1);
     column->addWidget(m_lineActions);
 
-    m_pay = keyed(l.pay(QStringLiteral("\u2014")), QStringLiteral("F8"), "cart-pay",
+    m_pay = keyed(l.pay(QStringLiteral("\u2014")), tillKeyCap(TillKey::pay), "cart-pay",
                   glyphIcon(Glyph::wallet));
     m_pay->setProperty("variant", QStringLiteral("filled"));
     connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);
@@ -448,7 +450,7 @@ void CartPanel::pay()
     const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
     if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               ticketed(RoadTicket(this), payRoad(this, m_providers, *pricing.priced, m_limit)));
 }
 
@@ -457,7 +459,7 @@ void CartPanel::quote()
     const CartPricing pricing = priceOrNull(m_providers.read(cartProvider), m_limit);
     if (m_roadOpen || !pricing.priced || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(
+    startTask(
         this, m_providers,
         ticketed(RoadTicket(this), quotationRoad(this, m_providers, *pricing.priced, m_limit)));
 }
@@ -466,7 +468,7 @@ void CartPanel::hold()
 {
     if (m_roadOpen || m_providers.read(cartProvider).items.empty())
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), holdCurrentCart(this, m_providers)));
 }
 
 void CartPanel::discountCart()
@@ -478,7 +480,7 @@ void CartPanel::discount(std::optional<std::size_t> line)
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers,
+    startTask(this, m_providers,
               ticketed(RoadTicket(this), applyDiscount(this, m_providers, m_limit, line)));
 }
 
@@ -508,104 +510,88 @@ void CartPanel::heldSales()
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), heldSalesRoad(this, m_providers)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), heldSalesRoad(this, m_providers)));
 }
 
 void CartPanel::showHelp()
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), helpRoad(this)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), helpRoad(this)));
 }
 
 void CartPanel::changeBatch(std::size_t index)
 {
     if (m_roadOpen)
         return;
-    startRoad(this, m_providers, ticketed(RoadTicket(this), batchRoad(this, m_providers, index)));
+    startTask(this, m_providers, ticketed(RoadTicket(this), batchRoad(this, m_providers, index)));
 }
 
 bool CartPanel::handleKey(const QKeyEvent& event)
 {
+    const auto action = tillKeyOf(event, editsText(QApplication::focusWidget()));
+    if (!action)
+        return false;
     const bool hasLines = !m_providers.read(cartProvider).items.empty();
-    const int key = event.key();
-    if (key == Qt::Key_L && (event.modifiers() & Qt::ControlModifier)) {
+    const std::size_t lines = m_providers.read(cartProvider).items.size();
+    const auto line = selectedLine();
+    switch (*action) {
+    case TillKey::lock:
         m_providers.notifier(staffSessionProvider).signOut();
         return true;
-    }
-    switch (key) {
-    case Qt::Key_F2:
+    case TillKey::focusSearch:
         m_focusSearch();
         return true;
-    case Qt::Key_F4:
+    case TillKey::hold:
         if (hasLines)
             hold();
         return true;
-    case Qt::Key_F5:
+    case TillKey::heldSales:
         heldSales();
         return true;
-    case Qt::Key_F6:
-        if (const auto line = selectedLine())
+    case TillKey::lineDiscount:
+        if (line)
             discount(*line);
         return true;
-    case Qt::Key_F7:
+    case TillKey::cartDiscount:
         if (hasLines)
             discount(std::nullopt);
         return true;
-    case Qt::Key_F8:
+    case TillKey::pay:
         if (hasLines)
             pay();
         return true;
-    case Qt::Key_F9:
+    case TillKey::returns:
         m_providers.read(routerProvider)->go(QStringLiteral("/sales"));
         return true;
-    case Qt::Key_F10:
+    case TillKey::quote:
         if (hasLines)
             quote();
         return true;
-    default:
-        break;
-    }
-    if (editsText(QApplication::focusWidget()))
-        return false;
-    const std::size_t lines = m_providers.read(cartProvider).items.size();
-    const auto line = selectedLine();
-    switch (key) {
-    case Qt::Key_Down:
+    case TillKey::nextLine:
         if (lines == 0)
             return false;
         m_selection = line ? std::min(*line + 1, lines - 1) : 0;
         refresh();
         return true;
-    case Qt::Key_Up:
+    case TillKey::previousLine:
         if (lines == 0)
             return false;
         m_selection = line ? (*line == 0 ? 0 : *line - 1) : lines - 1;
         refresh();
         return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (line) {
-            stepQuantity(*line, +1);
-            return true;
-        }
-        break;
-    case Qt::Key_Minus:
-        if (line) {
-            stepQuantity(*line, -1);
-            return true;
-        }
-        break;
-    case Qt::Key_Delete:
-        if (line) {
-            removeLine(*line);
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    if (event.text() == QStringLiteral("?")) {
+    case TillKey::moreOfLine:
+    case TillKey::lessOfLine:
+        if (!line)
+            return false;
+        stepQuantity(*line, *action == TillKey::moreOfLine ? +1 : -1);
+        return true;
+    case TillKey::removeLine:
+        if (!line)
+            return false;
+        removeLine(*line);
+        return true;
+    case TillKey::help:
         showHelp();
         return true;
     }

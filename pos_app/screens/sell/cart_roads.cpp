@@ -11,6 +11,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/seller.h"
 #include "pos_app/state/staff_approval.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/rule_violation.h"
@@ -185,7 +186,7 @@ QCoro::Task<> quotationRoad(QWidget* owner, Providers& providers, core::PricedCa
     snack(shown, l.quotationSaved({.number = number, .date = validUntil(quotation)}),
           l.printReceipt(), [container, window, quotation] {
               if (window)
-                  startRoad(window, *container, printQuotation(window, *container, quotation));
+                  startTask(window, *container, printQuotation(window, *container, quotation));
           });
 }
 

@@ -8,13 +8,13 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/screen_parts.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/current_page.h"
 #include "pos_app/ui/focus_keeper.h"
 #include "pos_app/ui/page_stack.h"
@@ -79,12 +79,12 @@ SellScreen::SellScreen(Providers& providers, QWidget* parent) : AdaptiveView(pro
             .edited = [this](const QString& text) { edited(text); },
             .submitted =
                 [this](const QString& text) {
-                    startRoad(this, this->providers(), submit(this, this->providers(), text));
+                    startTask(this, this->providers(), submit(this, this->providers(), text));
                 },
             .categoryChosen = [this](const std::optional<std::string>& id) { chooseCategory(id); },
             .tapped =
                 [this](const CatalogItem& item) {
-                    startRoad(this, this->providers(),
+                    startTask(this, this->providers(),
                               add(this, this->providers(), item.toCartItem()));
                 },
             .heldSales = [this] { openHeldSales(); },
@@ -111,7 +111,7 @@ SellScreen::SellScreen(Providers& providers, QWidget* parent) : AdaptiveView(pro
     const std::shared_ptr<AppBarcodeSource>& source = providers.read(barcodeSourceProvider);
     m_scans = connect(
         source.get(), &AppBarcodeSource::scanned, this, [this](const hw::BarcodeScan& scan) {
-            startRoad(this, this->providers(), scanned(this, this->providers(), scan.code()));
+            startTask(this, this->providers(), scanned(this, this->providers(), scan.code()));
         });
     refreshHeldCount();
     refreshCamera();
@@ -212,7 +212,7 @@ void SellScreen::chooseCategory(const std::optional<std::string>& category)
 
 void SellScreen::startLoad()
 {
-    startRoad(this, providers(), load(this, providers()));
+    startTask(this, providers(), load(this, providers()));
 }
 
 void SellScreen::setMessage(const std::optional<QString>& message)
@@ -241,7 +241,7 @@ void SellScreen::cameraScan()
 
 void SellScreen::openHeldSales()
 {
-    startRoad(this, providers(), heldSalesRoad(this, providers()));
+    startTask(this, providers(), heldSalesRoad(this, providers()));
 }
 
 void SellScreen::refreshHeldCount()

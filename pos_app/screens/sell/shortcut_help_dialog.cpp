@@ -2,6 +2,7 @@
 #include "pos_app/screens/sell/shortcut_help_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/sell/till_key_map.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -9,27 +10,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-
-std::vector<std::pair<QString, QString>> shortcutRows(const AppLocalizations& l)
-{
-    return {
-        {QStringLiteral("F2"), l.keyFocusSearch()},
-        {QStringLiteral("\u2191 \u2193"), l.keySelectLine()},
-        {QStringLiteral("+ \u2212"), l.keyQuantity()},
-        {QStringLiteral("Delete"), l.keyRemoveLine()},
-        {QStringLiteral("F4"), l.holdButton()},
-        {QStringLiteral("F5"), l.heldSalesTitle()},
-        {QStringLiteral("F6"), l.keyLineDiscount()},
-        {QStringLiteral("F7"), l.cartDiscountTitle()},
-        {QStringLiteral("F8"), l.keyPay()},
-        {QStringLiteral("F9"), l.keyReturns()},
-        {QStringLiteral("F10"), l.saveQuotationTitle()},
-        {QStringLiteral("Ctrl+L"), l.keyLock()},
-        {QStringLiteral("Esc"), l.keyCloseDialog()},
-        {QStringLiteral("Enter"), l.keyConfirmDialog()},
-        {QStringLiteral("?"), l.keyHelp()},
-    };
-}
 
 ShortcutHelpDialog::ShortcutHelpDialog(QWidget* owner)
     : TillDialog(owner, AppLocalizations::of(owner).keyHelpTitle(), 380)
@@ -41,7 +21,7 @@ ShortcutHelpDialog::ShortcutHelpDialog(QWidget* owner)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     int n = 0;
-    for (const auto& [key, description] : shortcutRows(l)) {
+    for (const auto& [key, description] : tillKeyHelp(l)) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("shortcut-") + QString::number(n++));
         auto* line = new QHBoxLayout(row);

@@ -5,13 +5,13 @@
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/settings/settings_facts.h"
 #include "pos_app/screens/till/screen_parts.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/screens/till/titled_group.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -334,7 +334,7 @@ void SettingsScreen::refreshSync()
     syncNow->setEnabled(!status.syncing);
     setButtonGlyph(syncNow, TillGlyph::sync);
     connect(syncNow, &QPushButton::clicked, this, [this] {
-        startRoad(this, providers(), providers().notifier(syncControllerProvider).syncNow(true));
+        startTask(this, providers(), providers().notifier(syncControllerProvider).syncNow(true));
     });
     row->addWidget(syncNow);
     if (providers().read(staffSessionProvider)) {

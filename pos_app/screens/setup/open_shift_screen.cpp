@@ -8,7 +8,7 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_services.h"
@@ -91,8 +91,8 @@ void OpenShiftScreen::rebuild()
     }
     auto* signOut = actionButton(QStringLiteral("open-shift-sign-out"), l.signOut(), "text");
     parts << signOut;
-    connect(m_cash, &FormField::submitted, this, [this] { startDetached(open()); });
-    connect(m_open, &QPushButton::clicked, this, [this] { startDetached(open()); });
+    connect(m_cash, &FormField::submitted, this, [this] { startTask(this, m_providers, open()); });
+    connect(m_open, &QPushButton::clicked, this, [this] { startTask(this, m_providers, open()); });
     connect(signOut, &QPushButton::clicked, this,
             [this] { m_providers.notifier(staffSessionProvider).signOut(); });
     m_card = new StepCard(l.openShiftTitle(), {column(parts)}, cardWidth());

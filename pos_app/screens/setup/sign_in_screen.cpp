@@ -9,7 +9,7 @@
 #include "pos_app/screens/till/counted_field.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/staff_session.h"
@@ -142,8 +142,10 @@ QWidget* SignInScreen::pinView()
     m_error->setObjectName(QStringLiteral("pin-error"));
     m_signIn = actionButton(QStringLiteral("pin-sign-in"), l.managerSignInButton(), "filled");
     auto* back = actionButton(QStringLiteral("pin-back"), l.back(), "text");
-    connect(pin, &QLineEdit::returnPressed, this, [this] { startDetached(signIn()); });
-    connect(m_signIn, &QPushButton::clicked, this, [this] { startDetached(signIn()); });
+    connect(pin, &QLineEdit::returnPressed, this,
+            [this] { startTask(this, m_providers, signIn()); });
+    connect(m_signIn, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, signIn()); });
     connect(back, &QPushButton::clicked, this, [this] {
         m_selected.reset();
         switchTo(View::list);

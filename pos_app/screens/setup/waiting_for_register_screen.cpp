@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/ui/error_text.h"
@@ -26,7 +26,8 @@ WaitingForRegisterScreen::WaitingForRegisterScreen(Providers& providers, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new StepCard(l.waitingTitle(),
                                    {column({paragraph(l.waitingBody()), m_error, m_tryAgain})}));
-    connect(m_tryAgain, &QPushButton::clicked, this, [this] { startDetached(tryAgain()); });
+    connect(m_tryAgain, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, tryAgain()); });
 }
 
 QCoro::Task<> WaitingForRegisterScreen::tryAgain()

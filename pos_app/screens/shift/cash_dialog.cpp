@@ -11,6 +11,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_core/money.h"
 
@@ -39,13 +40,13 @@ CashDialog::CashDialog(QWidget* owner, Providers& providers, core::CashMovementT
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* reason = new CountedField(l.reasonLabel(), reasonLimit, "cash-reason");
     m_reason = reason->field();
-    onEnter(m_reason, [this] { startRoad(this, m_providers, record()); });
+    onEnter(m_reason, [this] { startTask(this, m_providers, record()); });
     m_error->setObjectName(QStringLiteral("cash-error"));
     content()->addWidget(captioned(l.amountLabel(), m_amount));
     content()->addWidget(reason);
     content()->addWidget(m_error);
     addAction(l.cancel(), "cash-cancel", false, [this] { finish(false); });
-    addAction(l.save(), "cash-save", true, [this] { startRoad(this, m_providers, record()); });
+    addAction(l.save(), "cash-save", true, [this] { startTask(this, m_providers, record()); });
     m_amount->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/focus_when_shown.h"
@@ -257,9 +258,9 @@ QWidget* ShiftScreen::movementsSection(const AppLocalizations& l, const TillLayo
     if (till.layout != SellLayout::phone)
         buttons->addStretch(1);
     connect(cashIn, &QPushButton::clicked, this,
-            [this] { startRoad(this, providers(), moveCash(core::CashMovementType::cashIn)); });
+            [this] { startTask(this, providers(), moveCash(core::CashMovementType::cashIn)); });
     connect(cashOut, &QPushButton::clicked, this,
-            [this] { startRoad(this, providers(), moveCash(core::CashMovementType::cashOut)); });
+            [this] { startTask(this, providers(), moveCash(core::CashMovementType::cashOut)); });
     layout->addLayout(buttons);
     auto* list = new QWidget;
     m_movements = column(list, 0, 0);
@@ -320,7 +321,7 @@ QWidget* ShiftScreen::countSection(const AppLocalizations& l, const TillLayout& 
     m_closeButton = button(l.closeShiftButton(), "close-shift", "filled");
     m_closeButton->setEnabled(!m_busy);
     connect(m_closeButton, &QPushButton::clicked, this,
-            [this] { startRoad(this, providers(), close()); });
+            [this] { startTask(this, providers(), close()); });
     if (till.layout == SellLayout::desktop) {
         layout->addWidget(m_closeButton, 0, Qt::AlignLeading);
     } else {
@@ -483,7 +484,7 @@ QCoro::Task<> ShiftScreen::moveCash(core::CashMovementType type)
         co_return;
     // The cash has moved: the sync and the drawer follow even if this page has gone meanwhile.
     requestSync(providers);
-    startRoad(host, providers, openDrawer(host, providers));
+    startTask(host, providers, openDrawer(host, providers));
 }
 
 QCoro::Task<> ShiftScreen::close()
@@ -525,7 +526,7 @@ QCoro::Task<> ShiftScreen::close()
     // though the gate is about to replace this page.
     providers.notifier(lastClosedShiftProvider).setState(*closed);
     requestSync(providers);
-    startRoad(host, providers, printZReport(host, providers, *closed, true));
+    startTask(host, providers, printZReport(host, providers, *closed, true));
     if (self)
         self->setBusy(false);
 }

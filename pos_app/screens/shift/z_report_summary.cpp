@@ -4,10 +4,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/till/print_road.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/titled_group.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QBoxLayout>
@@ -93,7 +93,7 @@ QCoro::Task<> printZReport(QWidget* owner, Providers& providers, ClosedShift shi
 
 void ZReportSummary::print()
 {
-    startRoad(this, providers(), printZReport(this, providers(), m_shift, false));
+    startTask(this, providers(), printZReport(this, providers(), m_shift, false));
 }
 
 } // namespace pos::app

@@ -2,7 +2,6 @@
 #include "pos_app/screens/till/print_road.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/platform/app_log.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/error_message.h"

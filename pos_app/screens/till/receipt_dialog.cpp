@@ -7,6 +7,7 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/sale_receipt.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
@@ -116,7 +117,7 @@ ReceiptDialog::ReceiptDialog(QWidget* owner, Providers& providers, std::string s
     m_loading = progress;
     content()->addWidget(progress);
     m_print = addAction(l.printReceipt(), "receipt-print", false,
-                        [this] { startRoad(this, m_providers, print()); });
+                        [this] { startTask(this, m_providers, print()); });
     m_print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     m_newSale = addAction(l.newSale(), "receipt-new-sale", true, [this] { accept(); });
     m_print->hide();

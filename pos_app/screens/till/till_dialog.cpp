@@ -1,17 +1,11 @@
-// Till dialog frame, its busy state and the road starter.
+// Till dialog frame and its busy state.
 #include "pos_app/screens/till/till_dialog.h"
 
-#include "pos_app/platform/app_log.h"
-#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/click_through_guard.h"
 #include "pos_app/screens/till/dialog_barrier.h"
 #include "pos_app/screens/till/dialog_placement.h"
 #include "pos_app/screens/till/till_layout.h"
-#include "pos_app/state/app_log_provider.h"
-#include "pos_app/state/detached_task.h"
-#include "pos_app/state/error_message.h"
 #include "pos_app/ui/first_field.h"
-#include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/wheel_when_focused.h"
 
@@ -325,39 +319,6 @@ QWidget* pageWindow(QWidget* owner)
     while (qobject_cast<QDialog*>(window) && window->parentWidget())
         window = window->parentWidget()->window();
     return window;
-}
-
-std::string describeFailure(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& known) {
-        return known.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-namespace {
-
-QCoro::Task<> runRoad(QPointer<QWidget> owner, std::shared_ptr<const AppLog> log,
-                      QCoro::Task<> road)
-{
-    try {
-        co_await std::move(road);
-    } catch (...) {
-        const auto error = std::current_exception();
-        log->write("till: action failed: " + describeFailure(error));
-        if (owner)
-            SnackBar::of(owner)->showMessage(errorMessage(AppLocalizations::of(owner), error));
-    }
-}
-
-} // namespace
-
-void startRoad(QWidget* owner, Providers& providers, QCoro::Task<> road)
-{
-    startDetached(runRoad(owner, providers.read(appLogProvider), std::move(road)));
 }
 
 } // namespace pos::app

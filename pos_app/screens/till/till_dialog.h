@@ -121,12 +121,4 @@ private:
 // room every dialog over it is laid out in, and the place for a message that outlives them.
 QWidget* pageWindow(QWidget* owner);
 
-// The failure's own text, for the log only: never shown to the cashier.
-std::string describeFailure(const std::exception_ptr& error);
-
-// Starts a road that nobody waits for. An error escaping it is logged and shown in the snack
-// bar of `owner`'s window (while `owner` exists); it never reaches Qt's event loop.
-class Providers;
-void startRoad(QWidget* owner, Providers& providers, QCoro::Task<> road);
-
 } // namespace pos::app

@@ -7,6 +7,7 @@
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -43,7 +44,7 @@ protected:
     // Holds the cart through the road with the label typed.
     void openHold()
     {
-        app::startRoad(window.get(), providers, app::holdCurrentCart(window.get(), providers));
+        app::startTask(window.get(), providers, app::holdCurrentCart(window.get(), providers));
         ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("hold-label")); }));
     }
     void hold(const QString& label)

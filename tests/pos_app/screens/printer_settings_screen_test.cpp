@@ -3,6 +3,7 @@
 // receipt printer and the test session's real print queue server.
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/hardware/printer_settings_screen.h"
+#include "pos_app/shell/failure_teller.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/print_state.h"
@@ -67,6 +68,7 @@ protected:
     PrinterSettingsTest()
     {
         new QVBoxLayout(window.get());
+        app::installFailureTeller(providers); // as the shell does: a failure is told
         providers.overrideWith(
             app::timersProvider,
             app::Provider<std::shared_ptr<app::Timers>>([this](app::Ref) { return timers; }));

@@ -7,11 +7,11 @@
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
 #include "pos_app/screens/sell/cart_roads.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/staff_session.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -501,7 +501,7 @@ TEST_F(QuotationsScreenTest, AQuotationSavedFromTheTillIsListedAtOnce)
     const core::Cart cart{{soapLine("3")}};
     providers.notifier(app::cartProvider).setState(cart);
     const core::Decimal limit = core::Decimal::parse("5");
-    app::startRoad(screen, providers,
+    app::startTask(screen, providers,
                    app::quotationRoad(screen, providers, cart.price(limit), limit));
     ASSERT_TRUE(waitFor([&] { return findOrNull(QStringLiteral("quotation-save")); }));
     typeInto(QStringLiteral("quotation-customer"), QStringLiteral("Joy Njeri"));

@@ -7,6 +7,7 @@
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/sale_receipt.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/printing_till.h"
 
@@ -24,7 +25,7 @@ protected:
     // Runs the road until its dialog shows the sale.
     void showReceipt(CompletedSale sale)
     {
-        app::startRoad(window.get(), providers,
+        app::startTask(window.get(), providers,
                        app::showSaleReceipt(window.get(), providers, std::move(sale)));
         ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("receipt-new-sale")); }));
     }

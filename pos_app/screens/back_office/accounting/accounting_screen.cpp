@@ -14,7 +14,7 @@
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/focus_when_shown.h"
@@ -56,7 +56,8 @@ AccountingScreen::AccountingScreen(Providers& providers, QWidget* parent)
         [this](const AccountingOverview& overview, std::function<void()>) -> QWidget* {
             const AppLocalizations l = AppLocalizations::of(this);
             if (!overview.started())
-                return accountingOffView(l, overview, [this](QWidget*) { startDetached(start()); });
+                return accountingOffView(
+                    l, overview, [this](QWidget*) { startTask(this, m_providers, start()); });
             const bool canManage = overview.canManage();
             QWidget* view = accountingOnView(l, overview, [this, canManage](const QString& key) {
                 // What the pushed screen wrote (an expense, an entry) moves the balances here.

@@ -15,7 +15,7 @@
 #include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,7 +36,7 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
         },
         [this](const ResultPage<ExpenseRow>& first, std::function<void()>) -> QWidget* {
             const auto onVoid = [this](const ExpenseRow& expense) {
-                startDetached(voidExpense(expense));
+                startTask(this, m_providers, voidExpense(expense));
             };
             auto* list = pagedRecordList<ExpenseRow>(
                 m_providers, QStringLiteral("expenses"), first,
@@ -54,7 +54,7 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
         this, providers, [this] { return buttonsIn(m_loader); }, loader);
     QToolButton* add =
         floatingButton(this, addIcon(), l.accRecordExpense(), QStringLiteral("expense-record"),
-                       [this] { startDetached(record()); });
+                       [this] { startTask(this, m_providers, record()); });
     add->setText(l.accRecordExpense());
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }

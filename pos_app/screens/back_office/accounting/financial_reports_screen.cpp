@@ -15,7 +15,7 @@
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,7 +101,7 @@ FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* pa
 
     showControls();
     showReport();
-    startDetached(run());
+    startTask(this, m_providers, run());
 }
 
 QToolButton* FinancialReportsScreen::exportMenu()
@@ -113,7 +113,7 @@ QToolButton* FinancialReportsScreen::exportMenu()
         QAction* action = menu->addAction(QLatin1String(format.label));
         action->setObjectName(QStringLiteral("report-export-") + value);
         connect(action, &QAction::triggered, this,
-                [this, value] { startDetached(exportAs(value)); });
+                [this, value] { startTask(this, m_providers, exportAs(value)); });
     }
     return iconMenuButton(downloadIcon(), AppLocalizations::of(this).accExport(),
                           QStringLiteral("report-export"), menu);
@@ -138,7 +138,7 @@ void FinancialReportsScreen::showControls()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     clearSlot(m_controlsSlot);
-    auto* bar = new FilterBar([this] { startDetached(run()); });
+    auto* bar = new FilterBar([this] { startTask(this, m_providers, run()); });
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("report-choice"));
     choice->setAccessibleName(l.accReport());
@@ -146,7 +146,7 @@ void FinancialReportsScreen::showControls()
         choice->addItem(reportName(l, QLatin1String(kind.key)), QLatin1String(kind.key));
     choice->setCurrentIndex(choice->findData(m_key));
     connect(choice, &QComboBox::activated, this, [this, choice](int index) {
-        startDetached(this->choose(choice->itemData(index).toString()));
+        startTask(this, m_providers, this->choose(choice->itemData(index).toString()));
     });
     bar->addFilter(l.accReport(), choice);
     choice->setMinimumWidth(wideControl);

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/snack_bar.h"
 
@@ -29,7 +29,7 @@ RecordExpenseScreen::RecordExpenseScreen(Providers& providers, QWidget* parent)
         [this](const ExpenseChoices& choices, std::function<void()>) -> QWidget* {
             auto* form =
                 new ExpenseForm(choices, isoDate(localToday(m_providers)), [this](QWidget*) {
-                    startDetached(save(findChild<ExpenseForm*>()));
+                    startTask(this, m_providers, save(findChild<ExpenseForm*>()));
                 });
             QWidget* scroll = scrolledBody(form, unpadded());
             focusWhenShown(form);

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/till/till_icons.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QApplication>
@@ -148,7 +148,7 @@ QWidget* CatalogListsScreen::listView(CatalogueList list, const AllPages<Catalog
         .key = QStringLiteral("add-") + name,
         .title = l.catAddTo(listTitle(list, l)),
         .leading = tillIcon(TillGlyph::plus),
-        .onTap = [this, list] { startDetached(edit(list, std::nullopt)); },
+        .onTap = [this, list] { startTask(this, m_providers, edit(list, std::nullopt)); },
         .chevron = false,
     }};
     for (const CatalogueEntry& entry : entries.items) {
@@ -157,11 +157,12 @@ QWidget* CatalogListsScreen::listView(CatalogueList list, const AllPages<Catalog
             .key = QStringLiteral("%1-row-%2").arg(name, id),
             .title = QString::fromStdString(entry.name),
             .subtitle = {listSubtitle(list, entry)},
-            .actions = {{QStringLiteral("%1-edit-%2").arg(name, id), glyphIcon(Glyph::edit),
-                         l.catEdit(), [this, list, entry] { startDetached(edit(list, entry)); }},
-                        {QStringLiteral("%1-delete-%2").arg(name, id), glyphIcon(Glyph::bin),
-                         l.catDelete(),
-                         [this, list, entry] { startDetached(remove(list, entry)); }}},
+            .actions =
+                {{QStringLiteral("%1-edit-%2").arg(name, id), glyphIcon(Glyph::edit), l.catEdit(),
+                  [this, list, entry] { startTask(this, m_providers, edit(list, entry)); }},
+                 {QStringLiteral("%1-delete-%2").arg(name, id), glyphIcon(Glyph::bin),
+                  l.catDelete(),
+                  [this, list, entry] { startTask(this, m_providers, remove(list, entry)); }}},
         });
     }
     shown->setRows(rows, {});

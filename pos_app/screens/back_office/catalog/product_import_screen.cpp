@@ -15,7 +15,7 @@
 #include "pos_app/screens/back_office/kit/screen_wait.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/clock_providers.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/snack_bar.h"
@@ -70,8 +70,10 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
         iconButton(QStringLiteral("import-file"), l.catImportFile(), "filled", Glyph::upload);
     m_export = iconButton(QStringLiteral("export-products"), l.catExportCsv(), "outlined",
                           Glyph::download);
-    connect(m_import, &QPushButton::clicked, this, [this] { startDetached(importFile()); });
-    connect(m_export, &QPushButton::clicked, this, [this] { startDetached(exportProducts()); });
+    connect(m_import, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, importFile()); });
+    connect(m_export, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, exportProducts()); });
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(12, 12, false, buttons);
     flow->setContentsMargins(0, 0, 0, 0);

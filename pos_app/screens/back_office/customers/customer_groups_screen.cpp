@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -56,7 +56,7 @@ QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
     std::vector<RowEntry> rows;
     rows.push_back({.key = QStringLiteral("group-add"),
                     .title = l.custNewGroup(),
-                    .onTap = [this] { startDetached(addGroup()); },
+                    .onTap = [this] { startTask(this, m_providers, addGroup()); },
                     .chevron = false});
     rows.push_back({.key = QStringLiteral("group-all"),
                     .title = l.custAllCustomers(),
@@ -64,13 +64,14 @@ QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
     for (const CustomerGroup& group : groups.items) {
         const QString id = QString::fromStdString(group.id);
         const QString name = QString::fromStdString(group.name);
-        rows.push_back(
-            {.key = QStringLiteral("group-") + id,
-             .title = name,
-             .subtitle = {l.custGroupCount(QString::number(group.customers))},
-             .onTap = [this, id] { closeWithResult(this, id); },
-             .actions = {{QStringLiteral("group-delete-") + id, deleteIcon(), l.catDelete(),
-                          [this, id, name] { startDetached(deleteGroup(id, name)); }}}});
+        rows.push_back({.key = QStringLiteral("group-") + id,
+                        .title = name,
+                        .subtitle = {l.custGroupCount(QString::number(group.customers))},
+                        .onTap = [this, id] { closeWithResult(this, id); },
+                        .actions = {{QStringLiteral("group-delete-") + id, deleteIcon(),
+                                     l.catDelete(), [this, id, name] {
+                                         startTask(this, m_providers, deleteGroup(id, name));
+                                     }}}});
     }
     list->setRows(rows, {});
     return withCutShortNote(list, groups);

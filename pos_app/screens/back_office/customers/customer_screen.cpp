@@ -18,7 +18,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -113,8 +113,10 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
         actionButton(l.accNewInvoice(), QStringLiteral("customer-invoice"), true);
     QPushButton* payment =
         actionButton(l.accRecordPayment(), QStringLiteral("customer-payment"), false);
-    connect(invoice, &QPushButton::clicked, this, [this] { startDetached(newInvoice()); });
-    connect(payment, &QPushButton::clicked, this, [this] { startDetached(recordPayment()); });
+    connect(invoice, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, newInvoice()); });
+    connect(payment, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, recordPayment()); });
     buttons->addWidget(invoice);
     buttons->addWidget(payment);
     buttons->addStretch(1);
@@ -154,8 +156,8 @@ RowEntry CustomerScreen::invoiceRow(const CustomerInvoice& invoice)
         .disabled = invoice.isVoid};
     if (!invoice.isVoid && invoice.unpaid()) {
         const QString voidKey = key + QStringLiteral("-void");
-        row.actions.push_back(
-            {voidKey, blockIcon(), l.accVoid(), [this, id] { startDetached(voidInvoice(id)); }});
+        row.actions.push_back({voidKey, blockIcon(), l.accVoid(),
+                               [this, id] { startTask(this, m_providers, voidInvoice(id)); }});
     }
     return row;
 }

@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -45,13 +45,14 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     // The new-customer button stands in the title bar: floating over the list, it would cover
     // the balance at the end of the row under it.
     QVBoxLayout* body =
-        framePage(this, l.accCustomers(),
-                  QList<QWidget*>{iconButton(personAddIcon(), l.accNewCustomer(),
-                                             QStringLiteral("customer-add"),
-                                             [this] { startDetached(addCustomer()); }),
-                                  iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
-                                             QStringLiteral("customer-groups"),
-                                             [this] { startDetached(pickGroup()); })})
+        framePage(
+            this, l.accCustomers(),
+            QList<QWidget*>{iconButton(personAddIcon(), l.accNewCustomer(),
+                                       QStringLiteral("customer-add"),
+                                       [this] { startTask(this, m_providers, addCustomer()); }),
+                            iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
+                                       QStringLiteral("customer-groups"),
+                                       [this] { startTask(this, m_providers, pickGroup()); })})
             .body;
 
     m_searchField = new QLineEdit;

@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 
 #include <QComboBox>
@@ -94,18 +94,20 @@ QWidget* DeviceDetailScreen::controls(const DeviceData& data)
         actionButton(QStringLiteral("device-rename"), l.devRename(), "outlined");
     const QString currentName = QString::fromStdString(data.device.name);
     connect(renameButton, &QPushButton::clicked, this,
-            [this, currentName] { startDetached(rename(currentName)); });
+            [this, currentName] { startTask(this, m_providers, rename(currentName)); });
     buttons->addWidget(renameButton);
     const bool active = hasStatus(data, DeviceDetail::Status::active);
     QPushButton* statusButton =
         actionButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
                      active ? l.devPause() : l.devResume(), "outlined");
     connect(statusButton, &QPushButton::clicked, this, [this, active] {
-        startDetached([](DeviceDetailScreen* self, std::string id, bool on) -> QCoro::Task<> {
-            co_await self->change({.call = [id, on](const ManagerApi& api) -> QCoro::Task<> {
-                co_await devices_api::setActive(api, id, on);
-            }});
-        }(this, m_deviceId.toStdString(), !active));
+        startTask(this, m_providers,
+                  [](DeviceDetailScreen* self, std::string id, bool on) -> QCoro::Task<> {
+                      co_await self->change(
+                          {.call = [id, on](const ManagerApi& api) -> QCoro::Task<> {
+                              co_await devices_api::setActive(api, id, on);
+                          }});
+                  }(this, m_deviceId.toStdString(), !active));
     });
     buttons->addWidget(statusButton);
     buttons->addStretch(1);
@@ -126,7 +128,7 @@ QComboBox* DeviceDetailScreen::registerPicker(const DeviceData& data)
     picker->setCurrentIndex(loadedIndex);
     connect(picker, &QComboBox::activated, this, [this, picker, loadedIndex](int index) {
         if (index != loadedIndex)
-            startDetached(chooseRegister(picker));
+            startTask(this, m_providers, chooseRegister(picker));
     });
     return picker;
 }

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +48,7 @@ CostLinesEditor::CostLinesEditor(Providers& providers, std::function<void()> onC
     add->setObjectName(QStringLiteral("lines-add"));
     add->setProperty("variant", QStringLiteral("text"));
     add->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, [this] { startDetached(pick()); });
+    connect(add, &QPushButton::clicked, this, [this] { startTask(this, m_providers, pick()); });
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(add);
     addRow->addStretch(1);

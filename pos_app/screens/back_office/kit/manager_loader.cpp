@@ -5,10 +5,10 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
 #include "pos_app/platform/app_log.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/status_icons.h"
@@ -104,10 +104,10 @@ void ManagerLoaderBase::keepPlace(KeptPlace place)
 void ManagerLoaderBase::start()
 {
     m_loading = true;
-    startDetached(run(++m_generation));
+    startTask(this, m_providers, run(m_generation.next()));
 }
 
-QCoro::Task<> ManagerLoaderBase::run(int generation)
+QCoro::Task<> ManagerLoaderBase::run(LoadGeneration::Ticket generation)
 {
     const QPointer<ManagerLoaderBase> self(this);
     // Copied into the frame: the loader may be gone when the load ends.
@@ -120,7 +120,7 @@ QCoro::Task<> ManagerLoaderBase::run(int generation)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_generation.isNewest(generation))
         co_return;
     self->showOutcome(value, error);
 }

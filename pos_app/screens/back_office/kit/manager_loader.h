@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/kept_place.h"
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QWidget>
@@ -68,7 +69,7 @@ protected:
 
 private:
     void start();
-    QCoro::Task<> run(int generation);
+    QCoro::Task<> run(LoadGeneration::Ticket generation);
     void showOutcome(const ErasedValue& value, std::exception_ptr error);
     void replaceOutcome(QWidget* outcome, Shown shown);
 
@@ -85,7 +86,7 @@ private:
     Shown m_shown = Shown::loading;
     // Where the person was on the content last shown, until the next content takes it over.
     std::optional<KeptPlace> m_kept;
-    int m_generation = 0;
+    LoadGeneration m_generation;
     bool m_loading = false;
 };
 

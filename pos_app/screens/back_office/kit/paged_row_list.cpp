@@ -3,7 +3,7 @@
 
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@ PagedRowList::PagedRowList(Providers& providers, const QString& key, EntryPage f
     : QWidget(parent), m_providers(providers), m_readOn(std::move(readOn)),
       m_emptyText(std::move(emptyText)), m_list(new RowList(key))
 {
-    m_footer = new LoadMoreFooter([this] { startDetached(loadMore()); });
+    m_footer = new LoadMoreFooter([this] { startTask(this, m_providers, loadMore()); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

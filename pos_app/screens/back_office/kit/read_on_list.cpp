@@ -2,8 +2,8 @@
 #include "pos_app/screens/back_office/kit/read_on_list.h"
 
 #include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ ReadOnList::ReadOnList(Providers& providers, QWidget* list, read_on::Start start
 void ReadOnList::readOn()
 {
     m_more->setState(m_hasMore, true);
-    startRoad(this, m_providers, read(this, m_pagesRead + 1));
+    startTask(this, m_providers, read(this, m_pagesRead + 1));
 }
 
 QCoro::Task<> ReadOnList::read(QPointer<ReadOnList> self, int page)

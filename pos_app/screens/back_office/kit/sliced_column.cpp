@@ -128,7 +128,7 @@ void SlicedColumn::append(std::vector<Maker> makers)
 
 void SlicedColumn::clear()
 {
-    ++m_generation;
+    m_generation.next();
     m_pending.clear();
     m_made = 0;
     for (QWidget* block : m_blockList)
@@ -212,8 +212,8 @@ void SlicedColumn::goOn()
         emit filled();
         return;
     }
-    QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation != m_generation)
+    QTimer::singleShot(0, this, [this, generation = m_generation.newest()] {
+        if (!m_generation.isNewest(generation))
             return;
         makeSlice();
         goOn();

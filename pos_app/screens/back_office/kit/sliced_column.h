@@ -3,6 +3,8 @@
 // are made and a list of any length is on screen after the cost of its first rows.
 #pragma once
 
+#include "pos_app/state/load_generation.h"
+
 #include <QWidget>
 
 #include <cstddef>
@@ -66,7 +68,7 @@ private:
     std::deque<Maker> m_pending;
     std::size_t m_made = 0;
     // Bumped by every new set of widgets, so a slice queued for the last set makes nothing.
-    unsigned m_generation = 0;
+    LoadGeneration m_generation;
 };
 
 } // namespace pos::app

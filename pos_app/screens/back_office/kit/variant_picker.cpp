@@ -7,7 +7,9 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/started_task.h"
 #include "pos_core/money.h"
 
 #include <QLineEdit>
@@ -63,26 +65,26 @@ private:
     {
         m_searched = m_search->text().trimmed().toStdString();
         m_pages.clear();
-        readFound(++m_generation);
+        readFound(m_generation.next());
     }
-    void readOn() { readFound(m_generation); }
+    void readOn() { readFound(m_generation.newest()); }
 
     // A search answered after a newer one started is dropped; "Show more" reads on from the
     // pages of the search they belong to.
-    void readFound(std::uint64_t generation)
+    void readFound(LoadGeneration::Ticket generation)
     {
         m_more->setState(m_pages.hasMore(), true);
-        startRoad(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
+        startTask(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
     }
 
-    static QCoro::Task<> read(QPointer<VariantPicker> picker, std::uint64_t generation,
+    static QCoro::Task<> read(QPointer<VariantPicker> picker, LoadGeneration::Ticket generation,
                               std::string search, int page)
     {
         Providers& providers = picker->m_providers;
         try {
             const auto api = co_await awaitData(providers, managerApiProvider);
             auto found = co_await api->products(std::move(search), page);
-            if (!picker || generation != picker->m_generation)
+            if (!picker || !picker->m_generation.isNewest(generation))
                 co_return;
             picker->m_pages.add(std::move(found));
             picker->showFound();
@@ -124,7 +126,7 @@ private:
     RowList* m_rows;
     LoadMoreFooter* m_more;
     std::string m_searched;
-    std::uint64_t m_generation = 0;
+    LoadGeneration m_generation;
     PagesRead<ProductInfo> m_pages;
 };
 

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/ledger/account_dialog.h"
 #include "pos_app/screens/back_office/ledger/account_kinds.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_core/money.h"
 #include "pos_core/money_sum.h"
 
@@ -94,7 +94,8 @@ AccountsScreen::AccountsScreen(Providers& providers, bool canManage, QWidget* pa
     setObjectName(QStringLiteral("accounts-screen"));
     if (canManage) {
         QPushButton* add = addButton("account-add");
-        connect(add, &QPushButton::clicked, this, [this] { startDetached(this->add()); });
+        connect(add, &QPushButton::clicked, this,
+                [this] { startTask(this, m_providers, this->add()); });
         addAction(add);
         m_add = add;
     }
@@ -105,7 +106,7 @@ AccountsScreen::AccountsScreen(Providers& providers, bool canManage, QWidget* pa
         },
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
             auto onSwitch = [this](const LedgerAccount& account) {
-                startDetached(setActive(account));
+                startTask(this, m_providers, setActive(account));
             };
             return scrolledBody(chartView(AppLocalizations::of(this), accounts,
                                           m_canManage ? std::function(onSwitch) : nullptr));

@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -63,7 +63,8 @@ JournalsScreen::JournalsScreen(Providers& providers, bool canManage, QWidget* pa
     setObjectName(QStringLiteral("journals-screen"));
     if (canManage) {
         QPushButton* add = addButton("journal-new");
-        connect(add, &QPushButton::clicked, this, [this] { startDetached(newEntry()); });
+        connect(add, &QPushButton::clicked, this,
+                [this] { startTask(this, m_providers, newEntry()); });
         addAction(add);
         m_new = add;
     }
@@ -93,10 +94,12 @@ QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool ha
     const AppLocalizations l = AppLocalizations::of(this);
     ReverseEntry onReverse;
     if (m_canManage)
-        onReverse = [this](const JournalEntry& entry, QWidget*) { startDetached(reverse(entry)); };
+        onReverse = [this](const JournalEntry& entry, QWidget*) {
+            startTask(this, m_providers, reverse(entry));
+        };
     m_list = new JournalList(l, onReverse);
     m_pagesRead = 1;
-    m_more = new LoadMoreFooter([this] { startDetached(readMore()); });
+    m_more = new LoadMoreFooter([this] { startTask(this, m_providers, readMore()); });
     m_more->setState(hasMore, false);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);

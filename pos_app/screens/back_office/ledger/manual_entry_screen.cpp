@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/ui/focus_when_shown.h"
 
@@ -32,7 +32,7 @@ ManualEntryScreen::ManualEntryScreen(Providers& providers, QWidget* parent)
         },
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
             m_form = new ManualEntryForm(AppLocalizations::of(this), accounts, m_draft,
-                                         [this] { startDetached(post()); });
+                                         [this] { startTask(this, m_providers, post()); });
             focusWhenShown(m_form);
             return scrolledBody(m_form);
         });

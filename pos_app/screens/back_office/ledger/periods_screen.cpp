@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -99,7 +99,7 @@ PeriodsScreen::PeriodsScreen(Providers& providers, bool canManage, QWidget* pare
             ReopenPeriod onReopen;
             if (m_canManage)
                 onReopen = [this](const AccountingPeriod& period) {
-                    startDetached(reopen(period));
+                    startTask(this, m_providers, reopen(period));
                 };
             return scrolledBody(periodsView(AppLocalizations::of(this), periods, onReopen));
         });
@@ -136,7 +136,8 @@ QWidget* PeriodsScreen::rangeRow()
     m_close->setObjectName(QStringLiteral("period-close"));
     m_close->setProperty("variant", QStringLiteral("filled"));
     m_close->setAutoDefault(false);
-    connect(m_close, &QPushButton::clicked, this, [this] { startDetached(close()); });
+    connect(m_close, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, close()); });
     across->addWidget(m_close, 0, Qt::AlignBottom);
     across->addStretch(1);
     return row;

@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -30,10 +30,10 @@ ReconciliationScreen::ReconciliationScreen(Providers& providers, QString reconci
         [this](const BankReconciliation& reconciliation, std::function<void()>) {
             BankReconciliationActions actions{
                 [this](const BankStatementLine& line, QCheckBox* box, bool cleared) {
-                    startDetached(mark(line, box, cleared));
+                    startTask(this, m_providers, mark(line, box, cleared));
                 },
-                [this](QPushButton*) { startDetached(complete()); },
-                [this](QPushButton*) { startDetached(discard()); }};
+                [this](QPushButton*) { startTask(this, m_providers, complete()); },
+                [this](QPushButton*) { startTask(this, m_providers, discard()); }};
             return scrolledBody(
                 reconciliationView(AppLocalizations::of(this), reconciliation, actions));
         });

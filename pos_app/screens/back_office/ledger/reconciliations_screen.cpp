@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_core/money.h"
 
 #include <QPointer>
@@ -90,8 +90,9 @@ QWidget* ReconciliationsScreen::shown(const ReconciliationList& list)
     m_start->setObjectName(QStringLiteral("reconciliation-start"));
     m_start->setProperty("variant", QStringLiteral("filled"));
     m_start->setAutoDefault(false);
-    connect(m_start, &QPushButton::clicked, this,
-            [this, accounts = list.moneyAccounts] { startDetached(start(accounts)); });
+    connect(m_start, &QPushButton::clicked, this, [this, accounts = list.moneyAccounts] {
+        startTask(this, m_providers, start(accounts));
+    });
     layout->addWidget(m_start, 0, Qt::AlignLeading);
     layout->addWidget(
         reconciliationsView(l, list.reconciliations, [this](const QString& id) { open(id); }));

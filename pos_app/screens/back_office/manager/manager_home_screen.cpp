@@ -6,9 +6,9 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -95,7 +95,7 @@ QWidget* ManagerHomeScreen::moduleRows(const BusinessAccess& access)
 void ManagerHomeScreen::signOut()
 {
     // The session ends at once and the area shows the form; the server is told afterwards.
-    startRoad(this, m_providers, m_providers.notifier(managerSessionProvider).signOut());
+    startTask(this, m_providers, m_providers.notifier(managerSessionProvider).signOut());
 }
 
 } // namespace pos::app

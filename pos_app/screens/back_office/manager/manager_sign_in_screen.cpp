@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/error_text.h"
@@ -53,11 +53,11 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
                      {column({help, m_business, m_email, m_password, m_code, m_error, m_signIn})});
     layout->addWidget(m_card, 1);
 
-    const auto submitted = [this] { startDetached(signIn()); };
+    const auto submitted = [this] { startTask(this, m_providers, signIn()); };
     connect(m_password, &FormField::submitted, this, submitted);
     connect(m_code, &FormField::submitted, this, submitted);
     connect(m_signIn, &QPushButton::clicked, this, submitted);
-    startDetached(fillFromLastSignIn());
+    startTask(this, m_providers, fillFromLastSignIn());
 }
 
 QCoro::Task<> ManagerSignInScreen::fillFromLastSignIn()

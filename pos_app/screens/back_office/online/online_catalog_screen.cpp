@@ -9,9 +9,9 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_page.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
@@ -91,11 +91,11 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
             return catalogView(m_providers, AppLocalizations::of(this), first, *m_searched,
                                {.publish =
                                     [this](const OnlineProduct& product) {
-                                        startRoad(this, m_providers, publish(product));
+                                        startTask(this, m_providers, publish(product));
                                     },
                                 .photo =
                                     [this](const OnlineProduct& product) {
-                                        startRoad(this, m_providers, photo(product));
+                                        startTask(this, m_providers, photo(product));
                                     }});
         });
     m_loader = loader;

@@ -12,11 +12,11 @@
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
@@ -169,9 +169,9 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
 void OnlineOrderScreen::press(const QString& action, const OnlineOrder& order)
 {
     if (action == u"collect")
-        startRoad(this, m_providers, collect(order.total));
+        startTask(this, m_providers, collect(order.total));
     else
-        startRoad(this, m_providers, act(action));
+        startTask(this, m_providers, act(action));
 }
 
 void OnlineOrderScreen::pendingChanged()

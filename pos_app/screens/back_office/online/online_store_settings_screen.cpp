@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/store_form.h"
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -40,7 +40,7 @@ OnlineStoreSettingsScreen::OnlineStoreSettingsScreen(Providers& providers, QWidg
         [this](const Rows& rows, std::function<void()>) {
             QWidget* list = storesView(
                 AppLocalizations::of(this), rows.items,
-                [this](const OnlineStoreRow& row) { startRoad(this, m_providers, edit(row)); });
+                [this](const OnlineStoreRow& row) { startTask(this, m_providers, edit(row)); });
             return withCutShortNote(list, rows);
         });
     m_loader = loader;

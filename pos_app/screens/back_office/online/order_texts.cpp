@@ -3,28 +3,21 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 
 namespace pos::app {
 
 QString orderStatusName(const AppLocalizations& l, const QString& status)
 {
-    if (status == u"pending")
-        return l.opsStatusPending();
-    if (status == u"confirmed")
-        return l.opsStatusConfirmed();
-    if (status == u"preparing")
-        return l.opsStatusPreparing();
-    if (status == u"ready")
-        return l.opsStatusReady();
-    if (status == u"out_for_delivery")
-        return l.opsStatusOut();
-    if (status == u"delivered")
-        return l.opsStatusDelivered();
-    if (status == u"rejected")
-        return l.opsStatusRejected();
-    if (status == u"cancelled")
-        return l.opsStatusCancelled();
-    return status;
+    return shownServerWord(status,
+                           {{"pending", l.opsStatusPending()},
+                            {"confirmed", l.opsStatusConfirmed()},
+                            {"preparing", l.opsStatusPreparing()},
+                            {"ready", l.opsStatusReady()},
+                            {"out_for_delivery", l.opsStatusOut()},
+                            {"delivered", l.opsStatusDelivered()},
+                            {"rejected", l.opsStatusRejected()},
+                            {"cancelled", l.opsStatusCancelled()}});
 }
 
 const QStringList& orderFilterStatuses()

@@ -10,8 +10,8 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/online/online_page.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/first_field.h"
 
@@ -95,7 +95,7 @@ StoreForm::StoreForm(Providers& providers, OnlineStoreRow row, QWidget* parent)
     connect(m_discountOn, &QAbstractButton::clicked, this,
             [this] { m_discount->setVisible(m_discountOn->isChecked()); });
     m_save = actionButton(QStringLiteral("store-save"), l.accSave(), "filled");
-    connect(m_save, &QPushButton::clicked, this, [this] { startRoad(this, m_providers, save()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
 
     fillWithPage(this,
                  {.title = l.osStoreFor(nameIsolated(QString::fromStdString(m_row.locationName))),

@@ -9,11 +9,11 @@
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QPointer>
@@ -50,7 +50,7 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("add-product"));
     const auto start = [this](QCoro::Task<> task) {
-        startRoad(this, m_providers, std::move(task));
+        startTask(this, m_providers, std::move(task));
     };
     m_form =
         new AddProductForm(providers,
@@ -66,7 +66,7 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
                             .generate = [this, start] { start(generate()); },
                             .openHit = [this] { openHit(); },
                             .save = [this, start] { start(save()); }});
-    m_problem = new ProblemRoom([this] { startRoad(this, m_providers, loadChoices()); });
+    m_problem = new ProblemRoom([this] { startTask(this, m_providers, loadChoices()); });
     auto* body = new QWidget;
     m_body = new QStackedLayout(body);
     m_body->addWidget(scrolledBody(m_form, {.maxWidth = 640}));
@@ -120,7 +120,7 @@ QCoro::Task<> AddProductScreen::check(QString text)
 {
     const QPointer<AddProductScreen> self(this);
     const QString code = text.trimmed();
-    const int checking = ++m_checks;
+    const LoadGeneration::Ticket checking = m_checks.next();
     m_state.hit.reset();
     m_state.fieldErrors.erase("barcode");
     if (m_errorOfCheck)
@@ -132,12 +132,12 @@ QCoro::Task<> AddProductScreen::check(QString text)
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         auto hit = co_await api->lookup(code.toStdString());
-        if (!self || checking != m_checks)
+        if (!self || !m_checks.isNewest(checking))
             co_return;
         if (m_form->barcode().trimmed() == code)
             m_state.hit = std::move(hit);
     } catch (...) {
-        if (!self || checking != m_checks)
+        if (!self || !m_checks.isNewest(checking))
             co_return;
         setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), true);
     }
@@ -241,7 +241,7 @@ void AddProductScreen::failed(const std::exception_ptr& refusal, const QString& 
 void AddProductScreen::scanned(const QString& code)
 {
     m_form->setBarcode(code);
-    startRoad(this, m_providers, check(code));
+    startTask(this, m_providers, check(code));
 }
 
 void AddProductScreen::openHit()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/products/add_product_form.h"
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ private:
     AddProductState m_state;
     std::exception_ptr m_loadError;
     bool m_errorOfCheck = false;
-    int m_checks = 0;
+    LoadGeneration m_checks;
     bool m_focusedOnce = false;
 };
 

@@ -7,9 +7,9 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
@@ -179,7 +179,7 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
     editButton->setProperty("variant", QStringLiteral("outlined"));
     editButton->setAutoDefault(false);
     connect(editButton, &QPushButton::clicked, this,
-            [this] { startRoad(this, m_providers, edit()); });
+            [this] { startTask(this, m_providers, edit()); });
 
     framePage(this, l.productDetailTitle(), {refresh, editButton}).body->addWidget(loader, 1);
 }

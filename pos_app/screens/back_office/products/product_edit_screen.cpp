@@ -17,7 +17,7 @@
 #include "pos_app/screens/back_office/products/product_variants_section.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
@@ -129,11 +129,13 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
     m_photo =
         iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
     setButtonIcon(m_photo, glyphIcon(Glyph::camera));
-    connect(m_photo, &QToolButton::clicked, this, [this] { startDetached(photo()); });
+    connect(m_photo, &QToolButton::clicked, this,
+            [this] { startTask(this, m_providers, photo()); });
     m_delete =
         iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
     setButtonIcon(m_delete, glyphIcon(Glyph::bin));
-    connect(m_delete, &QToolButton::clicked, this, [this] { startDetached(remove()); });
+    connect(m_delete, &QToolButton::clicked, this,
+            [this] { startTask(this, m_providers, remove()); });
 
     framePage(this, l.catEditProduct(), {m_photo, m_delete}).body->addWidget(loader, 1);
 }
@@ -152,8 +154,9 @@ QWidget* ProductEditScreen::content(const ProductChoices& choices)
     column->setSpacing(16);
     if (choices.product.pending)
         column->addWidget(pendingApprovalCard(
-            AppLocalizations::of(this), [this](QWidget*) { startDetached(approve()); },
-            [this](QWidget*) { startDetached(reject()); }));
+            AppLocalizations::of(this),
+            [this](QWidget*) { startTask(this, m_providers, approve()); },
+            [this](QWidget*) { startTask(this, m_providers, reject()); }));
     column->addWidget(detailsForm(choices));
     column->addWidget(dividerLine());
     column->addWidget(variantsSection(choices, m_variants));
@@ -209,7 +212,8 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     save->setObjectName(QStringLiteral("product-save"));
     save->setProperty("variant", QStringLiteral("filled"));
     save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, [this] { startDetached(saveDetails()); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, saveDetails()); });
     column->addWidget(save, 0, Qt::AlignLeading);
 
     if (!m_focusedOnce) {

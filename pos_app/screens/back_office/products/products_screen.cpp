@@ -12,11 +12,11 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
-#include "pos_app/screens/till/till_dialog.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_text.h"
@@ -62,7 +62,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
             [this] { open(new AddProductScreen(m_providers, std::nullopt)); });
 
     m_scan = new ScanField(
-        providers, [this](const QString& code) { startRoad(this, m_providers, find(code)); },
+        providers, [this](const QString& code) { startTask(this, m_providers, find(code)); },
         l.productSearchLabel(), true);
     m_clear = textButton(QString(), QStringLiteral("products-clear"));
     setButtonGlyph(m_clear, TillGlyph::cross);
@@ -111,23 +111,23 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
         co_return false;
     const QPointer<ProductsScreen> self(this);
     if (reset) {
-        ++m_generation;
+        m_generation.next();
         m_pages.clear();
         showRows();
     }
-    const int generation = m_generation;
+    const LoadGeneration::Ticket generation = m_generation.newest();
     m_loading = true;
     m_error = nullptr;
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
-        if (!self || generation != m_generation)
+        if (!self || !m_generation.isNewest(generation))
             co_return false;
         m_pages.add(std::move(page));
         showRows();
     } catch (...) {
-        if (!self || generation != m_generation)
+        if (!self || !m_generation.isNewest(generation))
             co_return false;
         m_error = std::current_exception();
     }
@@ -138,7 +138,7 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
 
 void ProductsScreen::startLoad(bool reset)
 {
-    startRoad(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
+    startTask(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
         co_await screen->load(reset);
     }(this, reset));
 }
@@ -146,14 +146,14 @@ void ProductsScreen::startLoad(bool reset)
 QCoro::Task<> ProductsScreen::find(QString text)
 {
     const QPointer<ProductsScreen> self(this);
-    const int finding = ++m_finding;
+    const LoadGeneration::Ticket finding = m_finding.next();
     m_unmatched.reset();
     m_error = nullptr;
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         const auto hit = co_await api->lookup(text.toStdString());
-        if (!self || finding != m_finding)
+        if (!self || !m_finding.isNewest(finding))
             co_return;
         if (hit) {
             open(new ProductDetailScreen(m_providers, hit->productId));
@@ -162,12 +162,12 @@ QCoro::Task<> ProductsScreen::find(QString text)
         m_search = text;
         const bool answered = co_await load(true);
         // The card is judged on this search's own answer, never on rows of another.
-        if (!self || finding != m_finding || !answered)
+        if (!self || !m_finding.isNewest(finding) || !answered)
             co_return;
         if (!m_error && m_pages.items().empty() && !hasBlank(text))
             m_unmatched = text;
     } catch (...) {
-        if (!self || finding != m_finding)
+        if (!self || !m_finding.isNewest(finding))
             co_return;
         m_error = std::current_exception();
     }
@@ -176,7 +176,7 @@ QCoro::Task<> ProductsScreen::find(QString text)
 
 void ProductsScreen::showAll()
 {
-    ++m_finding;
+    m_finding.next();
     m_search.clear();
     m_unmatched.reset();
     startLoad(true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 
@@ -58,8 +59,8 @@ private:
     bool m_loading = false;
     std::exception_ptr m_error;
     std::optional<QString> m_unmatched;
-    int m_generation = 0; // of the read whose answer is awaited
-    int m_finding = 0;    // of the newest find
+    LoadGeneration m_generation; // of the read whose answer is awaited
+    LoadGeneration m_finding;    // of the newest find
 
     ScanField* m_scan;
     QPushButton* m_clear;

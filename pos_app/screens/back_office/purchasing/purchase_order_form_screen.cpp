@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -55,8 +55,10 @@ QWidget* PurchaseOrderFormScreen::orderForm(const BuyingChoices& choices)
                             [this] { linesChanged(); });
     m_draft = saveButton(l.purSaveDraft(), QStringLiteral("po-draft"), ButtonLook::outlined);
     m_send = saveButton(l.purSaveAndOrder(), QStringLiteral("po-send"), ButtonLook::filled);
-    connect(m_draft, &QPushButton::clicked, this, [this] { startDetached(save(false)); });
-    connect(m_send, &QPushButton::clicked, this, [this] { startDetached(save(true)); });
+    connect(m_draft, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, save(false)); });
+    connect(m_send, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, save(true)); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_draft);

@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -145,7 +145,8 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
                          std::function<QCoro::Task<>()> step) {
         QPushButton* button = pageButton(text, QString::fromLatin1(key),
                                          filled ? ButtonLook::filled : ButtonLook::outlined);
-        connect(button, &QPushButton::clicked, this, [step] { startDetached(step()); });
+        connect(button, &QPushButton::clicked, this,
+                [this, step] { startTask(this, m_providers, step()); });
         buttons->addWidget(button);
     };
     using purchasing_api::OrderStep;

@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money_sum.h"
 
@@ -98,10 +98,11 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
                      .chevron = false};
         // A supplier in credit after a return is owed nothing to pay.
         if (supplier.total >= 1)
-            row.actions = {{.key = payKey,
-                            .tooltip = l.opsPay(),
-                            .onPress = [this, supplier] { startDetached(pay(supplier)); },
-                            .text = l.opsPay()}};
+            row.actions = {
+                {.key = payKey,
+                 .tooltip = l.opsPay(),
+                 .onPress = [this, supplier] { startTask(this, m_providers, pay(supplier)); },
+                 .text = l.opsPay()}};
         rows.push_back(std::move(row));
     }
     auto* list = new RowList(QStringLiteral("payables"));

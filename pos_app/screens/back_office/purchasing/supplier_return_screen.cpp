@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +46,7 @@ QWidget* SupplierReturnScreen::returnForm(const BuyingChoices& choices)
                             [this] { m_save->setEnabled(m_form->lines()->count() > 0); });
     m_save = pageButton(l.accSave(), QStringLiteral("return-save"), ButtonLook::filled);
     m_save->setEnabled(false);
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_save);

@@ -16,7 +16,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
@@ -131,11 +131,13 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
         pageButton(l.purArchive(), QStringLiteral("supplier-archive"), ButtonLook::text);
     if (payButton)
         connect(payButton, &QPushButton::clicked, this,
-                [this, owed = statement.owed] { startDetached(pay(owed)); });
-    connect(editButton, &QPushButton::clicked, this,
-            [this, supplier = statement.supplier] { startDetached(edit(supplier)); });
+                [this, owed = statement.owed] { startTask(this, m_providers, pay(owed)); });
+    connect(editButton, &QPushButton::clicked, this, [this, supplier = statement.supplier] {
+        startTask(this, m_providers, edit(supplier));
+    });
     connect(returnButton, &QPushButton::clicked, this, [this] { returnGoods(); });
-    connect(archiveButton, &QPushButton::clicked, this, [this] { startDetached(archive()); });
+    connect(archiveButton, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, archive()); });
     for (QPushButton* button : {payButton, editButton, returnButton, archiveButton})
         if (button)
             buttons->addWidget(button);

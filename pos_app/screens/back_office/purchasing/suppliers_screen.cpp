@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -37,7 +37,7 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
     body->addWidget(m_loader, 1);
     QWidget* add =
         floatingButton(this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"),
-                       [this] { startDetached(addSupplier()); });
+                       [this] { startTask(this, m_providers, addSupplier()); });
     m_write = new ScreenWrite(
         this, providers, [add] { return QList<QWidget*>{add}; }, m_loader);
 }

@@ -14,7 +14,7 @@
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -68,7 +68,7 @@ QToolButton* SalesReportsScreen::exportMenu()
         QAction* action = menu->addAction(exportLabel(l, name));
         action->setObjectName(QStringLiteral("export-") + name);
         connect(action, &QAction::triggered, this,
-                [this, name] { startDetached(exportReport(name)); });
+                [this, name] { startTask(this, m_providers, exportReport(name)); });
     }
     return iconMenuButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), menu);
 }

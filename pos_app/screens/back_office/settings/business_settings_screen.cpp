@@ -14,7 +14,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/till/till_icons.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
@@ -120,7 +120,7 @@ QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
         actionButton(QStringLiteral("business-new-store"), l.bizNewLocation(), "text");
     setButtonIcon(newStore, addIcon());
     connect(newStore, &QPushButton::clicked, this,
-            [this] { startDetached(editLocation(std::nullopt)); });
+            [this] { startTask(this, m_providers, editLocation(std::nullopt)); });
     return column(
         QList<QWidget*>{currencyRow(loaded.currency), dividerLine(),
                         new VaSectionHeader(l.bizLocations(), newStore),
@@ -141,7 +141,7 @@ QWidget* BusinessSettingsScreen::currencyRow(const BusinessCurrency& currency)
                    .trailing = code,
                    .chevron = false};
     if (!locked)
-        entry.onTap = [this, code] { startDetached(changeCurrency(code)); };
+        entry.onTap = [this, code] { startTask(this, m_providers, changeCurrency(code)); };
     row->setRows({entry}, {});
     return row;
 }
@@ -159,8 +159,9 @@ QWidget* BusinessSettingsScreen::locationList(const std::vector<StoreLocation>& 
              .title = QString::fromStdString(location.name),
              .subtitle = {locationFacts(l, location)},
              .disabled = !location.active,
-             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
-                          [this, location] { startDetached(editLocation(location)); }}}});
+             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(), [this, location] {
+                              startTask(this, m_providers, editLocation(location));
+                          }}}});
     }
     list->setRows(rows, {});
     return list;

@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QPushButton>
@@ -63,7 +63,7 @@ QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
     for (FormField* figure : {m_threshold.data(), m_days.data()})
         figure->edit()->setLayoutDirection(Qt::LeftToRight);
     m_save = actionButton(QStringLiteral("pos-settings-save"), l.accSave(), "filled");
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
     children << gap() << m_threshold << m_days << gap() << startAligned(m_save);
     QWidget* shown = column(children);
     if (first)

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
@@ -91,7 +91,8 @@ QWidget* ReceiptSettingsScreen::templateBlock(const QString& width, Typed& typed
     connect(logo, &QAbstractButton::clicked, logo,
             [logo, &typed] { typed.showLogo = logo->isChecked(); });
     QPushButton* save = actionButton(key("save"), l.accSave(), "filled");
-    connect(save, &QPushButton::clicked, this, [this, width] { startDetached(this->save(width)); });
+    connect(save, &QPushButton::clicked, this,
+            [this, width] { startTask(this, m_providers, this->save(width)); });
     ThemedText* title = sectionTitle(l.bizPaper(width));
     title->setObjectName(key("paper"));
     QWidget* block =

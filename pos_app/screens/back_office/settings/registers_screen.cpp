@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/glyphs.h"
 
@@ -83,11 +83,12 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
     const AppLocalizations l = AppLocalizations::of(this);
     auto* list = new RowList(QStringLiteral("registers"));
     std::vector<RowEntry> rows;
-    rows.push_back({.key = QStringLiteral("register-add"),
-                    .title = l.bizNewRegister(),
-                    .leading = addIcon(),
-                    .onTap = [this, places = loaded.places] { startDetached(add(places)); },
-                    .chevron = false});
+    rows.push_back(
+        {.key = QStringLiteral("register-add"),
+         .title = l.bizNewRegister(),
+         .leading = addIcon(),
+         .onTap = [this, places = loaded.places] { startTask(this, m_providers, add(places)); },
+         .chevron = false});
     for (const RegisterRow& reg : loaded.registers.items) {
         const QString id = QString::fromStdString(reg.id);
         const QString editKey = QStringLiteral("register-edit-") + id;
@@ -98,10 +99,10 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
                         .subtitle = {registerFacts(reg, loaded.places)},
                         .disabled = !active,
                         .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
-                                     [this, reg] { startDetached(edit(reg)); }},
+                                     [this, reg] { startTask(this, m_providers, edit(reg)); }},
                                     {toggleKey, switchIcon(active, list->layoutDirection()),
                                      active ? l.accDeactivate() : l.accActivate(),
-                                     [this, reg] { startDetached(toggle(reg)); }}}});
+                                     [this, reg] { startTask(this, m_providers, toggle(reg)); }}}});
     }
     list->setRows(rows, {});
     return withCutShortNote(list, loaded.registers);

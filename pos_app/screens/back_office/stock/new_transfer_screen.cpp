@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/till_location.h"
 #include "pos_app/ui/error_text.h"
@@ -92,8 +92,10 @@ NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places
         m_toId = asId(m_to->currentId());
         m_editor->focusScanField();
     });
-    connect(m_saveAndSend, &QPushButton::clicked, this, [this] { startDetached(save(true)); });
-    connect(m_saveDraft, &QPushButton::clicked, this, [this] { startDetached(save(false)); });
+    connect(m_saveAndSend, &QPushButton::clicked, this,
+            [this, providers = &providers] { startTask(this, *providers, save(true)); });
+    connect(m_saveDraft, &QPushButton::clicked, this,
+            [this, providers = &providers] { startTask(this, *providers, save(false)); });
 
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);

@@ -13,7 +13,7 @@
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/till_location.h"
 #include "pos_app/ui/error_text.h"
@@ -97,7 +97,8 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
 
     for (ChoiceBox* choice : {m_supplier, m_location})
         connect(choice, &QComboBox::activated, this, [this] { m_editor->focusScanField(); });
-    connect(m_record, &QPushButton::clicked, this, [this] { startDetached(record()); });
+    connect(m_record, &QPushButton::clicked, this,
+            [this, providers = &providers] { startTask(this, *providers, record()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,7 +12,7 @@
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -153,7 +153,7 @@ void ScannedLinesEditor::scanned(const QString& code)
         return;
     }
     m_waiting[code] = 1;
-    startDetached(lookUp(code));
+    startTask(this, m_providers, lookUp(code));
 }
 
 QCoro::Task<> ScannedLinesEditor::lookUp(QString code)
@@ -326,7 +326,7 @@ QWidget* ScannedLinesEditor::row(const ScannedLine& line)
     connect(more, &QPushButton::clicked, this,
             [this, code] { countUp(code, core::Decimal::fromInt(1)); });
     connect(quantity, &QPushButton::clicked, this,
-            [this, code] { startDetached(editQuantity(code)); });
+            [this, code] { startTask(this, m_providers, editQuantity(code)); });
 
     auto* shown = new QWidget;
     shown->setObjectName(key);

@@ -16,7 +16,7 @@
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/screens/till/till_widgets.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QLineEdit>
@@ -77,8 +77,9 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     m_save = actionButton(QStringLiteral("adjust-save"), l.accSave(), "filled");
     m_save->setAutoDefault(false);
 
-    connect(add, &QPushButton::clicked, this, [this] { startDetached(addProduct()); });
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(add, &QPushButton::clicked, this,
+            [this] { startTask(this, m_providers, addProduct()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

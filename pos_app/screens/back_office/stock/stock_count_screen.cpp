@@ -17,9 +17,9 @@
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/till/till_icons.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/snack_bar.h"
 
@@ -104,8 +104,9 @@ QWidget* StockCountScreen::sheetView(const CountSheet& sheet)
 
     QList<QWidget*> parts{heading, status};
     if (sheet.isOpen()) {
-        auto* scan = new ScanField(m_providers,
-                                   [this](const QString& code) { startDetached(scanned(code)); });
+        auto* scan = new ScanField(m_providers, [this](const QString& code) {
+            startTask(this, m_providers, scanned(code));
+        });
         scan->setObjectName(QStringLiteral("count-scan"));
         parts << scan;
     }
@@ -144,7 +145,7 @@ QWidget* StockCountScreen::actionRow()
         QPushButton* button = actionButton(QString::fromLatin1(key), text, variant);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
-                [this, step] { startDetached((this->*step)()); });
+                [this, step] { startTask(this, m_providers, (this->*step)()); });
         flow->addWidget(button);
         return button;
     };

@@ -15,7 +15,7 @@
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -56,7 +56,8 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
         });
     body->addWidget(m_loader, 1);
     m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
-                               QStringLiteral("count-new"), [this] { startDetached(start()); });
+                               QStringLiteral("count-new"),
+                               [this] { startTask(this, m_providers, start()); });
     m_write = new ScreenWrite(
         this, providers, [this] { return QList<QWidget*>{m_new}; }, m_loader);
 }

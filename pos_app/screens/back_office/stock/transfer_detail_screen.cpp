@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/ui/divider.h"
@@ -109,7 +109,7 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
         QPushButton* made = actionButton(QString::fromLatin1(key), text, look);
         connect(made, &QPushButton::clicked, this,
                 [this, step, question, words = ConfirmWords{text, no}] {
-                    startDetached(act(step, question, words));
+                    startTask(this, m_providers, act(step, question, words));
                 });
         row->addWidget(made);
     };

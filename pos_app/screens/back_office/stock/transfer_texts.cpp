@@ -2,21 +2,18 @@
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 
 namespace pos::app {
 
 QString transferStatusName(const AppLocalizations& l, const std::string& status)
 {
-    if (status == transfer_status::draft)
-        return l.transferStatusDraft();
-    if (status == transfer_status::sent)
-        return l.transferStatusSent();
-    if (status == transfer_status::received)
-        return l.transferStatusReceived();
-    if (status == transfer_status::cancelled)
-        return l.transferStatusCancelled();
-    return QString::fromStdString(status);
+    return shownServerWord(QString::fromStdString(status),
+                           {{transfer_status::draft, l.transferStatusDraft()},
+                            {transfer_status::sent, l.transferStatusSent()},
+                            {transfer_status::received, l.transferStatusReceived()},
+                            {transfer_status::cancelled, l.transferStatusCancelled()}});
 }
 
 namespace {

@@ -14,7 +14,9 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/state/back_office_clients.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -25,11 +27,10 @@ namespace {
 
 QString statusLabel(const AppLocalizations& l, const std::string& status)
 {
-    if (status == "revoked")
-        return l.deviceRevokedLabel();
-    if (status == "inactive")
-        return l.deviceInactiveLabel();
-    return l.deviceActiveLabel();
+    return shownServerWord(QString::fromStdString(status),
+                           {{"active", l.deviceActiveLabel()},
+                            {"inactive", l.deviceInactiveLabel()},
+                            {"revoked", l.deviceRevokedLabel()}});
 }
 
 RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
@@ -95,8 +96,8 @@ DevicesScreen::DeviceActions DevicesScreen::actions()
 {
     return {.open = [this](const TillDevice& device) { open(device); },
             .revoke =
-                [this](const TillDevice& device) { startRoad(this, m_providers, revoke(device)); },
-            .pair = [this] { startRoad(this, m_providers, pair()); }};
+                [this](const TillDevice& device) { startTask(this, m_providers, revoke(device)); },
+            .pair = [this] { startTask(this, m_providers, pair()); }};
 }
 
 QCoro::Task<> DevicesScreen::pair()

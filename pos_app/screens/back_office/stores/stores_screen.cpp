@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/business_access.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QPointer>
@@ -36,7 +37,7 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
         });
     body->addWidget(m_loader, 1);
     m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),
-                           [this] { startRoad(this, m_providers, add()); });
+                           [this] { startTask(this, m_providers, add()); });
     m_add->setText(l.addStore());
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_write = new ScreenWrite(

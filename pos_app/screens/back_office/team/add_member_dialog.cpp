@@ -11,6 +11,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -101,7 +102,7 @@ AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
         content()->addWidget(field);
     for (FormField* field : {m_name, m_email, m_password, m_pin})
         connect(field, &FormField::submitted, this,
-                [this] { startRoad(this, m_providers, save()); });
+                [this] { startTask(this, m_providers, save()); });
     content()->addSpacing(8);
     content()->addWidget(new ThemedText(l.memberStoresLabel(), TextRole::labelLarge));
     m_stores->setContentsMargins(0, 0, 0, 0);
@@ -111,14 +112,14 @@ AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
     content()->addWidget(m_error);
 
     addAction(l.cancel(), "member-cancel", false, [this] { reject(); });
-    addAction(l.save(), "member-save", true, [this] { startRoad(this, m_providers, save()); });
+    addAction(l.save(), "member-save", true, [this] { startTask(this, m_providers, save()); });
     m_write = new ScreenWrite(this, providers, [this] {
         QList<QWidget*> held{m_name, m_email, m_password, m_role, m_pin};
         for (QCheckBox* store : findChildren<QCheckBox*>())
             held.append(store);
         return held;
     });
-    startRoad(this, providers, loadStores());
+    startTask(this, providers, loadStores());
 }
 
 QCoro::Task<> AddTeamMemberDialog::loadStores()

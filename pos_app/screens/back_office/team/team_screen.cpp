@@ -17,6 +17,7 @@
 #include "pos_app/screens/back_office/team/set_password_dialog.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/business_access.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/rounded_box.h"
@@ -105,7 +106,7 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
     m_session = providers.listen(managerSessionProvider, [this] { m_loader->reload(); });
     QToolButton* addButton =
         floatingButton(this, personAddIcon(), l.addTeamMember(), QStringLiteral("team-add"),
-                       [this] { startRoad(this, m_providers, add()); });
+                       [this] { startTask(this, m_providers, add()); });
     addButton->setText(l.addTeamMember());
     addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_write = new ScreenWrite(
@@ -149,23 +150,23 @@ void TeamScreen::choose(const TeamMember& member, MemberEntry entry, QToolButton
 {
     switch (entry) {
     case MemberEntry::access:
-        startRoad(this, m_providers, changeAccess(member));
+        startTask(this, m_providers, changeAccess(member));
         return;
     case MemberEntry::history:
-        startRoad(this, m_providers, [](AccessHistorySheet* sheet) -> QCoro::Task<> {
+        startTask(this, m_providers, [](AccessHistorySheet* sheet) -> QCoro::Task<> {
             co_await sheet->run();
         }(new AccessHistorySheet(this, m_providers, member)));
         return;
     case MemberEntry::permissions:
-        startRoad(this, m_providers, [](PermissionsSheet* sheet) -> QCoro::Task<> {
+        startTask(this, m_providers, [](PermissionsSheet* sheet) -> QCoro::Task<> {
             co_await sheet->run();
         }(new PermissionsSheet(this, member)));
         return;
     case MemberEntry::password:
-        startRoad(this, m_providers, setPassword(member));
+        startTask(this, m_providers, setPassword(member));
         return;
     case MemberEntry::remove:
-        startRoad(this, m_providers, remove(member));
+        startTask(this, m_providers, remove(member));
         return;
     }
 }

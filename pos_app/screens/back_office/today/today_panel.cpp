@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/till/till_text.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/glyphs.h"
@@ -128,10 +128,10 @@ TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)
 
 void TodayLoad::reload()
 {
-    startDetached(run(++m_generation));
+    startTask(nullptr, m_providers, run(m_generation.next()));
 }
 
-QCoro::Task<> TodayLoad::run(int generation)
+QCoro::Task<> TodayLoad::run(LoadGeneration::Ticket generation)
 {
     const QPointer<TodayLoad> self(this);
     // Copied into the frame: this load may be gone when the answer comes.
@@ -144,7 +144,7 @@ QCoro::Task<> TodayLoad::run(int generation)
         // A refusal, a lost connection or a report that does not read: the panel says the
         // figures are unavailable and offers to try again.
     }
-    if (!self || generation != self->m_generation)
+    if (!self || !self->m_generation.isNewest(generation))
         co_return;
     self->m_state = report ? State::loaded : State::failed;
     self->m_report = std::move(report);

@@ -3,6 +3,7 @@
 // the home page and outlives the panel, which the page builds anew on every change it follows.
 #pragma once
 
+#include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 
@@ -46,13 +47,13 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> run(int generation);
+    QCoro::Task<> run(LoadGeneration::Ticket generation);
 
     Providers& m_providers;
     Load m_load;
     State m_state = State::loading;
     std::optional<TodayReport> m_report;
-    int m_generation = 0;
+    LoadGeneration m_generation;
 };
 
 // From this window width on the figures stand four to a row, else two.

@@ -2,11 +2,17 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/online/order_texts.h"
+#include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_core/money.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -22,6 +28,39 @@ TEST(KitTexts, ServerValuesAndDatesArePlainText)
     EXPECT_EQ(serverText(Json("Bayer <b>")), QStringLiteral("Bayer <b>"));
     EXPECT_EQ(app::isoDate(QDate(2025, 1, 9)), QStringLiteral("2025-01-09"));
     EXPECT_EQ(app::isoDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
+}
+
+TEST(KitTexts, AStatusOfTheServerReadsAsItsLabelAndAnUnknownOneAsSent)
+{
+    const app::AppLocalizations l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    using Names = std::function<QString(const QString&)>;
+    const Names order = [&l](const QString& sent) { return app::orderStatusName(l, sent); };
+    const Names transfer = [&l](const QString& sent) {
+        return app::transferStatusName(l, sent.toStdString());
+    };
+    const struct {
+        const char* what;
+        Names names;
+        QString sent;
+        QString shown;
+    } cases[] = {
+        {"an order's known status", order, QStringLiteral("out_for_delivery"), l.opsStatusOut()},
+        {"an order's last known status", order, QStringLiteral("cancelled"),
+         l.opsStatusCancelled()},
+        {"a transfer's known status", transfer, QStringLiteral("received"),
+         l.transferStatusReceived()},
+        // Newly added, written otherwise, or none: shown as the server sent it.
+        {"a new status", order, QStringLiteral("on_hold"), QStringLiteral("on_hold")},
+        {"another case", order, QStringLiteral("Pending"), QStringLiteral("Pending")},
+        {"a near miss", transfer, QStringLiteral("sent "), QStringLiteral("sent ")},
+        {"none", transfer, QString(), QString()},
+        {"markup", order, QStringLiteral("<b>ready</b>"), QStringLiteral("<b>ready</b>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.names(c.sent), c.shown);
+    }
+    EXPECT_NE(l.opsStatusOut(), QStringLiteral("out_for_delivery"));
 }
 
 TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)

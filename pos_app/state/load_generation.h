@@ -1,0 +1,36 @@
+// Which of several answers still counts when a page asks again before the last answer came:
+// each load takes the next generation, and only the newest load's answer is used; an older one
+// that ends later is dropped. A generation only grows.
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <limits>
+
+namespace pos::app {
+
+class LoadGeneration {
+public:
+    using Ticket = std::uint64_t;
+
+    // Starts a load: every load started before it no longer counts.
+    Ticket next()
+    {
+        Q_ASSERT(m_newest < std::numeric_limits<Ticket>::max());
+        return ++m_newest;
+    }
+    // Whether the load of `ticket` is still the newest one.
+    bool isNewest(Ticket ticket) const
+    {
+        Q_ASSERT(ticket <= m_newest); // a ticket is only ever given out by next()
+        return ticket == m_newest;
+    }
+    // The newest load's ticket: for a step of that load that comes later (reading on).
+    Ticket newest() const { return m_newest; }
+
+private:
+    Ticket m_newest = 0;
+};
+
+} // namespace pos::app
