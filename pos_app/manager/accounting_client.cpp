@@ -67,12 +67,12 @@ QCoro::Task<> voidExpense(const ManagerApi& api, std::string expenseId, std::str
         Json{{"reason", reason}}));
 }
 
-QCoro::Task<Json> report(const ManagerApi& api, std::string key, ApiTexts query)
+QCoro::Task<Report> report(const ManagerApi& api, std::string key, ApiTexts query)
 {
     return fromData(
         ManagerJson::getJson(
             api, ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key), query),
-        [](const Json& data) { return data; });
+        &Report::fromJson);
 }
 
 QCoro::Task<AllPages<NamedEntry>> customerChoices(const ManagerApi& api)

@@ -5,6 +5,7 @@
 #include "pos_app/api/api_client.h"
 #include "pos_app/manager/accounting_records.h"
 #include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/report_record.h"
 #include "pos_app/manager/result_page.h"
 
 #include <qcoro/qcorotask.h>
@@ -42,9 +43,9 @@ QCoro::Task<ResultPage<ExpenseRow>> expenses(const ManagerApi& api, int page = 1
 QCoro::Task<> recordExpense(const ManagerApi& api, NewExpense expense);
 QCoro::Task<> voidExpense(const ManagerApi& api, std::string expenseId, std::string reason);
 
-// The report `key` asked with `query`: the "data" object as the server sent it, for the report
-// view; an answer without one is a core::TypeError.
-QCoro::Task<nlohmann::ordered_json> report(const ManagerApi& api, std::string key, ApiTexts query);
+// The report `key` asked with `query`, read from the answer's "data" object; an answer without
+// one, or a report that does not read, is a core::TypeError.
+QCoro::Task<Report> report(const ManagerApi& api, std::string key, ApiTexts query);
 // Every customer by id and name, for a statement; says when the list was cut short.
 QCoro::Task<AllPages<NamedEntry>> customerChoices(const ManagerApi& api);
 

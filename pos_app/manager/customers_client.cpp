@@ -119,8 +119,8 @@ QCoro::Task<> recordPayment(const ManagerApi& api, CustomerPayment payment)
         ManagerJson::postJson(api, QStringLiteral("customer-receipts"), paymentBody(payment)));
 }
 
-QCoro::Task<Json> statement(const ManagerApi& api, std::string customerId, std::string from,
-                            std::string to)
+QCoro::Task<Report> statement(const ManagerApi& api, std::string customerId, std::string from,
+                              std::string to)
 {
     return fromData(
         ManagerJson::getJson(
@@ -128,7 +128,7 @@ QCoro::Task<Json> statement(const ManagerApi& api, std::string customerId, std::
             ApiTexts{{QStringLiteral("customer_id"), QString::fromStdString(customerId)},
                      {QStringLiteral("from"), QString::fromStdString(from)},
                      {QStringLiteral("to"), QString::fromStdString(to)}}),
-        [](const Json& data) { return data; });
+        &Report::fromJson);
 }
 
 } // namespace pos::app::customers_api

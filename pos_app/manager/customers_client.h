@@ -4,6 +4,7 @@
 
 #include "pos_app/api/api_client.h"
 #include "pos_app/manager/customer_records.h"
+#include "pos_app/manager/report_record.h"
 #include "pos_app/manager/result_page.h"
 
 #include <qcoro/qcorotask.h>
@@ -64,10 +65,9 @@ QCoro::Task<> addInvoice(const ManagerApi& api, NewInvoice invoice);
 QCoro::Task<> voidInvoice(const ManagerApi& api, std::string invoiceId, std::string reason);
 QCoro::Task<> recordPayment(const ManagerApi& api, CustomerPayment payment);
 
-// The statement report from `from` to `to` (YYYY-MM-DD), the "data" object as the server sent
-// it, for the report view.
-QCoro::Task<nlohmann::ordered_json> statement(const ManagerApi& api, std::string customerId,
-                                              std::string from, std::string to);
+// The statement report from `from` to `to` (YYYY-MM-DD), read from the answer's "data" object.
+QCoro::Task<Report> statement(const ManagerApi& api, std::string customerId, std::string from,
+                              std::string to);
 
 // What the writes send, keys in the server's order.
 nlohmann::ordered_json newCustomerBody(const NewCustomer& customer);

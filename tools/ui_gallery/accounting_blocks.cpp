@@ -103,7 +103,7 @@ QWidget* trialBalanceBlock(Language language)
           row("4000", "Sales", "المبيعات", 0, 3372650), row("6100", "Rent", "الإيجار", 249900, 0),
           row("", "Total", "المجموع", 3853650, 3853650, "total")}},
     };
-    return paddedSample(new ReportTableView(report));
+    return paddedSample(new ReportTableView(Report::fromJson(report)));
 }
 
 QWidget* expensesBlock(Language language)

@@ -118,7 +118,7 @@ Json trialBalance(Language language)
 
 QWidget* reportTable(Language language)
 {
-    return paddedSample(new ReportTableView(trialBalance(language)));
+    return paddedSample(new ReportTableView(Report::fromJson(trialBalance(language))));
 }
 
 QWidget* scanField(Language language)

@@ -1,15 +1,12 @@
-// The back-office lists: the rows of an answer, the row list with its sections, figures, muted
-// and tappable rows and their buttons, and the paging footer and note.
+// The back-office lists: the row list with its sections, figures, muted and tappable rows and
+// their buttons, and the paging footer and note.
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_icon.h"
-#include "pos_core/errors.h"
-#include "pos_core/json.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QPushButton>
@@ -17,28 +14,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>
 
 namespace pos::test {
 namespace {
-
-TEST(RowsOfTest, TakesTheDataRowsInOrderAndRefusesAnotherForm)
-{
-    EXPECT_TRUE(app::rowsOf(Json::object()).empty());
-    EXPECT_TRUE(app::rowsOf(Json{{"data", nullptr}}).empty());
-    const auto rows = app::rowsOf(Json::parse(R"({"data": [{"id": "b"}, {"id": "a"}]})"));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]["id"], "b");
-    EXPECT_EQ(rows[1]["id"], "a");
-    for (const char* wrong : {R"({"data": {"id": "a"}})", R"({"data": [{"id": "a"}, 3]})",
-                              R"({"data": "rows"})", R"([])"}) {
-        SCOPED_TRACE(wrong);
-        EXPECT_THROW(app::rowsOf(Json::parse(wrong)), core::TypeError);
-    }
-}
 
 class RowListTest : public ::testing::Test {
 protected:

@@ -61,7 +61,7 @@ class ReportTableTest : public ::testing::TestWithParam<Qt::LayoutDirection> {
 protected:
     app::ReportTableView* show(const Json& report)
     {
-        view = window.hold(new app::ReportTableView(report));
+        view = window.hold(new app::ReportTableView(app::Report::fromJson(report)));
         return view;
     }
     app::ThemedText* text(const QString& name) const

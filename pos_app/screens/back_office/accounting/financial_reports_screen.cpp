@@ -229,7 +229,7 @@ QCoro::Task<> FinancialReportsScreen::run()
     const QString key = m_key;
     const ReportParameters asked = parameters();
     const ApiTexts query = reportQuery(reportKind(key), asked);
-    std::optional<Json> report;
+    std::optional<Report> report;
     std::exception_ptr failure;
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);

@@ -5,7 +5,7 @@
 
 #include "pos_app/screens/back_office/accounting/report_catalogue.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
 #include <QString>
@@ -57,7 +57,7 @@ private:
     QString m_key = QStringLiteral("profit-and-loss");
     ReportParameters m_parameters;
     std::vector<Choice> m_parties;
-    std::optional<Json> m_report;
+    std::optional<Report> m_report;
     bool m_busy = false;
     Turns m_runs;    // a report change starts a turn too: the old report's answer is dropped
     Turns m_choices; // the party list of an earlier choice is dropped

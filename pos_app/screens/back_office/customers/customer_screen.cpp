@@ -132,10 +132,10 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
         },
         [this](const CustomerInvoice& row) { return invoiceRow(row); }, {}));
 
-    if (loaded.statement.is_object()) {
+    if (loaded.statement) {
         column->addSpacing(16);
         column->addWidget(new ReportTableView(statementInLanguage(
-            loaded.statement, l, QString::fromStdString(loaded.customer.name), loaded.period)));
+            *loaded.statement, l, QString::fromStdString(loaded.customer.name), loaded.period)));
     }
     return block;
 }

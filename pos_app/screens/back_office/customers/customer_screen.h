@@ -26,7 +26,7 @@ class ScreenWrite;
 struct CustomerAccount {
     CustomerRow customer;
     std::optional<ResultPage<CustomerInvoice>> invoices;
-    Json statement;
+    std::optional<Report> statement;
     StatementPeriod period;
 };
 

@@ -7,8 +7,6 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/state/back_office_clients.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QStringList>
 
 namespace pos::app {
@@ -30,59 +28,42 @@ QString moneyInText(std::int64_t amount)
 
 namespace {
 
-bool emptyCell(const Json& cells, const char* key)
-{
-    const Json& value = memberOf(cells, key);
-    return value.is_null() || value == "";
-}
-
 // The statement's first row may be what was owed before the period began: a balance with no
 // reference, debit or credit, which the server leaves unnamed. It is named here, in the
 // reference's place, so it does not read as a line without a document.
-void nameOpeningRow(Json& statement, const AppLocalizations& l)
+void nameOpeningRow(Report& statement, const AppLocalizations& l)
 {
-    const auto rows = statement.find("rows");
-    if (rows == statement.end() || !rows->is_array() || rows->empty())
-        return;
-    Json& first = rows->front();
-    if (!first.is_object())
-        return;
-    const auto cells = first.find("cells");
-    if (cells == first.end() || !cells->is_object() || emptyCell(*cells, "balance"))
+    const auto empty = [&](const char* key) { return statement.cell(0, key).text.isEmpty(); };
+    if (statement.rows.empty() || empty("balance"))
         return;
     for (const char* key : {"reference", "debit", "credit"})
-        if (!emptyCell(*cells, key))
+        if (!empty(key))
             return;
-    (*cells)["reference"] = l.accOpeningBalance().toStdString();
+    statement.rows.front().cells["reference"] = {l.accOpeningBalance(), std::nullopt};
 }
 
 } // namespace
 
-Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,
-                         const StatementPeriod& period)
+Report statementInLanguage(Report statement, const AppLocalizations& l, const QString& customer,
+                           const StatementPeriod& period)
 {
-    if (!statement.is_object())
-        return statement;
     const std::pair<const char*, QString> headings[] = {{"date", l.accDate()},
                                                         {"reference", l.accReference()},
                                                         {"debit", l.accDebit()},
                                                         {"credit", l.accCredit()},
                                                         {"balance", l.accBalance()}};
-    statement["title"] = l.accReportCustomerStatement().toStdString();
-    statement["subtitle"] =
-        RowList::shownFacts({customer,
-                             l.accStatementPeriod(
-                                 {.from = ltrIsolated(period.from), .to = ltrIsolated(period.to)})})
-            .toStdString();
-    for (const char* list : {"columns", "summary"}) {
-        const auto entries = statement.find(list);
-        if (entries == statement.end() || !entries->is_array())
-            continue;
-        for (Json& entry : *entries)
+    statement.title = l.accReportCustomerStatement();
+    statement.subtitle = RowList::shownFacts(
+        {customer,
+         l.accStatementPeriod({.from = ltrIsolated(period.from), .to = ltrIsolated(period.to)})});
+    const auto relabel = [&](auto& entries) {
+        for (auto& entry : entries)
             for (const auto& [key, heading] : headings)
-                if (entry.is_object() && memberOf(entry, "key") == key)
-                    entry["label"] = heading.toStdString();
-    }
+                if (entry.key == key)
+                    entry.label = heading;
+    };
+    relabel(statement.columns);
+    relabel(statement.summary);
     nameOpeningRow(statement, l);
     return statement;
 }

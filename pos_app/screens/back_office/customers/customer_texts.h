@@ -1,7 +1,7 @@
 // How the customer screens write a customer's contact and an amount inside a sentence.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ struct StatementPeriod {
 // named the opening balance. Its subtitle is the customer's name and "from … to …" written here:
 // the server's joins the name and two bare dates by a dash, which takes the direction of the
 // name beside it and, by a right-to-left name, sets the last day first.
-Json statementInLanguage(Json statement, const AppLocalizations& l, const QString& customer,
-                         const StatementPeriod& period);
+Report statementInLanguage(Report statement, const AppLocalizations& l, const QString& customer,
+                           const StatementPeriod& period);
 
 } // namespace pos::app

@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/rows_of.h"
 #include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_core/errors.h"

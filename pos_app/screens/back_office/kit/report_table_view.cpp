@@ -5,13 +5,10 @@
 #include "pos_app/screens/account/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/minor_units.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,56 +17,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace pos::app {
 namespace {
-
-bool isType(const Json& type, const char* name)
-{
-    return type.is_string() && type.get_ref<const std::string&>() == name;
-}
-
-bool isEmptyValue(const Json& value)
-{
-    return value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty());
-}
-
-// The objects of `report`'s list `key`, in order.
-std::vector<Json> objectsOf(const Json& report, const char* key)
-{
-    std::vector<Json> objects;
-    const auto list = report.find(key);
-    if (list == report.end() || !list->is_array())
-        return objects;
-    for (const Json& entry : *list)
-        if (entry.is_object())
-            objects.push_back(entry);
-    return objects;
-}
-
-const Json& noObject()
-{
-    static const Json empty = Json::object();
-    return empty;
-}
-
-// The member `key` of `object`; null when it has none, or is no object.
-const Json& member(const Json& object, const std::string& key)
-{
-    static const Json none;
-    if (!object.is_object())
-        return none;
-    const auto found = object.find(key);
-    return found == object.end() ? none : *found;
-}
-
-struct Column {
-    std::string key;
-    Json type;
-    QString label;
-};
 
 // One line of the table; a heading line lies on the highest surface container.
 class ReportLine : public QWidget {
@@ -103,7 +54,7 @@ QWidget* cell(ThemedText* text, bool numeric)
     return box;
 }
 
-ThemedText* cellText(const QString& text, const Json& type, bool bold, TextRole role)
+ThemedText* cellText(const QString& text, ReportValueType type, bool bold, TextRole role)
 {
     const TextLook look = bold ? TextLook(role).withWeight(700) : TextLook(role);
     const bool isolated = readsLeftToRight(type) && !text.isEmpty();
@@ -114,7 +65,7 @@ ThemedText* cellText(const QString& text, const Json& type, bool bold, TextRole 
 
 class ReportTable : public QWidget {
 public:
-    ReportTable(const std::vector<Column>& columns, const std::vector<Json>& rows)
+    ReportTable(const std::vector<ReportColumn>& columns, const std::vector<ReportRow>& rows)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -123,22 +74,24 @@ public:
         lines.push_back(line(
             column, false, QStringLiteral("report-head"),
             [&](std::size_t c) {
-                auto* text = cellText(columns[c].label, Json(), true, TextRole::labelLarge);
+                auto* text =
+                    cellText(columns[c].label, ReportValueType::Text, true, TextRole::labelLarge);
                 text->setObjectName(QStringLiteral("report-head-") +
                                     QString::fromStdString(columns[c].key));
                 return text;
             },
             columns));
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const Json& style = member(rows[r], "style");
-            const Json& cells = member(rows[r], "cells");
+            const ReportRowStyle style = rows[r].style;
             const QString name = QStringLiteral("report-row-%1").arg(r);
             lines.push_back(line(
-                column, isType(style, "heading"), name,
+                column, style == ReportRowStyle::Heading, name,
                 [&](std::size_t c) {
-                    const Json& value = member(cells, columns[c].key);
-                    auto* text = cellText(reportValueText(value, columns[c].type), columns[c].type,
-                                          !style.is_null(), TextRole::bodyMedium);
+                    const auto found = rows[r].cells.find(columns[c].key);
+                    const QString shown =
+                        found == rows[r].cells.end() ? QString() : reportValueText(found->second);
+                    auto* text = cellText(shown, columns[c].type, style != ReportRowStyle::Plain,
+                                          TextRole::bodyMedium);
                     text->setObjectName(QStringLiteral("report-cell-%1-").arg(r) +
                                         QString::fromStdString(columns[c].key));
                     return text;
@@ -158,7 +111,7 @@ public:
 private:
     template <class MakeText>
     std::vector<QWidget*> line(QVBoxLayout* column, bool heading, const QString& name,
-                               MakeText makeText, const std::vector<Column>& columns)
+                               MakeText makeText, const std::vector<ReportColumn>& columns)
     {
         auto* shown = new ReportLine(heading);
         shown->setObjectName(name);
@@ -168,7 +121,7 @@ private:
         row->setSpacing(0);
         std::vector<QWidget*> cells;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            cells.push_back(cell(makeText(c), isNumericColumn(columns[c].type)));
+            cells.push_back(cell(makeText(c), isNumeric(columns[c].type)));
             row->addWidget(cells.back());
         }
         row->addStretch(1);
@@ -202,40 +155,26 @@ public:
 
 } // namespace
 
-bool isNumericColumn(const Json& type)
+QString reportValueText(const ReportValue& value)
 {
-    return isType(type, "money") || isType(type, "number");
+    if (value.money)
+        return QString::fromStdString(core::formatMoney(*value.money));
+    return value.text;
 }
 
-bool readsLeftToRight(const Json& type)
+ReportTableView::ReportTableView(const Report& report, QWidget* parent) : QWidget(parent)
 {
-    return isNumericColumn(type) || isType(type, "date");
-}
-
-QString reportValueText(const Json& value, const Json& type)
-{
-    if (isEmptyValue(value))
-        return {};
-    if (isType(type, "money"))
-        if (const auto amount = minorUnits(value))
-            return QString::fromStdString(core::formatMoney(*amount));
-    return serverText(value);
-}
-
-ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(parent)
-{
-    const Json& shape = report.is_object() ? report : noObject();
-    setObjectName(QStringLiteral("report-") + serverText(member(shape, "key")));
+    setObjectName(QStringLiteral("report-") + report.key);
     // The parts a report leaves empty are hidden: a table alone (the stores side by side)
     // stands right under what is above it, with no gap of an empty heading.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* title = new ThemedText(serverText(member(shape, "title")), TextRole::titleLarge);
+    auto* title = new ThemedText(report.title, TextRole::titleLarge);
     title->setObjectName(QStringLiteral("report-title"));
     title->setOwnDirection(true);
-    auto* subtitle = new ThemedText(serverText(member(shape, "subtitle")), TextRole::bodySmall,
+    auto* subtitle = new ThemedText(report.subtitle, TextRole::bodySmall,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(QStringLiteral("report-subtitle"));
     subtitle->setOwnDirection(true);
@@ -249,22 +188,16 @@ ReportTableView::ReportTableView(const Json& report, QWidget* parent) : QWidget(
     figures->setObjectName(QStringLiteral("report-summary"));
     QLayout* flow = figureFlow(figures);
     flow->setContentsMargins(0, 0, 0, 0);
-    const std::vector<Json> summary = objectsOf(shape, "summary");
+    const std::vector<ReportFigure>& summary = report.summary;
     for (std::size_t i = 0; i < summary.size(); ++i) {
-        auto* figure = new FigureCard(
-            serverText(member(summary[i], "label")),
-            reportValueText(member(summary[i], "value"), member(summary[i], "type")));
+        auto* figure = new FigureCard(summary[i].label, reportValueText(summary[i].value));
         figure->setObjectName(QStringLiteral("report-figure-%1").arg(i));
         flow->addWidget(figure);
     }
     column->addWidget(figures);
     figures->setHidden(summary.empty());
 
-    std::vector<Column> columns;
-    for (const Json& entry : objectsOf(shape, "columns"))
-        columns.push_back({serverText(member(entry, "key")).toStdString(), member(entry, "type"),
-                           serverText(member(entry, "label"))});
-    column->addWidget(new SidewaysScroll(new ReportTable(columns, objectsOf(shape, "rows"))));
+    column->addWidget(new SidewaysScroll(new ReportTable(report.columns, report.rows)));
     column->addStretch(1);
 }
 

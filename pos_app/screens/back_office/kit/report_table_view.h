@@ -2,28 +2,21 @@
 // figures and a table of typed columns. The view computes, sorts and asks for nothing.
 #pragma once
 
-#include "pos_core/json.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace pos::app {
 
-// How a report writes one value of a column or summary type: "money" as money text of the
-// value cut to whole minor units (a value that is no number, as its text form); any other type
-// as the value's text form. Absent, null and "" are empty whatever the type.
-QString reportValueText(const Json& value, const Json& type);
-// "money" and "number" columns are aligned to the end; those and "date" read left to right.
-bool isNumericColumn(const Json& type);
-bool readsLeftToRight(const Json& type);
+// How a report writes one value: a money value that reads as money text, anything else as sent.
+QString reportValueText(const ReportValue& value);
 
 class ReportTableView : public QWidget {
     Q_OBJECT
 public:
-    // `report` is the "data" object of a report answer; its objectName is "report-" and the
-    // report's "key". Lists that are absent or null are empty; an entry of them that is no
-    // object is left out.
-    explicit ReportTableView(const Json& report, QWidget* parent = nullptr);
+    // Its objectName is "report-" and the report's key.
+    explicit ReportTableView(const Report& report, QWidget* parent = nullptr);
 };
 
 } // namespace pos::app

@@ -9,10 +9,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/till/till_widgets.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/json.h"
 #include "pos_core/money.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QVBoxLayout>
 
@@ -24,9 +21,9 @@ QString money(std::int64_t amount)
     return QString::fromStdString(core::formatMoney(amount));
 }
 
-class ReportColumn {
+class PageColumn {
 public:
-    explicit ReportColumn(QWidget* page) : m_column(new QVBoxLayout(page))
+    explicit PageColumn(QWidget* page) : m_column(new QVBoxLayout(page))
     {
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(8);
@@ -83,7 +80,7 @@ FigureCard* card(const QString& label, const QString& value, const QString& note
     return shown;
 }
 
-void addSales(ReportColumn& column, const AppLocalizations& l, const SalesFigures& sales)
+void addSales(PageColumn& column, const AppLocalizations& l, const SalesFigures& sales)
 {
     column.title(l.bizSales(), QStringLiteral("sales-title"));
     column.figures(
@@ -97,7 +94,7 @@ void addSales(ReportColumn& column, const AppLocalizations& l, const SalesFigure
          card(l.accTax(), money(sales.tax))});
 }
 
-void addProfit(ReportColumn& column, const AppLocalizations& l, const ProfitFigures& profit)
+void addProfit(PageColumn& column, const AppLocalizations& l, const ProfitFigures& profit)
 {
     column.title(l.bizProfit(), QStringLiteral("profit-title"));
     column.figures(
@@ -107,7 +104,7 @@ void addProfit(ReportColumn& column, const AppLocalizations& l, const ProfitFigu
               profit.marginPercent ? ltrIsolated(*profit.marginPercent + u'%') : QString())});
 }
 
-void addBestSellers(ReportColumn& column, const AppLocalizations& l,
+void addBestSellers(PageColumn& column, const AppLocalizations& l,
                     const std::vector<SoldProduct>& sellers, Qt::LayoutDirection direction)
 {
     column.title(l.bizBestSellers(), QStringLiteral("best-sellers-title"));
@@ -122,7 +119,7 @@ void addBestSellers(ReportColumn& column, const AppLocalizations& l,
     column.add(list);
 }
 
-void addStock(ReportColumn& column, const AppLocalizations& l, const SalesReport& report)
+void addStock(PageColumn& column, const AppLocalizations& l, const SalesReport& report)
 {
     column.title(l.bizStockValue(), QStringLiteral("stock-title"));
     ThemedText* total = numberText(money(report.stockTotal), TextRole::headlineSmall);
@@ -139,25 +136,19 @@ void addStock(ReportColumn& column, const AppLocalizations& l, const SalesReport
 }
 
 // The stores as a report table, whose figure columns read left to right in every language.
-void addStores(ReportColumn& column, const AppLocalizations& l,
-               const std::vector<StoreSales>& stores)
+void addStores(PageColumn& column, const AppLocalizations& l, const std::vector<StoreSales>& stores)
 {
     column.title(l.bizBranches(), QStringLiteral("stores-title"));
-    Json rows = Json::array();
+    Report table{.key = QStringLiteral("stores"),
+                 .columns = {{"location", ReportValueType::Text, l.opsLocation()},
+                             {"sales", ReportValueType::Number, l.bizSalesCount()},
+                             {"net", ReportValueType::Money, l.bizNetSales()},
+                             {"returns", ReportValueType::Money, l.bizReturns()}}};
     for (const StoreSales& store : stores)
-        rows.push_back({{"cells",
-                         {{"location", store.name.toStdString()},
-                          {"sales", store.sales},
-                          {"net", store.net},
-                          {"returns", store.returns}}}});
-    const Json table = {
-        {"key", "stores"},
-        {"columns",
-         {{{"key", "location"}, {"label", l.opsLocation().toStdString()}, {"type", "text"}},
-          {{"key", "sales"}, {"label", l.bizSalesCount().toStdString()}, {"type", "number"}},
-          {{"key", "net"}, {"label", l.bizNetSales().toStdString()}, {"type", "money"}},
-          {{"key", "returns"}, {"label", l.bizReturns().toStdString()}, {"type", "money"}}}},
-        {"rows", rows}};
+        table.rows.push_back({.cells = {{"location", {store.name, std::nullopt}},
+                                        {"sales", {QString::number(store.sales), std::nullopt}},
+                                        {"net", {QString(), store.net}},
+                                        {"returns", {QString(), store.returns}}}});
     column.add(new ReportTableView(table));
 }
 
@@ -168,7 +159,7 @@ QWidget* salesReportView(const SalesReport& report)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("sales-report"));
     const AppLocalizations l = AppLocalizations::of(page);
-    ReportColumn column(page);
+    PageColumn column(page);
     addSales(column, l, report.sales);
     if (report.profit)
         addProfit(column, l, *report.profit);

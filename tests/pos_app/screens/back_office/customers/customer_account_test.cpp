@@ -362,38 +362,43 @@ TEST_F(CustomerAccountTest, TheStatementRunsByDateWithNumberedInvoicesAndReceipt
             EXPECT_EQ(invoice["due_date"], "2026-03-19") << "the customer's 14 days of terms";
 }
 
+app::Report statementOf(const Json& data)
+{
+    return app::Report::fromJson(data);
+}
+
 TEST(CustomerStatementTest, TitleSubtitleAndTheStatementsOwnHeadingsAreInTheAppsLanguage)
 {
-    const Json statement = {
-        {"key", "customer-statement"},
-        {"title", "Customer statement"},
-        {"columns",
-         {{{"key", "date"}, {"label", "Date"}},
-          {{"key", "reference"}, {"label", "Reference"}},
-          {{"key", "debit"}, {"label", "Debit"}},
-          {{"key", "credit"}, {"label", "Credit"}},
-          {{"key", "balance"}, {"label", "Balance"}},
-          {{"key", "note"}, {"label", "Note"}},
-          {{"key", 7}, {"label", "Odd"}},
-          "not a column"}},
-        {"summary", {{{"key", "balance"}, {"label", "Balance"}}, {{"label", "Opening"}}}}};
+    const app::Report statement = statementOf(
+        {{"key", "customer-statement"},
+         {"title", "Customer statement"},
+         {"columns",
+          {{{"key", "date"}, {"label", "Date"}},
+           {{"key", "reference"}, {"label", "Reference"}},
+           {{"key", "debit"}, {"label", "Debit"}},
+           {{"key", "credit"}, {"label", "Credit"}},
+           {{"key", "balance"}, {"label", "Balance"}},
+           {{"key", "note"}, {"label", "Note"}},
+           {{"key", 7}, {"label", "Odd"}},
+           "not a column"}},
+         {"summary", {{{"key", "balance"}, {"label", "Balance"}}, {{"label", "Opening"}}}}});
     const app::StatementPeriod period{QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31")};
     for (const char* language : {"en", "ar"}) {
         SCOPED_TRACE(language);
         const auto l = app::lookupAppLocalizations(QLocale(QString::fromLatin1(language)));
-        const Json shown = app::statementInLanguage(statement, l, QStringLiteral("Amina"), period);
-        EXPECT_EQ(shown["title"], l.accReportCustomerStatement().toStdString());
+        const app::Report shown =
+            app::statementInLanguage(statement, l, QStringLiteral("Amina"), period);
+        EXPECT_EQ(shown.title, l.accReportCustomerStatement());
         QStringList headings;
-        for (const Json& column : shown["columns"])
-            if (column.is_object())
-                headings << QString::fromStdString(column["label"].get<std::string>());
+        for (const app::ReportColumn& column : shown.columns)
+            headings << column.label;
         EXPECT_EQ(headings,
                   (QStringList{l.accDate(), l.accReference(), l.accDebit(), l.accCredit(),
                                l.accBalance(), QStringLiteral("Note"), QStringLiteral("Odd")}))
             << "a column of its own keeps the server's heading";
-        EXPECT_EQ(shown["columns"].back(), "not a column");
-        EXPECT_EQ(shown["summary"][0]["label"], l.accBalance().toStdString());
-        EXPECT_EQ(shown["summary"][1]["label"], "Opening")
+        ASSERT_EQ(shown.summary.size(), 2u);
+        EXPECT_EQ(shown.summary[0].label, l.accBalance());
+        EXPECT_EQ(shown.summary[1].label, QStringLiteral("Opening"))
             << "a figure without a key keeps its label";
     }
     EXPECT_NE(app::lookupAppLocalizations(QLocale(QStringLiteral("ar"))).accDebit(),
@@ -401,67 +406,65 @@ TEST(CustomerStatementTest, TitleSubtitleAndTheStatementsOwnHeadingsAreInTheApps
     // The period in words, each day in its own direction: the first day stands first in the
     // sentence's order in either direction, where the server's bare "from – to" took the order
     // of the name beside it.
-    const Json arabic = app::statementInLanguage(
-        statement, app::lookupAppLocalizations(QLocale(QStringLiteral("ar"))),
-        QStringLiteral("Amina"), period);
-    EXPECT_EQ(QString::fromStdString(arabic["subtitle"].get<std::string>()),
-              QStringLiteral("\u2068Amina\u2069 · \u2068من \u20662026-01-01\u2069 إلى "
-                             "\u20662026-03-31\u2069\u2069"));
-    EXPECT_EQ(QString::fromStdString(app::statementInLanguage(
-                                         statement,
-                                         app::lookupAppLocalizations(QLocale(QStringLiteral("en"))),
-                                         QStringLiteral("Amina"), period)["subtitle"]
-                                         .get<std::string>()),
-              QStringLiteral("\u2068Amina\u2069 · \u2068from \u20662026-01-01\u2069 to "
-                             "\u20662026-03-31\u2069\u2069"));
-    const auto english = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    for (const Json& odd : {Json(), Json("text"), Json({{"columns", "none"}})}) {
-        SCOPED_TRACE(odd.dump());
-        const Json shown = app::statementInLanguage(odd, english, QStringLiteral("Amina"), period);
-        EXPECT_EQ(shown.is_object() ? shown["columns"] : shown,
-                  odd.is_object() ? odd["columns"] : odd)
-            << "what is no statement goes through as it came";
-    }
+    const struct {
+        const char* language;
+        QString subtitle;
+    } subtitles[] = {
+        {"ar",
+         QStringLiteral("\u2068Amina\u2069 · \u2068من \u20662026-01-01\u2069 إلى "
+                        "\u20662026-03-31\u2069\u2069")},
+        {"en",
+         QStringLiteral("\u2068Amina\u2069 · \u2068from \u20662026-01-01\u2069 to "
+                        "\u20662026-03-31\u2069\u2069")},
+    };
+    for (const auto& c : subtitles)
+        EXPECT_EQ(app::statementInLanguage(
+                      statement,
+                      app::lookupAppLocalizations(QLocale(QString::fromLatin1(c.language))),
+                      QStringLiteral("Amina"), period)
+                      .subtitle,
+                  c.subtitle)
+            << c.language;
 }
 
 TEST(CustomerStatementTest, OnlyAFirstRowThatCarriesABalanceAloneIsNamedTheOpeningBalance)
 {
     const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("ar")));
-    const std::string opening = l.accOpeningBalance().toStdString();
+    const QString opening = l.accOpeningBalance();
     const auto row = [](Json cells) { return Json{{"cells", std::move(cells)}}; };
     const Json carried = row({{"date", "2026-01-01"}, {"reference", nullptr}, {"balance", 7500}});
     const Json line = row({{"reference", "INV-1"}, {"debit", 100}, {"balance", 7600}});
     struct Case {
         const char* what;
         Json rows;
-        Json firstReference; // what the first row's reference is afterwards
+        QString firstReference; // what the first row's reference is afterwards
     } const cases[] = {
         {"a balance carried in", Json::array({carried, line}), opening},
         {"an empty reference", Json::array({row({{"reference", ""}, {"balance", 1}})}), opening},
-        {"a document", Json::array({row({{"reference", "RCT-1"}, {"balance", 1}})}), "RCT-1"},
-        {"an amount", Json::array({row({{"credit", 500}, {"balance", 1}})}), nullptr},
-        {"no balance", Json::array({row({{"date", "2026-01-01"}, {"balance", nullptr}})}), nullptr},
-        {"a balance alone further down", Json::array({line, carried}), "INV-1"},
-        {"cells that are no object", Json::array({row("7500")}), nullptr},
-        {"a row that is no object", Json::array({"row"}), nullptr},
+        {"a document", Json::array({row({{"reference", "RCT-1"}, {"balance", 1}})}),
+         QStringLiteral("RCT-1")},
+        {"an amount", Json::array({row({{"credit", 500}, {"balance", 1}})}), QString()},
+        {"no balance", Json::array({row({{"date", "2026-01-01"}, {"balance", nullptr}})}),
+         QString()},
+        {"a balance alone further down", Json::array({line, carried}), QStringLiteral("INV-1")},
+        {"no rows", Json::array(), QString()},
     };
+    const Json columns = Json::parse(R"([{"key": "date"}, {"key": "reference"},
+        {"key": "debit", "type": "money"}, {"key": "credit", "type": "money"},
+        {"key": "balance", "type": "money"}])");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Json shown = app::statementInLanguage(
-            {{"key", "customer-statement"}, {"rows", c.rows}}, l, QStringLiteral("Amina"),
-            {QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31")});
-        const Json& first = shown["rows"][0];
-        const Json reference = first.is_object() && first["cells"].is_object()
-            ? first["cells"].value("reference", Json())
-            : Json();
-        EXPECT_EQ(reference, c.firstReference);
-        for (std::size_t i = 1; i < shown["rows"].size(); ++i)
-            EXPECT_EQ(shown["rows"][i], c.rows[i]) << "only the first row may be named";
-    }
-    for (const Json& rows : {Json(), Json("rows"), Json::array()}) {
-        const Json statement = {{"key", "customer-statement"}, {"rows", rows}};
-        EXPECT_EQ(app::statementInLanguage(statement, l, QStringLiteral("Amina"), {})["rows"],
-                  rows);
+        const app::Report sent =
+            statementOf({{"key", "customer-statement"}, {"columns", columns}, {"rows", c.rows}});
+        const app::Report shown =
+            app::statementInLanguage(sent, l, QStringLiteral("Amina"),
+                                     {QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31")});
+        EXPECT_EQ(shown.cell(0, "reference").text, c.firstReference);
+        ASSERT_EQ(shown.rows.size(), sent.rows.size());
+        for (std::size_t i = 1; i < shown.rows.size(); ++i)
+            for (const char* key : {"date", "reference", "debit", "credit", "balance"})
+                EXPECT_EQ(shown.cell(i, key).text, sent.cell(i, key).text)
+                    << "only the first row may be named";
     }
 }
 
