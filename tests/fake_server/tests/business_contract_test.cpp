@@ -260,7 +260,8 @@ public:
                                   {QStringLiteral("to"), QStringLiteral("2023-11-14")},
                                   {QStringLiteral("as_of"), QStringLiteral("2023-11-14")}};
         for (const char* key : {"profit-and-loss", "balance-sheet", "cash-flow", "trial-balance"})
-            EXPECT_TRUE(awaitTask(app::accounting_api::report(api, key, dates)).is_object()) << key;
+            EXPECT_FALSE(awaitTask(app::accounting_api::report(api, key, dates)).rows.empty())
+                << key;
         EXPECT_GE(awaitTask(app::online_api::pendingCount(api)), 0);
         for (const app::TransferInfo& listed : awaitTask(api.transfers(std::nullopt)).items)
             EXPECT_NO_THROW(awaitTask(api.transfer(listed.id))) << listed.id;

@@ -3,6 +3,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/hardware/language_settings_screen.h"
 #include "pos_app/screens/settings/settings_screen.h"
+#include "pos_app/shell/failure_teller.h"
 #include "pos_app/shell/screen_parts.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_app/shell/support_button.h"
@@ -34,6 +35,7 @@ const std::pair<const char*, const char*> ownNames[] = {
 
 class LanguageSettingsTest : public StateTest {
 protected:
+    LanguageSettingsTest() { app::installFailureTeller(providers); } // as the shell does
     ~LanguageSettingsTest() override { QLocale::setDefault(QLocale(QStringLiteral("en"))); }
 
     void show(Qt::LayoutDirection direction = Qt::LeftToRight)
