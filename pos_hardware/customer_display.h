@@ -1,7 +1,7 @@
 // The screen that faces the customer.
 #pragma once
 
-#include "pos_core/customer_display.h"
+#include "pos_core/customer_display_cart.h"
 
 #include <qcoro/qcorotask.h>
 

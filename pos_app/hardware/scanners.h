@@ -2,7 +2,7 @@
 // Enter or Tab; this tells such a burst from a person typing.
 #pragma once
 
-#include "pos_app/hardware/barcode_source.h"
+#include "pos_app/hardware/barcode_stream.h"
 #include "pos_app/hardware/hardware_settings.h"
 #include "pos_app/platform/clocks.h"
 

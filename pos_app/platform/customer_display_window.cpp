@@ -3,7 +3,7 @@
 
 #include "pos_app/platform/event_loop_wait.h"
 #include "pos_app/platform/secondary_windows.h"
-#include "pos_core/customer_display.h"
+#include "pos_core/customer_display_cart.h"
 #include "pos_hardware/hardware_exception.h"
 
 #include <QFuture>

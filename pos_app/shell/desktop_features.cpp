@@ -7,7 +7,7 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/task_queue.h"
-#include "pos_core/customer_display.h"
+#include "pos_core/customer_display_cart.h"
 #include "pos_core/rule_violation.h"
 #include "pos_hardware/hardware_exception.h"
 

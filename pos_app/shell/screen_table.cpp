@@ -10,7 +10,7 @@
 // sign-in
 #include "pos_app/screens/setup/sign_in_screen.h"
 // business-home
-#include "pos_app/screens/account/business_home.h"
+#include "pos_app/screens/back_office/business_home.h"
 // open-shift
 #include "pos_app/screens/setup/open_shift_screen.h"
 // dashboard

@@ -2,7 +2,7 @@
 // destinations, the business dashboard and the back-office modules.
 #pragma once
 
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/state/providers.h"
 

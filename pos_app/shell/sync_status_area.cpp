@@ -10,7 +10,7 @@
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_notice.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/va_status_pill.h"
 
 #include <QAccessible>

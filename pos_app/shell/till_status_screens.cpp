@@ -3,7 +3,7 @@
 
 #include "pos_app/device/till_restart.h"
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/shell/error_text.h"
+#include "pos_app/state/error_message.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
@@ -18,7 +18,7 @@
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_icon.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/json_text.h"
 

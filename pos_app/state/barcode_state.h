@@ -1,7 +1,7 @@
 // The till's scanned barcodes as app-wide state.
 #pragma once
 
-#include "pos_app/hardware/barcode_source.h"
+#include "pos_app/hardware/barcode_stream.h"
 #include "pos_app/state/providers.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "pos_app/screens/quotations/quotation_dialog.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
-#include "pos_app/screens/till/till_layout.h"
+#include "pos_app/screens/common/till_layout.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"

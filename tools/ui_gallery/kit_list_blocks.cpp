@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>

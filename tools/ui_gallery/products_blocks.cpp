@@ -2,7 +2,7 @@
 #include "tools/ui_gallery/products_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_form.h"

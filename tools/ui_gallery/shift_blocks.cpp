@@ -8,7 +8,7 @@
 #include "pos_app/screens/shift/cash_dialog.h"
 #include "pos_app/screens/shift/shift_screen.h"
 #include "pos_app/screens/shift/z_report_summary.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
 #include "pos_app/state/hardware_state.h"

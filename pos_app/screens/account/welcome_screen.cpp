@@ -2,7 +2,7 @@
 #include "pos_app/screens/account/welcome_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/ui/step_card.h"
 

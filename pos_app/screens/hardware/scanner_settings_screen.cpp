@@ -2,9 +2,9 @@
 #include "pos_app/screens/hardware/scanner_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/screen_parts.h"
-#include "pos_app/screens/till/till_icons.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/screen_parts.h"
+#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/started_task.h"

@@ -3,7 +3,7 @@
 // phone).
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/calendar_date.h"
 

@@ -2,7 +2,7 @@
 // method; a refund above the store's limit needs someone who may approve it.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/pos_state.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // otherwise. Both follow the sale as voids and returns change it.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>

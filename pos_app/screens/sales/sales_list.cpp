@@ -2,8 +2,8 @@
 #include "pos_app/screens/sales/sales_list.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/list_parts.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_core/money.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pos_app/screens/sales/sales_list.h"
-#include "pos_app/screens/till/list_parts.h"
-#include "pos_app/screens/till/till_layout.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/till_layout.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>

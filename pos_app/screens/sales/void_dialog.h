@@ -2,7 +2,7 @@
 // over to someone who may, and the void is recorded in that person's name.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/pos_state.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/sell/cart_pricing.h"
-#include "pos_app/screens/till/till_layout.h"
+#include "pos_app/screens/common/till_layout.h"
 #include "pos_app/state/providers.h"
 
 #include <QPointer>

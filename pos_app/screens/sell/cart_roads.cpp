@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/till/checkout_dialog.h"
-#include "pos_app/screens/till/print_road.h"
+#include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/screens/till/save_quotation_dialog.h"
 #include "pos_app/state/cart_write_guard.h"

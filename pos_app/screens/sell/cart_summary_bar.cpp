@@ -3,8 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_pricing.h"
-#include "pos_app/screens/till/till_icons.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_core/money.h"

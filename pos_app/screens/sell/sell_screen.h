@@ -2,7 +2,7 @@
 // where products enter the cart: a tile tapped, Enter in the search field, or a scan.
 #pragma once
 
-#include "pos_app/screens/till/adaptive_view.h"
+#include "pos_app/screens/common/adaptive_view.h"
 #include "pos_app/state/sell_catalog.h"
 
 #include <QPointer>

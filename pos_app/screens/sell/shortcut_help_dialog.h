@@ -1,7 +1,7 @@
 // The list of the till's keyboard shortcuts, opened by "?" or the keyboard button.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 
 namespace pos::app {
 

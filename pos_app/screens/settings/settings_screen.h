@@ -3,7 +3,7 @@
 // on a wide desktop window; one page of groups elsewhere, opening the device settings as pages.
 #pragma once
 
-#include "pos_app/screens/till/adaptive_view.h"
+#include "pos_app/screens/common/adaptive_view.h"
 
 #include <QString>
 

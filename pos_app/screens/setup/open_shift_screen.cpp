@@ -2,10 +2,10 @@
 #include "pos_app/screens/setup/open_shift_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/shift/z_report_summary.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"

@@ -2,7 +2,7 @@
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/error_message.h"

@@ -1,7 +1,7 @@
 // Reading the cash count.
 #include "pos_app/screens/shift/cash_count.h"
 
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 
 #include <QRegularExpression>
 

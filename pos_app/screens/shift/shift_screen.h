@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/shift/cash_count.h"
-#include "pos_app/screens/till/adaptive_view.h"
+#include "pos_app/screens/common/adaptive_view.h"
 #include "pos_app/state/pos_state.h"
 
 #include <qcoro/qcorotask.h>

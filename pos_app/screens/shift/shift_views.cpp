@@ -3,9 +3,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/till/till_icons.h"
-#include "pos_app/screens/till/till_text.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_icon.h"

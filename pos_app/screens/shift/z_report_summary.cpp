@@ -3,10 +3,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/till/print_road.h"
-#include "pos_app/screens/till/till_icons.h"
-#include "pos_app/screens/till/titled_group.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/till/screen_printing.h"
+#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/screens/common/titled_group.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 

@@ -2,7 +2,7 @@
 // button that prints it, as often as wanted.
 #pragma once
 
-#include "pos_app/screens/till/adaptive_view.h"
+#include "pos_app/screens/common/adaptive_view.h"
 #include "pos_app/state/pos_state.h"
 
 #include <qcoro/qcorotask.h>

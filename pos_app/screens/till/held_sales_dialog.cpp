@@ -2,7 +2,7 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/cart_write_guard.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/held_cart.h"

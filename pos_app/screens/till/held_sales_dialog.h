@@ -1,7 +1,7 @@
 // The open held sales of the store, newest first: each can be resumed as the cart or discarded.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/providers.h"
 

@@ -3,9 +3,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/till/print_road.h"
-#include "pos_app/screens/till/till_text.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/till/screen_printing.h"
+#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/sale_receipt.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"

@@ -2,7 +2,7 @@
 // which the cashier prints (or prints again) and goes on to the next sale.
 #pragma once
 
-#include "pos_app/screens/till/till_dialog.h"
+#include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/state/pos_services.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "pos_app/screens/till/save_quotation_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/counted_field.h"
+#include "pos_app/screens/common/counted_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_app/screens/customer_display/customer_display_screen.h"
 #include "pos_app/theme/branding.h"
-#include "pos_core/customer_display.h"
+#include "pos_core/customer_display_cart.h"
 #include "pos_core/decimal.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/support/await_task.h"

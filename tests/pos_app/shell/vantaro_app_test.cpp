@@ -9,7 +9,7 @@
 #include "pos_app/state/language_provider.h"
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/system_appearance.h"
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"

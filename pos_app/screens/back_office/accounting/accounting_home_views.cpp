@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/accounting/accounting_home_views.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"

@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"

@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/accounting/expense_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
-#include "pos_app/screens/till/till_text.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/choice_tile.h"
 
 #include <nlohmann/json.hpp>

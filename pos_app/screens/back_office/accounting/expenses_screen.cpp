@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"

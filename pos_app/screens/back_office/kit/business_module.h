@@ -3,7 +3,7 @@
 // catalogue; the screens receive its list through moduleListProvider (module_list.h).
 #pragma once
 
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/ui/glyphs.h"
 
 #include <QIcon>

@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/ui/flow_layout.h"
 

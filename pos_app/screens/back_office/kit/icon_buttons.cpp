@@ -1,7 +1,7 @@
 // The icon buttons and the floating button's corner.
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 
-#include "pos_app/screens/back_office/kit/floating_room.h"
+#include "pos_app/screens/common/floating_room.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/tappable_keys.h"
 

@@ -1,6 +1,7 @@
 // The business functions of the current sessions, as the shell's navigation lists them. The
 // screens sit below the shell and cannot read its catalogue, so the application root fills this
-// seam (installScreenParts in pos_app/shell/screen_parts.h); left empty, it lists nothing.
+// seam (installScreenParts in pos_app/shell/installed_screen_parts.h); left empty, it lists
+// nothing.
 #pragma once
 
 #include "pos_app/screens/back_office/kit/business_module.h"

@@ -1,7 +1,7 @@
 // Pages pushed, replaced and closed on the nearest page stack.
 #include "pos_app/screens/back_office/kit/navigation.h"
 
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/common/screen_parts.h"
 
 #include <QCoreApplication>
 

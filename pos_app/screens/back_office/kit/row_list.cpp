@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/till/list_parts.h"
-#include "pos_app/screens/till/till_icons.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/theme_drawn.h"
 #include "pos_app/ui/themed_icon.h"

@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/platform/first_outcome.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/till/click_through_guard.h"
+#include "pos_app/screens/common/click_through_guard.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/request_key.h"

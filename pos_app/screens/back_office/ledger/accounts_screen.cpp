@@ -5,7 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/ledger/account_dialog.h"

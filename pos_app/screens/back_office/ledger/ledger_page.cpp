@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
 
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // again when the language changes.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/common/till_icons.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"

@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"

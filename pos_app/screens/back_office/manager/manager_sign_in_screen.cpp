@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/account_widgets.h"
-#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"

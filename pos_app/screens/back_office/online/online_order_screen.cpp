@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/account/account_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -12,7 +12,7 @@
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"

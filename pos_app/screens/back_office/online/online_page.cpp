@@ -1,7 +1,7 @@
 // The page of the online store screens.
 #include "pos_app/screens/back_office/online/online_page.h"
 
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 
 #include <QVBoxLayout>
 

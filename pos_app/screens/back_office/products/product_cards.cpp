@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/till/till_icons.h"
+#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/va_notice.h"
 

@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/ui/themed_text.h"

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"

@@ -1,7 +1,7 @@
 // The settings forms' parts.
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 
-#include "pos_app/screens/account/form_field.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/themed_text.h"
 

@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
-#include "pos_app/screens/till/till_widgets.h"
+#include "pos_app/screens/common/till_widgets.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/page_frame.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/action_icons.h"
-#include "pos_app/screens/till/counted_field.h"
+#include "pos_app/screens/common/counted_field.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/va_notice.h"
 

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/setup/staff_avatar.h"
-#include "pos_app/screens/till/till_text.h"
+#include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/themed_text.h"

@@ -3,7 +3,7 @@
 // see the balance drop; show a store's figures and export them into Downloads.
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_core/json.h"
 #include "pos_core/money.h"

@@ -4,7 +4,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 #include "tests/support/environment_override.h"
 

@@ -1,7 +1,7 @@
 // A customer account kept from the manager home against the fake business over loopback: a new
 // customer, an invoice, and a payment whose answer is lost on the way back once, taken once.
 #include "pos_app/screens/back_office/manager/manager_area_screen.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 
 namespace pos::test {

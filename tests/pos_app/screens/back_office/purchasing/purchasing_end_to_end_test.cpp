@@ -3,7 +3,7 @@
 // supplier's statement, pay part of it, return one item, and find the payables agreeing.
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 #include "tests/pos_app/screens/timed_click.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/cost_lines_editor.h"
-#include "pos_app/screens/till/screen_parts.h"
+#include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/shell/screen_table.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/fake_purchasing.h"

@@ -3,7 +3,7 @@
 // switched off.
 #include "pos_app/data/device_keys.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_core/json.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/settings/settings_fixture.h"

@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
 #include "pos_app/shell/keyboard_scanner_listener.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"

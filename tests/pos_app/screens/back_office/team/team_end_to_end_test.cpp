@@ -3,7 +3,7 @@
 // the history; then remove a device and see it listed as removed.
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
 

@@ -3,7 +3,7 @@
 // test, and a pending-orders answer of the test's own.
 #pragma once
 
-#include "pos_app/shell/screen_parts.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 

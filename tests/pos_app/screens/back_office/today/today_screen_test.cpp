@@ -2,7 +2,7 @@
 // the locations, the rows by the till layout, a refresh that keeps the old figures until the new
 // ones, and a report that does not read; then the way through the business home end to end.
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/account/business_home.h"
+#include "pos_app/screens/back_office/business_home.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/back_office/today/today_screen.h"

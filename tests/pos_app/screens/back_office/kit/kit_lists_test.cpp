@@ -1,0 +1,291 @@
+// The back-office lists: the row list with its sections, figures, muted and tappable rows and
+// their buttons, and the paging footer and note.
+#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/theme/app_theme.h"
+#include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/themed_icon.h"
+#include "tests/pos_app/screens/screen_fixture.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace pos::test {
+namespace {
+
+class RowListTest : public ::testing::Test {
+protected:
+    app::RowList* show()
+    {
+        list = window.hold(new app::RowList(QStringLiteral("stock")));
+        return list;
+    }
+    app::ThemedText* text(const QString& name) const
+    {
+        return list->findChild<app::ThemedText*>(name);
+    }
+    QAbstractButton* button(const QString& name) const
+    {
+        return list->findChild<QAbstractButton*>(name);
+    }
+    QColor color(const QString& name) const { return text(name)->textColor(); }
+    QColor role(std::uint32_t app::ColorScheme::*role) const
+    {
+        return app::themeOf(list).color(role);
+    }
+
+    EnglishLocale locale;
+    ScreenWindow window;
+    app::RowList* list = nullptr;
+    QStringList taps;
+};
+
+TEST_F(RowListTest, RowsShowTheirFactsFiguresAndWaysToAct)
+{
+    show();
+    list->setRows(
+        {
+            {.key = QStringLiteral("row-a"),
+             .title = QStringLiteral("Paracetamol 500 mg"),
+             .subtitle = {QStringLiteral("Main street"), QString(), QStringLiteral("PAR-500")},
+             .trailing = QStringLiteral("-2.5"),
+             .onTap = [this] { taps << QStringLiteral("a"); },
+             .actions = {{QStringLiteral("row-a-remove"),
+                          {},
+                          QStringLiteral("Remove"),
+                          [this] { taps << QStringLiteral("remove a"); }}}},
+            {.key = QStringLiteral("row-b"),
+             .title = QStringLiteral("Bandage"),
+             .trailing = QStringLiteral("12"),
+             .disabled = true},
+        },
+        QStringLiteral("No stock."));
+
+    EXPECT_EQ(text(QStringLiteral("row-a-title"))->text(), QStringLiteral("Paracetamol 500 mg"));
+    EXPECT_EQ(text(QStringLiteral("row-a-subtitle"))->text(),
+              app::nameIsolated(QStringLiteral("Main street")) + QStringLiteral(" · ") +
+                  app::nameIsolated(QStringLiteral("PAR-500")))
+        << "each fact reads in its own direction, the facts in the page's order";
+    EXPECT_EQ(text(QStringLiteral("row-b-subtitle")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("row-a-trailing"))->text(),
+              QChar(0x2066) + QStringLiteral("-2.5") + QChar(0x2069));
+    EXPECT_EQ(color(QStringLiteral("row-a-trailing")), role(&app::ColorScheme::error));
+    EXPECT_NE(color(QStringLiteral("row-b-trailing")), role(&app::ColorScheme::error));
+    EXPECT_NE(color(QStringLiteral("row-b-title")), color(QStringLiteral("row-a-title")))
+        << "muted";
+
+    // Only a row that opens something has a chevron; its button acts alone.
+    EXPECT_EQ(button(QStringLiteral("row-a"))->findChildren<app::DirectionalChevron*>().size(), 1);
+    EXPECT_TRUE(
+        button(QStringLiteral("row-b"))->findChildren<app::DirectionalChevron*>().isEmpty());
+    auto* remove = button(QStringLiteral("row-a-remove"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Remove"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("row-a")), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(button(QStringLiteral("row-b")), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("remove a"), QStringLiteral("a")}));
+
+    list->setRows({}, QStringLiteral("No stock."));
+    EXPECT_EQ(button(QStringLiteral("row-a")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No stock."));
+}
+
+TEST_F(RowListTest, SectionsWithRowsHaveAHeaderAndTheirCount)
+{
+    show();
+    const auto row = [](const char* key) {
+        return app::RowEntry{.key = QString::fromLatin1(key), .title = QString::fromLatin1(key)};
+    };
+    list->setSections({{QStringLiteral("assets"), QStringLiteral("Assets"), {row("a1"), row("a2")}},
+                       {QStringLiteral("equity"), QStringLiteral("Equity"), {}},
+                       {QStringLiteral("income"), QStringLiteral("Income"), {row("i1")}}},
+                      QStringLiteral("No accounts."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("assets-count"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(text(QStringLiteral("income-count"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(list->findChild<QWidget*>(QStringLiteral("equity-header")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("stock-empty")), nullptr);
+    // In order: the assets' header, their rows, then the income's.
+    const auto* assets = list->findChild<QWidget*>(QStringLiteral("assets-header"));
+    const auto* income = list->findChild<QWidget*>(QStringLiteral("income-header"));
+    EXPECT_LT(assets->y(), button(QStringLiteral("a2"))->y());
+    EXPECT_LT(button(QStringLiteral("a2"))->y(), income->y());
+
+    list->setSections({{QStringLiteral("equity"), QStringLiteral("Equity"), {}}},
+                      QStringLiteral("No accounts."));
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("No accounts."));
+}
+
+// The rows, their texts and icons are drawn by the theme alone: a list of thousands spends no
+// style sheet polish on them, in its first slice or a later one, and they show the colours the
+// sheet gives the texts beside them. Their buttons are styled as everywhere.
+TEST_F(RowListTest, RowsAndTheirTextsAreLeftOutOfTheStyleSheetAndTheirButtonsNot)
+{
+    show();
+    std::vector<app::RowEntry> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back(
+            {.key = QStringLiteral("r%1").arg(i),
+             .title = QStringLiteral("Row %1").arg(i),
+             .subtitle = {QStringLiteral("SKU-%1").arg(i)},
+             .trailing = QStringLiteral("4.50"),
+             .onTap = [] {},
+             .actions = {
+                 {QStringLiteral("r%1-remove").arg(i), {}, QStringLiteral("Remove"), [] {}}}});
+    list->setRows(rows, QString());
+    while (list->filling())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* beside =
+        window.hold(new app::ThemedText(QStringLiteral("Beside"), app::TextRole::bodyLarge));
+    for (const char* key : {"r0", "r49"}) {
+        SCOPED_TRACE(key);
+        auto* row = button(QString::fromLatin1(key));
+        ASSERT_TRUE(row && row->isVisibleTo(&window.window()));
+        std::vector<QWidget*> drawn{row, row->findChild<app::DirectionalChevron*>()};
+        for (app::ThemedText* part : row->findChildren<app::ThemedText*>())
+            drawn.push_back(part);
+        ASSERT_EQ(drawn.size(), 5u);
+        for (QWidget* part : drawn) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            ASSERT_TRUE(part);
+            EXPECT_TRUE(part->testAttribute(Qt::WA_WState_Polished));
+            EXPECT_FALSE(part->testAttribute(Qt::WA_StyleSheet));
+        }
+        EXPECT_TRUE(button(QString::fromLatin1(key) + QStringLiteral("-remove"))
+                        ->testAttribute(Qt::WA_StyleSheet));
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-title")), beside->textColor());
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-trailing")),
+                  beside->textColor());
+        EXPECT_EQ(color(QString::fromLatin1(key) + QStringLiteral("-subtitle")),
+                  role(&app::ColorScheme::onSurfaceVariant));
+    }
+    EXPECT_TRUE(beside->testAttribute(Qt::WA_StyleSheet));
+}
+
+// A long list costs the same for each row, however many there are: its first slice is made at
+// once and the rest at later turns of the event loop; each row is laid out a bounded number of
+// times and the rows painted are those in sight, not every row for every slice added.
+TEST_F(RowListTest, ALongListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
+{
+    struct Counted : QObject {
+        int layoutEvents = 0; // resizes, moves and layout requests of the rows and their parts
+        int rowPaints = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            const QString name = object->objectName();
+            const bool ofRow = name.startsWith(u'r') || name.isEmpty();
+            const QEvent::Type type = event->type();
+            if (ofRow &&
+                (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest))
+                ++layoutEvents;
+            if (type == QEvent::Paint && qobject_cast<QAbstractButton*>(object))
+                ++rowPaints;
+            return false;
+        }
+    };
+    std::map<int, Counted> counted;
+    for (const int count : {100, 1'000}) {
+        SCOPED_TRACE(count);
+        list = new app::RowList(QStringLiteral("stock"));
+        QWidget* body = window.hold(app::scrolledBody(list, app::unpadded()));
+        std::vector<app::RowEntry> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({.key = QStringLiteral("r%1").arg(i),
+                            .title = QStringLiteral("Row %1").arg(i),
+                            .subtitle = {QStringLiteral("SKU-%1").arg(i)},
+                            .trailing = QStringLiteral("4.50"),
+                            .onTap = [] {}});
+        qApp->installEventFilter(&counted[count]);
+        list->setRows(rows, QString());
+        EXPECT_EQ(list->items().size(), app::SlicedColumn::sliceSize) << "the first slice";
+        EXPECT_TRUE(button(QStringLiteral("r0"))->isVisible()) << "shown at once";
+        EXPECT_TRUE(list->filling());
+        while (list->filling())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&counted[count]);
+        ASSERT_EQ(list->items().size(), std::size_t(count));
+        EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("r%1").arg(count - 1));
+        EXPECT_GT(button(QStringLiteral("r%1").arg(count - 1))->y(), 0) << "laid out";
+        delete body;
+    }
+    EXPECT_LE(counted[1'000].layoutEvents, 11 * counted[100].layoutEvents);
+    EXPECT_LE(counted[1'000].rowPaints, 11 * counted[100].rowPaints)
+        << "rows out of sight are not painted";
+}
+
+// A list filled again keeps the rows it showed made at once, so its height and scroll place
+// hold while the rest follows; a refill meanwhile drops what the older one had still to make.
+TEST_F(RowListTest, AListFilledAgainMakesTheRowsItShowedAtOnceAndDropsAnOlderFill)
+{
+    list = new app::RowList(QStringLiteral("stock"));
+    window.hold(app::scrolledBody(list, app::unpadded()));
+    const auto rowsNamed = [](const QString& prefix, int count) {
+        std::vector<app::RowEntry> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({.key = prefix + QString::number(i), .title = QStringLiteral("Row")});
+        return rows;
+    };
+    list->setRows(rowsNamed(QStringLiteral("a"), 300), QString());
+    list->setRows(rowsNamed(QStringLiteral("b"), 200), QString());
+    while (list->filling())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(list->items().size(), 200u) << "nothing of the older fill";
+    EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("b199"));
+    list->setRows(rowsNamed(QStringLiteral("c"), 500), QString());
+    EXPECT_EQ(list->items().size(), 200u) << "as many as it showed";
+    list->setRows({}, QStringLiteral("None."));
+    EXPECT_TRUE(list->items().empty());
+    EXPECT_FALSE(list->filling());
+    EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("None."));
+}
+
+struct Page {
+    std::vector<int> items;
+    bool hasMore = false;
+};
+
+TEST(PagingTest, PagesReadAddUpAndTheFooterShowsOnlyWhileMoreFollow)
+{
+    app::PagesRead<int> pages;
+    EXPECT_EQ(pages.nextPage(), 1);
+    pages.add(Page{{1, 2}, true});
+    pages.add(Page{{3}, false});
+    EXPECT_EQ(pages.items(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(pages.hasMore());
+    EXPECT_EQ(pages.nextPage(), 3);
+    pages.clear();
+    EXPECT_TRUE(pages.items().empty());
+    EXPECT_EQ(pages.nextPage(), 1);
+
+    EnglishLocale locale;
+    ScreenWindow window;
+    int presses = 0;
+    auto* footer = new app::LoadMoreFooter([&] { ++presses; });
+    auto* holder = window.hold(new QWidget);
+    (new QVBoxLayout(holder))->addWidget(footer);
+    EXPECT_FALSE(footer->isVisibleTo(holder));
+    footer->setState(true, false);
+    EXPECT_TRUE(footer->isVisibleTo(holder));
+    EXPECT_EQ(footer->button()->text(), QStringLiteral("Show more"));
+    footer->button()->click();
+    footer->setState(true, true);
+    footer->button()->click(); // disabled while a page is read
+    EXPECT_EQ(presses, 1);
+
+    const std::unique_ptr<app::ThemedText> note(app::firstPageNote(english(), 25));
+    EXPECT_EQ(note->text(), QStringLiteral("Only the first 25 are shown."));
+}
+
+} // namespace
+} // namespace pos::test
