@@ -3,6 +3,7 @@
 
 #include "pos_app/camera/camera_scan_screen.h"
 #include "pos_app/screens/back_office/kit/module_list.h"
+#include "pos_app/screens/back_office/no_till_home.h"
 #include "pos_app/shell/shell_navigation.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/shell/screen_table.h"
@@ -54,6 +55,7 @@ ScreenParts shellScreenParts()
         // scanner-settings
         {screen_part::scannerSettings, construct<ScannerSettingsScreen>},
         {screen_part::cameraScan, construct<CameraScanScreen>},
+        {screen_part::noTillHome, construct<NoTillHome>},
         // language-settings
         {screen_part::languageSettings, construct<LanguageSettingsScreen>},
         // display-settings

@@ -4,8 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_sign_in_form.h"
 #include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/screens/account/create_account_form.h"
-#include "pos_app/screens/back_office/no_till_home.h"
 #include "pos_app/screens/account/welcome_screen.h"
 #include "pos_app/screens/common/account_step_page.h"
 #include "pos_app/state/account_providers.h"
@@ -45,7 +45,7 @@ void AccountGate::refresh()
     if (wanted == m_shown)
         return;
     m_shown = wanted;
-    m_slot->showView(noTill ? new NoTillHome(m_providers) : stepView());
+    m_slot->showView(noTill ? makeScreenPart(screen_part::noTillHome, m_providers) : stepView());
 }
 
 QWidget* AccountGate::stepView()

@@ -1,9 +1,10 @@
 // Views that a till page shows but other areas build, made by key: the sync problems list and
-// the support entry of the shell, the device settings screens, the manager area and the
-// back-office modules' screens. The table is empty here; the application root puts the full one
-// in its place (installScreenParts in pos_app/shell/installed_screen_parts.h), since only the areas
-// above the screens know those views. A key nobody registered gives an empty widget named by the
-// key, never stand-in content.
+// the support entry of the shell, the device settings screens, the manager area, the back office
+// of a device without a till (which the account gate shows) and the back-office modules' screens.
+// The table is empty here; the application root puts the full one in its place
+// (installScreenParts in pos_app/shell/installed_screen_parts.h), since only the areas above the
+// screens know those views. A key nobody registered gives an empty widget named by the key, never
+// stand-in content.
 #pragma once
 
 #include "pos_app/state/providers.h"
@@ -32,6 +33,7 @@ inline constexpr char languageSettings[] = "language-settings";
 inline constexpr char displaySettings[] = "display-settings";
 inline constexpr char managerArea[] = "manager-area";
 inline constexpr char cameraScan[] = "camera-scan";
+inline constexpr char noTillHome[] = "no-till-home";
 } // namespace screen_part
 
 // The key of a back-office module's screen: "module-" and the module's id. The shell's screen

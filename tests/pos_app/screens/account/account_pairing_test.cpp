@@ -3,6 +3,7 @@
 #include "pos_app/screens/account/account_gate.h"
 #include "pos_app/screens/back_office/business_home.h"
 #include "pos_app/screens/setup/open_shift_screen.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "tests/pos_app/screens/account_fixture.h"
 
@@ -115,6 +116,7 @@ TEST_F(AccountPairingTest, ARoleWithoutATillOnAnUnpairedDeviceGetsTheBusinessToo
 {
     accounts.device = FakeDeviceAnswer::none;
     accounts.addAccount("corner", "Corner Pharmacy", "sam@corner.test", "secret-1", "stock");
+    app::installScreenParts(providers); // the back office the gate shows
     signInFromTheGate("sam@corner.test", "secret-1");
     ASSERT_TRUE(waitShown("no-till-home"));
     EXPECT_EQ(stage(), app::DeviceStage::unpaired);

@@ -9,6 +9,7 @@
 #include "pos_app/screens/setup/sign_in_screen.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
+#include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
@@ -380,6 +381,7 @@ TEST_F(SetupScreensTest, SigningOutOfTheNoTillHomeEndsTheSessionThenClearsTheRea
 {
     accounts.device = FakeDeviceAnswer::none;
     accounts.addAccount("corner", "Corner Pharmacy", "ann@corner.test", "secret-1", "manager");
+    app::installScreenParts(providers); // the back office the gate shows
     auto* gate = show(new app::AccountGate(providers));
     window.click("welcome-sign-in");
     type("sign-in-email", "ann@corner.test");
