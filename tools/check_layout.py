@@ -7,9 +7,11 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
   - product code includes nothing from tests/, and writes its includes from the repository root;
   - the area's rules: no_qt, no_qt_gui, no_qt_widgets, feature_folders;
   - no area uses one it forbids, and every source file lies in a declared area;
+  - in an area that declares its feature folders (pos_feature), every source lies in one, and
+    includes from another feature folder only what that folder declares it uses;
   - no screen calls the back-office client's generic JSON calls.
-With --docs it also checks the table of areas in that Markdown file (between the two marker
-comments); --write-docs rewrites the table instead. Prints one line per problem and exits 1 when
+With --docs it also checks the tables of areas and of feature folders in that Markdown file (each
+between its two marker comments); --write-docs rewrites the tables instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
 """
 
@@ -23,6 +25,9 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 TABLE_BEGIN = "<!-- areas: begin (generated from the pos_area declarations by tools/check_layout.py) -->"
 TABLE_END = "<!-- areas: end -->"
+FEATURES_BEGIN = ("<!-- features: begin (generated from the pos_feature declarations by "
+                  "tools/check_layout.py) -->")
+FEATURES_END = "<!-- features: end -->"
 
 WIDGET_MODULES = {"QtWidgets", "QtOpenGLWidgets", "QtPrintSupport", "QtSvgWidgets"}
 GUI_MODULES = WIDGET_MODULES | {"QtGui", "QtOpenGL", "QtSvg"}
@@ -71,7 +76,19 @@ class QtHeaders:
 def load_areas(path):
     with open(path, encoding="utf-8") as f:
         areas = json.load(f)
+    for area in areas:
+        area.setdefault("features", [])
     return {area["name"]: area for area in areas}, [area["name"] for area in areas]
+
+
+def feature_of(path, area):
+    """The deepest declared feature folder of area that holds path, or None."""
+    best = None
+    for feature in area["features"]:
+        folder = f"{area['dir'].rstrip('/')}/{feature['dir']}/"
+        if path.startswith(folder) and (best is None or len(feature["dir"]) > len(best["dir"])):
+            best = feature
+    return best
 
 
 def area_of(path, areas):
@@ -107,6 +124,24 @@ def check_declarations(areas, order):
                 problems.append(f"areas: {name} uses {used}, which is declared after it")
             if used in area["forbids"]:
                 problems.append(f"areas: {name} uses {used}, which it forbids")
+        problems += check_feature_declarations(area)
+    return problems
+
+
+def check_feature_declarations(area):
+    """A feature folder uses only folders declared before it, so the folders form no cycle."""
+    problems = []
+    folders = [feature["dir"] for feature in area["features"]]
+    for index, feature in enumerate(area["features"]):
+        where = f"features: {area['name']}/{feature['dir']}"
+        if feature["dir"] in folders[:index]:
+            problems.append(f"{where} is declared twice")
+        for used in feature["uses"]:
+            if used not in folders:
+                problems.append(f"{where} uses {used}, which is not declared")
+            elif folders.index(used) >= index:
+                problems.append(f"{where} uses {used}, which is declared after it (a cycle "
+                                f"could close)")
     return problems
 
 
@@ -134,7 +169,7 @@ def check_include(path, line_number, quote, include, area, areas, qt):
             return [f'{where}: "{include}" lies in no declared area']
         return []
     if target["name"] == area["name"]:
-        return []
+        return check_feature_include(path, where, include, area)
     name, used = area["name"], target["name"]
     if used in area["forbids"]:
         return [f'{where}: {name} must not use {used} ("{include}")']
@@ -144,6 +179,16 @@ def check_include(path, line_number, quote, include, area, areas, qt):
     if used not in area["uses"] and used not in area["uses_private"]:
         return [f'{where}: {name} includes "{include}", but does not declare that it uses {used}']
     return []
+
+
+def check_feature_include(path, where, include, area):
+    if not area["features"]:
+        return []
+    source, target = feature_of(path, area), feature_of(include, area)
+    if source is None or target is None or source is target or target["dir"] in source["uses"]:
+        return []  # a source or header in no feature folder is reported on its own
+    return [f'{where}: {area["name"]}/{source["dir"]} includes "{include}", but does not declare '
+            f'that it uses {target["dir"]} (pos_feature ... USES)']
 
 
 def check_generic_calls(path, line_number, line):
@@ -163,6 +208,9 @@ def check_file(root, path, areas, qt):
     problems = []
     if "feature_folders" in area["rules"] and os.path.dirname(path) == area["dir"].rstrip("/"):
         problems.append(f"{path}: {area['name']} keeps its sources in one folder per feature")
+    elif area["features"] and feature_of(path, area) is None:
+        problems.append(f"{path}: lies in no declared feature folder of {area['name']} (declare "
+                        f"one with pos_feature)")
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for line_number, line in enumerate(f, 1):
             problems += check_generic_calls(path, line_number, line)
@@ -195,23 +243,47 @@ def areas_table(areas, order):
     return "\n".join(lines) + "\n"
 
 
+def features_table(areas, order):
+    lines = [
+        "| Area | Feature folder | May include |",
+        "|---|---|---|",
+    ]
+    for name in order:
+        for feature in areas[name]["features"]:
+            lines.append(f"| `{name}` | `{areas[name]['dir']}/{feature['dir']}/` | "
+                         f"{names(feature['uses']) or '—'} |")
+    return "\n".join(lines) + "\n"
+
+
+def check_table(docs, text, what, begin_marker, end_marker, table):
+    """The text with the table between the markers as it should read, and the problems found."""
+    begin, end = text.find(begin_marker), text.find(end_marker)
+    if begin < 0 or end < begin:
+        return text, [f"{docs}: has no table of {what} (the marker comments {begin_marker} ... "
+                      f"{end_marker})"]
+    start = begin + len(begin_marker) + 1
+    if text[start:end] == table:
+        return text, []
+    return text[:start] + table + text[end:], [
+        f"{docs}: the table of {what} differs from the build's declarations; rewrite it with "
+        f"`cmake --build build --target areas-table`. It should read:\n{table}"]
+
+
 def check_docs(docs, areas, order, write):
     with open(docs, encoding="utf-8") as f:
-        text = f.read()
-    begin, end = text.find(TABLE_BEGIN), text.find(TABLE_END)
-    if begin < 0 or end < begin:
-        return [f"{docs}: has no table of areas (the marker comments {TABLE_BEGIN} ... "
-                f"{TABLE_END})"]
-    table = areas_table(areas, order)
-    start = begin + len(TABLE_BEGIN) + 1
-    if text[start:end] == table:
-        return []
-    if write:
+        original = f.read()
+    text, problems = check_table(docs, original, "areas", TABLE_BEGIN, TABLE_END,
+                                 areas_table(areas, order))
+    if any(areas[name]["features"] for name in order):
+        text, more = check_table(docs, text, "feature folders", FEATURES_BEGIN, FEATURES_END,
+                                 features_table(areas, order))
+        problems += more
+    if not write:
+        return problems
+    if text != original:
         with open(docs, "w", encoding="utf-8") as f:
-            f.write(text[:start] + table + text[end:])
-        return []
-    return [f"{docs}: the table of areas differs from the build's declarations; rewrite it with "
-            f"`cmake --build build --target areas-table`. It should read:\n{table}"]
+            f.write(text)
+    return [problem for problem in problems if "has no table" in problem]
 
 
 def main():
