@@ -1,4 +1,5 @@
-// Account field checks.
+// The account forms' field checks as plain functions of the typed text: each answers the
+// translated message to show under the field, or nothing, and the forms call them on submit.
 #include "pos_app/screens/account/account_checks.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Builds the account gate.
+// The account gate: one view slot that shows the welcome, create or sign-in step, or the back
+// office alone once the sessions say this device holds no till.
 #include "pos_app/screens/account/account_gate.h"
 
 #include "pos_app/l10n/app_localizations.h"

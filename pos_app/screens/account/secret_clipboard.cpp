@@ -1,4 +1,5 @@
-// The clipboard's short-lived secret.
+// Copies a two-factor key to the clipboard and, on the injected timers, takes it off again a
+// minute later if the clipboard still holds it.
 #include "pos_app/screens/account/secret_clipboard.h"
 
 #include "pos_app/platform/timers.h"

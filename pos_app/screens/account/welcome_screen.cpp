@@ -1,4 +1,5 @@
-// Builds the welcome screen.
+// The welcome screen: a step card with the two ways on (create an account, sign in), which it
+// only reports to the gate, and the language menu for whoever cannot read the current one.
 #include "pos_app/screens/account/welcome_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Builds the no-till home.
+// The back office of a device without a till: the banner with its sign-out above the dashboard;
+// signing out ends the manager session, then the reason.
 #include "pos_app/screens/back_office/no_till_home.h"
 
 #include "pos_app/l10n/app_localizations.h"

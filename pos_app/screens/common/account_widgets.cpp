@@ -1,4 +1,5 @@
-// Account screen pieces.
+// Makes the small pieces the account screens and the back office are built of: keyed buttons,
+// wrapped text, columns, the loading bar, and the slot a view gives way in.
 #include "pos_app/screens/common/account_widgets.h"
 
 #include "pos_app/ui/page_back_button.h"

@@ -1,4 +1,5 @@
-// Adaptive till view.
+// A view that arranges its content for the window's phone, tablet or desktop layout, and again
+// when the window crosses into another layout or the language changes.
 #include "pos_app/screens/common/adaptive_view.h"
 
 #include "pos_app/state/hardware_state.h"

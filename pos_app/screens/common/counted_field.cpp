@@ -1,4 +1,5 @@
-// Counted text field.
+// A labelled text field limited to a number of characters, with the count of those typed under
+// it.
 #include "pos_app/screens/common/counted_field.h"
 
 #include "pos_app/screens/common/till_widgets.h"

@@ -1,4 +1,5 @@
-// Dialog barrier.
+// The veil over a till dialog's window: it takes the window's presses, keys and wheel, dims it,
+// turns a press into the dialog's dismissal and gives the focus back afterwards.
 #include "pos_app/screens/common/dialog_barrier.h"
 
 #include "pos_app/screens/common/till_dialog.h"

@@ -1,4 +1,5 @@
-// Dialog placement.
+// Works out where a till dialog lies: centred on its window, inside the part of it the screen
+// shows, so its actions stay reachable.
 #include "pos_app/screens/common/dialog_placement.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Till icons.
+// Draws the till's own line icons as strokes on a 24 x 24 grid, and gives a button one tinted in
+// its text colour.
 #include "pos_app/screens/common/till_icons.h"
 
 #include "pos_app/ui/themed_icon.h"

@@ -1,4 +1,5 @@
-// Total and figure rows.
+// Makes the label-and-amount rows (totals, shift, Z report and settings figures) and the texts
+// they are built of: numbers, values in their own direction, captions.
 #include "pos_app/screens/common/till_widgets.h"
 
 #include "pos_app/screens/common/till_text.h"

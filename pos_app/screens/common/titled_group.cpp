@@ -1,4 +1,5 @@
-// Titled group.
+// A group of rows under a title, as a card or plain, the title left out when empty; the Z report
+// and the settings hub fill it.
 #include "pos_app/screens/common/titled_group.h"
 
 #include "pos_app/screens/common/adaptive_view.h"

@@ -1,4 +1,5 @@
-// Screen and start-up settings.
+// The page "Screen and start-up": switches touch mode, the customer display on a second
+// monitor and starting with the session, with a note on where the customer display can show.
 #include "pos_app/screens/hardware/display_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Language settings.
+// The page "Language": lists the device's language and the catalogue's languages, each in its
+// own language, and sets the chosen one for the whole till.
 #include "pos_app/screens/hardware/language_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

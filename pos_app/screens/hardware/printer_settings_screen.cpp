@@ -1,4 +1,5 @@
-// Printer settings page.
+// The page "Printer and cash drawer": edits a copy of the hardware settings, stored whenever an
+// action (check, test page, drawer) runs; leaving without one drops the edits.
 #include "pos_app/screens/hardware/printer_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

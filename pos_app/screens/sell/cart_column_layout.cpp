@@ -1,4 +1,5 @@
-// Places the cart's rows.
+// The layout of the cart's column: stacks the rows from the top at their heights for the width,
+// measured as a box with a trailing stretch would be, but placing the rows itself.
 #include "pos_app/screens/sell/cart_column_layout.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The cart's totals.
+// The cart's totals under its lines, made once and refilled as the cart changes: subtotal,
+// discount above 0, tax, total, and the way to mend a cart that cannot be priced.
 #include "pos_app/screens/sell/cart_totals.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The keyboard shortcut list.
+// The dialog listing the till's keyboard shortcuts with what each does, opened by "?" or the
+// keyboard button.
 #include "pos_app/screens/sell/shortcut_help_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

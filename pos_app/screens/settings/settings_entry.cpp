@@ -1,4 +1,5 @@
-// Settings entry.
+// An entry of the settings hub: paints its icon, title, optional line and chevron, and its
+// selected state in the sidebar.
 #include "pos_app/screens/settings/settings_entry.h"
 
 #include "pos_app/theme/app_theme.h"

@@ -1,4 +1,5 @@
-// Settings facts.
+// Reads what the settings hub says about this till from the device information it is given:
+// device, register, store, server, version, and when it last synced.
 #include "pos_app/screens/settings/settings_facts.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Settings hub.
+// The settings hub: arranges its sections as a sidebar on a wide desktop window or as one page
+// of groups elsewhere, and opens the device settings as pages.
 #include "pos_app/screens/settings/settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

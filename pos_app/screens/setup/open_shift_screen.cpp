@@ -1,4 +1,5 @@
-// Builds the open-shift screen.
+// The open-shift screen: the cashier counts the drawer's cash and opens the shift; the previous
+// shift's Z report shows above when one was closed in this run.
 #include "pos_app/screens/setup/open_shift_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Paints the staff avatar.
+// Paints a staff member's round avatar with the first character of the name as a reader sees
+// it, combining marks and emoji kept whole.
 #include "pos_app/screens/setup/staff_avatar.h"
 
 #include "pos_app/theme/app_theme.h"

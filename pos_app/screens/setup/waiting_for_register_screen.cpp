@@ -1,4 +1,5 @@
-// Builds the waiting-for-a-register screen.
+// The screen of a paired till with no register yet: asks for a manager, and tries again on a
+// press.
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

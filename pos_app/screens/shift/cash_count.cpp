@@ -1,4 +1,5 @@
-// Reading the cash count.
+// Reads the cash counted at a shift's close from its typed lines, every product and sum checked
+// so no count wraps past 64 bits into a plausible total.
 #include "pos_app/screens/shift/cash_count.h"
 
 #include "pos_app/screens/common/till_text.h"

@@ -1,4 +1,5 @@
-// Cash movement dialog.
+// The cash movement dialog: an amount and a reason for cash put in or taken out, recorded in one
+// write; taking out more than the drawer should hold needs a manager's approval first.
 #include "pos_app/screens/shift/cash_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

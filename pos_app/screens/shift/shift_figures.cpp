@@ -1,4 +1,5 @@
-// Shift figures.
+// Makes the rows of a shift's running figures: all eight on the shift screen, the sales and cash
+// ones in the Z report summary.
 #include "pos_app/screens/shift/shift_figures.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Shift screen.
+// The shift page: its opening time, running figures and cash movements, cash in and out through
+// the cash dialog, and the counted close that records the Z report.
 #include "pos_app/screens/shift/shift_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Shift page views.
+// The shift page's plain views: the movements as a table or list, counted against expected cash,
+// and the entry that folds the full figures away on a phone.
 #include "pos_app/screens/shift/shift_views.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Z report summary.
+// The Z report of a closed shift on screen: its sales and cash figures for the window's layout,
+// and a print button that prints it as often as asked.
 #include "pos_app/screens/shift/z_report_summary.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Save-quotation dialog.
+// The save-quotation dialog: asks the customer's name and phone (both optional) before the cart
+// is saved as a quotation.
 #include "pos_app/screens/till/save_quotation_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

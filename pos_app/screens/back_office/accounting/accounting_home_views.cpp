@@ -1,4 +1,5 @@
-// The accounting home's views.
+// Builds the accounting home's two views from a loaded overview alone (no server), so the home
+// screen and the gallery draw the same thing: books off, and books on with their tiles.
 #include "pos_app/screens/back_office/accounting/accounting_home_views.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The accounting home.
+// The accounting home: loads the overview, shows the books-off or books-on view, switches the
+// books on for whoever may manage them and opens each accounting screen as a page.
 #include "pos_app/screens/back_office/accounting/accounting_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

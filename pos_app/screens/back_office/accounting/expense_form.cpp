@@ -1,4 +1,5 @@
-// The new expense's form.
+// The new expense's form: fields over the loaded choices, what is offered depending on how it
+// was paid; it reads back the typed expense and sends nothing itself.
 #include "pos_app/screens/back_office/accounting/expense_form.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The expense rows.
+// Turns a recorded expense into a row of the expense list: its payee, date, account, amount
+// and state.
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The expense list.
+// The expense list: pages of recorded expenses read on while the server has more, the void of
+// a paid one with its reason, and the way to the new expense's form.
 #include "pos_app/screens/back_office/accounting/expenses_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The financial reports screen.
+// The financial reports screen: the report and its parameters chosen above, the report drawn
+// below as the server computed it, and its export to a file in the downloads folder.
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The financial reports' catalogue.
+// The table of the financial reports the server computes: their keys in offered order, the
+// parameters each asks for, their names, and the query each report is asked with.
 #include "pos_app/screens/back_office/accounting/report_catalogue.h"
 
 #include "pos_app/l10n/app_localizations.h"

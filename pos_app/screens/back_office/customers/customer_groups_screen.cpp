@@ -1,4 +1,5 @@
-// The customer groups screen.
+// The customer groups screen: lists the groups, adds and deletes them, and hands the picked
+// one back to the customer list as its filter.
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The customer account screen.
+// One customer's account: loads the contact, balance, invoices and this year's statement, and
+// writes a new invoice, a void or a payment received.
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

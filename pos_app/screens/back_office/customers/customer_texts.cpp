@@ -1,4 +1,5 @@
-// The customer screens' texts.
+// How the customer screens write a contact line and an amount inside a sentence, and put a
+// statement's cells into the reader's language.
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 
 #include "pos_app/l10n/app_localizations.h"

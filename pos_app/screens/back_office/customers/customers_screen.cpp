@@ -1,4 +1,5 @@
-// The customers screen.
+// The customers screen: the list found by a search and a group, a new customer added here, each
+// row opening the customer's account as a page.
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

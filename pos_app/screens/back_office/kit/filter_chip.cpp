@@ -1,4 +1,5 @@
-// The filter chip.
+// Makes a checkable chip above a back-office list, named by its control key, for one status,
+// type or flag the list is filtered by.
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 
 #include <QPushButton>

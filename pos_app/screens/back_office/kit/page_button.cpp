@@ -1,4 +1,5 @@
-// Page action buttons.
+// Makes a back-office page's action button in one of the theme's three looks, named by its
+// control key.
 #include "pos_app/screens/back_office/kit/page_button.h"
 
 #include <QPushButton>

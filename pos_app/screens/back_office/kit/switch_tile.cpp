@@ -1,4 +1,4 @@
-// The switch row.
+// Makes a back-office form's switch row: a choice tile with its label that a tap turns over.
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 
 #include "pos_app/ui/choice_tile.h"

@@ -1,4 +1,5 @@
-// The new account's dialog.
+// Asks for a new ledger account in a dialog: code, name, type and kind; it answers the typed
+// account, or nothing when cancelled.
 #include "pos_app/screens/back_office/ledger/account_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The chart of accounts.
+// The chart of accounts: loads the accounts, groups them under their types with code, kind and
+// balance, and lets a manager of the books add one or switch one on or off.
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

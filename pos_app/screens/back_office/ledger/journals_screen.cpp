@@ -1,4 +1,5 @@
-// The journal entries.
+// The journal entries: newest first, read on 100 at a time while the server has more, each
+// reversible by a manager of the books, and the way to a new manual entry.
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The ledger screens' days.
+// The days the ledger screens start from: today on the device's clock and the calendar month
+// before it.
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 
 namespace pos::app {

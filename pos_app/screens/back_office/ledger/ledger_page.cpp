@@ -1,4 +1,5 @@
-// The ledger screens' frame.
+// A ledger screen's frame: the back-office page frame that sets its texts again and loads again
+// when the language changes.
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
 
 #include "pos_app/screens/back_office/kit/manager_loader.h"

@@ -1,4 +1,5 @@
-// The manual journal entry.
+// The manual journal entry: its form over the loaded accounts, posted in one write; a posted
+// entry closes the screen with true so the journals load again.
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The accounting periods.
+// The accounting periods: lists them open or closed, closes a range of days (the month before
+// today at first) and reopens a closed period with a reason.
 #include "pos_app/screens/back_office/ledger/periods_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

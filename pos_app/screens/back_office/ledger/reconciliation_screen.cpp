@@ -1,4 +1,5 @@
-// One bank reconciliation.
+// One bank reconciliation: ticks its lines one write at a time while it is in progress, then
+// completes it once nothing is left to tick, or discards it.
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// One reconciliation's view.
+// Draws one reconciliation from its loaded value: heading, figures, a box per ledger line and,
+// while in progress, Complete and Discard; a completed one read-only.
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
 
 #include "pos_app/l10n/app_localizations.h"

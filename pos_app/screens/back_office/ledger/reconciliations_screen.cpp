@@ -1,4 +1,5 @@
-// The bank reconciliations.
+// The bank reconciliations: lists those in progress and completed, opens one, and starts a new
+// one on a cash or bank account.
 #include "pos_app/screens/back_office/ledger/reconciliations_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

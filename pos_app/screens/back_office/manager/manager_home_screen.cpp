@@ -1,4 +1,5 @@
-// Builds the manager's home.
+// The manager's home on the till: who is signed in, a row for each back-office screen the role
+// may open here (each pushed as a page), and the sign-out.
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The payment-on-delivery dialog.
+// Asks how a delivered order was paid, and for cash how much was given, and turns the answer
+// into what the server records as the collection.
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

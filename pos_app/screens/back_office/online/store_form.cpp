@@ -1,4 +1,5 @@
-// The online store form.
+// The form of one location's online store: fields filled from the stored row, the typed values
+// sent as one save; it closes with true once the server saved them.
 #include "pos_app/screens/back_office/online/store_form.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The products screens' notices.
+// Builds the products screens' notices: an unknown barcode, a barcode another product holds, a
+// product added at a till waiting for approval, each with its buttons.
 #include "pos_app/screens/back_office/products/product_cards.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// Loading the product editor.
+// Loads what the product editor needs before it shows: the product and its variants, the four
+// lists its details choose from and the locations.
 #include "pos_app/screens/back_office/products/product_choices.h"
 
 namespace pos::app {

@@ -1,4 +1,4 @@
-// The products list's row.
+// Turns a product into a row of the products list: its name, short facts and price text.
 #include "pos_app/screens/back_office/products/product_row.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The buying forms' body.
+// The body of the order and return forms: supplier, place, note and product lines, read back as
+// what to send, with the key that makes one save count once.
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The purchase order screen.
+// One purchase order: its lines and what arrived of them, and the steps its status allows
+// (send, receive, close, cancel), each sent as one write.
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,4 @@
-// Purchase order statuses.
+// Maps a purchase order's status to the words a person reads.
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 
 #include "pos_app/l10n/app_localizations.h"

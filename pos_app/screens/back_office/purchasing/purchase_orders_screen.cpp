@@ -1,4 +1,5 @@
-// The purchase order list.
+// The purchase order list: a hundred a page with "Show more", each row opening its order, and
+// the way to a new order.
 #include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

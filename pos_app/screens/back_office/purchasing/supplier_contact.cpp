@@ -1,4 +1,5 @@
-// A supplier's contact.
+// Writes how a supplier is reached (contact name, phone, and the e-mail when asked) as the
+// isolated pieces the screens join.
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 
 #include "pos_app/l10n/language_direction.h"

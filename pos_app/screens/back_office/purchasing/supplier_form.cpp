@@ -1,4 +1,5 @@
-// The supplier form.
+// The supplier form as a form dialog's fields, filled from the supplier being changed, and the
+// write that sends its answer as a new or changed supplier.
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 
 #include "pos_app/l10n/app_localizations.h"

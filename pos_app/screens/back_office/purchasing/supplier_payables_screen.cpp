@@ -1,4 +1,5 @@
-// The supplier payables screen.
+// The supplier payables screen: loads what is owed as the server ages it, shows the totals and
+// each supplier's part, and pays any of them.
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

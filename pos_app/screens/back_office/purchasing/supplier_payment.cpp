@@ -1,4 +1,5 @@
-// Paying a supplier.
+// The supplier payment's form (amount, method, reference) and the write that sends it as one
+// payment.
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 
 #include "pos_app/l10n/app_localizations.h"

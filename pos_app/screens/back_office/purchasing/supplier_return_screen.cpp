@@ -1,4 +1,5 @@
-// The supplier return screen.
+// The supplier return screen: the buying form over its loaded choices, saved once as goods sent
+// back from one place.
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The supplier account screen.
+// One supplier's account: loads the statement, shows contact, what is owed and the entries,
+// and pays, edits, returns goods or archives.
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

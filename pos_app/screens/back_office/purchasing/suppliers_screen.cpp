@@ -1,4 +1,5 @@
-// The suppliers screen.
+// The suppliers screen: every supplier listed, a new one added here, each row opening the
+// supplier's account as a page.
 #include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

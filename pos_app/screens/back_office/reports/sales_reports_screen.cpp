@@ -1,4 +1,5 @@
-// The sales reports screen.
+// The sales reports screen: the period and store filters, the report loaded for them, and the
+// server's CSV exports saved to the downloads folder.
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The business settings screen.
+// The business settings screen: the currency (changeable until the first sale) and the
+// locations, each edited in a form dialog; an owner adds stores.
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

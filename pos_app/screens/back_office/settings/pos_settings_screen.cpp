@@ -1,4 +1,5 @@
-// The POS settings screen.
+// The POS settings screen: loads the business-wide till settings into a form and saves what an
+// owner changed in one write.
 #include "pos_app/screens/back_office/settings/pos_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

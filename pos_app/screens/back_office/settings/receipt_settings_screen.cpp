@@ -1,4 +1,5 @@
-// The receipt settings screen.
+// The receipt settings screen: one block per paper width with its header, footer, tax number and
+// logo switch, each saved by its own write.
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The registers screen.
+// The registers screen: lists the registers with store, prefix and device, and adds, renames,
+// re-prefixes and switches them through form dialogs.
 #include "pos_app/screens/back_office/settings/registers_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

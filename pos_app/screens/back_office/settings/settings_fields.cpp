@@ -1,4 +1,5 @@
-// The settings forms' parts.
+// Makes the parts the settings forms are built of: headings, gaps, fields whose text lives in
+// the screen's own state, and a button held at the start edge.
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 
 #include "pos_app/screens/common/form_field.h"

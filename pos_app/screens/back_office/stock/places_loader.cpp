@@ -1,4 +1,5 @@
-// The locations' loader.
+// Loads the business's locations for the stock screens that start from them, as a filter over
+// a list or the choices of a form.
 #include "pos_app/screens/back_office/stock/places_loader.h"
 
 namespace pos::app {

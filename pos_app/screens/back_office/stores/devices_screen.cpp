@@ -1,4 +1,5 @@
-// The devices screen.
+// The devices screen: lists the business's devices with store and status, opens a device's
+// detail, removes one and pairs a new till.
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

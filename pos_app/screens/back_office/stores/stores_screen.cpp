@@ -1,4 +1,5 @@
-// The stores screen.
+// The stores screen: the business's stores, the closed ones marked, and a new store for an owner,
+// following the manager session.
 #include "pos_app/screens/back_office/stores/stores_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

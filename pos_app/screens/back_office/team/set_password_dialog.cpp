@@ -1,4 +1,5 @@
-// The set-password dialog.
+// Asks for a member's new password and checks it against the team's password rules; the team
+// screen sends it.
 #include "pos_app/screens/back_office/team/set_password_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"

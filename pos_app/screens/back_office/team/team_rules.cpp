@@ -1,4 +1,5 @@
-// The team screen's rules.
+// Decides, from the session's role, what the team screen offers over each member and under which
+// group it is listed; the server still checks every change.
 #include "pos_app/screens/back_office/team/team_rules.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,4 @@
-// The today figures' cards.
+// Lays the today figures out: rows of equal cards, and a titled card around a body.
 #include "pos_app/screens/back_office/today/today_cards.h"
 
 #include "pos_app/ui/rounded_box.h"

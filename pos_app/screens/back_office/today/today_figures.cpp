@@ -1,4 +1,5 @@
-// Today's figures.
+// Works out the today figures as the home page and the today screen write them: the change
+// against yesterday by now, the best sellers by revenue, money and counts.
 #include "pos_app/screens/back_office/today/today_figures.h"
 
 #include "pos_app/l10n/language_direction.h"

@@ -1,4 +1,5 @@
-// The today screen.
+// The today screen: loads the today report, lays its content out for the window's width, and
+// reloads in place, the figures shown staying until the new ones arrive.
 #include "pos_app/screens/back_office/today/today_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"

@@ -1,4 +1,5 @@
-// The today screen's content.
+// Builds the today screen's content for one report: the four figure cards, the best sellers
+// and, with two locations or more, each one's takings.
 #include "pos_app/screens/back_office/today/today_view.h"
 
 #include "pos_app/l10n/app_localizations.h"
