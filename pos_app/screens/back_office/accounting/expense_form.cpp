@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/choice_tile.h"
@@ -90,7 +91,7 @@ QCoro::Task<ExpenseChoices> loadExpenseChoices(const ManagerApi& api)
     ExpenseChoices choices;
     choices.accounts = co_await loadAccounts(api);
     choices.taxes = co_await api.taxes();
-    choices.suppliers = (co_await api.suppliers()).items;
+    choices.suppliers = co_await api.suppliers();
     co_return choices;
 }
 
@@ -128,7 +129,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
 
     m_supplier = choiceBox("expense-supplier", l.accSupplier());
     m_supplier->addItem(l.accNone());
-    for (const NamedEntry& supplier : choices.suppliers)
+    for (const NamedEntry& supplier : choices.suppliers.items)
         m_supplier->addItem(QString::fromStdString(supplier.name),
                             QString::fromStdString(supplier.id));
     m_payee = textField("expense-payee", l.accPaidTo());
@@ -151,7 +152,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
     column->addWidget(m_taxIncluded);
     column->addWidget(m_owed);
     column->addWidget(m_paidFromRow);
-    column->addWidget(captioned(l.accSupplier(), m_supplier));
+    column->addWidget(captioned(l.accSupplier(), withCutShortNote(m_supplier, choices.suppliers)));
     column->addWidget(captioned(l.accPaidTo(), m_payee));
     column->addWidget(captioned(l.accReference(), m_reference));
     column->addSpacing(16);

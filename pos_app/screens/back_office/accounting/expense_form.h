@@ -26,7 +26,7 @@ class DateField;
 struct ExpenseChoices {
     std::vector<LedgerAccount> accounts;
     std::vector<NamedEntry> taxes;
-    std::vector<NamedEntry> suppliers;
+    AllPages<NamedEntry> suppliers;
 
     // Active expense accounts, and active current, fixed and tax assets.
     std::vector<LedgerAccount> expenseAccounts() const;

@@ -5,6 +5,7 @@
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace pos::app {
@@ -22,14 +24,20 @@ namespace {
 
 constexpr int dialogWidth = 380;
 
-QCoro::Task<std::vector<Choice>> locationChoices(Providers& providers)
+struct LocationChoices {
+    std::vector<Choice> entries;
+    std::optional<int> cutShortAt;
+};
+
+QCoro::Task<LocationChoices> locationChoices(Providers& providers)
 {
     const auto api = co_await awaitData(providers, managerApiProvider);
-    std::vector<Choice> choices;
+    const AllPages<Place> places = co_await api->places();
+    LocationChoices choices{.cutShortAt = cutShortAt(places)};
     // A till sells at a store that is open: a closed store or a warehouse gets none.
-    for (const Place& place : (co_await api->places()).items)
+    for (const Place& place : places.items)
         if (place.isActive && place.type == "store")
-            choices.push_back(
+            choices.entries.push_back(
                 {QString::fromStdString(place.id), QString::fromStdString(place.name)});
     co_return choices;
 }
@@ -67,7 +75,7 @@ PairingCodeDialog::PairingCodeDialog(QWidget* owner, const QString& code)
 QCoro::Task<> showPairingCode(QWidget* screen, Providers& providers)
 {
     const QPointer<QWidget> caller(screen);
-    std::vector<Choice> locations;
+    LocationChoices locations;
     try {
         locations = co_await locationChoices(providers);
     } catch (...) {
@@ -78,7 +86,7 @@ QCoro::Task<> showPairingCode(QWidget* screen, Providers& providers)
     if (!caller)
         co_return;
     const auto chosen = co_await chooseOne(caller, AppLocalizations::of(caller).opsLocation(),
-                                           std::move(locations));
+                                           std::move(locations.entries), locations.cutShortAt);
     if (!chosen || !caller)
         co_return;
     try {

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/ui/flow_layout.h"
 
 #include <QComboBox>
@@ -51,7 +52,8 @@ void FilterBar::addDate(const QString& key, const QString& label, const QString&
 }
 
 void FilterBar::addLocations(const std::vector<Choice>& locations,
-                             const std::optional<QString>& initial, const QString& allLabel)
+                             const std::optional<QString>& initial, const QString& allLabel,
+                             std::optional<int> cutShortAt)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     m_location = new QComboBox;
@@ -62,7 +64,8 @@ void FilterBar::addLocations(const std::vector<Choice>& locations,
         m_location->addItem(location.label, location.key);
     if (initial)
         m_location->setCurrentIndex(std::max(0, m_location->findData(*initial)));
-    addFilter(l.opsLocation(), m_location);
+    addFilter(l.opsLocation(),
+              withCutShortNote(m_location, cutShortAt.has_value(), cutShortAt.value_or(0)));
 }
 
 void FilterBar::addChoice(const QString& key, const QString& label,

@@ -27,10 +27,11 @@ public:
     // A date filter "filter-<key>" starting at `initial` (isoDate text).
     void addDate(const QString& key, const QString& label, const QString& initial);
     // The location filter "filter-location": `allLabel` ("All" when empty) first, then
-    // `locations` (id and name).
+    // `locations` (id and name). With `cutShortAt` (see cutShortAt in paging.h) the locations
+    // come from a list read only in part, and the first-page note under the filter says so.
     void addLocations(const std::vector<Choice>& locations,
                       const std::optional<QString>& initial = std::nullopt,
-                      const QString& allLabel = {});
+                      const QString& allLabel = {}, std::optional<int> cutShortAt = std::nullopt);
 
     // A choice "filter-<key>" of `choices`, showing nothing until one is picked.
     void addChoice(const QString& key, const QString& label, const std::vector<Choice>& choices);

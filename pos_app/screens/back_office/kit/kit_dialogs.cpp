@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -46,7 +47,7 @@ AskTextDialog::AskTextDialog(QWidget* owner, const QString& question,
 }
 
 ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
-                                 const std::vector<Choice>& choices)
+                                 const std::vector<Choice>& choices, std::optional<int> cutShortAt)
     : ResultDialog(owner, title, questionWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
@@ -58,6 +59,8 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
         connect(entry, &QPushButton::clicked, this, [this, key = choice.key] { finish(key); });
         content()->addWidget(entry);
     }
+    if (cutShortAt)
+        content()->addWidget(firstPageNote(l, *cutShortAt));
     addAction(l.cancel(), "choose-cancel", false, [this] { reject(); });
 }
 
@@ -76,10 +79,10 @@ QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,
-                                              std::vector<Choice> choices)
+QCoro::Task<std::optional<QString>>
+chooseOne(QWidget* owner, QString title, std::vector<Choice> choices, std::optional<int> cutShortAt)
 {
-    co_return co_await (new ChooseOneDialog(owner, title, choices))->run();
+    co_return co_await (new ChooseOneDialog(owner, title, choices, cutShortAt))->run();
 }
 
 } // namespace pos::app

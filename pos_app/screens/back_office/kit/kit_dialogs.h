@@ -41,7 +41,8 @@ public:
 class ChooseOneDialog : public ResultDialog<QString> {
     Q_OBJECT
 public:
-    ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices);
+    ChooseOneDialog(QWidget* owner, const QString& title, const std::vector<Choice>& choices,
+                    std::optional<int> cutShortAt = std::nullopt);
 };
 
 // True only when `words.yes` ("confirm-yes") was pressed; `words.no` and dismissal answer false.
@@ -53,8 +54,11 @@ QCoro::Task<bool> confirmDialog(QWidget* owner, QString question, ConfirmWords w
 QCoro::Task<std::optional<QString>> askText(QWidget* owner, QString question,
                                             std::optional<QString> dismiss = std::nullopt);
 
-// The key of the entry pressed ("choose-<key>"); none when cancelled or dismissed.
+// The key of the entry pressed ("choose-<key>"); none when cancelled or dismissed. With
+// `cutShortAt` (see cutShortAt in paging.h) the entries come from a list read only in part, and
+// the first-page note under them says so.
 QCoro::Task<std::optional<QString>> chooseOne(QWidget* owner, QString title,
-                                              std::vector<Choice> choices);
+                                              std::vector<Choice> choices,
+                                              std::optional<int> cutShortAt = std::nullopt);
 
 } // namespace pos::app

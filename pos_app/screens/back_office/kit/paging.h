@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,16 @@ template <class Pages>
 QWidget* withCutShortNote(QWidget* list, const Pages& pages)
 {
     return withCutShortNote(list, pages.cutShort, static_cast<int>(pages.items.size()));
+}
+
+// How many were read when the reading of every page stopped before the server's last; none when
+// it read to the end. A chooser fed by such a list says so beside its entries.
+template <class Pages>
+std::optional<int> cutShortAt(const Pages& pages)
+{
+    if (!pages.cutShort)
+        return std::nullopt;
+    return static_cast<int>(pages.items.size());
 }
 
 } // namespace pos::app

@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
@@ -47,16 +48,15 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
     m_export = exportMenu();
     QVBoxLayout* body =
         framePage(this, AppLocalizations::of(this).bizSalesReports(), {m_export}).body;
-    body->addWidget(
-        new ManagerLoader<std::vector<Place>>(
-            providers,
-            [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
-                co_return (co_await api.places()).items;
-            },
-            [this](const std::vector<Place>& places, std::function<void()>) {
-                return scrolledBody(filtersAndReport(places), listColumn());
-            }),
-        1);
+    body->addWidget(new ManagerLoader<AllPages<Place>>(
+                        providers,
+                        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
+                            co_return co_await api.places();
+                        },
+                        [this](const AllPages<Place>& places, std::function<void()>) {
+                            return scrolledBody(filtersAndReport(places), listColumn());
+                        }),
+                    1);
 }
 
 QToolButton* SalesReportsScreen::exportMenu()
@@ -74,7 +74,7 @@ QToolButton* SalesReportsScreen::exportMenu()
     return iconMenuButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), menu);
 }
 
-QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
+QWidget* SalesReportsScreen::filtersAndReport(const AllPages<Place>& places)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* page = new QWidget;
@@ -90,9 +90,9 @@ QWidget* SalesReportsScreen::filtersAndReport(const std::vector<Place>& places)
     bar->addDate(QStringLiteral("from"), l.accFrom(), m_shown.from);
     bar->addDate(QStringLiteral("to"), l.accTo(), m_shown.to);
     std::vector<Choice> locations;
-    for (const Place& place : places)
+    for (const Place& place : places.items)
         locations.push_back({QString::fromStdString(place.id), QString::fromStdString(place.name)});
-    bar->addLocations(locations, m_shown.locationId, l.invAllLocations());
+    bar->addLocations(locations, m_shown.locationId, l.invAllLocations(), cutShortAt(places));
     m_bar = bar;
     column->addWidget(bar);
 

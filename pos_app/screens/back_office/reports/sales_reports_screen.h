@@ -25,7 +25,7 @@ public:
     explicit SalesReportsScreen(Providers& providers, QWidget* parent = nullptr);
 
 private:
-    QWidget* filtersAndReport(const std::vector<Place>& places);
+    QWidget* filtersAndReport(const AllPages<Place>& places);
     QToolButton* exportMenu();
     // The filters as they stand in the bar, changed or not since Show.
     SalesFilters barFilters() const;

@@ -48,7 +48,7 @@ settings_api::RegisterNaming namingOf(const FormAnswer& answer)
 
 struct RegistersScreen::Loaded {
     AllPages<RegisterRow> registers;
-    std::vector<Place> places;
+    AllPages<Place> places;
 };
 
 QString registerFacts(const RegisterRow& reg, const std::vector<Place>& places)
@@ -68,7 +68,7 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
             Loaded loaded{.registers = co_await settings_api::registers(api)};
-            loaded.places = (co_await api.places()).items;
+            loaded.places = co_await api.places();
             co_return loaded;
         },
         [this](const Loaded& loaded, std::function<void()>) {
@@ -97,7 +97,7 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
         const bool active = reg.active;
         rows.push_back({.key = QStringLiteral("register-") + id,
                         .title = QString::fromStdString(reg.name),
-                        .subtitle = {registerFacts(reg, loaded.places)},
+                        .subtitle = {registerFacts(reg, loaded.places.items)},
                         .disabled = !active,
                         .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
                                      [this, reg] { startTask(this, m_providers, edit(reg)); }},
@@ -109,7 +109,7 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
     return withCutShortNote(list, loaded.registers);
 }
 
-QCoro::Task<> RegistersScreen::add(std::vector<Place> places)
+QCoro::Task<> RegistersScreen::add(AllPages<Place> places)
 {
     const QPointer<RegistersScreen> self(this);
     // Asked while the write holds the list: no other write's reload takes the row away.
@@ -125,10 +125,11 @@ QCoro::Task<> RegistersScreen::add(std::vector<Place> places)
         .first = [self, places, asked]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             std::vector<Choice> choices;
-            for (const Place& place : places)
+            for (const Place& place : places.items)
                 choices.push_back(
                     {QString::fromStdString(place.id), QString::fromStdString(place.name)});
-            const auto locationId = co_await chooseOne(self, l.opsLocation(), std::move(choices));
+            const auto locationId =
+                co_await chooseOne(self, l.opsLocation(), std::move(choices), cutShortAt(places));
             if (!locationId || !self)
                 co_return false;
             const auto typed = co_await askForm(self, l.bizNewRegister(), registerForm(l, {}));

@@ -29,7 +29,7 @@ public:
 private:
     struct Loaded;
     QWidget* registerList(const Loaded& loaded);
-    QCoro::Task<> add(std::vector<Place> places);
+    QCoro::Task<> add(AllPages<Place> places);
     QCoro::Task<> edit(RegisterRow reg);
     QCoro::Task<> toggle(RegisterRow reg);
 

@@ -3,11 +3,15 @@
 // confirmation, the detail page and the reload when it closes.
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+#include "pos_app/screens/back_office/settings/registers_screen.h"
 #include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/screens/back_office/stores/stores_screen.h"
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
+
+#include <QComboBox>
 
 namespace pos::test {
 namespace {
@@ -141,6 +145,64 @@ TEST_F(StoresTest, AWholeListCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot
         open(c.screen());
         ASSERT_TRUE(loaded(c.path, before + app::ManagerApi::maxPages));
         EXPECT_EQ(textOf(note), l.firstPageOnly(app::ManagerApi::maxPages));
+    }
+}
+
+TEST_F(StoresTest, AChooserOfStoresCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    signInAs({"owner"});
+    // A chooser in a dialog opened by `opener`, or (no opener) a filter on the screen itself.
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> screen;
+        QString opener;
+    };
+    const Case cases[] = {
+        {"add a till", [&] { return new app::DevicesScreen(providers); },
+         QStringLiteral("device-pairing-code")},
+        {"new register", [&] { return new app::RegistersScreen(providers); },
+         QStringLiteral("register-add")},
+        {"sales report", [&] { return new app::SalesReportsScreen(providers); }, QString()},
+    };
+    const QString note = QStringLiteral("first-page-note");
+    // The note shown with the chooser once it offers `entry`; empty when there is none.
+    const auto noteWith = [&](const Case& c, const QString& entry) -> QString {
+        open(c.screen());
+        if (c.opener.isEmpty()) {
+            EXPECT_TRUE(waitFor([&] {
+                auto* box = shownOne<QComboBox>(QStringLiteral("filter-location"));
+                return box && box->findData(entry) >= 0;
+            }));
+            return textOf(note);
+        }
+        EXPECT_TRUE(waitFor([&] { return shown(c.opener); }));
+        click(c.opener);
+        EXPECT_TRUE(waitFor([&] { return inDialog(QStringLiteral("choose-") + entry); }));
+        auto* shownNote = inDialog<app::ThemedText>(note);
+        const QString text = shownNote ? shownNote->text() : QString();
+        press(QStringLiteral("choose-cancel"));
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, QStringLiteral("A")), QString()) << "read to its end";
+    }
+
+    // Every page answers one store and says a thousand follow: the reader stops at its limit.
+    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
+        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+        const Json row = {{"id", "s" + std::to_string(page)},
+                          {"name", "Store"},
+                          {"type", "store"},
+                          {"is_active", true}};
+        return FakeAnswer::json(200,
+                                {{"data", Json::array({row})},
+                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    });
+    const QString last = QStringLiteral("s") + QString::number(app::ManagerApi::maxPages);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, last), l.firstPageOnly(app::ManagerApi::maxPages));
     }
 }
 
