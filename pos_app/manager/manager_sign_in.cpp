@@ -93,10 +93,17 @@ QCoro::Task<> ManagerSignIn::signOut(AppDatabase& database, QNetworkAccessManage
     }
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> ManagerSignIn::lastSignIn(AppDatabase& database)
+QCoro::Task<std::optional<RememberedSignIn>> ManagerSignIn::lastSignIn(AppDatabase& database)
 {
-    co_return co_await DeviceValueAccess::jsonValue(database,
-                                                    std::string(DeviceKeys::managerSignIn));
+    const std::optional<Json> stored =
+        co_await DeviceValueAccess::jsonValue(database, std::string(DeviceKeys::managerSignIn));
+    if (!stored || !stored->is_object())
+        co_return std::nullopt;
+    const auto text = [&](const char* key) {
+        const Json& value = pulled::member(*stored, key);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    };
+    co_return RememberedSignIn{text("business"), text("email")};
 }
 
 QCoro::Task<> ManagerSignIn::forgetLastSignIn(AppDatabase& database)

@@ -16,6 +16,12 @@ class QNetworkAccessManager;
 
 namespace pos::app {
 
+// What the device remembers of the last manager sign-in, to fill the sign-in forms.
+struct RememberedSignIn {
+    QString business; // empty when none is remembered
+    QString email;
+};
+
 class AppDatabase;
 
 struct ManagerCredentials {
@@ -48,8 +54,9 @@ struct ManagerSignIn {
     static QCoro::Task<> signOut(AppDatabase& database, QNetworkAccessManager& http,
                                  std::string oldToken);
 
-    // The business and e-mail of the last sign-in, or none.
-    static QCoro::Task<std::optional<nlohmann::ordered_json>> lastSignIn(AppDatabase& database);
+    // The business and e-mail of the last sign-in, or none; a remembered value that is no
+    // object is none, and a member that is no text is empty.
+    static QCoro::Task<std::optional<RememberedSignIn>> lastSignIn(AppDatabase& database);
     static QCoro::Task<> forgetLastSignIn(AppDatabase& database);
 };
 

@@ -108,8 +108,8 @@ const FutureProvider<std::shared_ptr<const ManagerApi>>
         co_return std::make_shared<const ManagerApi>(std::move(client), std::move(expired));
     });
 
-const FutureProvider<std::optional<nlohmann::ordered_json>>
-    lastManagerSignInProvider([](Ref ref) -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
+const FutureProvider<std::optional<RememberedSignIn>>
+    lastManagerSignInProvider([](Ref ref) -> QCoro::Task<std::optional<RememberedSignIn>> {
         const auto services = co_await ref.future(posServicesProvider);
         co_return co_await ManagerSignIn::lastSignIn(services->database());
     });

@@ -49,7 +49,7 @@ extern const NotifierProvider<AccessSuspendedNotifier> accessSuspendedProvider;
 // One client for every back-office screen, rebuilt only with new services: its token getter
 // reads the session at every request, and a refused token ends the session.
 extern const FutureProvider<std::shared_ptr<const ManagerApi>> managerApiProvider;
-// The device value "manager_sign_in" ({"business", "email"}) or none.
-extern const FutureProvider<std::optional<nlohmann::ordered_json>> lastManagerSignInProvider;
+// What the device remembers of the last sign-in, or none.
+extern const FutureProvider<std::optional<RememberedSignIn>> lastManagerSignInProvider;
 
 } // namespace pos::app

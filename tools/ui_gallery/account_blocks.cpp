@@ -48,8 +48,8 @@ public:
         offTheMachine(*m_providers);
         m_providers->overrideWith(
             lastManagerSignInProvider,
-            FutureProvider<std::optional<Json>>(
-                [](Ref) -> QCoro::Task<std::optional<Json>> { co_return {}; }));
+            FutureProvider<std::optional<RememberedSignIn>>(
+                [](Ref) -> QCoro::Task<std::optional<RememberedSignIn>> { co_return {}; }));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
     }

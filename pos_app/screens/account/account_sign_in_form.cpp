@@ -74,19 +74,18 @@ AccountSignInForm::AccountSignInForm(Providers& providers, QWidget* parent)
 QCoro::Task<> AccountSignInForm::fillRememberedEmail()
 {
     QPointer<AccountSignInForm> self(this);
-    std::optional<Json> last;
+    std::optional<RememberedSignIn> last;
     try {
         last = co_await awaitData(m_providers, lastManagerSignInProvider);
     } catch (...) {
         co_return; // nothing remembered is readable: the field stays as it is
     }
-    if (!self || !last || !last->is_object() || !last->contains("email") ||
-        !(*last)["email"].is_string())
+    if (!self || !last || last->email.isEmpty())
         co_return;
     // A value that arrives after the user has started typing never overwrites it.
     if (m_emailTouched || !m_email->text().isEmpty())
         co_return;
-    m_email->setText(QString::fromStdString((*last)["email"].get<std::string>()));
+    m_email->setText(last->email);
     // What is left to type is the password: the focus goes there, unless the person has moved
     // it from the e-mail field to another control of the form meanwhile.
     const QWidget* focused = window()->focusWidget();

@@ -77,6 +77,36 @@ TEST_F(ManagerSignInTest, SignsInAndRemembersTheTrimmedBusinessAndEmail)
     EXPECT_FALSE(awaitTask(ManagerSignIn::lastSignIn(db())));
 }
 
+TEST_F(ManagerSignInTest, ARememberedSignInOfAnotherShapeFillsNothingItCannotUse)
+{
+    const std::string longName(1 << 20, 'x');
+    struct Case {
+        std::string stored;
+        bool remembered;
+        QString business;
+        QString email;
+    } const cases[] = {
+        {R"({"business": "corner", "email": "ann@corner.test"})", true, QStringLiteral("corner"),
+         QStringLiteral("ann@corner.test")},
+        {R"({"business": 7, "email": null})", true, QString(), QString()},
+        {R"({"email": ["ann"]})", true, QString(), QString()},
+        {"{\"business\": \"" + longName + "\"}", true, QString::fromStdString(longName), QString()},
+        {"null", false, {}, {}},
+        {R"("corner")", false, {}, {}},
+        {"[1, 2]", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 60));
+        setValue(DeviceKeys::managerSignIn, c.stored);
+        const auto last = awaitTask(ManagerSignIn::lastSignIn(db()));
+        ASSERT_EQ(last.has_value(), c.remembered);
+        if (last) {
+            EXPECT_EQ(last->business, c.business);
+            EXPECT_EQ(last->email, c.email);
+        }
+    }
+}
+
 TEST_F(ManagerSignInTest, RefusalsAreToldApart)
 {
     backOffice.managers[0].twoFactorCode = "424242";

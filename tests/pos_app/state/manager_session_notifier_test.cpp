@@ -59,8 +59,9 @@ TEST_F(ManagerSessionNotifierTest, SignInSetsTheSessionRemembersTheTrimmedNamesA
     EXPECT_EQ(session()->business, "corner");
     EXPECT_EQ(session()->user.email, "ann@corner.test");
     EXPECT_FALSE(suspended());
-    EXPECT_EQ(settled(app::lastManagerSignInProvider),
-              (Json{{"business", "corner"}, {"email", "ann@corner.test"}}));
+    ASSERT_TRUE(settled(app::lastManagerSignInProvider));
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->business, QStringLiteral("corner"));
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->email, QStringLiteral("ann@corner.test"));
 }
 
 TEST_F(ManagerSessionNotifierTest, AFailedSignInLeavesSessionAndFlagAlone)
@@ -139,7 +140,7 @@ TEST_F(ManagerSessionNotifierTest, TheSharedClientFollowsTheSessionAndEndsItWhen
     EXPECT_FALSE(session());
     EXPECT_TRUE(suspended());
     // The remembered sign-in outlives the session.
-    EXPECT_EQ(settled(app::lastManagerSignInProvider)->at("email"), "ann@corner.test");
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->email, QStringLiteral("ann@corner.test"));
 
     // A plain 401 ends the next session without touching the flag; adopt lifts it.
     app::ManagerUser user{"u9", "Bo", "bo@corner.test", {"owner"}};
@@ -165,12 +166,12 @@ TEST_F(ManagerSessionNotifierTest, ForgettingTheLastSignInRemovesIt)
 TEST_F(ManagerSessionNotifierTest, AnAdoptedSessionRereadsTheRememberedSignIn)
 {
     signIn();
-    EXPECT_EQ(settled(app::lastManagerSignInProvider)->at("email"), "ann@corner.test");
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->email, QStringLiteral("ann@corner.test"));
     awaitTask(
         app::DeviceValueAccess::setJson(db(), std::string(DeviceKeys::managerSignIn),
                                         {{"business", "corner"}, {"email", "bo@corner.test"}}));
     notifier().adopt("corner", "account-token", {"u9", "Bo", "bo@corner.test", {"owner"}});
-    EXPECT_EQ(settled(app::lastManagerSignInProvider)->at("email"), "bo@corner.test");
+    EXPECT_EQ(settled(app::lastManagerSignInProvider)->email, QStringLiteral("bo@corner.test"));
 }
 
 TEST_F(ManagerSessionNotifierTest, WithoutAServerAddressTheClientFails)

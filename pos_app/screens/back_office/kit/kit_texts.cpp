@@ -25,15 +25,6 @@ const Json& memberOf(const Json& object, const char* key)
     return found == object.end() ? none : *found;
 }
 
-QString serverText(const Json& value)
-{
-    if (value.is_null() || value.is_discarded())
-        return {};
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump());
-}
-
 QString isoDate(const QDate& date)
 {
     return QStringLiteral("%1-%2-%3")
@@ -61,16 +52,6 @@ std::int64_t minorUnitsOf(const Json& value)
 QString formattedMoney(std::int64_t amount)
 {
     return QString::fromStdString(core::formatMoney(amount));
-}
-
-QString qty(const Json& value)
-{
-    if (value.is_null())
-        return QStringLiteral("0");
-    const QString text = serverText(value);
-    if (const auto quantity = core::Decimal::tryParse(text.toStdString()))
-        return formatQuantity(*quantity);
-    return text;
 }
 
 QString qty(const core::Decimal& quantity)

@@ -16,10 +16,6 @@ namespace pos::app {
 
 class AppLocalizations;
 
-// Any value of a server answer as plain text: empty for null or a missing value, a text as it
-// is, a number in its plain decimal form, true or false; objects and lists in their JSON form.
-QString serverText(const Json& value);
-
 // The member `key` of an answer's object; null when it has none, or is no object.
 const Json& memberOf(const Json& object, const char* key);
 
@@ -27,11 +23,8 @@ const Json& memberOf(const Json& object, const char* key);
 // (2024-03-05).
 QString isoDate(const QDate& date);
 
-// A quantity of a server answer for a person: cut to three decimals, trailing zeros dropped
-// (1.500 → "1.5", -0.250 → "-0.25", 10 → "10", null → "0"); a value that is no decimal number
-// is shown as the server sent it.
-QString qty(const Json& value);
-// The same of a quantity read.
+// A quantity for a person: cut to three decimals, trailing zeros dropped (1.500 → "1.5",
+// -0.250 → "-0.25", 10 → "10").
 QString qty(const core::Decimal& quantity);
 
 // A product's name, then " · " and the variant's own name, each reading in its own direction

@@ -4,7 +4,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/form_field.h"
-#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
@@ -18,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-namespace {
-
-QString memberText(const Json& object, const char* key)
-{
-    return object.is_object() ? serverText(object.value(key, Json())) : QString();
-}
-
-} // namespace
 
 ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_error(new ErrorText)
@@ -63,7 +54,7 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
 QCoro::Task<> ManagerSignInScreen::fillFromLastSignIn()
 {
     const QPointer<ManagerSignInScreen> self(this);
-    std::optional<Json> last;
+    std::optional<RememberedSignIn> last;
     try {
         last = co_await awaitData(m_providers, lastManagerSignInProvider);
     } catch (...) {
@@ -73,9 +64,9 @@ QCoro::Task<> ManagerSignInScreen::fillFromLastSignIn()
         co_return;
     // What the manager typed meanwhile stays.
     if (m_business->text().isEmpty())
-        m_business->setText(memberText(*last, "business"));
+        m_business->setText(last->business);
     if (m_email->text().isEmpty())
-        m_email->setText(memberText(*last, "email"));
+        m_email->setText(last->email);
 }
 
 QCoro::Task<> ManagerSignInScreen::signIn()

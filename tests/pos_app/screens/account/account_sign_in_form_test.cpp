@@ -47,6 +47,25 @@ TEST_F(AccountSignInFormTest, ARememberedAddressFillsOnlyAFieldNobodyTypedInto)
     EXPECT_EQ(edit("sign-in-email")->text(), "bo@");
 }
 
+TEST_F(AccountSignInFormTest, ARememberedAddressThatIsEmptyOrNoTextLeavesTheFocusAlone)
+{
+    for (const Json& email : {Json(""), Json(7), Json()}) {
+        SCOPED_TRACE(email.dump());
+        awaitTask(app::DeviceValueAccess::setJson(db(), std::string(DeviceKeys::managerSignIn),
+                                                  {{"business", "corner"}, {"email", email}}));
+        providers.invalidate(app::lastManagerSignInProvider);
+        ScreenWindow fresh;
+        std::swap(window, fresh);
+        show(new app::AccountSignInForm(providers));
+        ASSERT_TRUE(
+            waitFor([&] { return !providers.read(app::lastManagerSignInProvider).isLoading(); }));
+        QCoreApplication::processEvents();
+        // Nothing was filled in, so the e-mail is still to type: the password field is not next.
+        EXPECT_EQ(edit("sign-in-email")->text(), QString());
+        EXPECT_NE(window.window().focusWidget(), edit("sign-in-password"));
+    }
+}
+
 TEST_F(AccountSignInFormTest, TheServerAsksForTheCodeThenCallsAWrongOneInvalid)
 {
     FakeAccount& owner =

@@ -18,14 +18,9 @@ namespace pos::test {
 namespace {
 
 using app::qty;
-using app::serverText;
 
-TEST(KitTexts, ServerValuesAndDatesArePlainText)
+TEST(KitTexts, DatesAreYearMonthAndDay)
 {
-    EXPECT_EQ(serverText(Json()), QString());
-    EXPECT_EQ(serverText(Json(12)), QStringLiteral("12"));
-    EXPECT_EQ(serverText(Json(true)), QStringLiteral("true"));
-    EXPECT_EQ(serverText(Json("Bayer <b>")), QStringLiteral("Bayer <b>"));
     EXPECT_EQ(app::isoDate(QDate(2025, 1, 9)), QStringLiteral("2025-01-09"));
     EXPECT_EQ(app::isoDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
 }
@@ -66,16 +61,17 @@ TEST(KitTexts, AStatusOfTheServerReadsAsItsLabelAndAnUnknownOneAsSent)
 TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
 {
     const struct {
-        Json value;
+        const char* value;
         const char* text;
     } cases[] = {
-        {"1.500", "1.5"}, {"2.000", "2"},       {"-0.250", "-0.25"}, {"10", "10"},
-        {"100", "100"},   {Json(), "0"},        {"0.000", "0"},      {Json(1.5), "1.5"},
-        {Json(7), "7"},   {"1.23456", "1.234"}, {"n/a", "n/a"},      {"", ""},
+        {"1.500", "1.5"}, {"2.000", "2"}, {"-0.250", "-0.25"},  {"10", "10"},
+        {"100", "100"},   {"0.000", "0"}, {"1.23456", "1.234"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value.dump());
-        EXPECT_EQ(qty(c.value).toStdString(), c.text);
+        SCOPED_TRACE(c.value);
+        const auto quantity = core::Decimal::tryParse(c.value);
+        ASSERT_TRUE(quantity);
+        EXPECT_EQ(qty(*quantity).toStdString(), c.text);
     }
 }
 
