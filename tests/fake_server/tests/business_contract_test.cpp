@@ -64,6 +64,14 @@ std::size_t everyPage(Read read)
     }
 }
 
+// The id of the row named so, empty when no row is.
+template <class Row>
+std::string idNamed(const std::vector<Row>& rows, const std::string& name)
+{
+    const auto found = std::ranges::find_if(rows, [&](const Row& row) { return row.name == name; });
+    return found == rows.end() ? std::string() : found->id;
+}
+
 constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
                                       "brands",     "products", "variants",
                                       "pack_sizes", "barcodes", "stock_levels"};
@@ -269,6 +277,92 @@ public:
         EXPECT_TRUE(awaitTask(api.lookup(code.value("code", ""))).has_value()) << code.dump();
         EXPECT_FALSE(awaitTask(api.download(QStringLiteral("products-export"))).bytes.isEmpty());
     }
+    // Each of the four small lists: an entry added, found in the list, edited and deleted.
+    void catalogueListsTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace catalogue = app::catalogue_api;
+        for (const app::CatalogueList list : app::allCatalogueLists) {
+            const std::string where = catalogue::listPath(list).toStdString();
+            const catalogue::EntryFields fields{"Zinc salts", "zn", "5.000"};
+            EXPECT_NO_THROW(awaitTask(catalogue::addEntry(api, list, fields))) << where;
+            const std::string id =
+                idNamed(awaitTask(catalogue::entries(api, list)).items, fields.name);
+            ASSERT_FALSE(id.empty()) << where;
+            EXPECT_NO_THROW(awaitTask(catalogue::editEntry(api, list, id, {"Zinc", "zn", "7.500"})))
+                << where;
+            EXPECT_FALSE(idNamed(awaitTask(catalogue::entries(api, list)).items, "Zinc").empty())
+                << where;
+            EXPECT_NO_THROW(awaitTask(catalogue::deleteEntry(api, list, id))) << where;
+        }
+    }
+    // A member added, suspended, let back, given a password and removed; a customer and a group
+    // added, the group deleted; a supplier added, edited and archived.
+    void peopleTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace team = app::team_api;
+        const std::string store = awaitTask(app::settings_api::locations(api)).items.at(0).id;
+        const app::TeamMember added = awaitTask(team::add(
+            api, {"Nadia", "nadia@corner.test", "long-enough-9", "cashier", {store}, "4321"}));
+        ASSERT_FALSE(added.id.empty());
+        EXPECT_NO_THROW(awaitTask(team::suspend(api, added.id, "left early")));
+        EXPECT_NO_THROW(awaitTask(team::reactivate(api, added.id, std::nullopt)));
+        EXPECT_NO_THROW(awaitTask(team::setPassword(api, added.id, "longer-still-10")));
+        EXPECT_NO_THROW(awaitTask(team::remove(api, added.id)));
+
+        namespace customers = app::customers_api;
+        EXPECT_NO_THROW(awaitTask(customers::addCustomer(api, {"Omar", "", "", 30})));
+        EXPECT_NO_THROW(awaitTask(customers::addGroup(api, "Neighbours")));
+        const std::string group =
+            idNamed(awaitTask(customers::groups(api)).items, std::string("Neighbours"));
+        ASSERT_FALSE(group.empty());
+        EXPECT_NO_THROW(awaitTask(customers::deleteGroup(api, group)));
+
+        namespace buying = app::purchasing_api;
+        buying::SupplierFields supplier{.name = "Alpine Remedies", .paymentTermsDays = 30};
+        EXPECT_NO_THROW(awaitTask(buying::addSupplier(api, supplier)));
+        const std::string id = idNamed(awaitTask(buying::suppliers(api)).items, supplier.name);
+        ASSERT_FALSE(id.empty());
+        supplier.phone = "+41 22 000 00 00";
+        EXPECT_NO_THROW(awaitTask(buying::editSupplier(api, id, supplier)));
+        EXPECT_NO_THROW(awaitTask(buying::archiveSupplier(api, id)));
+    }
+    // A store and a register added and renamed, the register stopped, the currency set, and a
+    // till renamed, given the register, stopped and removed, with a pairing code at the store.
+    void settingsAndDevicesTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace settings = app::settings_api;
+        namespace devices = app::devices_api;
+        EXPECT_NO_THROW(awaitTask(settings::addStore(api, {"Harbour", "HB", "Quay 1", ""})));
+        const std::string store =
+            idNamed(awaitTask(settings::locations(api)).items, std::string("Harbour"));
+        ASSERT_FALSE(store.empty());
+        EXPECT_NO_THROW(
+            awaitTask(settings::editLocation(api, store, {"Harbour side", "HB", "Quay 2", ""})));
+        EXPECT_NO_THROW(awaitTask(settings::addRegister(api, {"Quay till", "Q"}, store)));
+        const std::string till =
+            idNamed(awaitTask(settings::registers(api)).items, std::string("Quay till"));
+        ASSERT_FALSE(till.empty());
+        EXPECT_NO_THROW(awaitTask(settings::renameRegister(api, till, {"Quay", "Q"})));
+        EXPECT_NO_THROW(awaitTask(settings::setRegisterActive(api, till, false)));
+        EXPECT_NO_THROW(awaitTask(settings::setCurrency(api, "EUR")));
+        EXPECT_FALSE(awaitTask(devices::pairingCode(api, store)).empty());
+        // A till takes only a register of its own store.
+        const app::TillDevice device = awaitTask(devices::list(api)).items.at(0);
+        const std::string home =
+            idNamed(awaitTask(settings::locations(api)).items, device.locationName);
+        const auto registers = awaitTask(settings::registers(api)).items;
+        const auto homeTill = std::ranges::find(registers, home, &app::RegisterRow::locationId);
+        ASSERT_NE(homeTill, registers.end()) << device.locationName;
+        EXPECT_NO_THROW(awaitTask(devices::rename(api, device.id, "Front till")));
+        EXPECT_NO_THROW(awaitTask(devices::assignRegister(api, device.id, homeTill->id)));
+        EXPECT_ANY_THROW(awaitTask(devices::assignRegister(api, device.id, till)))
+            << "a register of another store";
+        EXPECT_NO_THROW(awaitTask(devices::setActive(api, device.id, false)));
+        EXPECT_NO_THROW(awaitTask(devices::revoke(api, device.id)));
+    }
 
 protected:
     template <class F>
@@ -356,6 +450,21 @@ TEST_F(BusinessContractTest, TheRawReadsAndTheirSavesTakeEveryAnswer)
     rawReadsAndTheirSavesTakeEveryAnswer();
 }
 
+TEST_F(BusinessContractTest, TheCatalogueListsTakeEveryWrite)
+{
+    catalogueListsTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheTeamCustomersAndSuppliersTakeEveryWrite)
+{
+    peopleTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
+{
+    settingsAndDevicesTakeEveryWrite();
+}
+
 using Reading = void (BusinessContractTest::*)();
 constexpr Reading readings[] = {
     &BusinessContractTest::tillStoresEveryPull,
@@ -365,6 +474,9 @@ constexpr Reading readings[] = {
     &BusinessContractTest::accountingAndLedgerReadersTakeEveryRecord,
     &BusinessContractTest::settingsAndDeviceReadersTakeEveryRow,
     &BusinessContractTest::rawReadsAndTheirSavesTakeEveryAnswer,
+    &BusinessContractTest::catalogueListsTakeEveryWrite,
+    &BusinessContractTest::peopleTakeEveryWrite,
+    &BusinessContractTest::settingsAndDevicesTakeEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -391,17 +503,9 @@ const std::set<std::string> notYetRead = {
     "DELETE accounting/reconciliations/*",
     "DELETE auth/token",
     "DELETE barcodes/*",
-    "DELETE brands/*",
-    "DELETE categories/*",
-    "DELETE customer-groups/*",
     "DELETE device/staff-session",
-    "DELETE devices/*",
     "DELETE pack-sizes/*",
     "DELETE products/*",
-    "DELETE staff/*",
-    "DELETE suppliers/*",
-    "DELETE taxes/*",
-    "DELETE units/*",
     "DELETE variants/*",
     "GET app/security-questions",
     "GET app/support",
@@ -412,15 +516,7 @@ const std::set<std::string> notYetRead = {
     "GET reports/profit/export",
     "GET reports/sales/export",
     "PATCH accounting/accounts/*",
-    "PATCH brands/*",
-    "PATCH categories/*",
-    "PATCH devices/*",
-    "PATCH locations/*",
     "PATCH products/*",
-    "PATCH registers/*",
-    "PATCH suppliers/*",
-    "PATCH taxes/*",
-    "PATCH units/*",
     "PATCH variants/*",
     "POST accounting/accounts",
     "POST accounting/journals",
@@ -437,50 +533,35 @@ const std::set<std::string> notYetRead = {
     "POST app/two-factor",
     "POST app/two-factor/confirm",
     "POST barcodes/generate",
-    "POST brands",
-    "POST categories",
-    "POST customer-groups",
     "POST customer-invoices",
     "POST customer-invoices/*",
     "POST customer-receipts",
-    "POST customers",
     "POST device/number-blocks",
     "POST device/staff-sessions",
     "POST device/staff-sessions/account",
     "POST device/sync/recovery",
-    "POST devices/*",
     "POST expenses",
     "POST expenses/*",
     "POST goods-receipts",
     "POST imports/products",
-    "POST locations",
-    "POST locations/*",
     "POST online-orders/*",
     "POST products",
     "POST products/*",
     "POST products/{id}/image",
     "POST purchase-orders",
     "POST purchase-orders/*",
-    "POST registers",
-    "POST staff",
-    "POST staff/*",
     "POST stock-adjustments",
     "POST stock-counts",
     "POST stock-counts/*",
     "POST supplier-payments",
     "POST supplier-returns",
-    "POST suppliers",
-    "POST taxes",
     "POST transfers",
     "POST transfers/*",
-    "POST units",
     "POST variants/*",
     "PUT app/password",
     "PUT app/security-questions",
-    "PUT business/currency",
     "PUT online-stores/*",
     "PUT products/{id}/online",
-    "PUT staff/*",
     "PUT stock-counts/*",
     "PUT variants/*",
 };
