@@ -364,6 +364,59 @@ public:
         EXPECT_NO_THROW(awaitTask(devices::revoke(api, device.id)));
     }
 
+    // Stock set by an adjustment and a completed count, a count cancelled, a delivery and a
+    // transfer sent, received and cancelled; an order saved, ordered, received short and one
+    // cancelled, goods sent back and the supplier paid.
+    void stockAndPurchasingTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace stock = app::stock_api;
+        namespace buying = app::purchasing_api;
+        const auto stores = awaitTask(api.places()).items;
+        ASSERT_GE(stores.size(), 2u);
+        const std::string store = stores[0].id, other = stores[1].id;
+        const Json& variant = business.catalogue.products[0]["variants"][0];
+        const std::string variantId = variant["id"].get<std::string>();
+        const auto hit = awaitTask(api.lookup(variant["barcodes"][0].value("code", "")));
+        ASSERT_TRUE(hit.has_value());
+        const std::vector<app::ScannedLine> scanned{{*hit, core::Decimal::fromInt(2)}};
+
+        EXPECT_NO_THROW(awaitTask(stock::adjust(api, {store, "damaged", "", {{variantId, "-1"}}})));
+        const std::string counted = awaitTask(stock::startCount(api, store));
+        const app::StockCount sheet = awaitTask(stock::count(api, counted));
+        ASSERT_FALSE(sheet.lines.empty());
+        EXPECT_NO_THROW(
+            awaitTask(stock::saveCountLines(api, counted, {{sheet.lines[0].variantId, "3"}})));
+        EXPECT_NO_THROW(awaitTask(stock::completeCount(api, counted)));
+        EXPECT_NO_THROW(
+            awaitTask(stock::cancelCount(api, awaitTask(stock::startCount(api, store)))));
+
+        const std::string supplier = awaitTask(buying::suppliers(api)).items.at(0).id;
+        EXPECT_FALSE(awaitTask(api.receive({supplier, store, "DN-7", scanned})).empty());
+        for (const bool arrives : {true, false}) {
+            const app::TransferInfo sent =
+                awaitTask(api.createTransfer({store, other, "", scanned}));
+            EXPECT_NO_THROW(awaitTask(api.sendTransfer(sent.id)));
+            EXPECT_NO_THROW(
+                awaitTask(arrives ? api.receiveTransfer(sent.id) : api.cancelTransfer(sent.id)));
+        }
+
+        const buying::NewPurchaseOrder order{supplier, store, "", {{variantId, "6", 120}}};
+        const std::string ordered = awaitTask(buying::createPurchaseOrder(api, order));
+        EXPECT_NO_THROW(awaitTask(buying::stepOrder(api, ordered, buying::OrderStep::order)));
+        const app::PurchaseOrder placed = awaitTask(buying::purchaseOrder(api, ordered));
+        ASSERT_FALSE(placed.lines.empty());
+        const app::PurchaseOrder::Line& line = placed.lines[0];
+        EXPECT_NO_THROW(awaitTask(buying::receiveOrder(
+            api,
+            {supplier, store, ordered, true, {{line.variantId, line.id, std::nullopt, "4"}}})));
+        EXPECT_NO_THROW(awaitTask(buying::stepOrder(
+            api, awaitTask(buying::createPurchaseOrder(api, order)), buying::OrderStep::cancel)));
+        EXPECT_NO_THROW(awaitTask(
+            buying::returnGoods(api, {supplier, store, "broken", {{variantId, "1", 120}}})));
+        EXPECT_NO_THROW(awaitTask(buying::paySupplier(api, {supplier, 500, "cash", ""})));
+    }
+
 protected:
     template <class F>
     void write(F fn)
@@ -460,6 +513,11 @@ TEST_F(BusinessContractTest, TheTeamCustomersAndSuppliersTakeEveryWrite)
     peopleTakeEveryWrite();
 }
 
+TEST_F(BusinessContractTest, TheStockAndPurchasingTakeEveryWrite)
+{
+    stockAndPurchasingTakeEveryWrite();
+}
+
 TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
 {
     settingsAndDevicesTakeEveryWrite();
@@ -477,6 +535,7 @@ constexpr Reading readings[] = {
     &BusinessContractTest::catalogueListsTakeEveryWrite,
     &BusinessContractTest::peopleTakeEveryWrite,
     &BusinessContractTest::settingsAndDevicesTakeEveryWrite,
+    &BusinessContractTest::stockAndPurchasingTakeEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -542,27 +601,16 @@ const std::set<std::string> notYetRead = {
     "POST device/sync/recovery",
     "POST expenses",
     "POST expenses/*",
-    "POST goods-receipts",
     "POST imports/products",
     "POST online-orders/*",
     "POST products",
     "POST products/*",
     "POST products/{id}/image",
-    "POST purchase-orders",
-    "POST purchase-orders/*",
-    "POST stock-adjustments",
-    "POST stock-counts",
-    "POST stock-counts/*",
-    "POST supplier-payments",
-    "POST supplier-returns",
-    "POST transfers",
-    "POST transfers/*",
     "POST variants/*",
     "PUT app/password",
     "PUT app/security-questions",
     "PUT online-stores/*",
     "PUT products/{id}/online",
-    "PUT stock-counts/*",
     "PUT variants/*",
 };
 
