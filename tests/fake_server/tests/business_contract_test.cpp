@@ -417,6 +417,60 @@ public:
         EXPECT_NO_THROW(awaitTask(buying::paySupplier(api, {supplier, 500, "cash", ""})));
     }
 
+    // An account added and stopped, an entry posted and reversed, an expense recorded and voided,
+    // a period closed and opened again, and a reconciliation ticked and completed, one discarded.
+    void booksTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace accounting = app::accounting_api;
+        namespace ledger = app::ledger_api;
+        EXPECT_NO_THROW(awaitTask(accounting::start(api)));
+        const auto accounts = awaitTask(app::loadAccounts(api));
+        const auto ofType = [&](const std::string& type) {
+            const auto found = std::ranges::find(accounts, type, &app::LedgerAccount::type);
+            return found == accounts.end() ? std::string() : found->id;
+        };
+        const std::string cash = ofType("asset"), spent = ofType("expense");
+        ASSERT_FALSE(cash.empty() || spent.empty());
+
+        EXPECT_NO_THROW(
+            awaitTask(ledger::addAccount(api, {"6990", "Sundries", "expense", "operating"})));
+        const std::string added =
+            idNamed(awaitTask(app::loadAccounts(api)), std::string("Sundries"));
+        ASSERT_FALSE(added.empty());
+        EXPECT_NO_THROW(awaitTask(ledger::setAccountActive(api, added, false)));
+
+        EXPECT_NO_THROW(awaitTask(
+            ledger::postEntry(api, {"2023-11-14", "Float", {{cash, 1000, 0}, {spent, 0, 1000}}})));
+        const auto entries = awaitTask(ledger::journals(api, 1)).items;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_NO_THROW(awaitTask(ledger::reverseEntry(api, entries[0].id, "typed twice")));
+
+        EXPECT_NO_THROW(awaitTask(accounting::recordExpense(api,
+                                                            {.date = "2023-11-14",
+                                                             .accountId = spent,
+                                                             .amount = 1500,
+                                                             .paidFromAccountId = cash})));
+        const auto expenses = awaitTask(accounting::expenses(api)).items;
+        ASSERT_FALSE(expenses.empty());
+        EXPECT_NO_THROW(awaitTask(accounting::voidExpense(api, expenses[0].id, "refunded")));
+
+        EXPECT_NO_THROW(awaitTask(ledger::closePeriod(api, "2023-10-01", "2023-10-31")));
+        const auto periods = awaitTask(ledger::periods(api));
+        const auto closed = std::ranges::find_if(periods, &app::AccountingPeriod::closed);
+        ASSERT_NE(closed, periods.end());
+        EXPECT_NO_THROW(awaitTask(ledger::reopenPeriod(api, closed->id, "late invoice")));
+
+        const std::string kept =
+            awaitTask(ledger::startReconciliation(api, {cash, "2023-11-14", 0}));
+        const app::BankReconciliation sheet = awaitTask(ledger::reconciliation(api, kept));
+        for (const app::BankStatementLine& line : sheet.lines)
+            EXPECT_NO_THROW(awaitTask(ledger::markLine(api, kept, line.id, true))) << line.id;
+        EXPECT_NO_THROW(awaitTask(ledger::completeReconciliation(api, kept)));
+        EXPECT_NO_THROW(awaitTask(ledger::discardReconciliation(
+            api, awaitTask(ledger::startReconciliation(api, {cash, "2023-11-14", 0})))));
+    }
+
 protected:
     template <class F>
     void write(F fn)
@@ -518,6 +572,11 @@ TEST_F(BusinessContractTest, TheStockAndPurchasingTakeEveryWrite)
     stockAndPurchasingTakeEveryWrite();
 }
 
+TEST_F(BusinessContractTest, TheBooksTakeEveryWrite)
+{
+    booksTakeEveryWrite();
+}
+
 TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
 {
     settingsAndDevicesTakeEveryWrite();
@@ -536,6 +595,7 @@ constexpr Reading readings[] = {
     &BusinessContractTest::peopleTakeEveryWrite,
     &BusinessContractTest::settingsAndDevicesTakeEveryWrite,
     &BusinessContractTest::stockAndPurchasingTakeEveryWrite,
+    &BusinessContractTest::booksTakeEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -559,7 +619,6 @@ std::string routeName(const QByteArray& method, const QString& path)
 // The routes no reading runs through the client yet. The list only shrinks: a route read now
 // fails here until it is taken off.
 const std::set<std::string> notYetRead = {
-    "DELETE accounting/reconciliations/*",
     "DELETE auth/token",
     "DELETE barcodes/*",
     "DELETE device/staff-session",
@@ -574,17 +633,8 @@ const std::set<std::string> notYetRead = {
     "GET reports/inventory-value/export",
     "GET reports/profit/export",
     "GET reports/sales/export",
-    "PATCH accounting/accounts/*",
     "PATCH products/*",
     "PATCH variants/*",
-    "POST accounting/accounts",
-    "POST accounting/journals",
-    "POST accounting/journals/*",
-    "POST accounting/periods/*",
-    "POST accounting/periods/close",
-    "POST accounting/reconciliations",
-    "POST accounting/reconciliations/*",
-    "POST accounting/start",
     "POST app/recover",
     "POST app/recover/reset",
     "POST app/register",
@@ -599,8 +649,6 @@ const std::set<std::string> notYetRead = {
     "POST device/staff-sessions",
     "POST device/staff-sessions/account",
     "POST device/sync/recovery",
-    "POST expenses",
-    "POST expenses/*",
     "POST imports/products",
     "POST online-orders/*",
     "POST products",
