@@ -471,6 +471,50 @@ public:
             api, awaitTask(ledger::startReconciliation(api, {cash, "2023-11-14", 0})))));
     }
 
+    // A product made, renamed, given a variant with a barcode, a pack and reorder rules, each
+    // taken off again and the product deleted; the products waiting approved or refused.
+    void productsTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace catalogue = app::catalogue_api;
+        EXPECT_FALSE(awaitTask(api.generateBarcode()).empty());
+        const std::string product = awaitTask(api.createProduct({"Zinc lozenges", std::nullopt,
+                                                                 true, std::nullopt, 350, "", ""}))
+                                        .id;
+        EXPECT_NO_THROW(
+            awaitTask(catalogue::saveProductDetails(api, product, {{"name", "Zinc lozenges 20"}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::addVariant(api, product, {"Lemon", {}, 380, {}})));
+        const auto lemonOf = [&]() {
+            for (app::EditedVariant& variant :
+                 awaitTask(catalogue::productForEditing(api, product)).variants)
+                if (variant.name == QStringLiteral("Lemon"))
+                    return variant;
+            ADD_FAILURE() << "no variant Lemon";
+            return app::EditedVariant{};
+        };
+        const std::string variant = lemonOf().id.toStdString();
+        const std::string store = awaitTask(api.places()).items.at(0).id;
+        EXPECT_NO_THROW(awaitTask(catalogue::editVariant(api, variant, {"Lemon", {}, 400, {}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::setVariantActive(api, variant, false)));
+        EXPECT_NO_THROW(awaitTask(catalogue::setReorderRules(api, variant, {{store, "5", "20"}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::addBarcode(api, variant, std::nullopt)));
+        EXPECT_NO_THROW(awaitTask(catalogue::addPack(api, variant, {"Box of 10", "10", 3500})));
+        const app::EditedVariant lemon = lemonOf();
+        EXPECT_FALSE(lemon.barcodes.empty() || lemon.packs.empty());
+        for (const app::VariantBarcode& code : lemon.barcodes)
+            EXPECT_NO_THROW(
+                awaitTask(catalogue::removeBarcode(api, code.id.value_or("").toStdString())));
+        for (const app::VariantPack& pack : lemon.packs)
+            EXPECT_NO_THROW(awaitTask(catalogue::removePack(api, pack.id.toStdString())));
+        EXPECT_NO_THROW(awaitTask(catalogue::deleteVariant(api, variant)));
+        EXPECT_NO_THROW(awaitTask(catalogue::deleteProduct(api, product)));
+
+        const auto waiting = awaitTask(catalogue::pendingProducts(api)).items;
+        ASSERT_GE(waiting.size(), 2u);
+        EXPECT_NO_THROW(awaitTask(catalogue::approveProduct(api, waiting[0].id)));
+        EXPECT_NO_THROW(awaitTask(catalogue::rejectProduct(api, waiting[1].id, "a duplicate")));
+    }
+
 protected:
     template <class F>
     void write(F fn)
@@ -577,6 +621,11 @@ TEST_F(BusinessContractTest, TheBooksTakeEveryWrite)
     booksTakeEveryWrite();
 }
 
+TEST_F(BusinessContractTest, TheProductsTakeEveryWrite)
+{
+    productsTakeEveryWrite();
+}
+
 TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
 {
     settingsAndDevicesTakeEveryWrite();
@@ -596,6 +645,7 @@ constexpr Reading readings[] = {
     &BusinessContractTest::settingsAndDevicesTakeEveryWrite,
     &BusinessContractTest::stockAndPurchasingTakeEveryWrite,
     &BusinessContractTest::booksTakeEveryWrite,
+    &BusinessContractTest::productsTakeEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -620,11 +670,7 @@ std::string routeName(const QByteArray& method, const QString& path)
 // fails here until it is taken off.
 const std::set<std::string> notYetRead = {
     "DELETE auth/token",
-    "DELETE barcodes/*",
     "DELETE device/staff-session",
-    "DELETE pack-sizes/*",
-    "DELETE products/*",
-    "DELETE variants/*",
     "GET app/security-questions",
     "GET app/support",
     "GET device/activation",
@@ -633,15 +679,12 @@ const std::set<std::string> notYetRead = {
     "GET reports/inventory-value/export",
     "GET reports/profit/export",
     "GET reports/sales/export",
-    "PATCH products/*",
-    "PATCH variants/*",
     "POST app/recover",
     "POST app/recover/reset",
     "POST app/register",
     "POST app/sign-in",
     "POST app/two-factor",
     "POST app/two-factor/confirm",
-    "POST barcodes/generate",
     "POST customer-invoices",
     "POST customer-invoices/*",
     "POST customer-receipts",
@@ -651,15 +694,11 @@ const std::set<std::string> notYetRead = {
     "POST device/sync/recovery",
     "POST imports/products",
     "POST online-orders/*",
-    "POST products",
-    "POST products/*",
     "POST products/{id}/image",
-    "POST variants/*",
     "PUT app/password",
     "PUT app/security-questions",
     "PUT online-stores/*",
     "PUT products/{id}/online",
-    "PUT variants/*",
 };
 
 // A route no reading runs through the client could answer what the client refuses, and nothing
