@@ -297,7 +297,8 @@ public:
         }
     }
     // A member added, suspended, let back, given a password and removed; a customer and a group
-    // added, the group deleted; a supplier added, edited and archived.
+    // added, the group deleted; a supplier added, edited and archived; an invoice sent, voided
+    // and paid; the own password changed and the session ended.
     void peopleTakeEveryWrite()
     {
         signIn("owner@corner.test");
@@ -327,6 +328,18 @@ public:
         supplier.phone = "+41 22 000 00 00";
         EXPECT_NO_THROW(awaitTask(buying::editSupplier(api, id, supplier)));
         EXPECT_NO_THROW(awaitTask(buying::archiveSupplier(api, id)));
+
+        const std::string owing = awaitTask(customers::customers(api, {}, 1)).items.at(0).id;
+        EXPECT_NO_THROW(
+            awaitTask(customers::addInvoice(api, {owing, "2023-11-14", "Delivery", "1", 1200})));
+        const auto invoiced = awaitTask(customers::invoices(api, owing, 1)).items;
+        ASSERT_FALSE(invoiced.empty());
+        EXPECT_NO_THROW(awaitTask(customers::voidInvoice(api, invoiced[0].id, "sent twice")));
+        const std::string till = awaitTask(app::loadAccounts(api)).at(0).id;
+        EXPECT_NO_THROW(awaitTask(customers::recordPayment(api, {owing, 500, till, "cash"})));
+
+        EXPECT_NO_THROW(awaitTask(api.changeOwnPassword(demoPassword, "a-newer-pass-2023")));
+        EXPECT_NO_THROW(awaitTask(api.signOut()));
     }
     // A store and a register added and renamed, the register stopped, the currency set, and a
     // till renamed, given the register, stopped and removed, with a pairing code at the store.
@@ -669,7 +682,6 @@ std::string routeName(const QByteArray& method, const QString& path)
 // The routes no reading runs through the client yet. The list only shrinks: a route read now
 // fails here until it is taken off.
 const std::set<std::string> notYetRead = {
-    "DELETE auth/token",
     "DELETE device/staff-session",
     "GET app/security-questions",
     "GET app/support",
@@ -685,9 +697,6 @@ const std::set<std::string> notYetRead = {
     "POST app/sign-in",
     "POST app/two-factor",
     "POST app/two-factor/confirm",
-    "POST customer-invoices",
-    "POST customer-invoices/*",
-    "POST customer-receipts",
     "POST device/number-blocks",
     "POST device/staff-sessions",
     "POST device/staff-sessions/account",
@@ -695,7 +704,6 @@ const std::set<std::string> notYetRead = {
     "POST imports/products",
     "POST online-orders/*",
     "POST products/{id}/image",
-    "PUT app/password",
     "PUT app/security-questions",
     "PUT online-stores/*",
     "PUT products/{id}/online",
