@@ -64,6 +64,14 @@ std::size_t everyPage(Read read)
     }
 }
 
+// The id of the row named so, empty when no row is.
+template <class Row>
+std::string idNamed(const std::vector<Row>& rows, const std::string& name)
+{
+    const auto found = std::ranges::find_if(rows, [&](const Row& row) { return row.name == name; });
+    return found == rows.end() ? std::string() : found->id;
+}
+
 constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
                                       "brands",     "products", "variants",
                                       "pack_sizes", "barcodes", "stock_levels"};
@@ -269,6 +277,256 @@ public:
         EXPECT_TRUE(awaitTask(api.lookup(code.value("code", ""))).has_value()) << code.dump();
         EXPECT_FALSE(awaitTask(api.download(QStringLiteral("products-export"))).bytes.isEmpty());
     }
+    // Each of the four small lists: an entry added, found in the list, edited and deleted.
+    void catalogueListsTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace catalogue = app::catalogue_api;
+        for (const app::CatalogueList list : app::allCatalogueLists) {
+            const std::string where = catalogue::listPath(list).toStdString();
+            const catalogue::EntryFields fields{"Zinc salts", "zn", "5.000"};
+            EXPECT_NO_THROW(awaitTask(catalogue::addEntry(api, list, fields))) << where;
+            const std::string id =
+                idNamed(awaitTask(catalogue::entries(api, list)).items, fields.name);
+            ASSERT_FALSE(id.empty()) << where;
+            EXPECT_NO_THROW(awaitTask(catalogue::editEntry(api, list, id, {"Zinc", "zn", "7.500"})))
+                << where;
+            EXPECT_FALSE(idNamed(awaitTask(catalogue::entries(api, list)).items, "Zinc").empty())
+                << where;
+            EXPECT_NO_THROW(awaitTask(catalogue::deleteEntry(api, list, id))) << where;
+        }
+    }
+    // A member added, suspended, let back, given a password and removed; a customer and a group
+    // added, the group deleted; a supplier added, edited and archived; an invoice sent, voided
+    // and paid; the own password changed and the session ended.
+    void peopleTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace team = app::team_api;
+        const std::string store = awaitTask(app::settings_api::locations(api)).items.at(0).id;
+        const app::TeamMember added = awaitTask(team::add(
+            api, {"Nadia", "nadia@corner.test", "long-enough-9", "cashier", {store}, "4321"}));
+        ASSERT_FALSE(added.id.empty());
+        EXPECT_NO_THROW(awaitTask(team::suspend(api, added.id, "left early")));
+        EXPECT_NO_THROW(awaitTask(team::reactivate(api, added.id, std::nullopt)));
+        EXPECT_NO_THROW(awaitTask(team::setPassword(api, added.id, "longer-still-10")));
+        EXPECT_NO_THROW(awaitTask(team::remove(api, added.id)));
+
+        namespace customers = app::customers_api;
+        EXPECT_NO_THROW(awaitTask(customers::addCustomer(api, {"Omar", "", "", 30})));
+        EXPECT_NO_THROW(awaitTask(customers::addGroup(api, "Neighbours")));
+        const std::string group =
+            idNamed(awaitTask(customers::groups(api)).items, std::string("Neighbours"));
+        ASSERT_FALSE(group.empty());
+        EXPECT_NO_THROW(awaitTask(customers::deleteGroup(api, group)));
+
+        namespace buying = app::purchasing_api;
+        buying::SupplierFields supplier{.name = "Alpine Remedies", .paymentTermsDays = 30};
+        EXPECT_NO_THROW(awaitTask(buying::addSupplier(api, supplier)));
+        const std::string id = idNamed(awaitTask(buying::suppliers(api)).items, supplier.name);
+        ASSERT_FALSE(id.empty());
+        supplier.phone = "+41 22 000 00 00";
+        EXPECT_NO_THROW(awaitTask(buying::editSupplier(api, id, supplier)));
+        EXPECT_NO_THROW(awaitTask(buying::archiveSupplier(api, id)));
+
+        const std::string owing = awaitTask(customers::customers(api, {}, 1)).items.at(0).id;
+        EXPECT_NO_THROW(
+            awaitTask(customers::addInvoice(api, {owing, "2023-11-14", "Delivery", "1", 1200})));
+        const auto invoiced = awaitTask(customers::invoices(api, owing, 1)).items;
+        ASSERT_FALSE(invoiced.empty());
+        EXPECT_NO_THROW(awaitTask(customers::voidInvoice(api, invoiced[0].id, "sent twice")));
+        const std::string till = awaitTask(app::loadAccounts(api)).at(0).id;
+        EXPECT_NO_THROW(awaitTask(customers::recordPayment(api, {owing, 500, till, "cash"})));
+
+        EXPECT_NO_THROW(awaitTask(api.changeOwnPassword(demoPassword, "a-newer-pass-2023")));
+        EXPECT_NO_THROW(awaitTask(api.signOut()));
+    }
+    // A store and a register added and renamed, the register stopped, the currency set, and a
+    // till renamed, given the register, stopped and removed, with a pairing code at the store.
+    void settingsAndDevicesTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace settings = app::settings_api;
+        namespace devices = app::devices_api;
+        EXPECT_NO_THROW(awaitTask(settings::addStore(api, {"Harbour", "HB", "Quay 1", ""})));
+        const std::string store =
+            idNamed(awaitTask(settings::locations(api)).items, std::string("Harbour"));
+        ASSERT_FALSE(store.empty());
+        EXPECT_NO_THROW(
+            awaitTask(settings::editLocation(api, store, {"Harbour side", "HB", "Quay 2", ""})));
+        EXPECT_NO_THROW(awaitTask(settings::addRegister(api, {"Quay till", "Q"}, store)));
+        const std::string till =
+            idNamed(awaitTask(settings::registers(api)).items, std::string("Quay till"));
+        ASSERT_FALSE(till.empty());
+        EXPECT_NO_THROW(awaitTask(settings::renameRegister(api, till, {"Quay", "Q"})));
+        EXPECT_NO_THROW(awaitTask(settings::setRegisterActive(api, till, false)));
+        EXPECT_NO_THROW(awaitTask(settings::setCurrency(api, "EUR")));
+        EXPECT_FALSE(awaitTask(devices::pairingCode(api, store)).empty());
+        // A till takes only a register of its own store.
+        const app::TillDevice device = awaitTask(devices::list(api)).items.at(0);
+        const std::string home =
+            idNamed(awaitTask(settings::locations(api)).items, device.locationName);
+        const auto registers = awaitTask(settings::registers(api)).items;
+        const auto homeTill = std::ranges::find(registers, home, &app::RegisterRow::locationId);
+        ASSERT_NE(homeTill, registers.end()) << device.locationName;
+        EXPECT_NO_THROW(awaitTask(devices::rename(api, device.id, "Front till")));
+        EXPECT_NO_THROW(awaitTask(devices::assignRegister(api, device.id, homeTill->id)));
+        EXPECT_ANY_THROW(awaitTask(devices::assignRegister(api, device.id, till)))
+            << "a register of another store";
+        EXPECT_NO_THROW(awaitTask(devices::setActive(api, device.id, false)));
+        EXPECT_NO_THROW(awaitTask(devices::revoke(api, device.id)));
+    }
+
+    // Stock set by an adjustment and a completed count, a count cancelled, a delivery and a
+    // transfer sent, received and cancelled; an order saved, ordered, received short and one
+    // cancelled, goods sent back and the supplier paid.
+    void stockAndPurchasingTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace stock = app::stock_api;
+        namespace buying = app::purchasing_api;
+        const auto stores = awaitTask(api.places()).items;
+        ASSERT_GE(stores.size(), 2u);
+        const std::string store = stores[0].id, other = stores[1].id;
+        const Json& variant = business.catalogue.products[0]["variants"][0];
+        const std::string variantId = variant["id"].get<std::string>();
+        const auto hit = awaitTask(api.lookup(variant["barcodes"][0].value("code", "")));
+        ASSERT_TRUE(hit.has_value());
+        const std::vector<app::ScannedLine> scanned{{*hit, core::Decimal::fromInt(2)}};
+
+        EXPECT_NO_THROW(awaitTask(stock::adjust(api, {store, "damaged", "", {{variantId, "-1"}}})));
+        const std::string counted = awaitTask(stock::startCount(api, store));
+        const app::StockCount sheet = awaitTask(stock::count(api, counted));
+        ASSERT_FALSE(sheet.lines.empty());
+        EXPECT_NO_THROW(
+            awaitTask(stock::saveCountLines(api, counted, {{sheet.lines[0].variantId, "3"}})));
+        EXPECT_NO_THROW(awaitTask(stock::completeCount(api, counted)));
+        EXPECT_NO_THROW(
+            awaitTask(stock::cancelCount(api, awaitTask(stock::startCount(api, store)))));
+
+        const std::string supplier = awaitTask(buying::suppliers(api)).items.at(0).id;
+        EXPECT_FALSE(awaitTask(api.receive({supplier, store, "DN-7", scanned})).empty());
+        for (const bool arrives : {true, false}) {
+            const app::TransferInfo sent =
+                awaitTask(api.createTransfer({store, other, "", scanned}));
+            EXPECT_NO_THROW(awaitTask(api.sendTransfer(sent.id)));
+            EXPECT_NO_THROW(
+                awaitTask(arrives ? api.receiveTransfer(sent.id) : api.cancelTransfer(sent.id)));
+        }
+
+        const buying::NewPurchaseOrder order{supplier, store, "", {{variantId, "6", 120}}};
+        const std::string ordered = awaitTask(buying::createPurchaseOrder(api, order));
+        EXPECT_NO_THROW(awaitTask(buying::stepOrder(api, ordered, buying::OrderStep::order)));
+        const app::PurchaseOrder placed = awaitTask(buying::purchaseOrder(api, ordered));
+        ASSERT_FALSE(placed.lines.empty());
+        const app::PurchaseOrder::Line& line = placed.lines[0];
+        EXPECT_NO_THROW(awaitTask(buying::receiveOrder(
+            api,
+            {supplier, store, ordered, true, {{line.variantId, line.id, std::nullopt, "4"}}})));
+        EXPECT_NO_THROW(awaitTask(buying::stepOrder(
+            api, awaitTask(buying::createPurchaseOrder(api, order)), buying::OrderStep::cancel)));
+        EXPECT_NO_THROW(awaitTask(
+            buying::returnGoods(api, {supplier, store, "broken", {{variantId, "1", 120}}})));
+        EXPECT_NO_THROW(awaitTask(buying::paySupplier(api, {supplier, 500, "cash", ""})));
+    }
+
+    // An account added and stopped, an entry posted and reversed, an expense recorded and voided,
+    // a period closed and opened again, and a reconciliation ticked and completed, one discarded.
+    void booksTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace accounting = app::accounting_api;
+        namespace ledger = app::ledger_api;
+        EXPECT_NO_THROW(awaitTask(accounting::start(api)));
+        const auto accounts = awaitTask(app::loadAccounts(api));
+        const auto ofType = [&](const std::string& type) {
+            const auto found = std::ranges::find(accounts, type, &app::LedgerAccount::type);
+            return found == accounts.end() ? std::string() : found->id;
+        };
+        const std::string cash = ofType("asset"), spent = ofType("expense");
+        ASSERT_FALSE(cash.empty() || spent.empty());
+
+        EXPECT_NO_THROW(
+            awaitTask(ledger::addAccount(api, {"6990", "Sundries", "expense", "operating"})));
+        const std::string added =
+            idNamed(awaitTask(app::loadAccounts(api)), std::string("Sundries"));
+        ASSERT_FALSE(added.empty());
+        EXPECT_NO_THROW(awaitTask(ledger::setAccountActive(api, added, false)));
+
+        EXPECT_NO_THROW(awaitTask(
+            ledger::postEntry(api, {"2023-11-14", "Float", {{cash, 1000, 0}, {spent, 0, 1000}}})));
+        const auto entries = awaitTask(ledger::journals(api, 1)).items;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_NO_THROW(awaitTask(ledger::reverseEntry(api, entries[0].id, "typed twice")));
+
+        EXPECT_NO_THROW(awaitTask(accounting::recordExpense(api,
+                                                            {.date = "2023-11-14",
+                                                             .accountId = spent,
+                                                             .amount = 1500,
+                                                             .paidFromAccountId = cash})));
+        const auto expenses = awaitTask(accounting::expenses(api)).items;
+        ASSERT_FALSE(expenses.empty());
+        EXPECT_NO_THROW(awaitTask(accounting::voidExpense(api, expenses[0].id, "refunded")));
+
+        EXPECT_NO_THROW(awaitTask(ledger::closePeriod(api, "2023-10-01", "2023-10-31")));
+        const auto periods = awaitTask(ledger::periods(api));
+        const auto closed = std::ranges::find_if(periods, &app::AccountingPeriod::closed);
+        ASSERT_NE(closed, periods.end());
+        EXPECT_NO_THROW(awaitTask(ledger::reopenPeriod(api, closed->id, "late invoice")));
+
+        const std::string kept =
+            awaitTask(ledger::startReconciliation(api, {cash, "2023-11-14", 0}));
+        const app::BankReconciliation sheet = awaitTask(ledger::reconciliation(api, kept));
+        for (const app::BankStatementLine& line : sheet.lines)
+            EXPECT_NO_THROW(awaitTask(ledger::markLine(api, kept, line.id, true))) << line.id;
+        EXPECT_NO_THROW(awaitTask(ledger::completeReconciliation(api, kept)));
+        EXPECT_NO_THROW(awaitTask(ledger::discardReconciliation(
+            api, awaitTask(ledger::startReconciliation(api, {cash, "2023-11-14", 0})))));
+    }
+
+    // A product made, renamed, given a variant with a barcode, a pack and reorder rules, each
+    // taken off again and the product deleted; the products waiting approved or refused.
+    void productsTakeEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace catalogue = app::catalogue_api;
+        EXPECT_FALSE(awaitTask(api.generateBarcode()).empty());
+        const std::string product = awaitTask(api.createProduct({"Zinc lozenges", std::nullopt,
+                                                                 true, std::nullopt, 350, "", ""}))
+                                        .id;
+        EXPECT_NO_THROW(
+            awaitTask(catalogue::saveProductDetails(api, product, {{"name", "Zinc lozenges 20"}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::addVariant(api, product, {"Lemon", {}, 380, {}})));
+        const auto lemonOf = [&]() {
+            for (app::EditedVariant& variant :
+                 awaitTask(catalogue::productForEditing(api, product)).variants)
+                if (variant.name == QStringLiteral("Lemon"))
+                    return variant;
+            ADD_FAILURE() << "no variant Lemon";
+            return app::EditedVariant{};
+        };
+        const std::string variant = lemonOf().id.toStdString();
+        const std::string store = awaitTask(api.places()).items.at(0).id;
+        EXPECT_NO_THROW(awaitTask(catalogue::editVariant(api, variant, {"Lemon", {}, 400, {}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::setVariantActive(api, variant, false)));
+        EXPECT_NO_THROW(awaitTask(catalogue::setReorderRules(api, variant, {{store, "5", "20"}})));
+        EXPECT_NO_THROW(awaitTask(catalogue::addBarcode(api, variant, std::nullopt)));
+        EXPECT_NO_THROW(awaitTask(catalogue::addPack(api, variant, {"Box of 10", "10", 3500})));
+        const app::EditedVariant lemon = lemonOf();
+        EXPECT_FALSE(lemon.barcodes.empty() || lemon.packs.empty());
+        for (const app::VariantBarcode& code : lemon.barcodes)
+            EXPECT_NO_THROW(
+                awaitTask(catalogue::removeBarcode(api, code.id.value_or("").toStdString())));
+        for (const app::VariantPack& pack : lemon.packs)
+            EXPECT_NO_THROW(awaitTask(catalogue::removePack(api, pack.id.toStdString())));
+        EXPECT_NO_THROW(awaitTask(catalogue::deleteVariant(api, variant)));
+        EXPECT_NO_THROW(awaitTask(catalogue::deleteProduct(api, product)));
+
+        const auto waiting = awaitTask(catalogue::pendingProducts(api)).items;
+        ASSERT_GE(waiting.size(), 2u);
+        EXPECT_NO_THROW(awaitTask(catalogue::approveProduct(api, waiting[0].id)));
+        EXPECT_NO_THROW(awaitTask(catalogue::rejectProduct(api, waiting[1].id, "a duplicate")));
+    }
 
 protected:
     template <class F>
@@ -356,6 +614,36 @@ TEST_F(BusinessContractTest, TheRawReadsAndTheirSavesTakeEveryAnswer)
     rawReadsAndTheirSavesTakeEveryAnswer();
 }
 
+TEST_F(BusinessContractTest, TheCatalogueListsTakeEveryWrite)
+{
+    catalogueListsTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheTeamCustomersAndSuppliersTakeEveryWrite)
+{
+    peopleTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheStockAndPurchasingTakeEveryWrite)
+{
+    stockAndPurchasingTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheBooksTakeEveryWrite)
+{
+    booksTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheProductsTakeEveryWrite)
+{
+    productsTakeEveryWrite();
+}
+
+TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
+{
+    settingsAndDevicesTakeEveryWrite();
+}
+
 using Reading = void (BusinessContractTest::*)();
 constexpr Reading readings[] = {
     &BusinessContractTest::tillStoresEveryPull,
@@ -365,6 +653,12 @@ constexpr Reading readings[] = {
     &BusinessContractTest::accountingAndLedgerReadersTakeEveryRecord,
     &BusinessContractTest::settingsAndDeviceReadersTakeEveryRow,
     &BusinessContractTest::rawReadsAndTheirSavesTakeEveryAnswer,
+    &BusinessContractTest::catalogueListsTakeEveryWrite,
+    &BusinessContractTest::peopleTakeEveryWrite,
+    &BusinessContractTest::settingsAndDevicesTakeEveryWrite,
+    &BusinessContractTest::stockAndPurchasingTakeEveryWrite,
+    &BusinessContractTest::booksTakeEveryWrite,
+    &BusinessContractTest::productsTakeEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -388,21 +682,7 @@ std::string routeName(const QByteArray& method, const QString& path)
 // The routes no reading runs through the client yet. The list only shrinks: a route read now
 // fails here until it is taken off.
 const std::set<std::string> notYetRead = {
-    "DELETE accounting/reconciliations/*",
-    "DELETE auth/token",
-    "DELETE barcodes/*",
-    "DELETE brands/*",
-    "DELETE categories/*",
-    "DELETE customer-groups/*",
     "DELETE device/staff-session",
-    "DELETE devices/*",
-    "DELETE pack-sizes/*",
-    "DELETE products/*",
-    "DELETE staff/*",
-    "DELETE suppliers/*",
-    "DELETE taxes/*",
-    "DELETE units/*",
-    "DELETE variants/*",
     "GET app/security-questions",
     "GET app/support",
     "GET device/activation",
@@ -411,78 +691,22 @@ const std::set<std::string> notYetRead = {
     "GET reports/inventory-value/export",
     "GET reports/profit/export",
     "GET reports/sales/export",
-    "PATCH accounting/accounts/*",
-    "PATCH brands/*",
-    "PATCH categories/*",
-    "PATCH devices/*",
-    "PATCH locations/*",
-    "PATCH products/*",
-    "PATCH registers/*",
-    "PATCH suppliers/*",
-    "PATCH taxes/*",
-    "PATCH units/*",
-    "PATCH variants/*",
-    "POST accounting/accounts",
-    "POST accounting/journals",
-    "POST accounting/journals/*",
-    "POST accounting/periods/*",
-    "POST accounting/periods/close",
-    "POST accounting/reconciliations",
-    "POST accounting/reconciliations/*",
-    "POST accounting/start",
     "POST app/recover",
     "POST app/recover/reset",
     "POST app/register",
     "POST app/sign-in",
     "POST app/two-factor",
     "POST app/two-factor/confirm",
-    "POST barcodes/generate",
-    "POST brands",
-    "POST categories",
-    "POST customer-groups",
-    "POST customer-invoices",
-    "POST customer-invoices/*",
-    "POST customer-receipts",
-    "POST customers",
     "POST device/number-blocks",
     "POST device/staff-sessions",
     "POST device/staff-sessions/account",
     "POST device/sync/recovery",
-    "POST devices/*",
-    "POST expenses",
-    "POST expenses/*",
-    "POST goods-receipts",
     "POST imports/products",
-    "POST locations",
-    "POST locations/*",
     "POST online-orders/*",
-    "POST products",
-    "POST products/*",
     "POST products/{id}/image",
-    "POST purchase-orders",
-    "POST purchase-orders/*",
-    "POST registers",
-    "POST staff",
-    "POST staff/*",
-    "POST stock-adjustments",
-    "POST stock-counts",
-    "POST stock-counts/*",
-    "POST supplier-payments",
-    "POST supplier-returns",
-    "POST suppliers",
-    "POST taxes",
-    "POST transfers",
-    "POST transfers/*",
-    "POST units",
-    "POST variants/*",
-    "PUT app/password",
     "PUT app/security-questions",
-    "PUT business/currency",
     "PUT online-stores/*",
     "PUT products/{id}/online",
-    "PUT staff/*",
-    "PUT stock-counts/*",
-    "PUT variants/*",
 };
 
 // A route no reading runs through the client could answer what the client refuses, and nothing
