@@ -1,5 +1,6 @@
 // Builds the account sign-in form and follows its steps.
 #include "pos_app/screens/account/account_sign_in_form.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
@@ -42,8 +43,10 @@ AccountSignInForm::AccountSignInForm(Providers& providers, QWidget* parent)
     m_notice = paragraph(QString());
     m_notice->setObjectName(QStringLiteral("sign-in-notice"));
     m_error->setObjectName(QStringLiteral("sign-in-error"));
-    m_submit = actionButton(QStringLiteral("sign-in-submit"), l.managerSignInButton(), "filled");
-    auto* forgot = actionButton(QStringLiteral("sign-in-forgot"), l.forgotPassword(), "text");
+    m_submit =
+        themedButton(QStringLiteral("sign-in-submit"), l.managerSignInButton(), ButtonLook::filled);
+    auto* forgot =
+        themedButton(QStringLiteral("sign-in-forgot"), l.forgotPassword(), ButtonLook::text);
 
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +181,8 @@ QWidget* AccountSignInForm::choices(const std::vector<BusinessChoice>& businesse
     QList<QWidget*> rows{paragraph(l.chooseBusinessTitle(), TextRole::titleMedium)};
     for (const BusinessChoice& business : businesses) {
         auto* row =
-            actionButton(QStringLiteral("choose-business-") + QString::fromStdString(business.code),
-                         QString::fromStdString(business.name), "text");
+            themedButton(QStringLiteral("choose-business-") + QString::fromStdString(business.code),
+                         QString::fromStdString(business.name), ButtonLook::text);
         setButtonIcon(row, glyphIcon(Glyph::storefront), row->iconSize().width());
         connect(row, &QPushButton::clicked, this, [this, code = business.code] {
             m_chosenBusiness = code;

@@ -1,5 +1,6 @@
 // Builds the account creation form.
 #include "pos_app/screens/account/create_account_form.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
@@ -44,7 +45,8 @@ CreateAccountForm::CreateAccountForm(Providers& providers, QWidget* parent)
     m_terms->setObjectName(QStringLiteral("create-terms"));
     m_terms->setText(l.termsAccept());
     m_error->setObjectName(QStringLiteral("create-error"));
-    m_submit = actionButton(QStringLiteral("create-submit"), l.createAccountButton(), "filled");
+    m_submit =
+        themedButton(QStringLiteral("create-submit"), l.createAccountButton(), ButtonLook::filled);
 
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 // Builds the password change form and its two places.
 #include "pos_app/screens/account/password_change.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
@@ -40,7 +41,8 @@ ChangePasswordForm::ChangePasswordForm(Providers& providers, PasswordSaver& save
         l.confirmPasswordLabel(), QStringLiteral("password-confirm"),
         [this, l](const QString& value) { return sameAs(l, m_new->text(), value); });
     m_error->setObjectName(QStringLiteral("password-error"));
-    m_save = actionButton(QStringLiteral("password-save"), l.changePasswordButton(), "filled");
+    m_save =
+        themedButton(QStringLiteral("password-save"), l.changePasswordButton(), ButtonLook::filled);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

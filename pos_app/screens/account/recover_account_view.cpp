@@ -1,5 +1,6 @@
 // Builds the account recovery view.
 #include "pos_app/screens/account/recover_account_view.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
@@ -38,10 +39,11 @@ RecoverAccountView::RecoverAccountView(Providers& providers, const QString& emai
                                [l](const QString& value) { return required(l, value); });
     m_business->hide();
     m_startError->setObjectName(QStringLiteral("recover-error"));
-    m_continue = actionButton(QStringLiteral("recover-continue"), l.continueButton(), "filled");
+    m_continue =
+        themedButton(QStringLiteral("recover-continue"), l.continueButton(), ButtonLook::filled);
     m_startStage = column(
         {paragraph(l.recoverIntro()), m_email, m_code, m_business, m_startError, m_continue});
-    auto* back = actionButton(QStringLiteral("recover-back"), l.back(), "text");
+    auto* back = themedButton(QStringLiteral("recover-back"), l.back(), ButtonLook::text);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +81,8 @@ QWidget* RecoverAccountView::finishStage(const RecoveryStarted& started)
         [this, l](const QString& value) { return sameAs(l, m_password->text(), value); });
     m_finishError = new ErrorText;
     m_finishError->setObjectName(QStringLiteral("recover-error"));
-    m_change = actionButton(QStringLiteral("recover-change"), l.changePasswordButton(), "filled");
+    m_change = themedButton(QStringLiteral("recover-change"), l.changePasswordButton(),
+                            ButtonLook::filled);
     connect(m_confirm, &FormField::submitted, this,
             [this] { startTask(this, m_providers, run(Stage::finish)); });
     connect(m_change, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 // Builds the security questions view.
 #include "pos_app/screens/account/security_questions_view.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
@@ -111,7 +112,7 @@ QWidget* SecurityQuestionsView::form(const Questions& questions)
                                    [l](const QString& value) { return notEmpty(l, value); });
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("questions-error"));
-    m_save = actionButton(QStringLiteral("questions-save"), l.accSave(), "filled");
+    m_save = themedButton(QStringLiteral("questions-save"), l.accSave(), ButtonLook::filled);
     connect(m_password, &FormField::submitted, this,
             [this] { startTask(this, m_providers, save()); });
     connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });

@@ -1,5 +1,6 @@
 // Builds the two-factor enrolment view.
 #include "pos_app/screens/account/two_factor_setup_view.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_next_step.h"
@@ -109,8 +110,8 @@ QWidget* TwoFactorSetupView::enrolment(const TwoFactorEnrolment& enrolment)
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("two-factor-error"));
-    m_confirm =
-        actionButton(QStringLiteral("two-factor-confirm"), l.twoFactorConfirmButton(), "filled");
+    m_confirm = themedButton(QStringLiteral("two-factor-confirm"), l.twoFactorConfirmButton(),
+                             ButtonLook::filled);
     connect(m_code, &FormField::submitted, this,
             [this] { startTask(this, m_providers, confirm()); });
     connect(m_confirm, &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 // The welcome screen: a step card with the two ways on (create an account, sign in), which it
 // only reports to the gate, and the language menu for whoever cannot read the current one.
 #include "pos_app/screens/account/welcome_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -17,9 +18,9 @@ WelcomeScreen::WelcomeScreen(Providers& providers, QWidget* parent) : QWidget(pa
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* create =
-        actionButton(QStringLiteral("welcome-create"), l.createAccountButton(), "filled");
-    auto* signIn =
-        actionButton(QStringLiteral("welcome-sign-in"), l.managerSignInButton(), "outlined");
+        themedButton(QStringLiteral("welcome-create"), l.createAccountButton(), ButtonLook::filled);
+    auto* signIn = themedButton(QStringLiteral("welcome-sign-in"), l.managerSignInButton(),
+                                ButtonLook::outlined);
     connect(create, &QPushButton::clicked, this, &WelcomeScreen::createRequested);
     connect(signIn, &QPushButton::clicked, this, &WelcomeScreen::signInRequested);
     auto* layout = new QVBoxLayout(this);

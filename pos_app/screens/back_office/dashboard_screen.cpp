@@ -1,5 +1,6 @@
 // Builds the back office's home page from the sessions and the module list it follows.
 #include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -259,7 +260,8 @@ QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,
         return {};
     QWidget* link = nullptr;
     if (findModule(modules, u"today")) {
-        QPushButton* open = actionButton(QStringLiteral("dashboard-today"), l.todayTitle(), "text");
+        QPushButton* open =
+            themedButton(QStringLiteral("dashboard-today"), l.todayTitle(), ButtonLook::text);
         connect(open, &QPushButton::clicked, this,
                 [this, modules] { openModuleById(modules, u"today"); });
         link = open;
@@ -273,7 +275,8 @@ QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,
 
 QWidget* DashboardScreen::pairedTill(const AppLocalizations& l, const QString& store)
 {
-    QPushButton* sell = actionButton(QStringLiteral("dashboard-sell"), l.dashboardSell(), "filled");
+    QPushButton* sell =
+        themedButton(QStringLiteral("dashboard-sell"), l.dashboardSell(), ButtonLook::filled);
     connect(sell, &QPushButton::clicked, this, [this] { sellHere(); });
     auto* notice = new VaNotice({.message = l.dashboardPairedTill(nameIsolated(store)),
                                  .title = std::nullopt,
@@ -351,8 +354,8 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
                                  .title = std::nullopt,
                                  .tone = VaTone::neutral,
                                  .icon = glyphIcon(Glyph::globe)});
-    QPushButton* signOutButton =
-        actionButton(QStringLiteral("dashboard-sign-out"), l.accountSignOut(), "outlined");
+    QPushButton* signOutButton = themedButton(QStringLiteral("dashboard-sign-out"),
+                                              l.accountSignOut(), ButtonLook::outlined);
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
 
     QWidget* account =

@@ -1,6 +1,7 @@
 // The back office of a device without a till: the banner with its sign-out above the dashboard;
 // signing out ends the manager session, then the reason.
 #include "pos_app/screens/back_office/no_till_home.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -26,7 +27,7 @@ NoTillHome::NoTillHome(Providers& providers, QWidget* parent)
     banner->setProperty("variant", QStringLiteral("banner"));
     banner->setAttribute(Qt::WA_StyledBackground);
     auto* text = paragraph(l.noTillRole());
-    m_signOut = actionButton(QStringLiteral("no-till-sign-out"), l.signOut(), "text");
+    m_signOut = themedButton(QStringLiteral("no-till-sign-out"), l.signOut(), ButtonLook::text);
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(16, 8, 16, 8); // the same on both sides: a layout does not mirror them
     row->addWidget(text, 1, Qt::AlignVCenter);

@@ -1,5 +1,5 @@
-// Makes the small pieces the account screens and the back office are built of: keyed buttons,
-// wrapped text, columns, the loading bar, and the slot a view gives way in.
+// Makes the small pieces the account screens and the back office are built of: wrapped text,
+// columns, the loading bar, and the slot a view gives way in.
 #include "pos_app/screens/common/account_widgets.h"
 
 #include "pos_app/ui/page_back_button.h"
@@ -10,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace pos::app {
-
-QPushButton* actionButton(const QString& key, const QString& text, const char* variant)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", QString::fromLatin1(variant));
-    return button;
-}
 
 ThemedText* paragraph(const QString& text, TextLook look)
 {

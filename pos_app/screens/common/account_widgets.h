@@ -1,5 +1,5 @@
-// The small pieces every account screen is built of: buttons with their control key, wrapped
-// text, a column of widgets, and the slot in which a view gives way to the step that follows it.
+// The small pieces every account screen is built of: wrapped text, a column of widgets, and the
+// slot in which a view gives way to the step that follows it.
 #pragma once
 
 #include "pos_app/theme/type_scale.h"
@@ -10,13 +10,10 @@
 #include <QString>
 #include <QWidget>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace pos::app {
 
-// `variant` is the theme's button look: "filled", "outlined" or "text".
-QPushButton* actionButton(const QString& key, const QString& text, const char* variant);
 // Wrapped text of any length.
 ThemedText* paragraph(const QString& text, TextLook look = TextRole::bodyMedium);
 // The widgets one under the other, `spacing` apart.

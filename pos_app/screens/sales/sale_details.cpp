@@ -1,5 +1,6 @@
 // Sale details, the actions a sale allows and the roads behind them.
 #include "pos_app/screens/sales/sale_details.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -75,15 +76,6 @@ QCoro::Task<> reprint(QWidget* owner, Providers& providers, std::string saleId)
 {
     PrintRequest receipt = SaleReceipt{.id = std::move(saleId), .reprint = true};
     co_await printDocument(owner, providers, std::move(receipt));
-}
-
-QPushButton* actionButton(const QString& text, const char* key, const char* variant)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", QString::fromLatin1(variant));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -197,18 +189,19 @@ void SaleActions::rebuild()
         button->show();
     };
     if (offered.voidSale) {
-        auto* button = actionButton(l.voidButton(), "sale-void", "text");
+        auto* button = themedButton(QStringLiteral("sale-void"), l.voidButton(), ButtonLook::text);
         connect(button, &QPushButton::clicked, this,
                 [this] { (new VoidDialog(this, m_providers, m_sale))->openModal(); });
         add(button);
     }
     if (offered.returnGoods) {
-        auto* button = actionButton(l.returnButton(), "sale-return", "outlined");
+        auto* button =
+            themedButton(QStringLiteral("sale-return"), l.returnButton(), ButtonLook::outlined);
         connect(button, &QPushButton::clicked, this,
                 [this] { (new ReturnDialog(this, m_providers, m_sale))->openModal(); });
         add(button);
     }
-    auto* print = actionButton(l.printReceipt(), "sale-print", "text");
+    auto* print = themedButton(QStringLiteral("sale-print"), l.printReceipt(), ButtonLook::text);
     setButtonIcon(print, glyphIcon(Glyph::receipt), print->iconSize().width());
     connect(print, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });

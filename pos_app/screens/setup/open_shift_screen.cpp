@@ -1,6 +1,7 @@
 // The open-shift screen: the cashier counts the drawer's cash and opens the shift; the previous
 // shift's Z report shows above when one was closed in this run.
 #include "pos_app/screens/setup/open_shift_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -79,18 +80,20 @@ void OpenShiftScreen::rebuild()
     m_cash->setText(typed);
     m_error = new ErrorText(error);
     m_error->setObjectName(QStringLiteral("open-shift-error"));
-    m_open = actionButton(QStringLiteral("open-shift-open"), l.openShiftButton(), "filled");
+    m_open =
+        themedButton(QStringLiteral("open-shift-open"), l.openShiftButton(), ButtonLook::filled);
     m_open->setEnabled(!m_busy);
     parts << signedIn << m_cash << m_error << m_open;
     // Asked for from the business home: the way back there, without signing out of the
     // account (which would ask for the e-mail and password again).
     if (m_providers.read(managerSessionProvider)) {
-        auto* back = actionButton(QStringLiteral("open-shift-back"), l.back(), "text");
+        auto* back = themedButton(QStringLiteral("open-shift-back"), l.back(), ButtonLook::text);
         connect(back, &QPushButton::clicked, this,
                 [this] { m_providers.notifier(tillRequestedProvider).set(false); });
         parts << back;
     }
-    auto* signOut = actionButton(QStringLiteral("open-shift-sign-out"), l.signOut(), "text");
+    auto* signOut =
+        themedButton(QStringLiteral("open-shift-sign-out"), l.signOut(), ButtonLook::text);
     parts << signOut;
     connect(m_cash, &FormField::submitted, this, [this] { startTask(this, m_providers, open()); });
     connect(m_open, &QPushButton::clicked, this, [this] { startTask(this, m_providers, open()); });

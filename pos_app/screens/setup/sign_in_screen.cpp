@@ -1,5 +1,6 @@
 // Builds the staff sign-in screen.
 #include "pos_app/screens/setup/sign_in_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_sign_in_form.h"
@@ -121,8 +122,8 @@ QWidget* SignInScreen::listView()
         });
         parts << row;
     }
-    auto* account =
-        actionButton(QStringLiteral("sign-in-with-account"), l.signInWithAccount(), "outlined");
+    auto* account = themedButton(QStringLiteral("sign-in-with-account"), l.signInWithAccount(),
+                                 ButtonLook::outlined);
     setButtonIcon(account, glyphIcon(Glyph::mail), account->iconSize().width());
     keepIconBesideText(account);
     connect(account, &QPushButton::clicked, this, [this] { switchTo(View::account); });
@@ -140,8 +141,9 @@ QWidget* SignInScreen::pinView()
                              Qt::ImhHiddenText);
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("pin-error"));
-    m_signIn = actionButton(QStringLiteral("pin-sign-in"), l.managerSignInButton(), "filled");
-    auto* back = actionButton(QStringLiteral("pin-back"), l.back(), "text");
+    m_signIn =
+        themedButton(QStringLiteral("pin-sign-in"), l.managerSignInButton(), ButtonLook::filled);
+    auto* back = themedButton(QStringLiteral("pin-back"), l.back(), ButtonLook::text);
     connect(pin, &QLineEdit::returnPressed, this,
             [this] { startTask(this, m_providers, signIn()); });
     connect(m_signIn, &QPushButton::clicked, this,

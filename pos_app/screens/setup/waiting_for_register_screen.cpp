@@ -1,6 +1,7 @@
 // The screen of a paired till with no register yet: asks for a manager, and tries again on a
 // press.
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -22,7 +23,8 @@ WaitingForRegisterScreen::WaitingForRegisterScreen(Providers& providers, QWidget
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("waiting-for-register"));
     m_error->setObjectName(QStringLiteral("waiting-error"));
-    m_tryAgain = actionButton(QStringLiteral("waiting-try-again"), l.tryAgain(), "filled");
+    m_tryAgain =
+        themedButton(QStringLiteral("waiting-try-again"), l.tryAgain(), ButtonLook::filled);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new StepCard(l.waitingTitle(),

@@ -1,6 +1,7 @@
 // Builds the accounting home's two views from a loaded overview alone (no server), so the home
 // screen and the gallery draw the same thing: books off, and books on with their tiles.
 #include "pos_app/screens/back_office/accounting/accounting_home_views.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -98,7 +99,7 @@ QWidget* accountingOffView(const AppLocalizations& l, const AccountingOverview& 
                         core::moneyDifference(preview->payables, preview->supplierCredit)}}));
     if (overview.canManage()) {
         QPushButton* start =
-            actionButton(QStringLiteral("accounting-start"), l.accStartTitle(), "filled");
+            themedButton(QStringLiteral("accounting-start"), l.accStartTitle(), ButtonLook::filled);
         QObject::connect(start, &QPushButton::clicked, start,
                          [start, onStart = std::move(onStart)] { onStart(start); });
         auto* row = new QHBoxLayout;

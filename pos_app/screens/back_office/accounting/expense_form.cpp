@@ -1,6 +1,7 @@
 // The new expense's form: fields over the loaded choices, what is offered depending on how it
 // was paid; it reads back the typed expense and sends nothing itself.
 #include "pos_app/screens/back_office/accounting/expense_form.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -135,7 +136,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
     m_payee = textField("expense-payee", l.accPaidTo());
     m_reference = textField("expense-reference", l.accReference());
 
-    m_save = actionButton(QStringLiteral("expense-save"), l.accSave(), "filled");
+    m_save = themedButton(QStringLiteral("expense-save"), l.accSave(), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this,
             [this, onSave = std::move(onSave)] { onSave(m_save); });
     auto* saveRow = new QHBoxLayout;

@@ -1,5 +1,6 @@
 // The import screen: the file's header checked here, the rows read by the server.
 #include "pos_app/screens/back_office/catalog/product_import_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -40,9 +41,9 @@ QString knownColumnsText()
     return columns.join(QStringLiteral(", "));
 }
 
-QPushButton* iconButton(const QString& key, const QString& text, const char* variant, Glyph glyph)
+QPushButton* iconButton(const QString& key, const QString& text, ButtonLook look, Glyph glyph)
 {
-    QPushButton* button = actionButton(key, text, variant);
+    QPushButton* button = themedButton(key, text, look);
     setButtonIcon(button, glyphIcon(glyph));
     keepIconBesideText(button);
     return button;
@@ -66,9 +67,9 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("product-import"));
-    m_import =
-        iconButton(QStringLiteral("import-file"), l.catImportFile(), "filled", Glyph::upload);
-    m_export = iconButton(QStringLiteral("export-products"), l.catExportCsv(), "outlined",
+    m_import = iconButton(QStringLiteral("import-file"), l.catImportFile(), ButtonLook::filled,
+                          Glyph::upload);
+    m_export = iconButton(QStringLiteral("export-products"), l.catExportCsv(), ButtonLook::outlined,
                           Glyph::download);
     connect(m_import, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, importFile()); });

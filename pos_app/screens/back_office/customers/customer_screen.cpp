@@ -1,6 +1,7 @@
 // One customer's account: loads the contact, balance, invoices and this year's statement, and
 // writes a new invoice, a void or a payment received.
 #include "pos_app/screens/back_office/customers/customer_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -30,19 +31,6 @@
 #include <memory>
 
 namespace pos::app {
-namespace {
-
-QPushButton* actionButton(const QString& text, const QString& key, bool filled)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 QCoro::Task<CustomerAccount> loadCustomerAccount(const ManagerApi& api, std::string customerId,
                                                  Providers& providers)
 {
@@ -111,9 +99,9 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
 
     auto* buttons = new QHBoxLayout;
     QPushButton* invoice =
-        actionButton(l.accNewInvoice(), QStringLiteral("customer-invoice"), true);
-    QPushButton* payment =
-        actionButton(l.accRecordPayment(), QStringLiteral("customer-payment"), false);
+        themedButton(QStringLiteral("customer-invoice"), l.accNewInvoice(), ButtonLook::filled);
+    QPushButton* payment = themedButton(QStringLiteral("customer-payment"), l.accRecordPayment(),
+                                        ButtonLook::outlined);
     connect(invoice, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, newInvoice()); });
     connect(payment, &QPushButton::clicked, this,

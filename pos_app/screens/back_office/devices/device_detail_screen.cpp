@@ -1,5 +1,6 @@
 // Builds a till's detail page and runs its changes.
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -91,15 +92,15 @@ QWidget* DeviceDetailScreen::controls(const DeviceData& data)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     QPushButton* renameButton =
-        actionButton(QStringLiteral("device-rename"), l.devRename(), "outlined");
+        themedButton(QStringLiteral("device-rename"), l.devRename(), ButtonLook::outlined);
     const QString currentName = QString::fromStdString(data.device.name);
     connect(renameButton, &QPushButton::clicked, this,
             [this, currentName] { startTask(this, m_providers, rename(currentName)); });
     buttons->addWidget(renameButton);
     const bool active = hasStatus(data, DeviceDetail::Status::active);
     QPushButton* statusButton =
-        actionButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
-                     active ? l.devPause() : l.devResume(), "outlined");
+        themedButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
+                     active ? l.devPause() : l.devResume(), ButtonLook::outlined);
     connect(statusButton, &QPushButton::clicked, this, [this, active] {
         startTask(this, m_providers,
                   [](DeviceDetailScreen* self, std::string id, bool on) -> QCoro::Task<> {

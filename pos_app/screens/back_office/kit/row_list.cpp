@@ -1,5 +1,6 @@
 // The row list: rows, sections and the empty text.
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/common/list_parts.h"
@@ -27,20 +28,16 @@ ColorRef textColor(bool disabled, ColorRef normal = ColorRef::role(&ColorScheme:
     return disabled ? ColorRef::role(&ColorScheme::onSurface, 0.38) : normal;
 }
 
-QPushButton* actionButton(const RowAction& action)
+QPushButton* rowActionButton(const RowAction& action)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(action.key);
+    const bool iconOnly = action.text.isEmpty();
+    QPushButton* button =
+        themedButton(action.key, action.text, iconOnly ? ButtonLook::text : ButtonLook::outlined);
     button->setToolTip(action.tooltip);
     button->setAccessibleName(action.tooltip);
-    button->setAutoDefault(false);
-    if (action.text.isEmpty()) {
-        button->setProperty("variant", QStringLiteral("text"));
+    if (iconOnly) {
         makeSquare(button, 40);
         setButtonIcon(button, action.icon, 20);
-    } else {
-        button->setProperty("variant", QStringLiteral("outlined"));
-        button->setText(action.text);
     }
     QObject::connect(button, &QPushButton::clicked, button, [onPress = action.onPress] {
         if (onPress)
@@ -121,7 +118,7 @@ public:
             row->addWidget(control, 0, Qt::AlignVCenter);
         std::vector<QPushButton*> buttons;
         for (const RowAction& action : entry.actions) {
-            buttons.push_back(actionButton(action));
+            buttons.push_back(rowActionButton(action));
             row->addWidget(buttons.back(), 0, Qt::AlignVCenter);
         }
         if (entry.onTap && entry.chevron)

@@ -1,6 +1,7 @@
 // The manager's home on the till: who is signed in, a row for each back-office screen the role
 // may open here (each pushed as a page), and the sign-out.
 #include "pos_app/screens/back_office/manager/manager_home_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -59,7 +60,7 @@ ManagerHomeScreen::ManagerHomeScreen(Providers& providers, const ManagerSession&
                   TextRole::titleMedium);
     signedInAs->setObjectName(QStringLiteral("manager-signed-in-as"));
     QPushButton* signOutButton =
-        actionButton(QStringLiteral("manager-sign-out"), l.managerSignOut(), "outlined");
+        themedButton(QStringLiteral("manager-sign-out"), l.managerSignOut(), ButtonLook::outlined);
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
     auto* signOutRow = new QWidget;
     auto* signOutLayout = new QHBoxLayout(signOutRow);

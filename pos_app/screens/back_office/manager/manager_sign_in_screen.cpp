@@ -1,5 +1,6 @@
 // Builds the manager sign-in form and runs its sign-in.
 #include "pos_app/screens/back_office/manager/manager_sign_in_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -33,8 +34,8 @@ ManagerSignInScreen::ManagerSignInScreen(Providers& providers, QWidget* parent)
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
     m_code->hide();
     m_error->setObjectName(QStringLiteral("manager-error"));
-    m_signIn =
-        actionButton(QStringLiteral("manager-sign-in-button"), l.managerSignInButton(), "filled");
+    m_signIn = themedButton(QStringLiteral("manager-sign-in-button"), l.managerSignInButton(),
+                            ButtonLook::filled);
 
     auto* help = paragraph(l.managerSignInHelp());
     help->setObjectName(QStringLiteral("manager-sign-in-help"));

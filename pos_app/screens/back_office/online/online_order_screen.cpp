@@ -1,5 +1,6 @@
 // One online order and the calls that move it.
 #include "pos_app/screens/back_office/online/online_order_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -139,8 +140,8 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
     for (const std::string& sent : order.actions) {
         const QString action = QString::fromStdString(sent);
         QPushButton* button =
-            actionButton(QStringLiteral("order-") + action, orderActionName(l, action),
-                         actionAsksReason(action) ? "outlined" : "filled");
+            themedButton(QStringLiteral("order-") + action, orderActionName(l, action),
+                         actionAsksReason(action) ? ButtonLook::outlined : ButtonLook::filled);
         QObject::connect(button, &QPushButton::clicked, button,
                          [onAction, action] { onAction(action); });
         flow->addWidget(button);
@@ -148,7 +149,7 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
     column->addWidget(actions);
     if (order.canCollect) {
         QPushButton* collect =
-            actionButton(QStringLiteral("order-collect"), l.opsCollect(), "filled");
+            themedButton(QStringLiteral("order-collect"), l.opsCollect(), ButtonLook::filled);
         setButtonIcon(collect, glyphIcon(Glyph::wallet));
         keepIconBesideText(collect);
         QObject::connect(collect, &QPushButton::clicked, collect,

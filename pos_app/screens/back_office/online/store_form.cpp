@@ -1,6 +1,7 @@
 // The form of one location's online store: fields filled from the stored row, the typed values
 // sent as one save; it closes with true once the server saved them.
 #include "pos_app/screens/back_office/online/store_form.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -95,7 +96,7 @@ StoreForm::StoreForm(Providers& providers, OnlineStoreRow row, QWidget* parent)
     // The tile reports its tap first, then shows the new state: the percent follows it.
     connect(m_discountOn, &QAbstractButton::clicked, this,
             [this] { m_discount->setVisible(m_discountOn->isChecked()); });
-    m_save = actionButton(QStringLiteral("store-save"), l.accSave(), "filled");
+    m_save = themedButton(QStringLiteral("store-save"), l.accSave(), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
 
     fillWithPage(this,

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
@@ -21,9 +21,9 @@ namespace pos::app {
 namespace {
 
 // Saving waits for the first line.
-QPushButton* saveButton(const QString& text, const QString& key, ButtonLook look)
+QPushButton* saveButton(const QString& key, const QString& text, ButtonLook look)
 {
-    QPushButton* button = pageButton(text, key, look);
+    QPushButton* button = themedButton(key, text, look);
     button->setEnabled(false);
     return button;
 }
@@ -53,8 +53,8 @@ QWidget* PurchaseOrderFormScreen::orderForm(const BuyingChoices& choices)
                              .noteKey = QStringLiteral("po-note"),
                              .noteLabel = l.opsNote()},
                             [this] { linesChanged(); });
-    m_draft = saveButton(l.purSaveDraft(), QStringLiteral("po-draft"), ButtonLook::outlined);
-    m_send = saveButton(l.purSaveAndOrder(), QStringLiteral("po-send"), ButtonLook::filled);
+    m_draft = saveButton(QStringLiteral("po-draft"), l.purSaveDraft(), ButtonLook::outlined);
+    m_send = saveButton(QStringLiteral("po-send"), l.purSaveAndOrder(), ButtonLook::filled);
     connect(m_draft, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, save(false)); });
     connect(m_send, &QPushButton::clicked, this,

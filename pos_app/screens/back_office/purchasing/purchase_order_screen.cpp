@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -144,8 +144,8 @@ QWidget* PurchaseOrderScreen::actions(const PurchaseOrder& order)
     buttons->setContentsMargins(0, 8, 0, 0);
     const auto add = [&](const QString& text, const char* key, bool filled,
                          std::function<QCoro::Task<>()> step) {
-        QPushButton* button = pageButton(text, QString::fromLatin1(key),
-                                         filled ? ButtonLook::filled : ButtonLook::outlined);
+        QPushButton* button = themedButton(QString::fromLatin1(key), text,
+                                           filled ? ButtonLook::filled : ButtonLook::outlined);
         connect(button, &QPushButton::clicked, this,
                 [this, step] { startTask(this, m_providers, step()); });
         buttons->addWidget(button);

@@ -4,7 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
@@ -45,7 +45,7 @@ QWidget* SupplierReturnScreen::returnForm(const BuyingChoices& choices)
                              .noteLabel = l.opsReason(),
                              .supplierId = m_supplierId},
                             [this] { m_save->setEnabled(m_form->lines()->count() > 0); });
-    m_save = pageButton(l.accSave(), QStringLiteral("return-save"), ButtonLook::filled);
+    m_save = themedButton(QStringLiteral("return-save"), l.accSave(), ButtonLook::filled);
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
     auto* buttons = new QHBoxLayout;

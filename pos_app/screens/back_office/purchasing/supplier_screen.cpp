@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/page_button.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -123,13 +123,13 @@ QWidget* SupplierScreen::actions(const SupplierStatement& statement)
     // Nothing owed, or a credit after a return: there is nothing to pay.
     QPushButton* payButton = statement.owed < 1
         ? nullptr
-        : pageButton(l.opsPay(), QStringLiteral("supplier-pay"), ButtonLook::filled);
+        : themedButton(QStringLiteral("supplier-pay"), l.opsPay(), ButtonLook::filled);
     QPushButton* editButton =
-        pageButton(l.catEdit(), QStringLiteral("supplier-edit"), ButtonLook::outlined);
+        themedButton(QStringLiteral("supplier-edit"), l.catEdit(), ButtonLook::outlined);
     QPushButton* returnButton =
-        pageButton(l.purReturnGoods(), QStringLiteral("supplier-return"), ButtonLook::outlined);
+        themedButton(QStringLiteral("supplier-return"), l.purReturnGoods(), ButtonLook::outlined);
     QPushButton* archiveButton =
-        pageButton(l.purArchive(), QStringLiteral("supplier-archive"), ButtonLook::text);
+        themedButton(QStringLiteral("supplier-archive"), l.purArchive(), ButtonLook::text);
     if (payButton)
         connect(payButton, &QPushButton::clicked, this,
                 [this, owed = statement.owed] { startTask(this, m_providers, pay(owed)); });

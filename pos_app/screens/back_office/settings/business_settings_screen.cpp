@@ -1,6 +1,7 @@
 // The business settings screen: the currency (changeable until the first sale) and the
 // locations, each edited in a form dialog; an owner adds stores.
 #include "pos_app/screens/back_office/settings/business_settings_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -118,7 +119,7 @@ QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     QPushButton* newStore =
-        actionButton(QStringLiteral("business-new-store"), l.bizNewLocation(), "text");
+        themedButton(QStringLiteral("business-new-store"), l.bizNewLocation(), ButtonLook::text);
     setButtonIcon(newStore, addIcon());
     connect(newStore, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, editLocation(std::nullopt)); });

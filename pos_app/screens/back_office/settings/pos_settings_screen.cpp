@@ -1,6 +1,7 @@
 // The POS settings screen: loads the business-wide till settings into a form and saves what an
 // owner changed in one write.
 #include "pos_app/screens/back_office/settings/pos_settings_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -63,7 +64,7 @@ QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
     });
     for (FormField* figure : {m_threshold.data(), m_days.data()})
         figure->edit()->setLayoutDirection(Qt::LeftToRight);
-    m_save = actionButton(QStringLiteral("pos-settings-save"), l.accSave(), "filled");
+    m_save = themedButton(QStringLiteral("pos-settings-save"), l.accSave(), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this, [this] { startTask(this, m_providers, save()); });
     children << gap() << m_threshold << m_days << gap() << startAligned(m_save);
     QWidget* shown = column(children);

@@ -1,6 +1,7 @@
 // The receipt settings screen: one block per paper width with its header, footer, tax number and
 // logo switch, each saved by its own write.
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -91,7 +92,7 @@ QWidget* ReceiptSettingsScreen::templateBlock(const QString& width, Typed& typed
     ChoiceTile* logo = switchTile(key("logo"), l.bizShowLogo(), typed.showLogo);
     connect(logo, &QAbstractButton::clicked, logo,
             [logo, &typed] { typed.showLogo = logo->isChecked(); });
-    QPushButton* save = actionButton(key("save"), l.accSave(), "filled");
+    QPushButton* save = themedButton(key("save"), l.accSave(), ButtonLook::filled);
     connect(save, &QPushButton::clicked, this,
             [this, width] { startTask(this, m_providers, this->save(width)); });
     ThemedText* title = sectionTitle(l.bizPaper(width));

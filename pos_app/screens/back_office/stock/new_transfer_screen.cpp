@@ -1,5 +1,6 @@
 // The new-transfer form: two locations, a note, the scanned lines and the two ways to save.
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -80,10 +81,10 @@ NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places
     m_editor = new ScannedLinesEditor(providers, m_lines, [this] { refresh(); });
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("transfer-error"));
-    m_saveAndSend =
-        actionButton(QStringLiteral("transfer-save-send"), l.transferSaveAndSend(), "filled");
-    m_saveDraft =
-        actionButton(QStringLiteral("transfer-save-draft"), l.transferSaveDraft(), "outlined");
+    m_saveAndSend = themedButton(QStringLiteral("transfer-save-send"), l.transferSaveAndSend(),
+                                 ButtonLook::filled);
+    m_saveDraft = themedButton(QStringLiteral("transfer-save-draft"), l.transferSaveDraft(),
+                               ButtonLook::outlined);
     for (QPushButton* button : {m_saveAndSend, m_saveDraft})
         button->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 // The receive-delivery form: supplier, location, reference, the scanned lines, and recording.
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -92,7 +93,7 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
     m_editor = new ScannedLinesEditor(providers, m_lines, [this] { refresh(); });
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("receive-error"));
-    m_record = actionButton(QStringLiteral("receive-record"), QString(), "filled");
+    m_record = themedButton(QStringLiteral("receive-record"), QString(), ButtonLook::filled);
     m_record->setAutoDefault(false);
 
     for (ChoiceBox* choice : {m_supplier, m_location})

@@ -1,5 +1,6 @@
 // The scan step, the lookup cache and the rows of the scanned-lines editor.
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -74,7 +75,8 @@ ScannedLinesEditor::ScannedLinesEditor(Providers& providers, std::vector<Scanned
 
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("scan-error"));
-    m_addProduct = actionButton(QStringLiteral("scan-add-product"), l.addProductTitle(), "text");
+    m_addProduct =
+        themedButton(QStringLiteral("scan-add-product"), l.addProductTitle(), ButtonLook::text);
     m_addProduct->setAutoDefault(false);
     m_addProduct->hide();
     connect(m_addProduct, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 // The adjustment form: location, reason, lines, note, and the save.
 #include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -66,7 +67,7 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     auto* help = paragraph(l.opsAdjustHelp(), TextRole::bodySmall);
     help->setObjectName(QStringLiteral("adjust-help"));
     m_rows = new RowList(QStringLiteral("adjust-lines"));
-    QPushButton* add = actionButton(QStringLiteral("adjust-add"), l.opsAddItem(), "text");
+    QPushButton* add = themedButton(QStringLiteral("adjust-add"), l.opsAddItem(), ButtonLook::text);
     setButtonGlyph(add, TillGlyph::plus);
     // As wide as its words, at the start: stretched across, its plus and words drift apart.
     add->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -74,7 +75,7 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("adjust-note"));
     m_note->setAccessibleName(l.opsNote());
-    m_save = actionButton(QStringLiteral("adjust-save"), l.accSave(), "filled");
+    m_save = themedButton(QStringLiteral("adjust-save"), l.accSave(), ButtonLook::filled);
     m_save->setAutoDefault(false);
 
     connect(add, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 // The count screen: the loaded count, its fields and its steps.
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -140,20 +141,20 @@ QWidget* StockCountScreen::actionRow()
     const AppLocalizations l = AppLocalizations::of(this);
     auto* row = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, row);
-    const auto add = [&](const char* key, const QString& text, const char* variant,
+    const auto add = [&](const char* key, const QString& text, ButtonLook look,
                          QCoro::Task<> (StockCountScreen::*step)()) {
-        QPushButton* button = actionButton(QString::fromLatin1(key), text, variant);
-        button->setAutoDefault(false);
+        QPushButton* button = themedButton(QString::fromLatin1(key), text, look);
         connect(button, &QPushButton::clicked, this,
                 [this, step] { startTask(this, m_providers, (this->*step)()); });
         flow->addWidget(button);
         return button;
     };
-    setButtonGlyph(add("count-add", l.opsAddItem(), "outlined", &StockCountScreen::addItem),
-                   TillGlyph::plus);
-    add("count-save", l.invSaveForLater(), "outlined", &StockCountScreen::saveForLater);
-    add("count-complete", l.invCompleteCount(), "filled", &StockCountScreen::complete);
-    add("count-cancel", l.invCancelCount(), "text", &StockCountScreen::cancelCount);
+    setButtonGlyph(
+        add("count-add", l.opsAddItem(), ButtonLook::outlined, &StockCountScreen::addItem),
+        TillGlyph::plus);
+    add("count-save", l.invSaveForLater(), ButtonLook::outlined, &StockCountScreen::saveForLater);
+    add("count-complete", l.invCompleteCount(), ButtonLook::filled, &StockCountScreen::complete);
+    add("count-cancel", l.invCancelCount(), ButtonLook::text, &StockCountScreen::cancelCount);
     return row;
 }
 

@@ -1,5 +1,6 @@
 // The transfer detail: a keyed loader, the transfer and its step.
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -104,9 +105,9 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     // Each step asks first; the question's buttons name the step and keeping the transfer.
-    const auto addButton = [&](const char* key, const QString& text, const char* look, Step step,
+    const auto addButton = [&](const char* key, const QString& text, ButtonLook look, Step step,
                                const QString& question, const QString& no) {
-        QPushButton* made = actionButton(QString::fromLatin1(key), text, look);
+        QPushButton* made = themedButton(QString::fromLatin1(key), text, look);
         connect(made, &QPushButton::clicked, this,
                 [this, step, question, words = ConfirmWords{text, no}] {
                     startTask(this, m_providers, act(step, question, words));
@@ -114,13 +115,13 @@ QWidget* TransferDetailScreen::content(const TransferInfo& transfer,
         row->addWidget(made);
     };
     if (transfer.status == transfer_status::draft) {
-        addButton("transfer-send", l.transferSend(), "filled", Step::send,
+        addButton("transfer-send", l.transferSend(), ButtonLook::filled, Step::send,
                   l.transferSendConfirm(placeName(places, transfer.fromLocationId)),
                   l.confirmNotYet());
-        addButton("transfer-cancel", l.transferCancel(), "outlined", Step::cancel,
+        addButton("transfer-cancel", l.transferCancel(), ButtonLook::outlined, Step::cancel,
                   l.transferCancelConfirm(), l.confirmKeepIt());
     } else if (transfer.status == transfer_status::sent) {
-        addButton("transfer-receive", l.transferReceive(), "filled", Step::receive,
+        addButton("transfer-receive", l.transferReceive(), ButtonLook::filled, Step::receive,
                   l.transferReceiveConfirm(placeName(places, transfer.toLocationId)),
                   l.confirmNotYet());
     }

@@ -1,5 +1,6 @@
 // The transfers list: chips, a keyed loader and the rows.
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -55,7 +56,8 @@ TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
     }
     chipRow->addStretch(1);
 
-    QPushButton* add = actionButton(QStringLiteral("transfer-new"), l.newTransfer(), "filled");
+    QPushButton* add =
+        themedButton(QStringLiteral("transfer-new"), l.newTransfer(), ButtonLook::filled);
     setButtonGlyph(add, TillGlyph::plus);
     connect(add, &QPushButton::clicked, this, [this] { newTransfer(); });
 

@@ -1,5 +1,6 @@
 // The home page's today panel.
 #include "pos_app/screens/back_office/today/today_panel.h"
+#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -170,7 +171,7 @@ QWidget* todayFiguresUnavailable(const AppLocalizations& l, bool offline,
                                  std::function<void()> retry)
 {
     QPushButton* again =
-        actionButton(QStringLiteral("overview-retry"), l.dashRefresh(), "outlined");
+        themedButton(QStringLiteral("overview-retry"), l.dashRefresh(), ButtonLook::outlined);
     setButtonIcon(again, syncIcon(), again->iconSize().width());
     QObject::connect(again, &QPushButton::clicked, again, [retry = std::move(retry)] { retry(); });
     auto* notice =
