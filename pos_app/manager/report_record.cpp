@@ -4,11 +4,9 @@
 #include "pos_app/device/pulled_row.h"
 #include "pos_app/device/text_form.h"
 #include "pos_core/errors.h"
+#include "pos_core/json_number.h"
 
 #include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <limits>
 
 namespace pos::app {
 namespace {
@@ -32,30 +30,11 @@ QString textOf(const Json& value)
     return value.is_null() ? QString() : QString::fromStdString(textForm(value));
 }
 
-std::optional<std::int64_t> minorUnitsOf(const Json& value)
-{
-    if (value.is_number_unsigned()) {
-        const auto amount = value.get<std::uint64_t>();
-        if (amount > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
-        return static_cast<std::int64_t>(amount);
-    }
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (!value.is_number_float())
-        return std::nullopt;
-    const double cut = std::trunc(value.get<double>());
-    // 2^63 is the first double past the range; NaN fails both tests.
-    if (!(cut >= -9223372036854775808.0 && cut < 9223372036854775808.0))
-        return std::nullopt;
-    return static_cast<std::int64_t>(cut);
-}
-
 ReportValue valueOf(const Json& value, ReportValueType type)
 {
     ReportValue read{textOf(value), std::nullopt};
     if (type == ReportValueType::Money)
-        read.money = minorUnitsOf(value);
+        read.money = core::truncatedInt(value);
     return read;
 }
 
