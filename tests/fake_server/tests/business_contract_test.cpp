@@ -709,13 +709,18 @@ public:
         namespace online = app::online_api;
         for (const app::OnlineOrder& listed : awaitTask(online::orders(api, "")).items) {
             const app::OnlineOrder order = awaitTask(online::order(api, listed.id));
-            if (order.canCollect)
+            if (order.canCollect) {
                 EXPECT_NO_THROW(awaitTask(
                     online::collect(api, order.id, {"pay-" + order.id, "card", order.total, {}})));
-            else if (!order.actions.empty())
-                EXPECT_NO_THROW(
-                    awaitTask(online::stepOrder(api, order.id, order.actions[0], "out of stock")))
-                    << order.id << " " << order.actions[0];
+            } else if (!order.actions.empty()) {
+                // Only a refusal says why, as the order's screen asks.
+                const std::string& step = order.actions[0];
+                const bool saysWhy = step == "reject" || step == "cancel";
+                EXPECT_NO_THROW(awaitTask(online::stepOrder(
+                    api, order.id, step,
+                    saysWhy ? std::optional<std::string>("out of stock") : std::nullopt)))
+                    << order.id << " " << step;
+            }
             EXPECT_NO_THROW(awaitTask(online::order(api, order.id))) << order.id;
         }
         const auto stores = awaitTask(online::stores(api)).items;
