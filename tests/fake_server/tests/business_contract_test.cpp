@@ -564,20 +564,32 @@ public:
         EXPECT_NO_THROW(awaitTask(catalogue::rejectProduct(api, waiting[1].id, "a duplicate")));
     }
 
-    // The till's own device calls: paired, its register taken, its number blocks asked for, a
-    // member signed in by PIN and an approval ended at once, the signed-in account's session,
-    // and a record sent to recovery, as a till taken back from another business sends it.
+    // The till's own device calls: paired, its register taken, every pull, its number blocks
+    // asked for, a member signed in by PIN and an approval ended at once, the signed-in account's
+    // session, and a record sent to recovery, as a revoked till sends what it still holds.
     void tillsDeviceCallsTakeEveryAnswer()
     {
         MemorySecureStore secrets;
         app::DeviceTokenStore tokens(secrets, app::deviceTokenSecret);
         app::TrustedClock clock(*m_database);
-        app::DeviceService till(*m_database, tokens, http, clock);
+        // Every row the till leaves out, and every list it cuts short, is told here.
+        std::vector<std::string> leftOut;
+        app::DeviceService till(*m_database, tokens, http, clock,
+                                [&](std::string_view line) { leftOut.emplace_back(line); });
         const FakeBusiness& served = business.server.business();
         awaitTask(till.adopt(served.device, business.server.address(), served.deviceToken));
         EXPECT_NO_THROW(awaitTask(till.activate()));
         ASSERT_NO_THROW(awaitTask(till.bootstrap()));
         EXPECT_NO_THROW(awaitTask(till.ensureNumberBlocks()));
+        EXPECT_NO_THROW(awaitTask(till.pullCatalog()));
+        EXPECT_NO_THROW(awaitTask(till.pullPharmacy()));
+        EXPECT_NO_THROW(awaitTask(till.pullHeldSales()));
+        EXPECT_NO_THROW(awaitTask(till.pullDocuments()));
+        EXPECT_EQ(leftOut, std::vector<std::string>());
+        EXPECT_EQ(read([](app::SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(*) FROM variants");
+                  }),
+                  std::ssize(served.streams.at("variants")));
         EXPECT_EQ(read([](app::SqliteConnection& c) {
                       return c.firstInt64("SELECT count(DISTINCT series) FROM number_blocks");
                   }),
