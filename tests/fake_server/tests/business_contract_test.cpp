@@ -623,20 +623,27 @@ public:
         signIn("owner@corner.test");
         EXPECT_TRUE(awaitTask(auth.openAccountSession(token, client)).has_value());
 
+        // A held sale sent by the till's pusher, to the sync and then to recovery.
         const auto activation = awaitTask(app::ActivationContext::of(*m_database));
-        write([&](app::SqliteConnection& c) {
-            c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, occurred_at, "
-                      "device_time, payload, state) VALUES ('r-held', 'held_sale.created', ?, ?, "
-                      "1700000000, 1700000000, ?, 'pending')")
-                .bind(1, activation.id)
-                .bind(2, activation.epoch)
-                .bind(3, heldSale.dump())
-                .step();
-        });
         app::SyncPusher pusher(*m_database);
-        const app::PushOutcome sent =
-            awaitTask(pusher.push(client, QStringLiteral("device/sync/recovery")));
-        EXPECT_FALSE(sent.error.has_value()) << (sent.error ? sent.error->what() : "");
+        for (const char* path : {"device/sync/push", "device/sync/recovery"}) {
+            write([&](app::SqliteConnection& c) {
+                c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, "
+                          "occurred_at, device_time, payload, state) VALUES (?, "
+                          "'held_sale.created', ?, ?, 1700000000, 1700000000, ?, 'pending')")
+                    .bind(1, std::string("r-") + path)
+                    .bind(2, activation.id)
+                    .bind(3, activation.epoch)
+                    .bind(4, heldSale.dump())
+                    .step();
+            });
+            const app::PushOutcome sent = awaitTask(pusher.push(client, QString::fromLatin1(path)));
+            EXPECT_FALSE(sent.error.has_value()) << path;
+        }
+        EXPECT_EQ(read([](app::SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(*) FROM outbox WHERE state = 'synced'");
+                  }),
+                  2);
         EXPECT_EQ(served.recoveryBatches.size(), 1u);
     }
 
