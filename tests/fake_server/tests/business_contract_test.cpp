@@ -1,6 +1,7 @@
-// Every answer of the demo business is read by the client's own readers as it comes: the till's
-// pulls by the writers of its database, the back office's lists and records by its typed
-// readers. A field either would refuse fails the test here, not a person trying the demo.
+// Every answer of the demo business is read by the client's own calls and readers as it comes:
+// the till's pulls and device calls by its device, staff sign-in and sync code, the account's by
+// the sign-up and sign-in calls, the back office's lists, records and files by its typed readers.
+// A field any of them would refuse fails the test here, not a person trying the demo.
 #include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
