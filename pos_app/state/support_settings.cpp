@@ -22,8 +22,9 @@ SupportSettings cachedFallback(const std::optional<Json>& stored)
     return *stored;
 }
 
-// The answer's "data": an object, or null for support switched off; anything else is no answer.
-SupportSettings answerData(const Json& answer)
+} // namespace
+
+SupportSettings supportSettingsOf(const Json& answer)
 {
     if (!answer.is_object() || !answer.contains("data"))
         throw std::runtime_error("the support answer has no \"data\"");
@@ -34,8 +35,6 @@ SupportSettings answerData(const Json& answer)
         throw std::runtime_error("the support answer's \"data\" is no object");
     return data;
 }
-
-} // namespace
 
 const Json& supportDefaults()
 {
@@ -81,7 +80,8 @@ const FutureProvider<SupportSettings>
         }
         try {
             const auto client = ref.read(apiClientProvider);
-            SupportSettings data = answerData(co_await client->get(QStringLiteral("app/support")));
+            SupportSettings data =
+                supportSettingsOf(co_await client->get(QStringLiteral("app/support")));
             const Json stored = data.value_or(Json{{"off", true}});
             co_await DeviceValueAccess::setJson(services->database(),
                                                 std::string(DeviceKeys::support), stored);

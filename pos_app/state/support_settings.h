@@ -18,6 +18,9 @@ using SupportSettings = std::optional<nlohmann::ordered_json>; // none: support 
 
 // {"url": the built-in chat link, "whatsapp": the build's support number}.
 const nlohmann::ordered_json& supportDefaults();
+// The "data" of the server's answer to "app/support": an object, or null for support switched
+// off; anything else is no answer (std::runtime_error).
+SupportSettings supportSettingsOf(const nlohmann::ordered_json& answer);
 // The settings' "url" when it is a non-empty text: the controls exist only then.
 std::optional<QString> supportUrl(const SupportSettings& settings);
 // The settings' "whatsapp" text, else the build's support number.

@@ -1,9 +1,15 @@
-// Every answer of the demo business is read by the client's own readers as it comes: the till's
-// pulls by the writers of its database, the back office's lists and records by its typed
-// readers. A field either would refuse fails the test here, not a person trying the demo.
+// Every answer of the demo business is read by the client's own calls and readers as it comes:
+// the till's pulls and device calls by its device, staff sign-in and sync code, the account's by
+// the sign-up and sign-in calls, the back office's lists, records and files by its typed readers.
+// A field any of them would refuse fails the test here, not a person trying the demo.
 #include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
 
+#include "pos_app/account/account_api.h"
+#include "pos_app/account/device_description.h"
+#include "pos_app/data/database.h"
+#include "pos_app/data/query.h"
+#include "pos_app/device/device_service.h"
 #include "pos_app/manager/accounting_client.h"
 #include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/customers_client.h"
@@ -16,8 +22,18 @@
 #include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/stock_client.h"
 #include "pos_app/manager/team_client.h"
+#include "pos_app/platform/secure_store.h"
+#include "pos_app/pos/activation_context.h"
+#include "pos_app/pos/permission.h"
+#include "pos_app/pos/staff_auth.h"
 #include "pos_app/pos/store_documents.h"
+#include "pos_app/pos/trusted_clock.h"
+#include "pos_app/screens/back_office/catalog/import_mapping.h"
+#include "pos_app/state/support_settings.h"
+#include "pos_app/sync/sync_pusher.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/memory_secure_store.h"
+#include "tests/support/product_csv.h"
 #include "tests/support/seed_pull.h"
 
 #include <QStringList>
@@ -72,21 +88,42 @@ std::string idNamed(const std::vector<Row>& rows, const std::string& name)
     return found == rows.end() ? std::string() : found->id;
 }
 
+// An empty held sale, as the till sends one.
+const Json heldSale = {{"held_sale_id", "held-1"},
+                       {"shift_id", "shift-1"},
+                       {"label", nullptr},
+                       {"lines", Json::array()},
+                       {"cart_discount", nullptr}};
+
 constexpr std::array catalogueStreams{"taxes",      "units",    "categories",
                                       "brands",     "products", "variants",
                                       "pack_sizes", "barcodes", "stock_levels"};
 
 class BusinessContractTest : public BusinessTest {
+protected:
+    // The product of that id as the online catalogue's first page lists it.
+    app::OnlineProduct onlineProduct(const std::string& id)
+    {
+        const auto listed = awaitTask(app::online_api::catalog(api, "", 1)).items;
+        const auto found = std::ranges::find(listed, id, &app::OnlineProduct::id);
+        return found == listed.end() ? app::OnlineProduct{} : *found;
+    }
+    template <class F>
+    void write(F fn)
+    {
+        awaitTask(m_database->transaction(std::move(fn)));
+    }
+    template <class F>
+    auto read(F fn)
+    {
+        return awaitTask(m_database->run(std::move(fn)));
+    }
+
 public:
     void tillStoresEveryPull()
     {
         device("POST", QStringLiteral("device/activation"));
-        push(Json::array({record("r-1", "held_sale.created",
-                                 {{"held_sale_id", "held-1"},
-                                  {"shift_id", "shift-1"},
-                                  {"label", nullptr},
-                                  {"lines", Json::array()},
-                                  {"cart_discount", nullptr}})}));
+        push(Json::array({record("r-1", "held_sale.created", heldSale)}));
         const auto [bootstrapStatus, bootstrap] = device("GET", QStringLiteral("device/bootstrap"));
         ASSERT_EQ(bootstrapStatus, 200);
         write([&](app::SqliteConnection& c) { storeBootstrap(c, bootstrap["data"]); });
@@ -528,12 +565,204 @@ public:
         EXPECT_NO_THROW(awaitTask(catalogue::rejectProduct(api, waiting[1].id, "a duplicate")));
     }
 
-protected:
-    template <class F>
-    void write(F fn)
+    // The till's own device calls: paired, its register taken, every pull, its number blocks
+    // asked for, a member signed in by PIN and an approval ended at once, the signed-in account's
+    // session, and a record sent to recovery, as a revoked till sends what it still holds.
+    void tillsDeviceCallsTakeEveryAnswer()
     {
-        awaitTask(m_database->transaction(std::move(fn)));
+        MemorySecureStore secrets;
+        app::DeviceTokenStore tokens(secrets, app::deviceTokenSecret);
+        app::TrustedClock clock(*m_database);
+        // Every row the till leaves out, and every list it cuts short, is told here.
+        std::vector<std::string> leftOut;
+        app::DeviceService till(*m_database, tokens, http, clock,
+                                [&](std::string_view line) { leftOut.emplace_back(line); });
+        const FakeBusiness& served = business.server.business();
+        awaitTask(till.adopt(served.device, business.server.address(), served.deviceToken));
+        EXPECT_NO_THROW(awaitTask(till.activate()));
+        ASSERT_NO_THROW(awaitTask(till.bootstrap()));
+        EXPECT_NO_THROW(awaitTask(till.ensureNumberBlocks()));
+        EXPECT_NO_THROW(awaitTask(till.pullCatalog()));
+        EXPECT_NO_THROW(awaitTask(till.pullPharmacy()));
+        EXPECT_NO_THROW(awaitTask(till.pullHeldSales()));
+        EXPECT_NO_THROW(awaitTask(till.pullDocuments()));
+        EXPECT_EQ(leftOut, std::vector<std::string>());
+        EXPECT_EQ(read([](app::SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(*) FROM variants");
+                  }),
+                  std::ssize(served.streams.at("variants")));
+        EXPECT_EQ(read([](app::SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(DISTINCT series) FROM number_blocks");
+                  }),
+                  std::ssize(served.numberBlocks));
+
+        const app::ApiClient client(business.server.address(), http, [&] {
+            return std::optional(QString::fromStdString(served.deviceToken));
+        });
+        const auto staff = read([this](app::SqliteConnection& c) {
+            return app::select(c, m_database->staffMembers()).get();
+        });
+        const auto approver = std::ranges::find_if(staff, [&](const app::StaffMember& member) {
+            return business.pins.contains(member.id()) &&
+                !app::permission::permissionSet(member.permissions()).empty();
+        });
+        ASSERT_NE(approver, staff.end()) << "a seller with a PIN who may approve";
+        const std::string pin = business.pins.at(approver->id());
+        app::StaffAuth auth(*m_database, clock, app::systemWallClock(), 1'000);
+        EXPECT_TRUE(awaitTask(auth.signIn(*approver, pin, &client)).token.has_value());
+        const std::string permission =
+            *app::permission::permissionSet(approver->permissions()).begin();
+        // The approver's session ends on the server at once: nothing of the answer is read.
+        const app::StaffSession approval =
+            awaitTask(auth.approve(*approver, pin, &client, permission));
+        ASSERT_TRUE(approval.token.has_value());
+        const auto& requests = business.server.requests();
+        const auto ended =
+            std::ranges::find(requests, QByteArray("DELETE"), &RecordedRequest::method);
+        ASSERT_NE(ended, requests.end());
+        EXPECT_EQ(ended->header("X-Staff-Session"), QByteArray::fromStdString(*approval.token));
+        signIn("owner@corner.test");
+        EXPECT_TRUE(awaitTask(auth.openAccountSession(token, client)).has_value());
+
+        // A held sale sent by the till's pusher, to the sync and then to recovery.
+        const auto activation = awaitTask(app::ActivationContext::of(*m_database));
+        app::SyncPusher pusher(*m_database);
+        for (const char* path : {"device/sync/push", "device/sync/recovery"}) {
+            write([&](app::SqliteConnection& c) {
+                c.prepare("INSERT INTO outbox (record_id, type, activation_id, epoch, "
+                          "occurred_at, device_time, payload, state) VALUES (?, "
+                          "'held_sale.created', ?, ?, 1700000000, 1700000000, ?, 'pending')")
+                    .bind(1, std::string("r-") + path)
+                    .bind(2, activation.id)
+                    .bind(3, activation.epoch)
+                    .bind(4, heldSale.dump())
+                    .step();
+            });
+            const app::PushOutcome sent = awaitTask(pusher.push(client, QString::fromLatin1(path)));
+            EXPECT_FALSE(sent.error.has_value()) << path;
+        }
+        EXPECT_EQ(read([](app::SqliteConnection& c) {
+                      return c.firstInt64("SELECT count(*) FROM outbox WHERE state = 'synced'");
+                  }),
+                  2);
+        EXPECT_EQ(served.recoveryBatches.size(), 1u);
     }
+
+    // A business signed up, its owner enrolled in two-factor sign-in, her security questions set,
+    // signed in again, her password recovered; and the support settings a till asks for.
+    void accountCallsTakeEveryAnswer()
+    {
+        std::optional<QString> bearer;
+        const app::ApiClient client(business.server.address(), http, [&] { return bearer; });
+        const app::AccountApi account(client);
+        const Json device = app::deviceDescription(
+            {QStringLiteral("Front till"), QStringLiteral("Linux"), std::nullopt});
+        const app::AccountRegistration owner{"Lina Haddad",     "Cedar Chemist", "Main street",
+                                             "lina@cedar.test", "long-enough-9", "+961 1 000"};
+        const app::AccountSignedIn created = awaitTask(account.registerAccount(owner, device));
+        ASSERT_TRUE(created.twoFactorSetupToken.has_value());
+        bearer = QString::fromStdString(*created.twoFactorSetupToken);
+        EXPECT_FALSE(awaitTask(account.startTwoFactor()).recoveryCodes.empty());
+        const std::string& code = business.accounts.authenticatorCode;
+        const app::AccountSignedIn enrolled =
+            awaitTask(account.confirmTwoFactor(code, device, std::nullopt));
+        ASSERT_TRUE(enrolled.token.has_value());
+        bearer = QString::fromStdString(*enrolled.token);
+        const app::SecurityQuestions asked = awaitTask(account.securityQuestions());
+        ASSERT_GE(asked.questions.size(), 2u);
+        EXPECT_NO_THROW(awaitTask(account.saveSecurityQuestions(
+            owner.password, asked.questions[0].first, "Rex", asked.questions[1].first, "Elm")));
+
+        bearer.reset();
+        EXPECT_TRUE(
+            awaitTask(account.signIn(
+                          {owner.email, owner.password, code, std::nullopt, std::nullopt}, device))
+                .token.has_value());
+        const app::RecoveryStarted recovery = awaitTask(
+            account.startRecovery(owner.email, business.accounts.recoveryCodes.at(0), {}));
+        EXPECT_EQ(recovery.questions.size(), 2u);
+        EXPECT_NO_THROW(awaitTask(
+            account.finishRecovery(recovery.recoveryToken, {"Rex", "Elm"}, "a-newer-pass-2023")));
+        EXPECT_NO_THROW(
+            app::supportSettingsOf(awaitTask(client.get(QStringLiteral("app/support")))));
+    }
+
+    // The product file exported, imported again and followed until it ends; each sales report
+    // exported for a week, every row as wide as its header; a product's photo sent.
+    void filesTakeEveryAnswer()
+    {
+        signIn("owner@corner.test");
+        namespace catalogue = app::catalogue_api;
+        const QByteArray file = awaitTask(api.download(QStringLiteral("products-export"))).bytes;
+        app::ImportJob job = awaitTask(catalogue::uploadImport(
+            api, file, QStringLiteral("products.csv"), app::importMapping(file)));
+        for (int poll = 0; poll < 10 && job.running(); ++poll)
+            job = awaitTask(catalogue::importJob(api, job.id));
+        EXPECT_EQ(job.status, "completed");
+        EXPECT_EQ(job.imported, std::to_string(csvRows(file).size() - 1));
+        EXPECT_EQ(job.refused, "0");
+
+        const app::SalesFilters week{QStringLiteral("2023-11-08"), QStringLiteral("2023-11-14"),
+                                     std::nullopt};
+        for (const char* kind : app::salesExportKinds) {
+            const QByteArray sheet =
+                awaitTask(api.download(QStringLiteral("reports/%1/export").arg(QLatin1String(kind)),
+                                       week.range()))
+                    .bytes;
+            const auto rows = csvRows(sheet);
+            ASSERT_GT(rows.size(), 1u) << kind;
+            for (const auto& row : rows)
+                EXPECT_EQ(row.size(), rows[0].size()) << kind;
+        }
+
+        const std::string product = awaitTask(app::online_api::catalog(api, "", 1)).items.at(0).id;
+        EXPECT_NO_THROW(awaitTask(app::online_api::sendPhoto(
+            api, product, QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("shelf.png"))));
+        EXPECT_TRUE(onlineProduct(product).hasImage);
+    }
+
+    // Every order taken one step it allows and read again, one paid on delivery; a store's page
+    // saved as the form sends it; a product published and taken off again.
+    void onlineTakesEveryWrite()
+    {
+        signIn("owner@corner.test");
+        namespace online = app::online_api;
+        for (const app::OnlineOrder& listed : awaitTask(online::orders(api, "")).items) {
+            const app::OnlineOrder order = awaitTask(online::order(api, listed.id));
+            if (order.canCollect) {
+                EXPECT_NO_THROW(awaitTask(
+                    online::collect(api, order.id, {"pay-" + order.id, "card", order.total, {}})));
+            } else if (!order.actions.empty()) {
+                // Only a refusal says why, as the order's screen asks.
+                const std::string& step = order.actions[0];
+                const bool saysWhy = step == "reject" || step == "cancel";
+                EXPECT_NO_THROW(awaitTask(online::stepOrder(
+                    api, order.id, step,
+                    saysWhy ? std::optional<std::string>("out of stock") : std::nullopt)))
+                    << order.id << " " << step;
+            }
+            EXPECT_NO_THROW(awaitTask(online::order(api, order.id))) << order.id;
+        }
+        const auto stores = awaitTask(online::stores(api)).items;
+        ASSERT_FALSE(stores.empty());
+        const app::OnlineStoreRow& shop = stores[0];
+        const app::OnlineStore page = shop.store.value_or(app::OnlineStore{});
+        EXPECT_NO_THROW(awaitTask(online::saveStore(api, shop.locationId,
+                                                    {.slug = "corner",
+                                                     .name = shop.locationName,
+                                                     .country = "KE",
+                                                     .about = page.about,
+                                                     .published = true,
+                                                     .discountPercent = "0"})));
+        EXPECT_TRUE(awaitTask(online::stores(api)).items.at(0).store.value_or(page).published);
+        const std::string product = awaitTask(online::catalog(api, "", 1)).items.at(0).id;
+        for (const bool published : {true, false}) {
+            EXPECT_NO_THROW(awaitTask(online::publish(api, product, published))) << published;
+            EXPECT_EQ(onlineProduct(product).published, published);
+        }
+    }
+
+protected:
     // A sale and a quotation sent, then the store's documents pulled, stored and read back
     // whole by the till's own readers.
     void storeTheStoresDocuments()
@@ -644,6 +873,26 @@ TEST_F(BusinessContractTest, TheStoresRegistersAndDevicesTakeEveryWrite)
     settingsAndDevicesTakeEveryWrite();
 }
 
+TEST_F(BusinessContractTest, TheTillsDeviceCallsTakeEveryAnswer)
+{
+    tillsDeviceCallsTakeEveryAnswer();
+}
+
+TEST_F(BusinessContractTest, TheSignUpSignInAndRecoveryTakeEveryAnswer)
+{
+    accountCallsTakeEveryAnswer();
+}
+
+TEST_F(BusinessContractTest, TheFilesGoOutAndComeBackAsTheClientSendsThem)
+{
+    filesTakeEveryAnswer();
+}
+
+TEST_F(BusinessContractTest, TheOnlineStoreTakesEveryWrite)
+{
+    onlineTakesEveryWrite();
+}
+
 using Reading = void (BusinessContractTest::*)();
 constexpr Reading readings[] = {
     &BusinessContractTest::tillStoresEveryPull,
@@ -659,6 +908,10 @@ constexpr Reading readings[] = {
     &BusinessContractTest::stockAndPurchasingTakeEveryWrite,
     &BusinessContractTest::booksTakeEveryWrite,
     &BusinessContractTest::productsTakeEveryWrite,
+    &BusinessContractTest::tillsDeviceCallsTakeEveryAnswer,
+    &BusinessContractTest::accountCallsTakeEveryAnswer,
+    &BusinessContractTest::filesTakeEveryAnswer,
+    &BusinessContractTest::onlineTakesEveryWrite,
 };
 
 // One reading over a business of its own, outside the test that runs it.
@@ -679,36 +932,6 @@ std::string routeName(const QByteArray& method, const QString& path)
     return method.toStdString() + " " + segments.join(QLatin1Char('/')).toStdString();
 }
 
-// The routes no reading runs through the client yet. The list only shrinks: a route read now
-// fails here until it is taken off.
-const std::set<std::string> notYetRead = {
-    "DELETE device/staff-session",
-    "GET app/security-questions",
-    "GET app/support",
-    "GET device/activation",
-    "GET imports/*",
-    "GET reports/best-sellers/export",
-    "GET reports/inventory-value/export",
-    "GET reports/profit/export",
-    "GET reports/sales/export",
-    "POST app/recover",
-    "POST app/recover/reset",
-    "POST app/register",
-    "POST app/sign-in",
-    "POST app/two-factor",
-    "POST app/two-factor/confirm",
-    "POST device/number-blocks",
-    "POST device/staff-sessions",
-    "POST device/staff-sessions/account",
-    "POST device/sync/recovery",
-    "POST imports/products",
-    "POST online-orders/*",
-    "POST products/{id}/image",
-    "PUT app/security-questions",
-    "PUT online-stores/*",
-    "PUT products/{id}/online",
-};
-
 // A route no reading runs through the client could answer what the client refuses, and nothing
 // would tell.
 TEST(BusinessContract, EveryRouteIsAnsweredToTheClientsOwnReaders)
@@ -723,12 +946,9 @@ TEST(BusinessContract, EveryRouteIsAnsweredToTheClientsOwnReaders)
         for (const auto& [method, path] : fresh.server().routeKeys())
             routes.insert(routeName(method, path));
     }
+    ASSERT_FALSE(routes.empty());
     for (const std::string& route : routes)
-        EXPECT_TRUE(answered.contains(route) || notYetRead.contains(route)) << route;
-    for (const std::string& route : notYetRead) {
-        EXPECT_FALSE(answered.contains(route)) << route << ": read now, off the list";
-        EXPECT_TRUE(routes.contains(route)) << route << ": no such route";
-    }
+        EXPECT_TRUE(answered.contains(route)) << route << ": no reading sends it";
 }
 
 } // namespace
