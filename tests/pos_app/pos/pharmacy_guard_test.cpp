@@ -9,7 +9,9 @@
 #include "tests/support/seed_pull.h"
 
 #include <gmock/gmock.h>
+#include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <functional>
 
 namespace pos::app {
@@ -323,6 +325,115 @@ TEST_F(PharmacyGuardTest, TheCatalogueIsReadAgainAfterEveryKindOfChange)
     auto update = other.prepare("UPDATE device_values SET value = ? WHERE key = 'rv.catalog'");
     update.bind(1, withLots(stored)).step();
     EXPECT_EQ(lots(), stored) << "written by another connection";
+}
+
+// The statements on the database's connection that read the stored catalogue and the stored
+// denylist, counted while it lives.
+class StoredTextReads {
+public:
+    explicit StoredTextReads(AppDatabase& database) : m_database(database)
+    {
+        test::awaitTask(m_database.run([this](SqliteConnection& c) {
+            sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, &StoredTextReads::traced, this);
+        }));
+    }
+    ~StoredTextReads()
+    {
+        test::awaitTask(m_database.run(
+            [](SqliteConnection& c) { sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr); }));
+    }
+    int catalogue() const { return m_catalogue; }
+    int denylist() const { return m_denylist; }
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        auto* stmt = static_cast<sqlite3_stmt*>(statement);
+        if (!sqlite3_stmt_readonly(stmt))
+            return 0;
+        char* sql = sqlite3_expanded_sql(stmt);
+        const std::string_view text = sql ? sql : "";
+        auto* reads = static_cast<StoredTextReads*>(self);
+        reads->m_catalogue += text.find("'rv.catalog'") != std::string_view::npos ? 1 : 0;
+        reads->m_denylist += text.find("'rv.denylist'") != std::string_view::npos ? 1 : 0;
+        sqlite3_free(sql);
+        return 0;
+    }
+
+    AppDatabase& m_database;
+    std::atomic<int> m_catalogue = 0; // counted on the database's worker
+    std::atomic<int> m_denylist = 0;
+};
+
+// Every check of a sale asks for the catalogue and the denylist: each is read once, and read
+// again only after a change that may have touched it, however many sales follow.
+TEST_F(PharmacyGuardTest, EachStoredTextIsReadOnceAndOnceMoreAfterEachChangeThatMayTouchIt)
+{
+    const StoredTextReads reads(db());
+    const auto twoSales = [&] {
+        for (int sale = 0; sale < 2; ++sale)
+            EXPECT_EQ(refusal({line(uid("PARA"))}), "");
+    };
+    twoSales();
+    EXPECT_EQ(reads.catalogue(), 1);
+    EXPECT_EQ(reads.denylist(), 1);
+
+    const std::string catalogue = storedText("rv.catalog").value();
+    const std::string denylist = storedText("rv.denylist").value();
+    SqliteConnection other = test::openRaw(folder().file());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int catalogueReads;
+        int denylistReads;
+    } cases[] = {
+        {"the same catalogue written again through the guard's connection",
+         [&] {
+             change(
+                 [&](SqliteConnection& c) { test::storeDeviceText(c, "rv.catalog", catalogue); });
+         },
+         1, 0},
+        {"the same denylist written again through it",
+         [&] {
+             change(
+                 [&](SqliteConnection& c) { test::storeDeviceText(c, "rv.denylist", denylist); });
+         },
+         0, 1},
+        {"the location written through it",
+         [&] {
+             change([](SqliteConnection& c) {
+                 test::storeDeviceJson(c, "location", Json{{"id", "loc-1"}});
+             });
+         },
+         1, 0},
+        {"a write of the catalogue rolled back",
+         [&] {
+             EXPECT_THROW(write([](SqliteConnection& c) {
+                              test::storeDeviceText(c, "rv.catalog", "not even JSON");
+                              throw std::runtime_error("rolled back");
+                          }),
+                          std::runtime_error);
+         },
+         1, 0},
+        {"another value written through it",
+         [&] { change([](SqliteConnection& c) { test::storeDeviceText(c, "receipt", "{}"); }); }, 0,
+         0},
+        {"a commit of another connection, of another value",
+         [&] {
+             other.exec("INSERT INTO device_values (key, value) VALUES ('receipt', '[]') "
+                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+         },
+         1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int catalogueBefore = reads.catalogue();
+        const int denylistBefore = reads.denylist();
+        c.change();
+        twoSales();
+        EXPECT_EQ(reads.catalogue() - catalogueBefore, c.catalogueReads);
+        EXPECT_EQ(reads.denylist() - denylistBefore, c.denylistReads);
+    }
 }
 
 // Reading a stored value copies parts of it, once per level of nesting: a damaged one fails to
