@@ -150,6 +150,9 @@ void DateField::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// Started on the log-only starter (startDetached), not startTask: it awaits only its own picker
+// and sets its own text, so nothing it waits for can fail short of a fault in the program, and
+// the forms and filter bars that hold a date field have no providers to take a teller from.
 QCoro::Task<> DateField::open()
 {
     if (m_open)

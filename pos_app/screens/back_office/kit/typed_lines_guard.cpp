@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/detached_task.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/page_stack.h"
 
 #include <QPointer>
@@ -18,6 +18,7 @@ namespace {
 
 struct Guarded {
     QPointer<QWidget> screen;
+    Providers& providers;
     std::function<bool()> writing;
     std::function<bool()> holdsTyped;
     bool asking = false;
@@ -42,26 +43,26 @@ bool mayLeave(const std::shared_ptr<Guarded>& guarded, std::function<void()> lea
         return false;
     if (!guarded->holdsTyped())
         return true;
-    startDetached(askThen(guarded, std::move(leave)));
+    startTask(guarded->screen, guarded->providers, askThen(guarded, std::move(leave)));
     return false;
 }
 
 } // namespace
 
-void guardTypedLines(QWidget* screen, ManagerLoaderBase* loader, const ScreenWrite* write,
-                     std::function<bool()> holdsTyped)
+void guardTypedLines(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
+                     const ScreenWrite* write, std::function<bool()> holdsTyped)
 {
     guardTypedLines(
-        screen, loader,
+        screen, providers, loader,
         [shown = QPointer<const ScreenWrite>(write)] { return shown && shown->running(); },
         std::move(holdsTyped));
 }
 
-void guardTypedLines(QWidget* screen, ManagerLoaderBase* loader, std::function<bool()> writing,
-                     std::function<bool()> holdsTyped)
+void guardTypedLines(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
+                     std::function<bool()> writing, std::function<bool()> holdsTyped)
 {
-    auto guarded =
-        std::make_shared<Guarded>(Guarded{screen, std::move(writing), std::move(holdsTyped)});
+    auto guarded = std::make_shared<Guarded>(
+        Guarded{screen, providers, std::move(writing), std::move(holdsTyped)});
     if (loader)
         loader->setRefreshCheck([guarded, shown = QPointer(loader)] {
             return mayLeave(guarded, [shown] {

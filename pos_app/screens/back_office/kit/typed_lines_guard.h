@@ -14,25 +14,27 @@ class QWidget;
 
 namespace pos::app {
 
+class Providers;
+
 // Guards the form on `screen`: `loader` is the one whose refresh rebuilds it (none when only
 // back requests matter); `writing` says whether the form's write runs, `holdsTyped` whether it
 // holds typed lines. The question "Discard the lines you typed?" answers Discard or Keep; Keep
-// changes nothing.
-void guardTypedLines(QWidget* screen, ManagerLoaderBase* loader, std::function<bool()> writing,
-                     std::function<bool()> holdsTyped);
+// changes nothing. A failure of the question is logged and told (startTask, with `providers`).
+void guardTypedLines(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
+                     std::function<bool()> writing, std::function<bool()> holdsTyped);
 // The same for a form whose write is `write`.
-void guardTypedLines(QWidget* screen, ManagerLoaderBase* loader, const ScreenWrite* write,
-                     std::function<bool()> holdsTyped);
+void guardTypedLines(QWidget* screen, Providers& providers, ManagerLoaderBase* loader,
+                     const ScreenWrite* write, std::function<bool()> holdsTyped);
 
 // The same for a `Form` that `loader` shows as its content, with `holdsLines()` and `write()`.
 template <class Form>
-void guardTypedForm(QWidget* screen, ManagerLoaderBase* loader)
+void guardTypedForm(QWidget* screen, Providers& providers, ManagerLoaderBase* loader)
 {
     const auto form = [shown = QPointer(loader)]() -> const Form* {
         return shown ? shown->template findChild<Form*>() : nullptr;
     };
     guardTypedLines(
-        screen, loader,
+        screen, providers, loader,
         [form] {
             const Form* shown = form();
             return shown && shown->write()->running();

@@ -112,7 +112,7 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
                               [this] {
                                   return QList<QWidget*>{m_loader, m_photo, m_delete};
                               })),
-      m_variants(this, m_write, m_productId)
+      m_variants(this, providers, m_write, m_productId)
 {
     setObjectName(QStringLiteral("product-editor"));
     const AppLocalizations l = AppLocalizations::of(this);

@@ -10,7 +10,6 @@
 #include "pos_app/screens/back_office/products/variant_editor.h"
 #include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
-#include "pos_app/state/detached_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/rounded_box.h"
@@ -28,29 +27,32 @@ namespace {
 // A write of the editor's; the editor's one write holds every control meanwhile.
 using Press = std::function<QCoro::Task<>()>;
 
+// The editor outlives the buttons: both belong to its screen.
 template <class Button>
-Button* writing(Button* button, Press press)
+Button* writing(Button* button, VariantEditor& editor, Press press)
 {
     QObject::connect(button, &QAbstractButton::clicked, button,
-                     [press = std::move(press)] { startDetached(press()); });
+                     [&editor, press = std::move(press)] { editor.start(press()); });
     return button;
 }
 
-QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key, Press write)
+QToolButton* cardIcon(const QIcon& icon, const QString& tooltip, const QString& key,
+                      VariantEditor& editor, Press write)
 {
     QToolButton* button = iconButton(icon, tooltip, key, [] {});
     setButtonIcon(button, icon);
-    return writing(button, std::move(write));
+    return writing(button, editor, std::move(write));
 }
 
-QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key, Press write)
+QPushButton* actionChip(const QIcon& icon, const QString& text, const QString& key,
+                        VariantEditor& editor, Press write)
 {
     auto* chip = new QPushButton(text);
     chip->setObjectName(key);
     chip->setProperty("variant", QStringLiteral("chip"));
     chip->setAutoDefault(false);
     setButtonIcon(chip, icon);
-    return writing(chip, std::move(write));
+    return writing(chip, editor, std::move(write));
 }
 
 // A chip with its label ("<key>-label"); its layout for what follows the label.
@@ -70,11 +72,11 @@ RoundedBox* labelledChip(const QString& key, const QString& label)
 
 // A chip with its label and, at its end, the mark that removes it ("<key>-remove").
 QWidget* removableChip(const QString& key, const QString& label, const QString& removeText,
-                       Press remove)
+                       VariantEditor& editor, Press remove)
 {
     RoundedBox* chip = labelledChip(key, label);
     chip->layout()->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
-                                       key + QStringLiteral("-remove"), std::move(remove)));
+                                       key + QStringLiteral("-remove"), editor, std::move(remove)));
     return chip;
 }
 
@@ -138,16 +140,16 @@ private:
         const EditedVariant variant = m_variant;
         VariantEditor* editor = &m_editor;
         flow->addWidget(cardIcon(glyphIcon(Glyph::edit), m_l.catEdit(),
-                                 QStringLiteral("variant-edit-") + variant.id,
+                                 QStringLiteral("variant-edit-") + variant.id, *editor,
                                  [editor, variant]() { return editor->editVariant(variant); }));
         flow->addWidget(cardIcon(switchIcon(variant.active, m_direction),
                                  variant.active ? m_l.accDeactivate() : m_l.accActivate(),
-                                 QStringLiteral("variant-switch-") + variant.id,
+                                 QStringLiteral("variant-switch-") + variant.id, *editor,
                                  [editor, variant]() { return editor->switchVariant(variant); }));
         if (m_choices.product.variants.size() >= 2)
             flow->addWidget(
                 cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
-                         QStringLiteral("variant-delete-") + variant.id,
+                         QStringLiteral("variant-delete-") + variant.id, *editor,
                          [editor, id = variant.id]() { return editor->deleteVariant(id); }));
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
@@ -167,11 +169,11 @@ private:
             }
             chips << removableChip(
                 QStringLiteral("barcode-") + *barcode.id, ltrIsolated(barcode.code),
-                m_l.catDelete(),
+                m_l.catDelete(), *editor,
                 [editor, id = *barcode.id]() { return editor->removeBarcode(id); });
         }
         chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
-                            QStringLiteral("add-barcode-") + m_variant.id,
+                            QStringLiteral("add-barcode-") + m_variant.id, *editor,
                             [editor, id = m_variant.id]() { return editor->addBarcode(id); });
         return chipRow(chips);
     }
@@ -181,15 +183,16 @@ private:
         VariantEditor* editor = &m_editor;
         QList<QWidget*> chips;
         for (const VariantPack& pack : m_variant.packs)
-            chips << removableChip(
-                QStringLiteral("pack-") + pack.id,
-                pack.name + QStringLiteral(" \u00D7 ") + ltrIsolated(pack.quantity),
-                m_l.catDelete(), [editor, id = pack.id]() { return editor->removePack(id); });
+            chips << removableChip(QStringLiteral("pack-") + pack.id,
+                                   pack.name + QStringLiteral(" \u00D7 ") +
+                                       ltrIsolated(pack.quantity),
+                                   m_l.catDelete(), *editor,
+                                   [editor, id = pack.id]() { return editor->removePack(id); });
         chips << actionChip(glyphIcon(Glyph::box), m_l.catAddPack(),
-                            QStringLiteral("add-pack-") + m_variant.id,
+                            QStringLiteral("add-pack-") + m_variant.id, *editor,
                             [editor, id = m_variant.id]() { return editor->addPack(id); });
         chips << actionChip(glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
-                            QStringLiteral("reorder-") + m_variant.id,
+                            QStringLiteral("reorder-") + m_variant.id, *editor,
                             [editor, variant = m_variant, places = m_choices.places]() {
                                 return editor->setReorderLevels(variant, places);
                             });
@@ -226,7 +229,7 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     add->setAutoDefault(false);
     setButtonIcon(add, glyphIcon(Glyph::plus));
     VariantEditor* shared = &editor;
-    head->addWidget(writing(add, [shared]() { return shared->addVariant(); }));
+    head->addWidget(writing(add, editor, [shared]() { return shared->addVariant(); }));
     column->addLayout(head);
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
     for (const EditedVariant& variant : choices.product.variants)

@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/variant_forms.h"
+#include "pos_app/state/started_task.h"
 
 #include <memory>
 
@@ -32,9 +33,15 @@ Write askedWrite(std::function<QCoro::Task<std::optional<Asked>>()> ask, Send se
 
 } // namespace
 
-VariantEditor::VariantEditor(QWidget* screen, ScreenWrite* write, std::string productId)
-    : m_screen(screen), m_write(write), m_productId(std::move(productId))
+VariantEditor::VariantEditor(QWidget* screen, Providers& providers, ScreenWrite* write,
+                             std::string productId)
+    : m_screen(screen), m_providers(providers), m_write(write), m_productId(std::move(productId))
 {
+}
+
+void VariantEditor::start(QCoro::Task<> press)
+{
+    startTask(m_screen, m_providers, std::move(press));
 }
 
 QCoro::Task<> VariantEditor::run(Write write)

@@ -15,13 +15,18 @@
 
 namespace pos::app {
 
+class Providers;
 class ScreenWrite;
 struct Write;
 
 class VariantEditor {
 public:
     // Owned by `screen`, whose writes `write` runs and which it loads again after each.
-    VariantEditor(QWidget* screen, ScreenWrite* write, std::string productId);
+    VariantEditor(QWidget* screen, Providers& providers, ScreenWrite* write, std::string productId);
+
+    // Starts `press`, one of the writes below that a button set off: a failure escaping it is
+    // logged and told on the screen (startTask).
+    void start(QCoro::Task<> press);
 
     QCoro::Task<> addVariant();
     QCoro::Task<> editVariant(EditedVariant variant);
@@ -38,6 +43,7 @@ private:
     QCoro::Task<> run(Write write);
 
     QPointer<QWidget> m_screen;
+    Providers& m_providers;
     QPointer<ScreenWrite> m_write;
     std::string m_productId;
 };

@@ -39,7 +39,7 @@ PurchaseOrderFormScreen::PurchaseOrderFormScreen(Providers& providers, QWidget* 
     ManagerLoaderBase* loader = buyingChoicesLoader(
         providers, [this](const BuyingChoices& choices) { return orderForm(choices); });
     body->addWidget(loader, 1);
-    guardTypedLines(this, loader, m_write,
+    guardTypedLines(this, providers, loader, m_write,
                     [this] { return m_form && m_form->lines()->count() > 0; });
 }
 

@@ -30,7 +30,7 @@ SupplierReturnScreen::SupplierReturnScreen(Providers& providers, std::optional<Q
     ManagerLoaderBase* loader = buyingChoicesLoader(
         providers, [this](const BuyingChoices& choices) { return returnForm(choices); });
     body->addWidget(loader, 1);
-    guardTypedLines(this, loader, m_write,
+    guardTypedLines(this, providers, loader, m_write,
                     [this] { return m_form && m_form->lines()->count() > 0; });
 }
 

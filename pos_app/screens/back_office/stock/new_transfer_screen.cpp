@@ -60,7 +60,7 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
             return new NewTransferForm(providers, choices.places, choices.tillLocation);
         });
     framePage(this, AppLocalizations::of(this).newTransfer()).body->addWidget(loader, 1);
-    guardTypedForm<NewTransferForm>(this, loader);
+    guardTypedForm<NewTransferForm>(this, providers, loader);
 }
 
 NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places,

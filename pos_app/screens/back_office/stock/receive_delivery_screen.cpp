@@ -61,7 +61,7 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
                                    choices.tillLocation);
         });
     framePage(this, AppLocalizations::of(this).receiveTitle()).body->addWidget(loader, 1);
-    guardTypedForm<ReceiveForm>(this, loader);
+    guardTypedForm<ReceiveForm>(this, providers, loader);
 }
 
 ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,

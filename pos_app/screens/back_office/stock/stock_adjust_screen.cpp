@@ -48,7 +48,7 @@ StockAdjustScreen::StockAdjustScreen(Providers& providers, QWidget* parent) : QW
         return new StockAdjustForm(providers, places);
     });
     body->addWidget(loader, 1);
-    guardTypedForm<StockAdjustForm>(this, loader);
+    guardTypedForm<StockAdjustForm>(this, providers, loader);
 }
 
 StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>& places,

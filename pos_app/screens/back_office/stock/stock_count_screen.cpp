@@ -67,7 +67,7 @@ StockCountScreen::StockCountScreen(Providers& providers, std::string countId, QW
     body->addWidget(m_loader, 1);
     m_write = new ScreenWrite(
         this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
-    guardTypedLines(this, m_loader, m_write, [this] { return holdsLines(); });
+    guardTypedLines(this, providers, m_loader, m_write, [this] { return holdsLines(); });
 }
 
 bool StockCountScreen::holdsLines() const
