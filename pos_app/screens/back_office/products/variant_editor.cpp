@@ -150,7 +150,7 @@ QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, std::vector
             const AppLocalizations l = AppLocalizations::of(screen);
             const auto values = co_await formDialog(screen, l.catReorderLevels(),
                                                     reorderFields(l, variant, places));
-            co_return values&& screen ? std::optional(reorderRulesOf(*values, places))
+            co_return values&& screen ? std::optional(reorderRulesOf(*values, variant, places))
                                       : std::nullopt;
         },
         [id = variant.id.toStdString()](const ManagerApi& api, Rules rules) {

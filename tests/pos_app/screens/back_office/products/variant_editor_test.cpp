@@ -219,6 +219,27 @@ TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
               QStringLiteral("20"));
 }
 
+// The rules sent replace the variant's own: a level at a location the form does not show (one
+// past the pages of locations read) goes back as it was, not erased.
+TEST_F(VariantEditorTest, TheReorderFormKeepsTheLevelsAtLocationsItDoesNotShow)
+{
+    catalogue.products[0]["variants"][0]["reorder_levels"].push_back(
+        {{"location_id", "loc-far"}, {"reorder_level", "3"}, {"reorder_quantity", "6"}});
+    openEditor();
+    const qsizetype before = loads();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_FALSE(inDialog(QStringLiteral("form-loc-far|level")));
+    typeInto(QStringLiteral("form-loc-1|level"), QStringLiteral("5"));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(lastOf("PUT", QStringLiteral("variants/v1/reorder-rules")).jsonBody(),
+              Json::parse(R"({"rules":[
+                  {"location_id":"loc-1","reorder_level":"5","reorder_quantity":"0"},
+                  {"location_id":"loc-2","reorder_level":"8","reorder_quantity":"20"},
+                  {"location_id":"loc-far","reorder_level":"3","reorder_quantity":"6"}]})"));
+}
+
 // In Arabic each card's title reads in its own direction on the page's side: "24 tablets" keeps
 // its figure first, an Arabic name reads right to left. The reorder form names each place in a
 // sentence of the language, the place a piece of its own.
