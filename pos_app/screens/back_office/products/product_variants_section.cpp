@@ -190,7 +190,7 @@ private:
                             [editor, id = m_variant.id]() { return editor->addPack(id); });
         chips << actionChip(glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
                             QStringLiteral("reorder-") + m_variant.id,
-                            [editor, variant = m_variant, places = m_choices.places.items]() {
+                            [editor, variant = m_variant, places = m_choices.places]() {
                                 return editor->setReorderLevels(variant, places);
                             });
         return chipRow(chips);

@@ -6,7 +6,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace pos::test {
+
+// One chooser of a table of them: `open` shows it, as "box", on its page (or in the dialog its
+// page opens); `first` is an entry of its list when that list is read to its end.
+struct ChooserCase {
+    const char* name;
+    QString box;
+    QString first;
+    std::function<void()> open;
+};
 
 // The text of the first-page note placed with `chooser` (withCutShortNote); empty when it has
 // none.

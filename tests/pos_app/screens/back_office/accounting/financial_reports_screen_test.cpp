@@ -137,12 +137,7 @@ TEST_F(FinancialReportsTest, EachReportIsAskedWithItsOwnParameters)
 // The statements' customers and suppliers, and the expense form's suppliers (the same fixture).
 TEST_F(FinancialReportsTest, AChooserOfPartiesCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
 {
-    struct Case {
-        const char* name;
-        QString box;
-        QString first; // an entry of the list read to its end
-        std::function<void()> open;
-    };
+    using Case = ChooserCase;
     const Case cases[] = {
         {"customer statement", QStringLiteral("filter-party"), QStringLiteral("cus-1"),
          [&] {

@@ -5,6 +5,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,29 @@ TEST_F(VariantEditorTest, TheReorderFormKeepsTheLevelsAtLocationsItDoesNotShow)
                   {"location_id":"loc-1","reorder_level":"5","reorder_quantity":"0"},
                   {"location_id":"loc-2","reorder_level":"8","reorder_quantity":"20"},
                   {"location_id":"loc-far","reorder_level":"3","reorder_quantity":"6"}]})"));
+}
+
+TEST_F(VariantEditorTest,
+       TheReorderFormOfLocationsCutShortSaysSoUnderItsFieldsAndOneReadToItsEndDoesNot)
+{
+    const QString note = QStringLiteral("first-page-note");
+    openEditor();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_FALSE(inDialog(note)) << "read to its end";
+    press(QStringLiteral("form-cancel"));
+
+    serveEndlessPages(server, QStringLiteral("locations"), [](int page) -> Json {
+        return {{"id", "p-" + std::to_string(page)}, {"name", "Place"}};
+    });
+    openEditor();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_TRUE(inDialog(QStringLiteral("form-p-%1|level").arg(app::ManagerApi::maxPages)));
+    auto* shown = inDialog<app::ThemedText>(note);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), l.firstPageOnly(app::ManagerApi::maxPages));
+    press(QStringLiteral("form-cancel"));
 }
 
 // In Arabic each card's title reads in its own direction on the page's side: "24 tablets" keeps

@@ -21,13 +21,7 @@ class StockChoosersTest : public StockLevelsTest {};
 
 TEST_F(StockChoosersTest, AChooserCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
 {
-    // `open` shows the chooser `box` on its page, or in the dialog its page opens first.
-    struct Case {
-        const char* name;
-        QString box;
-        QString first; // an entry of the list read to its end
-        std::function<void()> open;
-    };
+    using Case = ChooserCase;
     const auto page = [&](const char* form, std::function<QWidget*()> screen) {
         return [this, form, screen] {
             open(screen());
