@@ -21,6 +21,9 @@
 namespace pos::app {
 namespace {
 
+using client_calls::fromData;
+using client_calls::ignoringAnswer;
+
 std::vector<NamedEntry> namedEntriesOf(const std::vector<CatalogueEntry>& entries)
 {
     std::vector<NamedEntry> named;
@@ -83,19 +86,6 @@ QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<bool> ans
     Json answer = co_await std::move(call);
     *answered = true;
     co_return answer;
-}
-
-QCoro::Task<> ignoringAnswer(QCoro::Task<Json> call)
-{
-    co_await std::move(call);
-}
-
-// The answer's "data" object, which must be one, read by `read`.
-template <typename Read>
-auto fromData(QCoro::Task<Json> call, Read read) -> QCoro::Task<decltype(read(Json()))>
-{
-    const Json answer = co_await std::move(call);
-    co_return read(server_object::dataObject(answer));
 }
 
 template <typename Record>

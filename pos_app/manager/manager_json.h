@@ -39,11 +39,6 @@ public:
     {
         return api.deleteJson(std::move(path));
     }
-    // The rows of every page of a list endpoint, asked for by "page" alone, in server order.
-    static QCoro::Task<std::vector<Json>> getAllJson(const ManagerApi& api, QString path)
-    {
-        return api.getAllJson(std::move(path));
-    }
     // The first row whose "id" is `id` on the pages of a list endpoint, read `perPage` rows a
     // page from the first until it is found or no page follows, at most maxPages requests; none
     // when no page read holds it.

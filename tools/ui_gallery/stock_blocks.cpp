@@ -97,7 +97,8 @@ QWidget* transferForm(Language language)
 {
     auto [sample, network] = stockSample(language, scanAnswers(language));
     const std::vector<Place> locations = placeList(language);
-    auto* form = new NewTransferForm(sample->providers(), locations, std::string("loc-1"));
+    auto* form =
+        new NewTransferForm(sample->providers(), {.items = locations}, std::string("loc-1"));
     sample->hold(form);
     for (const char* code : {"590123", "590999", "590123"})
         scan(form, QString::fromLatin1(code));
@@ -113,7 +114,8 @@ QWidget* receiveForm(Language language)
     const std::vector<Place> locations = placeList(language);
     const std::vector<NamedEntry> suppliers{
         {"sup-1", sampleText(language, "Acme Health", "أكمي للصحة").toStdString(), std::nullopt}};
-    auto* form = new ReceiveForm(sample->providers(), locations, suppliers, std::string("loc-1"));
+    auto* form = new ReceiveForm(sample->providers(), {.items = locations}, {.items = suppliers},
+                                 std::string("loc-1"));
     sample->hold(form);
 
     for (const char* code : {"590123", "590999", "5901234567"})

@@ -2,6 +2,7 @@
 // serves it to a manager: the purchasing screens' ageing and statements, the accounting's
 // opening preview and expenses, the customers' balances and the accounts of the chart tell one
 // figure each, and the chart they stand in balances.
+#include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
 #include "pos_core/json.h"
@@ -114,7 +115,7 @@ TEST_F(DemoPayablesTest, TheCustomersAccountHoldsWhatTheCustomersOwe)
 {
     std::int64_t owed = 0;
     for (const Json& customer :
-         awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("customers"))))
+         awaitTask(app::client_calls::everyPage(api, QStringLiteral("customers"))).items)
         if (const Json balance = customer.value("balance", Json()); balance.is_number_integer())
             owed += balance.get<std::int64_t>();
     ASSERT_GT(owed, 0);

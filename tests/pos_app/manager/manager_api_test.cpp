@@ -1,5 +1,6 @@
 // The back-office client against the fake server on loopback: watching, paging, files, the
 // typed operations and the paths they reach.
+#include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
@@ -47,13 +48,16 @@ Json rowsPage(int first, int count, std::optional<Json> meta)
     return page;
 }
 
-TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
+// Every page of a list, as the typed clients read their whole lists: the pages the server's
+// "meta" says follow, at most fifty, and whether the reading stopped before the last.
+TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPagesSayingSo)
 {
     struct Case {
         const char* name;
         std::function<Json(int)> pages;
         std::size_t requests;
         std::size_t rows;
+        bool cutShort = false;
     };
     const std::vector<Case> cases{
         {"no meta", [](int) { return rowsPage(1, 3, std::nullopt); }, 1, 3},
@@ -85,15 +89,16 @@ TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
          [](int p) {
              return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 80}});
          },
-         50, 50},
+         50, 50, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path =
             QStringLiteral("list/") + QString::fromLatin1(c.name).replace(' ', '-');
         servePages(path, c.pages);
-        const auto rows = awaitTask(app::ManagerJson::getAllJson(api, path));
-        EXPECT_EQ(rows.size(), c.rows);
+        const auto read = awaitTask(app::client_calls::everyPage(api, path));
+        EXPECT_EQ(read.items.size(), c.rows);
+        EXPECT_EQ(read.cutShort, c.cutShort);
         const auto asked = pagesAsked(path);
         ASSERT_EQ(asked.size(), c.requests);
         for (std::size_t i = 0; i < asked.size(); ++i)
@@ -102,9 +107,9 @@ TEST_F(ManagerApiTest, PagingFollowsMetaAndStopsAtFiftyPages)
     servePages(QStringLiteral("list/last"), [](int p) {
         return rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 80}});
     });
-    EXPECT_EQ(
-        awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("list/last"))).back()["id"],
-        "50");
+    EXPECT_EQ(awaitTask(app::client_calls::everyPage(api, QStringLiteral("list/last")))
+                  .items.back()["id"],
+              "50");
     EXPECT_TRUE(expiries.empty());
 }
 
@@ -114,7 +119,7 @@ TEST_F(ManagerApiTest, MalformedPagesAreTypeErrors)
                              Json{{"data", Json::array()}, {"meta", {{"last_page", "9"}}}}}) {
         SCOPED_TRACE(page.dump());
         servePages(QStringLiteral("bad"), [page](int) { return page; });
-        EXPECT_THROW(awaitTask(app::ManagerJson::getAllJson(api, QStringLiteral("bad"))),
+        EXPECT_THROW(awaitTask(app::client_calls::everyPage(api, QStringLiteral("bad"))),
                      core::TypeError);
     }
 }
@@ -128,7 +133,7 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
         return FakeAnswer::json(200, rowsPage(p, 1, Json{{"current_page", p}, {"last_page", 5}}));
     });
     const ApiException paged =
-        failureOf(app::ManagerJson::getAllJson(api, QStringLiteral("staff")));
+        failureOf(app::client_calls::everyPage(api, QStringLiteral("staff")));
     EXPECT_EQ(paged.kind(), ApiErrorKind::unauthenticated);
     EXPECT_EQ(expiries, std::vector<bool>{false});
     EXPECT_EQ(server.requestsTo(QStringLiteral("staff")).size(), 3);

@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -33,25 +34,30 @@ namespace {
 constexpr int wideControl = 280;
 constexpr int dateControl = 160;
 
+// The entries of a chooser of customers or suppliers: every one read, in the server's order.
+FilterChoices partyChoices(const AllPages<NamedEntry>& parties)
+{
+    FilterChoices choices{.cutShortAt = cutShortAt(parties)};
+    for (const NamedEntry& party : parties.items)
+        choices.entries.push_back(
+            {QString::fromStdString(party.id), QString::fromStdString(party.name)});
+    return choices;
+}
+
 // The accounts, customers or suppliers a report of `party` can be narrowed to, in the
 // server's order.
-QCoro::Task<std::vector<Choice>> partiesOf(const ManagerApi& api, ReportParty party)
+QCoro::Task<FilterChoices> partiesOf(const ManagerApi& api, ReportParty party)
 {
-    std::vector<Choice> parties;
-    if (party == ReportParty::account) {
+    if (party == ReportParty::customer)
+        co_return partyChoices(co_await accounting_api::customerChoices(api));
+    if (party == ReportParty::supplier)
+        co_return partyChoices(co_await api.suppliers());
+    FilterChoices accounts;
+    if (party == ReportParty::account)
         for (const LedgerAccount& account : co_await loadAccounts(api))
-            parties.push_back({QString::fromStdString(account.id),
-                               QString::fromStdString(account.code + " " + account.name)});
-    } else if (party == ReportParty::customer) {
-        for (const NamedEntry& customer : (co_await accounting_api::customerChoices(api)).items)
-            parties.push_back(
-                {QString::fromStdString(customer.id), QString::fromStdString(customer.name)});
-    } else if (party == ReportParty::supplier) {
-        for (const NamedEntry& supplier : (co_await api.suppliers()).items)
-            parties.push_back(
-                {QString::fromStdString(supplier.id), QString::fromStdString(supplier.name)});
-    }
-    co_return parties;
+            accounts.entries.push_back({QString::fromStdString(account.id),
+                                        QString::fromStdString(account.code + " " + account.name)});
+    co_return accounts;
 }
 
 QString partyName(const std::vector<Choice>& parties, const std::optional<QString>& id)
@@ -160,7 +166,7 @@ void FinancialReportsScreen::showControls()
     }
     for (QWidget* date : bar->findChildren<QLineEdit*>())
         date->setMinimumWidth(dateControl);
-    if (!m_parties.empty()) {
+    if (!m_parties.entries.empty()) {
         bar->addChoice(QStringLiteral("party"), l.accChoose(), m_parties);
         bar->findChild<QComboBox*>(QStringLiteral("filter-party"))->setMinimumWidth(wideControl);
     }
@@ -186,7 +192,7 @@ QCoro::Task<> FinancialReportsScreen::choose(QString key)
     parameters(); // the dates set so far stay for the next report
     m_key = key;
     m_parameters.partyId.reset();
-    m_parties.clear();
+    m_parties = {};
     m_report.reset();
     m_busy = false; // a run of the old report no longer counts
     m_runs.next();
@@ -196,7 +202,7 @@ QCoro::Task<> FinancialReportsScreen::choose(QString key)
 
     const ReportKind& kind = reportKind(key);
     if (kind.party != ReportParty::none) {
-        std::vector<Choice> parties;
+        FilterChoices parties;
         std::exception_ptr failure;
         try {
             const auto api = co_await awaitData(m_providers, managerApiProvider);
@@ -245,7 +251,7 @@ QCoro::Task<> FinancialReportsScreen::run()
     // screen shows the same statement.
     if (report && key == QLatin1String("customer-statement"))
         report = statementInLanguage(std::move(*report), AppLocalizations::of(this),
-                                     partyName(m_parties, asked.partyId),
+                                     partyName(m_parties.entries, asked.partyId),
                                      {.from = asked.from, .to = asked.to});
     m_report = std::move(report);
     m_busy = false;

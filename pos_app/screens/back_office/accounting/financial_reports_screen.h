@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/accounting/report_catalogue.h"
-#include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
@@ -56,7 +56,7 @@ private:
     Providers& m_providers;
     QString m_key = QStringLiteral("profit-and-loss");
     ReportParameters m_parameters;
-    std::vector<Choice> m_parties;
+    FilterChoices m_parties;
     std::optional<Report> m_report;
     bool m_busy = false;
     Turns m_runs;    // a report change starts a turn too: the old report's answer is dropped

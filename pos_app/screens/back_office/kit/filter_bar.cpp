@@ -68,17 +68,18 @@ void FilterBar::addLocations(const std::vector<Choice>& locations,
               withCutShortNote(m_location, cutShortAt.has_value(), cutShortAt.value_or(0)));
 }
 
-void FilterBar::addChoice(const QString& key, const QString& label,
-                          const std::vector<Choice>& choices)
+void FilterBar::addChoice(const QString& key, const QString& label, const FilterChoices& choices)
 {
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("filter-") + key);
     box->setAccessibleName(label);
-    for (const Choice& choice : choices)
+    for (const Choice& choice : choices.entries)
         box->addItem(choice.label, choice.key);
     box->setCurrentIndex(-1);
     m_choices[key] = box;
-    addFilter(label, box);
+    addFilter(
+        label,
+        withCutShortNote(box, choices.cutShortAt.has_value(), choices.cutShortAt.value_or(0)));
 }
 
 QString FilterBar::date(const QString& key) const

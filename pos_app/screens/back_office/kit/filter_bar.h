@@ -18,6 +18,13 @@ namespace pos::app {
 class DateField;
 class FlowLayout;
 
+// The entries of a choice filter and, when they come from a list read only in part, how many of
+// that list were read (see cutShortAt in paging.h).
+struct FilterChoices {
+    std::vector<Choice> entries;
+    std::optional<int> cutShortAt;
+};
+
 class FilterBar : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +40,9 @@ public:
                       const std::optional<QString>& initial = std::nullopt,
                       const QString& allLabel = {}, std::optional<int> cutShortAt = std::nullopt);
 
-    // A choice "filter-<key>" of `choices`, showing nothing until one is picked.
-    void addChoice(const QString& key, const QString& label, const std::vector<Choice>& choices);
+    // A choice "filter-<key>" of `choices`, showing nothing until one is picked; the first-page
+    // note under it when they were cut short.
+    void addChoice(const QString& key, const QString& label, const FilterChoices& choices);
     // A control of the screen's own, captioned like the filters, in the order added.
     void addFilter(const QString& label, QWidget* control);
 

@@ -6,6 +6,7 @@
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/ui/choice_tile.h"
@@ -93,6 +94,8 @@ private:
             return toggleField(field);
         case Form::Kind::date:
             return dateField(field);
+        case Form::Kind::cutShortNote:
+            return firstPageNote(m_l, field.initial.toInt());
         }
         return nullptr;
     }
@@ -304,6 +307,13 @@ Form& Form::choice(QString key, QString label, std::vector<Choice> choices, QStr
 Form& Form::toggle(QString key, QString label, bool on)
 {
     return add({.kind = Kind::toggle, .key = std::move(key), .label = std::move(label), .on = on});
+}
+
+Form& Form::cutShortNote(int count)
+{
+    return add({.kind = Kind::cutShortNote,
+                .key = QStringLiteral("first-page-note"),
+                .initial = QString::number(count)});
 }
 
 Form& Form::date(QString key, QString label, QString initial)

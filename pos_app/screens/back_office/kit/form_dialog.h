@@ -26,7 +26,17 @@ enum class TextKind { plain, wholeNumber, decimalNumber, phone, email };
 // and its buttons "<name>-save" and "<name>-cancel"; the name is "form" unless named().
 class Form {
 public:
-    enum class Kind { text, amount, signedAmount, quantity, wholeNumber, choice, toggle, date };
+    enum class Kind {
+        text,
+        amount,
+        signedAmount,
+        quantity,
+        wholeNumber,
+        choice,
+        toggle,
+        date,
+        cutShortNote
+    };
     struct Field {
         Kind kind;
         QString key;
@@ -65,6 +75,9 @@ public:
                  bool required = false);
     Form& toggle(QString key, QString label, bool on = false);
     Form& date(QString key, QString label, QString initial = {});
+    // The first-page note (see firstPageNote in paging.h), answering nothing: the fields before
+    // it stand for the first `count` of a list read only in part.
+    Form& cutShortNote(int count);
 
     // The text of the button that saves the form; "Save" unless given.
     Form& savedWith(QString text);

@@ -13,8 +13,8 @@ QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::strin
                               std::pair(CatalogueList::brands, &choices.brands),
                               std::pair(CatalogueList::units, &choices.units),
                               std::pair(CatalogueList::taxes, &choices.taxes)})
-        *into = (co_await catalogue_api::entries(api, list)).items;
-    choices.places = (co_await api.places()).items;
+        *into = co_await catalogue_api::entries(api, list);
+    choices.places = co_await api.places();
     co_return choices;
 }
 

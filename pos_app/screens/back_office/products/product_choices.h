@@ -14,11 +14,12 @@ namespace pos::app {
 
 struct ProductChoices {
     EditedProduct product;
-    std::vector<CatalogueEntry> categories;
-    std::vector<CatalogueEntry> brands;
-    std::vector<CatalogueEntry> units;
-    std::vector<CatalogueEntry> taxes;
-    std::vector<Place> places;
+    // Every page read of each: a list cut short says so under its drop-down.
+    AllPages<CatalogueEntry> categories;
+    AllPages<CatalogueEntry> brands;
+    AllPages<CatalogueEntry> units;
+    AllPages<CatalogueEntry> taxes;
+    AllPages<Place> places;
 };
 
 // GET products/<id>, then every page of the four lists, then the locations. An answer the

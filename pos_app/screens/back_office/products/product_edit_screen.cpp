@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/product_photo.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -188,7 +189,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     const struct {
         const char* key;
         QString label;
-        const std::vector<CatalogueEntry>& entries;
+        const AllPages<CatalogueEntry>& entries;
         Selected member;
     } lists[] = {
         {"product-category", l.categoryLabel(), choices.categories, &ProductDetails::categoryId},
@@ -197,10 +198,11 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
         {"product-tax", l.taxLabel(), choices.taxes, &ProductDetails::taxId},
     };
     for (const auto& list : lists)
-        column->addWidget(
-            captioned(list.label,
-                      dropdown(QString::fromLatin1(list.key), list.label, l, list.entries,
-                               shown.*list.member, choose(list.member))));
+        column->addWidget(captioned(
+            list.label,
+            withCutShortNote(dropdown(QString::fromLatin1(list.key), list.label, l,
+                                      list.entries.items, shown.*list.member, choose(list.member)),
+                             list.entries)));
 
     column->addWidget(switchRow(QStringLiteral("product-tax-inclusive"), l.catPricesIncludeTax(),
                                 shown.taxInclusive,

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/products/variant_forms.h"
 #include "pos_app/state/started_task.h"
@@ -148,17 +149,20 @@ QCoro::Task<> VariantEditor::removePack(QString packId)
     }});
 }
 
-QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, std::vector<Place> places)
+QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, AllPages<Place> places)
 {
     const QPointer<QWidget> screen = m_screen;
     using Rules = std::vector<catalogue_api::ReorderRule>;
     co_await run(askedWrite<Rules>(
         [screen, variant, places]() -> QCoro::Task<std::optional<Rules>> {
             const AppLocalizations l = AppLocalizations::of(screen);
-            const auto values = co_await formDialog(screen, l.catReorderLevels(),
-                                                    reorderFields(l, variant, places));
-            co_return values&& screen ? std::optional(reorderRulesOf(*values, places))
-                                      : std::nullopt;
+            Form form = textForm(reorderFields(l, variant, places.items));
+            if (const std::optional<int> read = cutShortAt(places))
+                form.cutShortNote(*read);
+            const auto answer = co_await askForm(screen, l.catReorderLevels(), std::move(form));
+            co_return answer&& screen
+                ? std::optional(reorderRulesOf(answer->texts, variant, places.items))
+                : std::nullopt;
         },
         [id = variant.id.toStdString()](const ManagerApi& api, Rules rules) {
             return catalogue_api::setReorderRules(api, id, std::move(rules));

@@ -37,7 +37,8 @@ public:
     QCoro::Task<> removeBarcode(QString barcodeId);
     QCoro::Task<> addPack(QString variantId);
     QCoro::Task<> removePack(QString packId);
-    QCoro::Task<> setReorderLevels(EditedVariant variant, std::vector<Place> places);
+    // One level and quantity per location read; a list of them cut short says so in the form.
+    QCoro::Task<> setReorderLevels(EditedVariant variant, AllPages<Place> places);
 
 private:
     QCoro::Task<> run(Write write);

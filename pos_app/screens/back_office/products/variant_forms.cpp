@@ -4,6 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 
+#include <algorithm>
+
 namespace pos::app {
 namespace {
 
@@ -111,6 +113,7 @@ std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const Edit
 }
 
 std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,
+                                                       const EditedVariant& variant,
                                                        const std::vector<Place>& places)
 {
     std::vector<catalogue_api::ReorderRule> rules;
@@ -124,6 +127,13 @@ std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, Q
              .level = level.toStdString(),
              .quantity = quantity.isEmpty() ? std::string("0") : quantity.toStdString()});
     }
+    for (const VariantReorderLevel& level : variant.reorderLevels)
+        if (std::ranges::none_of(places, [&](const Place& place) {
+                return QString::fromStdString(place.id) == level.locationId;
+            }))
+            rules.push_back({.locationId = level.locationId.toStdString(),
+                             .level = level.level.toStdString(),
+                             .quantity = level.quantity.toStdString()});
     return rules;
 }
 

@@ -37,8 +37,10 @@ catalogue_api::PackFields packFieldsOf(const FormAnswer& answer);
 std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const EditedVariant& variant,
                                            const std::vector<Place>& places);
 // One rule per location whose level is not empty, in the locations' order, its quantity "0"
-// when empty; every value a text as typed.
+// when empty; every value a text as typed. The rules replace the variant's own, so its levels at
+// a location not among `places` (past the pages read) follow as they were.
 std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,
+                                                       const EditedVariant& variant,
                                                        const std::vector<Place>& places);
 
 } // namespace pos::app

@@ -21,8 +21,8 @@ std::vector<std::pair<QString, QString>> entriesOf(const std::vector<Entry>& row
 QCoro::Task<BuyingChoices> loadBuyingChoices(const ManagerApi& api)
 {
     BuyingChoices choices;
-    choices.suppliers = (co_await api.suppliers()).items;
-    choices.places = (co_await api.places()).items;
+    choices.suppliers = co_await api.suppliers();
+    choices.places = co_await api.places();
     co_return choices;
 }
 
@@ -41,12 +41,12 @@ ManagerLoaderBase* buyingChoicesLoader(Providers& providers,
 
 std::vector<std::pair<QString, QString>> supplierEntries(const BuyingChoices& choices)
 {
-    return entriesOf(choices.suppliers);
+    return entriesOf(choices.suppliers.items);
 }
 
 std::vector<std::pair<QString, QString>> placeEntries(const BuyingChoices& choices)
 {
-    return entriesOf(choices.places);
+    return entriesOf(choices.places.items);
 }
 
 } // namespace pos::app

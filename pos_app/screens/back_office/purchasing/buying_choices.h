@@ -18,9 +18,10 @@ class ManagerLoaderBase;
 
 class Providers;
 
+// Every page read of each: a list cut short says so under its drop-down.
 struct BuyingChoices {
-    std::vector<NamedEntry> suppliers;
-    std::vector<Place> places;
+    AllPages<NamedEntry> suppliers;
+    AllPages<Place> places;
 };
 
 // Every supplier, then every place the server lists, each in the server's order.

@@ -3,6 +3,7 @@
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
@@ -61,8 +62,9 @@ BuyingForm::BuyingForm(Providers& providers, const BuyingChoices& choices,
     m_note = new FormField(shape.noteLabel, shape.noteKey);
     connect(m_note->edit(), &QLineEdit::textEdited, this, [this] { changed(); });
     m_lines = new CostLinesEditor(providers, [this] { changed(); });
-    m_column->addWidget(captioned(l.accSupplier(), m_supplier));
-    m_column->addWidget(captioned(shape.placeLabel, m_place));
+    m_column->addWidget(
+        captioned(l.accSupplier(), withCutShortNote(m_supplier, choices.suppliers)));
+    m_column->addWidget(captioned(shape.placeLabel, withCutShortNote(m_place, choices.places)));
     m_column->addWidget(m_note);
     m_column->addWidget(m_lines);
     focusWhenShown(this, m_supplier);

@@ -6,6 +6,7 @@
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
@@ -30,7 +31,7 @@ namespace pos::app {
 namespace {
 
 struct TransferChoices {
-    std::vector<Place> places;
+    AllPages<Place> places;
     std::optional<std::string> tillLocation;
 };
 
@@ -52,7 +53,7 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
     auto* loader = new ManagerLoader<TransferChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<TransferChoices>> {
-            auto places = (co_await api.places()).items;
+            auto places = co_await api.places();
             auto till = co_await tillLocationId(providers);
             co_return TransferChoices{std::move(places), std::move(till)};
         },
@@ -63,9 +64,9 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
     guardTypedForm<NewTransferForm>(this, providers, loader);
 }
 
-NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places,
+NewTransferForm::NewTransferForm(Providers& providers, const AllPages<Place>& places,
                                  const std::optional<std::string>& tillLocation, QWidget* parent)
-    : QWidget(parent), m_places(std::move(places)), m_fromId(defaultPlace(m_places, tillLocation)),
+    : QWidget(parent), m_places(places.items), m_fromId(defaultPlace(m_places, tillLocation)),
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("new-transfer-form"));
@@ -108,10 +109,11 @@ NewTransferForm::NewTransferForm(Providers& providers, std::vector<Place> places
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scrolledBody(
-        {captioned(l.transferFromLabel(), m_from), captioned(l.transferToLabel(), m_to),
-         captioned(l.transferNoteLabel(), m_note), m_editor, m_error, buttons},
-        centredColumn(720)));
+    layout->addWidget(
+        scrolledBody({captioned(l.transferFromLabel(), withCutShortNote(m_from, places)),
+                      captioned(l.transferToLabel(), withCutShortNote(m_to, places)),
+                      captioned(l.transferNoteLabel(), m_note), m_editor, m_error, buttons},
+                     centredColumn(720)));
     refreshTo();
     refresh();
 }

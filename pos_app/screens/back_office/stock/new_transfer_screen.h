@@ -32,7 +32,8 @@ public:
 class NewTransferForm : public QWidget {
     Q_OBJECT
 public:
-    NewTransferForm(Providers& providers, std::vector<Place> places,
+    // Every page read of the locations: a list cut short says so under both drop-downs.
+    NewTransferForm(Providers& providers, const AllPages<Place>& places,
                     const std::optional<std::string>& tillLocation, QWidget* parent = nullptr);
 
     bool holdsLines() const { return !m_lines.empty(); }

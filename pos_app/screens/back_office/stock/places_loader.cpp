@@ -4,15 +4,15 @@
 
 namespace pos::app {
 
-ManagerLoader<std::vector<Place>>*
-placesLoader(Providers& providers, std::function<QWidget*(const std::vector<Place>& places)> build)
+ManagerLoader<AllPages<Place>>*
+placesLoader(Providers& providers, std::function<QWidget*(const AllPages<Place>& places)> build)
 {
-    return new ManagerLoader<std::vector<Place>>(
+    return new ManagerLoader<AllPages<Place>>(
         providers,
-        [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<Place>>> {
-            co_return (co_await api.places()).items;
+        [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
+            co_return co_await api.places();
         },
-        [build = std::move(build)](const std::vector<Place>& places, std::function<void()>) {
+        [build = std::move(build)](const AllPages<Place>& places, std::function<void()>) {
             return build(places);
         });
 }

@@ -10,7 +10,7 @@
 namespace pos::app {
 
 // Loads every location once; `build` makes the content of them.
-ManagerLoader<std::vector<Place>>*
-placesLoader(Providers& providers, std::function<QWidget*(const std::vector<Place>& places)> build);
+ManagerLoader<AllPages<Place>>*
+placesLoader(Providers& providers, std::function<QWidget*(const AllPages<Place>& places)> build);
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
@@ -28,8 +29,8 @@ namespace pos::app {
 namespace {
 
 struct DeliveryChoices {
-    std::vector<Place> places;
-    std::vector<NamedEntry> suppliers;
+    AllPages<Place> places;
+    AllPages<NamedEntry> suppliers;
     std::optional<std::string> tillLocation;
 };
 
@@ -51,8 +52,8 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
     auto* loader = new ManagerLoader<DeliveryChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<DeliveryChoices>> {
-            auto places = (co_await api.places()).items;
-            auto suppliers = (co_await api.suppliers()).items;
+            auto places = co_await api.places();
+            auto suppliers = co_await api.suppliers();
             auto till = co_await tillLocationId(providers);
             co_return DeliveryChoices{std::move(places), std::move(suppliers), std::move(till)};
         },
@@ -64,23 +65,23 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
     guardTypedForm<ReceiveForm>(this, providers, loader);
 }
 
-ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
-                         std::vector<NamedEntry> suppliers,
+ReceiveForm::ReceiveForm(Providers& providers, const AllPages<Place>& places,
+                         const AllPages<NamedEntry>& suppliers,
                          const std::optional<std::string>& tillLocation, QWidget* parent)
-    : QWidget(parent), m_places(std::move(places)),
+    : QWidget(parent), m_places(places.items),
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("receive-form"));
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> parts;
-    if (suppliers.empty()) {
+    if (suppliers.items.empty()) {
         auto* none = new ErrorText(l.noSuppliers());
         none->setObjectName(QStringLiteral("receive-no-suppliers"));
         parts << none;
     }
     m_supplier = new ChoiceBox(QStringLiteral("receive-supplier"));
     m_supplier->setAccessibleName(l.supplierLabel());
-    m_supplier->setEntries(supplierChoices(suppliers), std::nullopt);
+    m_supplier->setEntries(supplierChoices(suppliers.items), std::nullopt);
     m_location = new ChoiceBox(QStringLiteral("receive-location"));
     m_location->setAccessibleName(l.receiveAtLabel());
     const auto preselected = defaultPlace(m_places, tillLocation);
@@ -103,7 +104,8 @@ ReceiveForm::ReceiveForm(Providers& providers, std::vector<Place> places,
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    parts << captioned(l.supplierLabel(), m_supplier) << captioned(l.receiveAtLabel(), m_location)
+    parts << captioned(l.supplierLabel(), withCutShortNote(m_supplier, suppliers))
+          << captioned(l.receiveAtLabel(), withCutShortNote(m_location, places))
           << captioned(l.supplierReferenceLabel(), m_reference) << m_editor << m_error << m_record;
     layout->addWidget(scrolledBody(parts, centredColumn(720)));
     refresh();

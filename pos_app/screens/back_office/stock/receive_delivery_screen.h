@@ -33,7 +33,10 @@ public:
 class ReceiveForm : public QWidget {
     Q_OBJECT
 public:
-    ReceiveForm(Providers& providers, std::vector<Place> places, std::vector<NamedEntry> suppliers,
+    // Every page read of the locations and the suppliers: a list cut short says so under its
+    // drop-down.
+    ReceiveForm(Providers& providers, const AllPages<Place>& places,
+                const AllPages<NamedEntry>& suppliers,
                 const std::optional<std::string>& tillLocation, QWidget* parent = nullptr);
 
     bool holdsLines() const { return !m_lines.empty(); }

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/common/till_widgets.h"
@@ -16,16 +17,16 @@ constexpr int dialogWidth = 380;
 
 } // namespace
 
-StartCountDialog::StartCountDialog(QWidget* owner, const std::vector<Place>& places)
+StartCountDialog::StartCountDialog(QWidget* owner, const AllPages<Place>& places)
     : ResultDialog(owner, AppLocalizations::of(owner).invStartCount(), dialogWidth)
 {
     const AppLocalizations l = AppLocalizations::of(owner);
     auto* location = new ChoiceBox(QStringLiteral("count-location"));
     location->setAccessibleName(l.opsLocation());
-    const auto first = defaultPlace(places, std::nullopt);
-    location->setEntries(placeChoices(places),
+    const auto first = defaultPlace(places.items, std::nullopt);
+    location->setEntries(placeChoices(places.items),
                          first ? std::optional(QString::fromStdString(*first)) : std::nullopt);
-    content()->addWidget(captioned(l.opsLocation(), location));
+    content()->addWidget(captioned(l.opsLocation(), withCutShortNote(location, places)));
     addAction(l.cancel(), "count-start-cancel", false, [this] { reject(); });
     QPushButton* start = addAction(l.invStartCount(), "count-start", true, [this, location] {
         if (const auto id = location->currentId())

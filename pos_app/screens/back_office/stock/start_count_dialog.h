@@ -16,7 +16,8 @@ namespace pos::app {
 class StartCountDialog : public ResultDialog<QString> {
     Q_OBJECT
 public:
-    StartCountDialog(QWidget* owner, const std::vector<Place>& places);
+    // Every page read of the locations: a list cut short says so under the drop-down.
+    StartCountDialog(QWidget* owner, const AllPages<Place>& places);
 };
 
 } // namespace pos::app

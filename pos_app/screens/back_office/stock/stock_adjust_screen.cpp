@@ -4,6 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/stock/places_loader.h"
@@ -44,14 +45,14 @@ StockAdjustScreen::StockAdjustScreen(Providers& providers, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("stock-adjust"));
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).opsAdjustStock()).body;
-    auto* loader = placesLoader(providers, [&providers](const std::vector<Place>& places) {
+    auto* loader = placesLoader(providers, [&providers](const AllPages<Place>& places) {
         return new StockAdjustForm(providers, places);
     });
     body->addWidget(loader, 1);
     guardTypedForm<StockAdjustForm>(this, providers, loader);
 }
 
-StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>& places,
+StockAdjustForm::StockAdjustForm(Providers& providers, const AllPages<Place>& places,
                                  QWidget* parent)
     : QWidget(parent), m_providers(providers),
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
@@ -60,7 +61,7 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     const AppLocalizations l = AppLocalizations::of(this);
     m_location = new ChoiceBox(QStringLiteral("adjust-location"));
     m_location->setAccessibleName(l.opsLocation());
-    m_location->setEntries(placeChoices(places), std::nullopt);
+    m_location->setEntries(placeChoices(places.items), std::nullopt);
     m_reason = new ChoiceBox(QStringLiteral("adjust-reason"));
     m_reason->setAccessibleName(l.opsReason());
     m_reason->setEntries(reasonChoices(l), adjustmentReasons().front());
@@ -85,8 +86,9 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const std::vector<Place>&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        scrolledBody({captioned(l.opsLocation(), m_location), captioned(l.opsReason(), m_reason),
-                      help, m_rows, add, captioned(l.opsNote(), m_note), m_save},
+        scrolledBody({captioned(l.opsLocation(), withCutShortNote(m_location, places)),
+                      captioned(l.opsReason(), m_reason), help, m_rows, add,
+                      captioned(l.opsNote(), m_note), m_save},
                      centredColumn(720)));
     drawLines();
     QMetaObject::invokeMethod(

@@ -33,8 +33,8 @@ public:
 class StockAdjustForm : public QWidget {
     Q_OBJECT
 public:
-    StockAdjustForm(Providers& providers, const std::vector<Place>& places,
-                    QWidget* parent = nullptr);
+    // Every page read of the locations: a list cut short says so under the drop-down.
+    StockAdjustForm(Providers& providers, const AllPages<Place>& places, QWidget* parent = nullptr);
 
     // The adjustment: the lines with a quantity, each trimmed as typed; none when
     // no location is chosen or no line has a quantity.

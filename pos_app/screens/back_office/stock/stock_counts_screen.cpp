@@ -90,10 +90,11 @@ QCoro::Task<> StockCountsScreen::start()
     const auto choose = [self = QPointer(this), location, started]() -> QCoro::Task<bool> {
         Providers& providers = self->m_providers;
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const std::vector<Place> places = (co_await api->places()).items;
+        const AllPages<Place> read = co_await api->places();
         if (!self)
             co_return false;
-        const std::optional<QString> chosen = co_await (new StartCountDialog(self, places))->run();
+        const std::optional<QString> chosen = co_await (new StartCountDialog(self, read))->run();
+        const std::vector<Place>& places = read.items;
         if (!chosen || !self)
             co_return false;
         *location = chosen->toStdString();

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -29,17 +30,17 @@ StockLevelsScreen::StockLevelsScreen(Providers& providers, QWidget* parent)
         framePage(this, AppLocalizations::of(this).invStockLevels(), {m_refresh}).body;
     body->addWidget(
         placesLoader(providers,
-                     [this](const std::vector<Place>& places) { return levelsView(places); }),
+                     [this](const AllPages<Place>& places) { return levelsView(places); }),
         1);
 }
 
-QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
+QWidget* StockLevelsScreen::levelsView(const AllPages<Place>& places)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     auto* location = new ChoiceBox(QStringLiteral("levels-location"));
     location->setAccessibleName(l.opsLocation());
     std::vector<std::pair<QString, QString>> entries{{l.invAllLocations(), QString()}};
-    for (const Place& place : places)
+    for (const Place& place : places.items)
         entries.emplace_back(QString::fromStdString(place.name), QString::fromStdString(place.id));
     location->setEntries(entries, m_locationId.value_or(QString()));
     QPushButton* belowZero =
@@ -75,7 +76,7 @@ QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
     auto* filters = new QWidget;
     auto* flow = new FlowLayout(12, 8, false, filters);
     flow->setContentsMargins(16, 0, 16, 8);
-    flow->addWidget(captioned(l.opsLocation(), location));
+    flow->addWidget(captioned(l.opsLocation(), withCutShortNote(location, places)));
     flow->addWidget(belowZero);
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
@@ -85,9 +86,9 @@ QWidget* StockLevelsScreen::levelsView(const std::vector<Place>& places)
     return view;
 }
 
-QWidget* StockLevelsScreen::levelsList(const Listed& listed, const std::vector<Place>& places)
+QWidget* StockLevelsScreen::levelsList(const Listed& listed, const AllPages<Place>& places)
 {
-    const PlaceNames placeNames(places);
+    const PlaceNames placeNames(places.items);
     auto* list = pagedRecordList<LevelAtPlace>(
         m_providers, QStringLiteral("levels"), listed.page,
         [query = listed.query](const ManagerApi& api, int page) {

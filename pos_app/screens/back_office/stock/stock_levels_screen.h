@@ -31,8 +31,8 @@ private:
     };
 
     // The filters over the levels, which load again whenever a filter changes.
-    QWidget* levelsView(const std::vector<Place>& places);
-    QWidget* levelsList(const Listed& listed, const std::vector<Place>& places);
+    QWidget* levelsView(const AllPages<Place>& places);
+    QWidget* levelsList(const Listed& listed, const AllPages<Place>& places);
 
     Providers& m_providers;
     std::optional<QString> m_locationId;

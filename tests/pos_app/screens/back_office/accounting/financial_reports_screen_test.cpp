@@ -3,10 +3,13 @@
 // the files an export saves.
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/accounting/financial_reports_screen.h"
+#include "pos_app/screens/back_office/accounting/record_expense_screen.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
+#include "tests/pos_app/screens/back_office/cut_short_note.h"
+#include "tests/support/endless_pages.h"
 #include "tests/support/environment_override.h"
 
 #include <QComboBox>
@@ -129,6 +132,49 @@ TEST_F(FinancialReportsTest, EachReportIsAskedWithItsOwnParameters)
     EXPECT_EQ(queryOf(runs("customer-statement").back()),
               (Query{{"from", "2024-02-01"}, {"to", "2024-03-15"}}))
         << "no customer chosen: the range alone, the dates kept from the report before";
+}
+
+// The statements' customers and suppliers, and the expense form's suppliers (the same fixture).
+TEST_F(FinancialReportsTest, AChooserOfPartiesCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    using Case = ChooserCase;
+    const Case cases[] = {
+        {"customer statement", QStringLiteral("filter-party"), QStringLiteral("cus-1"),
+         [&] {
+             openReports();
+             choose("customer-statement");
+         }},
+        {"supplier statement", QStringLiteral("filter-party"), QStringLiteral("sup-1"),
+         [&] {
+             openReports();
+             choose("supplier-statement");
+         }},
+        {"expense", QStringLiteral("expense-supplier"), QStringLiteral("sup-1"),
+         [&] { open(new app::RecordExpenseScreen(providers)); }},
+    };
+    // The note shown with the chooser once it offers `entry`; empty when there is none.
+    const auto noteWith = [&](const Case& c, const QString& entry) -> QString {
+        c.open();
+        EXPECT_TRUE(waitFor([&] {
+            auto* box = find<QComboBox>(c.box);
+            return box && box->findData(entry) >= 0;
+        }));
+        return noteBeside(find<QComboBox>(c.box));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, c.first), QString()) << "read to its end";
+    }
+
+    for (const QString& path : {QStringLiteral("customers"), QStringLiteral("suppliers")})
+        serveEndlessPages(server, path, [](int page) -> Json {
+            return {{"id", "p-" + std::to_string(page)}, {"name", "Party"}};
+        });
+    const QString last = QStringLiteral("p-") + QString::number(app::ManagerApi::maxPages);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, last), l.firstPageOnly(app::ManagerApi::maxPages));
+    }
 }
 
 TEST_F(FinancialReportsTest, AnAnswerOlderThanTheLatestRunOrChoiceChangesNothing)

@@ -6,6 +6,8 @@
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/ui/choice_tile.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
+#include "tests/pos_app/screens/back_office/cut_short_note.h"
+#include "tests/support/endless_pages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,6 +76,36 @@ TEST_F(ProductEditorTest, ALoadFillsTheFormAndAnUntouchedSaveSendsItBackInOrder)
 
 // Scrolling the page with the wheel over a drop-down must not change the product's choice; once
 // the drop-down has the focus the wheel picks as usual.
+TEST_F(ProductEditorTest, AListCutAtTheLastPageReadSaysSoUnderItsDropDownAndOneReadToItsEndDoesNot)
+{
+    const struct {
+        const char* box;
+        const char* path;
+    } lists[] = {{"product-category", "categories"},
+                 {"product-brand", "brands"},
+                 {"product-unit", "units"},
+                 {"product-tax", "taxes"}};
+    openEditor();
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.box);
+        ASSERT_TRUE(combo(list.box));
+        EXPECT_EQ(noteBeside(combo(list.box)), QString()) << "read to its end";
+    }
+
+    for (const auto& list : lists)
+        serveEndlessPages(server, QString::fromLatin1(list.path), [](int page) -> Json {
+            return {{"id", "e-" + std::to_string(page)}, {"name", "Entry"}};
+        });
+    openEditor();
+    const QString last = QStringLiteral("e-") + QString::number(app::ManagerApi::maxPages);
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.box);
+        ASSERT_TRUE(combo(list.box));
+        EXPECT_GT(combo(list.box)->findData(last), 0) << "the last row read is offered";
+        EXPECT_EQ(noteBeside(combo(list.box)), l.firstPageOnly(app::ManagerApi::maxPages));
+    }
+}
+
 TEST_F(ProductEditorTest, TheWheelChangesADropDownOnlyOnceItHasTheFocus)
 {
     openEditor();

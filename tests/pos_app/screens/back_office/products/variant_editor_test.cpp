@@ -5,6 +5,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,50 @@ TEST_F(VariantEditorTest, TheReorderFormStartsFromTheLevelsOfEachLocation)
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|level"))->text(), QStringLiteral("8"));
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-loc-2|quantity"))->text(),
               QStringLiteral("20"));
+}
+
+// The rules sent replace the variant's own: a level at a location the form does not show (one
+// past the pages of locations read) goes back as it was, not erased.
+TEST_F(VariantEditorTest, TheReorderFormKeepsTheLevelsAtLocationsItDoesNotShow)
+{
+    catalogue.products[0]["variants"][0]["reorder_levels"].push_back(
+        {{"location_id", "loc-far"}, {"reorder_level", "3"}, {"reorder_quantity", "6"}});
+    openEditor();
+    const qsizetype before = loads();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_FALSE(inDialog(QStringLiteral("form-loc-far|level")));
+    typeInto(QStringLiteral("form-loc-1|level"), QStringLiteral("5"));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(reloaded(before));
+    EXPECT_EQ(lastOf("PUT", QStringLiteral("variants/v1/reorder-rules")).jsonBody(),
+              Json::parse(R"({"rules":[
+                  {"location_id":"loc-1","reorder_level":"5","reorder_quantity":"0"},
+                  {"location_id":"loc-2","reorder_level":"8","reorder_quantity":"20"},
+                  {"location_id":"loc-far","reorder_level":"3","reorder_quantity":"6"}]})"));
+}
+
+TEST_F(VariantEditorTest,
+       TheReorderFormOfLocationsCutShortSaysSoUnderItsFieldsAndOneReadToItsEndDoesNot)
+{
+    const QString note = QStringLiteral("first-page-note");
+    openEditor();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_FALSE(inDialog(note)) << "read to its end";
+    press(QStringLiteral("form-cancel"));
+
+    serveEndlessPages(server, QStringLiteral("locations"), [](int page) -> Json {
+        return {{"id", "p-" + std::to_string(page)}, {"name", "Place"}};
+    });
+    openEditor();
+    clickOnTop(QStringLiteral("reorder-v1"));
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_TRUE(inDialog(QStringLiteral("form-p-%1|level").arg(app::ManagerApi::maxPages)));
+    auto* shown = inDialog<app::ThemedText>(note);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), l.firstPageOnly(app::ManagerApi::maxPages));
+    press(QStringLiteral("form-cancel"));
 }
 
 // In Arabic each card's title reads in its own direction on the page's side: "24 tablets" keeps

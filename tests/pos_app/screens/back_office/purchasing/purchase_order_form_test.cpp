@@ -2,8 +2,11 @@
 // orders, the lines editor, what a save sends and refuses, and a send that fails after the save.
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
+#include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_core/json.h"
+#include "tests/pos_app/screens/back_office/cut_short_note.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+#include "tests/support/endless_pages.h"
 
 namespace pos::test {
 namespace {
@@ -17,6 +20,43 @@ protected:
     }
     qsizetype saves() { return count("POST", QStringLiteral("purchase-orders")); }
 };
+
+// The order form and the return form share their suppliers and locations.
+TEST_F(PurchaseOrderFormTest, AChooserCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    const auto order = [&] { openForm(); };
+    const auto goods = [&] {
+        openOver(new app::SupplierReturnScreen(providers, std::nullopt));
+        EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("return-save")); }));
+    };
+    const ChooserCase cases[] = {
+        {"order supplier", QStringLiteral("po-supplier"), QStringLiteral("sup-1"), order},
+        {"order location", QStringLiteral("po-location"), QStringLiteral("loc-1"), order},
+        {"return supplier", QStringLiteral("return-supplier"), QStringLiteral("sup-1"), goods},
+        {"return location", QStringLiteral("return-location"), QStringLiteral("loc-1"), goods},
+    };
+    // The note shown with the chooser, which offers `entry`; empty when there is none.
+    const auto noteWith = [&](const ChooserCase& c, const QString& entry) -> QString {
+        c.open();
+        auto* box = shownOne<QComboBox>(c.box);
+        EXPECT_TRUE(box && box->findData(entry) >= 0);
+        return noteBeside(box);
+    };
+    for (const ChooserCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, c.first), QString()) << "read to its end";
+    }
+
+    for (const QString& path : {QStringLiteral("locations"), QStringLiteral("suppliers")})
+        serveEndlessPages(server, path, [](int page) -> Json {
+            return {{"id", "p-" + std::to_string(page)}, {"name", "Party"}};
+        });
+    const QString last = QStringLiteral("p-") + QString::number(app::ManagerApi::maxPages);
+    for (const ChooserCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noteWith(c, last), l.firstPageOnly(app::ManagerApi::maxPages));
+    }
+}
 
 TEST_F(PurchaseOrderFormTest, TheListReadsAHundredOrdersAPageAndShowsMoreOnAsking)
 {

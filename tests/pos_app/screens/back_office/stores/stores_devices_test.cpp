@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <QComboBox>
 
@@ -133,13 +134,8 @@ TEST_F(StoresTest, AWholeListCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot
         ASSERT_TRUE(loaded(c.path));
         EXPECT_FALSE(shown(note)) << "read to its end";
 
-        server.on("GET", c.path, [](const RecordedRequest& r) {
-            const int page =
-                r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
-            const Json row = {{"id", "r-" + std::to_string(page)}, {"name", "Row"}};
-            return FakeAnswer::json(200,
-                                    {{"data", Json::array({row})},
-                                     {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+        serveEndlessPages(server, c.path, [](int page) -> Json {
+            return {{"id", "r-" + std::to_string(page)}, {"name", "Row"}};
         });
         const qsizetype before = count("GET", c.path);
         open(c.screen());
@@ -189,15 +185,11 @@ TEST_F(StoresTest, AChooserOfStoresCutAtTheLastPageReadSaysSoAndOneReadToItsEndD
     }
 
     // Every page answers one store and says a thousand follow: the reader stops at its limit.
-    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
-        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
-        const Json row = {{"id", "s" + std::to_string(page)},
-                          {"name", "Store"},
-                          {"type", "store"},
-                          {"is_active", true}};
-        return FakeAnswer::json(200,
-                                {{"data", Json::array({row})},
-                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    serveEndlessPages(server, QStringLiteral("locations"), [](int page) -> Json {
+        return {{"id", "s" + std::to_string(page)},
+                {"name", "Store"},
+                {"type", "store"},
+                {"is_active", true}};
     });
     const QString last = QStringLiteral("s") + QString::number(app::ManagerApi::maxPages);
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/team/team_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,12 +140,8 @@ TEST_F(AddMemberTest, OnlyOpenStoresAreOfferedAndGoInTheOrderTheyWereTicked)
 
 TEST_F(AddMemberTest, StoresCutAtTheLastPageReadSaySoUnderTheList)
 {
-    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
-        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
-        const Json store = {{"id", "s-" + std::to_string(page)}, {"name", "Store"}};
-        return FakeAnswer::json(200,
-                                {{"data", Json::array({store})},
-                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    serveEndlessPages(server, QStringLiteral("locations"), [](int page) -> Json {
+        return {{"id", "s-" + std::to_string(page)}, {"name", "Store"}};
     });
     started((new app::AddTeamMemberDialog(&window.window(), providers))->run());
     ASSERT_TRUE(waitFor([] { return inDialog(QStringLiteral("first-page-note")) != nullptr; }));
