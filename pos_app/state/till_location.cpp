@@ -5,11 +5,28 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/pos_state.h"
 #include "pos_core/errors.h"
 
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
+namespace {
+
+// The "name" of the device information's "location"; empty when either is not of its kind.
+std::string locationName(const Json& info)
+{
+    if (!info.is_object())
+        return {};
+    const auto location = info.find("location");
+    if (location == info.end() || !location->is_object())
+        return {};
+    const auto name = location->find("name");
+    return name != location->end() && name->is_string() ? name->get<std::string>()
+                                                        : std::string();
+}
+
+} // namespace
 
 QCoro::Task<std::optional<std::string>> tillLocationId(Providers& providers)
 {
@@ -27,5 +44,10 @@ QCoro::Task<std::optional<std::string>> tillLocationId(Providers& providers)
         throw core::FormatError("The till's location id is not a text", "location.id");
     co_return id.get<std::string>();
 }
+
+const FutureProvider<std::string> tillStoreNameProvider([](Ref ref) -> QCoro::Task<std::string> {
+    const Json info = co_await ref.future(deviceInfoProvider);
+    co_return locationName(info);
+});
 
 } // namespace pos::app
