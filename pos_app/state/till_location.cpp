@@ -7,26 +7,11 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/errors.h"
+#include "pos_core/json_member.h"
 
 #include <nlohmann/json.hpp>
 
 namespace pos::app {
-namespace {
-
-// The "name" of the device information's "location"; empty when either is not of its kind.
-std::string locationName(const Json& info)
-{
-    if (!info.is_object())
-        return {};
-    const auto location = info.find("location");
-    if (location == info.end() || !location->is_object())
-        return {};
-    const auto name = location->find("name");
-    return name != location->end() && name->is_string() ? name->get<std::string>()
-                                                        : std::string();
-}
-
-} // namespace
 
 QCoro::Task<std::optional<std::string>> tillLocationId(Providers& providers)
 {
@@ -47,7 +32,7 @@ QCoro::Task<std::optional<std::string>> tillLocationId(Providers& providers)
 
 const FutureProvider<std::string> tillStoreNameProvider([](Ref ref) -> QCoro::Task<std::string> {
     const Json info = co_await ref.future(deviceInfoProvider);
-    co_return locationName(info);
+    co_return core::textMember(core::member(info, "location"), "name").value_or(std::string());
 });
 
 } // namespace pos::app

@@ -54,8 +54,9 @@ TEST_F(TillLocationTest, TheStoresNameIsTheLocationsOrNoneWhenItDoesNotRead)
     EXPECT_EQ(settled(app::tillStoreNameProvider), "") << "nothing stored";
     const Json named = {{"id", "loc-7"}, {"name", "Main street"}};
     const Json nameless[] = {
-        Json{{"id", "loc-7"}},       Json{{"name", 7}},   Json{{"name", nullptr}},
-        Json{{"name", Json::array({"Harbour"})}}, Json("Main street"), Json::array({named}),
+        Json{{"id", "loc-7"}},   Json{{"name", 7}},
+        Json{{"name", nullptr}}, Json{{"name", Json::array({"Harbour"})}},
+        Json("Main street"),     Json::array({named}),
     };
     for (const Json& stored : nameless) {
         SCOPED_TRACE(stored.dump());

@@ -133,8 +133,8 @@ TEST_F(ProductDetailTest, StockAtLocationsCutAtTheLastPageReadSaysSoAndOneReadTo
                                  {"meta", {{"current_page", page}, {"last_page", 1000}}}});
     });
     openDetail("p1");
-    EXPECT_TRUE(shownOnTop(QStringLiteral("stock-var-p1-s") +
-                           QString::number(app::ManagerApi::maxPages)));
+    EXPECT_TRUE(
+        shownOnTop(QStringLiteral("stock-var-p1-s") + QString::number(app::ManagerApi::maxPages)));
     EXPECT_EQ(textOnTop(note), l.firstPageOnly(app::ManagerApi::maxPages));
 }
 
