@@ -9,7 +9,8 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
   - no area uses one it forbids, and every source file lies in a declared area;
   - in an area that declares its feature folders (pos_feature), every source lies in one, and
     includes from another feature folder only what that folder declares it uses;
-  - no screen calls the back-office client's generic JSON calls.
+  - no screen calls the back-office client's generic JSON calls;
+  - no back-office screen includes the JSON library or names a JSON value or reader.
 With --docs it also checks the tables of areas and of feature folders in that Markdown file (each
 between its two marker comments); --write-docs rewrites the tables instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
@@ -37,6 +38,13 @@ QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
 SCREENS_FOLDER = "pos_app/screens/"
 GENERIC_CALL = re.compile(
     r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
+# The back office's screens get typed records from the state layer: none includes the JSON
+# library or names a JSON value or reader (Json, fromJson, jsonValue ...), so none reads or
+# builds the server's wire format. Names inside comments and string literals do not count.
+BACK_OFFICE_FOLDER = "pos_app/screens/back_office/"
+JSON_HEADER = re.compile(r"^(nlohmann/|pos_core/json\w*\.h$)")
+JSON_NAME = re.compile(r"\b\w*json\w*\b", re.IGNORECASE)
+STRING_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\])*"|//.*$')
 
 RULE_TEXT = {
     "no_qt": "no Qt",
@@ -201,6 +209,34 @@ def check_generic_calls(path, line_number, line):
             f"feature's typed client instead"]
 
 
+def check_json_use(path, line_number, line, include):
+    """A back-office screen's include of the JSON library, or a JSON name in its code."""
+    if not path.startswith(BACK_OFFICE_FOLDER):
+        return []
+    where = f"{path}:{line_number}"
+    if include is not None:
+        if JSON_HEADER.match(include):
+            return [f"{where}: a back-office screen includes the JSON library ({include}); "
+                    f"take a typed record from the state layer instead"]
+        return []
+    match = JSON_NAME.search(STRING_OR_COMMENT.sub("", line))
+    if not match:
+        return []
+    return [f"{where}: a back-office screen reads or builds JSON ({match.group(0)}); take a "
+            f"typed record from the state layer instead"]
+
+
+def check_line(path, line_number, line, area, areas, qt):
+    """What is wrong with one line of a source: one finding at most."""
+    match = INCLUDE.match(line)
+    include = match.group(2) if match else None
+    found = check_generic_calls(path, line_number, line) or check_json_use(
+        path, line_number, line, include)
+    if found or not match:
+        return found
+    return check_include(path, line_number, match.group(1), include, area, areas, qt)
+
+
 def check_file(root, path, areas, qt):
     area = area_of(path, areas)
     if area is None:
@@ -213,11 +249,7 @@ def check_file(root, path, areas, qt):
                         f"one with pos_feature)")
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for line_number, line in enumerate(f, 1):
-            problems += check_generic_calls(path, line_number, line)
-            match = INCLUDE.match(line)
-            if match:
-                problems += check_include(path, line_number, match.group(1), match.group(2),
-                                          area, areas, qt)
+            problems += check_line(path, line_number, line, area, areas, qt)
     return problems
 
 

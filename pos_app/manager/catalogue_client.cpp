@@ -94,9 +94,9 @@ QCoro::Task<EditedProduct> productForEditing(const ManagerApi& api, std::string 
     return fromData(ManagerJson::getJson(api, productPath(id)), EditedProduct::fromJson);
 }
 
-QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, Json body)
+QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, ProductDetails details)
 {
-    return ignoringAnswer(ManagerJson::patchJson(api, productPath(id), std::move(body)));
+    return ignoringAnswer(ManagerJson::patchJson(api, productPath(id), detailsBody(details)));
 }
 
 QCoro::Task<> approveProduct(const ManagerApi& api, std::string id)
@@ -129,6 +129,25 @@ Json variantBody(const VariantFields& fields)
 Json barcodeBody(const std::optional<std::string>& code)
 {
     return code ? Json{{"code", *code}} : Json{{"generate", true}};
+}
+
+Json detailsBody(const ProductDetails& details)
+{
+    const auto textOrNull = [](const QString& text) {
+        const QString trimmed = text.trimmed();
+        return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
+    };
+    const auto idOrNull = [](const std::optional<QString>& id) {
+        return id ? Json(id->toStdString()) : Json();
+    };
+    return {{"name", details.name.trimmed().toStdString()},
+            {"description", textOrNull(details.description)},
+            {"category_id", idOrNull(details.categoryId)},
+            {"brand_id", idOrNull(details.brandId)},
+            {"unit_id", idOrNull(details.unitId)},
+            {"tax_id", idOrNull(details.taxId)},
+            {"tax_inclusive", details.taxInclusive},
+            {"is_active", details.active}};
 }
 
 Json packBody(const PackFields& fields)

@@ -50,9 +50,8 @@ QCoro::Task<> deleteEntry(const ManagerApi& api, CatalogueList list, std::string
 nlohmann::ordered_json entryBody(CatalogueList list, const EntryFields& fields);
 
 QCoro::Task<EditedProduct> productForEditing(const ManagerApi& api, std::string id);
-// The details' body as the editor makes it.
-QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id,
-                                 nlohmann::ordered_json body);
+// The details as the editor's form holds them; the body is detailsBody's.
+QCoro::Task<> saveProductDetails(const ManagerApi& api, std::string id, ProductDetails details);
 QCoro::Task<> approveProduct(const ManagerApi& api, std::string id);
 QCoro::Task<> rejectProduct(const ManagerApi& api, std::string id, std::string reason);
 QCoro::Task<> deleteProduct(const ManagerApi& api, std::string id);
@@ -103,6 +102,10 @@ nlohmann::ordered_json variantBody(const VariantFields& fields);
 nlohmann::ordered_json barcodeBody(const std::optional<std::string>& code);
 nlohmann::ordered_json packBody(const PackFields& fields);
 nlohmann::ordered_json reorderRulesBody(const std::vector<ReorderRule>& rules);
+// The details' body, keys in the server's order: the trimmed "name" (sent even when empty), the
+// trimmed "description" or null when nothing is left, "category_id", "brand_id", "unit_id" and
+// "tax_id" each the id or null, and "tax_inclusive" and "is_active" as booleans.
+nlohmann::ordered_json detailsBody(const ProductDetails& details);
 
 // The file uploaded as the part "file" under its name, with the mapping of its columns as
 // form fields; the job the server started. The upload is not watched: a refused file never

@@ -2,11 +2,10 @@
 #include "pos_app/manager/ledger_values.h"
 
 #include "pos_core/errors.h"
+#include "pos_core/json_number.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace pos::app {
@@ -14,26 +13,10 @@ namespace pos::app {
 std::int64_t minorUnits(const Json& object, const char* key)
 {
     const auto found = object.find(key);
-    const auto refused = [key] {
-        return core::TypeError(std::string("\"") + key + "\" is not an amount");
-    };
-    if (found == object.end())
-        throw refused();
-    if (found->is_number_integer()) {
-        if (found->is_number_unsigned() &&
-            found->get<std::uint64_t>() >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            throw refused();
-        return found->get<std::int64_t>();
-    }
-    if (found->is_number_float()) {
-        const double cut = std::trunc(found->get<double>());
-        // 2^63 is the first double past the range; the bounds are exact in a double.
-        if (!std::isfinite(cut) || cut >= 9223372036854775808.0 || cut < -9223372036854775808.0)
-            throw refused();
-        return static_cast<std::int64_t>(cut);
-    }
-    throw refused();
+    if (found != object.end())
+        if (const auto amount = core::truncatedInt(*found))
+            return *amount;
+    throw core::TypeError(std::string("\"") + key + "\" is not an amount");
 }
 
 QString fieldText(const Json& object, const char* key)

@@ -55,6 +55,10 @@ class LayoutCheck(unittest.TestCase):
             "pos_app/screens/setup/setup_screen.cpp", # a folder declared as no feature
             "pos_app/screens/back_office/customers/customers_screen.cpp:5",  # a generic call
             "pos_app/screens/back_office/loyalty/loyalty_screen.cpp:5",  # in any screen folder
+            "pos_app/screens/back_office/customers/customer_reader.cpp:2",  # the JSON library
+            "pos_app/screens/back_office/customers/customer_reader.cpp:3",  # its value's header
+            "pos_app/screens/back_office/customers/customer_reader.cpp:4",  # a JSON value
+            "pos_app/screens/back_office/customers/customer_reader.cpp:10",  # a JSON reader
             "pos_app/loose.cpp",                      # a file in no area
         ]))
 
@@ -65,6 +69,12 @@ class LayoutCheck(unittest.TestCase):
         self.assertIn("pos_core/format.cpp:3: core uses no Qt, but includes <QString>", lines)
         self.assertIn('pos_app/ui/button.cpp:2: ui must not use data ("pos_app/data/store.h")',
                       lines)
+        self.assertIn("pos_app/screens/back_office/customers/customer_reader.cpp:2: a "
+                      "back-office screen includes the JSON library (nlohmann/json.hpp); take a "
+                      "typed record from the state layer instead", lines)
+        self.assertIn("pos_app/screens/back_office/customers/customer_reader.cpp:10: a "
+                      "back-office screen reads or builds JSON (fromJson); take a typed record "
+                      "from the state layer instead", lines)
         self.assertIn('pos_app/screens/sell/sell_screen.cpp:8: screens/sell includes '
                       '"pos_app/screens/back_office/loyalty/loyalty_screen.h", but does not '
                       "declare that it uses back_office/loyalty (pos_feature ... USES)", lines)

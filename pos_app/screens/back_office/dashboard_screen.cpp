@@ -22,6 +22,7 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/state/till_location.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/held_width.h"
@@ -115,15 +116,10 @@ bool shiftIsOpen(const AsyncValue<std::optional<Shift>>& shift)
 }
 
 // The name of the store the till stands in; empty until the device values are read.
-std::optional<QString> storeOf(const AsyncValue<Json>& info)
+QString storeOf(const AsyncValue<std::string>& name)
 {
-    const Json* values = info.dataOrNull();
-    if (!values || !values->is_object() || !values->contains("location"))
-        return QString();
-    const Json& location = (*values)["location"];
-    if (!location.is_object() || !location.contains("name") || !location["name"].is_string())
-        return QString();
-    return QString::fromStdString(location["name"].get<std::string>());
+    const std::string* known = name.dataOrNull();
+    return known ? QString::fromStdString(*known) : QString();
 }
 
 // The quick actions after the way to the till: (control key, module id), each shown only when
@@ -184,7 +180,7 @@ void DashboardScreen::rebuild()
     // a shift open.
     const bool tillWaits = staffHere && !shiftIsOpen(m_providers.read(openShiftProvider));
     const std::optional<QString> store =
-        tillWaits ? storeOf(m_watch.watch(deviceInfoProvider)) : std::nullopt;
+        tillWaits ? std::optional(storeOf(m_watch.watch(tillStoreNameProvider))) : std::nullopt;
     const std::vector<BusinessModule> modules = currentModules(m_watch, l);
     // What the old page showed that the new one keeps: the focus in the search, the scroll.
     const QWidget* focused = focusWidget();

@@ -532,7 +532,7 @@ public:
                                                                  true, std::nullopt, 350, "", ""}))
                                         .id;
         EXPECT_NO_THROW(
-            awaitTask(catalogue::saveProductDetails(api, product, {{"name", "Zinc lozenges 20"}})));
+            awaitTask(catalogue::saveProductDetails(api, product, {.name = "Zinc lozenges 20"})));
         EXPECT_NO_THROW(awaitTask(catalogue::addVariant(api, product, {"Lemon", {}, 380, {}})));
         const auto lemonOf = [&]() {
             for (app::EditedVariant& variant :

@@ -67,6 +67,20 @@ TEST_F(CatalogueClientTest, EachWriteSendsItsBodyInTheServersOrderAndItsIdsAsOne
          R"(POST products/p%2F1/reject? {"reason":"Duplicate"})"},
         {"a product approved", [&] { awaitTask(catalogue_api::approveProduct(api, "p/1")); },
          "POST products/p%2F1/approve? "},
+        {"a product's details: the texts trimmed, a blank description null, ids or null",
+         [&] {
+             awaitTask(catalogue_api::saveProductDetails(api, "p/1",
+                                                         {.name = " Tea ",
+                                                          .description = "  ",
+                                                          .categoryId = "cat/1",
+                                                          .brandId = std::nullopt,
+                                                          .unitId = "u-2",
+                                                          .taxId = std::nullopt,
+                                                          .taxInclusive = false,
+                                                          .active = true}));
+         },
+         R"(PATCH products/p%2F1? {"name":"Tea","description":null,"category_id":"cat/1",)"
+         R"("brand_id":null,"unit_id":"u-2","tax_id":null,"tax_inclusive":false,"is_active":true})"},
         {"a variant switched off",
          [&] { awaitTask(catalogue_api::setVariantActive(api, "v/1", false)); },
          R"(PATCH variants/v%2F1? {"is_active":false})"},

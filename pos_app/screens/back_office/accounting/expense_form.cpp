@@ -11,8 +11,6 @@
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/choice_tile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>

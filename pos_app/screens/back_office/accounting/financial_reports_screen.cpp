@@ -19,8 +19,6 @@
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>

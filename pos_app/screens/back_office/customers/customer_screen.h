@@ -5,7 +5,6 @@
 #include "pos_app/screens/back_office/customers/customer_texts.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_core/json.h"
 
 #include <QString>
 #include <QWidget>

@@ -18,8 +18,6 @@
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/glyphs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPointer>

@@ -6,24 +6,11 @@
 #include "pos_core/decimal.h"
 #include "pos_core/money.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace pos::app {
-
-const Json& memberOf(const Json& object, const char* key)
-{
-    static const Json none;
-    if (!object.is_object())
-        return none;
-    const auto found = object.find(key);
-    return found == object.end() ? none : *found;
-}
 
 QString isoDate(const QDate& date)
 {
@@ -31,22 +18,6 @@ QString isoDate(const QDate& date)
         .arg(date.year())
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-std::int64_t minorUnitsOf(const Json& value)
-{
-    if (value.is_number_unsigned())
-        return std::int64_t(std::min<std::uint64_t>(value.get<std::uint64_t>(),
-                                                    std::numeric_limits<std::int64_t>::max()));
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (!value.is_number())
-        return 0;
-    const double whole = std::trunc(value.get<double>());
-    constexpr double most = 9.2e18;
-    if (std::isnan(whole))
-        return 0;
-    return std::int64_t(std::clamp(whole, -most, most));
 }
 
 QString formattedMoney(std::int64_t amount)
@@ -77,22 +48,6 @@ QString variantName(const QString& productName, const QString& ownName)
     return nameIsolated(productName) + QStringLiteral(" · ") + nameIsolated(ownName);
 }
 
-QString variantName(const Json& variant)
-{
-    if (!variant.is_object())
-        return {};
-    const auto textOf = [](const Json& object, const char* key) {
-        const auto found = object.find(key);
-        return found != object.end() && found->is_string()
-            ? QString::fromStdString(found->get<std::string>())
-            : QString();
-    };
-    const auto product = variant.find("product");
-    const QString productName =
-        product != variant.end() && product->is_object() ? textOf(*product, "name") : QString();
-    return variantName(productName, textOf(variant, "name"));
-}
-
 std::optional<std::int64_t> typedWholeNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -100,12 +55,6 @@ std::optional<std::int64_t> typedWholeNumber(const QString& text)
         !std::ranges::all_of(trimmed, [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return trimmed.toLongLong();
-}
-
-Json textOrNull(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
 }
 
 std::optional<QString> typedQuantity(const QString& text)

@@ -4,7 +4,6 @@
 
 #include "pos_app/screens/common/till_text.h"
 #include "pos_core/decimal.h"
-#include "pos_core/json.h"
 
 #include <QDate>
 #include <QString>
@@ -15,9 +14,6 @@
 namespace pos::app {
 
 class AppLocalizations;
-
-// The member `key` of an answer's object; null when it has none, or is no object.
-const Json& memberOf(const Json& object, const char* key);
 
 // The date text of every back-office request: year, two-digit month and day, no time or zone
 // (2024-03-05).
@@ -30,13 +26,7 @@ QString qty(const core::Decimal& quantity);
 // A product's name, then " · " and the variant's own name, each reading in its own direction
 // within the page's order; either is left out when empty. For showing, never for comparing.
 QString variantName(const QString& productName, const QString& ownName);
-// The same of a variant object of an answer: its "product"'s "name" and its own "name"; empty
-// for anything that is not an object.
-QString variantName(const Json& variant);
 
-// An amount of a server answer in minor units: a number cut to its whole part (within the range
-// of int64), 0 for anything else.
-std::int64_t minorUnitsOf(const Json& value);
 // formatMoney of the amount, for a person.
 QString formattedMoney(std::int64_t amount);
 
@@ -55,9 +45,6 @@ std::optional<std::int64_t> typedSignedMoney(const QString& text);
 // A whole number typed by a person: after the surrounding blanks, one to nine ASCII digits;
 // none for anything else ("", "7.5", "-3", "٧").
 std::optional<std::int64_t> typedWholeNumber(const QString& text);
-
-// An optional text of a form as the server takes it: trimmed, and null when nothing is left.
-Json textOrNull(const QString& text);
 
 // A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
 // "2.000"); none unless the trimmed text is plain digits with at most three decimals above zero,

@@ -16,8 +16,6 @@
 #include "pos_core/money.h"
 #include "pos_core/money_sum.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -3,8 +3,6 @@
 
 #include "pos_app/screens/common/till_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace pos::app {

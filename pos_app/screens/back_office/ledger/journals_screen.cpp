@@ -15,8 +15,6 @@
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>

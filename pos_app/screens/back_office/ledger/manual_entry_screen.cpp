@@ -15,8 +15,6 @@
 #include "pos_app/state/providers.h"
 #include "pos_app/ui/focus_when_shown.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QVBoxLayout>
 
 namespace pos::app {

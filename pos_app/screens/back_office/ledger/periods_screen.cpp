@@ -17,8 +17,6 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>

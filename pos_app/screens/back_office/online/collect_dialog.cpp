@@ -9,8 +9,6 @@
 #include "pos_app/screens/common/till_dialog.h"
 #include "pos_app/screens/common/till_widgets.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QComboBox>
 #include <QVBoxLayout>
 

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 #include "pos_app/screens/common/till_text.h"
@@ -28,7 +29,7 @@ namespace {
 
 struct ProductDetail {
     ProductInfo product;
-    std::vector<Place> places;
+    AllPages<Place> places;
 };
 
 QString money(std::int64_t amount)
@@ -79,7 +80,7 @@ QWidget* tags(const AppLocalizations& l, const ProductInfo& product)
 }
 
 void addVariant(QVBoxLayout* column, const AppLocalizations& l, const VariantInfo& variant,
-                const std::vector<Place>& places)
+                const std::vector<Place>& places, std::optional<int> placesCutShortAt)
 {
     const QString key = QStringLiteral("variant-") + QString::fromStdString(variant.id);
     column->addWidget(dividerLine());
@@ -128,12 +129,14 @@ void addVariant(QVBoxLayout* column, const AppLocalizations& l, const VariantInf
             QString::fromStdString(place.name), figureValue(formatQuantity(quantity)),
             quantity.isNegative()));
     }
+    if (placesCutShortAt)
+        column->addWidget(firstPageNote(l, *placesCutShortAt));
 }
 
 } // namespace
 
 ProductDetailView::ProductDetailView(const ProductInfo& product, const std::vector<Place>& places,
-                                     QWidget* parent)
+                                     std::optional<int> placesCutShortAt, QWidget* parent)
     : QWidget(parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
@@ -147,7 +150,7 @@ ProductDetailView::ProductDetailView(const ProductInfo& product, const std::vect
     column->addWidget(name);
     column->addWidget(tags(l, product));
     for (const VariantInfo& variant : product.variants)
-        addVariant(column, l, variant, places);
+        addVariant(column, l, variant, places, placesCutShortAt);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,11 +167,12 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
         providers,
         [id = m_productId](const ManagerApi& api) -> QCoro::Task<std::optional<ProductDetail>> {
             ProductInfo product = co_await api.product(id);
-            std::vector<Place> places = (co_await api.places()).items;
+            AllPages<Place> places = co_await api.places();
             co_return ProductDetail{std::move(product), std::move(places)};
         },
         [](const ProductDetail& detail, std::function<void()>) -> QWidget* {
-            return new ProductDetailView(detail.product, detail.places);
+            return new ProductDetailView(detail.product, detail.places.items,
+                                         cutShortAt(detail.places));
         });
     m_loader = loader;
 

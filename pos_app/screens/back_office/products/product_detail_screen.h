@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@ namespace pos::app {
 class ManagerLoaderBase;
 
 // The loaded content: the product and every location, each variant's stock at each of them.
+// With `placesCutShortAt` (see cutShortAt in paging.h) the locations were read only in part, and
+// each variant's stock says so under its last location.
 class ProductDetailView : public QWidget {
     Q_OBJECT
 public:
     ProductDetailView(const ProductInfo& product, const std::vector<Place>& places,
+                      std::optional<int> placesCutShortAt = std::nullopt,
                       QWidget* parent = nullptr);
 };
 

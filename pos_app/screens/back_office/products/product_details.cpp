@@ -1,15 +1,8 @@
 // The product editor's details and how a reload fills them.
 #include "pos_app/screens/back_office/products/product_details.h"
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 namespace {
-
-Json idOrNull(const std::optional<QString>& id)
-{
-    return id ? Json(id->toStdString()) : Json();
-}
 
 template <class T>
 void follow(T& shown, T& filled, const T& server)
@@ -20,19 +13,6 @@ void follow(T& shown, T& filled, const T& server)
 }
 
 } // namespace
-
-Json detailsBody(const ProductDetails& details)
-{
-    const QString description = details.description.trimmed();
-    return {{"name", details.name.trimmed().toStdString()},
-            {"description", description.isEmpty() ? Json() : Json(description.toStdString())},
-            {"category_id", idOrNull(details.categoryId)},
-            {"brand_id", idOrNull(details.brandId)},
-            {"unit_id", idOrNull(details.unitId)},
-            {"tax_id", idOrNull(details.taxId)},
-            {"tax_inclusive", details.taxInclusive},
-            {"is_active", details.active}};
-}
 
 void DetailsDraft::fill(const ProductDetails& server)
 {

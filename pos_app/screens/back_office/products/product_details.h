@@ -1,18 +1,13 @@
-// The details form of the product editor: what the server holds, what the person has changed,
-// and the body that saves it. The form outlives the reloads that follow every write on the
-// page, so a change to a variant does not throw away details typed but not yet saved.
+// The details form of the product editor: what the server holds and what the person has
+// changed. The form outlives the reloads that follow every write on the page, so a change to a
+// variant does not throw away details typed but not yet saved.
 #pragma once
 
 #include "pos_app/state/back_office_clients.h"
-#include "pos_core/json.h"
 
 #include <optional>
 
 namespace pos::app {
-
-// The save's body: the trimmed name, the trimmed description or null, the four ids or null,
-// the two switches.
-Json detailsBody(const ProductDetails& details);
 
 // The details as the form shows them. Each field follows the server while the person leaves
 // it as it was last filled or saved, and keeps what they typed otherwise.

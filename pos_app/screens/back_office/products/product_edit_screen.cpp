@@ -32,8 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 namespace {
 
@@ -229,8 +227,9 @@ QCoro::Task<> ProductEditScreen::saveDetails()
 {
     const ProductDetails sent = m_draft.shown();
     co_await m_write->run({
-        .call = [id = m_productId, body = detailsBody(sent)](const ManagerApi& api)
-            -> QCoro::Task<> { co_await catalogue_api::saveProductDetails(api, id, body); },
+        .call = [id = m_productId, sent](const ManagerApi& api) -> QCoro::Task<> {
+            co_await catalogue_api::saveProductDetails(api, id, sent);
+        },
         .done = AppLocalizations::of(this).catSaved(),
         .succeeded = [this, sent] { m_draft.saved(sent); },
     });

@@ -9,8 +9,6 @@
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/ui/themed_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QVBoxLayout>
 
 namespace pos::app {

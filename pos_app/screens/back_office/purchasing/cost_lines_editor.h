@@ -3,7 +3,6 @@
 #pragma once
 
 #include "pos_app/state/providers.h"
-#include "pos_core/json.h"
 
 #include <QString>
 #include <QWidget>

@@ -13,8 +13,6 @@
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 #include <QVBoxLayout>
 

@@ -11,8 +11,6 @@
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
 #include "pos_app/state/started_task.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "pos_app/state/back_office_clients.h"
-#include "pos_core/json.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/ledger/accounts_screen.h"
@@ -88,6 +89,10 @@ protected:
         // Done, the screen shows it as the server holds it (a box ticked, a member suspended):
         // pressing again would be another write.
         std::function<bool()> shownDone = nullptr;
+        // For a drop-down (the button names it): the entry the press chooses, typed as a person
+        // finds it with the keyboard (a till's register). The choice asks nothing (`answer`
+        // none), and chosen again once shown as the server holds it, it sends nothing.
+        const char* chosen = nullptr;
     };
 
     void pressAndAnswer(const WriteCase& c)
@@ -101,12 +106,23 @@ protected:
         ASSERT_TRUE(waitFor([&] { return enabled(QString::fromLatin1(c.button)); }));
         if (c.entry)
             choose(c);
+        else if (c.chosen)
+            pick(c);
         else
             click(QString::fromLatin1(c.button));
-        if (!c.formFirst) {
+        if (!c.formFirst && c.answer) {
             ASSERT_TRUE(waitFor([&] { return topDialog() != nullptr; }));
             c.answer();
         }
+    }
+    // Types the entry's name into the drop-down, as a person searches its entries: a drop-down
+    // that is held takes no key.
+    void pick(const WriteCase& c)
+    {
+        auto* box = shownOne<QComboBox>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(box) << c.button;
+        QTest::keyClicks(box, QString::fromLatin1(c.chosen));
+        QCoreApplication::processEvents();
     }
     void choose(const WriteCase& c)
     {
@@ -150,10 +166,13 @@ protected:
             c.path, 1);
         pressAndAnswer(c);
         ASSERT_TRUE(waitFor([&] { return server.http().heldCount() == 1; }));
-        auto* button = shownOne<QAbstractButton>(QString::fromLatin1(c.button));
+        auto* button = shownOne(QString::fromLatin1(c.button));
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->isEnabled());
-        button->click();
+        if (c.chosen)
+            pick(c);
+        else
+            qobject_cast<QAbstractButton*>(button)->click();
         QCoreApplication::processEvents();
         EXPECT_FALSE(topDialog()) << "a second press asks nothing";
         if (c.field) {
@@ -179,6 +198,11 @@ protected:
                     << "shown as the server holds it";
             else
                 EXPECT_TRUE(waitFor(c.shownDone)) << "shown as the server holds it";
+            if (c.chosen) {
+                pick(c);
+                EXPECT_TRUE(ended(c, sent + 2)) << "the entry shown, chosen again, sends nothing";
+                EXPECT_EQ(c.records(), before + 1) << "recorded once";
+            }
             server.http().clearAfterHandling();
             return;
         }
@@ -389,7 +413,13 @@ protected:
         };
         backOffice.team = Json::array({member("c1", "active"), member("c2", "suspended"),
                                        member("c3", "active"), member("c4", "active")});
-        devices.devices = {{{"id", "d1"}, {"name", "Till 1"}, {"status", "active"}}};
+        devices.devices = {{{"id", "d1"},
+                            {"name", "Till 1"},
+                            {"status", "active"},
+                            {"location", {{"id", "loc-1"}, {"name", "Main Street"}}},
+                            {"register_id", "reg-1"}}};
+        devices.registers = {{{"id", "reg-1"}, {"name", "Front counter"}, {"location_id", "loc-1"}},
+                             {{"id", "reg-4"}, {"name", "Back counter"}, {"location_id", "loc-1"}}};
     }
     // Whether the member's menu, shown, offers the entry.
     bool offered(const char* menu, const char* entry)
@@ -432,6 +462,15 @@ TEST_F(AccessWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRec
          false, nullptr, "DELETE", QStringLiteral("staff/c3"),
          [&] { return std::size_t(rowById(backOffice.team, "c3") ? 0 : 1); }, true, nullptr,
          "remove-c3"},
+        {"a till's register changed",
+         [&] { return new app::DeviceDetailScreen(providers, QStringLiteral("d1")); },
+         "device-register", nullptr, false, nullptr, "PATCH", QStringLiteral("devices/d1"),
+         [&] { return devices.history["d1"].size(); }, false, nullptr, nullptr,
+         [&] {
+             auto* box = shownOne<QComboBox>(QStringLiteral("device-register"));
+             return box && box->currentText() == QStringLiteral("Back counter");
+         },
+         "Back counter"},
         {"a till removed", [&] { return new app::DevicesScreen(providers); }, "revoke-d1",
          [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
          QStringLiteral("devices/d1"),

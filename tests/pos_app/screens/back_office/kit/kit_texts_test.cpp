@@ -6,8 +6,6 @@
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_core/money.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -77,16 +75,14 @@ TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
 
 TEST(KitTexts, AVariantIsNamedByItsProductAndItsOwnName)
 {
-    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"500 mg","product":{"name":"Ibuprofen"}})")),
-              app::nameIsolated(QStringLiteral("Ibuprofen")) + QStringLiteral(" · ") +
-                  app::nameIsolated(QStringLiteral("500 mg")))
+    const QString product = QStringLiteral("Ibuprofen");
+    const QString own = QStringLiteral("500 mg");
+    EXPECT_EQ(app::variantName(product, own),
+              app::nameIsolated(product) + QStringLiteral(" · ") + app::nameIsolated(own))
         << "each name reads in its own direction";
-    EXPECT_EQ(app::variantName(Json::parse(R"({"name":null,"product":{"name":"Ibuprofen"}})")),
-              QStringLiteral("Ibuprofen"));
-    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"Blue","product":null})")),
-              QStringLiteral("Blue"));
-    EXPECT_EQ(app::variantName(Json::parse(R"({"name":"","product":{"name":""}})")), QString());
-    EXPECT_EQ(app::variantName(Json("Ibuprofen")), QString());
+    EXPECT_EQ(app::variantName(product, QString()), product);
+    EXPECT_EQ(app::variantName(QString(), QStringLiteral("Blue")), QStringLiteral("Blue"));
+    EXPECT_EQ(app::variantName(QString(), QString()), QString());
 }
 
 TEST(KitTexts, TypedQuantitiesArePlainDigitsAboveZeroSentWithThreeDecimals)

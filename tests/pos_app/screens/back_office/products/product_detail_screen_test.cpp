@@ -112,6 +112,32 @@ TEST_F(ProductDetailTest, AProductWithoutVariantsOrLocationsShowsWhatItHas)
     EXPECT_EQ(textOnTop(QStringLiteral("variant-var-p2-no-locations")), l.noLocations());
 }
 
+// Every location is listed under each variant's stock: a list the reader stopped short of its
+// end says so, never ends without a word.
+TEST_F(ProductDetailTest, StockAtLocationsCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    catalogue.products = Json::array({product("p1", "Gauze")});
+    const QString note = QStringLiteral("first-page-note");
+    openDetail("p1");
+    EXPECT_TRUE(shownOnTop(QStringLiteral("stock-var-p1-loc-2")));
+    EXPECT_FALSE(textOnTop(note)) << "read to its end";
+    stack->pop();
+    settle();
+
+    // Every page answers one location and says a thousand follow: the reader stops at its limit.
+    server.on("GET", QStringLiteral("locations"), [](const RecordedRequest& r) {
+        const int page = r.queryItem(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+        const Json row = {{"id", "s" + std::to_string(page)}, {"name", "Store"}};
+        return FakeAnswer::json(200,
+                                {{"data", Json::array({row})},
+                                 {"meta", {{"current_page", page}, {"last_page", 1000}}}});
+    });
+    openDetail("p1");
+    EXPECT_TRUE(
+        shownOnTop(QStringLiteral("stock-var-p1-s") + QString::number(app::ManagerApi::maxPages)));
+    EXPECT_EQ(textOnTop(note), l.firstPageOnly(app::ManagerApi::maxPages));
+}
+
 TEST_F(ProductDetailTest, ReadsAgainWhenTheEditorClosesAndClosesWhenItSaysSo)
 {
     catalogue.products = Json::array({product("p1", "Ibuprofen 200")});
