@@ -88,7 +88,7 @@ QWidget* StockLevelsScreen::levelsView(const AllPages<Place>& places)
 
 QWidget* StockLevelsScreen::levelsList(const Listed& listed, const AllPages<Place>& places)
 {
-    const PlaceNames placeNames(places.items);
+    const PlaceNames placeNames(places, AppLocalizations::of(this));
     auto* list = pagedRecordList<LevelAtPlace>(
         m_providers, QStringLiteral("levels"), listed.page,
         [query = listed.query](const ManagerApi& api, int page) {

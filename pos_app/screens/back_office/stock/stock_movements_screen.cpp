@@ -35,7 +35,7 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
             std::optional<std::string> type =
                 self->m_type ? std::optional(self->m_type->toStdString()) : std::nullopt;
             ResultPage<StockMovement> page = co_await stock_api::movements(api, type);
-            std::vector<Place> places = (co_await api.places()).items;
+            AllPages<Place> places = co_await api.places();
             co_return Listed{std::move(type), std::move(page), std::move(places)};
         },
         [this](const Listed& listed, std::function<void()>) { return movementsList(listed); });
@@ -74,7 +74,7 @@ void StockMovementsScreen::choose(const std::optional<QString>& type)
 QWidget* StockMovementsScreen::movementsList(const Listed& listed)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    const PlaceNames placeNames(listed.places);
+    const PlaceNames placeNames(listed.places, l);
     auto* list = pagedRecordList<StockMovement>(
         m_providers, QStringLiteral("movements"), listed.page,
         [type = listed.type](const ManagerApi& api, int page) {

@@ -27,7 +27,7 @@ private:
     struct Listed {
         std::optional<std::string> type;
         ResultPage<StockMovement> page;
-        std::vector<Place> places;
+        AllPages<Place> places;
     };
 
     QWidget* chips();

@@ -42,16 +42,18 @@ QString placeName(const std::vector<Place>& places, const std::string& id)
     return QString::fromStdString(found == places.end() ? id : found->name);
 }
 
-PlaceNames::PlaceNames(const std::vector<Place>& places)
+PlaceNames::PlaceNames(const AllPages<Place>& places, const AppLocalizations& l)
+    : m_unread(places.cutShort ? l.invPlaceNotRead(static_cast<int>(places.items.size()))
+                               : QString())
 {
-    for (const Place& place : places)
+    for (const Place& place : places.items)
         m_names.try_emplace(place.id, QString::fromStdString(place.name));
 }
 
 QString PlaceNames::operator()(const QString& id) const
 {
     const auto found = m_names.find(id.toStdString());
-    return found == m_names.end() ? QString() : found->second;
+    return found == m_names.end() ? m_unread : found->second;
 }
 
 } // namespace pos::app

@@ -2,6 +2,7 @@
 // id is called.
 #pragma once
 
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QString>
@@ -30,15 +31,17 @@ std::optional<std::string> defaultPlace(const std::vector<Place>& places,
 // The name of the first location with `id`, or the id itself when none has it.
 QString placeName(const std::vector<Place>& places, const std::string& id);
 
-// The names of the locations by id, for the rows of a list; an id of none is shown unnamed.
+// The names of the locations by id, for the rows of a list. An id of none read is shown unnamed
+// when every location was read, and as one past those read when the list was cut short: a row
+// must not pass for one without a location.
 class PlaceNames {
 public:
-    explicit PlaceNames(const std::vector<Place>& places);
-    // Empty for an id no location has.
+    PlaceNames(const AllPages<Place>& places, const AppLocalizations& l);
     QString operator()(const QString& id) const;
 
 private:
     std::map<std::string, QString> m_names;
+    QString m_unread;
 };
 
 } // namespace pos::app

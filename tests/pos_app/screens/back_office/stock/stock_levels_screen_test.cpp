@@ -6,6 +6,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <QPushButton>
 
@@ -187,6 +188,35 @@ TEST_F(StockLevelsScreenTest, MovementsShowTheirTypeWhatMovedWhenAndWhyAndASigne
         EXPECT_EQ(figure(key + QStringLiteral("-trailing")),
                   QString::fromLatin1(movement.quantity));
     }
+}
+
+// With the locations read only in part, a movement at one past those read says so rather than
+// passing for a movement without a location.
+TEST_F(StockLevelsScreenTest, AMovementAtALocationPastACutListSaysSoAndOneAmongThoseReadIsNamed)
+{
+    serveEndlessPages(server, QStringLiteral("locations"), [](int page) -> Json {
+        return {{"id", "p-" + std::to_string(page)},
+                {"name", "Shelf " + std::to_string(page)},
+                {"type", "store"},
+                {"is_active", true}};
+    });
+    const auto movementAt = [](const char* id, const char* location) -> Json {
+        return {{"id", id},
+                {"type", "sale"},
+                {"location_id", location},
+                {"occurred_at", "2024-05-01T10:15:00Z"},
+                {"quantity", "1"}};
+    };
+    server.fault(FakeAnswer::json(200, {{"data", Json::array({movementAt("read", "p-3"),
+                                                               movementAt("past", "p-9999")})}}),
+                 QStringLiteral("stock-movements"));
+    openMovements();
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("move-past")));
+    EXPECT_EQ(figure(QStringLiteral("move-read-subtitle")),
+              QStringLiteral("Shelf 3 · 2024-05-01 10:15:00Z"));
+    EXPECT_EQ(figure(QStringLiteral("move-past-subtitle")),
+              l.invPlaceNotRead(app::ManagerApi::maxPages) +
+                  QStringLiteral(" · 2024-05-01 10:15:00Z"));
 }
 
 TEST_F(StockLevelsScreenTest, ATypeChipAsksForItsTypeAndAllAsksForEveryType)
