@@ -3,10 +3,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/platform/customer_display_window.h"
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_core/json_member.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -51,9 +51,7 @@ QLabel* label(const AppTheme& theme, TextRole role, QWidget* parent,
 
 bool isCustomerDisplayWindow(const QString& argument)
 {
-    const ChannelValue value = ChannelValue::parse(argument.toStdString(), nullptr, false);
-    const Json* role = core::findMember(value, "role");
-    return role && *role == "customer_display";
+    return isCustomerDisplayArguments(argument);
 }
 
 bool runCustomerDisplayIfAsked(SecondaryWindow& window)
