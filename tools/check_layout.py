@@ -9,7 +9,8 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
   - no area uses one it forbids, and every source file lies in a declared area;
   - in an area that declares its feature folders (pos_feature), every source lies in one, and
     includes from another feature folder only what that folder declares it uses;
-  - no screen calls the back-office client's generic JSON calls.
+  - no screen calls the back-office client's generic JSON calls;
+  - no file in a folder of JSON_FREE_FOLDERS includes nlohmann/json.hpp.
 With --docs it also checks the tables of areas and of feature folders in that Markdown file (each
 between its two marker comments); --write-docs rewrites the tables instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
@@ -37,6 +38,16 @@ QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
 SCREENS_FOLDER = "pos_app/screens/"
 GENERIC_CALL = re.compile(
     r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
+
+# Folders of screens that show typed records only: their stored documents and answers are read
+# once, below them, so no file here includes the JSON library to read a member itself.
+JSON_FREE_FOLDERS = (
+    "pos_app/screens/customer_display/",
+    "pos_app/screens/quotations/",
+    "pos_app/screens/settings/",
+    "pos_app/screens/till/",
+)
+JSON_LIBRARY = "nlohmann/json.hpp"
 
 RULE_TEXT = {
     "no_qt": "no Qt",
@@ -201,6 +212,13 @@ def check_generic_calls(path, line_number, line):
             f"feature's typed client instead"]
 
 
+def check_json_include(path, line_number, include):
+    if include != JSON_LIBRARY or not path.startswith(JSON_FREE_FOLDERS):
+        return []
+    return [f"{path}:{line_number}: a screen that shows typed records includes <{include}>; "
+            f"read the JSON into a record below the screens"]
+
+
 def check_file(root, path, areas, qt):
     area = area_of(path, areas)
     if area is None:
@@ -218,6 +236,7 @@ def check_file(root, path, areas, qt):
             if match:
                 problems += check_include(path, line_number, match.group(1), match.group(2),
                                           area, areas, qt)
+                problems += check_json_include(path, line_number, match.group(2))
     return problems
 
 

@@ -55,6 +55,7 @@ class LayoutCheck(unittest.TestCase):
             "pos_app/screens/setup/setup_screen.cpp", # a folder declared as no feature
             "pos_app/screens/back_office/customers/customers_screen.cpp:5",  # a generic call
             "pos_app/screens/back_office/loyalty/loyalty_screen.cpp:5",  # in any screen folder
+            "pos_app/screens/till/receipt_view.cpp:3",  # the JSON library in a typed folder
             "pos_app/loose.cpp",                      # a file in no area
         ]))
 
@@ -68,6 +69,9 @@ class LayoutCheck(unittest.TestCase):
         self.assertIn('pos_app/screens/sell/sell_screen.cpp:8: screens/sell includes '
                       '"pos_app/screens/back_office/loyalty/loyalty_screen.h", but does not '
                       "declare that it uses back_office/loyalty (pos_feature ... USES)", lines)
+        self.assertIn("pos_app/screens/till/receipt_view.cpp:3: a screen that shows typed "
+                      "records includes <nlohmann/json.hpp>; read the JSON into a record below "
+                      "the screens", lines)
 
     def test_feature_folders_that_could_form_a_cycle_are_refused_where_declared(self):
         common, customers = {"dir": "common", "uses": []}, {"dir": "back_office/customers"}
