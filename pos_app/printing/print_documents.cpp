@@ -533,7 +533,7 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::quotation(QuotationView view) c
     const core::CalendarDate validUntil =
         core::CalendarDate::parse(requiredText(document, "valid_until"));
     const std::vector<Json> lines = view.lines();
-    // A null total shows as 0, as its screen shows it; a missing one is still refused.
+    // A null total prints as 0; a missing one is still refused.
     const Json* storedTotal = core::findMember(document, "total");
     const std::int64_t total = storedTotal && storedTotal->is_null() ? 0 : view.total();
     DateTime createdAt = now();
