@@ -1,6 +1,8 @@
 // The customer display's cart and the state message sent for it.
 #include "pos_core/customer_display_cart.h"
 
+#include "pos_core/json_member.h"
+
 #include <nlohmann/json.hpp>
 
 namespace pos::core {
@@ -34,6 +36,20 @@ Json customerDisplayState(const CustomerDisplayCart& cart, const MoneyFormat& fo
 Json customerDisplayState(const CustomerDisplayCart& cart)
 {
     return customerDisplayState(cart, MoneyFormat::current());
+}
+
+ShownDisplayState readCustomerDisplayState(const Json& state)
+{
+    const auto text = [](const Json& object, std::string_view key) {
+        return textMember(object, key).value_or("");
+    };
+    ShownDisplayState shown{.total = text(state, "total")};
+    if (const Json& lines = member(state, "lines"); lines.is_array())
+        for (const Json& line : lines)
+            if (line.is_object())
+                shown.lines.push_back(
+                    {text(line, "name"), text(line, "quantity"), text(line, "total")});
+    return shown;
 }
 
 std::string displayQuantity(const Decimal& quantity)

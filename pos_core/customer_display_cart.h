@@ -35,6 +35,25 @@ std::optional<CustomerDisplayCart> customerDisplayCart(const Cart& cart);
 Json customerDisplayState(const CustomerDisplayCart& cart, const MoneyFormat& format);
 Json customerDisplayState(const CustomerDisplayCart& cart);
 
+// A state as the display window reads it back: the texts customerDisplayState wrote.
+struct ShownDisplayLine {
+    std::string name{};
+    std::string quantity{};
+    std::string total{};
+
+    bool operator==(const ShownDisplayLine&) const = default;
+};
+struct ShownDisplayState {
+    std::vector<ShownDisplayLine> lines{};
+    std::string total{};
+
+    bool operator==(const ShownDisplayState&) const = default;
+};
+
+// Never throws: a member that is absent or no text is empty, and lines that are no objects are
+// left out, so a state of another shape shows as blanks, never as another value.
+ShownDisplayState readCustomerDisplayState(const Json& state);
+
 // A quantity at three decimals without trailing zeros, nor a trailing point: 2.5, 3, 10.
 std::string displayQuantity(const Decimal& quantity);
 

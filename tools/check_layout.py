@@ -10,7 +10,8 @@ Reads the areas the build wrote (areas.json) and checks, for every .h and .cpp b
   - in an area that declares its feature folders (pos_feature), every source lies in one, and
     includes from another feature folder only what that folder declares it uses;
   - no screen calls the back-office client's generic JSON calls;
-  - no back-office screen includes the JSON library or names a JSON value or reader.
+  - no screen of a folder in JSON_FREE_FOLDERS (the back office and the till's screens that show
+    typed records) includes the JSON library or names a JSON value or reader.
 With --docs it also checks the tables of areas and of feature folders in that Markdown file (each
 between its two marker comments); --write-docs rewrites the tables instead. Prints one line per problem and exits 1 when
 there is any. Python standard library only.
@@ -38,10 +39,17 @@ QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
 SCREENS_FOLDER = "pos_app/screens/"
 GENERIC_CALL = re.compile(
     r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
-# The back office's screens get typed records from the state layer: none includes the JSON
-# library or names a JSON value or reader (Json, fromJson, jsonValue ...), so none reads or
-# builds the server's wire format. Names inside comments and string literals do not count.
-BACK_OFFICE_FOLDER = "pos_app/screens/back_office/"
+# Folders of screens that show typed records only: the server's answers and the till's stored
+# documents are read once, below them, so no file here includes the JSON library or names a JSON
+# value or reader (Json, fromJson, jsonValue ...). Names inside comments and string literals do
+# not count.
+JSON_FREE_FOLDERS = (
+    "pos_app/screens/back_office/",
+    "pos_app/screens/customer_display/",
+    "pos_app/screens/quotations/",
+    "pos_app/screens/settings/",
+    "pos_app/screens/till/",
+)
 JSON_HEADER = re.compile(r"^(nlohmann/|pos_core/json\w*\.h$)")
 JSON_NAME = re.compile(r"\b\w*json\w*\b", re.IGNORECASE)
 STRING_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\])*"|//.*$')
@@ -210,19 +218,19 @@ def check_generic_calls(path, line_number, line):
 
 
 def check_json_use(path, line_number, line, include):
-    """A back-office screen's include of the JSON library, or a JSON name in its code."""
-    if not path.startswith(BACK_OFFICE_FOLDER):
+    """A typed-record screen's include of the JSON library, or a JSON name in its code."""
+    if not path.startswith(JSON_FREE_FOLDERS):
         return []
     where = f"{path}:{line_number}"
     if include is not None:
         if JSON_HEADER.match(include):
-            return [f"{where}: a back-office screen includes the JSON library ({include}); "
+            return [f"{where}: a screen that shows typed records includes the JSON library ({include}); "
                     f"take a typed record from the state layer instead"]
         return []
     match = JSON_NAME.search(STRING_OR_COMMENT.sub("", line))
     if not match:
         return []
-    return [f"{where}: a back-office screen reads or builds JSON ({match.group(0)}); take a "
+    return [f"{where}: a screen that shows typed records reads or builds JSON ({match.group(0)}); take a "
             f"typed record from the state layer instead"]
 
 

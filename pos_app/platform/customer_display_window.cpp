@@ -4,7 +4,11 @@
 #include "pos_app/platform/event_loop_wait.h"
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_core/customer_display_cart.h"
+#include "pos_core/json_member.h"
+#include "pos_core/json_text.h"
 #include "pos_hardware/hardware_exception.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QFuture>
 #include <QPromise>
@@ -19,6 +23,18 @@ namespace pos::app {
 QString customerDisplayArguments()
 {
     return QStringLiteral(R"({"role":"customer_display"})");
+}
+
+bool isCustomerDisplayArguments(const QString& argument)
+{
+    // Far longer than the mark; a longer text is no mark and is not read.
+    constexpr std::size_t longestMark = 4096;
+    try {
+        const std::string text = argument.toStdString();
+        return core::textMember(core::parseJson(text, longestMark), "role") == "customer_display";
+    } catch (const core::JsonTextError&) {
+        return false;
+    }
 }
 
 struct WindowCustomerDisplay::Opening {

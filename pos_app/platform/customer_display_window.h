@@ -19,6 +19,9 @@ class SecondaryWindows;
 
 // The window argument that marks the customer display window: {"role":"customer_display"}.
 QString customerDisplayArguments();
+// Whether a window's argument text is that mark: a JSON object whose "role" is
+// "customer_display". Any other text, however long or broken, is not.
+bool isCustomerDisplayArguments(const QString& argument);
 
 // The display window is opened once, on first use, and every later use waits on that same
 // opening. Once a show has failed the display stays out of use: every show throws the hardware

@@ -312,6 +312,12 @@ bool StoreSaleView::hasReturns() const
     });
 }
 
+QuotationView::QuotationView(Json document, std::string status)
+    : document(std::move(document)), status(std::move(status)),
+      shown(readQuotationRecord(this->document))
+{
+}
+
 std::string QuotationView::id() const
 {
     return requiredText(document, "id");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/data/sql_value.h"
+#include "pos_app/pos/quotation_record.h"
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
 #include "pos_core/line_lot.h"
@@ -70,10 +71,15 @@ struct StoreSaleView {
     bool hasReturns() const;
 };
 
-// One quotation document as stored, with the status the till gives it.
+// One quotation document as stored, with the status the till gives it and what it shows of the
+// document, read once.
 struct QuotationView {
+    QuotationView() = default;
+    QuotationView(Json document, std::string status);
+
     Json document;
     std::string status; // "open", "cancelled" or "converted"
+    QuotationRecord shown;
 
     // The required keys throw core::TypeError when missing or of another type.
     std::string id() const;

@@ -3,7 +3,6 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/data/device_keys.h"
-#include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_core/json_member.h"
 #include "pos_core/json_number.h"
@@ -210,11 +209,6 @@ Totals documentTotals(const Json& document, std::int64_t total)
             numberOr0(document, "tax_total"), total};
 }
 
-Json deviceJson(SqliteConnection& connection, std::string_view key)
-{
-    return DeviceValueAccess::jsonValue(connection, key).value_or(Json());
-}
-
 std::optional<std::string> staffName(AppDatabase& database, SqliteConnection& connection,
                                      const std::optional<std::string>& staffId)
 {
@@ -401,36 +395,23 @@ QString PrintDocuments::when(DateTime time) const
     return receiptTime(time, m_l.localeName());
 }
 
-Json PrintDocuments::receiptTemplate(const Json& receipt)
+QCoro::Task<Letterhead> PrintDocuments::letterhead() const
 {
-    const Json& paper = core::member(core::member(receipt, "templates"), "80");
-    return paper.is_object() ? paper : Json::object();
-}
-
-QCoro::Task<PrintDocuments::Letterhead> PrintDocuments::letterhead() const
-{
-    co_return co_await m_database.run([](SqliteConnection& connection) {
-        return Letterhead{deviceJson(connection, DeviceKeys::receipt),
-                          deviceJson(connection, DeviceKeys::location),
-                          deviceJson(connection, DeviceKeys::cashRegister)};
-    });
+    co_return co_await m_database.run(
+        [](SqliteConnection& connection) { return storedLetterhead(connection); });
 }
 
 std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterhead,
                                                        const QString& title, DateTime time) const
 {
-    const auto nameOf = [](const Json& value) {
-        return value.is_object() ? optionalText(value, "name") : std::nullopt;
-    };
     Body body;
-    if (const auto name = nameOf(core::member(letterhead.receipt, "business")))
-        body.centred(m_text.ownLines(*name), true, true);
-    const Json receiptTemplate = PrintDocuments::receiptTemplate(letterhead.receipt);
-    for (const char* key : {"header", "tax_number"})
-        if (const auto text = optionalText(receiptTemplate, key))
+    if (letterhead.businessName)
+        body.centred(m_text.ownLines(*letterhead.businessName), true, true);
+    for (const auto& text : {letterhead.header, letterhead.taxNumber})
+        if (text)
             body.centred(m_text.ownLines(*text));
-    body.centred(m_text.ownLines(nameOf(letterhead.location).value_or("")) + QStringLiteral(" · ") +
-                 m_text.ownLines(nameOf(letterhead.cashRegister).value_or("")));
+    body.centred(m_text.ownLines(letterhead.locationName.value_or("")) + QStringLiteral(" · ") +
+                 m_text.ownLines(letterhead.registerName.value_or("")));
     body.centred(when(time));
     body.rule();
     body.centred(title, true);
@@ -441,9 +422,9 @@ std::vector<hw::ReceiptElement> PrintDocuments::header(const Letterhead& letterh
 std::vector<hw::ReceiptElement> PrintDocuments::footer(const Letterhead& letterhead) const
 {
     Body body;
-    if (const auto text = optionalText(receiptTemplate(letterhead.receipt), "footer")) {
+    if (letterhead.footer) {
         body.feed();
-        body.centred(m_text.ownLines(*text));
+        body.centred(m_text.ownLines(*letterhead.footer));
     }
     return std::move(body).document({}).elements;
 }
@@ -552,7 +533,7 @@ QCoro::Task<hw::ReceiptDocument> PrintDocuments::quotation(QuotationView view) c
     const core::CalendarDate validUntil =
         core::CalendarDate::parse(requiredText(document, "valid_until"));
     const std::vector<Json> lines = view.lines();
-    // A null total shows as 0, as its screen shows it; a missing one is still refused.
+    // A null total prints as 0; a missing one is still refused.
     const Json* storedTotal = core::findMember(document, "total");
     const std::int64_t total = storedTotal && storedTotal->is_null() ? 0 : view.total();
     DateTime createdAt = now();

@@ -8,6 +8,7 @@
 #include "pos_app/platform/clocks.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/store_documents.h"
+#include "pos_app/printing/letterhead.h"
 #include "pos_app/printing/printed_text.h"
 #include "pos_core/json.h"
 #include "pos_hardware/receipt_document.h"
@@ -48,15 +49,7 @@ public:
     QCoro::Task<hw::ReceiptDocument> quotation(QuotationView view) const;
     QCoro::Task<hw::ReceiptDocument> zReport(ClosedShift shift) const;
 
-    // What every document's top and bottom are made of: the device values "receipt",
-    // "location" and "register".
-    struct Letterhead {
-        Json receipt;
-        Json location;
-        Json cashRegister;
-    };
-    // The receipt template under "templates" → "80", whatever the paper; {} when absent.
-    static Json receiptTemplate(const Json& receipt);
+    // What every document's top and bottom are made of.
     std::vector<hw::ReceiptElement> header(const Letterhead& letterhead, const QString& title,
                                            DateTime time) const;
     std::vector<hw::ReceiptElement> footer(const Letterhead& letterhead) const;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace pos::app {
 
 namespace {
@@ -58,6 +60,19 @@ QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
         resumed.cart.cartDiscount = core::discountFromJson(discount);
     }
     co_return resumed;
+}
+
+std::optional<int> heldLineCount(const HeldSale& held)
+{
+    try {
+        const Json lines = core::parseJson(held.lines());
+        if (!lines.is_array() ||
+            !std::all_of(lines.begin(), lines.end(), [](const Json& l) { return l.is_object(); }))
+            return std::nullopt;
+        return static_cast<int>(lines.size());
+    } catch (const core::JsonTextError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace pos::app

@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace pos::app {
 
 class PosServices;
@@ -20,5 +22,9 @@ struct ResumedCart {
 // is no longer sold is dropped and counted. A lines text that is no list of line objects fails
 // with its parse or type error.
 QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held);
+
+// How many lines the held sale keeps; none when its stored lines are no list of line objects,
+// so a broken record is told as such rather than as an empty sale.
+std::optional<int> heldLineCount(const HeldSale& held);
 
 } // namespace pos::app

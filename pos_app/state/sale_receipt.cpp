@@ -1,7 +1,6 @@
 // Reading a recorded sale back for its receipt.
 #include "pos_app/state/sale_receipt.h"
 
-#include "pos_app/data/device_values.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/sale_lots.h"
@@ -39,9 +38,7 @@ QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string
                             .orderBy(payments.position())
                             .get(),
             .approverName = std::move(approverName),
-            .receiptSettings = DeviceValueAccess::jsonValue(connection, "receipt"),
-            .registerValue = DeviceValueAccess::jsonValue(connection, "register"),
-            .location = DeviceValueAccess::jsonValue(connection, "location"),
+            .letterhead = storedLetterhead(connection),
             .lots = saleLots(connection, saleId),
         };
     };

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "pos_app/data/generated_tables.h"
+#include "pos_app/printing/letterhead.h"
 #include "pos_app/state/providers.h"
 #include "pos_core/cart.h"
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -22,10 +22,7 @@ struct SaleReceiptRecord {
     std::vector<SaleLine> lines;       // by line number
     std::vector<SalePayment> payments; // in the order they were taken
     std::optional<std::string> approverName;
-    // The device values "receipt", "register" and "location", each none when absent.
-    std::optional<nlohmann::ordered_json> receiptSettings;
-    std::optional<nlohmann::ordered_json> registerValue;
-    std::optional<nlohmann::ordered_json> location;
+    Letterhead letterhead;
     std::map<std::int64_t, core::LineLot> lots; // by line number
 };
 

@@ -59,6 +59,8 @@ class LayoutCheck(unittest.TestCase):
             "pos_app/screens/back_office/customers/customer_reader.cpp:3",  # its value's header
             "pos_app/screens/back_office/customers/customer_reader.cpp:4",  # a JSON value
             "pos_app/screens/back_office/customers/customer_reader.cpp:10",  # a JSON reader
+            "pos_app/screens/till/receipt_view.cpp:2",  # the till's typed folders alike
+            "pos_app/screens/till/receipt_view.cpp:3",
             "pos_app/loose.cpp",                      # a file in no area
         ]))
 
@@ -70,14 +72,18 @@ class LayoutCheck(unittest.TestCase):
         self.assertIn('pos_app/ui/button.cpp:2: ui must not use data ("pos_app/data/store.h")',
                       lines)
         self.assertIn("pos_app/screens/back_office/customers/customer_reader.cpp:2: a "
-                      "back-office screen includes the JSON library (nlohmann/json.hpp); take a "
-                      "typed record from the state layer instead", lines)
+                      "screen that shows typed records includes the JSON library "
+                      "(nlohmann/json.hpp); take a typed record from the state layer instead",
+                      lines)
         self.assertIn("pos_app/screens/back_office/customers/customer_reader.cpp:10: a "
-                      "back-office screen reads or builds JSON (fromJson); take a typed record "
-                      "from the state layer instead", lines)
+                      "screen that shows typed records reads or builds JSON (fromJson); take a "
+                      "typed record from the state layer instead", lines)
         self.assertIn('pos_app/screens/sell/sell_screen.cpp:8: screens/sell includes '
                       '"pos_app/screens/back_office/loyalty/loyalty_screen.h", but does not '
                       "declare that it uses back_office/loyalty (pos_feature ... USES)", lines)
+        self.assertIn("pos_app/screens/till/receipt_view.cpp:3: a screen that shows typed "
+                      "records includes the JSON library (nlohmann/json.hpp); take a typed "
+                      "record from the state layer instead", lines)
 
     def test_feature_folders_that_could_form_a_cycle_are_refused_where_declared(self):
         common, customers = {"dir": "common", "uses": []}, {"dir": "back_office/customers"}

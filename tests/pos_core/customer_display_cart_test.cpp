@@ -35,6 +35,38 @@ TEST(CustomerDisplay, ShowsPricedLinesWithoutApproval)
               R"({"name":"Bread","quantity":"10","total":"12,50"}],"total":"1.512,50"})");
 }
 
+TEST(CustomerDisplay, TheWindowReadsBackTheTextsOfTheStateItWasSent)
+{
+    const CustomerDisplayCart cart{{{"Milk", dec("2.500"), 300}}, 300};
+    EXPECT_EQ(readCustomerDisplayState(customerDisplayState(cart, MoneyFormat{2, '.', ','})),
+              (ShownDisplayState{{{"Milk", "2.5", "3.00"}}, "3.00"}));
+}
+
+TEST(CustomerDisplay, AStateOfAnotherShapeShowsAsBlanks)
+{
+    const std::string mebibyte(1 << 20, 'x');
+    const struct {
+        const char* what;
+        Json state;
+        ShownDisplayState shown;
+    } cases[] = {
+        {"null", Json(), {}},
+        {"a list", Json::array({{{"total", "1.00"}}}), {}},
+        {"members of other types",
+         {{"total", Json::parse("18446744073709551616")}, {"lines", "Milk"}},
+         {}},
+        {"lines that are no objects, members missing or null",
+         {{"total", "1.00"},
+          {"lines", {"Milk", nullptr, {{"name", "Tea"}, {"quantity", nullptr}, {"total", 5}}}}},
+         {{{"Tea", "", ""}}, "1.00"}},
+        {"a 1 MiB name", {{"lines", {{{"name", mebibyte}}}}}, {{{mebibyte, "", ""}}, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readCustomerDisplayState(c.state), c.shown);
+    }
+}
+
 TEST(CustomerDisplay, QuantityLosesTrailingZerosOnly)
 {
     const std::pair<const char*, const char*> cases[] = {{"2.500", "2.5"},   {"3.000", "3"},

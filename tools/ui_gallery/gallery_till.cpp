@@ -19,7 +19,6 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/decimal.h"
-#include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QLineEdit>
@@ -248,13 +247,11 @@ QCoro::Task<SaleReceiptRecord> sampleReceipt(Providers&, std::string)
         .payments = {SalePayment(id, 0, "cash", 8000, 20000),
                      SalePayment(id, 1, "mobile_money", 3000, std::nullopt)},
         .approverName = "Amina Odhiambo",
-        .receiptSettings = Json{{"business", {{"name", "Corner Pharmacy"}}},
-                                {"templates",
-                                 {{"80",
-                                   {{"header", "Main street 4\nTel. 0700 000 001"},
-                                    {"footer", "Thank you for your visit"}}}}}},
-        .registerValue = Json{{"name", "Till 1"}},
-        .location = Json{{"name", "Westlands"}},
+        .letterhead = {.businessName = "Corner Pharmacy",
+                       .header = "Main street 4\nTel. 0700 000 001",
+                       .footer = "Thank you for your visit",
+                       .locationName = "Westlands",
+                       .registerName = "Till 1"},
         .lots = {{1, core::LineLot{"lot-a", "A-17", "2026-09-01"}}},
     };
 }

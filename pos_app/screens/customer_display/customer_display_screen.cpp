@@ -3,10 +3,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/platform/customer_display_window.h"
 #include "pos_app/platform/secondary_windows.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_core/json_member.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -22,14 +22,9 @@ namespace pos::app {
 
 namespace {
 
-QString textOf(const ChannelValue& object, const char* key)
+QString shown(const std::string& text)
 {
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string()
-        ? QString::fromStdString(found->get<std::string>())
-        : QString();
+    return QString::fromStdString(text);
 }
 
 // A plain-text label in a style of the type scale; the window's style sheet would override a font
@@ -51,9 +46,7 @@ QLabel* label(const AppTheme& theme, TextRole role, QWidget* parent,
 
 bool isCustomerDisplayWindow(const QString& argument)
 {
-    const ChannelValue value = ChannelValue::parse(argument.toStdString(), nullptr, false);
-    const Json* role = core::findMember(value, "role");
-    return role && *role == "customer_display";
+    return isCustomerDisplayArguments(argument);
 }
 
 bool runCustomerDisplayIfAsked(SecondaryWindow& window)
@@ -128,7 +121,7 @@ CustomerDisplayView::CustomerDisplayView(const Branding& branding, QWidget* pare
     rebuild();
 }
 
-void CustomerDisplayView::setState(const std::optional<ChannelValue>& state)
+void CustomerDisplayView::setState(const std::optional<core::ShownDisplayState>& state)
 {
     m_state = state;
     rebuild();
@@ -155,16 +148,13 @@ void CustomerDisplayView::rebuild()
         delete item;
     }
     m_lines->addStretch(1);
-    const auto lines = m_state->find("lines");
-    if (lines != m_state->end() && lines->is_array()) {
-        for (const ChannelValue& line : *lines)
-            m_lines->addWidget(makeLine(line));
-    }
-    m_total->setText(textOf(*m_state, "total"));
+    for (const core::ShownDisplayLine& line : m_state->lines)
+        m_lines->addWidget(makeLine(line));
+    m_total->setText(shown(m_state->total));
     m_pages->setCurrentIndex(1);
 }
 
-QWidget* CustomerDisplayView::makeLine(const ChannelValue& line)
+QWidget* CustomerDisplayView::makeLine(const core::ShownDisplayLine& line)
 {
     const AppTheme& theme = themeOf(this);
     const AppLocalizations l = AppLocalizations::of(this);
@@ -174,10 +164,10 @@ QWidget* CustomerDisplayView::makeLine(const ChannelValue& line)
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     auto* name = label(theme, TextRole::headlineSmall, row);
-    name->setText(textOf(line, "name"));
+    name->setText(shown(line.name));
     name->setWordWrap(true);
     auto* quantity = label(theme, TextRole::titleMedium, row);
-    quantity->setText(l.customerDisplayQuantity(textOf(line, "quantity")));
+    quantity->setText(l.customerDisplayQuantity(shown(line.quantity)));
     quantity->setStyleSheet(
         QStringLiteral("color: %1;").arg(theme.color(&ColorScheme::onSurfaceVariant).name()));
     // Wrapped text aligns by its own first letter, so a Latin name would hug the left edge of a
@@ -186,7 +176,7 @@ QWidget* CustomerDisplayView::makeLine(const ChannelValue& line)
     text->addWidget(quantity, 0, Qt::AlignLeading);
     layout->addLayout(text, 1);
     auto* total = label(theme, TextRole::headlineSmall, row, &ColorScheme::onSurface, 600);
-    total->setText(textOf(line, "total"));
+    total->setText(shown(line.total));
     total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     layout->addWidget(total);
     return row;
@@ -229,7 +219,8 @@ ChannelValue CustomerDisplayApp::answer(const QString& method, const ChannelValu
     else
         throw MethodChannelException(MethodFailure::error, QStringLiteral("bad_state"),
                                      QStringLiteral("show expects a map or null"));
-    m_view->setState(m_state);
+    m_view->setState(m_state ? std::optional(core::readCustomerDisplayState(*m_state))
+                             : std::nullopt);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/customer_display_language.h"
 #include "pos_app/platform/method_channel.h"
 #include "pos_app/theme/branding.h"
+#include "pos_core/customer_display_cart.h"
 
 #include <QWidget>
 
@@ -24,23 +25,23 @@ bool isCustomerDisplayWindow(const QString& argument);
 // Starts CustomerDisplayApp in the window when its argument asks for it; false otherwise.
 bool runCustomerDisplayIfAsked(SecondaryWindow& window);
 
-// Draws one display state ({"lines": [{"name", "quantity", "total"}], "total"}), or the welcome
-// when there is none. The lines sit at the bottom, so the newest stay in view.
+// Draws one display state, or the welcome when there is none. The lines sit at the bottom, so the
+// newest stay in view.
 class CustomerDisplayView : public QWidget {
     Q_OBJECT
 public:
     explicit CustomerDisplayView(const Branding& branding, QWidget* parent = nullptr);
 
-    void setState(const std::optional<ChannelValue>& state);
+    void setState(const std::optional<core::ShownDisplayState>& state);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
-    QWidget* makeLine(const ChannelValue& line);
+    QWidget* makeLine(const core::ShownDisplayLine& line);
 
-    std::optional<ChannelValue> m_state;
+    std::optional<core::ShownDisplayState> m_state;
     QStackedLayout* m_pages = nullptr;
     QLabel* m_welcome = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -9,38 +9,21 @@
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/decimal.h"
-#include "pos_core/json.h"
-#include "pos_core/json_member.h"
 #include "pos_core/money.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace pos::app {
 
 namespace {
 
-// A stored amount in minor units; anything but a whole number counts as none.
-std::int64_t amountAt(const Json& object, const char* key)
+// The amount, or the dash for one that does not read.
+QString money(const std::optional<std::int64_t>& amount)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer())
-        return 0;
-    if (found->is_number_unsigned() &&
-        found->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-        return 0;
-    return found->get<std::int64_t>();
-}
-
-QString money(std::int64_t amount)
-{
-    return ltrIsolated(QString::fromStdString(core::formatMoney(amount)));
+    return amount ? ltrIsolated(QString::fromStdString(core::formatMoney(*amount)))
+                  : unreadQuotationValue();
 }
 
 ThemedText* named(ThemedText* text, const QString& key)
@@ -49,7 +32,7 @@ ThemedText* named(ThemedText* text, const QString& key)
     return text;
 }
 
-QWidget* lineRow(const AppLocalizations& l, const Json& line, int index)
+QWidget* lineRow(const AppLocalizations& l, const QuotedLine& line, int index)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("quotation-line-") + QString::number(index));
@@ -61,50 +44,41 @@ QWidget* lineRow(const AppLocalizations& l, const Json& line, int index)
     auto* title = new ThemedText(quotedLineTitle(line), TextRole::bodyLarge);
     title->setMaxLines(2);
     texts->addWidget(named(title, QStringLiteral("quotation-line-title")));
-    const QString quantity = quotedQuantity(line.value("quantity", Json()));
-    texts->addWidget(
-        named(new ThemedText(l.lineQuantity({.quantity = ltrIsolated(quantity),
-                                             .price = money(amountAt(line, "unit_price"))}),
-                             TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant)),
-              QStringLiteral("quotation-line-quantity")));
+    const QString quantity = quotedQuantity(line);
+    texts->addWidget(named(
+        new ThemedText(
+            l.lineQuantity({.quantity = ltrIsolated(quantity), .price = money(line.unitPrice)}),
+            TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant)),
+        QStringLiteral("quotation-line-quantity")));
     layout->addLayout(texts, 1);
-    auto* total = numberText(money(amountAt(line, "line_total")), TextRole::bodyLarge);
+    auto* total = numberText(money(line.lineTotal), TextRole::bodyLarge);
     total->setObjectName(QStringLiteral("quotation-line-total"));
     layout->addWidget(total, 0, Qt::AlignVCenter);
     return row;
 }
 
-TotalRow* totalRow(const QString& label, std::int64_t amount, const char* key, bool bold = false)
+TotalRow* totalRow(const QString& label, const std::optional<std::int64_t>& amount, const char* key,
+                   bool bold = false)
 {
-    auto* row = new TotalRow(label, amount, bold);
+    auto* row = new TotalRow(label, amount.value_or(0), bold);
+    if (!amount)
+        row->showNoAmount();
     row->setObjectName(QString::fromLatin1(key));
     return row;
 }
 
 } // namespace
 
-QString quotedQuantity(const Json& quantity)
+QString quotedQuantity(const QuotedLine& line)
 {
-    std::string text;
-    if (quantity.is_string())
-        text = quantity.get<std::string>();
-    else if (quantity.is_number())
-        text = quantity.dump();
-    try {
-        return formatQuantity(core::Decimal::parse(text));
-    } catch (const std::exception&) {
-        return QString::fromStdString(text);
-    }
+    return line.quantity ? formatQuantity(*line.quantity) : unreadQuotationValue();
 }
 
-QString quotedLineTitle(const Json& line)
+QString quotedLineTitle(const QuotedLine& line)
 {
     QStringList names;
-    for (const char* key : {"product_name", "variant_name", "pack_name"}) {
-        const auto found = line.find(key);
-        if (found != line.end() && found->is_string() && !found->get<std::string>().empty())
-            names << nameIsolated(QString::fromStdString(found->get<std::string>()));
-    }
+    for (const std::string& name : line.names)
+        names << nameIsolated(QString::fromStdString(name));
     return names.join(QStringLiteral(" · "));
 }
 
@@ -117,24 +91,24 @@ QuotationContent::QuotationContent(const AppLocalizations& l, const QuotationVie
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
-    if (const auto name = quotationOptionalText(quotation, "customer_name"))
+    const QuotationRecord& shown = quotation.shown;
+    if (const auto name = quotationCustomer(quotation))
         column->addWidget(named(valueText(*name, TextRole::titleMedium),
                                 QStringLiteral("quotation-customer-name")));
-    if (const auto phone = quotationOptionalText(quotation, "customer_phone"))
-        column->addWidget(named(new ThemedText(ltrIsolated(*phone), TextRole::bodyMedium, muted),
-                                QStringLiteral("quotation-customer-phone")));
+    if (shown.customerPhone)
+        column->addWidget(
+            named(new ThemedText(ltrIsolated(QString::fromStdString(*shown.customerPhone)),
+                                 TextRole::bodyMedium, muted),
+                  QStringLiteral("quotation-customer-phone")));
     const bool expired = quotationExpired(quotation, today);
     column->addWidget(
         named(new ThemedText(quotationValidity(l, quotation, today), TextRole::bodyMedium,
                              expired ? ColorRef::role(&ColorScheme::error) : muted),
               QStringLiteral("quotation-validity")));
     column->addWidget(listDivider(false));
-    if (const Json& lines = core::member(quotation.document, "lines"); lines.is_array()) {
-        int index = 0;
-        for (const Json& line : lines)
-            if (line.is_object())
-                column->addWidget(lineRow(l, line, ++index));
-    }
+    int index = 0;
+    for (const QuotedLine& line : shown.lines)
+        column->addWidget(lineRow(l, line, ++index));
 
     m_totals = new QWidget(this);
     m_totals->setObjectName(QStringLiteral("quotation-totals"));
@@ -142,12 +116,11 @@ QuotationContent::QuotationContent(const AppLocalizations& l, const QuotationVie
     totals->setContentsMargins(0, 0, 0, 0);
     totals->setSpacing(8);
     totals->addWidget(listDivider(false));
-    const Json& document = quotation.document;
-    totals->addWidget(totalRow(l.subtotal(), amountAt(document, "subtotal"), "quotation-subtotal"));
-    if (const std::int64_t discount = amountAt(document, "discount_total"); discount > 0)
+    totals->addWidget(totalRow(l.subtotal(), shown.subtotal, "quotation-subtotal"));
+    if (const auto discount = shown.discountTotal.value_or(0); discount > 0)
         totals->addWidget(totalRow(l.discount(), -discount, "quotation-discount"));
-    totals->addWidget(totalRow(l.tax(), amountAt(document, "tax_total"), "quotation-tax"));
-    totals->addWidget(totalRow(l.total(), amountAt(document, "total"), "quotation-total", true));
+    totals->addWidget(totalRow(l.tax(), shown.taxTotal, "quotation-tax"));
+    totals->addWidget(totalRow(l.total(), shown.total, "quotation-total", true));
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("quotation-error"));
     totals->addWidget(m_error);

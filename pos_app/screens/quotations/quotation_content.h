@@ -4,9 +4,6 @@
 
 #include "pos_app/state/pos_state.h"
 #include "pos_core/calendar_date.h"
-#include "pos_core/json.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <QWidget>
 
@@ -17,12 +14,12 @@ namespace pos::app {
 class AppLocalizations;
 class ErrorText;
 
-// The shown quantity of a quoted line, stored as decimal text or as a JSON number: cut to three
-// decimals with trailing zeros dropped; what reads as no number is shown as it stands.
-QString quotedQuantity(const Json& quantity);
+// The shown quantity of a quoted line: cut to three decimals with trailing zeros dropped; a dash
+// when it does not read.
+QString quotedQuantity(const QuotedLine& line);
 
 // The present ones of product, variant and pack name, joined by " · ".
-QString quotedLineTitle(const Json& line);
+QString quotedLineTitle(const QuotedLine& line);
 
 // The customer, validity and lines, which may scroll, and apart from them the totals with the
 // error under them, which the form keeps in sight below the lines: however many lines a

@@ -34,7 +34,7 @@ namespace {
 
 QString numberOf(const QuotationView& quotation)
 {
-    return quotationText(quotation, "number");
+    return quotationNumber(quotation);
 }
 
 // The number as one piece of a title or message: "12/A" stays so in an Arabic sentence.

@@ -4,28 +4,34 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/till_text.h"
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 
 bool quotationExpired(const QuotationView& quotation, const core::CalendarDate& today)
 {
-    return core::CalendarDate::parse(quotationText(quotation, "valid_until").toStdString())
-        .isBefore(today);
+    const auto& day = quotation.shown.validUntil;
+    return day && day->isBefore(today);
 }
 
-std::optional<QString> quotationOptionalText(const QuotationView& quotation, const char* key)
+QString unreadQuotationValue()
 {
-    const auto found = quotation.document.find(key);
-    if (found == quotation.document.end() || !found->is_string())
-        return std::nullopt;
-    QString text = QString::fromStdString(found->get<std::string>());
-    return text.isEmpty() ? std::nullopt : std::optional(text);
+    return QStringLiteral("\u2014");
 }
 
-QString quotationText(const QuotationView& quotation, const char* key)
+QString quotationNumber(const QuotationView& quotation)
 {
-    return quotationOptionalText(quotation, key).value_or(QString());
+    return QString::fromStdString(quotation.shown.number);
+}
+
+std::optional<QString> quotationCustomer(const QuotationView& quotation)
+{
+    const auto& name = quotation.shown.customerName;
+    return name ? std::optional(QString::fromStdString(*name)) : std::nullopt;
+}
+
+QString quotationValidUntil(const QuotationView& quotation)
+{
+    const auto& day = quotation.shown.validUntil;
+    return day ? QString::fromStdString(day->toString()) : unreadQuotationValue();
 }
 
 std::vector<QuotationView> filteredQuotations(const std::vector<QuotationView>& quotations,
@@ -36,8 +42,8 @@ std::vector<QuotationView> filteredQuotations(const std::vector<QuotationView>& 
     std::vector<QuotationView> passed;
     for (const QuotationView& quotation : quotations) {
         if (!query.isEmpty()) {
-            const auto customer = quotationOptionalText(quotation, "customer_name");
-            if (!quotationText(quotation, "number").toLower().contains(query) &&
+            const auto customer = quotationCustomer(quotation);
+            if (!quotationNumber(quotation).toLower().contains(query) &&
                 !(customer && customer->toLower().contains(query)))
                 continue;
         }
@@ -54,14 +60,14 @@ QString quotationValidity(const AppLocalizations& l, const QuotationView& quotat
 {
     if (quotationExpired(quotation, today))
         return l.quotationExpired();
-    return l.quotationValidUntil(ltrIsolated(quotationText(quotation, "valid_until")));
+    return l.quotationValidUntil(ltrIsolated(quotationValidUntil(quotation)));
 }
 
 QString quotationSubtitle(const AppLocalizations& l, const QuotationView& quotation,
                           const core::CalendarDate& today)
 {
     const QString validity = quotationValidity(l, quotation, today);
-    const auto customer = quotationOptionalText(quotation, "customer_name");
+    const auto customer = quotationCustomer(quotation);
     return customer ? nameIsolated(*customer) + QStringLiteral(" · ") + validity : validity;
 }
 

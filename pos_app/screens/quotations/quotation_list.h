@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace pos::app {
@@ -17,11 +16,18 @@ class AppLocalizations;
 
 enum class QuotationStatus { all, valid, expired };
 
-// Expired from the day after its valid-until day; on that day it is still valid.
+// Expired from the day after its valid-until day; on that day it is still valid. A day that does
+// not read expires nothing: the till cannot tell.
 bool quotationExpired(const QuotationView& quotation, const core::CalendarDate& today);
 
-QString quotationText(const QuotationView& quotation, const char* key);
-std::optional<QString> quotationOptionalText(const QuotationView& quotation, const char* key);
+// A dash in place of a figure or day of a stored quotation that does not read.
+QString unreadQuotationValue();
+
+// The number and the customer's name as the quotation has them; empty or none when absent.
+QString quotationNumber(const QuotationView& quotation);
+std::optional<QString> quotationCustomer(const QuotationView& quotation);
+// The valid-until day; the dash when it does not read.
+QString quotationValidUntil(const QuotationView& quotation);
 
 // The quotations whose number or customer name holds the search (trimmed, any letter case) and
 // whose validity fits the status, in the list's order.

@@ -51,16 +51,17 @@ QString moneyText(std::int64_t amount)
 
 // The number or the customer's name, as the quotation has it: each reads in its own direction
 // ("12/A" stays so in Arabic), on the side the page puts it.
-ThemedText* nameCell(const QuotationView& quotation, const char* key, TextRole role, int width = 0)
+ThemedText* nameCell(const QString& text, TextRole role, int width = 0)
 {
-    ThemedText* cell = listCell(quotationText(quotation, key), role, width);
+    ThemedText* cell = listCell(text, role, width);
     cell->setOwnDirection(true);
     return cell;
 }
 
 ThemedText* totalText(const QuotationView& quotation, TextRole role)
 {
-    auto* total = numberText(moneyText(quotation.total()), role);
+    const auto& amount = quotation.shown.total;
+    auto* total = numberText(amount ? moneyText(*amount) : unreadQuotationValue(), role);
     total->setObjectName(QStringLiteral("quotation-row-total"));
     return total;
 }
@@ -71,10 +72,11 @@ void fillTableRow(ListRow* row, const AppLocalizations& l, const QuotationView& 
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    layout->addWidget(nameCell(quotation, "number", TextRole::titleSmall, numberWidth));
-    layout->addWidget(nameCell(quotation, "customer_name", TextRole::bodyMedium), 1);
-    layout->addWidget(listCell(ltrIsolated(quotationText(quotation, "valid_until")),
-                               TextRole::bodyMedium, validUntilWidth));
+    layout->addWidget(nameCell(quotationNumber(quotation), TextRole::titleSmall, numberWidth));
+    layout->addWidget(
+        nameCell(quotationCustomer(quotation).value_or(QString()), TextRole::bodyMedium), 1);
+    layout->addWidget(listCell(ltrIsolated(quotationValidUntil(quotation)), TextRole::bodyMedium,
+                               validUntilWidth));
     const bool expired = quotationExpired(quotation, today);
     auto* status =
         listCell(expired ? l.quotationExpired() : l.quotationValid(), TextRole::bodyMedium,
@@ -101,7 +103,7 @@ void fillCard(ListRow* row, const AppLocalizations& l, const QuotationView& quot
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
-        nameCell(quotation, "number", roomy ? TextRole::titleMedium : TextRole::titleSmall));
+        nameCell(quotationNumber(quotation), roomy ? TextRole::titleMedium : TextRole::titleSmall));
     const bool expired = quotationExpired(quotation, today);
     auto* subtitle =
         listCell(quotationSubtitle(l, quotation, today), TextRole::bodySmall, 0,

@@ -1,12 +1,9 @@
-// What the settings hub says about this till: its device, register, store, server and version,
-// and when it last synced.
+// What the settings hub says about this till beside its stored facts: its version, and when it
+// last synced.
 #pragma once
 
 #include "pos_app/platform/clocks.h"
 #include "pos_app/platform/date_time.h"
-#include "pos_core/json.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 
@@ -15,17 +12,6 @@
 namespace pos::app {
 
 class AppLocalizations;
-
-struct TillFacts {
-    QString device; // name (receipt prefix)
-    QString reg;    // name (receipt prefix)
-    QString store;  // the location's name
-    QString server; // the server address
-};
-
-// From the device information map; a missing value or key, or a value that is not text, is
-// empty text, and the brackets stay.
-TillFacts tillFacts(const Json& info);
 
 // The app's version, as every build states it.
 QString buildVersion();

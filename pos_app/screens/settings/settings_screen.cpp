@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/settings/settings_facts.h"
+#include "pos_app/state/till_facts.h"
 #include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
@@ -106,7 +107,7 @@ SettingsScreen::SettingsScreen(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("settings-screen"));
     column(this, 0, 0);
-    m_infoWatch = providers.listen(deviceInfoProvider, [this] { refreshTillFacts(); });
+    m_infoWatch = providers.listen(tillFactsProvider, [this] { refreshTillFacts(); });
     m_syncWatch = providers.listen(syncControllerProvider, [this] { refreshSync(); });
     m_staffWatch = providers.listen(staffSessionProvider, [this] { refreshSync(); });
 }
@@ -281,11 +282,11 @@ void SettingsScreen::refreshTillFacts()
     if (!m_tillGroup)
         return;
     m_tillGroup->clear();
-    const auto& info = providers().read(deviceInfoProvider);
-    if (!info.hasData())
+    const auto& known = providers().read(tillFactsProvider);
+    if (!known.hasData())
         return;
     const AppLocalizations l = AppLocalizations::of(this);
-    const TillFacts facts = tillFacts(info.value());
+    const TillFacts& facts = known.value();
     const int share = tillLayout().layout == SellLayout::desktop ? 3 : 1;
     // Names read in the page's direction; the server address and the version stay figures.
     const struct {

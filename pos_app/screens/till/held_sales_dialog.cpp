@@ -11,31 +11,17 @@
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_core/json_text.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 namespace pos::app {
 
 namespace {
 
 constexpr int contentWidth = 420;
-
-// How many line objects the stored lines hold; text that is no list counts none.
-int lineCount(const HeldSale& held)
-{
-    try {
-        const auto lines = core::parseJson(held.lines());
-        return lines.is_array() ? static_cast<int>(lines.size()) : 0;
-    } catch (const core::JsonTextError&) {
-        return 0;
-    }
-}
 
 QPushButton* button(const QString& text, const QString& key, bool filled)
 {
@@ -115,8 +101,10 @@ QWidget* HeldSalesDialog::entry(const HeldSale& held)
     title->setMaxLines(1);
     texts->addWidget(title);
     const QString cashier = nameIsolated(QString::fromStdString(held.staffName()));
+    // Lines that do not read are not counted as none: the cashier alone is said.
+    const std::optional<int> lines = heldLineCount(held);
     auto* subtitle =
-        new ThemedText(l.heldSaleSubtitle({.cashier = cashier, .count = lineCount(held)}),
+        new ThemedText(lines ? l.heldSaleSubtitle({.cashier = cashier, .count = *lines}) : cashier,
                        TextRole::bodySmall, ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(QStringLiteral("held-subtitle-") + id);
     texts->addWidget(subtitle);

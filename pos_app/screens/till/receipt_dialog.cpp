@@ -12,7 +12,6 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
-#include "pos_core/json.h"
 #include "pos_core/money.h"
 
 #include <QDateTime>
@@ -31,20 +30,9 @@ namespace {
 constexpr int contentWidth = 360;
 constexpr int bodyHeight = 440;
 
-// The text at the path of keys, when there is one.
-std::optional<QString> textAt(const std::optional<Json>& value,
-                              std::initializer_list<const char*> path)
+std::optional<QString> shown(const std::optional<std::string>& text)
 {
-    if (!value)
-        return std::nullopt;
-    const Json* at = &*value;
-    for (const char* key : path) {
-        if (!at->is_object() || !at->contains(key))
-            return std::nullopt;
-        at = &(*at)[key];
-    }
-    return at->is_string() ? std::optional(QString::fromStdString(at->get<std::string>()))
-                           : std::nullopt;
+    return text ? std::optional(QString::fromStdString(*text)) : std::nullopt;
 }
 
 QString money(std::int64_t amount)
@@ -151,13 +139,13 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    if (const auto name = textAt(receipt.receiptSettings, {"business", "name"}))
+    const Letterhead& top = receipt.letterhead;
+    if (const auto name = shown(top.businessName))
         column->addWidget(centred(*name, TextRole::titleLarge, "receipt-business"));
-    if (const auto header = textAt(receipt.receiptSettings, {"templates", "80", "header"}))
+    if (const auto header = shown(top.header))
         column->addWidget(centred(*header, TextRole::bodyMedium, "receipt-header"));
-    const QString place = nameIsolated(textAt(receipt.location, {"name"}).value_or(QString())) +
-        QStringLiteral(" · ") +
-        nameIsolated(textAt(receipt.registerValue, {"name"}).value_or(QString()));
+    const QString place = nameIsolated(shown(top.locationName).value_or(QString())) +
+        QStringLiteral(" · ") + nameIsolated(shown(top.registerName).value_or(QString()));
     column->addWidget(centred(place, TextRole::bodyMedium, "receipt-place"));
     const QDate day = QDateTime::fromMSecsSinceEpoch(sale.occurredAt().time_since_epoch().count())
                           .toLocalTime()
@@ -192,7 +180,7 @@ void ReceiptDialog::fill(const SaleReceiptRecord& receipt)
         column->addWidget(
             totalRow(l.receiptTendered(), *sale.tendered(), QStringLiteral("receipt-tendered")));
     column->addWidget(totalRow(l.change(), sale.changeGiven(), QStringLiteral("receipt-change")));
-    if (const auto footer = textAt(receipt.receiptSettings, {"templates", "80", "footer"})) {
+    if (const auto footer = shown(top.footer)) {
         column->addSpacing(12);
         column->addWidget(centred(*footer, TextRole::bodyMedium, "receipt-footer"));
     }

@@ -280,6 +280,11 @@ TEST(CustomerDisplayWindowTest, RecognisesItsArgument)
         {"", false},
         {"{", false},
         {QString(500, '['), false},
+        {QString(1000, '[') + QString(1000, ']'), false},
+        {"null", false},
+        {R"({"role":"customer_display"} {})", false},
+        // A mebibyte of blanks around the mark: no window argument is that long.
+        {QString(1 << 20, ' ') + R"({"role":"customer_display"})", false},
     };
     for (const auto& [argument, expected] : cases)
         EXPECT_EQ(app::isCustomerDisplayWindow(argument), expected)

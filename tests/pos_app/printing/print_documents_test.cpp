@@ -276,6 +276,13 @@ TEST_F(PrintDocumentsTest, TheLetterheadComesFromTheDeviceValuesAndMissingOnesLe
     EXPECT_THAT(Lines(lines.begin(), lines.begin() + 5),
                 ElementsAre("=  · ", "= 3/10/2026 12:00", "---", "= *Receipt R1-000001", "---"));
     EXPECT_EQ(lines.back(), "Change | 0.00");
+
+    // A stored value that is no JSON at all is taken as absent; the others still print.
+    write(
+        [](app::SqliteConnection& c) { app::DeviceValueAccess::setValue(c, "receipt", "{\"bus"); });
+    setDevice("location", Json{{"name", "Main street"}});
+    lines = saleLines(saleId);
+    EXPECT_EQ(lines.front(), "= Main street · ");
 }
 
 TEST_F(PrintDocumentsTest, TheTestPageStatesItsWidthAndItsDigitsWrapThere)

@@ -40,10 +40,16 @@ public:
     }
     QWidget& window() { return *m_window; }
 
+    // The one the window shows when several bear the name: a page that was rebuilt stays a
+    // hidden child until its deferred deletion, and it comes first among the children.
     template <class W = QWidget>
     W* find(const QString& name) const
     {
-        return m_window->findChild<W*>(name);
+        const QList<W*> found = m_window->findChildren<W*>(name);
+        for (W* widget : found)
+            if (widget->isVisibleTo(m_window.get()))
+                return widget;
+        return found.isEmpty() ? nullptr : found.front();
     }
     // The text of a kit text or error line; none when it is hidden or absent.
     std::optional<QString> text(const QString& name) const

@@ -402,6 +402,37 @@ TEST_F(QuotationsScreenTest, AQuotationShowsItsLinesAndTotals)
     EXPECT_NE(findOrNull(QStringLiteral("quotation-total")), nullptr);
 }
 
+// The store's pull checks only what it lists by (the id, number, day and total): a quotation
+// whose other figures do not read still opens, each such figure a dash, never 0 nor the text as
+// stored.
+TEST_F(QuotationsScreenTest, FiguresOfAStoredQuotationThatDoNotReadShowAsADash)
+{
+    Json quotation = storedQuotation("q-x", "Q-X", "2026-03-20", "Ann",
+                                     Json::array({{{"product_name", "Soap"},
+                                                   {"quantity", std::string(1 << 20, '9')},
+                                                   {"unit_price", "1.00"},
+                                                   {"line_total", 12.5}}}));
+    quotation["subtotal"] = Json::parse("18446744073709551616");
+    quotation["tax_total"] = nullptr;
+    store(Json::array({quotation}));
+    showScreen();
+    EXPECT_EQ(shown(row("q-x"), "quotation-row-total"), QStringLiteral("20.00"));
+
+    press(QStringLiteral("quotation-q-x"));
+    QWidget* line = find(QStringLiteral("quotation-pane"))
+                        ->findChild<QWidget*>(QStringLiteral("quotation-line-1"));
+    ASSERT_NE(line, nullptr);
+    const QString dash = QStringLiteral("\u2014");
+    EXPECT_EQ(shown(line, "quotation-line-quantity"), dash + QStringLiteral(" × ") + dash);
+    EXPECT_EQ(shown(line, "quotation-line-total"), dash);
+    const auto amount = [&](const char* key) {
+        return find<app::TotalRow>(QString::fromLatin1(key))->amountText();
+    };
+    EXPECT_EQ(amount("quotation-subtotal"), dash);
+    EXPECT_EQ(amount("quotation-tax"), dash);
+    EXPECT_EQ(amount("quotation-total"), QStringLiteral("20.00"));
+}
+
 // In Arabic a quotation's number (alone and in its title), its customer and the names of a line
 // each read in their own direction, in the page's order: "12/A" does not turn into "A/12",
 // "24 Care Home" keeps its figure first in the table, the card and the pane, and "30 tablets"

@@ -106,19 +106,6 @@ TEST_F(SettingsScreenTest, TheTillFactsWaitForTheDeviceValuesAndKeepEmptyBracket
                            QStringLiteral("https://pos.example"), QStringLiteral("2.3.1+233")}));
 }
 
-// A register without a prefix reads "Front", never "Front ()".
-TEST(SettingsFacts, AnythingMissingOrNotTextIsEmpty)
-{
-    const Json info = {{"device", {{"name", 7}, {"receipt_prefix", nullptr}}},
-                       {"register", "not an object"}};
-    const app::TillFacts facts = app::tillFacts(info);
-    EXPECT_EQ(facts.device, QString());
-    EXPECT_EQ(facts.reg, QString());
-    EXPECT_EQ(facts.store, QString());
-    EXPECT_EQ(facts.server, QString());
-    EXPECT_EQ(app::tillFacts(Json()).device, QString());
-}
-
 TEST(SettingsFacts, TheLastSyncOfAnEarlierDayShowsItsDate)
 {
     const app::AppLocalizations l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
