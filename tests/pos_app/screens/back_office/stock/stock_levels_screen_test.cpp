@@ -207,9 +207,11 @@ TEST_F(StockLevelsScreenTest, AMovementAtALocationPastACutListSaysSoAndOneAmongT
                 {"occurred_at", "2024-05-01T10:15:00Z"},
                 {"quantity", "1"}};
     };
-    server.fault(FakeAnswer::json(200, {{"data", Json::array({movementAt("read", "p-3"),
-                                                               movementAt("past", "p-9999")})}}),
-                 QStringLiteral("stock-movements"));
+    server.fault(
+        FakeAnswer::json(
+            200,
+            {{"data", Json::array({movementAt("read", "p-3"), movementAt("past", "p-9999")})}}),
+        QStringLiteral("stock-movements"));
     openMovements();
     ASSERT_TRUE(shownWhenLoaded(QStringLiteral("move-past")));
     EXPECT_EQ(figure(QStringLiteral("move-read-subtitle")),
