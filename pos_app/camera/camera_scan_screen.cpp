@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/camera/frame_decoder.h"
 #include "pos_app/state/barcode_state.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -32,7 +33,8 @@ CameraScanScreen::CameraScanScreen(Providers& providers, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(this);
 
     auto* back = new QPushButton(
-        chevronIcon(layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight),
+        appIcon(Icon::chevronEnd, IconWeight::regular,
+                layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight),
         l.back());
     back->setObjectName(QStringLiteral("camera-back"));
     back->setProperty("variant", QStringLiteral("text"));

@@ -13,9 +13,9 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/placed_visibility.h"
-#include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/screens/common/till_text.h"
@@ -275,7 +275,7 @@ std::optional<TillBanner> tillBannerFor(const AppLocalizations& l, const SyncSta
 
 TillStatusBanner::TillStatusBanner(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_fade(new QVariantAnimation(this)),
-      m_icon(new ThemedIcon(warningIcon(), 20, {})),
+      m_icon(new ThemedIcon(appIcon(Icon::warning), 20, {})),
       m_text(new ThemedText(QString(), TextRole::bodyMedium))
 {
     setObjectName(QStringLiteral("till-status-banner"));
@@ -473,7 +473,7 @@ QWidget* SyncProblems::problemRow(const AppLocalizations& l, const SyncProblem& 
     row->setObjectName(QStringLiteral("sync-problem-row"));
     row->setProperty("state", QString::fromStdString(problem.state));
     auto* icon =
-        new ThemedIcon(retrying ? clockIcon() : reportIcon(), 24,
+        new ThemedIcon(retrying ? appIcon(Icon::clock) : appIcon(Icon::report), 24,
                        ColorRef::role(retrying ? &ColorScheme::tertiary : &ColorScheme::error));
     auto* title = new ThemedText(syncProblemTitle(l, problem), TextRole::bodyLarge);
     title->setObjectName(QStringLiteral("sync-problem-title"));

@@ -3,15 +3,16 @@
 #include "pos_app/screens/hardware/printer_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
@@ -214,7 +215,7 @@ QWidget* PrinterSettingsScreen::printerListPart(const AppLocalizations& l)
     top->setSpacing(8);
     top->addWidget(heading(l.printerChoose()), 1, Qt::AlignVCenter);
     auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), "text");
-    setButtonGlyph(again, TillGlyph::sync);
+    setButtonIcon(again, Icon::sync);
     connect(again, &QPushButton::clicked, this, [this] { startTask(this, m_providers, search()); });
     top->addWidget(again, 0, Qt::AlignVCenter);
     list->addLayout(top);

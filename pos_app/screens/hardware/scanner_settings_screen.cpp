@@ -3,12 +3,13 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
@@ -72,8 +73,8 @@ QWidget* scanRow(const QString& code)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
-    line->addWidget(new ThemedIcon(tillIcon(TillGlyph::scanner), 20,
-                                   ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    line->addWidget(
+        new ThemedIcon(appIcon(Icon::scanner), 20, ColorRef::role(&ColorScheme::onSurfaceVariant)));
     // A code reads left to right in every language.
     line->addWidget(numberText(code, TextRole::bodyMedium), 1);
     return row;
@@ -174,7 +175,7 @@ QWidget* ScannerSettingsScreen::form()
         camera->setObjectName(QStringLiteral("scanner-camera"));
         camera->setProperty("variant", QStringLiteral("outlined"));
         camera->setAutoDefault(false);
-        setButtonGlyph(camera, TillGlyph::scanner);
+        setButtonIcon(camera, Icon::scanner);
         connect(camera, &QPushButton::clicked, this, [this] { openCamera(); });
         buttons->addWidget(camera);
     }

@@ -8,14 +8,15 @@
 #include "pos_app/screens/common/list_parts.h"
 #include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/till/receipt_dialog.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -125,7 +126,7 @@ QPushButton* QuotationActions::makeButton(const AppLocalizations& l, const char*
     } else if (name == QLatin1String("quotation-print")) {
         button->setText(l.printReceipt());
         button->setProperty("variant", QStringLiteral("outlined"));
-        setButtonGlyph(button, TillGlyph::printer);
+        setButtonIcon(button, Icon::printer);
         QObject::connect(button, &QPushButton::clicked, button, [this] { print(); });
     } else {
         button->setText(l.cancelQuotationButton());
@@ -302,7 +303,7 @@ void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owne
     auto* heading = new ThemedText(title, TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("quotation-title"));
     heading->setMaxLines(0);
-    auto* close = new QPushButton(tillIcon(TillGlyph::cross), QString());
+    auto* close = new QPushButton(appIcon(Icon::cross), QString());
     close->setObjectName(QStringLiteral("quotation-close"));
     close->setAccessibleName(l.back());
     close->setProperty("variant", QStringLiteral("text"));

@@ -13,7 +13,6 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
@@ -22,8 +21,9 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -344,7 +344,7 @@ QWidget* CartPanel::actions()
     column->addWidget(m_lineActions);
 
     m_pay = keyed(l.pay(QStringLiteral("\u2014")), tillKeyCap(TillKey::pay), "cart-pay",
-                  glyphIcon(Glyph::wallet));
+                  appIcon(Icon::wallet));
     m_pay->setProperty("variant", QStringLiteral("filled"));
     connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);
     if (desktop) {
@@ -352,7 +352,7 @@ QWidget* CartPanel::actions()
         auto* help = new QPushButton;
         help->setObjectName(QStringLiteral("cart-keys"));
         help->setProperty("variant", QStringLiteral("outlined"));
-        setButtonGlyph(help, TillGlyph::keyboard, 24);
+        setButtonIcon(help, Icon::keyboard, 24);
         help->setToolTip(l.keyHelpTitle());
         help->setAccessibleName(l.keyHelpTitle());
         makeSquare(help, payHeight);

@@ -6,7 +6,6 @@
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/settings/settings_facts.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/common/titled_group.h"
 #include "pos_app/state/clock_providers.h"
@@ -14,7 +13,8 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/rounded_box.h"
@@ -44,15 +44,15 @@ QIcon sectionIcon(SettingsSection section)
 {
     switch (section) {
     case SettingsSection::overview:
-        return tillIcon(TillGlyph::info);
+        return appIcon(Icon::info);
     case SettingsSection::printer:
-        return tillIcon(TillGlyph::printer);
+        return appIcon(Icon::printer);
     case SettingsSection::scanner:
-        return tillIcon(TillGlyph::scanner);
+        return appIcon(Icon::scanner);
     case SettingsSection::display:
-        return tillIcon(TillGlyph::monitor);
+        return appIcon(Icon::monitor);
     case SettingsSection::language:
-        return glyphIcon(Glyph::globe);
+        return appIcon(Icon::globe);
     }
     return {};
 }
@@ -256,7 +256,7 @@ QWidget* SettingsScreen::managerEntry(const AppLocalizations& l)
 {
     const int height = tillLayout().layout == SellLayout::desktop ? 48 : 56;
     auto* entry =
-        new SettingsEntry(tillIcon(TillGlyph::admin), l.managerTitle(), l.managerEntryHelp(), true,
+        new SettingsEntry(appIcon(Icon::admin), l.managerTitle(), l.managerEntryHelp(), true,
                           height, [this] { push(QString::fromLatin1(screen_part::managerArea)); });
     entry->setObjectName(QStringLiteral("manager-tools"));
     return entry;
@@ -333,7 +333,7 @@ void SettingsScreen::refreshSync()
     syncNow->setProperty("variant", QStringLiteral("filled"));
     syncNow->setMinimumHeight(height);
     syncNow->setEnabled(!status.syncing);
-    setButtonGlyph(syncNow, TillGlyph::sync);
+    setButtonIcon(syncNow, Icon::sync);
     connect(syncNow, &QPushButton::clicked, this, [this] {
         startTask(this, providers(), providers().notifier(syncControllerProvider).syncNow(true));
     });

@@ -8,7 +8,6 @@
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/error_message.h"
@@ -17,9 +16,10 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_icon.h"
@@ -252,7 +252,7 @@ QWidget* ShiftScreen::movementsSection(const AppLocalizations& l, const TillLayo
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     for (QPushButton* each : {cashIn, cashOut}) {
-        setButtonGlyph(each, each == cashIn ? TillGlyph::plus : TillGlyph::minus);
+        setButtonIcon(each, each == cashIn ? Icon::plus : Icon::minus);
         each->setMinimumHeight(height);
         buttons->addWidget(each, till.layout == SellLayout::phone ? 1 : 0);
     }
@@ -300,7 +300,7 @@ QWidget* ShiftScreen::countSection(const AppLocalizations& l, const TillLayout& 
     m_lineRows = column(rows, 0, 8);
     layout->addWidget(rows);
     auto* add = button(l.addDenomination(), "add-denomination", "text");
-    setButtonGlyph(add, TillGlyph::plus);
+    setButtonIcon(add, Icon::plus);
     connect(add, &QPushButton::clicked, this, [this] { addRow(); });
     layout->addWidget(add, 0, Qt::AlignLeading);
 
@@ -373,7 +373,7 @@ QWidget* ShiftScreen::lineRow(const AppLocalizations& l, std::size_t index, bool
     auto* remove = new QPushButton;
     remove->setObjectName(QStringLiteral("denomination-remove-") + suffix);
     remove->setProperty("variant", QStringLiteral("text"));
-    setButtonGlyph(remove, TillGlyph::cross);
+    setButtonIcon(remove, Icon::cross);
     remove->setToolTip(l.removeDenomination());
     remove->setAccessibleName(l.removeDenomination());
 

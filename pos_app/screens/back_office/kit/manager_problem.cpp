@@ -4,8 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/theme/color_ref.h"
-#include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -27,13 +26,13 @@ PanelIcon iconOf(ManagerFailure failure)
 {
     switch (failure) {
     case ManagerFailure::forbidden:
-        return {glyphIcon(Glyph::lock), "lock"};
+        return {appIcon(Icon::lock), "lock"};
     case ManagerFailure::offline:
-        return {cloudOffIcon(), "cloud-off"};
+        return {appIcon(Icon::cloudOff), "cloud-off"};
     case ManagerFailure::other:
         break;
     }
-    return {reportIcon(), "error"};
+    return {appIcon(Icon::report), "error"};
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -16,7 +17,7 @@ QPushButton* addButton(const char* key)
     button->setObjectName(QString::fromLatin1(key));
     button->setProperty("variant", QStringLiteral("filled"));
     button->setAutoDefault(false);
-    setButtonGlyph(button, TillGlyph::plus);
+    setButtonIcon(button, Icon::plus);
     return button;
 }
 

@@ -5,9 +5,10 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -69,7 +70,7 @@ ManualEntryForm::ManualEntryForm(const AppLocalizations& l,
     addLineButton->setObjectName(QStringLiteral("entry-add-line"));
     addLineButton->setProperty("variant", QStringLiteral("text"));
     addLineButton->setAutoDefault(false);
-    setButtonGlyph(addLineButton, TillGlyph::plus);
+    setButtonIcon(addLineButton, Icon::plus);
     connect(addLineButton, &QPushButton::clicked, this, [this] {
         m_draft.lines.emplace_back();
         addLine(m_draft.lines.size() - 1);

@@ -4,8 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/till_icons.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/va_notice.h"
 
 #include <QHBoxLayout>
@@ -40,7 +39,7 @@ QWidget* unknownBarcodeCard(const AppLocalizations& l, const QString& code,
     auto* card = new VaNotice(
         {.message = l.unknownBarcode(ltrIsolated(code)),
          .tone = VaTone::info,
-         .icon = tillIcon(TillGlyph::info),
+         .icon = appIcon(Icon::info),
          .action = cardButton(l.addProductTitle(), QStringLiteral("products-unknown-add"),
                               std::move(onAdd))});
     card->setObjectName(QStringLiteral("products-unknown"));
@@ -54,7 +53,7 @@ QWidget* barcodeTakenCard(const AppLocalizations& l, const BarcodeHit& hit,
         {.message = l.barcodeTaken({.code = ltrIsolated(QString::fromStdString(hit.code)),
                                     .product = nameIsolated(QString::fromStdString(hit.label()))}),
          .tone = VaTone::danger,
-         .icon = warningIcon(),
+         .icon = appIcon(Icon::warning),
          .action =
              cardButton(l.openProduct(), QStringLiteral("barcode-taken-open"), std::move(onOpen))});
     card->setObjectName(QStringLiteral("barcode-taken"));
@@ -74,7 +73,7 @@ QWidget* pendingApprovalCard(const AppLocalizations& l, std::function<void(QWidg
                                   std::move(onReject)));
     auto* card = new VaNotice({.message = l.catPendingApproval(),
                                .tone = VaTone::warning,
-                               .icon = warningIcon(),
+                               .icon = appIcon(Icon::warning),
                                .action = buttons});
     card->setObjectName(QStringLiteral("product-pending"));
     return card;

@@ -15,12 +15,12 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/product_variants_section.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -127,13 +127,13 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
 
     // Both work whatever the loader shows: they need only the product's id.
     m_photo =
-        iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
-    setButtonIcon(m_photo, glyphIcon(Glyph::camera));
+        iconButton(appIcon(Icon::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
+    setButtonIcon(m_photo, appIcon(Icon::camera));
     connect(m_photo, &QToolButton::clicked, this,
             [this] { startTask(this, m_providers, photo()); });
     m_delete =
-        iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
-    setButtonIcon(m_delete, glyphIcon(Glyph::bin));
+        iconButton(appIcon(Icon::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
+    setButtonIcon(m_delete, appIcon(Icon::bin));
     connect(m_delete, &QToolButton::clicked, this,
             [this] { startTask(this, m_providers, remove()); });
 

@@ -8,11 +8,11 @@
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/variant_editor.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/detached_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -73,7 +73,7 @@ QWidget* removableChip(const QString& key, const QString& label, const QString& 
                        Press remove)
 {
     RoundedBox* chip = labelledChip(key, label);
-    chip->layout()->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
+    chip->layout()->addWidget(cardIcon(appIcon(Icon::cross), removeText,
                                        key + QStringLiteral("-remove"), std::move(remove)));
     return chip;
 }
@@ -137,7 +137,7 @@ private:
         flow->addWidget(price);
         const EditedVariant variant = m_variant;
         VariantEditor* editor = &m_editor;
-        flow->addWidget(cardIcon(glyphIcon(Glyph::edit), m_l.catEdit(),
+        flow->addWidget(cardIcon(appIcon(Icon::edit), m_l.catEdit(),
                                  QStringLiteral("variant-edit-") + variant.id,
                                  [editor, variant]() { return editor->editVariant(variant); }));
         flow->addWidget(cardIcon(switchIcon(variant.active, m_direction),
@@ -145,10 +145,9 @@ private:
                                  QStringLiteral("variant-switch-") + variant.id,
                                  [editor, variant]() { return editor->switchVariant(variant); }));
         if (m_choices.product.variants.size() >= 2)
-            flow->addWidget(
-                cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
-                         QStringLiteral("variant-delete-") + variant.id,
-                         [editor, id = variant.id]() { return editor->deleteVariant(id); }));
+            flow->addWidget(cardIcon(
+                appIcon(Icon::bin), m_l.catDelete(), QStringLiteral("variant-delete-") + variant.id,
+                [editor, id = variant.id]() { return editor->deleteVariant(id); }));
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         line->addLayout(titles, 1);
@@ -170,7 +169,7 @@ private:
                 m_l.catDelete(),
                 [editor, id = *barcode.id]() { return editor->removeBarcode(id); });
         }
-        chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
+        chips << actionChip(appIcon(Icon::qrCode), m_l.catAddBarcode(),
                             QStringLiteral("add-barcode-") + m_variant.id,
                             [editor, id = m_variant.id]() { return editor->addBarcode(id); });
         return chipRow(chips);
@@ -185,10 +184,10 @@ private:
                 QStringLiteral("pack-") + pack.id,
                 pack.name + QStringLiteral(" \u00D7 ") + ltrIsolated(pack.quantity),
                 m_l.catDelete(), [editor, id = pack.id]() { return editor->removePack(id); });
-        chips << actionChip(glyphIcon(Glyph::box), m_l.catAddPack(),
+        chips << actionChip(appIcon(Icon::box), m_l.catAddPack(),
                             QStringLiteral("add-pack-") + m_variant.id,
                             [editor, id = m_variant.id]() { return editor->addPack(id); });
-        chips << actionChip(glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
+        chips << actionChip(appIcon(Icon::lowPriority), m_l.catReorderLevels(),
                             QStringLiteral("reorder-") + m_variant.id,
                             [editor, variant = m_variant, places = m_choices.places]() {
                                 return editor->setReorderLevels(variant, places);
@@ -224,7 +223,7 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     add->setObjectName(QStringLiteral("add-variant"));
     add->setProperty("variant", QStringLiteral("text"));
     add->setAutoDefault(false);
-    setButtonIcon(add, glyphIcon(Glyph::plus));
+    setButtonIcon(add, appIcon(Icon::plus));
     VariantEditor* shared = &editor;
     head->addWidget(writing(add, [shared]() { return shared->addVariant(); }));
     column->addLayout(head);
