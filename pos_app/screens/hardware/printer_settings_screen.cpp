@@ -16,6 +16,7 @@
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 
@@ -99,12 +100,9 @@ ThemedText* heading(const QString& text)
     return new ThemedText(text, TextRole::titleMedium);
 }
 
-QPushButton* button(const QString& text, const QString& key, const char* variant)
+QPushButton* button(const QString& text, const QString& key, ButtonLook look)
 {
-    auto* made = new QPushButton(text);
-    made->setObjectName(key);
-    made->setProperty("variant", QString::fromLatin1(variant));
-    made->setAutoDefault(false);
+    QPushButton* made = themedButton(key, text, look);
     made->setMinimumHeight(40);
     return made;
 }
@@ -214,7 +212,7 @@ QWidget* PrinterSettingsScreen::printerListPart(const AppLocalizations& l)
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     top->addWidget(heading(l.printerChoose()), 1, Qt::AlignVCenter);
-    auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), "text");
+    auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), ButtonLook::text);
     setButtonIcon(again, Icon::sync);
     connect(again, &QPushButton::clicked, this, [this] { startTask(this, m_providers, search()); });
     top->addWidget(again, 0, Qt::AlignVCenter);
@@ -278,7 +276,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
     auto* list = column(part, 12);
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, buttons);
-    m_save = button(l.accSave(), QStringLiteral("printer-save"), "filled");
+    m_save = button(l.accSave(), QStringLiteral("printer-save"), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this, [this] { start(Action::save); });
     flow->addWidget(m_save);
     const struct {
@@ -291,7 +289,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
         {l.testDrawerButton(), "printer-open-drawer", Action::openDrawer},
     };
     for (const auto& entry : printerActions) {
-        auto* action = button(entry.text, QString::fromLatin1(entry.key), "outlined");
+        auto* action = button(entry.text, QString::fromLatin1(entry.key), ButtonLook::outlined);
         connect(action, &QPushButton::clicked, this, [this, a = entry.action] { start(a); });
         m_printerActions.push_back(action);
         flow->addWidget(action);

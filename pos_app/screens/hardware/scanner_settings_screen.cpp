@@ -14,6 +14,7 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -163,18 +164,14 @@ QWidget* ScannerSettingsScreen::form()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* saveButton = new QPushButton(l.accSave());
-    saveButton->setObjectName(QStringLiteral("scanner-save"));
-    saveButton->setProperty("variant", QStringLiteral("filled"));
-    saveButton->setAutoDefault(false);
+    auto* saveButton =
+        themedButton(QStringLiteral("scanner-save"), l.accSave(), ButtonLook::filled);
     connect(saveButton, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, save()); });
     buttons->addWidget(saveButton);
     if (m_providers.read(platformInfoProvider)->inputs().contains(hw::InputCapability::camera)) {
-        auto* camera = new QPushButton(l.scanWithCamera());
-        camera->setObjectName(QStringLiteral("scanner-camera"));
-        camera->setProperty("variant", QStringLiteral("outlined"));
-        camera->setAutoDefault(false);
+        QPushButton* camera = themedButton(QStringLiteral("scanner-camera"), l.scanWithCamera(),
+                                           ButtonLook::outlined);
         setButtonIcon(camera, Icon::scanner);
         connect(camera, &QPushButton::clicked, this, [this] { openCamera(); });
         buttons->addWidget(camera);

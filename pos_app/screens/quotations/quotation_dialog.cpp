@@ -19,6 +19,7 @@
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -303,11 +304,10 @@ void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owne
     auto* heading = new ThemedText(title, TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("quotation-title"));
     heading->setMaxLines(0);
-    auto* close = new QPushButton(appIcon(Icon::cross), QString());
-    close->setObjectName(QStringLiteral("quotation-close"));
+    QPushButton* close =
+        themedButton(QStringLiteral("quotation-close"), QString(), ButtonLook::text);
+    close->setIcon(appIcon(Icon::cross));
     close->setAccessibleName(l.back());
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);

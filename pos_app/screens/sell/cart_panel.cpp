@@ -26,6 +26,7 @@
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -200,11 +201,9 @@ void CartPanel::build()
 
     auto* header = new QHBoxLayout;
     if (m_back) {
-        auto* back = new QPushButton(l.backToProducts());
-        back->setObjectName(QStringLiteral("cart-back"));
-        back->setProperty("variant", QStringLiteral("text"));
+        QPushButton* back =
+            themedButton(QStringLiteral("cart-back"), l.backToProducts(), ButtonLook::text);
         back->setMinimumHeight(48);
-        back->setAutoDefault(false);
         connect(back, &QPushButton::clicked, this, [this] { m_back(); });
         header->addWidget(back);
     }

@@ -14,6 +14,7 @@
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/shared_text_lines.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/whole_hint_width.h"
@@ -81,20 +82,14 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_message = new ErrorText;
     m_message->setObjectName(QStringLiteral("sell-message"));
 
-    m_camera = new QPushButton;
-    m_camera->setObjectName(QStringLiteral("sell-camera"));
-    m_camera->setProperty("variant", QStringLiteral("outlined"));
+    m_camera = themedButton(QStringLiteral("sell-camera"), QString(), ButtonLook::outlined);
     makeSquare(m_camera, 56);
-    m_camera->setAutoDefault(false);
     setButtonIcon(m_camera, Icon::scanner, 24);
     m_camera->hide();
     connect(m_camera, &QPushButton::clicked, this, [this] { m_actions.cameraScan(); });
 
-    m_held = new QPushButton;
-    m_held->setObjectName(QStringLiteral("held-sales"));
-    m_held->setProperty("variant", QStringLiteral("outlined"));
+    m_held = themedButton(QStringLiteral("held-sales"), QString(), ButtonLook::outlined);
     m_held->setMinimumHeight(56);
-    m_held->setAutoDefault(false);
     setButtonIcon(m_held, appIcon(Icon::clipboardClock));
     connect(m_held, &QPushButton::clicked, this, [this] { m_actions.heldSales(); });
 

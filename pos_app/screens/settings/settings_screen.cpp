@@ -18,6 +18,7 @@
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -328,9 +329,7 @@ void SettingsScreen::refreshSync()
     auto* row = new QBoxLayout(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, buttons);
     row->setContentsMargins(0, 12, 0, 0);
     row->setSpacing(8);
-    auto* syncNow = new QPushButton(l.syncNow());
-    syncNow->setObjectName(QStringLiteral("sync-now"));
-    syncNow->setProperty("variant", QStringLiteral("filled"));
+    auto* syncNow = themedButton(QStringLiteral("sync-now"), l.syncNow(), ButtonLook::filled);
     syncNow->setMinimumHeight(height);
     syncNow->setEnabled(!status.syncing);
     setButtonIcon(syncNow, Icon::sync);
@@ -339,9 +338,8 @@ void SettingsScreen::refreshSync()
     });
     row->addWidget(syncNow);
     if (providers().read(staffSessionProvider)) {
-        auto* signOut = new QPushButton(l.signOut());
-        signOut->setObjectName(QStringLiteral("sign-out"));
-        signOut->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* signOut =
+            themedButton(QStringLiteral("sign-out"), l.signOut(), ButtonLook::outlined);
         signOut->setMinimumHeight(height);
         connect(signOut, &QPushButton::clicked, this,
                 [this] { providers().notifier(staffSessionProvider).signOut(); });

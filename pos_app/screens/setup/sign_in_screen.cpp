@@ -30,9 +30,8 @@ namespace {
 QPushButton* memberRow(const StaffMember& member)
 {
     const QString name = QString::fromStdString(member.name());
-    auto* row = new QPushButton;
-    row->setObjectName(QStringLiteral("staff-") + QString::fromStdString(member.id()));
-    row->setProperty("variant", QStringLiteral("text"));
+    QPushButton* row = themedButton(QStringLiteral("staff-") + QString::fromStdString(member.id()),
+                                    QString(), ButtonLook::text);
     row->setAccessibleName(name);
     row->setMinimumHeight(56);
     auto* text = paragraph(name, TextRole::bodyLarge);

@@ -10,6 +10,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QBoxLayout>
@@ -55,11 +56,10 @@ void ZReportSummary::arrange(const TillLayout& till)
         difference->setLabelRole(TextRole::titleMedium);
     cash->add(difference);
 
-    auto* print = new QPushButton(l.printReceipt());
-    print->setObjectName(QStringLiteral("z-print"));
-    setButtonIcon(print, Icon::printer);
     const bool desktop = till.layout == SellLayout::desktop;
-    print->setProperty("variant", desktop ? QStringLiteral("text") : QStringLiteral("outlined"));
+    QPushButton* print = themedButton(QStringLiteral("z-print"), l.printReceipt(),
+                                      desktop ? ButtonLook::text : ButtonLook::outlined);
+    setButtonIcon(print, Icon::printer);
     if (!desktop)
         print->setMinimumHeight(48);
     connect(print, &QPushButton::clicked, this, [this] { this->print(); });

@@ -5,6 +5,7 @@
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -68,9 +69,8 @@ ManagerProblem::ManagerProblem(std::exception_ptr error, std::function<void()> o
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(message, 0, Qt::AlignHCenter);
     if (failure != ManagerFailure::forbidden) {
-        auto* retry = new QPushButton(l.tryAgain());
-        retry->setObjectName(QStringLiteral("manager-problem-retry"));
-        retry->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* retry = themedButton(QStringLiteral("manager-problem-retry"), l.tryAgain(),
+                                          ButtonLook::outlined);
         connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] {
             if (onRetry)
                 onRetry();

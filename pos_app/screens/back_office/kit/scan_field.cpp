@@ -11,6 +11,7 @@
 #include "pos_app/ui/current_page.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,12 +32,9 @@ ScanField::ScanField(Providers& providers, std::function<void(const QString&)> o
     addFieldIcon(m_field, appIcon(Icon::scanner), QLineEdit::LeadingPosition);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
 
-    m_camera = new QPushButton;
-    m_camera->setObjectName(QStringLiteral("scan-camera"));
-    m_camera->setProperty("variant", QStringLiteral("outlined"));
+    m_camera = themedButton(QStringLiteral("scan-camera"), QString(), ButtonLook::outlined);
     m_camera->setToolTip(l.scanWithCamera());
     m_camera->setAccessibleName(l.scanWithCamera());
-    m_camera->setAutoDefault(false);
     makeSquare(m_camera, 48);
     setButtonIcon(m_camera, Icon::scanner, 24);
     connect(m_camera, &QPushButton::clicked, this, [this] { openCamera(); });

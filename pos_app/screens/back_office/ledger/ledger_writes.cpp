@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -13,10 +14,7 @@ namespace pos::app {
 
 QPushButton* addButton(const char* key)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", QStringLiteral("filled"));
-    button->setAutoDefault(false);
+    QPushButton* button = themedButton(QString::fromLatin1(key), QString(), ButtonLook::filled);
     setButtonIcon(button, Icon::plus);
     return button;
 }

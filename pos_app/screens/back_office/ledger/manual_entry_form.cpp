@@ -9,6 +9,7 @@
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -66,10 +67,8 @@ ManualEntryForm::ManualEntryForm(const AppLocalizations& l,
     column->addLayout(m_linesColumn);
     for (std::size_t i = 0; i < draft.lines.size(); ++i)
         addLine(i);
-    auto* addLineButton = new QPushButton(l.accAddLine());
-    addLineButton->setObjectName(QStringLiteral("entry-add-line"));
-    addLineButton->setProperty("variant", QStringLiteral("text"));
-    addLineButton->setAutoDefault(false);
+    auto* addLineButton =
+        themedButton(QStringLiteral("entry-add-line"), l.accAddLine(), ButtonLook::text);
     setButtonIcon(addLineButton, Icon::plus);
     connect(addLineButton, &QPushButton::clicked, this, [this] {
         m_draft.lines.emplace_back();

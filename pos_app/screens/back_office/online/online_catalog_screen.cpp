@@ -15,6 +15,7 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
@@ -45,12 +46,9 @@ QWidget* catalogLine(const AppLocalizations& l, const OnlineProduct& product,
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* photo = new QPushButton;
-    photo->setObjectName(QStringLiteral("photo-") + name);
-    photo->setProperty("variant", QStringLiteral("text"));
+    QPushButton* photo = themedButton(QStringLiteral("photo-") + name, QString(), ButtonLook::text);
     photo->setToolTip(l.catPhoto());
     photo->setAccessibleName(l.catPhoto());
-    photo->setAutoDefault(false);
     makeSquare(photo, 40);
     setButtonIcon(photo, appIcon(Icon::boxPlus), 20);
     QObject::connect(photo, &QPushButton::clicked, photo,

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/va_notice.h"
 
 #include <QHBoxLayout>
@@ -13,13 +14,10 @@
 namespace pos::app {
 namespace {
 
-QPushButton* pressedButton(const QString& text, const QString& key, const char* variant,
+QPushButton* pressedButton(const QString& text, const QString& key, ButtonLook look,
                            std::function<void(QWidget*)> onPress)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", QString::fromLatin1(variant));
-    button->setAutoDefault(false);
+    QPushButton* button = themedButton(key, text, look);
     QObject::connect(button, &QPushButton::clicked, button,
                      [button, onPress = std::move(onPress)] { onPress(button); });
     return button;
@@ -27,7 +25,7 @@ QPushButton* pressedButton(const QString& text, const QString& key, const char* 
 
 QPushButton* cardButton(const QString& text, const QString& key, std::function<void()> onPress)
 {
-    return pressedButton(text, key, "text",
+    return pressedButton(text, key, ButtonLook::text,
                          [onPress = std::move(onPress)](QWidget*) { onPress(); });
 }
 
@@ -67,10 +65,10 @@ QWidget* pendingApprovalCard(const AppLocalizations& l, std::function<void(QWidg
     auto* line = new QHBoxLayout(buttons);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(pressedButton(l.approveButton(), QStringLiteral("product-approve"), "filled",
-                                  std::move(onApprove)));
-    line->addWidget(pressedButton(l.opsActionReject(), QStringLiteral("product-reject"), "outlined",
-                                  std::move(onReject)));
+    line->addWidget(pressedButton(l.approveButton(), QStringLiteral("product-approve"),
+                                  ButtonLook::filled, std::move(onApprove)));
+    line->addWidget(pressedButton(l.opsActionReject(), QStringLiteral("product-reject"),
+                                  ButtonLook::outlined, std::move(onReject)));
     auto* card = new VaNotice({.message = l.catPendingApproval(),
                                .tone = VaTone::warning,
                                .icon = appIcon(Icon::warning),

@@ -21,6 +21,7 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -208,10 +209,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     column->addWidget(switchRow(QStringLiteral("product-active"), l.catActive(), shown.active,
                                 [this](bool on) { m_draft.edited().active = on; }));
 
-    auto* save = new QPushButton(l.accSave());
-    save->setObjectName(QStringLiteral("product-save"));
-    save->setProperty("variant", QStringLiteral("filled"));
-    save->setAutoDefault(false);
+    auto* save = themedButton(QStringLiteral("product-save"), l.accSave(), ButtonLook::filled);
     connect(save, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, saveDetails()); });
     column->addWidget(save, 0, Qt::AlignLeading);

@@ -14,6 +14,7 @@
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QGuiApplication>
@@ -219,10 +220,7 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->addWidget(new ThemedText(l.catVariants(), TextRole::titleMedium), 1);
-    auto* add = new QPushButton(l.catAddVariant());
-    add->setObjectName(QStringLiteral("add-variant"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setAutoDefault(false);
+    auto* add = themedButton(QStringLiteral("add-variant"), l.catAddVariant(), ButtonLook::text);
     setButtonIcon(add, appIcon(Icon::plus));
     VariantEditor* shared = &editor;
     head->addWidget(writing(add, [shared]() { return shared->addVariant(); }));

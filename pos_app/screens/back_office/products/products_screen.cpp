@@ -20,6 +20,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QPointer>
@@ -34,11 +35,7 @@ namespace {
 
 QPushButton* textButton(const QString& text, const QString& key)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setAutoDefault(false);
-    return button;
+    return themedButton(key, text, ButtonLook::text);
 }
 
 bool hasBlank(const QString& text)

@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -44,10 +45,9 @@ CostLinesEditor::CostLinesEditor(Providers& providers, std::function<void()> onC
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);
     column->addLayout(m_rows);
-    auto* add = new QPushButton(appIcon(Icon::plus), AppLocalizations::of(this).opsAddItem());
-    add->setObjectName(QStringLiteral("lines-add"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setAutoDefault(false);
+    auto* add = themedButton(QStringLiteral("lines-add"), AppLocalizations::of(this).opsAddItem(),
+                             ButtonLook::text);
+    add->setIcon(appIcon(Icon::plus));
     connect(add, &QPushButton::clicked, this, [this] { startTask(this, m_providers, pick()); });
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(add);

@@ -52,12 +52,9 @@ QString subtitleOf(const AppLocalizations& l, const BarcodeHit& hit)
 
 QPushButton* stepButton(const QString& key, Icon glyph, const QString& tooltip)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(key);
-    button->setProperty("variant", QStringLiteral("outlined"));
+    QPushButton* button = themedButton(key, QString(), ButtonLook::outlined);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setAutoDefault(false);
     makeSquare(button, 40);
     setButtonIcon(button, glyph, 18);
     return button;
@@ -315,11 +312,9 @@ QWidget* ScannedLinesEditor::row(const ScannedLine& line)
     subtitle->setObjectName(key + QStringLiteral("-subtitle"));
 
     QPushButton* less = stepButton(key + QStringLiteral("-less"), Icon::minus, l.quantityLess());
-    auto* quantity = new QPushButton(formatQuantity(line.quantity));
-    quantity->setObjectName(key + QStringLiteral("-quantity"));
-    quantity->setProperty("variant", QStringLiteral("text"));
+    auto* quantity = themedButton(key + QStringLiteral("-quantity"), formatQuantity(line.quantity),
+                                  ButtonLook::text);
     quantity->setAccessibleName(l.quantityLabel());
-    quantity->setAutoDefault(false);
     quantity->setLayoutDirection(Qt::LeftToRight);
     quantity->setMinimumWidth(64);
     QPushButton* more = stepButton(key + QStringLiteral("-more"), Icon::plus, l.quantityMore());
