@@ -115,23 +115,18 @@ QuotationContent* QuotationActions::makeContent(const AppLocalizations& l)
 QPushButton* QuotationActions::makeButton(const AppLocalizations& l, const char* key)
 {
     const QString name = QString::fromLatin1(key);
-    auto* button = new QPushButton;
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    QPushButton* button = nullptr;
     if (name == QLatin1String("quotation-convert")) {
-        button->setText(l.convertButton());
-        button->setProperty("variant", QStringLiteral("filled"));
+        button = themedButton(name, l.convertButton(), ButtonLook::filled);
         button->setProperty("expired", quotationExpired(m_quotation, m_today));
         button->setEnabled(!button->property("expired").toBool());
         QObject::connect(button, &QPushButton::clicked, button, [this] { convert(); });
     } else if (name == QLatin1String("quotation-print")) {
-        button->setText(l.printReceipt());
-        button->setProperty("variant", QStringLiteral("outlined"));
+        button = themedButton(name, l.printReceipt(), ButtonLook::outlined);
         setButtonIcon(button, Icon::printer);
         QObject::connect(button, &QPushButton::clicked, button, [this] { print(); });
     } else {
-        button->setText(l.cancelQuotationButton());
-        button->setProperty("variant", QStringLiteral("text"));
+        button = themedButton(name, l.cancelQuotationButton(), ButtonLook::text);
         QObject::connect(button, &QPushButton::clicked, button, [this] { cancel(); });
     }
     m_buttons.push_back(button);

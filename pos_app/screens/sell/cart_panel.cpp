@@ -348,14 +348,12 @@ QWidget* CartPanel::actions()
     connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);
     if (desktop) {
         constexpr int payHeight = 48;
-        auto* help = new QPushButton;
-        help->setObjectName(QStringLiteral("cart-keys"));
-        help->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* help =
+            themedButton(QStringLiteral("cart-keys"), QString(), ButtonLook::outlined);
         setButtonIcon(help, Icon::keyboard, 24);
         help->setToolTip(l.keyHelpTitle());
         help->setAccessibleName(l.keyHelpTitle());
         makeSquare(help, payHeight);
-        help->setAutoDefault(false);
         connect(help, &QPushButton::clicked, this, &CartPanel::showHelp);
         // The pay button has a row of its own, beside the help: with the other buttons its
         // amount would be squeezed out of sight.
