@@ -4,7 +4,9 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/camera/frame_decoder.h"
 #include "pos_app/state/barcode_state.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_stack.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -31,12 +33,10 @@ CameraScanScreen::CameraScanScreen(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("camera-scan"));
     const AppLocalizations l = AppLocalizations::of(this);
 
-    auto* back = new QPushButton(
-        chevronIcon(layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight),
-        l.back());
-    back->setObjectName(QStringLiteral("camera-back"));
-    back->setProperty("variant", QStringLiteral("text"));
-    back->setAutoDefault(false);
+    QPushButton* back = themedButton(QStringLiteral("camera-back"), l.back(), ButtonLook::text);
+    back->setIcon(
+        appIcon(Icon::chevronEnd, IconWeight::regular,
+                layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight));
     connect(back, &QPushButton::clicked, this, [this] { leave(); });
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 16, 8);

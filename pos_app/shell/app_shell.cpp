@@ -21,7 +21,7 @@
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/focus_keeper.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,15 +34,15 @@ constexpr int barEndGap = 16;
 
 SidebarLink dashboardLink(const AppLocalizations& l)
 {
-    return {glyphIcon(Glyph::dashboard), QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
-            glyphIcon(Glyph::dashboard, GlyphWeight::bold),
+    return {appIcon(Icon::dashboard), QStringLiteral("dashboard"), QStringLiteral("/dashboard"),
+            appIcon(Icon::dashboard, IconWeight::bold),
             destinationLabel(Destination::dashboard, l)};
 }
 
 SidebarLink settingsLink(const AppLocalizations& l)
 {
-    return {glyphIcon(Glyph::gear), QStringLiteral("settings"), QStringLiteral("/settings"),
-            glyphIcon(Glyph::gear, GlyphWeight::bold), destinationLabel(Destination::settings, l)};
+    return {appIcon(Icon::gear), QStringLiteral("settings"), QStringLiteral("/settings"),
+            appIcon(Icon::gear, IconWeight::bold), destinationLabel(Destination::settings, l)};
 }
 
 // A column whose Tab order stays inside it until all of its controls were visited.

@@ -6,7 +6,7 @@
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -131,7 +131,7 @@ BottomNavigation::BottomNavigation(Providers& providers, BottomBar bar, Destinat
     }
     if (m_bar.hasMore()) {
         const bool selected = m_bar.selected == static_cast<int>(m_bar.items.size());
-        auto* more = new BarItem(glyphIcon(Glyph::moreHorizontal), l.navMore(), selected,
+        auto* more = new BarItem(appIcon(Icon::moreHorizontal), l.navMore(), selected,
                                  [this] { openMoreSheet(); });
         more->setObjectName(QStringLiteral("nav-more"));
         row->addWidget(more, 1);

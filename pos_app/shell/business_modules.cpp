@@ -11,7 +11,7 @@ namespace {
 struct ModuleRow {
     const char* id;
     BusinessGroup group;
-    Glyph glyph;
+    Icon glyph;
     QString (AppLocalizations::*title)() const;
     QString (AppLocalizations::*help)() const;
 };
@@ -21,47 +21,47 @@ using G = BusinessGroup;
 
 // The stock clerk's block: products, inventory and purchasing.
 const ModuleRow stockRows[] = {
-    {"products", G::products, Glyph::box, &L::productsTitle, &L::productsHelp},
-    {"add-product", G::products, Glyph::boxPlus, &L::addProductTitle, &L::addProductTileHelp},
-    {"catalog-lists", G::products, Glyph::categoryShapes, &L::catLists, nullptr},
-    {"pending", G::products, Glyph::clipboardClock, &L::catPendingProducts, nullptr},
-    {"import", G::products, Glyph::twoWayArrows, &L::catImportExport, nullptr},
-    {"stock", G::inventory, Glyph::warehouse, &L::invStockLevels, nullptr},
-    {"low-stock", G::inventory, Glyph::warningTriangle, &L::invLowStock, nullptr},
-    {"movements", G::inventory, Glyph::historyClock, &L::invMovements, nullptr},
-    {"adjust", G::inventory, Glyph::sliders, &L::opsAdjustStock, &L::opsAdjustHelp},
-    {"counts", G::inventory, Glyph::checklist, &L::invCounts, nullptr},
-    {"transfers", G::inventory, Glyph::swapArrows, &L::transfersTitle, &L::transfersHelp},
-    {"suppliers", G::purchasing, Glyph::truck, &L::purSuppliers, nullptr},
-    {"purchase-orders", G::purchasing, Glyph::clipboard, &L::purOrders, nullptr},
-    {"receive", G::purchasing, Glyph::inboxArrow, &L::receiveTitle, &L::receiveHelp},
-    {"supplier-returns", G::purchasing, Glyph::clipboardReturn, &L::purReturnGoods, nullptr},
-    {"payables", G::purchasing, Glyph::billPage, &L::opsPayables, &L::opsPayablesHelp},
+    {"products", G::products, Icon::box, &L::productsTitle, &L::productsHelp},
+    {"add-product", G::products, Icon::boxPlus, &L::addProductTitle, &L::addProductTileHelp},
+    {"catalog-lists", G::products, Icon::categoryShapes, &L::catLists, nullptr},
+    {"pending", G::products, Icon::clipboardClock, &L::catPendingProducts, nullptr},
+    {"import", G::products, Icon::twoWayArrows, &L::catImportExport, nullptr},
+    {"stock", G::inventory, Icon::warehouse, &L::invStockLevels, nullptr},
+    {"low-stock", G::inventory, Icon::warning, &L::invLowStock, nullptr},
+    {"movements", G::inventory, Icon::historyClock, &L::invMovements, nullptr},
+    {"adjust", G::inventory, Icon::sliders, &L::opsAdjustStock, &L::opsAdjustHelp},
+    {"counts", G::inventory, Icon::checklist, &L::invCounts, nullptr},
+    {"transfers", G::inventory, Icon::swapArrows, &L::transfersTitle, &L::transfersHelp},
+    {"suppliers", G::purchasing, Icon::truck, &L::purSuppliers, nullptr},
+    {"purchase-orders", G::purchasing, Icon::clipboard, &L::purOrders, nullptr},
+    {"receive", G::purchasing, Icon::inboxArrow, &L::receiveTitle, &L::receiveHelp},
+    {"supplier-returns", G::purchasing, Icon::clipboardReturn, &L::purReturnGoods, nullptr},
+    {"payables", G::purchasing, Icon::billPage, &L::opsPayables, &L::opsPayablesHelp},
 };
 
 // The managing block: customers, online, accounting, reports and team (team's help by role).
 const ModuleRow managingRows[] = {
-    {"customers", G::customers, Glyph::twoPeople, &L::accCustomers, &L::accCustomersHelp},
-    {"online-orders", G::online, Glyph::shoppingBag, &L::opsOnlineOrders, &L::opsOnlineOrdersHelp},
-    {"online-catalog", G::online, Glyph::storefront, &L::osCatalog, nullptr},
-    {"online-settings", G::online, Glyph::gearInFrame, &L::osSettings, nullptr},
-    {"expenses", G::accounting, Glyph::receipt, &L::accExpenses, &L::accExpensesHelp},
-    {"accounting", G::accounting, Glyph::bank, &L::accTitle, &L::accHelp},
-    {"reports", G::reports, Glyph::insights, &L::bizSalesReports, nullptr},
-    {"team", G::team, Glyph::groupPeople, &L::teamTitle, nullptr},
+    {"customers", G::customers, Icon::twoPeople, &L::accCustomers, &L::accCustomersHelp},
+    {"online-orders", G::online, Icon::shoppingBag, &L::opsOnlineOrders, &L::opsOnlineOrdersHelp},
+    {"online-catalog", G::online, Icon::storefront, &L::osCatalog, nullptr},
+    {"online-settings", G::online, Icon::gearInFrame, &L::osSettings, nullptr},
+    {"expenses", G::accounting, Icon::receipt, &L::accExpenses, &L::accExpensesHelp},
+    {"accounting", G::accounting, Icon::bank, &L::accTitle, &L::accHelp},
+    {"reports", G::reports, Icon::insights, &L::bizSalesReports, nullptr},
+    {"team", G::team, Icon::groupPeople, &L::teamTitle, nullptr},
 };
 
-const ModuleRow todayRow{"today", G::overview, Glyph::calendarDay, &L::todayTitle, &L::todayHelp};
-const ModuleRow passwordRow{"password", G::team, Glyph::passwordDots, &L::myPassword,
+const ModuleRow todayRow{"today", G::overview, Icon::calendarDay, &L::todayTitle, &L::todayHelp};
+const ModuleRow passwordRow{"password", G::team, Icon::passwordDots, &L::myPassword,
                             &L::myPasswordHelp};
 
 const ModuleRow settingsRows[] = {
-    {"stores", G::settings, Glyph::shopFront, &L::storesTitle, &L::storesHelp},
-    {"devices", G::settings, Glyph::devices, &L::devicesTitle, &L::devicesHelp},
-    {"registers", G::settings, Glyph::posTerminal, &L::bizRegisters, nullptr},
-    {"pos-settings", G::settings, Glyph::ruleList, &L::bizPosSettings, nullptr},
-    {"receipts", G::settings, Glyph::longReceipt, &L::bizReceipts, nullptr},
-    {"business", G::settings, Glyph::officeBuilding, &L::bizSettings, nullptr},
+    {"stores", G::settings, Icon::shopFront, &L::storesTitle, &L::storesHelp},
+    {"devices", G::settings, Icon::devices, &L::devicesTitle, &L::devicesHelp},
+    {"registers", G::settings, Icon::posTerminal, &L::bizRegisters, nullptr},
+    {"pos-settings", G::settings, Icon::ruleList, &L::bizPosSettings, nullptr},
+    {"receipts", G::settings, Icon::longReceipt, &L::bizReceipts, nullptr},
+    {"business", G::settings, Icon::officeBuilding, &L::bizSettings, nullptr},
 };
 
 BusinessModule screenModule(const ModuleRow& row, const AppLocalizations& l)
@@ -70,7 +70,7 @@ BusinessModule screenModule(const ModuleRow& row, const AppLocalizations& l)
     BusinessModule module;
     module.id = id;
     module.group = row.group;
-    module.icon = glyphIcon(row.glyph);
+    module.icon = appIcon(row.glyph);
     module.title = (l.*row.title)();
     module.screen = [key = moduleScreenKey(id)](Providers& providers, QWidget* parent) {
         return makeScreen(key, providers, parent);

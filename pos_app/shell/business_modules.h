@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/business_module.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/state/business_access.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QIcon>
 #include <QString>

@@ -2,14 +2,14 @@
 #include "pos_app/shell/destination.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 namespace pos::app {
 namespace {
 
 struct Place {
     const char* name;
-    Glyph glyph;
+    Icon glyph;
     QString (AppLocalizations::*label)() const;
 };
 
@@ -17,12 +17,12 @@ const Place& placeOf(Destination destination)
 {
     using L = AppLocalizations;
     static const Place places[] = {
-        {"dashboard", Glyph::dashboard, &L::navBusiness},
-        {"sell", Glyph::cart, &L::navSell},
-        {"sales", Glyph::receipt, &L::navSales},
-        {"quotations", Glyph::clipboard, &L::navQuotations},
-        {"shift", Glyph::wallet, &L::navShift},
-        {"settings", Glyph::gear, &L::navSettings},
+        {"dashboard", Icon::dashboard, &L::navBusiness},
+        {"sell", Icon::cart, &L::navSell},
+        {"sales", Icon::receipt, &L::navSales},
+        {"quotations", Icon::clipboard, &L::navQuotations},
+        {"shift", Icon::wallet, &L::navShift},
+        {"settings", Icon::gear, &L::navSettings},
     };
     return places[static_cast<int>(destination)];
 }
@@ -51,8 +51,7 @@ QString destinationLabel(Destination destination, const AppLocalizations& l)
 
 QIcon destinationIcon(Destination destination, bool selected)
 {
-    return glyphIcon(placeOf(destination).glyph,
-                     selected ? GlyphWeight::bold : GlyphWeight::regular);
+    return appIcon(placeOf(destination).glyph, selected ? IconWeight::bold : IconWeight::regular);
 }
 
 std::optional<Destination> destinationAt(const QString& path)

@@ -3,9 +3,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/shell/glyph_key.h"
-#include "pos_app/shell/shell_glyphs.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,10 +40,11 @@ FullScreenWindowBar::FullScreenWindowBar(Actions actions, QWidget* parent) : QWi
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(4);
     row->addStretch(1);
-    row->addWidget(windowButton("window-minimize", glyphs::minimize(), actions.minimize, this));
-    row->addWidget(windowButton("window-exit-full-screen", glyphs::exitFullScreen(),
+    row->addWidget(
+        windowButton("window-minimize", appIcon(Icon::minimize), actions.minimize, this));
+    row->addWidget(windowButton("window-exit-full-screen", appIcon(Icon::exitFullScreen),
                                 actions.exitFullScreen, this));
-    row->addWidget(windowButton("window-close", glyphs::close(), actions.close, this));
+    row->addWidget(windowButton("window-close", appIcon(Icon::cross), actions.close, this));
     retranslate();
 }
 

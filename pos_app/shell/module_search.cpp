@@ -5,7 +5,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/tappable.h"
@@ -91,7 +91,7 @@ ModuleSearchDialog::ModuleSearchDialog(std::vector<BusinessModule> modules, QWid
     m_field->setPlaceholderText(l.navSearchHint());
     m_field->setAccessibleName(l.navSearchModules());
     m_field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    addFieldIcon(m_field, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(m_field, appIcon(Icon::search), QLineEdit::LeadingPosition);
     m_field->installEventFilter(this);
     column->addWidget(m_field);
 

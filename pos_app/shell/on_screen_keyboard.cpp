@@ -3,9 +3,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/shell/glyph_key.h"
-#include "pos_app/shell/shell_glyphs.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/icons.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -228,11 +228,11 @@ void OnScreenKeyboard::rebuild()
         const auto [keys, flex] = characters(row);
         addRow(keys, flex);
     };
-    QWidget* backspace =
-        key({}, glyphs::backspace(), l.keyboardBackspace(), [this] { replaceSelection({}, true); });
+    QWidget* backspace = key({}, appIcon(Icon::backspace), l.keyboardBackspace(),
+                             [this] { replaceSelection({}, true); });
     QWidget* hide =
-        key({}, glyphs::hideKeyboard(), l.keyboardHide(), [this] { hideForCurrentField(); });
-    QWidget* enterKey = key({}, glyphs::enter(), l.keyboardEnter(), [this] { enter(); });
+        key({}, appIcon(Icon::hideKeyboard), l.keyboardHide(), [this] { hideForCurrentField(); });
+    QWidget* enterKey = key({}, appIcon(Icon::enter), l.keyboardEnter(), [this] { enter(); });
 
     Qt::InputMethodHints hints = m_target->inputMethodHints();
     m_numberPad =
@@ -256,7 +256,7 @@ void OnScreenKeyboard::rebuild()
     lastFlex.append(1);
     addRow(last, lastFlex);
     QWidget* shiftKey = key(
-        {}, m_shift ? glyphs::capsLock() : glyphs::shift(), l.keyboardShift(),
+        {}, m_shift ? appIcon(Icon::capsLock) : appIcon(Icon::shift), l.keyboardShift(),
         [this] { toggleShift(); }, m_shift);
     QWidget* space = key({}, {}, l.keyboardSpace(), [this] { type(QStringLiteral(" ")); });
     addRow({shiftKey, hide, space, enterKey}, {1, 1, 5, 2});

@@ -4,7 +4,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/count_badge.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -153,7 +153,7 @@ protected:
         painter.translate(width() / 2.0, height() / 2.0);
         painter.rotate(180.0 * m_turn);
         painter.translate(-width() / 2.0, -height() / 2.0);
-        paintTintedIcon(painter, glyphIcon(Glyph::expandMore), rect(),
+        paintTintedIcon(painter, appIcon(Icon::expandMore), rect(),
                         muted.resolve(themeOf(this), palette().color(QPalette::WindowText)));
     }
 
@@ -325,7 +325,7 @@ SearchButton::SearchButton(const QString& text, const QString& shortcutHint,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(10);
-    row->addWidget(new ThemedIcon(glyphIcon(Glyph::search), 18, muted), 0, Qt::AlignVCenter);
+    row->addWidget(new ThemedIcon(appIcon(Icon::search), 18, muted), 0, Qt::AlignVCenter);
     auto* hint = new ThemedText(text, TextLook(TextRole::bodyMedium), muted);
     hint->setMaxLines(2); // the longer languages' hint wraps in the rail's width
     row->addWidget(hint, 1, Qt::AlignVCenter);

@@ -7,7 +7,7 @@
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/placed_visibility.h"
 #include "pos_app/ui/themed_text.h"
@@ -186,7 +186,7 @@ void SupportButton::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     const QRectF glyph(QPointF(12, 12), QSizeF(24, 24));
-    paintTintedIcon(painter, chatIcon(), glyph, Qt::white);
+    paintTintedIcon(painter, appIcon(Icon::chat), glyph, Qt::white);
     if (hasFocus()) {
         painter.setPen(QPen(themeOf(this).color(&ColorScheme::primary), 2));
         painter.setBrush(Qt::NoBrush);
@@ -206,7 +206,7 @@ SupportTile::SupportTile(Providers& providers, bool padded, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padded ? 16 : 0, 0, padded ? 12 : 0, 0);
     row->setSpacing(16);
-    row->addWidget(new ThemedIcon(supportAgentIcon(), 24, muted), 0, Qt::AlignVCenter);
+    row->addWidget(new ThemedIcon(appIcon(Icon::supportAgent), 24, muted), 0, Qt::AlignVCenter);
     row->addWidget(label, 1, Qt::AlignVCenter);
     row->addWidget(new DirectionalChevron(20, muted), 0, Qt::AlignVCenter);
     contentAdded(56);
@@ -273,7 +273,7 @@ void SupportAction::paintEvent(QPaintEvent*)
         painter.setBrush(layer);
         painter.drawEllipse(QRectF(rect()));
     }
-    paintTintedIcon(painter, supportAgentIcon(), QRectF(8, 8, 24, 24),
+    paintTintedIcon(painter, appIcon(Icon::supportAgent), QRectF(8, 8, 24, 24),
                     theme.color(&ColorScheme::onSurfaceVariant));
     if (hasFocus()) {
         painter.setPen(QPen(theme.color(&ColorScheme::primary), 2));

@@ -5,8 +5,8 @@
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
-#include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_notice.h"
@@ -90,17 +90,17 @@ QIcon SyncSummary::icon() const
 {
     switch (glyph) {
     case SyncGlyph::syncing:
-        return syncIcon();
+        return appIcon(Icon::sync);
     case SyncGlyph::held:
-        return reportIcon();
+        return appIcon(Icon::report);
     case SyncGlyph::offline:
-        return cloudOffIcon();
+        return appIcon(Icon::cloudOff);
     case SyncGlyph::synced:
-        return cloudDoneIcon();
+        return appIcon(Icon::cloudDone);
     case SyncGlyph::pending:
-        return cloudUploadIcon();
+        return appIcon(Icon::cloudUpload);
     }
-    return cloudIcon();
+    return appIcon(Icon::cloud);
 }
 
 QString syncTimeText(const AppLocalizations& l, const std::optional<DateTime>& time)
@@ -215,12 +215,12 @@ SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* parent)
     m_heldHelp = new VaNotice({.message = l.syncHeldHelp(),
                                .title = std::nullopt,
                                .tone = VaTone::danger,
-                               .icon = reportIcon()});
+                               .icon = appIcon(Icon::report)});
     m_heldHelp->setObjectName(QStringLiteral("sync-held-help"));
     auto* needsServer = new VaNotice({.message = l.syncNeedsServer(),
                                       .title = l.syncNeedsServerTitle(),
                                       .tone = VaTone::neutral,
-                                      .icon = cloudIcon()});
+                                      .icon = appIcon(Icon::cloud)});
     auto* noDuplicates = new ThemedText(l.syncNoDuplicates(), TextRole::bodySmall,
                                         ColorRef::role(&ColorScheme::onSurfaceVariant));
     noDuplicates->setMaxLines(0);
@@ -288,7 +288,7 @@ void SyncDetailsSheet::refresh()
         auto* works = new VaNotice({.message = l.syncOfflineWorks(limit),
                                     .title = l.syncOfflineWorksTitle(),
                                     .tone = VaTone::success,
-                                    .icon = offlineBoltIcon()});
+                                    .icon = appIcon(Icon::offlineBolt)});
         works->setObjectName(QStringLiteral("sync-offline-works"));
         m_offlineSlot->addWidget(works);
     }

@@ -13,10 +13,11 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/placed_visibility.h"
-#include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/step_card.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -39,12 +40,9 @@ namespace {
 
 constexpr int bannerFadeMs = 200;
 
-QPushButton* button(const char* name, const char* variant)
+QPushButton* button(const char* name, ButtonLook look)
 {
-    auto* b = new QPushButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setProperty("variant", QString::fromLatin1(variant));
-    return b;
+    return themedButton(QString::fromLatin1(name), QString(), look);
 }
 
 QWidget* gap(int height)
@@ -94,11 +92,12 @@ bool setsUpAgainWithUnsent(const std::optional<std::string>& code)
 BlockedScreen::BlockedScreen(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_reason(paragraph("blocked-reason")),
       m_pendingText(paragraph("blocked-pending")), m_errorText(new ErrorText),
-      m_checkAgain(button("check-again", "filled")), m_syncNow(button("sync-now", "outlined")),
-      m_setUpAgain(button("set-up-again", "filled")), m_confirmation(new QWidget),
+      m_checkAgain(button("check-again", ButtonLook::filled)),
+      m_syncNow(button("sync-now", ButtonLook::outlined)),
+      m_setUpAgain(button("set-up-again", ButtonLook::filled)), m_confirmation(new QWidget),
       m_question(paragraph("set-up-again-question")),
-      m_cancel(button("set-up-again-cancel", "text")),
-      m_confirm(button("set-up-again-confirm", "filled")),
+      m_cancel(button("set-up-again-cancel", ButtonLook::text)),
+      m_confirm(button("set-up-again-confirm", ButtonLook::filled)),
       m_waiting(paragraph("set-up-again-waiting", TextRole::bodySmall,
                           ColorRef::role(&ColorScheme::onSurfaceVariant)))
 {
@@ -275,7 +274,7 @@ std::optional<TillBanner> tillBannerFor(const AppLocalizations& l, const SyncSta
 
 TillStatusBanner::TillStatusBanner(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_fade(new QVariantAnimation(this)),
-      m_icon(new ThemedIcon(warningIcon(), 20, {})),
+      m_icon(new ThemedIcon(appIcon(Icon::warning), 20, {})),
       m_text(new ThemedText(QString(), TextRole::bodyMedium))
 {
     setObjectName(QStringLiteral("till-status-banner"));
@@ -408,7 +407,7 @@ QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& proble
 SyncProblems::SyncProblems(Providers& providers, QWidget* parent)
     : QWidget(parent), m_providers(providers), m_verdict(paragraph("sync-problems-verdict")),
       m_queryError(new ErrorText), m_rows(new QVBoxLayout),
-      m_checkAgain(button("sync-check-again", "outlined")), m_checkError(new ErrorText)
+      m_checkAgain(button("sync-check-again", ButtonLook::outlined)), m_checkError(new ErrorText)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("sync-problems"));
@@ -473,7 +472,7 @@ QWidget* SyncProblems::problemRow(const AppLocalizations& l, const SyncProblem& 
     row->setObjectName(QStringLiteral("sync-problem-row"));
     row->setProperty("state", QString::fromStdString(problem.state));
     auto* icon =
-        new ThemedIcon(retrying ? clockIcon() : reportIcon(), 24,
+        new ThemedIcon(retrying ? appIcon(Icon::clock) : appIcon(Icon::report), 24,
                        ColorRef::role(retrying ? &ColorScheme::tertiary : &ColorScheme::error));
     auto* title = new ThemedText(syncProblemTitle(l, problem), TextRole::bodyLarge);
     title->setObjectName(QStringLiteral("sync-problem-title"));

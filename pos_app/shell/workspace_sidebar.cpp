@@ -191,7 +191,7 @@ QWidget* WorkspaceSidebar::buildContent()
                                         [](const BusinessModule& m) { return m.hasScreen(); });
     if (searchable) {
         if (m_inputs.collapsed) {
-            auto* button = new IconButton(glyphIcon(Glyph::search), l.navSearchModules(),
+            auto* button = new IconButton(appIcon(Icon::search), l.navSearchModules(),
                                           [this] { openSearch(); });
             button->setObjectName(QStringLiteral("module-search"));
             column->addWidget(button, 0, Qt::AlignHCenter);
@@ -318,8 +318,8 @@ QWidget* WorkspaceSidebar::toggleRow()
     const AppLocalizations l = AppLocalizations::of(this);
     const bool collapsed = m_inputs.collapsed;
     // Collapsed, the arrow points the way the rail would grow; expanded, the way it would shrink.
-    const QIcon arrow = glyphIcon(collapsed ? Glyph::doubleArrowEnd : Glyph::doubleArrowStart,
-                                  GlyphWeight::regular, layoutDirection());
+    const QIcon arrow = appIcon(collapsed ? Icon::doubleArrowEnd : Icon::doubleArrowStart,
+                                IconWeight::regular, layoutDirection());
     NavRowLook look{.icon = arrow,
                     .selectedIcon = arrow,
                     .label = collapsed ? l.navExpand() : l.navCollapse(),

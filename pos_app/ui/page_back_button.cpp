@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/ui/button_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/tappable_keys.h"
 
@@ -46,7 +46,7 @@ bool PageBackButton::event(QEvent* event)
 void PageBackButton::follow()
 {
     setVisible(PageStack::isPushed(this));
-    setButtonIcon(this, glyphIcon(Glyph::arrowStart, GlyphWeight::regular, layoutDirection()), 24);
+    setButtonIcon(this, appIcon(Icon::arrowStart, IconWeight::regular, layoutDirection()), 24);
     const QString text = AppLocalizations::of(this).back();
     setToolTip(text);
     setAccessibleName(text);

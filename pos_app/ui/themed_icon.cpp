@@ -1,13 +1,15 @@
-// Tinted icons and the stroked glyphs of the kit.
+// Tinted icons and the engine that strokes the icon set's lines.
 #include "pos_app/ui/themed_icon.h"
 
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/icons.h"
 
 #include <QEvent>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -56,13 +58,23 @@ void paintTintedIcon(QPainter& painter, const QIcon& icon, const QRectF& rect, c
         return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio)));
-    QPixmap shape(pixels);
-    shape.fill(Qt::transparent);
-    {
-        QPainter tint(&shape);
-        icon.paint(&tint, QRect(QPoint(), pixels));
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(shape.rect(), color);
+    // An icon's key changes whenever the icon does, so a kept picture is never out of date.
+    const QString key = QStringLiteral("tinted-icon-%1-%2x%3-%4")
+                            .arg(icon.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(color.rgba());
+    QPixmap shape;
+    if (!QPixmapCache::find(key, &shape)) {
+        shape = QPixmap(pixels);
+        shape.fill(Qt::transparent);
+        {
+            QPainter tint(&shape);
+            icon.paint(&tint, QRect(QPoint(), pixels));
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(shape.rect(), color);
+        }
+        QPixmapCache::insert(key, shape);
     }
     shape.setDevicePixelRatio(ratio);
     painter.drawPixmap(rect.topLeft(), shape);
@@ -86,33 +98,6 @@ QIcon tintedIcon(const QIcon& icon, int size, const QColor& color)
 QIcon strokedIcon(const QPainterPath& lines, double strokeWidth)
 {
     return QIcon(new StrokedIconEngine(lines, strokeWidth));
-}
-
-QIcon chevronIcon(Qt::LayoutDirection direction)
-{
-    QPainterPath path;
-    if (direction == Qt::RightToLeft) {
-        path.moveTo(14.5, 6.5);
-        path.lineTo(9, 12);
-        path.lineTo(14.5, 17.5);
-    } else {
-        path.moveTo(9.5, 6.5);
-        path.lineTo(15, 12);
-        path.lineTo(9.5, 17.5);
-    }
-    return strokedIcon(path, 2.2);
-}
-
-QIcon arrowIcon(bool up)
-{
-    QPainterPath path;
-    const double tip = up ? 5 : 19, tail = up ? 19 : 5, wing = up ? 11 : 13;
-    path.moveTo(12, tail);
-    path.lineTo(12, tip);
-    path.moveTo(6, wing);
-    path.lineTo(12, tip);
-    path.lineTo(18, wing);
-    return strokedIcon(path, 2.4);
 }
 
 ThemedIcon::ThemedIcon(const QIcon& icon, int size, ColorRef color, QWidget* parent)
@@ -160,7 +145,7 @@ void DirectionalChevron::changeEvent(QEvent* event)
 void DirectionalChevron::follow()
 {
     m_pointsLeft = layoutDirection() == Qt::RightToLeft;
-    setIcon(chevronIcon(layoutDirection()));
+    setIcon(appIcon(Icon::chevronEnd, IconWeight::regular, layoutDirection()));
 }
 
 } // namespace pos::app

@@ -1,4 +1,4 @@
-// An icon of the app's set drawn in one theme colour, and the glyphs the kit draws itself.
+// An icon of the app's set drawn in one theme colour, and the engine that draws the set's lines.
 #pragma once
 
 #include "pos_app/theme/color_ref.h"
@@ -20,10 +20,6 @@ QIcon tintedIcon(const QIcon& icon, int size, const QColor& color);
 
 // An icon made of stroked lines on a 24 x 24 design grid, sharp at every size.
 QIcon strokedIcon(const QPainterPath& lines, double strokeWidth = 2.0);
-
-// The chevron points to the end of the line: right in a left-to-right layout, left otherwise.
-QIcon chevronIcon(Qt::LayoutDirection direction);
-QIcon arrowIcon(bool up);
 
 class ThemedIcon : public QWidget {
     Q_OBJECT

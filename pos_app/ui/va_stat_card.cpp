@@ -2,6 +2,7 @@
 #include "pos_app/ui/va_stat_card.h"
 
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/tone_pill.h"
@@ -16,7 +17,7 @@ namespace {
 TonePill* makeChangePill(double change, bool higherIsBetter)
 {
     return new TonePill(changeText(change), changeTone(change, higherIsBetter),
-                        arrowIcon(changeArrowUp(change)),
+                        appIcon(changeArrowUp(change) ? Icon::arrowUp : Icon::arrowDown),
                         PillLook{.iconSize = 12,
                                  .iconGap = 2,
                                  .text = TextLook(TextRole::labelSmall).withWeight(700),

@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
-#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +44,7 @@ QWidget* rowList(Language language)
                   .subtitle = {t("Main street", "الشارع الرئيسي")},
                   .trailing = QStringLiteral("-3"),
                   .onTap = open,
-                  .actions = {{QStringLiteral("row-2-count"), tillIcon(TillGlyph::plus),
+                  .actions = {{QStringLiteral("row-2-count"), appIcon(Icon::plus),
                                t("Count again", "أعد العدّ"), [] {}}}},
                  {.key = QStringLiteral("row-3"),
                   .title = t("Cough syrup (no longer sold)", "شراب السعال (لم يعد يُباع)"),

@@ -6,7 +6,7 @@
 #include "pos_app/shell/module_search.h"
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/providers.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
 #include <QHBoxLayout>
@@ -40,26 +40,24 @@ Providers& galleryProviders()
 std::vector<BusinessModule> ownerModules(const AppLocalizations& l)
 {
     const std::vector<RouteRecord> routes{
-        {BusinessGroup::sales, glyphIcon(Glyph::cart), QStringLiteral("/sell"), l.navSell()},
-        {BusinessGroup::sales, glyphIcon(Glyph::receipt), QStringLiteral("/sales"), l.navSales()},
-        {BusinessGroup::sales, glyphIcon(Glyph::clipboard), QStringLiteral("/quotations"),
+        {BusinessGroup::sales, appIcon(Icon::cart), QStringLiteral("/sell"), l.navSell()},
+        {BusinessGroup::sales, appIcon(Icon::receipt), QStringLiteral("/sales"), l.navSales()},
+        {BusinessGroup::sales, appIcon(Icon::clipboard), QStringLiteral("/quotations"),
          l.navQuotations()},
-        {BusinessGroup::sales, glyphIcon(Glyph::calendarDay), QStringLiteral("/shift"),
-         l.navShift()},
+        {BusinessGroup::sales, appIcon(Icon::calendarDay), QStringLiteral("/shift"), l.navShift()},
     };
     return businessModules(l, 3, "owner", routes);
 }
 
 SidebarInputs sidebarInputs(const AppLocalizations& l, bool collapsed)
 {
-    return {.dashboard =
-                SidebarLink{glyphIcon(Glyph::dashboard), QStringLiteral("dashboard"),
-                            QStringLiteral("/dashboard"),
-                            glyphIcon(Glyph::dashboard, GlyphWeight::bold), l.navBusiness()},
+    return {.dashboard = SidebarLink{appIcon(Icon::dashboard), QStringLiteral("dashboard"),
+                                     QStringLiteral("/dashboard"),
+                                     appIcon(Icon::dashboard, IconWeight::bold), l.navBusiness()},
             .modules = ownerModules(l),
-            .footer = {SidebarLink{glyphIcon(Glyph::gear), QStringLiteral("settings"),
+            .footer = {SidebarLink{appIcon(Icon::gear), QStringLiteral("settings"),
                                    QStringLiteral("/settings"),
-                                   glyphIcon(Glyph::gear, GlyphWeight::bold), l.navSettings()}},
+                                   appIcon(Icon::gear, IconWeight::bold), l.navSettings()}},
             .currentPath = QStringLiteral("/business/products"),
             .collapsed = collapsed,
             .navigate = [](const QString&) {}};

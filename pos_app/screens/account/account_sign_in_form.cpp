@@ -15,7 +15,7 @@
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -183,7 +183,7 @@ QWidget* AccountSignInForm::choices(const std::vector<BusinessChoice>& businesse
         auto* row =
             themedButton(QStringLiteral("choose-business-") + QString::fromStdString(business.code),
                          QString::fromStdString(business.name), ButtonLook::text);
-        setButtonIcon(row, glyphIcon(Glyph::storefront), row->iconSize().width());
+        setButtonIcon(row, appIcon(Icon::storefront), row->iconSize().width());
         connect(row, &QPushButton::clicked, this, [this, code = business.code] {
             m_chosenBusiness = code;
             showInstead(nullptr);

@@ -11,7 +11,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,7 +85,7 @@ QWidget* TwoFactorSetupView::enrolment(const TwoFactorEnrolment& enrolment)
     const QString key = QString::fromStdString(enrolment.key);
     auto* copy = new QToolButton;
     copy->setObjectName(QStringLiteral("two-factor-copy"));
-    setButtonIcon(copy, glyphIcon(Glyph::copy), copy->iconSize().width());
+    setButtonIcon(copy, appIcon(Icon::copy), copy->iconSize().width());
     copy->setToolTip(l.twoFactorCopyKey());
     copy->setAccessibleName(l.twoFactorCopyKey());
     connect(copy, &QToolButton::clicked, this, [this, key] { copySecret(m_providers, this, key); });

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/va_area_card.h"
 #include "pos_app/ui/va_card_grid.h"
 #include "pos_app/ui/va_empty_state.h"
@@ -39,15 +39,14 @@ BusinessFunctions::BusinessFunctions(std::vector<BusinessModule> modules, Open o
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(
-        new VaSectionHeader(l.navAllFunctions(), nullptr, glyphIcon(Glyph::dashboard)));
+    column->addWidget(new VaSectionHeader(l.navAllFunctions(), nullptr, appIcon(Icon::dashboard)));
     if (showSearch) {
         m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("dashboard-search"));
         m_search->setPlaceholderText(l.navSearchModules());
         m_search->setAccessibleName(l.navSearchModules());
         m_search->setClearButtonEnabled(true);
-        addFieldIcon(m_search, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+        addFieldIcon(m_search, appIcon(Icon::search), QLineEdit::LeadingPosition);
         m_search->setText(query);
         connect(m_search, &QLineEdit::textChanged, this,
                 [this, queryChanged = std::move(queryChanged)](const QString& text) {
@@ -71,7 +70,7 @@ void BusinessFunctions::showMatches(const QString& query)
             matching.push_back(module);
     QWidget* shown;
     if (matching.empty()) {
-        shown = new VaEmptyState(glyphIcon(Glyph::search), l.navSearchEmpty(query));
+        shown = new VaEmptyState(appIcon(Icon::search), l.navSearchEmpty(query));
         shown->setObjectName(QStringLiteral("dashboard-search-empty"));
     } else {
         QList<QWidget*> cards;

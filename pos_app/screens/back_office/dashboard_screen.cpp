@@ -24,10 +24,9 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/till_location.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
 #include "pos_app/ui/held_width.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
-#include "pos_app/ui/status_icons.h"
 #include "pos_app/ui/swap_page.h"
 #include "pos_app/ui/va_empty_state.h"
 #include "pos_app/ui/va_module_row.h"
@@ -206,7 +205,7 @@ QWidget* DashboardScreen::signedOut(const AppLocalizations& l, bool suspended)
         auto* notice = new VaNotice({.message = l.apiErrorAccountSuspended(),
                                      .title = l.accessSuspendedTitle(),
                                      .tone = VaTone::danger,
-                                     .icon = glyphIcon(Glyph::warningTriangle)});
+                                     .icon = appIcon(Icon::warning)});
         notice->setObjectName(QStringLiteral("access-suspended-notice"));
         children << notice;
     }
@@ -265,7 +264,7 @@ QList<QWidget*> DashboardScreen::todaySection(const AppLocalizations& l,
     // Made with the first panel, so the page's rebuilds show the same load.
     if (!m_todayLoad)
         m_todayLoad = new TodayLoad(m_providers, TodayLoad::todayOf, this);
-    return {new VaSectionHeader(l.dashAtGlance(), link, glyphIcon(Glyph::insights)),
+    return {new VaSectionHeader(l.dashAtGlance(), link, appIcon(Icon::insights)),
             new TodayPanel(m_providers, *m_todayLoad)};
 }
 
@@ -277,7 +276,7 @@ QWidget* DashboardScreen::pairedTill(const AppLocalizations& l, const QString& s
     auto* notice = new VaNotice({.message = l.dashboardPairedTill(nameIsolated(store)),
                                  .title = std::nullopt,
                                  .tone = VaTone::success,
-                                 .icon = glyphIcon(Glyph::posTerminal),
+                                 .icon = appIcon(Icon::posTerminal),
                                  .action = sell});
     notice->setObjectName(QStringLiteral("dashboard-paired-till"));
     return notice;
@@ -290,7 +289,7 @@ QList<QWidget*> DashboardScreen::quickActions(const AppLocalizations& l,
     QList<QWidget*> tiles;
     if (staffHere) {
         auto* sell = new VaModuleTile(
-            glyphIcon(Glyph::posTerminal), l.dashboardSell(), [this] { sellHere(); }, true);
+            appIcon(Icon::posTerminal), l.dashboardSell(), [this] { sellHere(); }, true);
         sell->setObjectName(QStringLiteral("dashboard-sell"));
         tiles << sell;
     }
@@ -305,7 +304,7 @@ QList<QWidget*> DashboardScreen::quickActions(const AppLocalizations& l,
     }
     if (tiles.isEmpty())
         return {};
-    return {new VaSectionHeader(l.dashQuickActions(), nullptr, offlineBoltIcon()),
+    return {new VaSectionHeader(l.dashQuickActions(), nullptr, appIcon(Icon::offlineBolt)),
             new VaTileGrid(tiles, 220)};
 }
 
@@ -313,7 +312,7 @@ QWidget* DashboardScreen::functions(const AppLocalizations& l, const BusinessAcc
                                     const std::vector<BusinessModule>& modules)
 {
     if (!access.stock()) {
-        auto* nothing = new VaEmptyState(glyphIcon(Glyph::lock), l.dashboardNothingHere());
+        auto* nothing = new VaEmptyState(appIcon(Icon::lock), l.dashboardNothingHere());
         nothing->setObjectName(QStringLiteral("dashboard-nothing-here"));
         return nothing;
     }
@@ -340,7 +339,7 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     whoRow->addWidget(avatar);
     whoRow->addWidget(column({nameText, roleText}, 2), 1);
 
-    auto* password = new VaModuleRow(glyphIcon(Glyph::passwordDots), l.myPassword(), std::nullopt,
+    auto* password = new VaModuleRow(appIcon(Icon::passwordDots), l.myPassword(), std::nullopt,
                                      [this, modules] { openModuleById(modules, u"password"); });
     password->setObjectName(QStringLiteral("dashboard-password"));
     auto* passwordHelp = new ThemedText(l.myPasswordHelp(), TextRole::bodySmall,
@@ -349,7 +348,7 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     auto* online = new VaNotice({.message = l.managerOnlineOnly(),
                                  .title = std::nullopt,
                                  .tone = VaTone::neutral,
-                                 .icon = glyphIcon(Glyph::globe)});
+                                 .icon = appIcon(Icon::globe)});
     QPushButton* signOutButton = themedButton(QStringLiteral("dashboard-sign-out"),
                                               l.accountSignOut(), ButtonLook::outlined);
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });

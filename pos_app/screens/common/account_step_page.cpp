@@ -2,6 +2,7 @@
 #include "pos_app/screens/common/account_step_page.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QPushButton>
 
@@ -10,9 +11,7 @@ namespace {
 
 QPushButton* backButton(std::function<void()> onBack)
 {
-    auto* back = new QPushButton;
-    back->setObjectName(QStringLiteral("step-back"));
-    back->setProperty("variant", QStringLiteral("text"));
+    QPushButton* back = themedButton(QStringLiteral("step-back"), QString(), ButtonLook::text);
     back->setText(AppLocalizations::of(back).back());
     QObject::connect(back, &QPushButton::clicked, back, std::move(onBack));
     return back;

@@ -5,7 +5,7 @@
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
@@ -86,7 +86,7 @@ void PasswordField::setObscured(bool obscured)
     m_obscured = obscured;
     const AppLocalizations l = AppLocalizations::of(this);
     edit()->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    setFieldIcon(m_toggle, edit(), glyphIcon(obscured ? Glyph::eye : Glyph::eyeCrossed));
+    setFieldIcon(m_toggle, edit(), appIcon(obscured ? Icon::eye : Icon::eyeCrossed));
     m_toggle->setToolTip(obscured ? l.showPassword() : l.hidePassword());
     m_toggle->setText(m_toggle->toolTip());
 }

@@ -6,7 +6,7 @@
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -207,7 +207,7 @@ ListPageParts makeListPage(QWidget* page, const ListPageKeys& keys, std::size_t 
     parts.search = new QLineEdit;
     parts.search->setObjectName(keys.search);
     parts.search->setClearButtonEnabled(true);
-    addFieldIcon(parts.search, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(parts.search, appIcon(Icon::search), QLineEdit::LeadingPosition);
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), page);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(find, &QShortcut::activated, parts.search, [search = parts.search] {

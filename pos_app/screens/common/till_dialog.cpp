@@ -6,6 +6,7 @@
 #include "pos_app/screens/common/dialog_placement.h"
 #include "pos_app/screens/common/till_layout.h"
 #include "pos_app/ui/first_field.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/wheel_when_focused.h"
 
@@ -155,11 +156,9 @@ void TillDialog::reject()
 QPushButton* TillDialog::addAction(const QString& text, const char* key, bool filled,
                                    std::function<void()> onClick)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("text"));
-    // Enter is the dialog's to route (see keyPressEvent), never a default button's.
-    button->setAutoDefault(false);
+    // Never a default button: Enter is the dialog's to route (see keyPressEvent).
+    QPushButton* button = themedButton(QString::fromLatin1(key), text,
+                                       filled ? ButtonLook::filled : ButtonLook::text);
     connect(button, &QPushButton::clicked, this, [this, onClick = std::move(onClick)] {
         if (!m_busy)
             onClick();

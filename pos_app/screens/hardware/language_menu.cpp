@@ -5,7 +5,7 @@
 #include "pos_app/state/language_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -18,7 +18,7 @@ LanguageMenuButton::LanguageMenuButton(Providers& providers, QWidget* parent)
 {
     setObjectName(QStringLiteral("language-menu"));
     setProperty("variant", QStringLiteral("text"));
-    setButtonIcon(this, glyphIcon(Glyph::globe));
+    setButtonIcon(this, appIcon(Icon::globe));
     auto* group = new QActionGroup(m_choices);
     QStringList codes{QString()};
     codes.append(supportedLanguages());

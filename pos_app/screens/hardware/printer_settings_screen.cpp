@@ -3,18 +3,20 @@
 #include "pos_app/screens/hardware/printer_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
 
@@ -98,12 +100,9 @@ ThemedText* heading(const QString& text)
     return new ThemedText(text, TextRole::titleMedium);
 }
 
-QPushButton* button(const QString& text, const QString& key, const char* variant)
+QPushButton* button(const QString& text, const QString& key, ButtonLook look)
 {
-    auto* made = new QPushButton(text);
-    made->setObjectName(key);
-    made->setProperty("variant", QString::fromLatin1(variant));
-    made->setAutoDefault(false);
+    QPushButton* made = themedButton(key, text, look);
     made->setMinimumHeight(40);
     return made;
 }
@@ -213,8 +212,8 @@ QWidget* PrinterSettingsScreen::printerListPart(const AppLocalizations& l)
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     top->addWidget(heading(l.printerChoose()), 1, Qt::AlignVCenter);
-    auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), "text");
-    setButtonGlyph(again, TillGlyph::sync);
+    auto* again = button(l.printerRefresh(), QStringLiteral("printer-refresh"), ButtonLook::text);
+    setButtonIcon(again, Icon::sync);
     connect(again, &QPushButton::clicked, this, [this] { startTask(this, m_providers, search()); });
     top->addWidget(again, 0, Qt::AlignVCenter);
     list->addLayout(top);
@@ -277,7 +276,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
     auto* list = column(part, 12);
     auto* buttons = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, buttons);
-    m_save = button(l.accSave(), QStringLiteral("printer-save"), "filled");
+    m_save = button(l.accSave(), QStringLiteral("printer-save"), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this, [this] { start(Action::save); });
     flow->addWidget(m_save);
     const struct {
@@ -290,7 +289,7 @@ QWidget* PrinterSettingsScreen::actionsPart(const AppLocalizations& l)
         {l.testDrawerButton(), "printer-open-drawer", Action::openDrawer},
     };
     for (const auto& entry : printerActions) {
-        auto* action = button(entry.text, QString::fromLatin1(entry.key), "outlined");
+        auto* action = button(entry.text, QString::fromLatin1(entry.key), ButtonLook::outlined);
         connect(action, &QPushButton::clicked, this, [this, a = entry.action] { start(a); });
         m_printerActions.push_back(action);
         flow->addWidget(action);

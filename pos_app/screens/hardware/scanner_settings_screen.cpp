@@ -3,16 +3,18 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -72,8 +74,8 @@ QWidget* scanRow(const QString& code)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
-    line->addWidget(new ThemedIcon(tillIcon(TillGlyph::scanner), 20,
-                                   ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    line->addWidget(
+        new ThemedIcon(appIcon(Icon::scanner), 20, ColorRef::role(&ColorScheme::onSurfaceVariant)));
     // A code reads left to right in every language.
     line->addWidget(numberText(code, TextRole::bodyMedium), 1);
     return row;
@@ -162,19 +164,15 @@ QWidget* ScannerSettingsScreen::form()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* saveButton = new QPushButton(l.accSave());
-    saveButton->setObjectName(QStringLiteral("scanner-save"));
-    saveButton->setProperty("variant", QStringLiteral("filled"));
-    saveButton->setAutoDefault(false);
+    auto* saveButton =
+        themedButton(QStringLiteral("scanner-save"), l.accSave(), ButtonLook::filled);
     connect(saveButton, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, save()); });
     buttons->addWidget(saveButton);
     if (m_providers.read(platformInfoProvider)->inputs().contains(hw::InputCapability::camera)) {
-        auto* camera = new QPushButton(l.scanWithCamera());
-        camera->setObjectName(QStringLiteral("scanner-camera"));
-        camera->setProperty("variant", QStringLiteral("outlined"));
-        camera->setAutoDefault(false);
-        setButtonGlyph(camera, TillGlyph::scanner);
+        QPushButton* camera = themedButton(QStringLiteral("scanner-camera"), l.scanWithCamera(),
+                                           ButtonLook::outlined);
+        setButtonIcon(camera, Icon::scanner);
         connect(camera, &QPushButton::clicked, this, [this] { openCamera(); });
         buttons->addWidget(camera);
     }

@@ -8,16 +8,18 @@
 #include "pos_app/screens/common/list_parts.h"
 #include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/till/receipt_dialog.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/errors.h"
 
@@ -113,23 +115,18 @@ QuotationContent* QuotationActions::makeContent(const AppLocalizations& l)
 QPushButton* QuotationActions::makeButton(const AppLocalizations& l, const char* key)
 {
     const QString name = QString::fromLatin1(key);
-    auto* button = new QPushButton;
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    QPushButton* button = nullptr;
     if (name == QLatin1String("quotation-convert")) {
-        button->setText(l.convertButton());
-        button->setProperty("variant", QStringLiteral("filled"));
+        button = themedButton(name, l.convertButton(), ButtonLook::filled);
         button->setProperty("expired", quotationExpired(m_quotation, m_today));
         button->setEnabled(!button->property("expired").toBool());
         QObject::connect(button, &QPushButton::clicked, button, [this] { convert(); });
     } else if (name == QLatin1String("quotation-print")) {
-        button->setText(l.printReceipt());
-        button->setProperty("variant", QStringLiteral("outlined"));
-        setButtonGlyph(button, TillGlyph::printer);
+        button = themedButton(name, l.printReceipt(), ButtonLook::outlined);
+        setButtonIcon(button, Icon::printer);
         QObject::connect(button, &QPushButton::clicked, button, [this] { print(); });
     } else {
-        button->setText(l.cancelQuotationButton());
-        button->setProperty("variant", QStringLiteral("text"));
+        button = themedButton(name, l.cancelQuotationButton(), ButtonLook::text);
         QObject::connect(button, &QPushButton::clicked, button, [this] { cancel(); });
     }
     m_buttons.push_back(button);
@@ -302,11 +299,10 @@ void QuotationDialog::arrangeFullScreen(const AppLocalizations& l, QWidget* owne
     auto* heading = new ThemedText(title, TextRole::headlineSmall);
     heading->setObjectName(QStringLiteral("quotation-title"));
     heading->setMaxLines(0);
-    auto* close = new QPushButton(tillIcon(TillGlyph::cross), QString());
-    close->setObjectName(QStringLiteral("quotation-close"));
+    QPushButton* close =
+        themedButton(QStringLiteral("quotation-close"), QString(), ButtonLook::text);
+    close->setIcon(appIcon(Icon::cross));
     close->setAccessibleName(l.back());
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);

@@ -8,7 +8,7 @@
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/theme/color_ref.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/whole_hint_width.h"
@@ -97,7 +97,7 @@ void fillCard(ListRow* row, const AppLocalizations& l, const QuotationView& quot
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
     if (roomy)
-        layout->addWidget(new ThemedIcon(glyphIcon(Glyph::billPage), 24,
+        layout->addWidget(new ThemedIcon(appIcon(Icon::billPage), 24,
                                          ColorRef::role(&ColorScheme::onSurfaceVariant)),
                           0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;

@@ -13,7 +13,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/button_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -202,7 +202,7 @@ void SaleActions::rebuild()
         add(button);
     }
     auto* print = themedButton(QStringLiteral("sale-print"), l.printReceipt(), ButtonLook::text);
-    setButtonIcon(print, glyphIcon(Glyph::receipt), print->iconSize().width());
+    setButtonIcon(print, appIcon(Icon::receipt), print->iconSize().width());
     connect(print, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, reprint(this, m_providers, m_sale.saleId)); });
     add(print);

@@ -7,7 +7,7 @@
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/theme/color_ref.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/shared_text_lines.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -155,7 +155,7 @@ private:
     void makeCardParts(QHBoxLayout* layout, bool tablet)
     {
         if (tablet)
-            layout->addWidget(new ThemedIcon(glyphIcon(Glyph::receipt), 24,
+            layout->addWidget(new ThemedIcon(appIcon(Icon::receipt), 24,
                                              ColorRef::role(&ColorScheme::onSurfaceVariant)),
                               0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;

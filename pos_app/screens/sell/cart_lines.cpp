@@ -5,12 +5,13 @@
 #include "pos_app/screens/sell/cart_column_layout.h"
 #include "pos_app/screens/common/adaptive_view.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -109,12 +110,12 @@ ThemedText* numberCell(TextRole role, int width)
     return cell;
 }
 
-QToolButton* stepButton(const QString& key, TillGlyph glyph, const QString& tip, int size,
+QToolButton* stepButton(const QString& key, Icon glyph, const QString& tip, int size,
                         std::function<void()> onClick)
 {
     auto* button = new QToolButton;
     button->setObjectName(key);
-    setButtonGlyph(button, glyph, size);
+    setButtonIcon(button, glyph, size);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setAutoRaise(true);
@@ -294,7 +295,7 @@ private:
         row->setSpacing(2);
         const int size = m_table ? 18 : 24;
         const std::size_t i = m_index;
-        row->addWidget(stepButton(QStringLiteral("cart-less-") + number, TillGlyph::minus,
+        row->addWidget(stepButton(QStringLiteral("cart-less-") + number, Icon::minus,
                                   l.lineOneLess(), size,
                                   [step = m_actions.stepQuantity, i] { step(i, -1); }));
         if (m_table) {
@@ -304,7 +305,7 @@ private:
             row->addWidget(m_quantity, 1);
             cell->setFixedWidth(quantityWidth);
         }
-        row->addWidget(stepButton(QStringLiteral("cart-more-") + number, TillGlyph::plus,
+        row->addWidget(stepButton(QStringLiteral("cart-more-") + number, Icon::plus,
                                   l.lineOneMore(), size,
                                   [step = m_actions.stepQuantity, i] { step(i, +1); }));
         return cell;

@@ -13,7 +13,6 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
@@ -22,10 +21,12 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -200,11 +201,9 @@ void CartPanel::build()
 
     auto* header = new QHBoxLayout;
     if (m_back) {
-        auto* back = new QPushButton(l.backToProducts());
-        back->setObjectName(QStringLiteral("cart-back"));
-        back->setProperty("variant", QStringLiteral("text"));
+        QPushButton* back =
+            themedButton(QStringLiteral("cart-back"), l.backToProducts(), ButtonLook::text);
         back->setMinimumHeight(48);
-        back->setAutoDefault(false);
         connect(back, &QPushButton::clicked, this, [this] { m_back(); });
         header->addWidget(back);
     }
@@ -344,19 +343,17 @@ QWidget* CartPanel::actions()
     column->addWidget(m_lineActions);
 
     m_pay = keyed(l.pay(QStringLiteral("\u2014")), tillKeyCap(TillKey::pay), "cart-pay",
-                  glyphIcon(Glyph::wallet));
+                  appIcon(Icon::wallet));
     m_pay->setProperty("variant", QStringLiteral("filled"));
     connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);
     if (desktop) {
         constexpr int payHeight = 48;
-        auto* help = new QPushButton;
-        help->setObjectName(QStringLiteral("cart-keys"));
-        help->setProperty("variant", QStringLiteral("outlined"));
-        setButtonGlyph(help, TillGlyph::keyboard, 24);
+        QPushButton* help =
+            themedButton(QStringLiteral("cart-keys"), QString(), ButtonLook::outlined);
+        setButtonIcon(help, Icon::keyboard, 24);
         help->setToolTip(l.keyHelpTitle());
         help->setAccessibleName(l.keyHelpTitle());
         makeSquare(help, payHeight);
-        help->setAutoDefault(false);
         connect(help, &QPushButton::clicked, this, &CartPanel::showHelp);
         // The pay button has a row of its own, beside the help: with the other buttons its
         // amount would be squeezed out of sight.

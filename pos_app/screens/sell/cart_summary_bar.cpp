@@ -3,10 +3,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/cart_pricing.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/cart_notifier.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_core/money.h"
 
 #include <QEvent>
@@ -21,7 +21,7 @@ CartSummaryBar::CartSummaryBar(Providers& providers, std::function<void()> openC
     setProperty("variant", QStringLiteral("filled"));
     setMinimumHeight(56);
     setAutoDefault(false);
-    setButtonIcon(this, glyphIcon(Glyph::shoppingBag), 20);
+    setButtonIcon(this, appIcon(Icon::shoppingBag), 20);
     keepIconBesideText(this);
     connect(this, &QPushButton::clicked, this, [openCart = std::move(openCart)] { openCart(); });
     m_cart = providers.listen(cartProvider, [this] { refresh(); });

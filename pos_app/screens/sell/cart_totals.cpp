@@ -6,6 +6,7 @@
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -55,10 +56,8 @@ CartTotals::CartTotals(const AppLocalizations& l, std::function<void()> mend, QW
     auto* error = new ErrorText(l.discountInvalid());
     error->setObjectName(QStringLiteral("cart-discount-invalid"));
     problem->addWidget(error, 1);
-    auto* fix = new QPushButton(l.removeDiscount());
-    fix->setObjectName(QStringLiteral("cart-fix-discount"));
-    fix->setProperty("variant", QStringLiteral("text"));
-    fix->setAutoDefault(false);
+    auto* fix =
+        themedButton(QStringLiteral("cart-fix-discount"), l.removeDiscount(), ButtonLook::text);
     connect(fix, &QPushButton::clicked, this, [mend = std::move(mend)] { mend(); });
     problem->addWidget(fix);
     column->addWidget(m_problem);

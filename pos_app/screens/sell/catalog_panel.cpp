@@ -3,17 +3,18 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/sell/product_tile.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/chip_strip.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/shared_text_lines.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/whole_hint_width.h"
@@ -73,7 +74,7 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_search->setObjectName(QStringLiteral("sell-search"));
     m_search->setMinimumHeight(56);
     m_search->setClearButtonEnabled(true);
-    m_scanMark = m_search->addAction(tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
+    m_scanMark = m_search->addAction(appIcon(Icon::scanner), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_actions.edited(text); });
     connect(m_search, &QLineEdit::returnPressed, this,
@@ -81,21 +82,15 @@ CatalogPanel::CatalogPanel(CatalogActions actions, QWidget* parent)
     m_message = new ErrorText;
     m_message->setObjectName(QStringLiteral("sell-message"));
 
-    m_camera = new QPushButton;
-    m_camera->setObjectName(QStringLiteral("sell-camera"));
-    m_camera->setProperty("variant", QStringLiteral("outlined"));
+    m_camera = themedButton(QStringLiteral("sell-camera"), QString(), ButtonLook::outlined);
     makeSquare(m_camera, 56);
-    m_camera->setAutoDefault(false);
-    setButtonGlyph(m_camera, TillGlyph::scanner, 24);
+    setButtonIcon(m_camera, Icon::scanner, 24);
     m_camera->hide();
     connect(m_camera, &QPushButton::clicked, this, [this] { m_actions.cameraScan(); });
 
-    m_held = new QPushButton;
-    m_held->setObjectName(QStringLiteral("held-sales"));
-    m_held->setProperty("variant", QStringLiteral("outlined"));
+    m_held = themedButton(QStringLiteral("held-sales"), QString(), ButtonLook::outlined);
     m_held->setMinimumHeight(56);
-    m_held->setAutoDefault(false);
-    setButtonIcon(m_held, glyphIcon(Glyph::clipboardClock));
+    setButtonIcon(m_held, appIcon(Icon::clipboardClock));
     connect(m_held, &QPushButton::clicked, this, [this] { m_actions.heldSales(); });
 
     m_searchRow = new QGridLayout;
@@ -335,7 +330,7 @@ void CatalogPanel::showEvent(QShowEvent* event)
 
 void CatalogPanel::tintScanMark()
 {
-    m_scanMark->setIcon(tintedIcon(tillIcon(TillGlyph::scanner), 20,
+    m_scanMark->setIcon(tintedIcon(appIcon(Icon::scanner), 20,
                                    m_search->palette().color(QPalette::PlaceholderText)));
 }
 

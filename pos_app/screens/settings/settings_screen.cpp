@@ -7,7 +7,6 @@
 #include "pos_app/screens/settings/settings_facts.h"
 #include "pos_app/state/till_facts.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/common/titled_group.h"
 #include "pos_app/state/clock_providers.h"
@@ -15,10 +14,12 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -45,15 +46,15 @@ QIcon sectionIcon(SettingsSection section)
 {
     switch (section) {
     case SettingsSection::overview:
-        return tillIcon(TillGlyph::info);
+        return appIcon(Icon::info);
     case SettingsSection::printer:
-        return tillIcon(TillGlyph::printer);
+        return appIcon(Icon::printer);
     case SettingsSection::scanner:
-        return tillIcon(TillGlyph::scanner);
+        return appIcon(Icon::scanner);
     case SettingsSection::display:
-        return tillIcon(TillGlyph::monitor);
+        return appIcon(Icon::monitor);
     case SettingsSection::language:
-        return glyphIcon(Glyph::globe);
+        return appIcon(Icon::globe);
     }
     return {};
 }
@@ -257,7 +258,7 @@ QWidget* SettingsScreen::managerEntry(const AppLocalizations& l)
 {
     const int height = tillLayout().layout == SellLayout::desktop ? 48 : 56;
     auto* entry =
-        new SettingsEntry(tillIcon(TillGlyph::admin), l.managerTitle(), l.managerEntryHelp(), true,
+        new SettingsEntry(appIcon(Icon::admin), l.managerTitle(), l.managerEntryHelp(), true,
                           height, [this] { push(QString::fromLatin1(screen_part::managerArea)); });
     entry->setObjectName(QStringLiteral("manager-tools"));
     return entry;
@@ -329,20 +330,17 @@ void SettingsScreen::refreshSync()
     auto* row = new QBoxLayout(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, buttons);
     row->setContentsMargins(0, 12, 0, 0);
     row->setSpacing(8);
-    auto* syncNow = new QPushButton(l.syncNow());
-    syncNow->setObjectName(QStringLiteral("sync-now"));
-    syncNow->setProperty("variant", QStringLiteral("filled"));
+    auto* syncNow = themedButton(QStringLiteral("sync-now"), l.syncNow(), ButtonLook::filled);
     syncNow->setMinimumHeight(height);
     syncNow->setEnabled(!status.syncing);
-    setButtonGlyph(syncNow, TillGlyph::sync);
+    setButtonIcon(syncNow, Icon::sync);
     connect(syncNow, &QPushButton::clicked, this, [this] {
         startTask(this, providers(), providers().notifier(syncControllerProvider).syncNow(true));
     });
     row->addWidget(syncNow);
     if (providers().read(staffSessionProvider)) {
-        auto* signOut = new QPushButton(l.signOut());
-        signOut->setObjectName(QStringLiteral("sign-out"));
-        signOut->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* signOut =
+            themedButton(QStringLiteral("sign-out"), l.signOut(), ButtonLook::outlined);
         signOut->setMinimumHeight(height);
         connect(signOut, &QPushButton::clicked, this,
                 [this] { providers().notifier(staffSessionProvider).signOut(); });

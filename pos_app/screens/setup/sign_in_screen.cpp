@@ -8,7 +8,6 @@
 #include "pos_app/screens/common/account_step_page.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/common/counted_field.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
@@ -16,7 +15,7 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/step_card.h"
 
 #include <QHBoxLayout>
@@ -31,9 +30,8 @@ namespace {
 QPushButton* memberRow(const StaffMember& member)
 {
     const QString name = QString::fromStdString(member.name());
-    auto* row = new QPushButton;
-    row->setObjectName(QStringLiteral("staff-") + QString::fromStdString(member.id()));
-    row->setProperty("variant", QStringLiteral("text"));
+    QPushButton* row = themedButton(QStringLiteral("staff-") + QString::fromStdString(member.id()),
+                                    QString(), ButtonLook::text);
     row->setAccessibleName(name);
     row->setMinimumHeight(56);
     auto* text = paragraph(name, TextRole::bodyLarge);
@@ -124,7 +122,7 @@ QWidget* SignInScreen::listView()
     }
     auto* account = themedButton(QStringLiteral("sign-in-with-account"), l.signInWithAccount(),
                                  ButtonLook::outlined);
-    setButtonIcon(account, glyphIcon(Glyph::mail), account->iconSize().width());
+    setButtonIcon(account, appIcon(Icon::mail), account->iconSize().width());
     keepIconBesideText(account);
     connect(account, &QPushButton::clicked, this, [this] { switchTo(View::account); });
     parts << account;

@@ -8,7 +8,6 @@
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/error_message.h"
@@ -17,11 +16,13 @@
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/till_context.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/whole_placeholder.h"
@@ -72,12 +73,9 @@ void clear(QLayout* layout)
     }
 }
 
-QPushButton* button(const QString& text, const char* key, const char* variant)
+QPushButton* button(const QString& text, const char* key, ButtonLook look)
 {
-    auto* made = new QPushButton(text);
-    made->setObjectName(QString::fromLatin1(key));
-    made->setProperty("variant", QString::fromLatin1(variant));
-    return made;
+    return themedButton(QString::fromLatin1(key), text, look);
 }
 
 const Shift* openShiftOf(Providers& providers)
@@ -246,13 +244,13 @@ QWidget* ShiftScreen::movementsSection(const AppLocalizations& l, const TillLayo
     auto* section = new QWidget;
     auto* layout = column(section);
     layout->addWidget(new ThemedText(l.cashMovementsTitle(), TextRole::titleMedium));
-    auto* cashIn = button(l.cashInButton(), "cash-in", "outlined");
-    auto* cashOut = button(l.cashOutButton(), "cash-out", "outlined");
+    auto* cashIn = button(l.cashInButton(), "cash-in", ButtonLook::outlined);
+    auto* cashOut = button(l.cashOutButton(), "cash-out", ButtonLook::outlined);
     const int height = till.layout == SellLayout::desktop ? 40 : 48;
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     for (QPushButton* each : {cashIn, cashOut}) {
-        setButtonGlyph(each, each == cashIn ? TillGlyph::plus : TillGlyph::minus);
+        setButtonIcon(each, each == cashIn ? Icon::plus : Icon::minus);
         each->setMinimumHeight(height);
         buttons->addWidget(each, till.layout == SellLayout::phone ? 1 : 0);
     }
@@ -299,8 +297,8 @@ QWidget* ShiftScreen::countSection(const AppLocalizations& l, const TillLayout& 
     auto* rows = new QWidget;
     m_lineRows = column(rows, 0, 8);
     layout->addWidget(rows);
-    auto* add = button(l.addDenomination(), "add-denomination", "text");
-    setButtonGlyph(add, TillGlyph::plus);
+    auto* add = button(l.addDenomination(), "add-denomination", ButtonLook::text);
+    setButtonIcon(add, Icon::plus);
     connect(add, &QPushButton::clicked, this, [this] { addRow(); });
     layout->addWidget(add, 0, Qt::AlignLeading);
 
@@ -319,7 +317,7 @@ QWidget* ShiftScreen::countSection(const AppLocalizations& l, const TillLayout& 
     m_errorText = new ErrorText(m_error);
     m_errorText->setObjectName(QStringLiteral("shift-close-error"));
     layout->addWidget(m_errorText);
-    m_closeButton = button(l.closeShiftButton(), "close-shift", "filled");
+    m_closeButton = button(l.closeShiftButton(), "close-shift", ButtonLook::filled);
     m_closeButton->setEnabled(!m_busy);
     connect(m_closeButton, &QPushButton::clicked, this,
             [this] { startTask(this, providers(), close()); });
@@ -370,10 +368,9 @@ QWidget* ShiftScreen::lineRow(const AppLocalizations& l, std::size_t index, bool
     amount->setObjectName(QStringLiteral("denomination-amount-") + suffix);
     // The line's amount stays whole; the fields give way down to their placeholders.
     amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    auto* remove = new QPushButton;
-    remove->setObjectName(QStringLiteral("denomination-remove-") + suffix);
-    remove->setProperty("variant", QStringLiteral("text"));
-    setButtonGlyph(remove, TillGlyph::cross);
+    QPushButton* remove =
+        themedButton(QStringLiteral("denomination-remove-") + suffix, QString(), ButtonLook::text);
+    setButtonIcon(remove, Icon::cross);
     remove->setToolTip(l.removeDenomination());
     remove->setAccessibleName(l.removeDenomination());
 

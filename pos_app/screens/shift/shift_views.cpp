@@ -4,10 +4,10 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -77,8 +77,8 @@ MovementEntry::MovementEntry(const AppLocalizations& l, const CashMovementRow& r
     const int vertical = compact ? 4 : 8;
     line->setContentsMargins(0, vertical, 0, vertical);
     line->setSpacing(16);
-    line->addWidget(new ThemedIcon(tillIcon(isCashIn(row) ? TillGlyph::cashIn : TillGlyph::cashOut),
-                                   24, ColorRef::role(&ColorScheme::onSurfaceVariant)));
+    line->addWidget(new ThemedIcon(appIcon(isCashIn(row) ? Icon::cashIn : Icon::cashOut), 24,
+                                   ColorRef::role(&ColorScheme::onSurfaceVariant)));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new ThemedText(reasonText(row), TextRole::bodyLarge));
@@ -127,7 +127,7 @@ ExpandableEntry::ExpandableEntry(const QString& title, bool open, QWidget* body,
     m_header->setProperty("variant", QStringLiteral("text"));
     m_header->setCheckable(true);
     m_header->setChecked(open);
-    setButtonIcon(m_header, glyphIcon(Glyph::expandMore), m_header->iconSize().width());
+    setButtonIcon(m_header, appIcon(Icon::expandMore), m_header->iconSize().width());
     m_body->setVisible(open);
     connect(m_header, &QPushButton::toggled, this, [this](bool now) {
         m_body->setVisible(now);

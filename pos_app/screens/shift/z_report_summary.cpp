@@ -5,10 +5,12 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/titled_group.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QBoxLayout>
@@ -54,11 +56,10 @@ void ZReportSummary::arrange(const TillLayout& till)
         difference->setLabelRole(TextRole::titleMedium);
     cash->add(difference);
 
-    auto* print = new QPushButton(l.printReceipt());
-    print->setObjectName(QStringLiteral("z-print"));
-    setButtonGlyph(print, TillGlyph::printer);
     const bool desktop = till.layout == SellLayout::desktop;
-    print->setProperty("variant", desktop ? QStringLiteral("text") : QStringLiteral("outlined"));
+    QPushButton* print = themedButton(QStringLiteral("z-print"), l.printReceipt(),
+                                      desktop ? ButtonLook::text : ButtonLook::outlined);
+    setButtonIcon(print, Icon::printer);
     if (!desktop)
         print->setMinimumHeight(48);
     connect(print, &QPushButton::clicked, this, [this] { this->print(); });

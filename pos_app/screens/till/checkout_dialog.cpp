@@ -7,6 +7,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -75,10 +76,8 @@ CheckoutDialog::CheckoutDialog(QWidget* owner, std::int64_t total, CompleteSale 
         QLineEdit* field =
             moneyField(label, QStringLiteral("amount-") + QString::fromStdString(method), column);
         row->addLayout(column, 1);
-        auto* rest = new QPushButton(l.paysRest());
-        rest->setObjectName(QStringLiteral("rest-") + QString::fromStdString(method));
-        rest->setProperty("variant", QStringLiteral("text"));
-        rest->setAutoDefault(false);
+        QPushButton* rest = themedButton(QStringLiteral("rest-") + QString::fromStdString(method),
+                                         l.paysRest(), ButtonLook::text);
         connect(rest, &QPushButton::clicked, this, [this, method] { restOn(method); });
         row->addWidget(rest, 0, Qt::AlignBottom);
         content()->addLayout(row);

@@ -10,6 +10,7 @@
 #include "pos_app/state/till_context.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QDateTime>
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int contentWidth = 420;
 
-QPushButton* button(const QString& text, const QString& key, bool filled)
-{
-    auto* made = new QPushButton(text);
-    made->setObjectName(key);
-    made->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("text"));
-    made->setAutoDefault(false);
-    return made;
 }
 
 } // namespace
@@ -109,8 +103,10 @@ QWidget* HeldSalesDialog::entry(const HeldSale& held)
     subtitle->setObjectName(QStringLiteral("held-subtitle-") + id);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    auto* discard = button(l.discard(), QStringLiteral("held-discard-") + id, false);
-    auto* resume = button(l.resume(), QStringLiteral("held-resume-") + id, true);
+    auto* discard =
+        themedButton(QStringLiteral("held-discard-") + id, l.discard(), ButtonLook::text);
+    auto* resume =
+        themedButton(QStringLiteral("held-resume-") + id, l.resume(), ButtonLook::filled);
     connect(discard, &QPushButton::clicked, this, [this, held] { take(held, false); });
     connect(resume, &QPushButton::clicked, this, [this, held] { take(held, true); });
     layout->addWidget(discard, 0, Qt::AlignVCenter);

@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/choice_tile.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/tappable.h"
 #include "pos_app/ui/va_module_row.h"
@@ -53,20 +53,20 @@ const Kind kinds[] = {
     {"module row",
      [](QVBoxLayout* column, Tap tap) {
          return placed(column,
-                       new VaModuleRow(glyphIcon(Glyph::receipt), QStringLiteral("Expenses"),
+                       new VaModuleRow(appIcon(Icon::receipt), QStringLiteral("Expenses"),
                                        std::nullopt, tap));
      }},
     {"module tile",
      [](QVBoxLayout* column, Tap tap) {
          return placed(
              column,
-             new VaModuleTile(glyphIcon(Glyph::receipt), QStringLiteral("Expenses"), tap, false));
+             new VaModuleTile(appIcon(Icon::receipt), QStringLiteral("Expenses"), tap, false));
      }},
     {"settings entry",
      [](QVBoxLayout* column, Tap tap) {
          return placed(column,
-                       new SettingsEntry(glyphIcon(Glyph::gear), QStringLiteral("Receipts"),
-                                         QString(), true, 56, tap));
+                       new SettingsEntry(appIcon(Icon::gear), QStringLiteral("Receipts"), QString(),
+                                         true, 56, tap));
      }},
     {"back-office list row",
      [](QVBoxLayout* column, Tap tap) -> QWidget* {
@@ -80,7 +80,7 @@ const Kind kinds[] = {
     {"icon button",
      [](QVBoxLayout* column, Tap tap) -> QWidget* {
          return placed(column,
-                       iconButton(glyphIcon(Glyph::gear), QStringLiteral("Settings"),
+                       iconButton(appIcon(Icon::gear), QStringLiteral("Settings"),
                                   QStringLiteral("settings"), tap));
      }},
     {"back arrow",
@@ -156,7 +156,7 @@ TEST(TappableKeysTest, EnterInADialogPressesTheFocusedIconButtonElseTheDefaultBu
     auto* column = new QVBoxLayout(&dialog);
     auto* field = new QLineEdit;
     int iconPresses = 0;
-    QToolButton* icon = iconButton(glyphIcon(Glyph::gear), QStringLiteral("Settings"),
+    QToolButton* icon = iconButton(appIcon(Icon::gear), QStringLiteral("Settings"),
                                    QStringLiteral("settings"), [&iconPresses] { ++iconPresses; });
     auto* save = new QPushButton(QStringLiteral("Save"));
     save->setDefault(true);

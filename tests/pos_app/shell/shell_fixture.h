@@ -6,7 +6,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/motion.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ inline std::vector<app::RouteRecord> tillRoutes()
     using app::BusinessGroup;
     std::vector<app::RouteRecord> routes;
     for (const char* path : {"/sell", "/sales", "/quotations", "/shift"})
-        routes.push_back({BusinessGroup::sales, app::glyphIcon(app::Glyph::cart),
+        routes.push_back({BusinessGroup::sales, app::appIcon(app::Icon::cart),
                           QString::fromLatin1(path), QString::fromLatin1(path + 1)});
     return routes;
 }

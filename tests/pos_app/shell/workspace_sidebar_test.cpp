@@ -30,13 +30,13 @@ protected:
                               QSize size = {1000, 1400})
     {
         SidebarInputs inputs{
-            .dashboard = SidebarLink{glyphIcon(Glyph::dashboard), QStringLiteral("dashboard"),
-                                     QStringLiteral("/dashboard"),
-                                     glyphIcon(Glyph::dashboard, GlyphWeight::bold),
-                                     QStringLiteral("Business")},
+            .dashboard =
+                SidebarLink{appIcon(Icon::dashboard), QStringLiteral("dashboard"),
+                            QStringLiteral("/dashboard"),
+                            appIcon(Icon::dashboard, IconWeight::bold), QStringLiteral("Business")},
             .modules = modules,
-            .footer = {SidebarLink{glyphIcon(Glyph::gear), QStringLiteral("settings"),
-                                   QStringLiteral("/settings"), glyphIcon(Glyph::gear),
+            .footer = {SidebarLink{appIcon(Icon::gear), QStringLiteral("settings"),
+                                   QStringLiteral("/settings"), appIcon(Icon::gear),
                                    QStringLiteral("Settings")}},
             .currentPath = path,
             .collapsed = collapsed,

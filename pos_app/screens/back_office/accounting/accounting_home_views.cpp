@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money_sum.h"
 
@@ -23,19 +23,19 @@ namespace {
 
 struct Tile {
     const char* key;
-    Glyph glyph;
+    Icon glyph;
     QString (AppLocalizations::*title)() const;
     bool managersOnly;
 };
 
 const Tile tiles[] = {
-    {"accounting-reports", Glyph::insights, &AppLocalizations::accReports, false},
-    {"accounting-journals", Glyph::billPage, &AppLocalizations::accJournals, false},
-    {"accounting-accounts", Glyph::ruleList, &AppLocalizations::accChart, false},
-    {"accounting-expenses", Glyph::receipt, &AppLocalizations::accExpenses, false},
-    {"accounting-customers", Glyph::twoPeople, &AppLocalizations::accCustomers, false},
-    {"accounting-reconcile", Glyph::checklist, &AppLocalizations::accReconciliation, true},
-    {"accounting-periods", Glyph::lock, &AppLocalizations::accPeriods, false},
+    {"accounting-reports", Icon::insights, &AppLocalizations::accReports, false},
+    {"accounting-journals", Icon::billPage, &AppLocalizations::accJournals, false},
+    {"accounting-accounts", Icon::ruleList, &AppLocalizations::accChart, false},
+    {"accounting-expenses", Icon::receipt, &AppLocalizations::accExpenses, false},
+    {"accounting-customers", Icon::twoPeople, &AppLocalizations::accCustomers, false},
+    {"accounting-reconcile", Icon::checklist, &AppLocalizations::accReconciliation, true},
+    {"accounting-periods", Icon::lock, &AppLocalizations::accPeriods, false},
 };
 
 bool offered(const Tile& tile, bool canManage)
@@ -138,8 +138,8 @@ QWidget* accountingOnView(const AppLocalizations& l, const AccountingOverview& o
         if (!offered(tile, overview.canManage()))
             continue;
         const QString key = QLatin1String(tile.key);
-        auto* entry = new SettingsEntry(glyphIcon(tile.glyph), (l.*tile.title)(), QString(), true,
-                                        56, [onOpen, key] { onOpen(key); });
+        auto* entry = new SettingsEntry(appIcon(tile.glyph), (l.*tile.title)(), QString(), true, 56,
+                                        [onOpen, key] { onOpen(key); });
         entry->setObjectName(key);
         column->addWidget(entry);
     }

@@ -4,8 +4,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/ui/icons.h"
 
 namespace pos::app {
 
@@ -20,8 +20,9 @@ RowEntry expenseRow(const AppLocalizations& l, const ExpenseRow& expense,
                  .trailing = formattedMoney(expense.total),
                  .disabled = expense.voided};
     if (expense.canBeVoided() && onVoid)
-        row.actions.push_back({QStringLiteral("expense-void-") + expense.number, blockIcon(),
-                               l.accVoid(), [onVoid, expense] { onVoid(expense); }});
+        row.actions.push_back({QStringLiteral("expense-void-") + expense.number,
+                               appIcon(Icon::block), l.accVoid(),
+                               [onVoid, expense] { onVoid(expense); }});
     return row;
 }
 

@@ -5,7 +5,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/accounting/expense_rows.h"
 #include "pos_app/screens/back_office/accounting/record_expense_screen.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
@@ -17,6 +16,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,9 +53,9 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
     body->addWidget(loader, 1);
     m_write = new ScreenWrite(
         this, providers, [this] { return buttonsIn(m_loader); }, loader);
-    QToolButton* add =
-        floatingButton(this, addIcon(), l.accRecordExpense(), QStringLiteral("expense-record"),
-                       [this] { startTask(this, m_providers, record()); });
+    QToolButton* add = floatingButton(this, appIcon(Icon::plus), l.accRecordExpense(),
+                                      QStringLiteral("expense-record"),
+                                      [this] { startTask(this, m_providers, record()); });
     add->setText(l.accRecordExpense());
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }

@@ -4,7 +4,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
@@ -18,6 +17,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -120,7 +120,7 @@ QToolButton* FinancialReportsScreen::exportMenu()
         connect(action, &QAction::triggered, this,
                 [this, value] { startTask(this, m_providers, exportAs(value)); });
     }
-    return iconMenuButton(downloadIcon(), AppLocalizations::of(this).accExport(),
+    return iconMenuButton(appIcon(Icon::download), AppLocalizations::of(this).accExport(),
                           QStringLiteral("report-export"), menu);
 }
 

@@ -10,9 +10,8 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/started_task.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -147,7 +146,7 @@ QWidget* CatalogListsScreen::listView(CatalogueList list, const AllPages<Catalog
     std::vector<RowEntry> rows{{
         .key = QStringLiteral("add-") + name,
         .title = l.catAddTo(listTitle(list, l)),
-        .leading = tillIcon(TillGlyph::plus),
+        .leading = appIcon(Icon::plus),
         .onTap = [this, list] { startTask(this, m_providers, edit(list, std::nullopt)); },
         .chevron = false,
     }};
@@ -158,10 +157,9 @@ QWidget* CatalogListsScreen::listView(CatalogueList list, const AllPages<Catalog
             .title = QString::fromStdString(entry.name),
             .subtitle = {listSubtitle(list, entry)},
             .actions =
-                {{QStringLiteral("%1-edit-%2").arg(name, id), glyphIcon(Glyph::edit), l.catEdit(),
+                {{QStringLiteral("%1-edit-%2").arg(name, id), appIcon(Icon::edit), l.catEdit(),
                   [this, list, entry] { startTask(this, m_providers, edit(list, entry)); }},
-                 {QStringLiteral("%1-delete-%2").arg(name, id), glyphIcon(Glyph::bin),
-                  l.catDelete(),
+                 {QStringLiteral("%1-delete-%2").arg(name, id), appIcon(Icon::bin), l.catDelete(),
                   [this, list, entry] { startTask(this, m_providers, remove(list, entry)); }}},
         });
     }

@@ -14,11 +14,11 @@
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/catalog/screen_wait.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/focus_when_shown.h"
@@ -41,10 +41,10 @@ QString knownColumnsText()
     return columns.join(QStringLiteral(", "));
 }
 
-QPushButton* iconButton(const QString& key, const QString& text, ButtonLook look, Glyph glyph)
+QPushButton* iconButton(const QString& key, const QString& text, ButtonLook look, Icon glyph)
 {
     QPushButton* button = themedButton(key, text, look);
-    setButtonIcon(button, glyphIcon(glyph));
+    setButtonIcon(button, appIcon(glyph));
     keepIconBesideText(button);
     return button;
 }
@@ -68,9 +68,9 @@ ProductImportScreen::ProductImportScreen(Providers& providers, QWidget* parent)
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("product-import"));
     m_import = iconButton(QStringLiteral("import-file"), l.catImportFile(), ButtonLook::filled,
-                          Glyph::upload);
+                          Icon::upload);
     m_export = iconButton(QStringLiteral("export-products"), l.catExportCsv(), ButtonLook::outlined,
-                          Glyph::download);
+                          Icon::download);
     connect(m_import, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, importFile()); });
     connect(m_export, &QPushButton::clicked, this,

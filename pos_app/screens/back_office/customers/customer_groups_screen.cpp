@@ -3,7 +3,6 @@
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -14,6 +13,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -69,7 +69,7 @@ QWidget* CustomerGroupsScreen::groupList(const AllPages<CustomerGroup>& groups)
                         .title = name,
                         .subtitle = {l.custGroupCount(QString::number(group.customers))},
                         .onTap = [this, id] { closeWithResult(this, id); },
-                        .actions = {{QStringLiteral("group-delete-") + id, deleteIcon(),
+                        .actions = {{QStringLiteral("group-delete-") + id, appIcon(Icon::bin),
                                      l.catDelete(), [this, id, name] {
                                          startTask(this, m_providers, deleteGroup(id, name));
                                      }}}});

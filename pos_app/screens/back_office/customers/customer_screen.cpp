@@ -7,7 +7,6 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/customers/customer_forms.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -21,6 +20,7 @@
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -145,7 +145,7 @@ RowEntry CustomerScreen::invoiceRow(const CustomerInvoice& invoice)
         .disabled = invoice.isVoid};
     if (!invoice.isVoid && invoice.unpaid()) {
         const QString voidKey = key + QStringLiteral("-void");
-        row.actions.push_back({voidKey, blockIcon(), l.accVoid(),
+        row.actions.push_back({voidKey, appIcon(Icon::block), l.accVoid(),
                                [this, id] { startTask(this, m_providers, voidInvoice(id)); }});
     }
     return row;

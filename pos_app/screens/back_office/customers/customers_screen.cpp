@@ -7,7 +7,6 @@
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
 #include "pos_app/screens/back_office/customers/customer_screen.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -16,7 +15,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -46,10 +45,10 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     QVBoxLayout* body =
         framePage(
             this, l.accCustomers(),
-            QList<QWidget*>{iconButton(personAddIcon(), l.accNewCustomer(),
+            QList<QWidget*>{iconButton(appIcon(Icon::personAdd), l.accNewCustomer(),
                                        QStringLiteral("customer-add"),
                                        [this] { startTask(this, m_providers, addCustomer()); }),
-                            iconButton(glyphIcon(Glyph::twoPeople), l.custGroups(),
+                            iconButton(appIcon(Icon::twoPeople), l.custGroups(),
                                        QStringLiteral("customer-groups"),
                                        [this] { startTask(this, m_providers, pickGroup()); })})
             .body;
@@ -58,7 +57,7 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
     m_searchField->setObjectName(QStringLiteral("customer-search"));
     m_searchField->setPlaceholderText(l.accSearchCustomers());
     m_searchField->setAccessibleName(l.accSearchCustomers());
-    addFieldIcon(m_searchField, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(m_searchField, appIcon(Icon::search), QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         m_search = m_searchField->text().trimmed();
         m_loader->reload();

@@ -12,24 +12,24 @@ struct GroupLook {
     QString (AppLocalizations::*label)() const;
     QString (AppLocalizations::*shortLabel)() const;
     const char* name;
-    Glyph glyph;
+    Icon glyph;
 };
 
 const GroupLook& lookOf(BusinessGroup group)
 {
     using L = AppLocalizations;
     static const GroupLook looks[] = {
-        {&L::grpOverview, &L::grpShortOverview, "overview", Glyph::dashboard},
-        {&L::grpSales, &L::grpShortSales, "sales", Glyph::cart},
-        {&L::grpProducts, &L::grpShortProducts, "products", Glyph::box},
-        {&L::grpInventory, &L::grpShortInventory, "inventory", Glyph::warehouse},
-        {&L::grpPurchasing, &L::grpShortPurchasing, "purchasing", Glyph::truck},
-        {&L::grpCustomers, &L::grpShortCustomers, "customers", Glyph::twoPeople},
-        {&L::grpOnline, &L::grpShortOnline, "online", Glyph::globe},
-        {&L::grpAccounting, &L::grpShortAccounting, "accounting", Glyph::wallet},
-        {&L::grpReports, &L::grpShortReports, "reports", Glyph::barChart},
-        {&L::grpTeam, &L::grpShortTeam, "team", Glyph::groupPeople},
-        {&L::grpSettings, &L::grpShortSettings, "settings", Glyph::gear},
+        {&L::grpOverview, &L::grpShortOverview, "overview", Icon::dashboard},
+        {&L::grpSales, &L::grpShortSales, "sales", Icon::cart},
+        {&L::grpProducts, &L::grpShortProducts, "products", Icon::box},
+        {&L::grpInventory, &L::grpShortInventory, "inventory", Icon::warehouse},
+        {&L::grpPurchasing, &L::grpShortPurchasing, "purchasing", Icon::truck},
+        {&L::grpCustomers, &L::grpShortCustomers, "customers", Icon::twoPeople},
+        {&L::grpOnline, &L::grpShortOnline, "online", Icon::globe},
+        {&L::grpAccounting, &L::grpShortAccounting, "accounting", Icon::wallet},
+        {&L::grpReports, &L::grpShortReports, "reports", Icon::barChart},
+        {&L::grpTeam, &L::grpShortTeam, "team", Icon::groupPeople},
+        {&L::grpSettings, &L::grpShortSettings, "settings", Icon::gear},
     };
     return looks[static_cast<int>(group)];
 }
@@ -76,7 +76,7 @@ QString groupName(BusinessGroup group)
 
 QIcon groupIcon(BusinessGroup group, bool active)
 {
-    return glyphIcon(lookOf(group).glyph, active ? GlyphWeight::bold : GlyphWeight::regular);
+    return appIcon(lookOf(group).glyph, active ? IconWeight::bold : IconWeight::regular);
 }
 
 QString BusinessModule::path() const

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QIcon>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "pos_app/state/detached_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
@@ -119,8 +119,7 @@ DateField::DateField(const QString& label, const QString& value,
     setPlaceholderText(label);
     // A date reads the same way round in every language.
     setLayoutDirection(Qt::LeftToRight);
-    QAction* calendar =
-        addFieldIcon(this, glyphIcon(Glyph::calendarDay), QLineEdit::TrailingPosition);
+    QAction* calendar = addFieldIcon(this, appIcon(Icon::calendarDay), QLineEdit::TrailingPosition);
     connect(calendar, &QAction::triggered, this, [this] { startDetached(open()); });
 }
 

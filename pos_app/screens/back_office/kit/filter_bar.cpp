@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,9 +23,8 @@ FilterBar::FilterBar(std::function<void()> onShow, QWidget* parent)
 {
     setObjectName(QStringLiteral("filter-bar"));
     m_flow->setContentsMargins(0, 0, 0, 0);
-    auto* show = new QPushButton(AppLocalizations::of(this).accShow());
-    show->setObjectName(QStringLiteral("filter-show"));
-    show->setProperty("variant", QStringLiteral("filled"));
+    auto* show = themedButton(QStringLiteral("filter-show"), AppLocalizations::of(this).accShow(),
+                              ButtonLook::filled);
     connect(show, &QPushButton::clicked, this, [onShow = std::move(onShow)] {
         if (onShow)
             onShow();

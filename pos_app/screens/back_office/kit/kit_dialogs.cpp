@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/theme/color_ref.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QLineEdit>
@@ -53,9 +54,8 @@ ChooseOneDialog::ChooseOneDialog(QWidget* owner, const QString& title,
     const AppLocalizations l = AppLocalizations::of(owner);
     content()->setSpacing(4);
     for (const Choice& choice : choices) {
-        auto* entry = new QPushButton(choice.label);
-        entry->setObjectName(QStringLiteral("choose-") + choice.key);
-        entry->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* entry = themedButton(QStringLiteral("choose-") + choice.key, choice.label,
+                                          ButtonLook::outlined);
         connect(entry, &QPushButton::clicked, this, [this, key = choice.key] { finish(key); });
         content()->addWidget(entry);
     }

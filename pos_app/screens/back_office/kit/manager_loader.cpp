@@ -10,8 +10,8 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/first_field.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/progress_spinner.h"
-#include "pos_app/ui/status_icons.h"
 
 #include <QPointer>
 #include <QShortcut>
@@ -182,8 +182,8 @@ void ManagerLoaderBase::replaceOutcome(QWidget* outcome, Shown shown)
 QToolButton* reloadButton(ManagerLoaderBase* loader, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(parent ? parent : loader);
-    QToolButton* button = iconButton(syncIcon(), l.reload(), QStringLiteral("manager-reload"),
-                                     [shown = QPointer(loader)] {
+    QToolButton* button = iconButton(appIcon(Icon::sync), l.reload(),
+                                     QStringLiteral("manager-reload"), [shown = QPointer(loader)] {
                                          if (shown)
                                              shown->refresh();
                                      });

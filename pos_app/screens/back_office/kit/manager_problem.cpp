@@ -4,8 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/theme/color_ref.h"
-#include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -27,13 +27,13 @@ PanelIcon iconOf(ManagerFailure failure)
 {
     switch (failure) {
     case ManagerFailure::forbidden:
-        return {glyphIcon(Glyph::lock), "lock"};
+        return {appIcon(Icon::lock), "lock"};
     case ManagerFailure::offline:
-        return {cloudOffIcon(), "cloud-off"};
+        return {appIcon(Icon::cloudOff), "cloud-off"};
     case ManagerFailure::other:
         break;
     }
-    return {reportIcon(), "error"};
+    return {appIcon(Icon::report), "error"};
 }
 
 } // namespace
@@ -69,9 +69,8 @@ ManagerProblem::ManagerProblem(std::exception_ptr error, std::function<void()> o
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(message, 0, Qt::AlignHCenter);
     if (failure != ManagerFailure::forbidden) {
-        auto* retry = new QPushButton(l.tryAgain());
-        retry->setObjectName(QStringLiteral("manager-problem-retry"));
-        retry->setProperty("variant", QStringLiteral("outlined"));
+        QPushButton* retry = themedButton(QStringLiteral("manager-problem-retry"), l.tryAgain(),
+                                          ButtonLook::outlined);
         connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] {
             if (onRetry)
                 onRetry();

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -12,10 +13,8 @@ namespace pos::app {
 
 LoadMoreFooter::LoadMoreFooter(std::function<void()> onLoadMore, QWidget* parent) : QWidget(parent)
 {
-    m_button = new QPushButton(AppLocalizations::of(this).loadMore());
-    m_button->setObjectName(QStringLiteral("load-more"));
-    m_button->setProperty("variant", QStringLiteral("text"));
-    m_button->setAutoDefault(false);
+    m_button = themedButton(QStringLiteral("load-more"), AppLocalizations::of(this).loadMore(),
+                            ButtonLook::text);
     connect(m_button, &QPushButton::clicked, this, [onLoadMore = std::move(onLoadMore)] {
         if (onLoadMore)
             onLoadMore();

@@ -4,9 +4,9 @@
 
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/theme_drawn.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
@@ -76,8 +76,8 @@ public:
                                                      ColorRef::role(&ColorScheme::primary))),
                            0, Qt::AlignVCenter);
         if (entry.warning) {
-            auto* sign = themeDrawn(new ThemedIcon(glyphIcon(Glyph::warningTriangle), 24,
-                                                   ColorRef::role(&ColorScheme::error)));
+            auto* sign = themeDrawn(
+                new ThemedIcon(appIcon(Icon::warning), 24, ColorRef::role(&ColorScheme::error)));
             sign->setObjectName(entry.key + QStringLiteral("-warning"));
             row->addWidget(sign, 0, Qt::AlignVCenter);
         }

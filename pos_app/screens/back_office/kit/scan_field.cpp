@@ -4,12 +4,14 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/current_page.h"
 #include "pos_app/ui/field_icon.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,17 +29,14 @@ ScanField::ScanField(Providers& providers, std::function<void(const QString&)> o
     m_field->setPlaceholderText(label.value_or(l.scanFieldLabel()));
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setMinimumHeight(48);
-    addFieldIcon(m_field, tillIcon(TillGlyph::scanner), QLineEdit::LeadingPosition);
+    addFieldIcon(m_field, appIcon(Icon::scanner), QLineEdit::LeadingPosition);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
 
-    m_camera = new QPushButton;
-    m_camera->setObjectName(QStringLiteral("scan-camera"));
-    m_camera->setProperty("variant", QStringLiteral("outlined"));
+    m_camera = themedButton(QStringLiteral("scan-camera"), QString(), ButtonLook::outlined);
     m_camera->setToolTip(l.scanWithCamera());
     m_camera->setAccessibleName(l.scanWithCamera());
-    m_camera->setAutoDefault(false);
     makeSquare(m_camera, 48);
-    setButtonGlyph(m_camera, TillGlyph::scanner, 24);
+    setButtonIcon(m_camera, Icon::scanner, 24);
     connect(m_camera, &QPushButton::clicked, this, [this] { openCamera(); });
 
     auto* row = new QHBoxLayout(this);

@@ -2,13 +2,13 @@
 // when off, mirrored for a right-to-left page.
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 namespace pos::app {
 
 QIcon switchIcon(bool on, Qt::LayoutDirection direction)
 {
-    return glyphIcon(on ? Glyph::toggleOn : Glyph::toggleOff, GlyphWeight::regular, direction);
+    return appIcon(on ? Icon::toggleOn : Icon::toggleOff, IconWeight::regular, direction);
 }
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/ui/theme_drawn.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_core/money.h"
 
 #include <QEvent>
@@ -76,10 +77,8 @@ JournalEntryView::JournalEntryView(const AppLocalizations& l, const JournalEntry
         inner->setSpacing(4);
         inner->addWidget(linesOf(l, entry, key + QStringLiteral("-line")));
         if (onReverse && !entry.reversed && !entry.reversal) {
-            auto* reverse = new QPushButton(l.accReverse());
-            reverse->setObjectName(QStringLiteral("journal-reverse-") + entry.number);
-            reverse->setProperty("variant", QStringLiteral("outlined"));
-            reverse->setAutoDefault(false);
+            QPushButton* reverse = themedButton(QStringLiteral("journal-reverse-") + entry.number,
+                                                l.accReverse(), ButtonLook::outlined);
             connect(reverse, &QPushButton::clicked, this,
                     [onReverse, entry, reverse] { onReverse(entry, reverse); });
             inner->addWidget(reverse, 0, Qt::AlignLeading);

@@ -3,7 +3,9 @@
 
 #include "pos_app/screens/back_office/kit/held_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -12,11 +14,8 @@ namespace pos::app {
 
 QPushButton* addButton(const char* key)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", QStringLiteral("filled"));
-    button->setAutoDefault(false);
-    setButtonGlyph(button, TillGlyph::plus);
+    QPushButton* button = themedButton(QString::fromLatin1(key), QString(), ButtonLook::filled);
+    setButtonIcon(button, Icon::plus);
     return button;
 }
 

@@ -5,9 +5,11 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -65,11 +67,9 @@ ManualEntryForm::ManualEntryForm(const AppLocalizations& l,
     column->addLayout(m_linesColumn);
     for (std::size_t i = 0; i < draft.lines.size(); ++i)
         addLine(i);
-    auto* addLineButton = new QPushButton(l.accAddLine());
-    addLineButton->setObjectName(QStringLiteral("entry-add-line"));
-    addLineButton->setProperty("variant", QStringLiteral("text"));
-    addLineButton->setAutoDefault(false);
-    setButtonGlyph(addLineButton, TillGlyph::plus);
+    auto* addLineButton =
+        themedButton(QStringLiteral("entry-add-line"), l.accAddLine(), ButtonLook::text);
+    setButtonIcon(addLineButton, Icon::plus);
     connect(addLineButton, &QPushButton::clicked, this, [this] {
         m_draft.lines.emplace_back();
         addLine(m_draft.lines.size() - 1);

@@ -15,6 +15,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -131,10 +132,7 @@ QWidget* PeriodsScreen::rangeRow()
     };
     dateField("period-from", l.accFrom(), m_from);
     dateField("period-to", l.accTo(), m_to);
-    m_close = new QPushButton;
-    m_close->setObjectName(QStringLiteral("period-close"));
-    m_close->setProperty("variant", QStringLiteral("filled"));
-    m_close->setAutoDefault(false);
+    m_close = themedButton(QStringLiteral("period-close"), QString(), ButtonLook::filled);
     connect(m_close, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, close()); });
     across->addWidget(m_close, 0, Qt::AlignBottom);

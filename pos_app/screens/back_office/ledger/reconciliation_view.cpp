@@ -8,6 +8,7 @@
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -66,20 +67,16 @@ QWidget* buttonsRow(const AppLocalizations& l, const BankReconciliation& reconci
     auto* row = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, row);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* complete = new QPushButton(l.accCompleteReconciliation());
-    complete->setObjectName(QStringLiteral("reconcile-complete"));
-    complete->setProperty("variant", QStringLiteral("filled"));
-    complete->setAutoDefault(false);
+    auto* complete = themedButton(QStringLiteral("reconcile-complete"),
+                                  l.accCompleteReconciliation(), ButtonLook::filled);
     complete->setEnabled(reconciliation.difference() == 0);
     QObject::connect(complete, &QPushButton::clicked, complete,
                      [complete, onComplete = actions.onComplete] {
                          if (onComplete)
                              onComplete(complete);
                      });
-    auto* discard = new QPushButton(l.accDiscard());
-    discard->setObjectName(QStringLiteral("reconcile-discard"));
-    discard->setProperty("variant", QStringLiteral("outlined"));
-    discard->setAutoDefault(false);
+    auto* discard =
+        themedButton(QStringLiteral("reconcile-discard"), l.accDiscard(), ButtonLook::outlined);
     QObject::connect(discard, &QPushButton::clicked, discard,
                      [discard, onDiscard = actions.onDiscard] {
                          if (onDiscard)

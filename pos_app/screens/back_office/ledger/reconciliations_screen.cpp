@@ -14,6 +14,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_core/money.h"
 
 #include <QPointer>
@@ -87,10 +88,8 @@ QWidget* ReconciliationsScreen::shown(const ReconciliationList& list)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_start = new QPushButton(l.accStartReconciliation());
-    m_start->setObjectName(QStringLiteral("reconciliation-start"));
-    m_start->setProperty("variant", QStringLiteral("filled"));
-    m_start->setAutoDefault(false);
+    m_start = themedButton(QStringLiteral("reconciliation-start"), l.accStartReconciliation(),
+                           ButtonLook::filled);
     connect(m_start, &QPushButton::clicked, this, [this, accounts = list.moneyAccounts] {
         startTask(this, m_providers, start(accounts));
     });

@@ -12,7 +12,7 @@
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,20 +23,20 @@ namespace {
 
 struct HomeRow {
     const char* module;
-    Glyph glyph;
+    Icon glyph;
     QString (AppLocalizations::*title)() const;
     QString (AppLocalizations::*help)() const; // none: no subtitle
 };
 
 // Each opens the back-office module's screen, whichever screen is registered for it.
 const HomeRow homeRows[] = {
-    {"today", Glyph::calendarDay, &AppLocalizations::todayTitle, &AppLocalizations::todayHelp},
-    {"products", Glyph::box, &AppLocalizations::productsTitle, &AppLocalizations::productsHelp},
-    {"add-product", Glyph::boxPlus, &AppLocalizations::addProductTitle, nullptr},
-    {"receive", Glyph::truck, &AppLocalizations::receiveTitle, &AppLocalizations::receiveHelp},
-    {"transfers", Glyph::twoWayArrows, &AppLocalizations::transfersTitle,
+    {"today", Icon::calendarDay, &AppLocalizations::todayTitle, &AppLocalizations::todayHelp},
+    {"products", Icon::box, &AppLocalizations::productsTitle, &AppLocalizations::productsHelp},
+    {"add-product", Icon::boxPlus, &AppLocalizations::addProductTitle, nullptr},
+    {"receive", Icon::truck, &AppLocalizations::receiveTitle, &AppLocalizations::receiveHelp},
+    {"transfers", Icon::twoWayArrows, &AppLocalizations::transfersTitle,
      &AppLocalizations::transfersHelp},
-    {"accounting", Glyph::bank, &AppLocalizations::accTitle, &AppLocalizations::accHelp},
+    {"accounting", Icon::bank, &AppLocalizations::accTitle, &AppLocalizations::accHelp},
 };
 
 ThemedText* smallPrint(const QString& key, const QString& text)
@@ -86,8 +86,8 @@ QWidget* ManagerHomeScreen::moduleRows(const BusinessAccess& access)
             continue;
         const QString module = QString::fromLatin1(row.module);
         auto* entry = new SettingsEntry(
-            glyphIcon(row.glyph), (l.*row.title)(), row.help ? (l.*row.help)() : QString(), true,
-            56, [this, module] { push(this, makeModuleScreen(m_providers, module)); });
+            appIcon(row.glyph), (l.*row.title)(), row.help ? (l.*row.help)() : QString(), true, 56,
+            [this, module] { push(this, makeModuleScreen(m_providers, module)); });
         entry->setObjectName(QStringLiteral("manager-") + module);
         rows << entry;
     }

@@ -9,12 +9,13 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_page.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/field_icon.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QAction>
@@ -45,14 +46,11 @@ QWidget* catalogLine(const AppLocalizations& l, const OnlineProduct& product,
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* photo = new QPushButton;
-    photo->setObjectName(QStringLiteral("photo-") + name);
-    photo->setProperty("variant", QStringLiteral("text"));
+    QPushButton* photo = themedButton(QStringLiteral("photo-") + name, QString(), ButtonLook::text);
     photo->setToolTip(l.catPhoto());
     photo->setAccessibleName(l.catPhoto());
-    photo->setAutoDefault(false);
     makeSquare(photo, 40);
-    setButtonIcon(photo, glyphIcon(Glyph::boxPlus), 20);
+    setButtonIcon(photo, appIcon(Icon::boxPlus), 20);
     QObject::connect(photo, &QPushButton::clicked, photo,
                      [product, act = actions.photo] { act(product); });
     auto* published = new ChoiceTile(ChoiceTile::Mark::toggle, {});
@@ -76,7 +74,7 @@ OnlineCatalogScreen::OnlineCatalogScreen(Providers& providers, QWidget* parent)
     m_search->setObjectName(QStringLiteral("online-search"));
     m_search->setPlaceholderText(l.catSearchProducts());
     m_search->setAccessibleName(l.catSearchProducts());
-    addFieldIcon(m_search, glyphIcon(Glyph::search), QLineEdit::LeadingPosition);
+    addFieldIcon(m_search, appIcon(Icon::search), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(); });
     auto* help = new ThemedText(l.osCatalogHelp(), TextRole::bodySmall,
                                 ColorRef::role(&ColorScheme::onSurfaceVariant));

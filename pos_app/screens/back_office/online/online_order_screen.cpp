@@ -13,14 +13,14 @@
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/pending_orders.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 
@@ -150,7 +150,7 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
     if (order.canCollect) {
         QPushButton* collect =
             themedButton(QStringLiteral("order-collect"), l.opsCollect(), ButtonLook::filled);
-        setButtonIcon(collect, glyphIcon(Glyph::wallet));
+        setButtonIcon(collect, appIcon(Icon::wallet));
         keepIconBesideText(collect);
         QObject::connect(collect, &QPushButton::clicked, collect,
                          [onAction] { onAction(QStringLiteral("collect")); });

@@ -10,6 +10,7 @@
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -73,10 +74,8 @@ AddProductForm::AddProductForm(Providers& providers, Actions actions, QWidget* p
     m_checking = new ProgressSpinner(20);
     m_checking->setObjectName(QStringLiteral("product-barcode-checking"));
     m_checking->hide();
-    auto* generate = new QPushButton(l.barcodeGenerate());
-    generate->setObjectName(QStringLiteral("product-barcode-generate"));
-    generate->setProperty("variant", QStringLiteral("text"));
-    generate->setAutoDefault(false);
+    auto* generate = themedButton(QStringLiteral("product-barcode-generate"), l.barcodeGenerate(),
+                                  ButtonLook::text);
     connect(generate, &QPushButton::clicked, this, [this] { m_actions.generate(); });
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->setSpacing(8);
@@ -102,10 +101,7 @@ AddProductForm::AddProductForm(Providers& providers, Actions actions, QWidget* p
 
     m_error = new ErrorText;
     m_error->setObjectName(QStringLiteral("product-error"));
-    m_save = new QPushButton(l.addProductButton());
-    m_save->setObjectName(QStringLiteral("product-save"));
-    m_save->setProperty("variant", QStringLiteral("filled"));
-    m_save->setAutoDefault(false);
+    m_save = themedButton(QStringLiteral("product-save"), l.addProductButton(), ButtonLook::filled);
     connect(m_save, &QPushButton::clicked, this, [this] { m_actions.save(); });
 
     auto* column = new QVBoxLayout(this);

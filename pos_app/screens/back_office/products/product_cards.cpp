@@ -4,8 +4,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/till_icons.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/va_notice.h"
 
 #include <QHBoxLayout>
@@ -14,13 +14,10 @@
 namespace pos::app {
 namespace {
 
-QPushButton* pressedButton(const QString& text, const QString& key, const char* variant,
+QPushButton* pressedButton(const QString& text, const QString& key, ButtonLook look,
                            std::function<void(QWidget*)> onPress)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", QString::fromLatin1(variant));
-    button->setAutoDefault(false);
+    QPushButton* button = themedButton(key, text, look);
     QObject::connect(button, &QPushButton::clicked, button,
                      [button, onPress = std::move(onPress)] { onPress(button); });
     return button;
@@ -28,7 +25,7 @@ QPushButton* pressedButton(const QString& text, const QString& key, const char* 
 
 QPushButton* cardButton(const QString& text, const QString& key, std::function<void()> onPress)
 {
-    return pressedButton(text, key, "text",
+    return pressedButton(text, key, ButtonLook::text,
                          [onPress = std::move(onPress)](QWidget*) { onPress(); });
 }
 
@@ -40,7 +37,7 @@ QWidget* unknownBarcodeCard(const AppLocalizations& l, const QString& code,
     auto* card = new VaNotice(
         {.message = l.unknownBarcode(ltrIsolated(code)),
          .tone = VaTone::info,
-         .icon = tillIcon(TillGlyph::info),
+         .icon = appIcon(Icon::info),
          .action = cardButton(l.addProductTitle(), QStringLiteral("products-unknown-add"),
                               std::move(onAdd))});
     card->setObjectName(QStringLiteral("products-unknown"));
@@ -54,7 +51,7 @@ QWidget* barcodeTakenCard(const AppLocalizations& l, const BarcodeHit& hit,
         {.message = l.barcodeTaken({.code = ltrIsolated(QString::fromStdString(hit.code)),
                                     .product = nameIsolated(QString::fromStdString(hit.label()))}),
          .tone = VaTone::danger,
-         .icon = warningIcon(),
+         .icon = appIcon(Icon::warning),
          .action =
              cardButton(l.openProduct(), QStringLiteral("barcode-taken-open"), std::move(onOpen))});
     card->setObjectName(QStringLiteral("barcode-taken"));
@@ -68,13 +65,13 @@ QWidget* pendingApprovalCard(const AppLocalizations& l, std::function<void(QWidg
     auto* line = new QHBoxLayout(buttons);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(pressedButton(l.approveButton(), QStringLiteral("product-approve"), "filled",
-                                  std::move(onApprove)));
-    line->addWidget(pressedButton(l.opsActionReject(), QStringLiteral("product-reject"), "outlined",
-                                  std::move(onReject)));
+    line->addWidget(pressedButton(l.approveButton(), QStringLiteral("product-approve"),
+                                  ButtonLook::filled, std::move(onApprove)));
+    line->addWidget(pressedButton(l.opsActionReject(), QStringLiteral("product-reject"),
+                                  ButtonLook::outlined, std::move(onReject)));
     auto* card = new VaNotice({.message = l.catPendingApproval(),
                                .tone = VaTone::warning,
-                               .icon = warningIcon(),
+                               .icon = appIcon(Icon::warning),
                                .action = buttons});
     card->setObjectName(QStringLiteral("product-pending"));
     return card;

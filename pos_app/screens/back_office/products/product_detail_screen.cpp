@@ -13,6 +13,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_core/money.h"
@@ -178,10 +179,8 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
 
     QToolButton* refresh = reloadButton(loader);
     refresh->setObjectName(QStringLiteral("product-refresh"));
-    auto* editButton = new QPushButton(l.catEdit());
-    editButton->setObjectName(QStringLiteral("product-edit"));
-    editButton->setProperty("variant", QStringLiteral("outlined"));
-    editButton->setAutoDefault(false);
+    auto* editButton =
+        themedButton(QStringLiteral("product-edit"), l.catEdit(), ButtonLook::outlined);
     connect(editButton, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, edit()); });
 

@@ -16,12 +16,13 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/product_variants_section.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -126,13 +127,13 @@ ProductEditScreen::ProductEditScreen(Providers& providers, std::string productId
 
     // Both work whatever the loader shows: they need only the product's id.
     m_photo =
-        iconButton(glyphIcon(Glyph::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
-    setButtonIcon(m_photo, glyphIcon(Glyph::camera));
+        iconButton(appIcon(Icon::camera), l.catPhoto(), QStringLiteral("product-photo"), [] {});
+    setButtonIcon(m_photo, appIcon(Icon::camera));
     connect(m_photo, &QToolButton::clicked, this,
             [this] { startTask(this, m_providers, photo()); });
     m_delete =
-        iconButton(glyphIcon(Glyph::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
-    setButtonIcon(m_delete, glyphIcon(Glyph::bin));
+        iconButton(appIcon(Icon::bin), l.catDelete(), QStringLiteral("product-delete"), [] {});
+    setButtonIcon(m_delete, appIcon(Icon::bin));
     connect(m_delete, &QToolButton::clicked, this,
             [this] { startTask(this, m_providers, remove()); });
 
@@ -208,10 +209,7 @@ QWidget* ProductEditScreen::detailsForm(const ProductChoices& choices)
     column->addWidget(switchRow(QStringLiteral("product-active"), l.catActive(), shown.active,
                                 [this](bool on) { m_draft.edited().active = on; }));
 
-    auto* save = new QPushButton(l.accSave());
-    save->setObjectName(QStringLiteral("product-save"));
-    save->setProperty("variant", QStringLiteral("filled"));
-    save->setAutoDefault(false);
+    auto* save = themedButton(QStringLiteral("product-save"), l.accSave(), ButtonLook::filled);
     connect(save, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, saveDetails()); });
     column->addWidget(save, 0, Qt::AlignLeading);

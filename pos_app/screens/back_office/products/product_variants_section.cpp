@@ -8,11 +8,12 @@
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/variant_editor.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ QWidget* removableChip(const QString& key, const QString& label, const QString& 
                        VariantEditor& editor, Press remove)
 {
     RoundedBox* chip = labelledChip(key, label);
-    chip->layout()->addWidget(cardIcon(tillIcon(TillGlyph::cross), removeText,
+    chip->layout()->addWidget(cardIcon(appIcon(Icon::cross), removeText,
                                        key + QStringLiteral("-remove"), editor, std::move(remove)));
     return chip;
 }
@@ -139,7 +140,7 @@ private:
         flow->addWidget(price);
         const EditedVariant variant = m_variant;
         VariantEditor* editor = &m_editor;
-        flow->addWidget(cardIcon(glyphIcon(Glyph::edit), m_l.catEdit(),
+        flow->addWidget(cardIcon(appIcon(Icon::edit), m_l.catEdit(),
                                  QStringLiteral("variant-edit-") + variant.id, *editor,
                                  [editor, variant]() { return editor->editVariant(variant); }));
         flow->addWidget(cardIcon(switchIcon(variant.active, m_direction),
@@ -148,7 +149,7 @@ private:
                                  [editor, variant]() { return editor->switchVariant(variant); }));
         if (m_choices.product.variants.size() >= 2)
             flow->addWidget(
-                cardIcon(glyphIcon(Glyph::bin), m_l.catDelete(),
+                cardIcon(appIcon(Icon::bin), m_l.catDelete(),
                          QStringLiteral("variant-delete-") + variant.id, *editor,
                          [editor, id = variant.id]() { return editor->deleteVariant(id); }));
         auto* line = new QHBoxLayout;
@@ -172,7 +173,7 @@ private:
                 m_l.catDelete(), *editor,
                 [editor, id = *barcode.id]() { return editor->removeBarcode(id); });
         }
-        chips << actionChip(glyphIcon(Glyph::qrCode), m_l.catAddBarcode(),
+        chips << actionChip(appIcon(Icon::qrCode), m_l.catAddBarcode(),
                             QStringLiteral("add-barcode-") + m_variant.id, *editor,
                             [editor, id = m_variant.id]() { return editor->addBarcode(id); });
         return chipRow(chips);
@@ -188,10 +189,10 @@ private:
                                        ltrIsolated(pack.quantity),
                                    m_l.catDelete(), *editor,
                                    [editor, id = pack.id]() { return editor->removePack(id); });
-        chips << actionChip(glyphIcon(Glyph::box), m_l.catAddPack(),
+        chips << actionChip(appIcon(Icon::box), m_l.catAddPack(),
                             QStringLiteral("add-pack-") + m_variant.id, *editor,
                             [editor, id = m_variant.id]() { return editor->addPack(id); });
-        chips << actionChip(glyphIcon(Glyph::lowPriority), m_l.catReorderLevels(),
+        chips << actionChip(appIcon(Icon::lowPriority), m_l.catReorderLevels(),
                             QStringLiteral("reorder-") + m_variant.id, *editor,
                             [editor, variant = m_variant, places = m_choices.places]() {
                                 return editor->setReorderLevels(variant, places);
@@ -223,11 +224,8 @@ QWidget* variantsSection(const ProductChoices& choices, VariantEditor& editor)
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->addWidget(new ThemedText(l.catVariants(), TextRole::titleMedium), 1);
-    auto* add = new QPushButton(l.catAddVariant());
-    add->setObjectName(QStringLiteral("add-variant"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setAutoDefault(false);
-    setButtonIcon(add, glyphIcon(Glyph::plus));
+    auto* add = themedButton(QStringLiteral("add-variant"), l.catAddVariant(), ButtonLook::text);
+    setButtonIcon(add, appIcon(Icon::plus));
     VariantEditor* shared = &editor;
     head->addWidget(writing(add, editor, [shared]() { return shared->addVariant(); }));
     column->addLayout(head);

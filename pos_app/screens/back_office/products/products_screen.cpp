@@ -12,13 +12,15 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QPointer>
@@ -33,11 +35,7 @@ namespace {
 
 QPushButton* textButton(const QString& text, const QString& key)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(key);
-    button->setProperty("variant", QStringLiteral("text"));
-    button->setAutoDefault(false);
-    return button;
+    return themedButton(key, text, ButtonLook::text);
 }
 
 bool hasBlank(const QString& text)
@@ -57,7 +55,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
     add->setObjectName(QStringLiteral("products-add"));
     add->setToolTip(l.addProductTitle());
     add->setAutoDefault(false);
-    setButtonGlyph(add, TillGlyph::plus);
+    setButtonIcon(add, Icon::plus);
     connect(add, &QPushButton::clicked, this,
             [this] { open(new AddProductScreen(m_providers, std::nullopt)); });
 
@@ -65,7 +63,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
         providers, [this](const QString& code) { startTask(this, m_providers, find(code)); },
         l.productSearchLabel(), true);
     m_clear = textButton(QString(), QStringLiteral("products-clear"));
-    setButtonGlyph(m_clear, TillGlyph::cross);
+    setButtonIcon(m_clear, Icon::cross);
     connect(m_clear, &QPushButton::clicked, this, [this] { showAll(); });
     m_card = new ViewSlot;
 

@@ -3,11 +3,12 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/form_field.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
@@ -42,10 +43,9 @@ CostLinesEditor::CostLinesEditor(Providers& providers, std::function<void()> onC
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);
     column->addLayout(m_rows);
-    auto* add = new QPushButton(addIcon(), AppLocalizations::of(this).opsAddItem());
-    add->setObjectName(QStringLiteral("lines-add"));
-    add->setProperty("variant", QStringLiteral("text"));
-    add->setAutoDefault(false);
+    auto* add = themedButton(QStringLiteral("lines-add"), AppLocalizations::of(this).opsAddItem(),
+                             ButtonLook::text);
+    add->setIcon(appIcon(Icon::plus));
     connect(add, &QPushButton::clicked, this, [this] { startTask(this, m_providers, pick()); });
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(add);
@@ -94,7 +94,7 @@ void CostLinesEditor::addLine(std::string variantId, QString label)
         connect(field->edit(), &QLineEdit::textEdited, this, [this] { m_onChange(); });
     }
     QToolButton* removeButton =
-        iconButton(deleteIcon(), l.removeDenomination(), key + QStringLiteral("-remove"),
+        iconButton(appIcon(Icon::bin), l.removeDenomination(), key + QStringLiteral("-remove"),
                    [this, row] { remove(row); });
     layout->addWidget(name, 3, Qt::AlignVCenter);
     layout->addWidget(quantity, 1, Qt::AlignTop);

@@ -3,7 +3,6 @@
 #include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -12,6 +11,7 @@
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
             return scrolledBody(list);
         });
     body->addWidget(m_loader, 1);
-    wideFloatingButton(this, addIcon(), l.purNewOrder(), QStringLiteral("po-new"),
+    wideFloatingButton(this, appIcon(Icon::plus), l.purNewOrder(), QStringLiteral("po-new"),
                        [this] { open(new PurchaseOrderFormScreen(m_providers)); });
 }
 

@@ -3,7 +3,6 @@
 #include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -14,6 +13,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -36,9 +36,9 @@ SuppliersScreen::SuppliersScreen(Providers& providers, QWidget* parent)
             return scrolledBody(supplierList(suppliers));
         });
     body->addWidget(m_loader, 1);
-    QWidget* add =
-        floatingButton(this, personAddIcon(), l.purNewSupplier(), QStringLiteral("supplier-add"),
-                       [this] { startTask(this, m_providers, addSupplier()); });
+    QWidget* add = floatingButton(this, appIcon(Icon::personAdd), l.purNewSupplier(),
+                                  QStringLiteral("supplier-add"),
+                                  [this] { startTask(this, m_providers, addSupplier()); });
     m_write = new ScreenWrite(
         this, providers, [add] { return QList<QWidget*>{add}; }, m_loader);
 }

@@ -3,7 +3,6 @@
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
@@ -17,6 +16,7 @@
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/icons.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -71,7 +71,8 @@ QToolButton* SalesReportsScreen::exportMenu()
         connect(action, &QAction::triggered, this,
                 [this, name] { startTask(this, m_providers, exportReport(name)); });
     }
-    return iconMenuButton(downloadIcon(), l.accExport(), QStringLiteral("reports-export"), menu);
+    return iconMenuButton(appIcon(Icon::download), l.accExport(), QStringLiteral("reports-export"),
+                          menu);
 }
 
 QWidget* SalesReportsScreen::filtersAndReport(const AllPages<Place>& places)

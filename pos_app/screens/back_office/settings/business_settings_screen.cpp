@@ -6,7 +6,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/common/account_widgets.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -15,11 +14,11 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/server_word.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/va_section_header.h"
 
 #include <QFrame>
@@ -120,7 +119,7 @@ QWidget* BusinessSettingsScreen::settingsView(const Loaded& loaded)
     const AppLocalizations l = AppLocalizations::of(this);
     QPushButton* newStore =
         themedButton(QStringLiteral("business-new-store"), l.bizNewLocation(), ButtonLook::text);
-    setButtonIcon(newStore, addIcon());
+    setButtonIcon(newStore, appIcon(Icon::plus));
     connect(newStore, &QPushButton::clicked, this,
             [this] { startTask(this, m_providers, editLocation(std::nullopt)); });
     return column(
@@ -156,14 +155,13 @@ QWidget* BusinessSettingsScreen::locationList(const std::vector<StoreLocation>& 
     for (const StoreLocation& location : locations) {
         const QString id = QString::fromStdString(location.id);
         const QString editKey = QStringLiteral("location-edit-") + id;
-        rows.push_back(
-            {.key = QStringLiteral("location-") + id,
-             .title = QString::fromStdString(location.name),
-             .subtitle = {locationFacts(l, location)},
-             .disabled = !location.active,
-             .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(), [this, location] {
-                              startTask(this, m_providers, editLocation(location));
-                          }}}});
+        rows.push_back({.key = QStringLiteral("location-") + id,
+                        .title = QString::fromStdString(location.name),
+                        .subtitle = {locationFacts(l, location)},
+                        .disabled = !location.active,
+                        .actions = {{editKey, appIcon(Icon::edit), l.catEdit(), [this, location] {
+                                         startTask(this, m_providers, editLocation(location));
+                                     }}}});
     }
     list->setRows(rows, {});
     return list;

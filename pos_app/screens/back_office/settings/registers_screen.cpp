@@ -4,7 +4,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
@@ -16,7 +15,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_session_notifier.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -87,7 +86,7 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
     rows.push_back(
         {.key = QStringLiteral("register-add"),
          .title = l.bizNewRegister(),
-         .leading = addIcon(),
+         .leading = appIcon(Icon::plus),
          .onTap = [this, places = loaded.places] { startTask(this, m_providers, add(places)); },
          .chevron = false});
     for (const RegisterRow& reg : loaded.registers.items) {
@@ -99,7 +98,7 @@ QWidget* RegistersScreen::registerList(const Loaded& loaded)
                         .title = QString::fromStdString(reg.name),
                         .subtitle = {registerFacts(reg, loaded.places.items)},
                         .disabled = !active,
-                        .actions = {{editKey, glyphIcon(Glyph::edit), l.catEdit(),
+                        .actions = {{editKey, appIcon(Icon::edit), l.catEdit(),
                                      [this, reg] { startTask(this, m_providers, edit(reg)); }},
                                     {toggleKey, switchIcon(active, list->layoutDirection()),
                                      active ? l.accDeactivate() : l.accActivate(),

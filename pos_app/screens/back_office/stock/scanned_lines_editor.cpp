@@ -9,13 +9,14 @@
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/stock/open_add_product.h"
 #include "pos_app/screens/back_office/stock/quantity_dialog.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QApplication>
@@ -49,16 +50,13 @@ QString subtitleOf(const AppLocalizations& l, const BarcodeHit& hit)
     return subtitle;
 }
 
-QPushButton* stepButton(const QString& key, TillGlyph glyph, const QString& tooltip)
+QPushButton* stepButton(const QString& key, Icon glyph, const QString& tooltip)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(key);
-    button->setProperty("variant", QStringLiteral("outlined"));
+    QPushButton* button = themedButton(key, QString(), ButtonLook::outlined);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setAutoDefault(false);
     makeSquare(button, 40);
-    setButtonGlyph(button, glyph, 18);
+    setButtonIcon(button, glyph, 18);
     return button;
 }
 
@@ -313,17 +311,13 @@ QWidget* ScannedLinesEditor::row(const ScannedLine& line)
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     subtitle->setObjectName(key + QStringLiteral("-subtitle"));
 
-    QPushButton* less =
-        stepButton(key + QStringLiteral("-less"), TillGlyph::minus, l.quantityLess());
-    auto* quantity = new QPushButton(formatQuantity(line.quantity));
-    quantity->setObjectName(key + QStringLiteral("-quantity"));
-    quantity->setProperty("variant", QStringLiteral("text"));
+    QPushButton* less = stepButton(key + QStringLiteral("-less"), Icon::minus, l.quantityLess());
+    auto* quantity = themedButton(key + QStringLiteral("-quantity"), formatQuantity(line.quantity),
+                                  ButtonLook::text);
     quantity->setAccessibleName(l.quantityLabel());
-    quantity->setAutoDefault(false);
     quantity->setLayoutDirection(Qt::LeftToRight);
     quantity->setMinimumWidth(64);
-    QPushButton* more =
-        stepButton(key + QStringLiteral("-more"), TillGlyph::plus, l.quantityMore());
+    QPushButton* more = stepButton(key + QStringLiteral("-more"), Icon::plus, l.quantityMore());
     connect(less, &QPushButton::clicked, this, [this, code] { countDown(code); });
     connect(more, &QPushButton::clicked, this,
             [this, code] { countUp(code, core::Decimal::fromInt(1)); });

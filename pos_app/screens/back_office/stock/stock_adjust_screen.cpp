@@ -16,9 +16,10 @@
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QLineEdit>
@@ -69,7 +70,7 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const AllPages<Place>& pl
     help->setObjectName(QStringLiteral("adjust-help"));
     m_rows = new RowList(QStringLiteral("adjust-lines"));
     QPushButton* add = themedButton(QStringLiteral("adjust-add"), l.opsAddItem(), ButtonLook::text);
-    setButtonGlyph(add, TillGlyph::plus);
+    setButtonIcon(add, Icon::plus);
     // As wide as its words, at the start: stretched across, its plus and words drift apart.
     add->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     add->setAutoDefault(false);
@@ -110,7 +111,7 @@ void StockAdjustForm::drawLines()
         rows.push_back({.key = key,
                         .title = m_lines[i].label,
                         .actions = {{.key = key + QStringLiteral("-remove"),
-                                     .icon = tillIcon(TillGlyph::cross),
+                                     .icon = appIcon(Icon::cross),
                                      .tooltip = l.opsRemoveLine(),
                                      .onPress = [this, serial] { removeLine(serial); }}},
                         .control = [this, serial, key] { return lineField(serial, key); }});

@@ -16,12 +16,13 @@
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
-#include "pos_app/screens/common/till_icons.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QLineEdit>
@@ -149,9 +150,9 @@ QWidget* StockCountScreen::actionRow()
         flow->addWidget(button);
         return button;
     };
-    setButtonGlyph(
+    setButtonIcon(
         add("count-add", l.opsAddItem(), ButtonLook::outlined, &StockCountScreen::addItem),
-        TillGlyph::plus);
+        Icon::plus);
     add("count-save", l.invSaveForLater(), ButtonLook::outlined, &StockCountScreen::saveForLater);
     add("count-complete", l.invCompleteCount(), ButtonLook::filled, &StockCountScreen::complete);
     add("count-cancel", l.invCancelCount(), ButtonLook::text, &StockCountScreen::cancelCount);

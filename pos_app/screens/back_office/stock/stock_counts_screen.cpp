@@ -16,7 +16,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -55,7 +55,7 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
             return countsList(first);
         });
     body->addWidget(m_loader, 1);
-    m_new = wideFloatingButton(this, glyphIcon(Glyph::checklist), l.invStartCount(),
+    m_new = wideFloatingButton(this, appIcon(Icon::checklist), l.invStartCount(),
                                QStringLiteral("count-new"),
                                [this] { startTask(this, m_providers, start()); });
     m_write = new ScreenWrite(

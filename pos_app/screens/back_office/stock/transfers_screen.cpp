@@ -12,7 +12,8 @@
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
-#include "pos_app/screens/common/till_icons.h"
+#include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/focus_when_shown.h"
 
@@ -58,7 +59,7 @@ TransfersScreen::TransfersScreen(Providers& providers, QWidget* parent)
 
     QPushButton* add =
         themedButton(QStringLiteral("transfer-new"), l.newTransfer(), ButtonLook::filled);
-    setButtonGlyph(add, TillGlyph::plus);
+    setButtonIcon(add, Icon::plus);
     connect(add, &QPushButton::clicked, this, [this] { newTransfer(); });
 
     framePage(this, l.transfersTitle(), {add}).body->addWidget(column({chips, m_list}, 0), 1);

@@ -6,7 +6,6 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -18,7 +17,7 @@
 #include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -42,12 +41,12 @@ RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
     RowEntry row{
         .key = QStringLiteral("device-") + id,
         .title = QString::fromStdString(device.name),
-        .leading = revoked ? blockIcon() : glyphIcon(Glyph::posTerminal),
+        .leading = revoked ? appIcon(Icon::block) : appIcon(Icon::posTerminal),
         .subtitle = {QString::fromStdString(device.locationName), statusLabel(l, device.status)},
         .onTap = [open = actions.open, device] { open(device); }};
     if (!revoked)
         row.actions.push_back({.key = QStringLiteral("revoke-") + id,
-                               .icon = deleteIcon(),
+                               .icon = appIcon(Icon::bin),
                                .tooltip = l.revokeDevice(),
                                .onPress = [revoke = actions.revoke, device] { revoke(device); }});
     return row;
@@ -85,7 +84,7 @@ QWidget* DevicesScreen::devicesView(const AppLocalizations& l,
         rows.push_back(deviceRow(l, device, actions));
     rows.push_back({.key = QStringLiteral("device-pairing-code"),
                     .title = l.devAddTill(),
-                    .leading = addIcon(),
+                    .leading = appIcon(Icon::plus),
                     .subtitle = {l.devAddTillHelp()},
                     .onTap = actions.pair,
                     .chevron = false});

@@ -3,7 +3,6 @@
 #include "pos_app/screens/back_office/stores/stores_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -13,7 +12,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/started_task.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -37,7 +36,7 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
             return scrolledBody(withCutShortNote(list, places), {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
-    m_add = floatingButton(this, addIcon(), l.addStore(), QStringLiteral("stores-add"),
+    m_add = floatingButton(this, appIcon(Icon::plus), l.addStore(), QStringLiteral("stores-add"),
                            [this] { startTask(this, m_providers, add()); });
     m_add->setText(l.addStore());
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -56,7 +55,7 @@ QWidget* StoresScreen::storesView(const AppLocalizations& l, const std::vector<P
             continue;
         rows.push_back({.key = QStringLiteral("store-") + QString::fromStdString(place.id),
                         .title = QString::fromStdString(place.name),
-                        .leading = glyphIcon(Glyph::storefront),
+                        .leading = appIcon(Icon::storefront),
                         .subtitle = {place.isActive ? QString() : l.storeInactive()}});
     }
     list->setRows(rows, {});

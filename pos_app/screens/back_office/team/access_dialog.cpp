@@ -2,9 +2,8 @@
 #include "pos_app/screens/back_office/team/access_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/common/counted_field.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/va_notice.h"
 
 #include <QLineEdit>
@@ -33,7 +32,7 @@ AccessDialog::AccessDialog(QWidget* owner, const TeamMember& member)
     content()->addWidget(
         new VaNotice({.message = m_suspending ? l.teamSuspendExplain() : l.teamReactivateExplain(),
                       .tone = m_suspending ? VaTone::warning : VaTone::info,
-                      .icon = m_suspending ? blockIcon() : glyphIcon(Glyph::lock)}));
+                      .icon = m_suspending ? appIcon(Icon::block) : appIcon(Icon::lock)}));
     content()->addSpacing(16);
     auto* reason = new CountedField(m_suspending ? l.teamReasonRequired() : l.teamReasonOptional(),
                                     reasonLimit, "access-reason");

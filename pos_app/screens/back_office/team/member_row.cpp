@@ -3,13 +3,12 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tone.h"
@@ -34,18 +33,18 @@ EntryLook lookOf(const AppLocalizations& l, const TeamMember& member, MemberEntr
     switch (entry) {
     case MemberEntry::access:
         return member.suspended
-            ? EntryLook{glyphIcon(Glyph::lock), l.teamReactivate(), QStringLiteral("reactivate")}
-            : EntryLook{blockIcon(), l.teamSuspend(), QStringLiteral("suspend")};
+            ? EntryLook{appIcon(Icon::lock), l.teamReactivate(), QStringLiteral("reactivate")}
+            : EntryLook{appIcon(Icon::block), l.teamSuspend(), QStringLiteral("suspend")};
     case MemberEntry::history:
-        return {glyphIcon(Glyph::historyClock), l.teamAccessHistory(), QStringLiteral("history")};
+        return {appIcon(Icon::historyClock), l.teamAccessHistory(), QStringLiteral("history")};
     case MemberEntry::permissions:
-        return {glyphIcon(Glyph::ruleList), l.teamPermissions(), QStringLiteral("permissions")};
+        return {appIcon(Icon::ruleList), l.teamPermissions(), QStringLiteral("permissions")};
     case MemberEntry::password:
-        return {glyphIcon(Glyph::passwordDots), l.setNewPassword(), QStringLiteral("set-password")};
+        return {appIcon(Icon::passwordDots), l.setNewPassword(), QStringLiteral("set-password")};
     case MemberEntry::remove:
         break;
     }
-    return {deleteIcon(), l.removeAccess(), QStringLiteral("remove")};
+    return {appIcon(Icon::bin), l.removeAccess(), QStringLiteral("remove")};
 }
 
 StaffAvatar* avatarOf(const TeamMember& member)
@@ -141,7 +140,7 @@ QToolButton* MemberRow::menu(const AppLocalizations& l, const TeamMember& member
                              const std::vector<MemberEntry>& entries, Choose choose)
 {
     const QString id = QString::fromStdString(member.id);
-    QToolButton* button = iconButton(glyphIcon(Glyph::moreHorizontal), l.teamActions(),
+    QToolButton* button = iconButton(appIcon(Icon::moreHorizontal), l.teamActions(),
                                      QStringLiteral("member-menu-") + id, [] {});
     button->setPopupMode(QToolButton::InstantPopup);
     // The menu opens from the button itself; the arrow of a button with a menu says nothing.

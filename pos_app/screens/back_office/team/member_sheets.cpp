@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -11,7 +10,7 @@
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_empty_state.h"
@@ -38,12 +37,12 @@ struct EventLook {
 EventLook eventLook(const AppLocalizations& l, const std::string& action)
 {
     if (action == "suspended")
-        return {l.teamStatusSuspended(), blockIcon(), VaTone::danger};
+        return {l.teamStatusSuspended(), appIcon(Icon::block), VaTone::danger};
     if (action == "reactivated")
-        return {l.teamReactivatedEvent(), glyphIcon(Glyph::lock), VaTone::success};
+        return {l.teamReactivatedEvent(), appIcon(Icon::lock), VaTone::success};
     if (action == "password_reset")
-        return {l.teamPasswordResetEvent(), glyphIcon(Glyph::passwordDots), VaTone::info};
-    return {QString::fromStdString(action), glyphIcon(Glyph::historyClock), VaTone::neutral};
+        return {l.teamPasswordResetEvent(), appIcon(Icon::passwordDots), VaTone::info};
+    return {QString::fromStdString(action), appIcon(Icon::historyClock), VaTone::neutral};
 }
 
 QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int number)
@@ -105,7 +104,7 @@ QWidget* AccessHistorySheet::historyView(const AppLocalizations& l,
                                          const std::vector<AccessEvent>& events)
 {
     if (events.empty()) {
-        auto* empty = new VaEmptyState(glyphIcon(Glyph::historyClock), l.teamNoHistory());
+        auto* empty = new VaEmptyState(appIcon(Icon::historyClock), l.teamNoHistory());
         empty->setObjectName(QStringLiteral("access-history-empty"));
         return empty;
     }

@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -19,7 +18,7 @@
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
@@ -105,8 +104,8 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
     // The rows offer what the signed-in user may do: a new session lays them out anew.
     m_session = providers.listen(managerSessionProvider, [this] { m_loader->reload(); });
     QToolButton* addButton =
-        floatingButton(this, personAddIcon(), l.addTeamMember(), QStringLiteral("team-add"),
-                       [this] { startTask(this, m_providers, add()); });
+        floatingButton(this, appIcon(Icon::personAdd), l.addTeamMember(),
+                       QStringLiteral("team-add"), [this] { startTask(this, m_providers, add()); });
     addButton->setText(l.addTeamMember());
     addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_write = new ScreenWrite(
@@ -124,14 +123,15 @@ QWidget* TeamScreen::teamView(const AppLocalizations& l, const std::vector<TeamM
         std::ranges::count_if(members, [](const TeamMember& member) { return member.suspended; });
     QList<QWidget*> actions;
     if (suspended > 0) {
-        auto* pill = new VaStatusPill(l.teamSuspendedCount(suspended), VaTone::danger, blockIcon());
+        auto* pill =
+            new VaStatusPill(l.teamSuspendedCount(suspended), VaTone::danger, appIcon(Icon::block));
         pill->setObjectName(QStringLiteral("team-suspended-count"));
         actions.append(pill);
     }
     const QString help = businessAccess(session).owner() ? l.teamHelpOwner() : l.teamHelpManager();
     QList<QWidget*> parts{pageIntro(help, actions)};
     if (members.empty()) {
-        auto* empty = new VaEmptyState(glyphIcon(Glyph::groupPeople), l.teamEmpty());
+        auto* empty = new VaEmptyState(appIcon(Icon::groupPeople), l.teamEmpty());
         empty->setObjectName(QStringLiteral("team-empty"));
         parts.append(empty);
     }

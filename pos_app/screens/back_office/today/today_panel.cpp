@@ -11,8 +11,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/button_icon.h"
-#include "pos_app/ui/glyphs.h"
-#include "pos_app/ui/status_icons.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/swap_page.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_bar_list.h"
@@ -55,25 +54,25 @@ QList<QWidget*> statCards(const AppLocalizations& l, const TodayReport& report)
                   .value = figureMoney(today.net),
                   .caption = std::nullopt,
                   .change = relativeChange(today.net, yesterday.net),
-                  .icon = glyphIcon(Glyph::wallet)}),
+                  .icon = appIcon(Icon::wallet)}),
         statCard("overview-sales",
                  {.label = l.todaySales(),
                   .value = QString::number(today.sales),
                   .caption = std::nullopt,
                   .change = relativeChange(today.sales, yesterday.sales),
-                  .icon = glyphIcon(Glyph::receipt)}),
+                  .icon = appIcon(Icon::receipt)}),
         statCard("overview-average",
                  {.label = l.todayAverageSale(),
                   .value = averageSaleText(today),
                   .caption = std::nullopt,
                   .change = std::nullopt,
-                  .icon = glyphIcon(Glyph::barChart)}),
+                  .icon = appIcon(Icon::barChart)}),
         statCard("overview-returns",
                  {.label = l.todayReturns(),
                   .value = figureMoney(today.returns),
                   .caption = l.todayReturnCount(countWithin(today.returnsCount)),
                   .change = std::nullopt,
-                  .icon = glyphIcon(Glyph::clipboardReturn),
+                  .icon = appIcon(Icon::clipboardReturn),
                   .higherIsBetter = false}),
     };
 }
@@ -172,13 +171,13 @@ QWidget* todayFiguresUnavailable(const AppLocalizations& l, bool offline,
 {
     QPushButton* again =
         themedButton(QStringLiteral("overview-retry"), l.dashRefresh(), ButtonLook::outlined);
-    setButtonIcon(again, syncIcon(), again->iconSize().width());
+    setButtonIcon(again, appIcon(Icon::sync), again->iconSize().width());
     QObject::connect(again, &QPushButton::clicked, again, [retry = std::move(retry)] { retry(); });
     auto* notice =
         new VaNotice({.message = offline ? l.dashFiguresOffline() : l.dashFiguresUnavailable(),
                       .title = std::nullopt,
                       .tone = VaTone::neutral,
-                      .icon = offline ? cloudOffIcon() : glyphIcon(Glyph::insights),
+                      .icon = offline ? appIcon(Icon::cloudOff) : appIcon(Icon::insights),
                       .action = again});
     notice->setObjectName(QStringLiteral("overview-unavailable"));
     return notice;

@@ -173,6 +173,11 @@ TEST_F(KitDialogsTest, ChooseOneAnswersTheKeyPressed)
     auto chosen = started(app::chooseOne(screen, QStringLiteral("Paid by"), methods));
     press(QStringLiteral("choose-bank"));
     EXPECT_EQ(closedWith(chosen), QStringLiteral("bank"));
+    // The entries are no default buttons: Enter takes the one that has the focus, not the first.
+    auto entered = started(app::chooseOne(screen, QStringLiteral("Paid by"), methods));
+    inDialog(QStringLiteral("choose-bank"))->setFocus();
+    QTest::keyClick(topDialog()->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(closedWith(entered), QStringLiteral("bank"));
     auto dismissed = started(app::chooseOne(screen, QStringLiteral("Paid by"), methods));
     dismiss();
     EXPECT_EQ(closedWith(dismissed), std::nullopt);

@@ -7,7 +7,6 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/dashboard_functions.h"
-#include "pos_app/screens/back_office/kit/action_icons.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -19,7 +18,7 @@
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"
-#include "pos_app/ui/glyphs.h"
+#include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_back_button.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 
@@ -72,8 +71,9 @@ TEST(KitFloatingButton, ItsPlusTakesTheButtonTextColourInEachTheme)
         QWidget screen;
         applyTheme(themeNamed(c.dark), screen);
         screen.resize(400, 300);
-        QToolButton* button = app::floatingButton(&screen, app::addIcon(), QStringLiteral("Add"),
-                                                  QStringLiteral("fab-add"), [] {});
+        QToolButton* button =
+            app::floatingButton(&screen, app::appIcon(app::Icon::plus), QStringLiteral("Add"),
+                                QStringLiteral("fab-add"), [] {});
         screen.show();
         QCoreApplication::processEvents();
         const AppTheme shown = themeNamed(c.thenDark.value_or(c.dark));
@@ -99,7 +99,7 @@ TEST(KitFloatingButton, AWideOneShowsItsWholeLabelBesideItsIconInTheScreensEndCo
         screen.setLayoutDirection(direction);
         applyTheme(themeNamed(false), screen);
         screen.resize(600, 400);
-        QToolButton* button = app::wideFloatingButton(&screen, app::addIcon(), label,
+        QToolButton* button = app::wideFloatingButton(&screen, app::appIcon(app::Icon::plus), label,
                                                       QStringLiteral("po-new"), [] {});
         screen.show();
         QCoreApplication::processEvents();
@@ -127,18 +127,18 @@ TEST(KitFloatingButton, AScrolledListLeavesRoomUnderItsLastRowForIt)
     } cases[] = {
         {"an icon over a list across the page", app::listColumn(),
          [](QWidget* screen) {
-             return app::floatingButton(screen, app::addIcon(), QStringLiteral("Add store"),
-                                        QStringLiteral("fab"), [] {});
+             return app::floatingButton(screen, app::appIcon(app::Icon::plus),
+                                        QStringLiteral("Add store"), QStringLiteral("fab"), [] {});
          }},
         {"a label over an unpadded list", app::unpadded(),
          [](QWidget* screen) {
-             return app::wideFloatingButton(screen, app::addIcon(),
+             return app::wideFloatingButton(screen, app::appIcon(app::Icon::plus),
                                             QStringLiteral("Record an expense"),
                                             QStringLiteral("fab"), [] {});
          }},
         {"a label over a centred column", app::centredColumn(900),
          [](QWidget* screen) {
-             return app::wideFloatingButton(screen, app::personAddIcon(),
+             return app::wideFloatingButton(screen, app::appIcon(app::Icon::personAdd),
                                             QStringLiteral("Add employee"), QStringLiteral("fab"),
                                             [] {});
          }},
@@ -203,7 +203,7 @@ TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
     } buttons[] = {
         {"icon button",
          [] {
-             return app::iconButton(app::glyphIcon(app::Glyph::bin), QStringLiteral("Delete"),
+             return app::iconButton(app::appIcon(app::Icon::bin), QStringLiteral("Delete"),
                                     QStringLiteral("delete"), [] {});
          }},
         {"back arrow", []() -> QToolButton* { return new app::PageBackButton; }},
@@ -212,7 +212,7 @@ TEST(KitIconButtons, TheirIconsTakeTheTextColourInEachThemeAndFollowItsChange)
          [] {
              auto* menu = new QMenu;
              menu->addAction(QStringLiteral("CSV"));
-             return app::iconMenuButton(app::downloadIcon(), QStringLiteral("Export"),
+             return app::iconMenuButton(app::appIcon(app::Icon::download), QStringLiteral("Export"),
                                         QStringLiteral("export"), menu);
          }},
     };
