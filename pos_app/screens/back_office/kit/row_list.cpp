@@ -218,6 +218,11 @@ bool RowList::filling() const
     return m_rows->filling();
 }
 
+std::size_t RowList::rowCount() const
+{
+    return m_rows->count();
+}
+
 QWidget* RowList::row(const RowEntry& entry, QWidget* parent)
 {
     return new EntryRow(entry, parent);

@@ -3,12 +3,12 @@
 
 #include "pos_app/ui/theme_drawn.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace pos::app {
@@ -63,6 +63,20 @@ QVBoxLayout* tightColumn(QWidget* widget)
     return column;
 }
 
+// The widgets inside `block` that Tab stops at, in the window's focus chain's order.
+std::vector<QWidget*> tabStopsIn(QWidget* block)
+{
+    std::vector<QWidget*> stops;
+    QWidget* start = block->window();
+    QWidget* widget = start;
+    do {
+        if (block->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            stops.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != start);
+    return stops;
+}
+
 } // namespace
 
 SlicedColumn::SlicedColumn(QWidget* parent) : QWidget(parent)
@@ -74,6 +88,17 @@ SlicedColumn::SlicedColumn(QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* focused) { makeBeside(focused); });
+}
+
+SlicedColumn::~SlicedColumn()
+{
+    // Its widgets' deletion moves focus: no longer a column to make widgets in.
+    disconnect(m_focusWatch);
+    for (const QPointer<QWidget>& watched : m_watched)
+        if (watched)
+            watched->removeEventFilter(this);
 }
 
 bool SlicedColumn::hasHeightForWidth() const
@@ -81,19 +106,40 @@ bool SlicedColumn::hasHeightForWidth() const
     return true;
 }
 
-int SlicedColumn::heightForWidth(int width) const
+int SlicedColumn::madeHeight(int width) const
 {
     int height = 0;
-    for (QWidget* block : m_blockList)
-        height += blockHeight(block, width);
+    for (const Slot& slot : m_slots)
+        if (slot.block)
+            height += blockHeight(slot.block, width);
+    return height;
+}
+
+int SlicedColumn::slotHeight(const Slot& slot, int width, int madeHeight) const
+{
+    if (slot.block)
+        return blockHeight(slot.block, width);
+    if (m_made == 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(madeHeight) *
+                            static_cast<long long>(slot.count) / static_cast<long long>(m_made));
+}
+
+int SlicedColumn::heightForWidth(int width) const
+{
+    const int made = madeHeight(width);
+    int height = 0;
+    for (const Slot& slot : m_slots)
+        height += slotHeight(slot, width, made);
     return height;
 }
 
 QSize SlicedColumn::sizeHint() const
 {
     int width = 0;
-    for (QWidget* block : m_blockList)
-        width = std::max(width, block->sizeHint().width());
+    for (const Slot& slot : m_slots)
+        if (slot.block)
+            width = std::max(width, slot.block->sizeHint().width());
     return {width, heightForWidth(width)};
 }
 
@@ -102,14 +148,39 @@ QSize SlicedColumn::minimumSizeHint() const
     return {0, 0};
 }
 
+void SlicedColumn::addSlots(std::vector<Maker> makers)
+{
+    m_count += makers.size();
+    for (std::size_t first = 0; first < makers.size(); first += sliceSize) {
+        Slot slot;
+        const std::size_t last = std::min(makers.size(), first + sliceSize);
+        for (std::size_t i = first; i < last; ++i)
+            slot.makers.push_back(std::move(makers[i]));
+        slot.count = slot.makers.size();
+        m_slots.push_back(std::move(slot));
+    }
+}
+
+std::size_t SlicedColumn::nextUnmade() const
+{
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        if (!m_slots[i].block)
+            return i;
+    return m_slots.size();
+}
+
 void SlicedColumn::setWidgets(std::vector<Maker> makers, std::size_t atOnce)
 {
     clear();
-    m_pending.assign(std::make_move_iterator(makers.begin()),
-                     std::make_move_iterator(makers.end()));
-    atOnce = std::max(atOnce, sliceSize);
-    while (filling() && m_made < atOnce)
-        makeSlice();
+    addSlots(std::move(makers));
+    if (madeInSight()) {
+        makeSlot(0);
+        makeInSight();
+    } else {
+        atOnce = std::max(atOnce, sliceSize);
+        while (filling() && m_made < atOnce)
+            makeSlot(nextUnmade());
+    }
     goOn();
 }
 
@@ -118,22 +189,29 @@ void SlicedColumn::append(std::vector<Maker> makers)
     if (makers.empty())
         return;
     const bool wasFilling = filling();
-    m_pending.insert(m_pending.end(), std::make_move_iterator(makers.begin()),
-                     std::make_move_iterator(makers.end()));
+    const bool wasEmpty = m_slots.empty();
+    addSlots(std::move(makers));
+    if (madeInSight()) {
+        if (wasEmpty)
+            makeSlot(0);
+        makeInSight();
+        updateGeometry();
+        return;
+    }
     if (wasFilling)
         return;
-    makeSlice();
+    makeSlot(nextUnmade());
     goOn();
 }
 
 void SlicedColumn::clear()
 {
     m_generation.next();
-    m_pending.clear();
+    for (Slot& slot : m_slots)
+        delete slot.block;
+    m_slots.clear();
+    m_count = 0;
     m_made = 0;
-    for (QWidget* block : m_blockList)
-        delete block;
-    m_blockList.clear();
     updateGeometry();
 }
 
@@ -141,8 +219,10 @@ std::vector<QWidget*> SlicedColumn::widgets() const
 {
     std::vector<QWidget*> made;
     made.reserve(m_made);
-    for (QWidget* block : m_blockList) {
-        QLayout* column = block->layout();
+    for (const Slot& slot : m_slots) {
+        if (!slot.block)
+            continue;
+        QLayout* column = slot.block->layout();
         for (int i = 0; i < column->count(); ++i)
             made.push_back(column->itemAt(i)->widget());
     }
@@ -156,13 +236,38 @@ bool SlicedColumn::event(QEvent* event)
         placeBlocks();
         updateGeometry();
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show) {
+        watchAncestors();
+        makeInSight();
+    }
+    return handled;
+}
+
+bool SlicedColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        makeInSight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SlicedColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBlocks();
+    makeInSight();
+}
+
+void SlicedColumn::watchAncestors()
+{
+    for (const QPointer<QWidget>& watched : m_watched)
+        if (watched)
+            watched->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_watched.emplace_back(ancestor);
+    }
 }
 
 int SlicedColumn::blockHeight(QWidget* block, int width)
@@ -172,37 +277,101 @@ int SlicedColumn::blockHeight(QWidget* block, int width)
 
 void SlicedColumn::placeBlocks()
 {
+    const int made = madeHeight(width());
     int top = 0;
-    for (QWidget* block : m_blockList) {
-        const QRect place(0, top, width(), blockHeight(block, width()));
-        if (block->geometry() != place)
-            block->setGeometry(place);
-        top = place.bottom() + 1;
+    for (const Slot& slot : m_slots) {
+        const int height = slotHeight(slot, width(), made);
+        if (slot.block) {
+            const QRect place(0, top, width(), height);
+            if (slot.block->geometry() != place)
+                slot.block->setGeometry(place);
+        }
+        top += height;
     }
 }
 
-void SlicedColumn::makeSlice()
+void SlicedColumn::makeInSight()
 {
+    if (!madeInSight() || m_making || !isVisible())
+        return;
+    QRect sight = visibleRegion().boundingRect();
+    if (sight.isEmpty())
+        return;
+    // A screen ahead either way, so a scroll finds its rows made.
+    sight.adjust(0, -sight.height(), 0, sight.height());
+    m_making = true;
+    // Each slot made moves those below it by what its estimate was off: look again until none
+    // within sight is left to make.
+    for (bool madeOne = true; madeOne;) {
+        madeOne = false;
+        const int made = madeHeight(width());
+        int top = 0;
+        for (std::size_t i = 0; i < m_slots.size() && top <= sight.bottom(); ++i) {
+            const int height = slotHeight(m_slots[i], width(), made);
+            if (!m_slots[i].block && top + height > sight.top()) {
+                makeSlot(i);
+                madeOne = true;
+                break;
+            }
+            top += height;
+        }
+    }
+    m_making = false;
+}
+
+void SlicedColumn::makeBeside(QWidget* focused)
+{
+    if (!madeInSight() || !focused || !isAncestorOf(focused))
+        return;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (!m_slots[i].block || !m_slots[i].block->isAncestorOf(focused))
+            continue;
+        if (i > 0 && !m_slots[i - 1].block)
+            makeSlot(i - 1);
+        if (i + 1 < m_slots.size() && !m_slots[i + 1].block)
+            makeSlot(i + 1);
+        return;
+    }
+}
+
+void SlicedColumn::chainTabStops(std::size_t index)
+{
+    Slot& slot = m_slots[index];
+    const std::vector<QWidget*> stops = tabStopsIn(slot.block);
+    if (stops.empty())
+        return;
+    slot.lastTabStop = stops.back();
+    QWidget* before = nullptr;
+    for (std::size_t i = index; i > 0 && !before; --i)
+        before = m_slots[i - 1].lastTabStop;
+    if (!before)
+        return;
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
+}
+
+void SlicedColumn::makeSlot(std::size_t index)
+{
+    Slot& slot = m_slots[index];
     // Made inside its block before the block shows: the block and its widgets are laid out once,
-    // and a block added at the end moves nothing above it.
+    // and a block added below the others moves nothing above it.
     auto* block = new QWidget(this);
     drawnByThemeAlone(*block);
     QVBoxLayout* column = tightColumn(block);
-    for (std::size_t i = 0; i < sliceSize && filling(); ++i) {
-        const Maker make = std::move(m_pending.front());
-        m_pending.pop_front();
+    for (const Maker& make : slot.makers)
         column->addWidget(make(block));
-        ++m_made;
-    }
-    m_blockList.push_back(block);
+    slot.makers.clear();
+    slot.block = block;
+    m_made += slot.count;
+    chainTabStops(index);
     updateGeometry();
     if (!isVisible())
         return; // placed when the column is laid out and shown
-    // Placed below the others, at the column's width, before it shows: the blocks above do not
-    // move, and the new one is laid out once, not first at a new widget's default width.
-    const int top =
-        m_blockList.size() > 1 ? m_blockList[m_blockList.size() - 2]->geometry().bottom() + 1 : 0;
-    block->setGeometry(0, top, width(), blockHeight(block, width()));
+    // Placed at the column's width before it shows: it is laid out once, not first at a new
+    // widget's default width.
+    placeBlocks();
     block->show();
 }
 
@@ -215,7 +384,8 @@ void SlicedColumn::goOn()
     QTimer::singleShot(0, this, [this, generation = m_generation.newest()] {
         if (!m_generation.isNewest(generation))
             return;
-        makeSlice();
+        if (filling())
+            makeSlot(nextUnmade());
         goOn();
     });
 }

@@ -1,14 +1,14 @@
-// A column of many widgets, made a slice at a time: the first slices before it returns, each
-// further one at a later turn of the event loop, so the window answers while thousands of rows
-// are made and a list of any length is on screen after the cost of its first rows.
+// A column of many widgets, made a slice at a time: a short column makes its first slices before
+// it returns and each further one at a later turn of the event loop; a long one makes only the
+// slices in sight or a screen from it, so what it costs to show does not grow with its length.
 #pragma once
 
 #include "pos_app/state/load_generation.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -25,11 +25,17 @@ public:
     // Qt walks every later sibling of a widget it repaints, so ten thousand rows side by side in
     // one parent cost each repainted row a walk over the rows after it.
     static constexpr std::size_t sliceSize = 40;
+    // Above this many widgets a slice is made only when it comes into sight or within a screen
+    // of it, or when keyboard focus reaches the slice beside it; shorter columns make every
+    // widget, so what looks a widget up by name finds it.
+    static constexpr std::size_t madeInSightAbove = 200;
 
     explicit SlicedColumn(QWidget* parent = nullptr);
+    ~SlicedColumn() override;
 
     // Replaces the widgets by those `makers` make, in order; at least `atOnce` of them (and
-    // the first slice) are made before it returns.
+    // the first slice) are made before it returns, or in a long column the first slice and
+    // those in sight.
     void setWidgets(std::vector<Maker> makers, std::size_t atOnce = 0);
     // Adds the widgets `makers` make after those asked for before; the first slice of them is
     // made before it returns when none was still to be made.
@@ -39,7 +45,12 @@ public:
     // The widgets made so far, in order.
     std::vector<QWidget*> widgets() const;
     std::size_t madeCount() const { return m_made; }
-    bool filling() const { return !m_pending.empty(); }
+    // The widgets asked for: made, or waiting to be made.
+    std::size_t count() const { return m_count; }
+    // Widgets are still to be made at later turns of the event loop (never in a long column,
+    // which waits for them to come into sight).
+    bool filling() const { return !madeInSight() && m_made < m_count; }
+    bool madeInSight() const { return m_count > madeInSightAbove; }
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -52,11 +63,36 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The widgets of one slice: made in the block they stand in, or still to be made.
+    struct Slot {
+        QWidget* block = nullptr;
+        std::vector<Maker> makers;
+        std::size_t count = 0;
+        // Its last widget keyboard focus reaches by Tab, after which the next slice's follow.
+        QPointer<QWidget> lastTabStop;
+    };
+
     static int blockHeight(QWidget* block, int width);
-    void makeSlice();
+    void addSlots(std::vector<Maker> makers);
+    void makeSlot(std::size_t index);
+    // The first slot still to be made, or none.
+    std::size_t nextUnmade() const;
+    // The height of a slot at `width`: its block's, or its widgets at the made ones' mean.
+    int slotHeight(const Slot& slot, int width, int madeHeight) const;
+    int madeHeight(int width) const;
+    // Makes the slots within a screen of the part of the column in sight.
+    void makeInSight();
+    // Makes the slots beside the one holding `focused`, so Tab and Backtab reach their widgets.
+    void makeBeside(QWidget* focused);
+    // Tab moves from the slice before the slot's to the slot's widgets, in order, wherever in the
+    // window's focus chain they were made.
+    void chainTabStops(std::size_t index);
+    // Watches every widget the column stands in for a scroll, move or resize.
+    void watchAncestors();
     // The next slice at the next turn of the event loop, or `filled` when none is left.
     void goOn();
     // Each block at its height for the column's width, one under the other from the top. The
@@ -64,9 +100,12 @@ private:
     // squeezed every block to make room, laying out every row again for each slice.
     void placeBlocks();
 
-    std::vector<QWidget*> m_blockList;
-    std::deque<Maker> m_pending;
+    std::vector<Slot> m_slots;
+    std::vector<QPointer<QWidget>> m_watched;
+    QMetaObject::Connection m_focusWatch;
+    std::size_t m_count = 0;
     std::size_t m_made = 0;
+    bool m_making = false;
     // Bumped by every new set of widgets, so a slice queued for the last set makes nothing.
     LoadGeneration m_generation;
 };

@@ -9,7 +9,9 @@
 #include "pos_app/ui/themed_icon.h"
 #include "tests/pos_app/screens/screen_fixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTest>
 
@@ -172,10 +174,11 @@ TEST_F(RowListTest, RowsAndTheirTextsAreLeftOutOfTheStyleSheetAndTheirButtonsNot
     EXPECT_TRUE(beside->testAttribute(Qt::WA_StyleSheet));
 }
 
-// A long list costs the same for each row, however many there are: its first slice is made at
-// once and the rest at later turns of the event loop; each row is laid out a bounded number of
-// times and the rows painted are those in sight, not every row for every slice added.
-TEST_F(RowListTest, ALongListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
+// A list that makes all its rows costs the same for each slice of rows, however many came before:
+// its first slice is made at once and the rest at later turns of the event loop; each row is laid
+// out a bounded number of times and the rows painted are those in sight, not every row for every
+// slice added.
+TEST_F(RowListTest, AListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
 {
     struct Counted : QObject {
         int layoutEvents = 0; // resizes, moves and layout requests of the rows and their parts
@@ -194,7 +197,14 @@ TEST_F(RowListTest, ALongListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
         }
     };
     std::map<int, Counted> counted;
-    for (const int count : {100, 1'000}) {
+    // Each a slice longer than the one before; all make every row, the longest is as long as such
+    // a list gets.
+    constexpr int slice = static_cast<int>(app::SlicedColumn::sliceSize);
+    constexpr int most = static_cast<int>(app::SlicedColumn::madeInSightAbove);
+    constexpr int counts[] = {most - 2 * slice, most - slice, most};
+    // The first list shown pays for what is made once for all: it is counted again after it.
+    for (const int count : {counts[0], counts[0], counts[1], counts[2]}) {
+        counted.erase(count);
         SCOPED_TRACE(count);
         list = new app::RowList(QStringLiteral("stock"));
         QWidget* body = window.hold(app::scrolledBody(list, app::unpadded()));
@@ -219,8 +229,11 @@ TEST_F(RowListTest, ALongListIsMadeInSlicesWithLayoutWorkInProportionToItsRows)
         EXPECT_GT(button(QStringLiteral("r%1").arg(count - 1))->y(), 0) << "laid out";
         delete body;
     }
-    EXPECT_LE(counted[1'000].layoutEvents, 11 * counted[100].layoutEvents);
-    EXPECT_LE(counted[1'000].rowPaints, 11 * counted[100].rowPaints)
+    // The last slice added costs at most a tenth more than the one before it.
+    const int before = counted[counts[1]].layoutEvents - counted[counts[0]].layoutEvents;
+    const int last = counted[counts[2]].layoutEvents - counted[counts[1]].layoutEvents;
+    EXPECT_LE(10 * last, 11 * before);
+    EXPECT_LE(10 * counts[0] * counted[most].rowPaints, 11 * most * counted[counts[0]].rowPaints)
         << "rows out of sight are not painted";
 }
 
@@ -236,18 +249,77 @@ TEST_F(RowListTest, AListFilledAgainMakesTheRowsItShowedAtOnceAndDropsAnOlderFil
             rows.push_back({.key = prefix + QString::number(i), .title = QStringLiteral("Row")});
         return rows;
     };
-    list->setRows(rowsNamed(QStringLiteral("a"), 300), QString());
-    list->setRows(rowsNamed(QStringLiteral("b"), 200), QString());
+    list->setRows(rowsNamed(QStringLiteral("a"), 190), QString());
+    list->setRows(rowsNamed(QStringLiteral("b"), 120), QString());
     while (list->filling())
         QCoreApplication::processEvents();
-    ASSERT_EQ(list->items().size(), 200u) << "nothing of the older fill";
-    EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("b199"));
-    list->setRows(rowsNamed(QStringLiteral("c"), 500), QString());
-    EXPECT_EQ(list->items().size(), 200u) << "as many as it showed";
+    ASSERT_EQ(list->items().size(), 120u) << "nothing of the older fill";
+    EXPECT_EQ(list->items().back()->objectName(), QStringLiteral("b119"));
+    list->setRows(rowsNamed(QStringLiteral("c"), 200), QString());
+    EXPECT_EQ(list->items().size(), 120u) << "as many as it showed";
     list->setRows({}, QStringLiteral("None."));
     EXPECT_TRUE(list->items().empty());
     EXPECT_FALSE(list->filling());
     EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("None."));
+}
+
+// A list longer than any a screen would make whole makes the rows in sight and a screen about
+// them: its height is its rows' from the start, a scroll to its end makes and shows the last row,
+// and Tab and Backtab step from a made row to the next one, made as focus comes near.
+TEST_F(RowListTest, ALongListMakesTheRowsInSightAndReachesEveryOneByScrollOrKey)
+{
+    ScreenWindow tall({800, 720});
+    list = new app::RowList(QStringLiteral("stock"));
+    auto* scroll = qobject_cast<QScrollArea*>(tall.hold(app::scrolledBody(list, app::unpadded())));
+    ASSERT_TRUE(scroll);
+    std::vector<app::RowEntry> rows;
+    for (int i = 0; i < 10'000; ++i)
+        rows.push_back({.key = QStringLiteral("r%1").arg(i),
+                        .title = QStringLiteral("Row %1").arg(i),
+                        .subtitle = {QStringLiteral("SKU-%1").arg(i)},
+                        .onTap = [] {}});
+    list->setRows(rows, QString());
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(list->filling()) << "nothing is made out of sight meanwhile";
+    const std::size_t madeAtFirst = list->items().size();
+    EXPECT_LE(madeAtFirst, 3 * app::SlicedColumn::sliceSize);
+    const int rowHeight = button(QStringLiteral("r0"))->height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(list->height(), 10'000 * rowHeight) << "the whole list's height up front";
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QAbstractButton* last = button(QStringLiteral("r9999"));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    const QRect inViewport(last->mapTo(scroll->viewport(), QPoint()), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport)) << "in sight at the end";
+    EXPECT_LE(list->items().size(), madeAtFirst + 3 * app::SlicedColumn::sliceSize);
+    EXPECT_FALSE(button(QStringLiteral("r5000"))) << "the middle is not made";
+
+    // From the end of the rows made at first, and from the start of the last slice.
+    const int firstSliceEnd = static_cast<int>(madeAtFirst) - 1;
+    const int lastSliceStart = 10'000 - static_cast<int>(app::SlicedColumn::sliceSize);
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } steps[] = {{firstSliceEnd, Qt::Key_Tab, firstSliceEnd + 1},
+                 {firstSliceEnd + 1, Qt::Key_Backtab, firstSliceEnd},
+                 {lastSliceStart, Qt::Key_Backtab, lastSliceStart - 1},
+                 {lastSliceStart - 1, Qt::Key_Tab, lastSliceStart}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        QAbstractButton* from = button(QStringLiteral("r%1").arg(step.from));
+        ASSERT_TRUE(from);
+        from->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(from, step.key);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("r%1").arg(step.to));
+    }
 }
 
 struct Page {
