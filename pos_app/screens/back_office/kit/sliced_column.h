@@ -50,7 +50,10 @@ public:
     // Widgets are still to be made at later turns of the event loop (never in a long column,
     // which waits for them to come into sight).
     bool filling() const { return !madeInSight() && m_made < m_count; }
-    bool madeInSight() const { return m_count > madeInSightAbove; }
+    bool madeInSight() const { return !m_makesEvery && m_count > madeInSightAbove; }
+    // Makes every widget however long the column, for widgets found by name out of sight (the
+    // field of a line a scan lands on).
+    void makeEvery(bool every) { m_makesEvery = every; }
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -106,6 +109,7 @@ private:
     std::size_t m_count = 0;
     std::size_t m_made = 0;
     bool m_making = false;
+    bool m_makesEvery = false;
     // Bumped by every new set of widgets, so a slice queued for the last set makes nothing.
     LoadGeneration m_generation;
 };

@@ -10,6 +10,7 @@
 #include "tests/pos_app/screens/screen_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -319,6 +320,37 @@ TEST_F(RowListTest, ALongListMakesTheRowsInSightAndReachesEveryOneByScrollOrKey)
         QCoreApplication::processEvents();
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("r%1").arg(step.to));
+    }
+}
+
+// Just over the length a list makes whole, rows with a control of their own (the field a scan
+// lands on, found by name wherever it is) are still all made; plain rows wait for sight.
+TEST_F(RowListTest, AListOfRowsWithControlsMakesEveryRowHoweverLong)
+{
+    constexpr int count = static_cast<int>(app::SlicedColumn::madeInSightAbove) + 1;
+    for (const bool withControls : {false, true}) {
+        SCOPED_TRACE(withControls);
+        list = new app::RowList(QStringLiteral("stock"));
+        QWidget* body = window.hold(app::scrolledBody(list, app::unpadded()));
+        std::vector<app::RowEntry> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back({.key = QStringLiteral("r%1").arg(i), .title = QStringLiteral("Row")});
+            if (withControls)
+                rows.back().control = [i] {
+                    auto* field = new QLineEdit;
+                    field->setObjectName(QStringLiteral("r%1-field").arg(i));
+                    return field;
+                };
+        }
+        list->setRows(rows, QString());
+        while (list->filling())
+            QCoreApplication::processEvents();
+        EXPECT_EQ(list->rowCount(), std::size_t(count));
+        EXPECT_EQ(list->items().size() == std::size_t(count), withControls);
+        EXPECT_EQ(static_cast<bool>(
+                      list->findChild<QLineEdit*>(QStringLiteral("r%1-field").arg(count - 1))),
+                  withControls);
+        delete body;
     }
 }
 
