@@ -3,12 +3,15 @@
 
 #include "pos_app/ui/theme_drawn.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pos::app {
@@ -63,17 +66,23 @@ QVBoxLayout* tightColumn(QWidget* widget)
     return column;
 }
 
-// The widgets inside `block` that Tab stops at, in the window's focus chain's order.
+// The widgets inside `block` that Tab stops at, in the focus chain's order. A block's widgets are
+// made after it, so they follow it in the chain: the walk reads that run alone, not the window's
+// whole chain, and takes any widget placed elsewhere in the chain in the order it was made.
 std::vector<QWidget*> tabStopsIn(QWidget* block)
 {
+    const QList<QWidget*> inside = block->findChildren<QWidget*>();
+    std::vector<QWidget*> run;
+    for (QWidget* widget = block->nextInFocusChain();
+         run.size() < static_cast<std::size_t>(inside.size()) && block->isAncestorOf(widget);
+         widget = widget->nextInFocusChain())
+        run.push_back(widget);
+    if (run.size() != static_cast<std::size_t>(inside.size()))
+        run.assign(inside.begin(), inside.end());
     std::vector<QWidget*> stops;
-    QWidget* start = block->window();
-    QWidget* widget = start;
-    do {
-        if (block->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+    for (QWidget* widget : run)
+        if (widget->focusPolicy() & Qt::TabFocus)
             stops.push_back(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget && widget != start);
     return stops;
 }
 
@@ -96,6 +105,7 @@ SlicedColumn::~SlicedColumn()
 {
     // Its widgets' deletion moves focus: no longer a column to make widgets in.
     disconnect(m_focusWatch);
+    disconnect(m_rangeWatch);
     for (const QPointer<QWidget>& watched : m_watched)
         if (watched)
             watched->removeEventFilter(this);
@@ -106,32 +116,43 @@ bool SlicedColumn::hasHeightForWidth() const
     return true;
 }
 
-int SlicedColumn::madeHeight(int width) const
-{
-    int height = 0;
-    for (const Slot& slot : m_slots)
-        if (slot.block)
-            height += blockHeight(slot.block, width);
-    return height;
-}
-
-int SlicedColumn::slotHeight(const Slot& slot, int width, int madeHeight) const
+int SlicedColumn::slotHeight(const Slot& slot, int width) const
 {
     if (slot.block)
         return blockHeight(slot.block, width);
-    if (m_made == 0)
+    // Each widget still to be made as high as the first slice's, which is made first: an
+    // estimate that does not move as other slices are made, so only a slice made moves the
+    // widgets below it.
+    const Slot& first = m_slots.front();
+    if (!first.block || first.count == 0)
         return 0;
-    return static_cast<int>(static_cast<long long>(madeHeight) *
-                            static_cast<long long>(slot.count) / static_cast<long long>(m_made));
+    return static_cast<int>(static_cast<long long>(blockHeight(first.block, width)) *
+                            static_cast<long long>(slot.count) /
+                            static_cast<long long>(first.count));
+}
+
+int SlicedColumn::slotTop(std::size_t index, int width) const
+{
+    int top = 0;
+    for (std::size_t i = 0; i < index && i < m_slots.size(); ++i)
+        top += slotHeight(m_slots[i], width);
+    return top;
+}
+
+std::size_t SlicedColumn::slotAt(int y) const
+{
+    int top = 0;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        top += slotHeight(m_slots[i], width());
+        if (top > y)
+            return i;
+    }
+    return m_slots.empty() ? 0 : m_slots.size() - 1;
 }
 
 int SlicedColumn::heightForWidth(int width) const
 {
-    const int made = madeHeight(width);
-    int height = 0;
-    for (const Slot& slot : m_slots)
-        height += slotHeight(slot, width, made);
-    return height;
+    return slotTop(m_slots.size(), width);
 }
 
 QSize SlicedColumn::sizeHint() const
@@ -247,7 +268,7 @@ bool SlicedColumn::event(QEvent* event)
 bool SlicedColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        makeInSight();
+        makeInSightInPlace();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -255,7 +276,7 @@ void SlicedColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBlocks();
-    makeInSight();
+    makeInSightInPlace();
 }
 
 void SlicedColumn::watchAncestors()
@@ -264,10 +285,20 @@ void SlicedColumn::watchAncestors()
         if (watched)
             watched->removeEventFilter(this);
     m_watched.clear();
+    disconnect(m_rangeWatch);
+    m_scrollBar = nullptr;
     for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         ancestor->installEventFilter(this);
         m_watched.emplace_back(ancestor);
+        auto* area = qobject_cast<QAbstractScrollArea*>(ancestor);
+        if (!m_scrollBar && area && area->viewport()->isAncestorOf(this)) {
+            m_scrollBar = area->verticalScrollBar();
+            m_scrollArea = area;
+        }
     }
+    if (m_scrollBar)
+        m_rangeWatch = connect(m_scrollBar, &QScrollBar::rangeChanged, this,
+                               &SlicedColumn::scrollRangeChanged);
 }
 
 int SlicedColumn::blockHeight(QWidget* block, int width)
@@ -277,10 +308,9 @@ int SlicedColumn::blockHeight(QWidget* block, int width)
 
 void SlicedColumn::placeBlocks()
 {
-    const int made = madeHeight(width());
     int top = 0;
     for (const Slot& slot : m_slots) {
-        const int height = slotHeight(slot, width(), made);
+        const int height = slotHeight(slot, width());
         if (slot.block) {
             const QRect place(0, top, width(), height);
             if (slot.block->geometry() != place)
@@ -290,33 +320,103 @@ void SlicedColumn::placeBlocks()
     }
 }
 
-void SlicedColumn::makeInSight()
+std::optional<std::size_t> SlicedColumn::unmadeWithin(const QRect& sight) const
+{
+    int top = 0;
+    for (std::size_t i = 0; i < m_slots.size() && top <= sight.bottom(); ++i) {
+        const int height = slotHeight(m_slots[i], width());
+        if (!m_slots[i].block && top + height > sight.top())
+            return i;
+        top += height;
+    }
+    return std::nullopt;
+}
+
+bool SlicedColumn::makeInSight()
 {
     if (!madeInSight() || m_making || !isVisible())
-        return;
+        return false;
     QRect sight = visibleRegion().boundingRect();
     if (sight.isEmpty())
-        return;
+        return false;
     // A screen ahead either way, so a scroll finds its rows made.
     sight.adjust(0, -sight.height(), 0, sight.height());
     m_making = true;
     // Each slot made moves those below it by what its estimate was off: look again until none
     // within sight is left to make.
-    for (bool madeOne = true; madeOne;) {
-        madeOne = false;
-        const int made = madeHeight(width());
-        int top = 0;
-        for (std::size_t i = 0; i < m_slots.size() && top <= sight.bottom(); ++i) {
-            const int height = slotHeight(m_slots[i], width(), made);
-            if (!m_slots[i].block && top + height > sight.top()) {
-                makeSlot(i);
-                madeOne = true;
-                break;
-            }
-            top += height;
-        }
+    bool madeAny = false;
+    for (auto slot = unmadeWithin(sight); slot; slot = unmadeWithin(sight)) {
+        makeSlot(*slot);
+        madeAny = true;
     }
     m_making = false;
+    return madeAny;
+}
+
+void SlicedColumn::makeInSightInPlace()
+{
+    while (keepingPlace([this] { return makeInSight(); })) {}
+}
+
+bool SlicedColumn::keepingPlace(const std::function<bool()>& make)
+{
+    if (!m_scrollBar || m_making)
+        return make();
+    // The column's end stays at the view's end when the view was scrolled to it; else the slot
+    // at the view's top stays where it is on screen.
+    const int shown = m_scrollBar->value();
+    const bool atEnd = shown > 0 && shown == m_scrollBar->maximum();
+    const std::size_t anchor = slotAt(visibleRegion().boundingRect().top());
+    const auto anchorTop = [&] {
+        return atEnd ? heightForWidth(width()) : slotTop(anchor, width());
+    };
+    const int before = anchorTop();
+    if (!make())
+        return false;
+    scrollBy(anchorTop() - before);
+    return true;
+}
+
+void SlicedColumn::scrollBy(int shift)
+{
+    if (shift == 0)
+        return;
+    const int wanted = m_wantedScroll.value_or(m_scrollBar->value()) + shift;
+    // The moves and resizes it makes are the column's own: the next pass looks at what came into
+    // sight.
+    m_making = true;
+    if (wanted > m_scrollBar->maximum())
+        measureUpToScrollArea();
+    m_scrollBar->setValue(wanted);
+    m_making = false;
+    // Still beyond the range if the scroll area has not measured the column's new height.
+    m_wantedScroll = m_scrollBar->value() == wanted ? std::nullopt : std::optional(wanted);
+}
+
+void SlicedColumn::measureUpToScrollArea()
+{
+    // A layout request climbs one parent a turn of the event loop: the scroll area would take the
+    // column's new height a few turns later, and a paint between would show the view shifted.
+    // Each parent up to the page is laid out now, then the scroll area measures the page.
+    if (!m_scrollArea)
+        return;
+    for (const QPointer<QWidget>& ancestor : m_watched) {
+        if (!ancestor || ancestor == m_scrollArea->viewport())
+            break;
+        QCoreApplication::sendPostedEvents(ancestor, QEvent::LayoutRequest);
+    }
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scrollArea, &request);
+}
+
+void SlicedColumn::scrollRangeChanged()
+{
+    if (!m_wantedScroll)
+        return;
+    m_making = true;
+    m_scrollBar->setValue(*std::exchange(m_wantedScroll, std::nullopt));
+    m_making = false;
+    makeInSightInPlace();
 }
 
 void SlicedColumn::makeBeside(QWidget* focused)
@@ -326,10 +426,16 @@ void SlicedColumn::makeBeside(QWidget* focused)
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         if (!m_slots[i].block || !m_slots[i].block->isAncestorOf(focused))
             continue;
-        if (i > 0 && !m_slots[i - 1].block)
-            makeSlot(i - 1);
-        if (i + 1 < m_slots.size() && !m_slots[i + 1].block)
-            makeSlot(i + 1);
+        keepingPlace([this, i] {
+            bool madeAny = false;
+            // Before the first slot, i - 1 wraps past the last.
+            for (const std::size_t beside : {i - 1, i + 1})
+                if (beside < m_slots.size() && !m_slots[beside].block) {
+                    makeSlot(beside);
+                    madeAny = true;
+                }
+            return madeAny;
+        });
         return;
     }
 }

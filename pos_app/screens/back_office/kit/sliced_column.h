@@ -10,7 +10,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QAbstractScrollArea;
+class QScrollBar;
 
 namespace pos::app {
 
@@ -84,11 +88,28 @@ private:
     void makeSlot(std::size_t index);
     // The first slot still to be made, or none.
     std::size_t nextUnmade() const;
-    // The height of a slot at `width`: its block's, or its widgets at the made ones' mean.
-    int slotHeight(const Slot& slot, int width, int madeHeight) const;
-    int madeHeight(int width) const;
-    // Makes the slots within a screen of the part of the column in sight.
-    void makeInSight();
+    // The height of a slot at `width`: its block's, or an estimate from the first slice's.
+    int slotHeight(const Slot& slot, int width) const;
+    // The top of the slot at `index` (the column's height past the last), at `width`.
+    int slotTop(std::size_t index, int width) const;
+    // The slot at `y` at the column's width.
+    std::size_t slotAt(int y) const;
+    // The first slot still to be made that reaches into `sight`.
+    std::optional<std::size_t> unmadeWithin(const QRect& sight) const;
+    // Makes the slots within a screen of the part of the column in sight; whether it made any.
+    bool makeInSight();
+    // Makes the slots within a screen of sight after a scroll or resize, keeping in place what
+    // is in sight.
+    void makeInSightInPlace();
+    // Runs `make`, which makes slots and says whether it made any, and scrolls by what they
+    // moved the view's anchor: the column's end when the view was at it, else the top of the
+    // slot at the view's top. A slot made above the view is seldom as high as estimated.
+    bool keepingPlace(const std::function<bool()>& make);
+    void scrollBy(int shift);
+    // Has the scroll area measure its page now, so its range takes the column's height.
+    void measureUpToScrollArea();
+    // A scroll left beyond the bar's old range is made once the range has grown.
+    void scrollRangeChanged();
     // Makes the slots beside the one holding `focused`, so Tab and Backtab reach their widgets.
     void makeBeside(QWidget* focused);
     // Tab moves from the slice before the slot's to the slot's widgets, in order, wherever in the
@@ -106,8 +127,14 @@ private:
     std::vector<Slot> m_slots;
     std::vector<QPointer<QWidget>> m_watched;
     QMetaObject::Connection m_focusWatch;
+    // The vertical scroll bar of the scroll area the column is seen through, if any.
+    QPointer<QScrollBar> m_scrollBar;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    QMetaObject::Connection m_rangeWatch;
+    std::optional<int> m_wantedScroll;
     std::size_t m_count = 0;
     std::size_t m_made = 0;
+    // Within a making pass or a scroll of the column's own: the moves it makes start no pass.
     bool m_making = false;
     bool m_makesEvery = false;
     // Bumped by every new set of widgets, so a slice queued for the last set makes nothing.

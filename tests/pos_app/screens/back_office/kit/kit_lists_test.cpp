@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace pos::test {
 namespace {
@@ -264,6 +265,32 @@ TEST_F(RowListTest, AListFilledAgainMakesTheRowsItShowedAtOnceAndDropsAnOlderFil
     EXPECT_EQ(text(QStringLiteral("stock-empty"))->text(), QStringLiteral("None."));
 }
 
+// A list of `count` rows "r<i>" that open; those from `tallFrom` on carry a line of facts under
+// their title, so they stand higher than the first ones.
+std::vector<app::RowEntry> tappableRows(int count, int tallFrom = 0)
+{
+    std::vector<app::RowEntry> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({.key = QStringLiteral("r%1").arg(i),
+                        .title = QStringLiteral("Row %1").arg(i),
+                        .onTap = [] {}});
+        if (i >= tallFrom)
+            rows.back().subtitle = {QStringLiteral("SKU-%1").arg(i)};
+    }
+    return rows;
+}
+
+// The made row at the top edge of the scroll area's view, and where it stands in the view.
+std::pair<QWidget*, int> rowAtTop(const app::RowList& list, const QScrollArea& scroll)
+{
+    for (QWidget* row : list.items()) {
+        const int top = row->mapTo(scroll.viewport(), QPoint()).y();
+        if (top + row->height() > 0)
+            return {row, top};
+    }
+    return {nullptr, 0};
+}
+
 // A list longer than any a screen would make whole makes the rows in sight and a screen about
 // them: its height is its rows' from the start, a scroll to its end makes and shows the last row,
 // and Tab and Backtab step from a made row to the next one, made as focus comes near.
@@ -273,13 +300,7 @@ TEST_F(RowListTest, ALongListMakesTheRowsInSightAndReachesEveryOneByScrollOrKey)
     list = new app::RowList(QStringLiteral("stock"));
     auto* scroll = qobject_cast<QScrollArea*>(tall.hold(app::scrolledBody(list, app::unpadded())));
     ASSERT_TRUE(scroll);
-    std::vector<app::RowEntry> rows;
-    for (int i = 0; i < 10'000; ++i)
-        rows.push_back({.key = QStringLiteral("r%1").arg(i),
-                        .title = QStringLiteral("Row %1").arg(i),
-                        .subtitle = {QStringLiteral("SKU-%1").arg(i)},
-                        .onTap = [] {}});
-    list->setRows(rows, QString());
+    list->setRows(tappableRows(10'000), QString());
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     EXPECT_FALSE(list->filling()) << "nothing is made out of sight meanwhile";
@@ -321,6 +342,84 @@ TEST_F(RowListTest, ALongListMakesTheRowsInSightAndReachesEveryOneByScrollOrKey)
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("r%1").arg(step.to));
     }
+}
+
+// Rows made above the view after a jump stand higher than the first slice, whose rows the
+// estimate of those not yet made is taken from: as the view is scrolled up, the row at its top
+// moves by the scroll alone, not by what the rows made above it were off; at the end the last row
+// stays at the view's end. Each is so as the scroll returns, before any paint.
+TEST_F(RowListTest, ALongListKeepsWhatIsInSightInPlaceAsTheRowsAboveItAreMade)
+{
+    ScreenWindow tall({800, 720});
+    list = new app::RowList(QStringLiteral("stock"));
+    auto* scroll = qobject_cast<QScrollArea*>(tall.hold(app::scrolledBody(list, app::unpadded())));
+    ASSERT_TRUE(scroll);
+    constexpr int count = 2'000;
+    list->setRows(tappableRows(count, static_cast<int>(app::SlicedColumn::sliceSize)), QString());
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QAbstractButton* last = button(QStringLiteral("r%1").arg(count - 1));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->mapTo(scroll->viewport(), QPoint(0, last->height())).y(),
+              scroll->viewport()->height())
+        << "the last row at the view's end";
+
+    const std::size_t madeAtEnd = list->items().size();
+    const int step = scroll->viewport()->height() / 2;
+    for (int scrolled = 0; scrolled < 20; ++scrolled) {
+        SCOPED_TRACE(scrolled);
+        const auto [row, top] = rowAtTop(*list, *scroll);
+        ASSERT_TRUE(row);
+        bar->setValue(bar->value() - step);
+        EXPECT_EQ(row->mapTo(scroll->viewport(), QPoint()).y(), top + step)
+            << row->objectName().toStdString();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(list->items().size(), madeAtEnd + 2 * app::SlicedColumn::sliceSize)
+        << "slices were made above the view";
+}
+
+// A long list is walked end to end by Tab and back by Backtab, one row a key, after a jump to its
+// end made its last slices first: each slice made as focus nears it follows the one before in
+// the focus order, wherever it was made.
+TEST_F(RowListTest, ALongListIsReachedEndToEndByKeys)
+{
+    list = new app::RowList(QStringLiteral("stock"));
+    auto* scroll =
+        qobject_cast<QScrollArea*>(window.hold(app::scrolledBody(list, app::unpadded())));
+    ASSERT_TRUE(scroll);
+    constexpr int count = 600;
+    list->setRows(tappableRows(count), QString());
+    QCoreApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(button(QStringLiteral("r%1").arg(count / 2))) << "the middle waits for sight";
+
+    const auto focusedRow = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QString();
+    };
+    button(QStringLiteral("r0"))->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        int from;
+        int by;
+    } walks[] = {{Qt::Key_Tab, 0, 1}, {Qt::Key_Backtab, count - 1, -1}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.key);
+        for (int at = walk.from; at + walk.by >= 0 && at + walk.by < count; at += walk.by) {
+            ASSERT_EQ(focusedRow(), QStringLiteral("r%1").arg(at));
+            QTest::keyClick(QApplication::focusWidget(), walk.key);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(focusedRow(), QStringLiteral("r%1").arg(walk.by > 0 ? count - 1 : 0));
+    }
+    EXPECT_EQ(list->items().size(), std::size_t(count)) << "every row made on the way";
 }
 
 // Just over the length a list makes whole, rows with a control of their own (the field a scan
