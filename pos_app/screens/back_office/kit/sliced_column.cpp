@@ -362,11 +362,12 @@ bool SlicedColumn::keepingPlace(const std::function<bool()>& make)
 {
     if (!m_scrollBar || m_making)
         return make();
-    // The column's end stays at the view's end when the view was scrolled to it; else the slot
-    // at the view's top stays where it is on screen.
-    const int shown = m_scrollBar->value();
-    const bool atEnd = shown > 0 && shown == m_scrollBar->maximum();
-    const std::size_t anchor = slotAt(visibleRegion().boundingRect().top());
+    // The column's end stays where it is on screen while it is in sight (the view scrolled to
+    // it); else the slot at the view's top does. Rows added at the end (a page read on) are not
+    // in sight: what is in sight stays.
+    const QRect sight = visibleRegion().boundingRect();
+    const bool atEnd = sight.bottom() + 1 >= heightForWidth(width());
+    const std::size_t anchor = slotAt(sight.top());
     const auto anchorTop = [&] {
         return atEnd ? heightForWidth(width()) : slotTop(anchor, width());
     };
