@@ -194,7 +194,8 @@ const ListScreen& journals()
     return screen;
 }
 
-// The rows made so far: a long list makes its rows in slices, a kit list tells how many. The list
+// The rows the list holds once it makes none at later turns: a list makes its rows in slices, a
+// long one those in sight; a kit list tells how many. The list
 // is looked for until it is there, then kept: a search of the window at every turn of the event
 // loop walks every widget made, five or more a row, and timed itself more than the rows.
 class ShownRows {
@@ -206,7 +207,7 @@ public:
         if (!m_list || !m_list->isVisibleTo(&m_window))
             m_list = shownList();
         if (auto* rows = qobject_cast<app::RowList*>(m_list.data()))
-            return rows->filling() ? 0 : static_cast<int>(rows->items().size());
+            return rows->filling() ? 0 : static_cast<int>(rows->rowCount());
         if (auto* entries = qobject_cast<app::JournalList*>(m_list.data()))
             return entries->filling() ? 0 : static_cast<int>(entries->entryCount());
         return 0;

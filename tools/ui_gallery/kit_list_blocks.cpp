@@ -9,12 +9,17 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace pos::gallery {
 namespace {
@@ -65,6 +70,29 @@ QWidget* rowList(Language language)
     auto* more = new LoadMoreFooter([] {});
     more->setState(true, false);
     return paddedSample({list, more, firstPageNote(l, 25)});
+}
+
+// A list long enough to make only the rows in sight, seen scrolled to its end: its later rows
+// stand higher than its first ones, from which the height of the rows not yet made is estimated.
+QWidget* longRowListAtItsEnd(Language language)
+{
+    auto* list = new RowList(QStringLiteral("stock-levels"));
+    std::vector<RowEntry> rows;
+    for (int i = 0; i < 1'000; ++i) {
+        rows.push_back({.key = QStringLiteral("row-%1").arg(i),
+                        .title = sampleText(language, "Vitamin C 1000 mg", "فيتامين سي 1000 ملغ"),
+                        .trailing = QString::number(i),
+                        .onTap = [] {}});
+        if (i >= static_cast<int>(SlicedColumn::sliceSize))
+            rows.back().subtitle = {sampleText(language, "Main street", "الشارع الرئيسي"),
+                                    QStringLiteral("VC-%1").arg(i)};
+    }
+    list->setRows(rows, QString());
+    auto* body = qobject_cast<QScrollArea*>(scrolledBody(list, unpadded()));
+    QScrollBar* bar = body->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar,
+                     [bar](int, int maximum) { bar->setValue(maximum); });
+    return body;
 }
 
 Json trialBalance(Language language)
@@ -134,6 +162,7 @@ QList<GalleryBlock> kitListBlocks()
 {
     return {
         {QStringLiteral("kit-row-list"), QSize(600, 560), rowList},
+        {QStringLiteral("kit-long-row-list-end"), QSize(600, 560), longRowListAtItsEnd},
         {QStringLiteral("kit-trial-balance"), QSize(860, 620), reportTable},
         {QStringLiteral("kit-scan-field"), QSize(520, 120), scanField},
     };

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int contentWidth = 420;
 
-}
-
 } // namespace
 
 HeldSalesDialog::HeldSalesDialog(QWidget* owner, Providers& providers)

@@ -143,6 +143,13 @@ bool showsNothing(const QString& part)
     return std::ranges::all_of(part, [](QChar c) { return c.category() == QChar::Other_Format; });
 }
 
+// A row with a control of its own, which its screen finds by name (the field a scan lands on):
+// a list of such rows makes every one.
+bool hasControl(const RowEntry& entry)
+{
+    return static_cast<bool>(entry.control);
+}
+
 } // namespace
 
 RowList::RowList(const QString& key, QWidget* parent) : QWidget(parent), m_rows(new SlicedColumn)
@@ -180,6 +187,7 @@ QString RowList::shownFacts(const std::vector<QString>& parts)
 
 void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyText)
 {
+    m_rows->makeEvery(std::ranges::any_of(rows, hasControl));
     std::vector<SlicedColumn::Maker> made;
     made.reserve(rows.size());
     for (const RowEntry& entry : rows)
@@ -189,6 +197,9 @@ void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyTex
 
 void RowList::setSections(const std::vector<RowSection>& sections, const QString& emptyText)
 {
+    m_rows->makeEvery(std::ranges::any_of(sections, [](const RowSection& section) {
+        return std::ranges::any_of(section.rows, hasControl);
+    }));
     std::vector<SlicedColumn::Maker> made;
     for (const RowSection& section : sections) {
         if (section.rows.empty() && !section.keptWhenEmpty)
@@ -216,6 +227,11 @@ std::vector<QWidget*> RowList::items() const
 bool RowList::filling() const
 {
     return m_rows->filling();
+}
+
+std::size_t RowList::rowCount() const
+{
+    return m_rows->count();
 }
 
 QWidget* RowList::row(const RowEntry& entry, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -84,11 +85,15 @@ public:
     // column and block for nothing.
     static QWidget* row(const RowEntry& entry, QWidget* parent);
 
-    // The rows and section headers made so far, in order. A long list makes its first rows
-    // before `setRows` returns and the rest at later turns of the event loop.
+    // The rows and section headers made so far, in order. A list makes its first rows before
+    // `setRows` returns and the rest at later turns of the event loop; a long one makes those
+    // in sight, and the others as they come into sight.
     std::vector<QWidget*> items() const;
-    // Rows are still to be made.
+    // Rows are still to be made at later turns of the event loop.
     bool filling() const;
+    // The rows and section headers asked for: made, or in a long list waiting to come into
+    // sight.
+    std::size_t rowCount() const;
 
 private:
     static SlicedColumn::Maker rowMaker(const RowEntry& entry);

@@ -29,7 +29,9 @@ public:
 
     // The entries after those shown; a long page's entries are made in slices.
     void append(const AppLocalizations& l, const std::vector<JournalEntry>& entries);
-    std::size_t entryCount() const { return m_entries->madeCount(); }
+    // The entries asked for: made, or in a long journal waiting to come into sight.
+    std::size_t entryCount() const { return m_entries->count(); }
+    std::size_t madeCount() const { return m_entries->madeCount(); }
     bool filling() const { return m_entries->filling(); }
 
 private:

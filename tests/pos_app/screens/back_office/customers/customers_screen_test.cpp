@@ -5,6 +5,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
+#include "tests/pos_app/screens/scrolled_to_end.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,7 +147,10 @@ TEST_F(CustomersScreenTest, TwoHundredRowsComeFirstAndShowMoreReadsTheNextPageOf
     ASSERT_TRUE(shown(QStringLiteral("load-more")));
 
     click(QStringLiteral("load-more"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("customer-Name 229")); }));
+    ASSERT_TRUE(waitFor([&] {
+        scrollShownPagesToTheirEnd(window.window());
+        return shown(QStringLiteral("customer-Name 229"));
+    }));
     EXPECT_EQ(lastListQuery(),
               (Query{{QStringLiteral("per_page"), QStringLiteral("200")},
                      {QStringLiteral("search"), QStringLiteral("Name")},

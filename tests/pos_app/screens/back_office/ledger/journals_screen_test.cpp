@@ -115,9 +115,9 @@ TEST_F(JournalsScreenTest, AnOpenedEntryHasItsLinesUnderItsRowAndPushesTheNextOn
     EXPECT_EQ(first->height(), row->height());
 }
 
-// A long journal costs the same for each entry, however many there are: each entry and its parts
-// are moved, resized and asked to lay out again a bounded number of times, not once more for every
-// slice of entries added after them.
+// A journal that makes all its entries costs the same for each entry, however many came before:
+// each entry and its parts are moved, resized and asked to lay out again a bounded number of times,
+// not once more for every slice of entries added after them.
 TEST_F(JournalsScreenTest, ALongJournalIsLaidOutWithWorkInProportionToItsEntries)
 {
     struct Counted : QObject {
@@ -133,8 +133,15 @@ TEST_F(JournalsScreenTest, ALongJournalIsLaidOutWithWorkInProportionToItsEntries
     };
     const app::AppLocalizations l = app::AppLocalizations::of(&window.window());
     std::map<int, Counted> counted;
-    for (const int count : {100, 1'000}) {
+    // Each a slice longer than the one before; all make every entry, the longest is as long as
+    // such a journal gets.
+    constexpr int slice = static_cast<int>(app::SlicedColumn::sliceSize);
+    constexpr int most = static_cast<int>(app::SlicedColumn::madeInSightAbove);
+    constexpr int counts[] = {most - 2 * slice, most - slice, most};
+    // The first journal shown pays for what is made once for all: it is counted again after it.
+    for (const int count : {counts[0], counts[0], counts[1], counts[2]}) {
         SCOPED_TRACE(count);
+        counted.erase(count);
         auto* list = new app::JournalList(l, {});
         QWidget* body = window.hold(app::scrolledBody(list));
         std::vector<app::JournalEntry> entries;
@@ -150,15 +157,18 @@ TEST_F(JournalsScreenTest, ALongJournalIsLaidOutWithWorkInProportionToItsEntries
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         qApp->removeEventFilter(&counted[count]);
-        ASSERT_EQ(list->entryCount(), std::size_t(count));
+        ASSERT_EQ(list->madeCount(), std::size_t(count));
         QWidget* last = find(QStringLiteral("journal-JE-%1-entry").arg(count - 1));
         ASSERT_TRUE(last);
         EXPECT_GT(last->mapTo(list, QPoint()).y(), 0) << "laid out";
         EXPECT_GT(last->height(), 0);
         delete body;
     }
-    EXPECT_GT(counted[100].layoutEvents, 0);
-    EXPECT_LE(counted[1'000].layoutEvents, 11 * counted[100].layoutEvents);
+    // The last slice added costs at most a tenth more than the one before it.
+    const int before = counted[counts[1]].layoutEvents - counted[counts[0]].layoutEvents;
+    const int last = counted[counts[2]].layoutEvents - counted[counts[1]].layoutEvents;
+    EXPECT_GT(before, 0);
+    EXPECT_LE(10 * last, 11 * before);
 }
 
 TEST_F(JournalsScreenTest, ABlankReasonSendsNothingAndAGivenOneReversesOnce)

@@ -6,6 +6,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
+#include "tests/pos_app/screens/scrolled_to_end.h"
 #include "tests/support/endless_pages.h"
 
 #include <QPushButton>
@@ -129,7 +130,10 @@ TEST_F(StockLevelsScreenTest, ShowMoreAsksTheNextPageOfTheSameQuery)
     ASSERT_TRUE(shownWhenLoaded(QStringLiteral("level-w199-loc-1")));
     EXPECT_FALSE(window.find(QStringLiteral("level-w200-loc-1")));
     window.click(QStringLiteral("load-more"));
-    ASSERT_TRUE(waitFor([&] { return window.shown(QStringLiteral("level-w200-loc-1")); }));
+    ASSERT_TRUE(waitFor([&] {
+        scrollShownPagesToTheirEnd(window.window());
+        return window.shown(QStringLiteral("level-w200-loc-1"));
+    }));
     const RecordedRequest more = server.requestsTo(QStringLiteral("stock-levels")).back();
     EXPECT_EQ(more.queryItem(QStringLiteral("page")), QStringLiteral("2"));
     EXPECT_EQ(more.queryItem(QStringLiteral("negative")), QStringLiteral("1"));
