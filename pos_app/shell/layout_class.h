@@ -2,7 +2,7 @@
 // current window; nothing is cached.
 #pragma once
 
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 #include "pos_app/shell/sync_status_area.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
@@ -10,7 +11,6 @@
 #include "pos_app/ui/themed_icon.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_notice.h"
-#include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/va_status_pill.h"
 
 #include <QAccessible>

@@ -3,10 +3,11 @@
 
 #include "pos_app/device/till_restart.h"
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/state/error_message.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
+#include "pos_app/state/error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/sync/sync_pusher.h"
 #include "pos_app/sync/sync_reasons.h"
@@ -19,7 +20,6 @@
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_icon.h"
-#include "pos_app/screens/common/till_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/json_text.h"
 

@@ -1,10 +1,10 @@
 // Sample open quotations, one expired, in English and in Arabic.
 #include "tools/ui_gallery/gallery_quotations.h"
 
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/screens/quotations/quotation_dialog.h"
 #include "pos_app/screens/quotations/quotation_today.h"
 #include "pos_app/screens/quotations/quotations_screen.h"
-#include "pos_app/screens/common/till_layout.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"

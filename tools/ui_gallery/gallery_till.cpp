@@ -3,6 +3,8 @@
 
 #include "pos_app/data/database.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/till/checkout_dialog.h"
 #include "pos_app/screens/till/discount_dialog.h"
@@ -11,8 +13,6 @@
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/screens/till/save_quotation_dialog.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/sale_receipt.h"

@@ -64,7 +64,7 @@ void AdaptiveView::follow()
 {
     if (!m_window)
         return;
-    const TillLayout now = TillLayout::of(m_providers, this);
+    const WindowLayout now = WindowLayout::of(m_providers, this);
     if (m_arranged && now == m_layout)
         return;
     m_layout = now;

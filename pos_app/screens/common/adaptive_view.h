@@ -2,7 +2,7 @@
 // arranges itself again whenever the window crosses into another layout or the language changes.
 #pragma once
 
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/state/providers.h"
 
 #include <QPointer>
@@ -22,13 +22,13 @@ public:
     explicit AdaptiveView(Providers& providers, QWidget* parent = nullptr);
 
     // The layout the view is arranged for now.
-    const TillLayout& tillLayout() const { return m_layout; }
+    const WindowLayout& windowLayout() const { return m_layout; }
 
 protected:
     // Builds the view's content for `layout`, replacing what was there. Called once the view
     // is first shown and again after every change of layout; state the content shows must live
     // in the view, not in the widgets.
-    virtual void arrange(const TillLayout& layout) = 0;
+    virtual void arrange(const WindowLayout& layout) = 0;
     // Arranges again for the current layout, as after a change of its data.
     void rearrange();
 
@@ -43,7 +43,7 @@ private:
     Providers& m_providers;
     Subscription m_settings;
     QPointer<QWidget> m_window;
-    TillLayout m_layout;
+    WindowLayout m_layout;
     bool m_arranged = false;
 };
 

@@ -2,7 +2,7 @@
 // it.
 #include "pos_app/screens/common/counted_field.h"
 
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
 

@@ -2,7 +2,7 @@
 // turns a press into the dialog's dismissal and gives the focus back afterwards.
 #include "pos_app/screens/common/dialog_barrier.h"
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/held_focus.h"
 #include "pos_app/ui/page_stack.h"
@@ -27,10 +27,10 @@ QWidget* shownPage(QWidget* window)
 }
 
 // The dialog that takes the keys: `dialog`, or the one opened from it that is open now.
-QWidget* innermostOpen(TillDialog* dialog)
+QWidget* innermostOpen(ScreenDialog* dialog)
 {
-    for (TillDialog* child :
-         dialog->findChildren<TillDialog*>(QString(), Qt::FindDirectChildrenOnly))
+    for (ScreenDialog* child :
+         dialog->findChildren<ScreenDialog*>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible())
             return innermostOpen(child);
     return dialog;
@@ -38,7 +38,7 @@ QWidget* innermostOpen(TillDialog* dialog)
 
 } // namespace
 
-DialogBarrier::DialogBarrier(QWidget* window, TillDialog* dialog)
+DialogBarrier::DialogBarrier(QWidget* window, ScreenDialog* dialog)
     : QWidget(window), m_dialog(dialog), m_opener(window->focusWidget())
 {
     m_page = m_opener ? PageStack::pageOf(m_opener) : nullptr;

@@ -7,7 +7,7 @@
 
 namespace pos::app {
 
-class TillDialog;
+class ScreenDialog;
 
 class DialogBarrier : public QWidget {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     // Covers `window` until `dialog` closes or goes; takes the window's focus meanwhile and
     // gives it back afterwards to the control that opened the dialog, else to the first control
     // of the page it stood on: never to whatever follows the barrier in the window's chain.
-    DialogBarrier(QWidget* window, TillDialog* dialog);
+    DialogBarrier(QWidget* window, ScreenDialog* dialog);
     ~DialogBarrier() override;
 
 protected:
@@ -28,7 +28,7 @@ protected:
 private:
     void giveFocusBack();
 
-    QPointer<TillDialog> m_dialog;
+    QPointer<ScreenDialog> m_dialog;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_page;
 };

@@ -1,7 +1,7 @@
 // Rows, table, pane surface and scrolling of the till's list pages.
 #include "pos_app/screens/common/list_parts.h"
 
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/field_icon.h"

@@ -3,7 +3,7 @@
 #include "pos_app/screens/hardware/printer_settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/print_road.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"

@@ -2,10 +2,10 @@
 #include "pos_app/screens/quotations/quotation_content.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
+#include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"

@@ -2,13 +2,13 @@
 #include "pos_app/screens/quotations/quotation_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/quotations/quotation_content.h"
 #include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/screens/till/checkout_dialog.h"
-#include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/screens/till/receipt_dialog.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/till/screen_printing.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/staff_session.h"
@@ -258,8 +258,8 @@ void QuotationPane::closeForm()
 
 QuotationDialog::QuotationDialog(QWidget* owner, Providers& providers, QuotationView quotation,
                                  core::CalendarDate today, bool fullScreen)
-    : TillDialog(owner, QString(),
-                 fullScreen ? std::max(280, owner->window()->width() - 48) : contentWidth),
+    : ScreenDialog(owner, QString(),
+                   fullScreen ? std::max(280, owner->window()->width() - 48) : contentWidth),
       QuotationActions(providers, std::move(quotation), today)
 {
     setObjectName(QStringLiteral("quotation-dialog"));

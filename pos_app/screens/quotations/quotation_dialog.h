@@ -3,7 +3,7 @@
 // phone).
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/calendar_date.h"
 
@@ -81,7 +81,7 @@ private:
 };
 
 // The modal forms: an alert dialog on tablets and desktops, the whole window on a phone.
-class QuotationDialog : public TillDialog, public QuotationActions {
+class QuotationDialog : public ScreenDialog, public QuotationActions {
     Q_OBJECT
 public:
     QuotationDialog(QWidget* owner, Providers& providers, QuotationView quotation,

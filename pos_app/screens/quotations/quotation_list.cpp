@@ -2,7 +2,7 @@
 #include "pos_app/screens/quotations/quotation_list.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 
 namespace pos::app {
 

@@ -2,11 +2,11 @@
 #include "pos_app/screens/quotations/quotations_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/quotations/quotation_dialog.h"
 #include "pos_app/screens/quotations/quotation_today.h"
-#include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_icon.h"
@@ -239,10 +239,10 @@ void QuotationsScreen::dayChanged()
 
 bool QuotationsScreen::twoPane() const
 {
-    return tillLayout().width == LayoutClass::expanded;
+    return windowLayout().width == LayoutClass::expanded;
 }
 
-void QuotationsScreen::arrange(const TillLayout& layout)
+void QuotationsScreen::arrange(const WindowLayout& layout)
 {
     const bool phone = layout.layout == SellLayout::phone;
     const bool desktop = layout.layout == SellLayout::desktop;
@@ -281,7 +281,7 @@ void QuotationsScreen::placeFilters(bool oneRow)
 
 void QuotationsScreen::refitFilters()
 {
-    const bool oneRow = tillLayout().layout == SellLayout::desktop && filtersFitOneRow();
+    const bool oneRow = windowLayout().layout == SellLayout::desktop && filtersFitOneRow();
     if (oneRow != m_filtersInOneRow)
         placeFilters(oneRow);
 }
@@ -304,7 +304,7 @@ void QuotationsScreen::showList()
     const AppLocalizations l = AppLocalizations::of(this);
     const core::CalendarDate today = this->today();
     const std::vector<QuotationView> quotations = listed();
-    const SellLayout layout = tillLayout().layout;
+    const SellLayout layout = windowLayout().layout;
     const bool desktop = layout == SellLayout::desktop;
     clearRows(m_list.tableRows);
     clearRows(m_list.cardRows);
@@ -368,7 +368,7 @@ void QuotationsScreen::submitSearch()
     if (quotations.empty())
         return;
     open(quotations.front());
-    if (twoPane() && tillLayout().layout == SellLayout::desktop)
+    if (twoPane() && windowLayout().layout == SellLayout::desktop)
         QTimer::singleShot(0, m_list.table,
                            [table = m_list.table] { table->setFocus(Qt::OtherFocusReason); });
 }
@@ -378,7 +378,7 @@ void QuotationsScreen::select(const std::optional<QuotationView>& quotation)
     // The pane is keyed by the quotation: choosing the one shown keeps its state.
     const bool same = quotation && m_selected && quotation->id() == m_selected->id();
     m_selected = quotation;
-    const bool desktop = tillLayout().layout == SellLayout::desktop;
+    const bool desktop = windowLayout().layout == SellLayout::desktop;
     QWidget* rows = desktop ? m_list.tableRows : m_list.cardRows;
     for (auto* row : rows->findChildren<ListRow*>(QString(), Qt::FindDirectChildrenOnly)) {
         const bool chosen = quotation && row->objectName() == rowKey(*quotation);
@@ -397,7 +397,7 @@ void QuotationsScreen::open(const QuotationView& quotation)
         return;
     }
     auto* dialog = new QuotationDialog(this, providers(), quotation, today(),
-                                       tillLayout().layout == SellLayout::phone);
+                                       windowLayout().layout == SellLayout::phone);
     dialog->openModal();
 }
 

@@ -33,7 +33,7 @@ public:
     const std::optional<QuotationView>& selected() const { return m_selected; }
 
 protected:
-    void arrange(const TillLayout& layout) override;
+    void arrange(const WindowLayout& layout) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

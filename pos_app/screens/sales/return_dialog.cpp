@@ -2,12 +2,12 @@
 #include "pos_app/screens/sales/return_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/sales/approval_step.h"
 #include "pos_app/screens/sales/void_dialog.h"
-#include "pos_app/screens/common/list_parts.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
@@ -121,9 +121,9 @@ ReturnPreview previewReturn(const AppLocalizations& l, const StoreSaleView& sale
 }
 
 ReturnDialog::ReturnDialog(QWidget* owner, Providers& providers, StoreSaleView sale)
-    : TillDialog(owner,
-                 AppLocalizations::of(owner).returnTitle(QString::fromStdString(sale.number)),
-                 contentWidth),
+    : ScreenDialog(owner,
+                   AppLocalizations::of(owner).returnTitle(QString::fromStdString(sale.number)),
+                   contentWidth),
       m_providers(providers), m_sale(std::move(sale)), m_page(pageWindow(owner))
 {
     const AppLocalizations l = AppLocalizations::of(owner);

@@ -2,7 +2,7 @@
 // method; a refund above the store's limit needs someone who may approve it.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_state.h"
 
 #include <QPointer>
@@ -42,7 +42,7 @@ struct ReturnPreview {
 ReturnPreview previewReturn(const AppLocalizations& l, const StoreSaleView& sale,
                             const ReturnRequests& requests);
 
-class ReturnDialog : public TillDialog {
+class ReturnDialog : public ScreenDialog {
     Q_OBJECT
 public:
     ReturnDialog(QWidget* owner, Providers& providers, StoreSaleView sale);

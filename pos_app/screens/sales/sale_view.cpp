@@ -110,7 +110,7 @@ void SalePane::rebuild()
 }
 
 SaleDialog::SaleDialog(QWidget* owner, Providers& providers, std::string saleId)
-    : TillDialog(owner, QString(), SalePane::paneWidth), m_providers(providers),
+    : ScreenDialog(owner, QString(), SalePane::paneWidth), m_providers(providers),
       m_saleId(std::move(saleId))
 {
     setObjectName(QStringLiteral("sale-dialog"));

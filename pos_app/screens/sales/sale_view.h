@@ -2,7 +2,7 @@
 // otherwise. Both follow the sale as voids and returns change it.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ private:
     QWidget* m_shown = nullptr;
 };
 
-class SaleDialog : public TillDialog {
+class SaleDialog : public ScreenDialog {
     Q_OBJECT
 public:
     SaleDialog(QWidget* owner, Providers& providers, std::string saleId);

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/money.h"
 
 #include <algorithm>

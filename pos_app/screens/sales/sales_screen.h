@@ -2,9 +2,9 @@
 // status and register, summed, and one opened beside the list or in a dialog.
 #pragma once
 
-#include "pos_app/screens/sales/sales_list.h"
 #include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
+#include "pos_app/screens/sales/sales_list.h"
 #include "pos_app/state/providers.h"
 
 #include <QWidget>

@@ -25,8 +25,9 @@ constexpr int reasonLimit = 255;
 } // namespace
 
 VoidDialog::VoidDialog(QWidget* owner, Providers& providers, StoreSaleView sale)
-    : TillDialog(owner, AppLocalizations::of(owner).voidTitle(QString::fromStdString(sale.number)),
-                 contentWidth),
+    : ScreenDialog(owner,
+                   AppLocalizations::of(owner).voidTitle(QString::fromStdString(sale.number)),
+                   contentWidth),
       m_providers(providers), m_sale(std::move(sale)), m_page(pageWindow(owner))
 {
     const AppLocalizations l = AppLocalizations::of(owner);

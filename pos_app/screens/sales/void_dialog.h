@@ -2,7 +2,7 @@
 // over to someone who may, and the void is recorded in that person's name.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_state.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ namespace pos::app {
 class ErrorText;
 class Providers;
 
-class VoidDialog : public TillDialog {
+class VoidDialog : public ScreenDialog {
     Q_OBJECT
 public:
     VoidDialog(QWidget* owner, Providers& providers, StoreSaleView sale);

@@ -3,8 +3,8 @@
 // which works for as long as the panel lives while the sell screen is on top.
 #pragma once
 
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/screens/sell/cart_pricing.h"
-#include "pos_app/screens/common/till_layout.h"
 #include "pos_app/state/providers.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 #include "pos_app/screens/sell/cart_summary_bar.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/sell/cart_pricing.h"
-#include "pos_app/screens/common/till_text.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"

@@ -3,8 +3,8 @@
 #include "pos_app/screens/sell/cart_totals.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"

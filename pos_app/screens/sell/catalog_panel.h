@@ -3,7 +3,7 @@
 // its own: the screen hands it what to show and is told what the cashier did.
 #pragma once
 
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/state/sell_catalog.h"
 #include "pos_core/money.h"
 

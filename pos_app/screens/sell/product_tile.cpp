@@ -2,7 +2,7 @@
 #include "pos_app/screens/sell/product_tile.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/theme/theme_scope.h"

@@ -2,13 +2,13 @@
 #include "pos_app/screens/sell/sell_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/screens/sell/cart_panel.h"
 #include "pos_app/screens/sell/cart_summary_bar.h"
 #include "pos_app/screens/sell/catalog_panel.h"
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"
@@ -29,7 +29,7 @@ namespace pos::app {
 
 namespace {
 
-int cartWidth(const TillLayout& layout)
+int cartWidth(const WindowLayout& layout)
 {
     if (layout.layout == SellLayout::desktop)
         return 460;
@@ -128,7 +128,7 @@ bool SellScreen::isCurrent() const
     return isCurrentPage(m_working);
 }
 
-void SellScreen::arrange(const TillLayout& layout)
+void SellScreen::arrange(const WindowLayout& layout)
 {
     const bool phone = layout.layout == SellLayout::phone;
     // The catalogue and the cart move into the new arrangement: the search keeps its focus.
@@ -229,7 +229,7 @@ void SellScreen::showCartView(bool shown)
 
 void SellScreen::focusSearch()
 {
-    if (tillLayout().layout == SellLayout::phone)
+    if (windowLayout().layout == SellLayout::phone)
         showCartView(false);
     m_catalog->searchField()->setFocus();
 }

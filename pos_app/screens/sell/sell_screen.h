@@ -37,7 +37,7 @@ public:
     bool idle() const { return m_pending == 0; }
 
 protected:
-    void arrange(const TillLayout& layout) override;
+    void arrange(const WindowLayout& layout) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -13,7 +13,7 @@
 namespace pos::app {
 
 ShortcutHelpDialog::ShortcutHelpDialog(QWidget* owner)
-    : TillDialog(owner, AppLocalizations::of(owner).keyHelpTitle(), 380)
+    : ScreenDialog(owner, AppLocalizations::of(owner).keyHelpTitle(), 380)
 {
     setObjectName(QStringLiteral("shortcut-help"));
     const AppLocalizations l = AppLocalizations::of(owner);

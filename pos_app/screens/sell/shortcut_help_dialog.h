@@ -1,11 +1,11 @@
 // The list of the till's keyboard shortcuts, opened by "?" or the keyboard button.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 namespace pos::app {
 
-class ShortcutHelpDialog : public TillDialog {
+class ShortcutHelpDialog : public ScreenDialog {
     Q_OBJECT
 public:
     explicit ShortcutHelpDialog(QWidget* owner);

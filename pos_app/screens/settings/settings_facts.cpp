@@ -2,7 +2,7 @@
 #include "pos_app/screens/settings/settings_facts.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 
 #include <QLocale>
 

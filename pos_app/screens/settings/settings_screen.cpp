@@ -3,17 +3,17 @@
 #include "pos_app/screens/settings/settings_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/screen_parts.h"
+#include "pos_app/screens/common/titled_group.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/screens/settings/settings_facts.h"
-#include "pos_app/state/till_facts.h"
-#include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_widgets.h"
-#include "pos_app/screens/common/titled_group.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
+#include "pos_app/state/till_facts.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/page_scroll_area.h"
@@ -113,7 +113,7 @@ SettingsScreen::SettingsScreen(Providers& providers, QWidget* parent)
     m_staffWatch = providers.listen(staffSessionProvider, [this] { refreshSync(); });
 }
 
-void SettingsScreen::arrange(const TillLayout& till)
+void SettingsScreen::arrange(const WindowLayout& till)
 {
     retire(m_page);
     m_tillGroup = m_syncGroup = nullptr;
@@ -190,7 +190,7 @@ QWidget* SettingsScreen::overviewPanel(const AppLocalizations& l)
     return scroll;
 }
 
-void SettingsScreen::pageLayout(const AppLocalizations& l, const TillLayout& till)
+void SettingsScreen::pageLayout(const AppLocalizations& l, const WindowLayout& till)
 {
     const bool cards = till.layout == SellLayout::tablet;
     makeFactGroups(l, cards);
@@ -239,7 +239,7 @@ void SettingsScreen::makeFactGroups(const AppLocalizations& l, bool cards)
 
 QWidget* SettingsScreen::deviceEntries(const AppLocalizations& l)
 {
-    const int height = tillLayout().layout == SellLayout::desktop ? 48 : 56;
+    const int height = windowLayout().layout == SellLayout::desktop ? 48 : 56;
     auto* box = new QWidget;
     auto* list = column(box, 0, 0);
     for (const DeviceSection& device : deviceSections) {
@@ -256,7 +256,7 @@ QWidget* SettingsScreen::deviceEntries(const AppLocalizations& l)
 
 QWidget* SettingsScreen::managerEntry(const AppLocalizations& l)
 {
-    const int height = tillLayout().layout == SellLayout::desktop ? 48 : 56;
+    const int height = windowLayout().layout == SellLayout::desktop ? 48 : 56;
     auto* entry =
         new SettingsEntry(appIcon(Icon::admin), l.managerTitle(), l.managerEntryHelp(), true,
                           height, [this] { push(QString::fromLatin1(screen_part::managerArea)); });
@@ -288,7 +288,7 @@ void SettingsScreen::refreshTillFacts()
         return;
     const AppLocalizations l = AppLocalizations::of(this);
     const TillFacts& facts = known.value();
-    const int share = tillLayout().layout == SellLayout::desktop ? 3 : 1;
+    const int share = windowLayout().layout == SellLayout::desktop ? 3 : 1;
     // Names read in the page's direction; the server address and the version stay figures.
     const struct {
         QString label;
@@ -315,7 +315,7 @@ void SettingsScreen::refreshSync()
     const AppLocalizations l = AppLocalizations::of(this);
     const SyncStatus& status = providers().read(syncControllerProvider);
     const WallTime now = providers().read(wallClockProvider)();
-    const int share = tillLayout().layout == SellLayout::desktop ? 3 : 1;
+    const int share = windowLayout().layout == SellLayout::desktop ? 3 : 1;
     auto* last =
         new Figure(l.settingsLastSync(), lastSyncText(l, status.lastSync, now), false, share);
     last->setObjectName(QStringLiteral("settings-last-sync"));
@@ -324,8 +324,8 @@ void SettingsScreen::refreshSync()
     m_syncGroup->add(new Figure(l.settingsHeld(), QString::number(status.held), false, share));
     m_syncGroup->add(last);
 
-    const bool phone = tillLayout().layout == SellLayout::phone;
-    const int height = tillLayout().layout == SellLayout::desktop ? 40 : 48;
+    const bool phone = windowLayout().layout == SellLayout::phone;
+    const int height = windowLayout().layout == SellLayout::desktop ? 40 : 48;
     auto* buttons = new QWidget;
     auto* row = new QBoxLayout(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, buttons);
     row->setContentsMargins(0, 12, 0, 0);

@@ -30,11 +30,11 @@ public:
     SettingsSection section() const { return m_section; }
 
 protected:
-    void arrange(const TillLayout& layout) override;
+    void arrange(const WindowLayout& layout) override;
 
 private:
     void sidebarLayout(const AppLocalizations& l);
-    void pageLayout(const AppLocalizations& l, const TillLayout& layout);
+    void pageLayout(const AppLocalizations& l, const WindowLayout& layout);
     QWidget* overviewPanel(const AppLocalizations& l);
     void makeFactGroups(const AppLocalizations& l, bool cards);
     QWidget* deviceEntries(const AppLocalizations& l);

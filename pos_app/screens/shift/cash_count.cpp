@@ -2,7 +2,7 @@
 // so no count wraps past 64 bits into a plausible total.
 #include "pos_app/screens/shift/cash_count.h"
 
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 
 #include <QRegularExpression>
 

@@ -3,10 +3,10 @@
 #include "pos_app/screens/shift/cash_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/screens/common/counted_field.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
+#include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/pos_state.h"

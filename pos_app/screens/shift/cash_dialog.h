@@ -1,7 +1,7 @@
 // Cash put into the drawer or taken out of it during the shift, with an amount and a reason.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/providers.h"
 #include "pos_core/shifts.h"
 

@@ -3,7 +3,7 @@
 #include "pos_app/screens/shift/shift_figures.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_core/money.h"
 
 #include <QGridLayout>

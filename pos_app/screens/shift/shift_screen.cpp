@@ -3,13 +3,13 @@
 #include "pos_app/screens/shift/shift_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/shift/cash_dialog.h"
+#include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/shift/shift_views.h"
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/settled_value.h"
@@ -104,7 +104,7 @@ ShiftScreen::ShiftScreen(Providers& providers, QWidget* parent) : AdaptiveView(p
     m_movementsWatch = providers.listen(cashMovementsProvider, [this] { refreshMovements(); });
 }
 
-void ShiftScreen::arrange(const TillLayout& till)
+void ShiftScreen::arrange(const WindowLayout& till)
 {
     const QString focused = fieldToFocus();
     retire(m_page);
@@ -226,9 +226,9 @@ void ShiftScreen::refreshFigures()
         place(m_figures, loading);
         return;
     }
-    if (tillLayout().layout != SellLayout::phone) {
+    if (windowLayout().layout != SellLayout::phone) {
         place(m_figures,
-              new ShiftFigures(l, **summary, tillLayout().layout == SellLayout::desktop));
+              new ShiftFigures(l, **summary, windowLayout().layout == SellLayout::desktop));
         return;
     }
     place(m_figures, shiftFigure(l, ShiftFigure::netSales, **summary));
@@ -239,7 +239,7 @@ void ShiftScreen::refreshFigures()
     place(m_figures, all);
 }
 
-QWidget* ShiftScreen::movementsSection(const AppLocalizations& l, const TillLayout& till)
+QWidget* ShiftScreen::movementsSection(const AppLocalizations& l, const WindowLayout& till)
 {
     auto* section = new QWidget;
     auto* layout = column(section);
@@ -277,15 +277,15 @@ void ShiftScreen::refreshMovements()
     if (!rows || rows->empty())
         return;
     const AppLocalizations l = AppLocalizations::of(this);
-    if (tillLayout().layout == SellLayout::desktop) {
+    if (windowLayout().layout == SellLayout::desktop) {
         place(m_movements, new MovementsTable(l, *rows));
         return;
     }
     for (const CashMovementRow& row : *rows)
-        place(m_movements, new MovementEntry(l, row, tillLayout().layout == SellLayout::phone));
+        place(m_movements, new MovementEntry(l, row, windowLayout().layout == SellLayout::phone));
 }
 
-QWidget* ShiftScreen::countSection(const AppLocalizations& l, const TillLayout& till)
+QWidget* ShiftScreen::countSection(const AppLocalizations& l, const WindowLayout& till)
 {
     auto* section = new QWidget;
     auto* layout = column(section);
@@ -338,7 +338,7 @@ void ShiftScreen::refreshLines()
     m_lineWidgets.clear();
     const AppLocalizations l = AppLocalizations::of(this);
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        place(m_lineRows, lineRow(l, i, tillLayout().layout == SellLayout::desktop));
+        place(m_lineRows, lineRow(l, i, windowLayout().layout == SellLayout::desktop));
     lineEdited();
 }
 
@@ -387,7 +387,7 @@ QWidget* ShiftScreen::lineRow(const AppLocalizations& l, std::size_t index, bool
     connect(value, &QLineEdit::returnPressed, count, [count] { count->setFocus(); });
     connect(count, &QLineEdit::returnPressed, this, [this, index] {
         const bool last = index + 1 == m_lines.size();
-        if (last && tillLayout().layout != SellLayout::phone)
+        if (last && windowLayout().layout != SellLayout::phone)
             addRow();
         else if (!last)
             m_lineWidgets[index + 1].value->setFocus();
@@ -431,7 +431,7 @@ void ShiftScreen::refreshReconciliation()
     const auto denominations = counted();
     const auto total = denominations ? countedTotal(*denominations) : std::nullopt;
     auto* box = new Reconciliation(l, (*summary)->expectedCash, total,
-                                   tillLayout().layout != SellLayout::phone);
+                                   windowLayout().layout != SellLayout::phone);
     place(m_reconciliation, box);
 }
 

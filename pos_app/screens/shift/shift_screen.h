@@ -38,7 +38,7 @@ public:
     QCoro::Task<> close();
 
 protected:
-    void arrange(const TillLayout& layout) override;
+    void arrange(const WindowLayout& layout) override;
 
 private:
     // The widgets of one count line; rebuilt with the page, the texts live in m_lines.
@@ -50,8 +50,8 @@ private:
     };
 
     QWidget* header(const AppLocalizations& l, const Shift& shift) const;
-    QWidget* movementsSection(const AppLocalizations& l, const TillLayout& layout);
-    QWidget* countSection(const AppLocalizations& l, const TillLayout& layout);
+    QWidget* movementsSection(const AppLocalizations& l, const WindowLayout& layout);
+    QWidget* countSection(const AppLocalizations& l, const WindowLayout& layout);
     QWidget* lineRow(const AppLocalizations& l, std::size_t index, bool compact);
     void refreshFigures();
     void refreshMovements();

@@ -3,9 +3,9 @@
 #include "pos_app/screens/shift/shift_views.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/shift/shift_figures.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"

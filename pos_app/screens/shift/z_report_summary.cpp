@@ -3,10 +3,10 @@
 #include "pos_app/screens/shift/z_report_summary.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/titled_group.h"
 #include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/screens/common/titled_group.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
@@ -26,7 +26,7 @@ ZReportSummary::ZReportSummary(Providers& providers, ClosedShift shift, QWidget*
     column->setContentsMargins(0, 0, 0, 0);
 }
 
-void ZReportSummary::arrange(const TillLayout& till)
+void ZReportSummary::arrange(const WindowLayout& till)
 {
     retire(m_content);
     m_content = new QWidget;

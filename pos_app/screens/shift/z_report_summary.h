@@ -20,7 +20,7 @@ public:
     ZReportSummary(Providers& providers, ClosedShift shift, QWidget* parent = nullptr);
 
 protected:
-    void arrange(const TillLayout& layout) override;
+    void arrange(const WindowLayout& layout) override;
 
 private:
     void print();

@@ -2,7 +2,7 @@
 // cashier may not do alone.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_approval.h"
 

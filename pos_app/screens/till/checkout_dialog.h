@@ -2,7 +2,7 @@
 // customer handed over. The dialog records nothing itself; its opener's completion does.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_core/payments.h"
 

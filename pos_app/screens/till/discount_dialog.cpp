@@ -3,8 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/error_text.h"

@@ -1,7 +1,7 @@
 // The discount of a cart line or of the whole sale: a percentage or an amount, or none.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_core/discount.h"
 
 #include <cstddef>

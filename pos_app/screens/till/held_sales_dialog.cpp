@@ -2,7 +2,7 @@
 #include "pos_app/screens/till/held_sales_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/cart_write_guard.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/held_cart.h"
@@ -27,7 +27,7 @@ constexpr int contentWidth = 420;
 } // namespace
 
 HeldSalesDialog::HeldSalesDialog(QWidget* owner, Providers& providers)
-    : TillDialog(owner, AppLocalizations::of(owner).heldSalesTitle(), contentWidth),
+    : ScreenDialog(owner, AppLocalizations::of(owner).heldSalesTitle(), contentWidth),
       m_providers(providers), m_rows(new QVBoxLayout), m_message(new ErrorText)
 {
     const AppLocalizations l = AppLocalizations::of(owner);

@@ -1,7 +1,7 @@
 // The open held sales of the store, newest first: each can be resumed as the cart or discarded.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/providers.h"
 
@@ -14,7 +14,7 @@ class ErrorText;
 // Follows the live list; opened with nothing and closes with nothing. One take at a time: while
 // one runs, the other buttons do nothing, so two quick Resumes never take two sales into one
 // cart.
-class HeldSalesDialog : public TillDialog {
+class HeldSalesDialog : public ScreenDialog {
     Q_OBJECT
 public:
     HeldSalesDialog(QWidget* owner, Providers& providers);

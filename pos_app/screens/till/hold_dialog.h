@@ -1,7 +1,7 @@
 // Parking the current cart as a held sale, under an optional name, to serve another customer.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

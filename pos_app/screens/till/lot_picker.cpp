@@ -2,7 +2,7 @@
 #include "pos_app/screens/till/lot_picker.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_services.h"

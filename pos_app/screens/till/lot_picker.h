@@ -2,7 +2,7 @@
 // the batch picker chooses one, first-to-expire by default.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/scanned_cart_line.h"
 #include "pos_core/cart.h"

@@ -2,10 +2,10 @@
 #include "pos_app/screens/till/receipt_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/sale_receipt.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
@@ -93,7 +93,7 @@ QWidget* lineRow(const AppLocalizations& l, const SaleLine& line,
 
 ReceiptDialog::ReceiptDialog(QWidget* owner, Providers& providers, std::string saleId,
                              bool wasPrinted)
-    : TillDialog(owner, QString(), contentWidth), m_providers(providers),
+    : ScreenDialog(owner, QString(), contentWidth), m_providers(providers),
       m_saleId(std::move(saleId)), m_printed(wasPrinted)
 {
     const AppLocalizations l = AppLocalizations::of(owner);

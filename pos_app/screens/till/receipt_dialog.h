@@ -2,7 +2,7 @@
 // which the cashier prints (or prints again) and goes on to the next sale.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/pos_services.h"
 
 #include <string>
@@ -15,7 +15,7 @@ class Providers;
 struct SaleReceiptRecord;
 
 // Shows a recorded sale as stored, loaded once when it opens; no result.
-class ReceiptDialog : public TillDialog {
+class ReceiptDialog : public ScreenDialog {
     Q_OBJECT
 public:
     ReceiptDialog(QWidget* owner, Providers& providers, std::string saleId, bool wasPrinted);

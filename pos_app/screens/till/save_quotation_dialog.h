@@ -1,7 +1,7 @@
 // The customer's name and phone asked before the cart is saved as a quotation; both optional.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

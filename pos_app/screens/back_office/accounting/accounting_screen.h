@@ -3,7 +3,7 @@
 // and the accounting screens. Coming back from one of them loads the balances again.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 #include <QWidget>

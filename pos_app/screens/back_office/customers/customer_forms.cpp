@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 namespace pos::app {

@@ -2,7 +2,7 @@
 // the code, and the code is shown once with what to do with it.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

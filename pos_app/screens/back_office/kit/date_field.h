@@ -2,7 +2,7 @@
 // date picker, for the back-office forms and filters.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QDate>
 #include <QLineEdit>

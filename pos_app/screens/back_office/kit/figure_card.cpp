@@ -1,7 +1,7 @@
 // The figure card and its wrapping row.
 #include "pos_app/screens/back_office/kit/figure_card.h"
 
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_text.h"
 

@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_button.h"
 

@@ -2,13 +2,13 @@
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/form_field.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/ui/choice_tile.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

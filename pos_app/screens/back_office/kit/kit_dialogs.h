@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/confirm_words.h"
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // quantities, the same way on every screen.
 #pragma once
 
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/decimal.h"
 
 #include <QDate>

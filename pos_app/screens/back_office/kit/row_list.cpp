@@ -4,7 +4,7 @@
 
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/common/list_parts.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/theme_drawn.h"

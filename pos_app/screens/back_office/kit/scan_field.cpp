@@ -3,8 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/screen_parts.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/ui/button_icon.h"

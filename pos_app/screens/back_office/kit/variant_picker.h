@@ -2,7 +2,7 @@
 // forms that add a line (a count, an order, a return).
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>

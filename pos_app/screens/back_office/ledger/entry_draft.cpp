@@ -1,7 +1,7 @@
 // Checks a manual journal entry before it is sent.
 #include "pos_app/screens/back_office/ledger/entry_draft.h"
 
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
+#include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"

@@ -3,11 +3,11 @@
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
-#include "pos_app/screens/common/till_dialog.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 // The question of a payment on delivery: how the customer pays, and for cash how much they gave.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QString>

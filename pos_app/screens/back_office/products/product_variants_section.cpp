@@ -8,7 +8,7 @@
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/variant_editor.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/icons.h"
@@ -148,10 +148,9 @@ private:
                                  QStringLiteral("variant-switch-") + variant.id, *editor,
                                  [editor, variant]() { return editor->switchVariant(variant); }));
         if (m_choices.product.variants.size() >= 2)
-            flow->addWidget(
-                cardIcon(appIcon(Icon::bin), m_l.catDelete(),
-                         QStringLiteral("variant-delete-") + variant.id, *editor,
-                         [editor, id = variant.id]() { return editor->deleteVariant(id); }));
+            flow->addWidget(cardIcon(
+                appIcon(Icon::bin), m_l.catDelete(), QStringLiteral("variant-delete-") + variant.id,
+                *editor, [editor, id = variant.id]() { return editor->deleteVariant(id); }));
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         line->addLayout(titles, 1);

@@ -4,18 +4,18 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/ui/themed_button.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>

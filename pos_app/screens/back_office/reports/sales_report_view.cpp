@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 

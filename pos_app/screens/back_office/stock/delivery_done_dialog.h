@@ -1,7 +1,7 @@
 // The word that a delivery was recorded: its number, how many lines went to stock, and where.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

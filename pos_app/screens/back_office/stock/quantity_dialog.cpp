@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/stock/quantity_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>

@@ -1,7 +1,7 @@
 // The dialog in which a scanned line's count is typed.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

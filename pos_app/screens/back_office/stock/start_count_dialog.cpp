@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 // The question that starts a stock count: at which location.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QString>

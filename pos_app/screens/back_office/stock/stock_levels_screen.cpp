@@ -2,17 +2,17 @@
 #include "pos_app/screens/back_office/stock/stock_levels_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
-#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
-#include "pos_app/screens/back_office/stock/places_loader.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
+#include "pos_app/screens/back_office/stock/places_loader.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/flow_layout.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // have. The mode follows the member as loaded.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // stores they work at. It creates the account on the server itself and answers with it.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // reactivations of their access, and their permissions as the server names them.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // A new password for a member: asked for and checked here, sent by the team screen.
 #pragma once
 
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
 

@@ -60,7 +60,7 @@ void TodayContent::resizeEvent(QResizeEvent* event)
 
 void TodayContent::layOut()
 {
-    const SellLayout layout = TillLayout::of(m_providers, this).layout;
+    const SellLayout layout = WindowLayout::of(m_providers, this).layout;
     if (m_layout == layout)
         return;
     m_layout = layout;

@@ -3,7 +3,7 @@
 // report again in place: the figures shown stay until the new ones arrive.
 #pragma once
 
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/today/today_cards.h"
 #include "pos_app/screens/back_office/today/today_figures.h"
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // every best seller in the server's order and, with two locations or more, the takings of each.
 #pragma once
 
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/state/manager_session_notifier.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 // Returning goods: the typed quantities, the refund they give, the approval threshold, the
 // drawer, a sale voided meanwhile, and a return recorded once whatever happens after it.
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/sales/return_dialog.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/screens/sales_fixture.h"
@@ -42,7 +42,8 @@ protected:
     {
         waitFor([this] {
             auto* shown = dialog();
-            return !shown || !shown->busy() || qobject_cast<app::TillDialog*>(topDialog()) != shown;
+            return !shown || !shown->busy() ||
+                qobject_cast<app::ScreenDialog*>(topDialog()) != shown;
         });
     }
     std::int64_t returns() { return count("SELECT COUNT(*) FROM returns"); }

@@ -3,11 +3,11 @@
 // and the three arrangements.
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/sell/cart_panel.h"
 #include "pos_app/screens/sell/product_tile.h"
 #include "pos_app/screens/sell/sell_screen.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/shell/routed_page.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"

@@ -3,17 +3,17 @@
 #include "pos_app/data/device_values.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/screen_dialog.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/shift/shift_screen.h"
+#include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/approval_dialog.h"
-#include "pos_app/screens/common/till_dialog.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_core/rule_violation.h"
 #include "pos_hardware/hardware_exception.h"
 #include "tests/pos_app/screens/printing_till.h"
@@ -457,7 +457,7 @@ TEST_F(CashDialogTest, ACashOutBeyondTheDrawerNeedsAManager)
     const auto approval = [this] { return qobject_cast<app::ApprovalDialog*>(topDialog()); };
     cashOut("500");
     ASSERT_TRUE(waitFor([&] { return approval() != nullptr; }));
-    static_cast<app::TillDialog*>(topDialog())->reject();
+    static_cast<app::ScreenDialog*>(topDialog())->reject();
     ASSERT_TRUE(waitFor([&] {
         return !approval() && topDialog() &&
             find<QPushButton>(QStringLiteral("cash-save"))->isEnabled();
@@ -494,7 +494,7 @@ TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)
     ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
     press(QStringLiteral("cash-out"));
     ASSERT_TRUE(waitFor([this] { return topDialog() != nullptr; }));
-    static_cast<app::TillDialog*>(topDialog())->dismissFromOutside();
+    static_cast<app::ScreenDialog*>(topDialog())->dismissFromOutside();
     ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(movements(), 0);

@@ -1,8 +1,8 @@
 // The checkout dialog: what it shows for typed amounts, what it completes with, and that a sale
 // is completed once however the cashier presses.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/till/checkout_dialog.h"
-#include "pos_app/screens/common/till_widgets.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/ui/error_text.h"

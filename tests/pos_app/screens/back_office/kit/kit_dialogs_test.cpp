@@ -3,7 +3,7 @@
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
@@ -22,7 +22,7 @@ using Texts = std::map<QString, QString>;
 class KitDialogsTest : public KitTest {
 protected:
     KitDialogsTest() { show(screen); }
-    static void dismiss() { static_cast<app::TillDialog*>(topDialog())->dismissFromOutside(); }
+    static void dismiss() { static_cast<app::ScreenDialog*>(topDialog())->dismissFromOutside(); }
     template <class T>
     static std::optional<T> closedWith(const std::shared_ptr<Pending<std::optional<T>>>& pending)
     {

@@ -1,6 +1,6 @@
 // The scanned-lines editor against the fake server: lines counted by scanning, the lookup cache,
 // the minus and quantity edits, packs, unknown codes, and which scans reach it.
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "tests/pos_app/screens/back_office/stock/stock_fixture.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-// Quantity, method, discount and typed-money texts of the till screens.
-#include "pos_app/screens/common/till_text.h"
+// Quantity, method, discount, typed-money and date texts of the screens.
+#include "pos_app/screens/common/text_formats.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_core/decimal.h"

@@ -1,5 +1,5 @@
-// Layout classes of the till screens.
-#include "pos_app/screens/common/till_layout.h"
+// The width classes and layouts of the screens' windows.
+#include "pos_app/screens/common/window_layout.h"
 
 #include "pos_app/state/hardware_state.h"
 
@@ -29,7 +29,7 @@ SellLayout sellLayoutFor(int width, bool hasMouse, bool touchMode)
     return SellLayout::tablet;
 }
 
-TillLayout TillLayout::of(Providers& providers, const QWidget* widget)
+WindowLayout WindowLayout::of(Providers& providers, const QWidget* widget)
 {
     const int width = widget->window()->width();
     const auto inputs = providers.read(platformInfoProvider)->inputs();

@@ -1,8 +1,8 @@
 // Makes the label-and-amount rows (totals, shift, Z report and settings figures) and the texts
 // they are built of: numbers, values in their own direction, captions.
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
 
-#include "pos_app/screens/common/till_text.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"

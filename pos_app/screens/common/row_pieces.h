@@ -1,5 +1,6 @@
-// The label-and-amount rows of the till: totals, and the figures of the shift, the Z report and
-// the settings hub.
+// The pieces the screens' rows and forms are made of: the till's label-and-amount rows (totals,
+// the figures of the shift, the Z report and the settings hub), captions, rules, square and
+// segment buttons, and texts for numbers and for values in their own direction.
 #pragma once
 
 #include "pos_app/theme/type_scale.h"

@@ -1,7 +1,7 @@
-// The till's quantity, method and money texts, and the total row.
+// The screens' quantity, method and money texts, and the total row.
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/till_text.h"
-#include "pos_app/screens/common/till_widgets.h"
+#include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
 #include "pos_core/discount.h"
@@ -18,7 +18,7 @@ namespace {
 using app::formatQuantity;
 using core::Decimal;
 
-TEST(TillText, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
+TEST(TextFormats, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
 {
     const struct {
         const char* quantity;
@@ -33,7 +33,7 @@ TEST(TillText, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
     }
 }
 
-TEST(TillText, MethodsComeInTheirOrderInEveryLanguageAndUnknownOnesAsTheyAre)
+TEST(TextFormats, MethodsComeInTheirOrderInEveryLanguageAndUnknownOnesAsTheyAre)
 {
     const app::AppLocalizations ar = app::lookupAppLocalizations(QLocale(QStringLiteral("ar")));
     const app::MethodNames names = app::methodNames(ar);
@@ -46,7 +46,7 @@ TEST(TillText, MethodsComeInTheirOrderInEveryLanguageAndUnknownOnesAsTheyAre)
     EXPECT_EQ(app::methodName(names, "voucher"), QStringLiteral("voucher"));
 }
 
-TEST(TillText, TypedMoneyRefusesWhatIsNoAmountInsteadOfFailing)
+TEST(TextFormats, TypedMoneyRefusesWhatIsNoAmountInsteadOfFailing)
 {
     EXPECT_EQ(app::typedMoney(QStringLiteral("12.50")), 1250);
     EXPECT_EQ(app::typedMoney(QStringLiteral("99999999999999999999")), std::nullopt);
@@ -54,7 +54,7 @@ TEST(TillText, TypedMoneyRefusesWhatIsNoAmountInsteadOfFailing)
     EXPECT_EQ(app::typedMoney(QStringLiteral("-5")), std::nullopt);
 }
 
-TEST(TillText, ATotalRowShowsANegativeAmountWithItsMinusInFront)
+TEST(TextFormats, ATotalRowShowsANegativeAmountWithItsMinusInFront)
 {
     const app::TotalRow row(QStringLiteral("Discount"), -125000, false);
     EXPECT_EQ(row.amountText(), QStringLiteral("-1,250.00"));
@@ -62,7 +62,7 @@ TEST(TillText, ATotalRowShowsANegativeAmountWithItsMinusInFront)
 
 // A discount's amount in a right-to-left sentence reads whole whatever the money's grouping: a
 // blank between the groups ("1 250,00") let the groups trade places beside the Arabic word.
-TEST(TillText, ADiscountsAmountReadsWholeInARightToLeftSentenceInEveryGrouping)
+TEST(TextFormats, ADiscountsAmountReadsWholeInARightToLeftSentenceInEveryGrouping)
 {
     const struct {
         const char* language;

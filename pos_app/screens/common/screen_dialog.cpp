@@ -1,10 +1,10 @@
-// Till dialog frame and its busy state.
-#include "pos_app/screens/common/till_dialog.h"
+// The screens' dialog frame and its busy state.
+#include "pos_app/screens/common/screen_dialog.h"
 
 #include "pos_app/screens/common/click_through_guard.h"
 #include "pos_app/screens/common/dialog_barrier.h"
 #include "pos_app/screens/common/dialog_placement.h"
-#include "pos_app/screens/common/till_layout.h"
+#include "pos_app/screens/common/window_layout.h"
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
@@ -97,7 +97,7 @@ private:
     int m_maxHeight = QWIDGETSIZE_MAX;
 };
 
-TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
+ScreenDialog::ScreenDialog(QWidget* owner, const QString& title, int contentWidth)
     : QDialog(owner ? owner->window() : nullptr), m_contentWidth(contentWidth),
       m_title(new ThemedText(title, TextRole::headlineSmall)), m_column(new QVBoxLayout(this)),
       m_body(new QWidget), m_scroll(new DialogScroll), m_content(new QVBoxLayout),
@@ -133,28 +133,28 @@ TillDialog::TillDialog(QWidget* owner, const QString& title, int contentWidth)
     m_column->addLayout(m_actions);
 }
 
-void TillDialog::setTitle(const QString& title)
+void ScreenDialog::setTitle(const QString& title)
 {
     setWindowTitle(title);
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
 }
 
-void TillDialog::setBusy(bool busy)
+void ScreenDialog::setBusy(bool busy)
 {
     m_busy = busy;
     for (QPushButton* button : m_actionButtons)
         button->setEnabled(!busy);
 }
 
-void TillDialog::reject()
+void ScreenDialog::reject()
 {
     if (!m_busy)
         QDialog::reject();
 }
 
-QPushButton* TillDialog::addAction(const QString& text, const char* key, bool filled,
-                                   std::function<void()> onClick)
+QPushButton* ScreenDialog::addAction(const QString& text, const char* key, bool filled,
+                                     std::function<void()> onClick)
 {
     // Never a default button: Enter is the dialog's to route (see keyPressEvent).
     QPushButton* button = themedButton(QString::fromLatin1(key), text,
@@ -168,7 +168,7 @@ QPushButton* TillDialog::addAction(const QString& text, const char* key, bool fi
     return button;
 }
 
-void TillDialog::onEnter(QLineEdit* field, std::function<void()> onEnter)
+void ScreenDialog::onEnter(QLineEdit* field, std::function<void()> onEnter)
 {
     connect(field, &QLineEdit::returnPressed, this, [this, onEnter = std::move(onEnter)] {
         if (!m_busy)
@@ -176,16 +176,16 @@ void TillDialog::onEnter(QLineEdit* field, std::function<void()> onEnter)
     });
 }
 
-void TillDialog::dismissFromOutside()
+void ScreenDialog::dismissFromOutside()
 {
     // While a dialog opened from this one is up, a press outside belongs to that one.
-    const auto opened = findChildren<TillDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (std::ranges::any_of(opened, [](const TillDialog* child) { return child->isVisible(); }))
+    const auto opened = findChildren<ScreenDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (std::ranges::any_of(opened, [](const ScreenDialog* child) { return child->isVisible(); }))
         return;
     reject();
 }
 
-DialogClosed TillDialog::shownUntilClosed()
+DialogClosed ScreenDialog::shownUntilClosed()
 {
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     // Modal by our own barrier rather than the window system's: a blocked window gets no press
@@ -205,7 +205,7 @@ DialogClosed TillDialog::shownUntilClosed()
     return DialogClosed(this);
 }
 
-void TillDialog::keyPressEvent(QKeyEvent* event)
+void ScreenDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -225,7 +225,7 @@ void TillDialog::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void TillDialog::showEvent(QShowEvent* event)
+void ScreenDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // A dialog that chose no focus of its own takes typing in its first field.
@@ -234,13 +234,13 @@ void TillDialog::showEvent(QShowEvent* event)
     fitToWindow();
 }
 
-void TillDialog::resizeEvent(QResizeEvent* event)
+void ScreenDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     fitToWindow();
 }
 
-bool TillDialog::eventFilter(QObject* watched, QEvent* event)
+bool ScreenDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         m_scroll->followContent();
@@ -251,7 +251,7 @@ bool TillDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TillDialog::fitToWindow()
+void ScreenDialog::fitToWindow()
 {
     m_scroll->followContent();
     // Drawn inside another widget (the gallery), the dialog is laid out where it is put.
@@ -303,7 +303,7 @@ void TillDialog::fitToWindow()
     m_fitting = false;
 }
 
-void TillDialog::closeEvent(QCloseEvent* event)
+void ScreenDialog::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
         event->ignore();

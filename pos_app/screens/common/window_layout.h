@@ -1,4 +1,4 @@
-// Which arrangement a till screen takes: the window's width class, and from it, the pointer the
+// Which arrangement a screen takes: the window's width class, and from it, the pointer the
 // device offers and the touch mode, the phone, tablet or desktop layout.
 #pragma once
 
@@ -9,7 +9,7 @@ class QWidget;
 namespace pos::app {
 
 enum class LayoutClass { compact, medium, expanded };
-// In this order: the till screens pick grid and column sizes by its position.
+// In this order: the screens pick grid and column sizes by its position.
 enum class SellLayout { phone, tablet, desktop };
 
 inline constexpr int mediumFromWidth = 600;
@@ -21,12 +21,12 @@ LayoutClass layoutClassFor(int width);
 SellLayout sellLayoutFor(int width, bool hasMouse, bool touchMode);
 
 // The layout of `widget`'s window as it stands. Settings still loading count as touch mode off.
-struct TillLayout {
+struct WindowLayout {
     LayoutClass width = LayoutClass::expanded;
     SellLayout layout = SellLayout::desktop;
 
-    static TillLayout of(Providers& providers, const QWidget* widget);
-    bool operator==(const TillLayout&) const = default;
+    static WindowLayout of(Providers& providers, const QWidget* widget);
+    bool operator==(const WindowLayout&) const = default;
 };
 
 } // namespace pos::app

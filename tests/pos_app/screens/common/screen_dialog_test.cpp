@@ -1,8 +1,8 @@
-// Where a till dialog stands: centred on its window and inside what the screen shows of it,
+// Where a dialog stands: centred on its window and inside what the screen shows of it,
 // again after its content grows or the window changes, with its actions always in sight.
 #include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/common/dialog_placement.h"
-#include "pos_app/screens/common/till_dialog.h"
+#include "pos_app/screens/common/screen_dialog.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/theme_scope.h"
@@ -74,9 +74,9 @@ TEST(DialogPlacement, CentredOnTheWindowAndMovedInsideTheRoom)
 }
 
 // A dialog whose content is set after it opened, as a receipt that is read first.
-class GrowingDialog : public app::TillDialog {
+class GrowingDialog : public app::ScreenDialog {
 public:
-    explicit GrowingDialog(QWidget* owner) : TillDialog(owner, QStringLiteral("Receipt"), 360)
+    explicit GrowingDialog(QWidget* owner) : ScreenDialog(owner, QStringLiteral("Receipt"), 360)
     {
         m_content = new QWidget;
         m_content->setFixedHeight(40);
@@ -90,9 +90,9 @@ private:
     QWidget* m_content;
 };
 
-class TillDialogTest : public testing::Test {
+class ScreenDialogTest : public testing::Test {
 protected:
-    TillDialogTest()
+    ScreenDialogTest()
     {
         app::applyTheme(app::AppTheme::light(app::brandingProvider()), window);
         // Inside the offscreen screen, so only the window holds the dialog.
@@ -100,7 +100,7 @@ protected:
         window.show();
         QCoreApplication::processEvents();
     }
-    ~TillDialogTest() override
+    ~ScreenDialogTest() override
     {
         if (dialog)
             delete dialog.data();
@@ -121,7 +121,7 @@ protected:
     QPointer<GrowingDialog> dialog = new GrowingDialog(&window);
 };
 
-TEST_F(TillDialogTest, ContentThatArrivesLaterLeavesTheDialogCentredOnItsWindow)
+TEST_F(ScreenDialogTest, ContentThatArrivesLaterLeavesTheDialogCentredOnItsWindow)
 {
     dialog->open();
     settle();
@@ -133,7 +133,7 @@ TEST_F(TillDialogTest, ContentThatArrivesLaterLeavesTheDialogCentredOnItsWindow)
     EXPECT_NEAR(frame.center().y(), windowRect().center().y(), 1);
 }
 
-TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight)
+TEST_F(ScreenDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight)
 {
     dialog->open();
     dialog->grow(1400);
@@ -154,7 +154,7 @@ TEST_F(TillDialogTest, ContentTallerThanTheWindowScrollsAndTheActionsStayInSight
 
 // A manager's PIN asked over a small dialog (a void's reason) is laid out in the page's window,
 // not squeezed into the dialog under it.
-TEST_F(TillDialogTest, ADialogOpenedFromADialogHasTheRoomOfThePagesWindow)
+TEST_F(ScreenDialogTest, ADialogOpenedFromADialogHasTheRoomOfThePagesWindow)
 {
     dialog->open();
     settle();
@@ -175,7 +175,7 @@ TEST_F(TillDialogTest, ADialogOpenedFromADialogHasTheRoomOfThePagesWindow)
 
 // Without a window manager nothing gives the window its activation back: its focused field (a
 // scanner's) would get no keys after a dialog.
-TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
+TEST_F(ScreenDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
 {
     auto* field = new QLineEdit(&window);
     field->show();
@@ -196,7 +196,7 @@ TEST_F(TillDialogTest, ClosingGivesTheKeysBackToTheWindowItsFieldHad)
 // A press on the veil that cancels nothing (the ignored second click of a double click) makes the
 // window system activate the veiled window where no window manager runs: the dialog takes the
 // keys back, so what the cashier types goes to its field.
-TEST_F(TillDialogTest, TheVeiledWindowActivatedWhileTheDialogIsOpenGivesTheKeysBack)
+TEST_F(ScreenDialogTest, TheVeiledWindowActivatedWhileTheDialogIsOpenGivesTheKeysBack)
 {
     dialog->open();
     settle();
@@ -209,7 +209,7 @@ TEST_F(TillDialogTest, TheVeiledWindowActivatedWhileTheDialogIsOpenGivesTheKeysB
 // After a dialog the focus goes back to the control that opened it, else to the first control of
 // the page it stood on: never to the window's first control, which on the till is the top bar's
 // sync chip.
-TEST(TillDialogFocus, ClosingGivesTheFocusToItsOpenerElseToThePagesFirstControl)
+TEST(ScreenDialogFocus, ClosingGivesTheFocusToItsOpenerElseToThePagesFirstControl)
 {
     enum class Meanwhile { nothing, openerGoes, openerRunsTheAnswer, openerRanFirst };
     const struct {

@@ -1,5 +1,5 @@
-// How the till writes quantities, payment methods and discounts, and reads typed money, the same
-// way on every till screen.
+// How the screens write quantities, payment methods, discounts, times and dates, and read typed
+// money, the same way on every screen of the till and the back office.
 #pragma once
 
 #include "pos_app/l10n/language_direction.h"

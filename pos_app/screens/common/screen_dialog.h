@@ -1,5 +1,5 @@
-// The base of every till dialog: modal over the shell's window, a title, content and a row of
-// actions, a busy state that holds the dialog open, and a result that is awaited.
+// The base of every dialog of the till and the back office: modal over the shell's window, a
+// title, content and a row of actions, a busy state that holds it open, and an awaited result.
 #pragma once
 
 #include <QDialog>
@@ -36,7 +36,7 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-class TillDialog : public QDialog {
+class ScreenDialog : public QDialog {
     Q_OBJECT
 public:
     // Modal over `owner`'s window once shown; `contentWidth` is the width of the content in
@@ -44,7 +44,7 @@ public:
     // that window and kept inside what the screen shows of it, again whenever its content or
     // the window changes size; content taller than that scrolls between the title and the
     // actions, which stay in sight.
-    TillDialog(QWidget* owner, const QString& title, int contentWidth);
+    ScreenDialog(QWidget* owner, const QString& title, int contentWidth);
 
     // An empty title takes no room, for a dialog that shows only a progress indicator at first.
     void setTitle(const QString& title);
@@ -92,11 +92,11 @@ private:
     bool m_busy = false;
 };
 
-// A till dialog that closes with a value of T, or with none when cancelled or dismissed.
+// A dialog that closes with a value of T, or with none when cancelled or dismissed.
 template <class T>
-class ResultDialog : public TillDialog {
+class ResultDialog : public ScreenDialog {
 public:
-    using TillDialog::TillDialog;
+    using ScreenDialog::ScreenDialog;
 
     QCoro::Task<std::optional<T>> run()
     {
