@@ -8,10 +8,10 @@
 #include "bench/seed_size.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/products/products_screen.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 

@@ -4,9 +4,9 @@
 #include "pos_app/camera/camera_scan_screen.h"
 #include "pos_app/screens/back_office/kit/module_list.h"
 #include "pos_app/screens/back_office/no_till_home.h"
-#include "pos_app/shell/shell_navigation.h"
 #include "pos_app/shell/screen_factory.h"
 #include "pos_app/shell/screen_table.h"
+#include "pos_app/shell/shell_navigation.h"
 #include "pos_app/shell/support_button.h"
 #include "pos_app/shell/till_status_screens.h"
 // Each settings screen's include and row go under the comment line naming its key.

@@ -17,8 +17,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/pos/staff_auth.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/page_intro.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/theme/brand_title.h"

@@ -2,13 +2,13 @@
 #include "tools/ui_gallery/products_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_form.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_core/json.h"
 #include "tools/ui_gallery/gallery_sample.h"
 

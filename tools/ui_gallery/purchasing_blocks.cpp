@@ -3,8 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"

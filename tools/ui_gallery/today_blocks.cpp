@@ -2,10 +2,10 @@
 #include "tools/ui_gallery/today_blocks.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/back_office/today/today_view.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/manager_session_notifier.h"

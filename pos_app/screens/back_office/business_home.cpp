@@ -1,8 +1,8 @@
 // Builds the business home around the app's one stack of back-office pages.
 #include "pos_app/screens/back_office/business_home.h"
 
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/theme/brand_title.h"

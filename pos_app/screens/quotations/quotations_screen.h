@@ -3,9 +3,9 @@
 // cancelled.
 #pragma once
 
-#include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/screens/common/adaptive_view.h"
 #include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/quotations/quotation_list.h"
 #include "pos_app/state/pos_state.h"
 
 #include <optional>

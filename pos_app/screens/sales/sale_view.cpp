@@ -2,8 +2,8 @@
 #include "pos_app/screens/sales/sale_view.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/sales/sale_details.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/color_ref.h"

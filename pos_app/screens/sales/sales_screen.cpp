@@ -2,9 +2,9 @@
 #include "pos_app/screens/sales/sales_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/sales/sales_list_rows.h"
-#include "pos_app/screens/sales/sale_view.h"
 #include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/sales/sale_view.h"
+#include "pos_app/screens/sales/sales_list_rows.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"

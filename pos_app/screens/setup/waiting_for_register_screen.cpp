@@ -5,9 +5,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/account_widgets.h"
-#include "pos_app/state/started_task.h"
 #include "pos_app/state/device_stage.h"
 #include "pos_app/state/error_message.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/step_card.h"
 

@@ -2,8 +2,8 @@
 // and out through the cash dialog, and the counted close that records the Z report.
 #pragma once
 
-#include "pos_app/screens/shift/cash_count.h"
 #include "pos_app/screens/common/adaptive_view.h"
+#include "pos_app/screens/shift/cash_count.h"
 #include "pos_app/state/pos_state.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,7 @@
 // The root view: its title, its language (chosen, else the system's, else English), what a
 // language sets for money and the server, right to left, and the theme following the system.
 #include "pos_app/api/request_globals.h"
+#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/shell/desktop_features.h"
 #include "pos_app/shell/pos_gate.h"
 #include "pos_app/shell/support_button.h"
@@ -9,7 +10,6 @@
 #include "pos_app/state/language_provider.h"
 #include "pos_app/state/support_settings.h"
 #include "pos_app/theme/system_appearance.h"
-#include "pos_app/screens/common/screen_parts.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/shell/shell_state_fixture.h"

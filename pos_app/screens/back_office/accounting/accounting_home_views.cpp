@@ -4,9 +4,9 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/icons.h"

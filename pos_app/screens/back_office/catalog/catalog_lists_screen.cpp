@@ -3,13 +3,13 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 

@@ -4,24 +4,24 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/catalog/import_mapping.h"
 #include "pos_app/screens/back_office/catalog/import_row_error.h"
 #include "pos_app/screens/back_office/catalog/import_status_name.h"
+#include "pos_app/screens/back_office/catalog/screen_wait.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/screens/back_office/catalog/screen_wait.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_app/ui/focus_when_shown.h"
 
 #include <QFile>
 #include <QFileInfo>

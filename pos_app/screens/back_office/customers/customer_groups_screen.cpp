@@ -8,10 +8,10 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 

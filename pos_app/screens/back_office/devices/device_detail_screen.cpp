@@ -4,11 +4,11 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 

@@ -2,11 +2,11 @@
 #include "pos_app/screens/back_office/devices/pairing_code.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_core/errors.h"

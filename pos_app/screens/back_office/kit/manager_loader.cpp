@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
-#include "pos_app/platform/app_log.h"
 #include "pos_app/state/app_log_provider.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/error_message.h"

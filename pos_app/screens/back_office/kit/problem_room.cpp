@@ -1,8 +1,8 @@
 // The problem room: one panel per failure.
 #include "pos_app/screens/back_office/kit/problem_room.h"
 
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
+#include "pos_app/screens/common/account_widgets.h"
 
 #include <QVBoxLayout>
 

@@ -2,9 +2,9 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_text.h"

@@ -6,13 +6,13 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
-#include "pos_app/state/started_task.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QPointer>

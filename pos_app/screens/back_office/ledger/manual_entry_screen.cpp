@@ -6,13 +6,13 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
-#include "pos_app/state/started_task.h"
 #include "pos_app/state/providers.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/focus_when_shown.h"
 
 #include <QVBoxLayout>

@@ -6,9 +6,9 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_view.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/started_task.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/step_card.h"
 

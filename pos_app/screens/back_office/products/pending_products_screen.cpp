@@ -4,10 +4,10 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
-#include "pos_app/state/back_office_clients.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
+#include "pos_app/screens/common/page_frame.h"
+#include "pos_app/state/back_office_clients.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -4,9 +4,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/ui/focus_when_shown.h"
-#include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 // product lines, with the key that makes one save count once however often it is sent.
 #pragma once
 
-#include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
 #include "pos_app/screens/back_office/purchasing/buying_choices.h"
+#include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QString>

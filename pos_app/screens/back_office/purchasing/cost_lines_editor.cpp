@@ -2,10 +2,10 @@
 #include "pos_app/screens/back_office/purchasing/cost_lines_editor.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/variant_picker.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_button.h"

@@ -7,10 +7,10 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_form_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/icons.h"
 
 #include <QPointer>

@@ -4,12 +4,12 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/ui/themed_button.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/themed_button.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -7,11 +7,11 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/purchasing/supplier_contact.h"
 #include "pos_app/screens/back_office/purchasing/supplier_form.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 

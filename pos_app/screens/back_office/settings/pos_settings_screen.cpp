@@ -4,16 +4,16 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
-#include "pos_app/state/started_task.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
+#include "pos_app/state/started_task.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

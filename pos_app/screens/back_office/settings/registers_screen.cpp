@@ -8,13 +8,13 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
-#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
-#include "pos_app/screens/back_office/kit/switch_icon.h"
+#include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/state/started_task.h"
+#include "pos_app/screens/back_office/kit/switch_icon.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QToolButton>

@@ -6,10 +6,10 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paged_row_list.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/focus_when_shown.h"
 

@@ -3,19 +3,19 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
+#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/focus_when_shown.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_app/ui/focus_when_shown.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "pos_app/screens/back_office/team/set_password_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/team/team_rules.h"
+#include "pos_app/screens/common/form_field.h"
 
 #include <QVBoxLayout>
 

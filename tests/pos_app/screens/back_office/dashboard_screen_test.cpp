@@ -1,12 +1,12 @@
 // The back office's home page on the real sessions against the fake server: signed out it is
 // the account sign-in, signed in the way to the till and the user's account card.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/themed_text.h"
-#include "pos_app/l10n/language_direction.h"
 #include "tests/pos_app/screens/account_fixture.h"
 
 #include <QAbstractButton>

@@ -1,15 +1,15 @@
 // The till's set-up steps on a till paired with the fake server: who is selling, the PIN, the
 // opening cash, waiting for a register, and the two account homes.
 #include "pos_app/screens/account/account_gate.h"
-#include "pos_app/screens/back_office/business_home.h"
 #include "pos_app/screens/account/welcome_screen.h"
+#include "pos_app/screens/back_office/business_home.h"
 #include "pos_app/screens/hardware/language_menu.h"
-#include "pos_app/state/language_provider.h"
 #include "pos_app/screens/setup/open_shift_screen.h"
 #include "pos_app/screens/setup/sign_in_screen.h"
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/screens/setup/waiting_for_register_screen.h"
 #include "pos_app/shell/installed_screen_parts.h"
+#include "pos_app/state/language_provider.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"

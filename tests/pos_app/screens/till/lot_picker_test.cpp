@@ -1,8 +1,8 @@
 // Batches into the cart: the picker's choice, merging, refusals and changing a line's batch.
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/till/lot_picker.h"
-#include "pos_app/state/error_message.h"
 #include "pos_app/state/cart_notifier.h"
+#include "pos_app/state/error_message.h"
 #include "tests/support/till_fixture.h"
 
 namespace pos::test {

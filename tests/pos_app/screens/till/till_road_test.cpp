@@ -1,6 +1,6 @@
 // Tasks a person started that nobody awaits, and dialogs that go away while they wait.
-#include "pos_app/platform/app_log.h"
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/platform/app_log.h"
 #include "pos_app/screens/till/approval_dialog.h"
 #include "pos_app/shell/failure_teller.h"
 #include "pos_app/state/app_log_provider.h"

@@ -2,8 +2,8 @@
 // accounting switched on, an expense paid from the till, the till's balance lower on the way
 // back, and a trial balance run and saved as a file.
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_app/screens/back_office/manager/manager_area_screen.h"
 #include "pos_app/shell/installed_screen_parts.h"
 #include "tests/pos_app/screens/back_office/accounting/accounting_fixture.h"
 #include "tests/support/environment_override.h"

@@ -4,15 +4,15 @@
 // scan field; the date field's calendar) in the field's placeholder colour: in either theme, and
 // again after the theme changes under them. The app's icons are drawn in black, which the dark
 // theme loses.
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/back_office/customers/customers_screen.h"
 #include "pos_app/screens/back_office/dashboard_functions.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/list_parts.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/shell/module_search.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/branding.h"

@@ -1,9 +1,9 @@
 // The back-office lists: the row list with its sections, figures, muted and tappable rows and
 // their buttons, and the paging footer and note.
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_icon.h"

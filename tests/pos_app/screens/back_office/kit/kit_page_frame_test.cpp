@@ -3,9 +3,9 @@
 // leaves the page scrolled where it was with the focus back on what had it.
 #include "pos_app/manager/manager_json.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/ui/themed_icon.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
 

@@ -1,8 +1,8 @@
 // The back-office scan field in a themed window: Enter, the scanners while its page is the
 // current one, the camera page, and the camera button only on devices with a camera.
 #include "pos_app/screens/back_office/kit/scan_field.h"
-#include "pos_app/shell/keyboard_scanner_listener.h"
 #include "pos_app/shell/installed_screen_parts.h"
+#include "pos_app/shell/keyboard_scanner_listener.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_services.h"

@@ -2,9 +2,9 @@
 // the lines, what a closed entry is made of, the reverse question, an entry the list cannot
 // read, reading on past 100, and the layout work of a long journal.
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/ledger/journals_screen.h"
+#include "pos_app/screens/common/page_frame.h"
 #include "tests/pos_app/screens/back_office/ledger/ledger_fixture.h"
 
 #include <QEvent>
