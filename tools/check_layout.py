@@ -38,7 +38,7 @@ QT_BASED_PREFIXES = ("qcoro/", "QCoro", "qt6keychain/")
 # generic JSON pass-through, which speaks the server's wire format.
 SCREENS_FOLDER = "pos_app/screens/"
 GENERIC_CALL = re.compile(
-    r"\b(getJson|postJson|putJson|patchJson|deleteJson|getAllJson|findRow|uploadFile|readPage)\s*\(")
+    r"\b(getJson|postJson|putJson|patchJson|deleteJson|findRow|uploadFile|readPage)\s*\(")
 # Folders of screens that show typed records only: the server's answers and the till's stored
 # documents are read once, below them, so no file here includes the JSON library or names a JSON
 # value or reader (Json, fromJson, jsonValue ...). Names inside comments and string literals do

@@ -52,11 +52,6 @@ QCoro::Task<Json> watched(QCoro::Task<Json> call, ExpiryHandler expired)
     }
 }
 
-ApiTexts pageQuery(int page)
-{
-    return {{QStringLiteral("page"), QString::number(page)}};
-}
-
 Json signInBody(const ManagerSignInRequest& request)
 {
     Json body = {{"business", trimmedText(request.business)},
@@ -66,19 +61,6 @@ Json signInBody(const ManagerSignInRequest& request)
     if (!isBlank(request.code))
         body["code"] = trimmedText(*request.code);
     return body;
-}
-
-QCoro::Task<std::vector<Json>> allPages(ApiClient client, ExpiryHandler expired, QString path)
-{
-    std::vector<Json> rows;
-    for (int page = 1; page <= ManagerApi::maxPages; ++page) {
-        auto call = watched(client.get(path, {}, pageQuery(page)), expired);
-        const Json answer = co_await std::move(call);
-        list_page::appendRows(answer, rows);
-        if (!list_page::hasMore(answer))
-            break;
-    }
-    co_return rows;
 }
 
 QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<bool> answered)
@@ -227,11 +209,6 @@ QCoro::Task<Json> ManagerApi::deleteJson(QString path) const
     ApiTexts headers = keyHeaders("DELETE", path, {});
     return noted(
         watched(m_client.deleteResource(std::move(path), std::move(headers)), expiryHandler()));
-}
-
-QCoro::Task<std::vector<Json>> ManagerApi::getAllJson(QString path) const
-{
-    return allPages(m_client, expiryHandler(), std::move(path));
 }
 
 QCoro::Task<std::optional<Json>> ManagerApi::findRow(QString path, std::string id,

@@ -145,7 +145,6 @@ private:
     QCoro::Task<Json> putJson(QString path, Json body) const;
     QCoro::Task<Json> patchJson(QString path, Json body) const;
     QCoro::Task<Json> deleteJson(QString path) const;
-    QCoro::Task<std::vector<Json>> getAllJson(QString path) const;
     QCoro::Task<std::optional<Json>> findRow(QString path, std::string id, int perPage) const;
 
     QCoro::Task<Json> uploadFile(QString path, QByteArray bytes, QString field, QString fileName,
