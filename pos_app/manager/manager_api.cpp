@@ -24,12 +24,12 @@ namespace {
 using client_calls::fromData;
 using client_calls::ignoringAnswer;
 
-std::vector<NamedEntry> namedEntriesOf(const std::vector<CatalogueEntry>& entries)
+AllPages<NamedEntry> namedEntriesOf(const AllPages<CatalogueEntry>& entries)
 {
-    std::vector<NamedEntry> named;
-    named.reserve(entries.size());
-    for (const CatalogueEntry& entry : entries)
-        named.push_back({entry.id, entry.name, entry.rate});
+    AllPages<NamedEntry> named{.items = {}, .cutShort = entries.cutShort};
+    named.items.reserve(entries.items.size());
+    for (const CatalogueEntry& entry : entries.items)
+        named.items.push_back({entry.id, entry.name, entry.rate});
     return named;
 }
 
@@ -305,15 +305,14 @@ QCoro::Task<std::optional<BarcodeHit>> ManagerApi::lookup(std::string code) cons
 
 // The catalogue's own reader of its lists, so the product forms and the lists' screen read a
 // category or a tax alike.
-QCoro::Task<std::vector<NamedEntry>> ManagerApi::categories() const
+QCoro::Task<AllPages<NamedEntry>> ManagerApi::categories() const
 {
-    co_return namedEntriesOf(
-        (co_await catalogue_api::entries(*this, CatalogueList::categories)).items);
+    co_return namedEntriesOf(co_await catalogue_api::entries(*this, CatalogueList::categories));
 }
 
-QCoro::Task<std::vector<NamedEntry>> ManagerApi::taxes() const
+QCoro::Task<AllPages<NamedEntry>> ManagerApi::taxes() const
 {
-    co_return namedEntriesOf((co_await catalogue_api::entries(*this, CatalogueList::taxes)).items);
+    co_return namedEntriesOf(co_await catalogue_api::entries(*this, CatalogueList::taxes));
 }
 
 QCoro::Task<AllPages<NamedEntry>> ManagerApi::suppliers() const

@@ -108,8 +108,8 @@ public:
     // The trimmed code as one path segment; none when the server knows no such code, and
     // without asking for a code that is blank, "." or "..", which no segment can carry.
     QCoro::Task<std::optional<BarcodeHit>> lookup(std::string code) const;
-    QCoro::Task<std::vector<NamedEntry>> categories() const;
-    QCoro::Task<std::vector<NamedEntry>> taxes() const; // each with its rate
+    QCoro::Task<AllPages<NamedEntry>> categories() const;
+    QCoro::Task<AllPages<NamedEntry>> taxes() const; // each with its rate
     // Every page of the suppliers and of the locations (inactive ones and other types included).
     QCoro::Task<AllPages<NamedEntry>> suppliers() const;
     QCoro::Task<AllPages<Place>> places() const;

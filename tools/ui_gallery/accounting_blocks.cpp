@@ -144,7 +144,7 @@ QWidget* expenseFormBlock(Language language)
 {
     ExpenseChoices choices{
         overview(language, true).accounts,
-        {{"vat", sampleString(language, "VAT 16%", "ضريبة القيمة المضافة 16%"), "16"}},
+        {.items = {{"vat", sampleString(language, "VAT 16%", "ضريبة القيمة المضافة 16%"), "16"}}},
         {.items = {{"sup-1", sampleString(language, "Northern Wholesale", "جملة الشمال"), {}}}}};
     return new ExpenseForm(choices, QStringLiteral("2026-03-15"), [](QWidget*) {});
 }

@@ -80,9 +80,10 @@ QWidget* addForm(Language language)
         new AddProductForm(sampleView->providers(), {nothing, nothing, [] {}, [] {}, [] {}, [] {}});
     form->setBarcode(QStringLiteral("5000001"));
     AddProductState state;
-    state.taxes = {{"tax-1", sampleString(language, "VAT", "ضريبة القيمة المضافة"), "16"}};
-    state.categories = {
-        {"cat-1", sampleString(language, "Pain relief", "مسكنات الألم"), std::nullopt}};
+    state.taxes = AllPages<NamedEntry>{
+        .items = {{"tax-1", sampleString(language, "VAT", "ضريبة القيمة المضافة"), "16"}}};
+    state.categories = AllPages<NamedEntry>{
+        .items = {{"cat-1", sampleString(language, "Pain relief", "مسكنات الألم"), std::nullopt}}};
     state.hit = BarcodeHit::fromJson(
         {{"code", "5000001"},
          {"variant",

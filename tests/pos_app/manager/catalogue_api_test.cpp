@@ -166,8 +166,9 @@ TEST_F(CatalogueApiTest, ListsAreReadWholeButTransfersOnePageAtATime)
                        {{"id", "zero"}, {"name", "Zero"}, {"rate", "0.000"}}};
     EXPECT_EQ(awaitTask(api.places()).items.at(1).type, "warehouse");
     const auto taxes = awaitTask(api.taxes());
-    ASSERT_EQ(taxes.size(), 2u);
-    EXPECT_EQ(taxes[0].rate, "20");
+    ASSERT_EQ(taxes.items.size(), 2u);
+    EXPECT_EQ(taxes.items[0].rate, "20");
+    EXPECT_FALSE(taxes.cutShort);
     EXPECT_EQ(server.requestsTo(QStringLiteral("taxes")).back().query, "page=2");
 
     const auto first = awaitTask(api.transfers(std::nullopt));

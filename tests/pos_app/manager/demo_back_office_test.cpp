@@ -88,8 +88,8 @@ TEST_F(DemoBackOfficeTest, AManagerFindsTheTillsCatalogueWithItsStoresListsAndBo
               1);
     EXPECT_EQ(
         std::count_if(places.begin(), places.end(), [](const auto& p) { return !p.isActive; }), 1);
-    EXPECT_FALSE(awaitTask(api.categories()).empty());
-    EXPECT_TRUE(awaitTask(api.taxes()).at(0).rate);
+    EXPECT_FALSE(awaitTask(api.categories()).items.empty());
+    EXPECT_TRUE(awaitTask(api.taxes()).items.at(0).rate);
     EXPECT_FALSE(awaitTask(api.suppliers()).items.empty());
 
     std::set<std::string> statuses;

@@ -114,7 +114,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
 
     m_tax = choiceBox("expense-tax", l.accTax());
     m_tax->addItem(l.accNoTax());
-    for (const NamedEntry& tax : choices.taxes)
+    for (const NamedEntry& tax : choices.taxes.items)
         m_tax->addItem(QString::fromStdString(tax.name), QString::fromStdString(tax.id));
     m_taxIncluded = switchTile("expense-tax-included", l.accTaxIncluded(), true);
     m_owed = switchTile("expense-owed", l.accOwedToSupplier(), false);
@@ -147,7 +147,7 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
     column->addWidget(captioned(l.accDate(), m_date));
     column->addWidget(captioned(l.accExpenseAccount(), m_account));
     column->addWidget(captioned(l.accAmount(), m_amount));
-    column->addWidget(captioned(l.accTax(), m_tax));
+    column->addWidget(captioned(l.accTax(), withCutShortNote(m_tax, choices.taxes)));
     column->addWidget(m_taxIncluded);
     column->addWidget(m_owed);
     column->addWidget(m_paidFromRow);

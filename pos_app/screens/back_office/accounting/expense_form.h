@@ -25,7 +25,7 @@ class DateField;
 
 struct ExpenseChoices {
     std::vector<LedgerAccount> accounts;
-    std::vector<NamedEntry> taxes;
+    AllPages<NamedEntry> taxes;
     AllPages<NamedEntry> suppliers;
 
     // Active expense accounts, and active current, fixed and tax assets.

@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/products/add_product_form.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/common/account_widgets.h"
@@ -11,6 +12,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_button.h"
+#include "pos_app/ui/themed_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,6 +46,13 @@ void fillChoices(QComboBox* box, const std::vector<std::pair<QString, QString>>&
     for (const auto& [id, label] : entries)
         box->addItem(label, id);
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+// The first-page note under a captioned drop-down whose choices were read only in part.
+void noteWhenCutShort(QWidget* field, const AllPages<NamedEntry>& choices)
+{
+    if (const std::optional<int> shown = cutShortAt(choices))
+        field->layout()->addWidget(firstPageNote(AppLocalizations::of(field), *shown));
 }
 
 } // namespace
@@ -113,9 +122,11 @@ AddProductForm::AddProductForm(Providers& providers, Actions actions, QWidget* p
     column->addLayout(barcodeRow);
     column->addWidget(m_hitCard);
     column->addWidget(scan);
-    column->addWidget(captioned(l.taxLabel(), m_tax));
+    m_taxField = captioned(l.taxLabel(), m_tax);
+    column->addWidget(m_taxField);
     column->addWidget(m_inclusive);
-    column->addWidget(captioned(l.categoryLabel(), m_category));
+    m_categoryField = captioned(l.categoryLabel(), m_category);
+    column->addWidget(m_categoryField);
     column->addWidget(m_error);
     column->addWidget(m_save, 0, Qt::AlignTrailing);
 }
@@ -138,16 +149,18 @@ void AddProductForm::showChoices(const AddProductState& state)
     m_choicesShown = true;
     const AppLocalizations l = AppLocalizations::of(this);
     std::vector<std::pair<QString, QString>> taxes;
-    for (const NamedEntry& tax : *state.taxes)
+    for (const NamedEntry& tax : state.taxes->items)
         taxes.emplace_back(QString::fromStdString(tax.id),
                            l.taxWithRate({.name = QString::fromStdString(tax.name),
                                           .rate = QString::fromStdString(tax.rate.value_or(""))}));
     fillChoices(m_tax, taxes);
     std::vector<std::pair<QString, QString>> categories;
-    for (const NamedEntry& category : *state.categories)
+    for (const NamedEntry& category : state.categories->items)
         categories.emplace_back(QString::fromStdString(category.id),
                                 QString::fromStdString(category.name));
     fillChoices(m_category, categories);
+    noteWhenCutShort(m_taxField, *state.taxes);
+    noteWhenCutShort(m_categoryField, *state.categories);
 }
 
 void AddProductForm::showHit(const std::optional<BarcodeHit>& hit)

@@ -28,8 +28,8 @@ class ViewSlot;
 
 // The screen's side of the form; field errors by "name", "price", "sku" and "barcode".
 struct AddProductState {
-    std::optional<std::vector<NamedEntry>> taxes;
-    std::optional<std::vector<NamedEntry>> categories;
+    std::optional<AllPages<NamedEntry>> taxes;
+    std::optional<AllPages<NamedEntry>> categories;
     std::optional<BarcodeHit> hit;
     bool checking = false;
     std::optional<QString> error;
@@ -75,6 +75,8 @@ private:
     std::optional<std::string> m_hitShown; // the code of the card shown
     QComboBox* m_tax;
     QComboBox* m_category;
+    QWidget* m_taxField;      // the tax drop-down under its caption
+    QWidget* m_categoryField; // the category drop-down under its caption
     ChoiceTile* m_inclusive;
     ErrorText* m_error;
     QPushButton* m_save;

@@ -151,6 +151,8 @@ TEST_F(FinancialReportsTest, AChooserOfPartiesCutAtTheLastPageReadSaysSoAndOneRe
          }},
         {"expense", QStringLiteral("expense-supplier"), QStringLiteral("sup-1"),
          [&] { open(new app::RecordExpenseScreen(providers)); }},
+        {"expense tax", QStringLiteral("expense-tax"), QStringLiteral("vat"),
+         [&] { open(new app::RecordExpenseScreen(providers)); }},
     };
     // The note shown with the chooser once it offers `entry`; empty when there is none.
     const auto noteWith = [&](const Case& c, const QString& entry) -> QString {
@@ -166,7 +168,8 @@ TEST_F(FinancialReportsTest, AChooserOfPartiesCutAtTheLastPageReadSaysSoAndOneRe
         EXPECT_EQ(noteWith(c, c.first), QString()) << "read to its end";
     }
 
-    for (const QString& path : {QStringLiteral("customers"), QStringLiteral("suppliers")})
+    for (const QString& path :
+         {QStringLiteral("customers"), QStringLiteral("suppliers"), QStringLiteral("taxes")})
         serveEndlessPages(server, path, [](int page) -> Json {
             return {{"id", "p-" + std::to_string(page)}, {"name", "Party"}};
         });

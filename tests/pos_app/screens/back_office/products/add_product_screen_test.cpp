@@ -4,7 +4,9 @@
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "tests/pos_app/screens/back_office/cut_short_note.h"
 #include "tests/pos_app/screens/back_office/products/products_fixture.h"
+#include "tests/support/endless_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,31 @@ protected:
         return count;
     }
 };
+
+TEST_F(AddProductTest, ATaxOrCategoryListCutAtTheLastPageReadSaysSoAndOneReadToItsEndDoesNot)
+{
+    openForm();
+    for (const char* box : {"product-tax", "product-category"})
+        EXPECT_EQ(noteBeside(onTop<QComboBox>(QString::fromLatin1(box))), QString())
+            << box << " read to its end";
+
+    for (const char* path : {"taxes", "categories"})
+        serveEndlessPages(server, QString::fromLatin1(path), [](int page) -> Json {
+            return {{"id", "e-" + std::to_string(page)}, {"name", "Entry"}, {"rate", "5"}};
+        });
+    while (stack->depth() > 1)
+        stack->pop();
+    settle();
+    stack->push(new app::AddProductScreen(providers, std::nullopt));
+    const QString last = QStringLiteral("e-") + QString::number(app::ManagerApi::maxPages);
+    ASSERT_TRUE(waitFor(
+        [&] { return onTop<QComboBox>(QStringLiteral("product-category"))->findData(last) > 0; }));
+    for (const char* box : {"product-tax", "product-category"}) {
+        auto* chooser = onTop<QComboBox>(QString::fromLatin1(box));
+        EXPECT_GT(chooser->findData(last), 0) << box << ": the last row read is offered";
+        EXPECT_EQ(noteBeside(chooser), l.firstPageOnly(app::ManagerApi::maxPages)) << box;
+    }
+}
 
 TEST_F(AddProductTest, OpenedWithATakenCodeShowsTheCardUntilTheCodeChanges)
 {
