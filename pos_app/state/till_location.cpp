@@ -7,7 +7,6 @@
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_core/errors.h"
-#include "pos_core/json_member.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,10 +28,5 @@ QCoro::Task<std::optional<std::string>> tillLocationId(Providers& providers)
         throw core::FormatError("The till's location id is not a text", "location.id");
     co_return id.get<std::string>();
 }
-
-const FutureProvider<std::string> tillStoreNameProvider([](Ref ref) -> QCoro::Task<std::string> {
-    const Json info = co_await ref.future(deviceInfoProvider);
-    co_return core::textMember(core::member(info, "location"), "name").value_or(std::string());
-});
 
 } // namespace pos::app

@@ -1,6 +1,5 @@
 // Builds the back office's home page from the sessions and the module list it follows.
 #include "pos_app/screens/back_office/dashboard_screen.h"
-#include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
@@ -22,12 +21,13 @@
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/state/started_task.h"
-#include "pos_app/state/till_location.h"
+#include "pos_app/state/till_facts.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/held_width.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/rounded_box.h"
 #include "pos_app/ui/swap_page.h"
+#include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/va_empty_state.h"
 #include "pos_app/ui/va_module_row.h"
 #include "pos_app/ui/va_module_tile.h"
@@ -114,11 +114,12 @@ bool shiftIsOpen(const AsyncValue<std::optional<Shift>>& shift)
     return known && known->has_value();
 }
 
-// The name of the store the till stands in; empty until the device values are read.
-QString storeOf(const AsyncValue<std::string>& name)
+// The name of the store the till stands in; empty until the device values are read (the home
+// then names the business).
+QString storeOf(const AsyncValue<TillFacts>& facts)
 {
-    const std::string* known = name.dataOrNull();
-    return known ? QString::fromStdString(*known) : QString();
+    const TillFacts* known = facts.dataOrNull();
+    return known ? known->store : QString();
 }
 
 // The quick actions after the way to the till: (control key, module id), each shown only when
@@ -179,7 +180,7 @@ void DashboardScreen::rebuild()
     // a shift open.
     const bool tillWaits = staffHere && !shiftIsOpen(m_providers.read(openShiftProvider));
     const std::optional<QString> store =
-        tillWaits ? std::optional(storeOf(m_watch.watch(tillStoreNameProvider))) : std::nullopt;
+        tillWaits ? std::optional(storeOf(m_watch.watch(tillFactsProvider))) : std::nullopt;
     const std::vector<BusinessModule> modules = currentModules(m_watch, l);
     // What the old page showed that the new one keeps: the focus in the search, the scroll.
     const QWidget* focused = focusWidget();

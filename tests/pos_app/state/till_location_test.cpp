@@ -2,6 +2,7 @@
 // database: its id, none, or a stored value that does not read; its name, or none.
 #include "pos_app/data/device_values.h"
 #include "pos_app/state/pos_state.h"
+#include "pos_app/state/till_facts.h"
 #include "pos_app/state/till_location.h"
 #include "pos_core/errors.h"
 #include "tests/pos_app/state/state_fixture.h"
@@ -17,7 +18,9 @@ protected:
     {
         awaitTask(app::DeviceValueAccess::setJson(db(), "location", stored));
         providers.invalidate(app::deviceInfoProvider);
-        return waitFor(app::tillStoreNameProvider, [&](const std::string& n) { return n == name; });
+        return waitFor(app::tillFactsProvider, [&](const app::TillFacts& facts) {
+            return facts.store.toStdString() == name;
+        });
     }
 };
 
@@ -51,7 +54,7 @@ TEST_F(TillLocationTest, AStoredValueThatDoesNotReadFailsTheLoad)
 
 TEST_F(TillLocationTest, TheStoresNameIsTheLocationsOrNoneWhenItDoesNotRead)
 {
-    EXPECT_EQ(settled(app::tillStoreNameProvider), "") << "nothing stored";
+    EXPECT_EQ(settled(app::tillFactsProvider).store, "") << "nothing stored";
     const Json named = {{"id", "loc-7"}, {"name", "Main street"}};
     const Json nameless[] = {
         Json{{"id", "loc-7"}},   Json{{"name", 7}},
