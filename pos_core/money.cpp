@@ -330,10 +330,15 @@ std::string formatMoney(std::int64_t amount)
     return formatMoney(amount, MoneyFormat::current());
 }
 
+std::optional<std::string> plainNumber(std::string_view text, const MoneyFormat& format)
+{
+    return plainAmountOf(text, format);
+}
+
 std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format)
 {
     const std::int64_t factor = minorUnitFactor(format.digits);
-    const std::optional<std::string> plain = plainAmountOf(text, format);
+    const std::optional<std::string> plain = plainNumber(text, format);
     if (!plain || !isPlainAmount(*plain, format.digits))
         return std::nullopt;
     return Decimal::parse(*plain).multiply(Decimal::fromInt(factor), 0).toInt();

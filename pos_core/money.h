@@ -50,4 +50,9 @@ std::string formatMoney(std::int64_t amount);
 std::optional<std::int64_t> parseMoney(std::string_view text, const MoneyFormat& format);
 std::optional<std::int64_t> parseMoney(std::string_view text);
 
+// The signs of a typed number read as parseMoney reads them, for every figure a person types:
+// the text with "." as its decimal point and without its group signs; none when a sign stands
+// out of place. What remains is not checked ("-1" stays "-1").
+std::optional<std::string> plainNumber(std::string_view text, const MoneyFormat& format);
+
 } // namespace pos::core

@@ -35,7 +35,7 @@ struct CountedLine {
 
 struct AdjustedLine {
     std::string variantId;
-    std::string quantity; // signed decimal text, as typed
+    std::string quantity; // signed decimal text ("-2.5")
 };
 
 struct Adjustment {

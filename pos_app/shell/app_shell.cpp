@@ -22,6 +22,7 @@
 #include "pos_app/ui/first_field.h"
 #include "pos_app/ui/focus_keeper.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/page_stack.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -290,7 +291,8 @@ void AppShell::focusIntoPage()
 
 void AppShell::navigate(const QString& path)
 {
-    m_providers.read(routerProvider)->go(path);
+    // The page goes with the shell: what holds typed values or a running write is asked first.
+    leaveWhenLet(m_page, [router = m_providers.read(routerProvider), path] { router->go(path); });
 }
 
 void AppShell::followWindow()

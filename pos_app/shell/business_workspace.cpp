@@ -84,7 +84,8 @@ QWidget* BusinessWorkspace::breadcrumb(const BusinessModule& module, const QStri
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 6, 16, 6);
     row->setSpacing(4);
-    auto* root = new BreadcrumbLink(rootLabel, [this] { m_onBack(); });
+    // The module's pages go with the workspace: they are asked first, as a back request asks.
+    auto* root = new BreadcrumbLink(rootLabel, [this] { leaveWhenLet(m_pages, m_onBack); });
     root->setObjectName(QStringLiteral("breadcrumb-root"));
     row->addWidget(root, 0, Qt::AlignVCenter);
     row->addWidget(new DirectionalChevron(16, muted), 0, Qt::AlignVCenter);

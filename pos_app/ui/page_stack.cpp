@@ -143,9 +143,10 @@ bool PageStack::back()
     if (depth() <= 1)
         return false;
     // The request is answered either way: the page decides whether it goes.
-    if (const auto* check = top()->findChild<PageBackCheck*>(); check && !check->mayGoBack())
-        return true;
-    pop();
+    leaveWhenLet(top(), [stack = QPointer(this), page = QPointer(top())] {
+        if (stack && page && stack->top() == page)
+            stack->pop();
+    });
     return true;
 }
 
@@ -166,6 +167,15 @@ int PageStack::depth() const
 QWidget* PageStack::top() const
 {
     return depth() == 0 ? nullptr : m_layout->widget(depth() - 1);
+}
+
+void leaveWhenLet(QWidget* area, std::function<void()> leave)
+{
+    const QList<PageLeaveCheck*> checks = area->findChildren<PageLeaveCheck*>();
+    for (const PageLeaveCheck* check : checks)
+        if (!check->mayLeave(leave))
+            return;
+    leave();
 }
 
 namespace {

@@ -12,21 +12,32 @@ class QStackedLayout;
 
 namespace pos::app {
 
-// Asked before a back request takes the page it stands on off its stack (a page holding what
-// the person typed asks first): true lets the page go now; false keeps it, and the check may
-// close the page later itself. A child of the page, found among its descendants.
-class PageBackCheck : public QObject {
+// Asked before the page it stands on goes: taken off its stack by a back request, or with the
+// whole area when the window moves elsewhere (another module chosen in the sidebar). A page
+// holding what the person typed, or a write still held, asks first or waits: `mayLeave(leave)`
+// answers true to let the page go now; false keeps it, and the check may run `leave` later
+// itself (once the person chose to discard). A child of the page or of anything on it, found
+// among its descendants.
+class PageLeaveCheck : public QObject {
     Q_OBJECT
 public:
-    PageBackCheck(QWidget* page, std::function<bool()> mayGoBack)
-        : QObject(page), m_mayGoBack(std::move(mayGoBack))
+    using MayLeave = std::function<bool(std::function<void()> leave)>;
+    PageLeaveCheck(QObject* owner, MayLeave mayLeave)
+        : QObject(owner), m_mayLeave(std::move(mayLeave))
     {
     }
-    bool mayGoBack() const { return !m_mayGoBack || m_mayGoBack(); }
+    bool mayLeave(std::function<void()> leave) const
+    {
+        return !m_mayLeave || m_mayLeave(std::move(leave));
+    }
 
 private:
-    std::function<bool()> m_mayGoBack;
+    MayLeave m_mayLeave;
 };
+
+// Asks the leave checks within `area` in turn before `leave` takes it away: runs `leave` now
+// when every one lets it go; otherwise the first that keeps it may run `leave` later.
+void leaveWhenLet(QWidget* area, std::function<void()> leave);
 
 class PageStack : public QWidget {
     Q_OBJECT

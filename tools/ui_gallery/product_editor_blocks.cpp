@@ -121,7 +121,7 @@ QWidget* reorderForm(Language language)
         shown.push_back({place["id"].get<std::string>(), place["name"].get<std::string>()});
     const std::vector<EditedVariant> variants = EditedProduct::fromJson(product(language)).variants;
     return embedded(makeFormDialog(dialogOwner(language), l.catReorderLevels(),
-                                   textForm(reorderFields(l, variants.front(), shown))),
+                                   app::reorderForm(l, variants.front(), shown)),
                     language);
 }
 

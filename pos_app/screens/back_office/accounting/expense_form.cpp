@@ -162,12 +162,25 @@ ExpenseForm::ExpenseForm(const ExpenseChoices& choices, const QString& today,
     connect(m_owed, &QAbstractButton::toggled, this, [this] { showDependents(); });
     showDependents();
     setFocusProxy(m_date);
+    m_shown = values();
 }
 
 void ExpenseForm::showDependents()
 {
     m_taxIncluded->setVisible(m_tax->currentIndex() > 0);
     m_paidFromRow->setVisible(!m_owed->isChecked());
+}
+
+QStringList ExpenseForm::values() const
+{
+    const auto switched = [](const ChoiceTile* tile) {
+        return tile->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    QStringList values{m_date->value(),     m_amount->text(),        m_payee->text(),
+                       m_reference->text(), switched(m_taxIncluded), switched(m_owed)};
+    for (const QComboBox* box : {m_account, m_tax, m_paidFrom, m_supplier})
+        values << QString::number(box->currentIndex());
+    return values;
 }
 
 std::optional<accounting_api::NewExpense> ExpenseForm::expense() const

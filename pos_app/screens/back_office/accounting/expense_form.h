@@ -5,6 +5,7 @@
 
 #include "pos_app/state/back_office_clients.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -47,8 +48,12 @@ public:
     // The expense typed; none when the amount does not read as at least one minor unit or no
     // expense account is chosen.
     std::optional<accounting_api::NewExpense> expense() const;
+    // Whether any value differs from what the form was shown with.
+    bool holdsTyped() const { return values() != m_shown; }
 
 private:
+    // Every value the person can change, in the fields' order.
+    QStringList values() const;
     // Shows the tax-included switch only with a tax, and the paying account only while the
     // expense is paid now; a hidden choice keeps its value.
     void showDependents();
@@ -65,6 +70,7 @@ private:
     QLineEdit* m_payee;
     QLineEdit* m_reference;
     QPushButton* m_save;
+    QStringList m_shown;
 };
 
 } // namespace pos::app

@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/focus_when_shown.h"
@@ -41,6 +42,10 @@ RecordExpenseScreen::RecordExpenseScreen(Providers& providers, QWidget* parent)
     // again goes under its first key. The whole form is held while it is sent.
     m_write = new ScreenWrite(this, providers,
                               [this] { return QList<QWidget*>{findChild<ExpenseForm*>()}; });
+    guardTypedLines(this, providers, loader, m_write, [this] {
+        const ExpenseForm* form = findChild<ExpenseForm*>();
+        return form && form->holdsTyped();
+    });
 }
 
 QCoro::Task<> RecordExpenseScreen::save(ExpenseForm* form)

@@ -151,9 +151,12 @@ private:
 
     QWidget* quantityField(const Form::Field& field)
     {
-        FormField* shown = figureField(field, m_l.quantityInvalid(), typedQuantity);
-        m_readers.push_back([shown, key = field.key](FormAnswer& answer) {
-            answer.texts[key] = typedQuantity(shown->text()).value_or(QString());
+        const auto read = [range = field.range](const QString& text) {
+            return typedQuantity(text, range);
+        };
+        FormField* shown = figureField(field, quantityRefusal(m_l, field.range), read);
+        m_readers.push_back([shown, read, key = field.key](FormAnswer& answer) {
+            answer.texts[key] = read(shown->text()).value_or(QString());
         });
         return shown;
     }
@@ -272,14 +275,16 @@ Form& Form::signedAmount(QString key, QString label)
                 .keyboard = TextKind::decimalNumber});
 }
 
-Form& Form::quantity(QString key, QString label, QString initial, bool required)
+Form& Form::quantity(QString key, QString label, QString initial, bool required,
+                     QuantityRange range)
 {
     return add({.kind = Kind::quantity,
                 .key = std::move(key),
                 .label = std::move(label),
                 .initial = std::move(initial),
                 .keyboard = TextKind::decimalNumber,
-                .required = required});
+                .required = required,
+                .range = range});
 }
 
 Form& Form::wholeNumber(QString key, QString label, QString initial, QString refusal, bool required)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/common/screen_dialog.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ public:
         bool on = false;
         QString
             refusal; // a whole number's message when it does not read, a required text's when blank
+        QuantityRange range = QuantityRange::aboveZero; // a quantity's
     };
 
     // The name the controls' keys start with, such as "customer" for "customer-name".
@@ -63,8 +65,10 @@ public:
                  bool required = true);
     // Required, read with typedSignedMoney: a leading "-" is allowed.
     Form& signedAmount(QString key, QString label);
-    // Read with typedQuantity: plain digits above zero, at most three decimals.
-    Form& quantity(QString key, QString label, QString initial = {}, bool required = true);
+    // Read with typedQuantity in `range`; `initial` as quantityFieldText writes it. The answer's
+    // text is the quantity as sent, empty when an optional one is left empty.
+    Form& quantity(QString key, QString label, QString initial = {}, bool required = true,
+                   QuantityRange range = QuantityRange::aboveZero);
     // Plain ASCII digits, at most nine; anything else is refused with `refusal`, and so is an
     // empty text when `required`. The answer's text is the digits as typed.
     Form& wholeNumber(QString key, QString label, QString initial, QString refusal,
@@ -93,7 +97,7 @@ private:
 };
 
 // A saved form by field key: `texts` holds the trimmed texts (empty ones too), quantities as
-// sent (three decimals), the chosen entries' keys and the dates; `amounts` the amounts in minor
+// sent (typedQuantity), the chosen entries' keys and the dates; `amounts` the amounts in minor
 // units (an optional one left empty is absent); `switches` the toggles.
 struct FormAnswer {
     std::map<QString, QString> texts;

@@ -57,22 +57,40 @@ std::optional<std::int64_t> typedWholeNumber(const QString& text)
     return trimmed.toLongLong();
 }
 
-std::optional<QString> typedQuantity(const QString& text)
+std::optional<QString> typedQuantity(const QString& text, QuantityRange range)
 {
-    static const QRegularExpression plainQuantity(QStringLiteral("^[0-9]+(\\.[0-9]{1,3})?$"));
-    // The language's decimal sign, as amounts are read ("0,5" in French); a point too, unless
-    // the language groups digits with it.
-    const core::MoneyFormat& format = core::MoneyFormat::current();
-    QString trimmed = text.trimmed();
-    if (format.decimal != '.' && format.group == '.' && trimmed.contains(u'.'))
+    static const QRegularExpression plainQuantity(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,3})?$"));
+    QString typed = text.trimmed();
+    const bool below = range == QuantityRange::eitherSign && typed.startsWith(u'-');
+    if (below)
+        typed.remove(0, 1);
+    const std::optional<std::string> plain =
+        core::plainNumber(typed.toStdString(), core::MoneyFormat::current());
+    if (!plain || !plainQuantity.match(QString::fromStdString(*plain)).hasMatch())
         return std::nullopt;
-    trimmed.replace(QChar::fromLatin1(format.decimal), u'.');
-    if (!plainQuantity.match(trimmed).hasMatch())
-        return std::nullopt;
-    const auto quantity = core::Decimal::parse(trimmed.toStdString());
+    const auto quantity = core::Decimal::parse(*plain);
     if (quantity.isZero())
-        return std::nullopt;
-    return QString::fromStdString(quantity.add(core::Decimal::zero, 3).toString());
+        return range == QuantityRange::aboveZero ? std::nullopt : std::optional(qty(quantity));
+    return (below ? QStringLiteral("-") : QString()) + qty(quantity);
+}
+
+QString quantityRefusal(const AppLocalizations& l, QuantityRange range)
+{
+    switch (range) {
+    case QuantityRange::aboveZero:
+        break;
+    case QuantityRange::zeroOrAbove:
+        return l.quantityCountedInvalid();
+    case QuantityRange::eitherSign:
+        return l.quantityChangeInvalid();
+    }
+    return l.quantityInvalid();
+}
+
+QString quantityFieldText(const core::Decimal& quantity)
+{
+    QString text = qty(quantity);
+    return text.replace(u'.', QChar::fromLatin1(core::MoneyFormat::current().decimal));
 }
 
 QString accountTypeName(const AppLocalizations& l, const QString& type)

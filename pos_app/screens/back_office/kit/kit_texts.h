@@ -46,11 +46,24 @@ std::optional<std::int64_t> typedSignedMoney(const QString& text);
 // none for anything else ("", "7.5", "-3", "٧").
 std::optional<std::int64_t> typedWholeNumber(const QString& text);
 
-// A quantity typed by a person as the server takes it, with exactly three decimals ("2" →
-// "2.000"); none unless the trimmed text is plain digits with at most three decimals above zero,
-// written with the language's decimal sign as amounts are ("1,5" in French) or with a point
-// where the language does not group digits with one.
-std::optional<QString> typedQuantity(const QString& text);
+// The quantities a field takes: above zero (what is ordered, received, moved), zero or more (what
+// was counted), or any, with a leading "-" for what goes (a stock adjustment).
+enum class QuantityRange { aboveZero, zeroOrAbove, eitherSign };
+
+// A quantity typed by a person, as it is sent: its signs read by the rule amounts are read by
+// (either sign may group the whole units where the language groups them, so "1,5" is one and a
+// half in French and "12.5" twelve and a half in Spanish), then at most 12 whole and 3 decimal
+// ASCII digits, written with "." and without trailing zeros ("1 234,50" → "1234.5", "2" → "2").
+// None for anything else, for one in another range and for an empty text.
+std::optional<QString> typedQuantity(const QString& text,
+                                     QuantityRange range = QuantityRange::aboveZero);
+
+// The message under a quantity field of `range` whose text typedQuantity does not read.
+QString quantityRefusal(const AppLocalizations& l, QuantityRange range);
+
+// A quantity as the text of a quantity field: qty with the language's decimal sign ("2,5" in
+// French), so typedQuantity reads it back as the same quantity.
+QString quantityFieldText(const core::Decimal& quantity);
 
 // The title of an account type's group; any type it does not know is an expense.
 QString accountTypeName(const AppLocalizations& l, const QString& type);

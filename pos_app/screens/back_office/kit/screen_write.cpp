@@ -8,6 +8,7 @@
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/request_key.h"
+#include "pos_app/ui/page_stack.h"
 #include "pos_app/ui/snack_bar.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ ScreenWrite::ScreenWrite(QWidget* screen, Providers& providers,
 {
     ClickThroughGuard::install();
     setLoader(loader);
+    // Leaving while the write is held waits for it: its outcome is told on this page.
+    new PageLeaveCheck(this, [this](const std::function<void()>&) { return !m_running; });
 }
 
 void ScreenWrite::setLoader(ManagerLoaderBase* loader)

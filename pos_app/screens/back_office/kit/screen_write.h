@@ -3,7 +3,8 @@
 // it through `run`, which owns, once for every screen:
 // - the hold: the controls the screen names (every button that starts a write of the form or
 //   object, and the form's fields) are disabled from the press until the write and the reload
-//   after it are done, so a second press or an edit meanwhile changes nothing;
+//   after it are done, so a second press or an edit meanwhile changes nothing, and the page
+//   stays until then (a back request or another module chosen waits for the outcome);
 // - the key: one per intended write, made at the first press and kept for every try of the same
 //   content until a try succeeds; every request carries it (ManagerApi::withWriteKey), so the
 //   server answers a repeated one as it answered the first, without writing again;

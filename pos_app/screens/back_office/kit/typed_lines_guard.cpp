@@ -4,7 +4,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/page_stack.h"
@@ -70,8 +69,9 @@ void guardTypedLines(QWidget* screen, Providers& providers, ManagerLoaderBase* l
                     shown->reload();
             });
         });
-    new PageBackCheck(
-        screen, [guarded] { return mayLeave(guarded, [guarded] { closePage(guarded->screen); }); });
+    new PageLeaveCheck(screen, [guarded](std::function<void()> leave) {
+        return mayLeave(guarded, std::move(leave));
+    });
 }
 
 } // namespace pos::app

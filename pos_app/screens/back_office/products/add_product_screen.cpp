@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/text_formats.h"
@@ -79,9 +80,12 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
     // Without a reload: a lost answer leaves the form as typed, and the same product pressed
     // again goes under its first key.
     m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; });
+    // Nothing loads the form again, so only leaving the page asks.
+    guardTypedLines(this, providers, nullptr, m_write, [this] { return holdsTyped(); });
 
     start(loadChoices());
     if (barcode) {
+        m_openedWith = *barcode;
         m_form->setBarcode(*barcode);
         start(check(*barcode));
     }
@@ -248,6 +252,13 @@ void AddProductScreen::openHit()
 {
     if (m_state.hit)
         push(this, new ProductDetailScreen(m_providers, m_state.hit->productId));
+}
+
+bool AddProductScreen::holdsTyped() const
+{
+    const auto typed = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    return typed(m_form->name()) || typed(m_form->price()) || typed(m_form->sku()) ||
+        m_form->barcode().trimmed() != m_openedWith.trimmed();
 }
 
 void AddProductScreen::setError(std::optional<QString> error, bool ofCheck)

@@ -49,6 +49,9 @@ private:
     void failed(const std::exception_ptr& refusal, const QString& text);
     void setError(std::optional<QString> error, bool ofCheck);
     void refresh();
+    // Whether a name, price or SKU was typed, or a barcode other than the one the page opened
+    // with.
+    bool holdsTyped() const;
 
     Providers& m_providers;
     AddProductForm* m_form;
@@ -60,6 +63,7 @@ private:
     bool m_errorOfCheck = false;
     LoadGeneration m_checks;
     bool m_focusedOnce = false;
+    QString m_openedWith; // the barcode
 };
 
 } // namespace pos::app

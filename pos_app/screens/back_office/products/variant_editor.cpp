@@ -156,7 +156,7 @@ QCoro::Task<> VariantEditor::setReorderLevels(EditedVariant variant, AllPages<Pl
     co_await run(askedWrite<Rules>(
         [screen, variant, places]() -> QCoro::Task<std::optional<Rules>> {
             const AppLocalizations l = AppLocalizations::of(screen);
-            Form form = textForm(reorderFields(l, variant, places.items));
+            Form form = reorderForm(l, variant, places.items);
             if (const std::optional<int> read = cutShortAt(places))
                 form.cutShortNote(*read);
             const auto answer = co_await askForm(screen, l.catReorderLevels(), std::move(form));

@@ -3,6 +3,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_core/decimal.h"
 
 #include <algorithm>
 
@@ -24,6 +26,13 @@ QString textIn(const FormAnswer& answer, const QString& key)
 std::optional<std::string> textIfTyped(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+}
+
+// A quantity the server sent as a field shows it; one that does not read as it came.
+QString shownQuantity(const QString& sent)
+{
+    const auto quantity = core::Decimal::tryParse(sent.toStdString());
+    return quantity ? quantityFieldText(*quantity) : sent;
 }
 
 std::optional<std::int64_t> amountIn(const FormAnswer& answer, const QString& key)
@@ -79,7 +88,7 @@ Form packForm(const AppLocalizations& l)
 {
     Form form;
     form.text(nameKey, l.accName())
-        .text(quantityKey, l.catUnitsInPack(), {}, TextKind::decimalNumber)
+        .quantity(quantityKey, l.catUnitsInPack())
         .amount(priceKey, l.accPrice(), {}, false);
     return form;
 }
@@ -91,25 +100,26 @@ catalogue_api::PackFields packFieldsOf(const FormAnswer& answer)
             .price = amountIn(answer, priceKey)};
 }
 
-std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const EditedVariant& variant,
-                                           const std::vector<Place>& places)
+Form reorderForm(const AppLocalizations& l, const EditedVariant& variant,
+                 const std::vector<Place>& places)
 {
     std::map<QString, const VariantReorderLevel*> levels;
     for (const VariantReorderLevel& level : variant.reorderLevels)
         levels.emplace(level.locationId, &level);
-    std::vector<FormDialogField> fields;
+    Form form;
     for (const Place& place : places) {
         const QString name = nameIsolated(QString::fromStdString(place.name));
         const auto found = levels.find(QString::fromStdString(place.id));
         const VariantReorderLevel* level = found == levels.end() ? nullptr : found->second;
-        fields.push_back({levelKey(place),
-                          l.catReorderAtPlace({.place = name, .field = l.catReorderLevel()}),
-                          level ? level->level : QString(), TextKind::decimalNumber});
-        fields.push_back({quantityKeyOf(place),
-                          l.catReorderAtPlace({.place = name, .field = l.catReorderQuantity()}),
-                          level ? level->quantity : QString(), TextKind::decimalNumber});
+        form.quantity(
+                levelKey(place), l.catReorderAtPlace({.place = name, .field = l.catReorderLevel()}),
+                level ? shownQuantity(level->level) : QString(), false, QuantityRange::zeroOrAbove)
+            .quantity(quantityKeyOf(place),
+                      l.catReorderAtPlace({.place = name, .field = l.catReorderQuantity()}),
+                      level ? shownQuantity(level->quantity) : QString(), false,
+                      QuantityRange::zeroOrAbove);
     }
-    return fields;
+    return form;
 }
 
 std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,

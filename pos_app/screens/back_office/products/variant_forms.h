@@ -29,16 +29,16 @@ std::optional<std::string> barcodeOf(const QString& code);
 
 // A pack size: its name, the units in it and its price, which may be left empty.
 Form packForm(const AppLocalizations& l);
-// The name and units as typed, the price none when left empty.
+// The name as typed, the units as sent, the price none when left empty.
 catalogue_api::PackFields packFieldsOf(const FormAnswer& answer);
 
-// Two fields per location, in order: "<location id>|level" and "<location id>|quantity",
-// filled with the variant's levels there.
-std::vector<FormDialogField> reorderFields(const AppLocalizations& l, const EditedVariant& variant,
-                                           const std::vector<Place>& places);
+// Two optional quantities of zero or more per location, in order: "<location id>|level" and
+// "<location id>|quantity", filled with the variant's levels there.
+Form reorderForm(const AppLocalizations& l, const EditedVariant& variant,
+                 const std::vector<Place>& places);
 // One rule per location whose level is not empty, in the locations' order, its quantity "0"
-// when empty; every value a text as typed. The rules replace the variant's own, so its levels at
-// a location not among `places` (past the pages read) follow as they were.
+// when empty; every value as the form answers it. The rules replace the variant's own, so its
+// levels at a location not among `places` (past the pages read) follow as they were.
 std::vector<catalogue_api::ReorderRule> reorderRulesOf(const std::map<QString, QString>& values,
                                                        const EditedVariant& variant,
                                                        const std::vector<Place>& places);

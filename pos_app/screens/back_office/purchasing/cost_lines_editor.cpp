@@ -121,9 +121,13 @@ std::optional<std::vector<CostLineItem>> CostLinesEditor::items()
     if (!readable)
         return std::nullopt;
     std::vector<CostLineItem> items;
-    for (const Line& line : m_lines)
-        items.push_back(
-            {line.variantId, line.quantity->text().trimmed(), *typedCost(line.unitCost->text())});
+    for (const Line& line : m_lines) {
+        const std::optional<QString> quantity = typedQuantity(line.quantity->text());
+        const std::optional<std::int64_t> cost = typedCost(line.unitCost->text());
+        if (!quantity || !cost)
+            return std::nullopt;
+        items.push_back({line.variantId, *quantity, *cost});
+    }
     return items;
 }
 

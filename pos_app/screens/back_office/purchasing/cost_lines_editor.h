@@ -24,7 +24,7 @@ class FormField;
 // One line as the server takes it.
 struct CostLineItem {
     std::string variantId;
-    QString quantity;      // trimmed, as typed ("2.5")
+    QString quantity;      // as sent (typedQuantity: "2,5" in French is "2.5")
     std::int64_t unitCost; // minor units; 0 for an emptied field
 };
 

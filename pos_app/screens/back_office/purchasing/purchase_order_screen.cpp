@@ -20,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -32,9 +31,8 @@ constexpr int arrivedWidth = 110;
 
 bool arrivedNothing(const QString& text)
 {
-    static const QRegularExpression zero(QStringLiteral("^0+(\\.0{1,3})?$"));
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || zero.match(trimmed).hasMatch();
+    return text.trimmed().isEmpty() ||
+        typedQuantity(text, QuantityRange::zeroOrAbove) == QLatin1String("0");
 }
 
 PurchaseOrderScreen::PurchaseOrderScreen(Providers& providers, QString orderId, QWidget* parent)
@@ -114,7 +112,7 @@ QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const Purchase
     layout->addLayout(texts, 1);
     if (order.status.takesDeliveries() && qty(line.outstanding) != QLatin1String("0")) {
         if (!m_arrived.contains(lineId))
-            m_arrived[lineId] = qty(line.outstanding);
+            m_arrived[lineId] = quantityFieldText(line.outstanding);
         auto* arrived = new FormField(l.purArrived(), QStringLiteral("receive-") + lineId,
                                       [l](const QString& text) -> std::optional<QString> {
                                           if (arrivedNothing(text) || typedQuantity(text))
@@ -199,10 +197,13 @@ PurchaseOrderScreen::receiptItems(const PurchaseOrder& order)
         const QString lineId = QString::fromStdString(line.id);
         if (!m_fields.contains(lineId))
             continue;
-        const QString arrived = m_arrived[lineId].trimmed();
+        const QString& arrived = m_arrived[lineId];
         if (arrivedNothing(arrived))
             continue;
-        items.push_back({line.variantId, line.id, line.packSizeId, arrived.toStdString()});
+        const std::optional<QString> sent = typedQuantity(arrived);
+        if (!sent)
+            return std::nullopt;
+        items.push_back({line.variantId, line.id, line.packSizeId, sent->toStdString()});
     }
     return items;
 }

@@ -24,7 +24,7 @@ class ManagerLoaderBase;
 class Providers;
 class ScreenWrite;
 
-// Whether an arrived text counts as nothing arrived: empty, or a plain zero ("0", "0.0").
+// Whether an arrived text counts as nothing arrived: empty, or a zero ("0", "0,0" in French).
 bool arrivedNothing(const QString& text);
 
 class PurchaseOrderScreen : public QWidget {

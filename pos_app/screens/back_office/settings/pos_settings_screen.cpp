@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/form_field.h"
@@ -37,13 +38,17 @@ PosSettingsScreen::PosSettingsScreen(Providers& providers, QWidget* parent)
     // The typed values outlive a reload, which comes only after a lost answer.
     m_write = new ScreenWrite(
         this, providers, [loader] { return QList<QWidget*>{loader}; }, loader);
+    // A reload keeps them, so only leaving the page asks.
+    guardTypedLines(this, providers, nullptr, m_write, [this] { return m_typed != m_saved; });
 }
 
 QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
 {
     const bool first = !m_typed;
-    if (first)
+    if (first) {
         m_typed = loaded;
+        m_saved = loaded;
+    }
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> children{sectionTitle(l.bizDiscountLimits())};
     for (auto& [role, text] : m_typed->limits) {
@@ -86,6 +91,7 @@ QCoro::Task<> PosSettingsScreen::save()
             co_await settings_api::savePosSettings(api, saved);
         },
         .done = AppLocalizations::of(this).catSaved(),
+        .succeeded = [this, sent = *m_typed] { m_saved = sent; },
         .reloadOnSuccess = false,
     });
 }

@@ -33,6 +33,8 @@ private:
 
     Providers& m_providers;
     std::optional<PosSettingsTexts> m_typed;
+    // What the server holds as far as this screen knows: the first answer, then each save.
+    std::optional<PosSettingsTexts> m_saved;
     QPointer<FormField> m_threshold;
     QPointer<FormField> m_days;
     QPointer<QPushButton> m_save;

@@ -18,6 +18,8 @@ struct PosSettingsTexts {
     std::vector<std::pair<std::string, QString>> limits;
     QString refundThreshold;
     QString quotationDays;
+
+    bool operator==(const PosSettingsTexts&) const = default;
 };
 
 // A discount limit as a person reads it: trailing zeros after the point dropped and then the

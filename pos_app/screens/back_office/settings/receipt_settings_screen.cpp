@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
+#include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/form_field.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pos::app {
 
@@ -40,6 +43,14 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(Providers& providers, QWidget* pare
         });
     body->addWidget(loader, 1);
     m_loader = loader;
+    // A reload keeps the typed texts, so only leaving the page asks.
+    guardTypedLines(
+        this, providers, nullptr, [this] { return writing(); }, [this] { return holdsTyped(); });
+}
+
+bool ReceiptSettingsScreen::writing() const
+{
+    return std::ranges::any_of(m_writes, [](const auto& entry) { return entry.second->running(); });
 }
 
 ScreenWrite* ReceiptSettingsScreen::writeOf(const QString& width)
@@ -65,11 +76,13 @@ QWidget* ReceiptSettingsScreen::templates(const std::vector<ReceiptTemplate>& ro
     for (const ReceiptTemplate& row : rows) {
         const QString width = QString::fromStdString(row.paperWidth);
         const auto [entry, made] = m_typed.try_emplace(width);
-        if (made)
+        if (made) {
             entry->second = {.header = QString::fromStdString(row.header),
                              .footer = QString::fromStdString(row.footer),
                              .taxNumber = QString::fromStdString(row.taxNumber),
                              .showLogo = row.showLogo};
+            m_saved[width] = entry->second;
+        }
         if (!blocks.isEmpty())
             blocks << dividerLine();
         blocks << templateBlock(width, entry->second);
@@ -117,6 +130,7 @@ QCoro::Task<> ReceiptSettingsScreen::save(QString width)
             co_await settings_api::saveReceiptTemplate(api, saved);
         },
         .done = AppLocalizations::of(this).catSaved(),
+        .succeeded = [this, width, sent = typed] { m_saved[width] = sent; },
         .reloadOnSuccess = false,
     });
 }

@@ -30,6 +30,8 @@ private:
         QString footer;
         QString taxNumber;
         bool showLogo = false;
+
+        bool operator==(const Typed&) const = default;
     };
     QWidget* templates(const std::vector<ReceiptTemplate>& rows);
     QWidget* templateBlock(const QString& width, Typed& typed);
@@ -39,7 +41,13 @@ private:
     // The write of the template of that paper width.
     ScreenWrite* writeOf(const QString& width);
 
+    // Whether a template's typed values differ from what the server holds, and whether one of
+    // the writes runs.
+    bool holdsTyped() const { return m_typed != m_saved; }
+    bool writing() const;
+
     std::map<QString, Typed> m_typed; // by paper width
+    std::map<QString, Typed> m_saved; // as the server holds them: first shown, then each save
     std::map<QString, ScreenWrite*> m_writes;
     ManagerLoaderBase* m_loader;
 };

@@ -4,13 +4,28 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 
 namespace pos::app {
+namespace {
+
+// A counted text as sent: none when blank (uncounted), else the quantity as typedQuantity writes
+// it; one that does not read stays as typed, for the screen to refuse (unreadable) before
+// sending.
+std::optional<std::string> sentText(const QString& typed)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return typedQuantity(trimmed, QuantityRange::zeroOrAbove).value_or(trimmed).toStdString();
+}
+
+} // namespace
 
 void CountedTexts::take(const CountSheet& sheet)
 {
     for (const StockCountLine& line : sheet.lines)
         if (!has(line.variantId)) {
             m_order.push_back(line.variantId);
-            m_texts.emplace(line.variantId, line.counted ? qty(*line.counted) : QString());
+            m_texts.emplace(line.variantId,
+                            line.counted ? quantityFieldText(*line.counted) : QString());
         }
 }
 
@@ -31,24 +46,30 @@ bool CountedTexts::countUp(const std::string& variantId, const core::Decimal& mo
     const auto found = m_texts.find(variantId);
     if (found == m_texts.end())
         return false;
-    const QString typed = found->second.trimmed();
-    const std::optional<core::Decimal> counted =
-        typed.isEmpty() ? core::Decimal::zero : core::Decimal::tryParse(typed.toStdString());
+    const std::optional<QString> counted = found->second.trimmed().isEmpty()
+        ? QStringLiteral("0")
+        : typedQuantity(found->second, QuantityRange::zeroOrAbove);
     if (!counted)
         return false;
-    found->second = qty(counted->add(more, 3));
+    found->second = quantityFieldText(core::Decimal::parse(counted->toStdString()).add(more, 3));
     return true;
+}
+
+std::optional<std::string> CountedTexts::unreadable() const
+{
+    for (const std::string& variantId : m_order)
+        if (const QString& typed = m_texts.at(variantId);
+            !typed.trimmed().isEmpty() && !typedQuantity(typed, QuantityRange::zeroOrAbove))
+            return variantId;
+    return std::nullopt;
 }
 
 std::vector<stock_api::CountedLine> CountedTexts::lines(const std::optional<std::string>& added,
                                                         const QString& addedCounted) const
 {
     std::vector<stock_api::CountedLine> lines;
-    for (const std::string& variantId : m_order) {
-        const QString counted = m_texts.at(variantId).trimmed();
-        lines.push_back(
-            {variantId, counted.isEmpty() ? std::nullopt : std::optional(counted.toStdString())});
-    }
+    for (const std::string& variantId : m_order)
+        lines.push_back({variantId, sentText(m_texts.at(variantId))});
     if (added && !has(*added))
         lines.push_back(
             {*added,

@@ -26,13 +26,16 @@ public:
     QString text(const std::string& variantId) const;
     void setText(const std::string& variantId, const QString& text);
 
-    // The line of every entry in order, the text trimmed and a blank one uncounted; then `added`,
+    // The line of every entry in order, its quantity as typedQuantity sends it and a blank one
+    // uncounted (one that does not read as typed: see unreadable); then `added`,
     // counted `addedCounted` (uncounted when empty), unless it has an entry already: one line
     // per variant, since a server that applies the lines in order would let a second one erase
     // the first.
     std::vector<stock_api::CountedLine>
     lines(const std::optional<std::string>& added = std::nullopt,
           const QString& addedCounted = QString()) const;
+    // The first variant whose text is neither blank nor a counted quantity (zero or more).
+    std::optional<std::string> unreadable() const;
     // Adds `more` to the variant's counted quantity (an empty text counts as none); false, and
     // nothing changed, when the variant has no entry or its text is no quantity.
     bool countUp(const std::string& variantId, const core::Decimal& more);

@@ -24,8 +24,9 @@ QuantityDialog::QuantityDialog(QWidget* owner, const QString& title, const QStri
     field->setPlaceholderText(l.quantityLabel());
     field->setAccessibleName(l.quantityLabel());
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // The signs of every language's quantities: a decimal comma or point, and groups.
     field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9., ]*")), field));
     field->selectAll();
     content()->addWidget(captioned(l.quantityLabel(), field));
     const auto answer = [this, field] { finish(field->text()); };

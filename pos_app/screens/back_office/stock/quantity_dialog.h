@@ -8,7 +8,7 @@
 namespace pos::app {
 
 // Titled by the line's label, one field ("line-quantity") that starts with the count and takes
-// only digits and "."; Enter or OK ("quantity-ok") answers the text as typed, Cancel
+// only digits, "." "," and blanks; Enter or OK ("quantity-ok") answers the text as typed, Cancel
 // ("quantity-cancel") and dismissing answer none.
 class QuantityDialog : public ResultDialog<QString> {
     Q_OBJECT

@@ -236,7 +236,7 @@ QCoro::Task<> ScannedLinesEditor::editQuantity(QString code)
         co_return;
     const auto typed =
         co_await (new QuantityDialog(this, QString::fromStdString(line->hit().label()),
-                                     formatQuantity(line->quantity)))
+                                     quantityFieldText(line->quantity)))
             ->run();
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
@@ -149,9 +150,15 @@ void StockAdjustForm::removeLine(int serial)
 std::optional<stock_api::Adjustment> StockAdjustForm::adjustment() const
 {
     std::vector<stock_api::AdjustedLine> items;
-    for (const Line& line : m_lines)
-        if (const QString quantity = line.quantity.trimmed(); !quantity.isEmpty())
-            items.push_back({line.variantId, quantity.toStdString()});
+    for (const Line& line : m_lines) {
+        if (line.quantity.trimmed().isEmpty())
+            continue;
+        const std::optional<QString> quantity =
+            typedQuantity(line.quantity, QuantityRange::eitherSign);
+        if (!quantity)
+            return std::nullopt;
+        items.push_back({line.variantId, quantity->toStdString()});
+    }
     const auto location = m_location->currentId();
     if (!location || items.empty())
         return std::nullopt;
@@ -182,9 +189,25 @@ QCoro::Task<> StockAdjustForm::addProduct()
     }
 }
 
+std::optional<std::size_t> StockAdjustForm::unreadableLine() const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (!m_lines[i].quantity.trimmed().isEmpty() &&
+            !typedQuantity(m_lines[i].quantity, QuantityRange::eitherSign))
+            return i;
+    return std::nullopt;
+}
+
 QCoro::Task<> StockAdjustForm::save()
 {
     const AppLocalizations l = AppLocalizations::of(this);
+    if (const std::optional<std::size_t> unreadable = unreadableLine()) {
+        SnackBar::of(this)->showMessage(quantityRefusal(l, QuantityRange::eitherSign));
+        if (auto* field =
+                findChild<QLineEdit*>(QStringLiteral("adjust-line-%1-quantity").arg(*unreadable)))
+            field->setFocus();
+        co_return;
+    }
     std::optional<stock_api::Adjustment> adjustment = this->adjustment();
     if (!adjustment) {
         SnackBar::of(this)->showMessage(l.opsAdjustFill());

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@ public:
     // Every page read of the locations: a list cut short says so under the drop-down.
     StockAdjustForm(Providers& providers, const AllPages<Place>& places, QWidget* parent = nullptr);
 
-    // The adjustment: the lines with a quantity, each trimmed as typed; none when
-    // no location is chosen or no line has a quantity.
+    // The adjustment: the lines with a quantity, each as typedQuantity sends it (either sign);
+    // none when no location is chosen, no line has a quantity or one does not read.
     std::optional<stock_api::Adjustment> adjustment() const;
     // A line of the variant with an empty quantity, after the others.
     void addLine(const std::string& variantId, const QString& label);
@@ -56,6 +57,8 @@ private:
     void drawLines();
     QWidget* lineField(int serial, const QString& key);
     Line* lineOf(int serial);
+    // The place of the first line whose quantity is typed but does not read.
+    std::optional<std::size_t> unreadableLine() const;
     void removeLine(int serial);
     QCoro::Task<> addProduct();
     QCoro::Task<> save();

@@ -205,6 +205,17 @@ void StockCountScreen::focusScanField()
     }
 }
 
+bool StockCountScreen::refusesUnreadable()
+{
+    const std::optional<std::string> unreadable = m_texts.unreadable();
+    if (!unreadable)
+        return false;
+    SnackBar::of(this)->showMessage(
+        quantityRefusal(AppLocalizations::of(this), QuantityRange::zeroOrAbove));
+    focusLater(*unreadable);
+    return true;
+}
+
 std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> added)
 {
     std::vector<stock_api::CountedLine> lines = m_texts.lines(added);
@@ -219,6 +230,8 @@ std::optional<Write> StockCountScreen::saveLines(std::optional<std::string> adde
 
 QCoro::Task<bool> StockCountScreen::savedThen(Write then)
 {
+    if (refusesUnreadable())
+        co_return false;
     if (std::optional<Write> save = saveLines(); save && !co_await m_write->run(std::move(*save)))
         co_return false;
     co_return co_await m_write->run(std::move(then));
@@ -296,6 +309,9 @@ QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose,
             *onCount = line->variantId;
             co_return false;
         }
+        // The line goes with every typed quantity, so each of them must read first.
+        if (self->refusesUnreadable())
+            co_return false;
         *lines = self->m_texts.lines(line->variantId, line->counted);
         if (focus)
             self->m_focusAfterLoad = line->variantId;
@@ -310,6 +326,8 @@ QCoro::Task<std::optional<std::string>> StockCountScreen::addLine(Choose choose,
 
 QCoro::Task<> StockCountScreen::saveForLater()
 {
+    if (refusesUnreadable())
+        co_return;
     std::optional<Write> save = saveLines();
     if (!save) {
         SnackBar::of(this)->showMessage(AppLocalizations::of(this).catSaved());

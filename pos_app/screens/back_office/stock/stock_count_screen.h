@@ -40,6 +40,8 @@ private:
     void showField(const std::string& variantId);
     void focusScanField();
 
+    // A typed quantity that does not read is told, its field focused, and nothing is sent.
+    bool refusesUnreadable();
     // The write that PUTs every typed quantity, and `added` uncounted unless it is on the
     // count; none without a line to send.
     std::optional<Write> saveLines(std::optional<std::string> added = std::nullopt);

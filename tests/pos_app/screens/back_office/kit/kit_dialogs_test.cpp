@@ -100,7 +100,7 @@ TEST_F(KitDialogsTest, AnAmountOrQuantityThatDoesNotReadIsRefusedUnderItsField)
     EXPECT_EQ(answer->amounts, (std::map<QString, std::int64_t>{{"price", 1250}}));
     EXPECT_EQ(
         answer->texts,
-        (Texts{{"note", ""}, {"quantity", "2.000"}, {"reason", "expired"}, {"on", "2025-01-09"}}));
+        (Texts{{"note", ""}, {"quantity", "2"}, {"reason", "expired"}, {"on", "2025-01-09"}}));
     EXPECT_EQ(answer->switches, (std::map<QString, bool>{{"active", false}}));
 }
 

@@ -85,55 +85,115 @@ TEST(KitTexts, AVariantIsNamedByItsProductAndItsOwnName)
     EXPECT_EQ(app::variantName(QString(), QString()), QString());
 }
 
-TEST(KitTexts, TypedQuantitiesArePlainDigitsAboveZeroSentWithThreeDecimals)
+TEST(KitTexts, TypedQuantitiesAreDigitsInTheirRangeSentWithAPointAndNoTrailingZeros)
 {
+    using app::QuantityRange;
     const struct {
         const char* typed;
+        QuantityRange range;
         std::optional<QString> sent;
     } cases[] = {
-        {"2", QStringLiteral("2.000")},
-        {" 1.5 ", QStringLiteral("1.500")},
-        {"0.001", QStringLiteral("0.001")},
-        {"007", QStringLiteral("7.000")},
-        {"0", std::nullopt},
-        {"0.000", std::nullopt},
-        {"-1", std::nullopt},
-        {"1.2345", std::nullopt},
-        {"1,5", std::nullopt},
-        {"1.", std::nullopt},
-        {".5", std::nullopt},
-        {"", std::nullopt},
-        {"1e3", std::nullopt},
-        {"\u0663", std::nullopt},
+        {"2", QuantityRange::aboveZero, QStringLiteral("2")},
+        {" 1.5 ", QuantityRange::aboveZero, QStringLiteral("1.5")},
+        {"1.500", QuantityRange::aboveZero, QStringLiteral("1.5")},
+        {"0.001", QuantityRange::aboveZero, QStringLiteral("0.001")},
+        {"007", QuantityRange::aboveZero, QStringLiteral("7")},
+        {"1,250", QuantityRange::aboveZero, QStringLiteral("1250")},
+        {"999999999999.999", QuantityRange::aboveZero, QStringLiteral("999999999999.999")},
+        {"0", QuantityRange::aboveZero, std::nullopt},
+        {"0.000", QuantityRange::aboveZero, std::nullopt},
+        {"-1", QuantityRange::aboveZero, std::nullopt},
+        {"1.2345", QuantityRange::aboveZero, std::nullopt},
+        {"1,5", QuantityRange::aboveZero, std::nullopt},
+        {"1.", QuantityRange::aboveZero, std::nullopt},
+        {".5", QuantityRange::aboveZero, std::nullopt},
+        {"", QuantityRange::aboveZero, std::nullopt},
+        {"1e3", QuantityRange::aboveZero, std::nullopt},
+        {"+1", QuantityRange::aboveZero, std::nullopt},
+        {"\u0663", QuantityRange::aboveZero, std::nullopt},
+        // Forty digits once went to the server as they were.
+        {"1234567890123456789012345678901234567890", QuantityRange::aboveZero, std::nullopt},
+        // A count may be nothing at all, but never below it.
+        {"0", QuantityRange::zeroOrAbove, QStringLiteral("0")},
+        {"0.000", QuantityRange::zeroOrAbove, QStringLiteral("0")},
+        {"-0", QuantityRange::zeroOrAbove, std::nullopt},
+        {"-2", QuantityRange::zeroOrAbove, std::nullopt},
+        // An adjustment goes either way, by a single leading minus; a zero has none.
+        {"-2.50", QuantityRange::eitherSign, QStringLiteral("-2.5")},
+        {" -1 ", QuantityRange::eitherSign, QStringLiteral("-1")},
+        {"3", QuantityRange::eitherSign, QStringLiteral("3")},
+        {"-0", QuantityRange::eitherSign, QStringLiteral("0")},
+        {"0", QuantityRange::eitherSign, QStringLiteral("0")},
+        {"--1", QuantityRange::eitherSign, std::nullopt},
+        {"1-", QuantityRange::eitherSign, std::nullopt},
+        {"-", QuantityRange::eitherSign, std::nullopt},
     };
+    const auto restore = core::MoneyFormat::current();
+    core::MoneyFormat::useLocale("en");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed)), c.sent);
+        SCOPED_TRACE(std::string(c.typed) + " in range " +
+                     std::to_string(static_cast<int>(c.range)));
+        EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed), c.range), c.sent);
     }
+    core::MoneyFormat::replaceCurrent(restore);
 }
 
-// A quantity is read with the language's decimal sign, as an amount is: "0,5" in French is half
-// a unit, and where the point groups digits it is no decimal sign at all.
-TEST(KitTexts, TypedQuantitiesTakeTheLanguagesDecimalSign)
+// A quantity is read in every language by the rule its amounts are read by: where the comma is
+// the decimal sign, "1,5" is one and a half and so is "1.5" (as "12.5" is 12.50 in an amount
+// beside it), with the point or a blank grouping the thousands before a comma; elsewhere the
+// comma only groups. What is sent always has a point; a text that does not read is refused
+// before anything is sent.
+TEST(KitTexts, TypedQuantitiesReadTheLanguagesSignsAsAmountsAreInEveryLanguage)
 {
     const auto restore = core::MoneyFormat::current();
+    const std::optional<QString> none;
+    const QString oneAndAHalf = QStringLiteral("1.5");
+    const QString thousands = QStringLiteral("1234.5");
+    const QString twelveAndAHalf = QStringLiteral("12.5");
     const struct {
-        const char* locale;
         const char* typed;
-        std::optional<QString> sent;
+        std::optional<QString> commaDecimal; // fr es pt ru tr
+        std::optional<QString> pointDecimal; // en ar hi ur zh
     } cases[] = {
-        {"fr", "0,5", QStringLiteral("0.500")},
-        {"fr", " 12,25 ", QStringLiteral("12.250")},
-        {"fr", "1,2345", std::nullopt},
-        {"es", "1,5", QStringLiteral("1.500")},
-        {"es", "1.5", std::nullopt},
-        {"en", "1,5", std::nullopt},
+        {"1,5", oneAndAHalf, none},
+        {"1.5", oneAndAHalf, oneAndAHalf},
+        {"1.234,5", thousands, none},
+        {"1 234,5", thousands, none},
+        {"12.5", twelveAndAHalf, twelveAndAHalf},
+        {"123456789012", QStringLiteral("123456789012"), QStringLiteral("123456789012")},
+        {"1234567890123", none, none},
+        {"-1", none, none},
+        {"\u0661\u066B\u0665", none, none}, // Arabic-Indic, as amounts refuse them too
+        {"\u0661\u0662", none, none},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
-        core::MoneyFormat::useLocale(c.locale);
-        EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed)), c.sent);
+    for (const QString& language : app::supportedLanguages()) {
+        core::MoneyFormat::useLocale(language.toStdString());
+        const bool commaDecimal = core::MoneyFormat::current().decimal == ',';
+        EXPECT_EQ(commaDecimal, QStringList({"fr", "es", "pt", "ru", "tr"}).contains(language))
+            << language.toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(language.toStdString() + " " + c.typed);
+            EXPECT_EQ(app::typedQuantity(QString::fromUtf8(c.typed)),
+                      commaDecimal ? c.commaDecimal : c.pointDecimal);
+        }
     }
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
+// A quantity the server holds is shown in the language's form and reads back as the same.
+TEST(KitTexts, AQuantityFieldsTextReadsBackAsTheSameQuantityInEveryLanguage)
+{
+    const auto restore = core::MoneyFormat::current();
+    for (const QString& language : app::supportedLanguages()) {
+        core::MoneyFormat::useLocale(language.toStdString());
+        for (const char* held : {"2.500", "1234.125", "7", "0.001"}) {
+            SCOPED_TRACE(language.toStdString() + " " + held);
+            const auto quantity = core::Decimal::parse(held);
+            EXPECT_EQ(app::typedQuantity(app::quantityFieldText(quantity)), qty(quantity));
+        }
+    }
+    core::MoneyFormat::useLocale("fr");
+    EXPECT_EQ(app::quantityFieldText(core::Decimal::parse("2.500")), QStringLiteral("2,5"));
     core::MoneyFormat::replaceCurrent(restore);
 }
 

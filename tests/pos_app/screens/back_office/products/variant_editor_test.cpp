@@ -139,7 +139,7 @@ const WriteCase writeCases[] = {
       {S::press, "form-save"}},
      "POST",
      "variants/v1/pack-sizes",
-     R"({"name":"Tray","quantity":"2.50","price":null})"},
+     R"({"name":"Tray","quantity":"2.5","price":null})"},
     {"add a pack with a price",
      {{S::tap, "add-pack-v1"},
       {S::type, "form-name", "Box"},

@@ -3,8 +3,11 @@
 // count once however often they are pressed or sent.
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/purchasing/purchase_order_screen.h"
+#include "pos_core/money.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
+
+#include <QScopeGuard>
 
 namespace pos::test {
 namespace {
@@ -142,6 +145,35 @@ TEST_F(PurchaseOrderTest, AnArrivedTextThatIsNoQuantityIsRefusedInPlaceAndNothin
         EXPECT_EQ(errorUnder(arrivedKey(order, 0)), l.quantityInvalid());
     }
     EXPECT_EQ(receipts(), 0);
+}
+
+// Mended: in French "1,5" passed the field and went to the server as it was typed, which refused
+// it after the send, so no decimal quantity could be received. The field shows what is
+// outstanding with the decimal comma, reads it back the same way, and sends a point.
+TEST_F(PurchaseOrderTest, InFrenchTheArrivedFieldsReadTheDecimalCommaAndTheServerGetsAPoint)
+{
+    core::MoneyFormat::useLocale("fr");
+    const auto english = qScopeGuard([] { core::MoneyFormat::useLocale("en"); });
+    const Json& order = addOrder("ordered");
+    openOrder(order);
+    EXPECT_EQ(field(arrivedKey(order, 0))->text(), QStringLiteral("12,5")) << "outstanding";
+    EXPECT_EQ(field(arrivedKey(order, 1))->text(), QStringLiteral("24"));
+    type(arrivedKey(order, 1), QStringLiteral("1,5"));
+    click(QStringLiteral("po-receive"));
+    ASSERT_TRUE(waitFor([&] { return receipts() == 1; }));
+    const Json items = lastBody(QStringLiteral("goods-receipts"))["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["quantity"], "12.5") << "the prefilled quantity, unchanged";
+    EXPECT_EQ(items[1]["quantity"], "1.5");
+    for (const char* typed : {"1,2345", "1,5,0", "1234567890123"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(waitFor([&] { return enabled(arrivedKey(order, 1)); }));
+        type(arrivedKey(order, 1), QString::fromLatin1(typed));
+        click(QStringLiteral("po-receive"));
+        settle();
+        EXPECT_EQ(errorUnder(arrivedKey(order, 1)), l.quantityInvalid());
+    }
+    EXPECT_EQ(receipts(), 1) << "a refused text is never sent";
 }
 
 TEST_F(PurchaseOrderTest, WithEveryFieldEmptiedReceiveSendsNothingAndReceiveAndCloseClosesShort)

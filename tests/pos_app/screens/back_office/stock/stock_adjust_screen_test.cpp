@@ -2,9 +2,11 @@
 // when there is nothing to send, Save held while it runs, and a save whose answer was lost that
 // records one adjustment however often it is sent.
 #include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
+#include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 
 namespace pos::test {
 namespace {
@@ -59,13 +61,30 @@ TEST_F(StockAdjustScreenTest, TheLinesWithAQuantityGoAsTypedAndTheFormCloses)
                     {"reason", "found"},
                     {"note", nullptr},
                     {"items",
-                     {{{"variant_id", "v1"}, {"quantity", "-0"}},
+                     {{{"variant_id", "v1"}, {"quantity", "0"}},
                       {{"variant_id", "v1"}, {"quantity", "0"}},
                       {{"variant_id", "v2"}, {"quantity", "2.5"}}}}})
                   .dump());
     EXPECT_EQ(catalogue.stockOf("v2", "loc-2"), "2.500");
     ASSERT_FALSE(levels.movements.empty());
     EXPECT_EQ(levels.movements[0]["type"], "adjustment");
+}
+
+// Mended: in French "-1,5" went to the server as typed, which refused it.
+TEST_F(StockAdjustScreenTest, InFrenchAQuantityWithADecimalCommaGoesWithAPoint)
+{
+    core::MoneyFormat::useLocale("fr");
+    const auto english = qScopeGuard([] { core::MoneyFormat::useLocale("en"); });
+    openForm();
+    choose(QStringLiteral("adjust-location"), QStringLiteral("loc-2"));
+    addLine(QStringLiteral("v1"), QStringLiteral(" -1,5 "));
+    addLine(QStringLiteral("v2"), QStringLiteral("2,25"));
+    window.click(QStringLiteral("adjust-save"));
+    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    const Json items = lastBody("POST", QStringLiteral("stock-adjustments"))["items"];
+    EXPECT_EQ(items,
+              (Json{{{"variant_id", "v1"}, {"quantity", "-1.5"}},
+                    {{"variant_id", "v2"}, {"quantity", "2.25"}}}));
 }
 
 TEST_F(StockAdjustScreenTest, NothingIsSentWithoutALocationOrAQuantity)
@@ -101,15 +120,17 @@ TEST_F(StockAdjustScreenTest, SaveIsHeldWhileItRunsAndARefusalKeepsTheForm)
     choose(QStringLiteral("adjust-location"), QStringLiteral("loc-1"));
     addLine(QStringLiteral("v1"), QStringLiteral("abc"));
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return snack() == "The quantity must be a number."; }));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.quantityChangeInvalid(); }));
+    EXPECT_EQ(adjustments(), 0) << "refused before anything is sent";
     EXPECT_TRUE(window.enabled(QStringLiteral("adjust-save")));
     EXPECT_EQ(stack->depth(), 2);
     EXPECT_EQ(field(QStringLiteral("adjust-line-0-quantity"))->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(field(QStringLiteral("adjust-line-0-quantity"))->hasFocus());
 
     type(QStringLiteral("adjust-line-0-quantity"), QStringLiteral("-1"));
     stock.holdAnswers = true;
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return adjustments() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return adjustments() == 1; }));
     EXPECT_FALSE(window.enabled(QStringLiteral("adjust-save")));
     stock.holdAnswers = false;
     releaseHeldAnswers();

@@ -3,9 +3,11 @@
 // the steps held while a call runs, and counts the screen cannot read.
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
+#include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -180,6 +182,37 @@ TEST_F(StockCountsScreenTest, AScannerAloneCountsEachItemOnItsLineOrOnALineItAdd
     scanWhereFocused(QStringLiteral("777"));
     EXPECT_TRUE(waitFor([&] { return snack() == l.unknownBarcode(QStringLiteral("777")); }));
     EXPECT_EQ(field(QStringLiteral("count-v1"))->text(), QStringLiteral("14"));
+}
+
+// Mended: in French a counted "2,5" went to the server as typed, which refused it, and the
+// count shown came back with a point. The fields show and read the decimal comma, a scan counts
+// on from it, and the server gets points; a count that does not read is refused before sending.
+TEST_F(StockCountsScreenTest, InFrenchCountsReadTheDecimalCommaAndTheServerGetsAPoint)
+{
+    core::MoneyFormat::useLocale("fr");
+    const auto english = qScopeGuard([] { core::MoneyFormat::useLocale("en"); });
+    const std::string id = levels.startCount("loc-1");
+    countOf(id)["items"][0]["counted"] = "8.500";
+    openCount(id);
+    EXPECT_EQ(field(QStringLiteral("count-v1"))->text(), QStringLiteral("8,5"));
+    ASSERT_TRUE(waitFor([&] { return focused() == scanField(); }));
+    scanWhereFocused(QStringLiteral("590123"));
+    ASSERT_TRUE(waitFor([&] { return field(QStringLiteral("count-v1"))->text() == u"9,5"; }));
+    type(QStringLiteral("count-v2"), QStringLiteral("1 002,25"));
+    window.click(QStringLiteral("count-save"));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.catSaved(); }));
+    EXPECT_EQ(sentLines(id), Json::array({line("v1", "9.5"), line("v2", "1002.25")}));
+
+    const QString path = QStringLiteral("stock-counts/%1/lines").arg(QString::fromStdString(id));
+    for (const char* typed : {"-1", "2,5,0", "1,2345", "abc"}) {
+        SCOPED_TRACE(typed);
+        app::SnackBar::of(&window.window())->dismiss();
+        type(QStringLiteral("count-v2"), QString::fromLatin1(typed));
+        window.click(QStringLiteral("count-save"));
+        ASSERT_TRUE(waitFor([&] { return snack() == l.quantityCountedInvalid(); }));
+        EXPECT_TRUE(waitFor([&] { return field(QStringLiteral("count-v2"))->hasFocus(); }));
+    }
+    EXPECT_EQ(requests("PUT", path), 1) << "nothing sent that does not read";
 }
 
 TEST_F(StockCountsScreenTest, ATypedQuantityGoesBackToScanningOnEnterAndAScanScrollsToItsLine)
