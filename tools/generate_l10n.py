@@ -41,8 +41,10 @@ TODO = "TODO"
 GLOSSARY_CONCEPTS = ("till", "register", "sale", "void", "cancel", "return", "quotation", "stock",
                      "count", "transfer", "delivery", "supplier", "journal entry", "ledger",
                      "reconciliation", "period", "expense", "receivables", "payables")
-MAX_PARAMS = 4  # the size of MessageInfo::paramNames
-PARAM_TYPES = ("text", "int")
+MAX_PARAMS = 4  # maxMessageParams of message_table.h
+# A date, an amount or a code arrives as text like any other, but a right-to-left catalogue sets it
+# into its sentence as one isolated piece, so its figures keep their order there.
+PARAM_TYPES = {"text": "t", "int": "i", "date": "d", "amount": "a", "code": "c"}
 CPP_KEYWORDS = set(
     """alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
     char16_t char32_t class compl concept const consteval constexpr constinit const_cast continue
@@ -215,7 +217,8 @@ def parse_params(where, key, text):
     for item in text.split(","):
         name, _, kind = item.partition(":")
         if not IDENTIFIER.match(name) or name in CPP_KEYWORDS or kind not in PARAM_TYPES:
-            fail(where, f"key {key!r}: parameter {item!r} is not name:text or name:int")
+            kinds = ", ".join(f"name:{kind}" for kind in PARAM_TYPES)
+            fail(where, f"key {key!r}: parameter {item!r} is not one of {kinds}")
         if name in (n for n, _ in params):
             fail(where, f"key {key!r}: parameter {name!r} twice")
         params.append((name, kind))
@@ -443,11 +446,11 @@ def message_slots(english):
 
 
 def arg_type(kind):
-    return "TextArg" if kind == "text" else "CountArg"
+    return "CountArg" if kind == "int" else "TextArg"
 
 
 def single_param_type(kind):
-    return "QStringView" if kind == "text" else "std::int64_t"
+    return "std::int64_t" if kind == "int" else "QStringView"
 
 
 def write_members(english):
@@ -500,7 +503,7 @@ def write_ids(english, slot_count):
 def write_info(english, slots):
     lines = ["const MessageInfo messageInfos[messageCount] = {"]
     for key, message in english.items():
-        kinds = "".join("t" if kind == "text" else "i" for _, kind in message.params)
+        kinds = "".join(PARAM_TYPES[kind] for _, kind in message.params)
         count = [n for n, _ in message.params].index(message.count_param) if message.plural else -1
         names = ", ".join(f'"{n}"' for n, _ in message.params)
         lines.append(

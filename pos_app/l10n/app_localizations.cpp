@@ -1,5 +1,6 @@
 #include "pos_app/l10n/app_localizations.h"
 
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/l10n/message_table.h"
 #include "pos_app/l10n/plural_rules.h"
 
@@ -47,6 +48,38 @@ QString languageCodeOf(const QLocale& locale)
     return QLocale::languageToCode(locale.language());
 }
 
+// A date, an amount or a code: figures and Latin letters that a right-to-left sentence would
+// otherwise pull apart ("2026-12-19" read as "19-12-2026").
+bool setApart(char kind)
+{
+    return kind == 'd' || kind == 'a' || kind == 'c';
+}
+
+// The texts of the arguments as the message inserts them: in a right-to-left language each
+// date, amount and code as one isolated piece (left as it is when the caller already isolated
+// it), every other text unchanged.
+class InsertedTexts {
+public:
+    InsertedTexts(const MessageInfo& info, const LanguageTable& table,
+                  std::span<const MessageArg> args)
+    {
+        const bool rightToLeft = isRightToLeft(QString::fromLatin1(table.code));
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (rightToLeft && setApart(info.paramKinds[i])) {
+                m_isolated[i] = nameIsolated(args[i].text.toString());
+                m_texts[i] = m_isolated[i];
+            } else {
+                m_texts[i] = args[i].text;
+            }
+        }
+    }
+    QStringView operator[](std::size_t i) const { return m_texts[i]; }
+
+private:
+    std::array<QString, maxMessageParams> m_isolated;
+    std::array<QStringView, maxMessageParams> m_texts;
+};
+
 // Lets lookupAppLocalizations make a catalogue of any table; the classes add nothing else.
 class TableLocalizations : public AppLocalizations {
 public:
@@ -90,6 +123,7 @@ QString AppLocalizations::formatMessage(MessageId id, std::span<const MessageArg
     if (range.count == 1 && pieces[0].param < 0)
         return rawText(pieces[0]);
 
+    const InsertedTexts texts(info, *m_table, args);
     qsizetype length = 0;
     for (std::uint32_t i = 0; i < range.count; ++i) {
         const MessagePiece& piece = pieces[i];
@@ -98,7 +132,7 @@ QString AppLocalizations::formatMessage(MessageId id, std::span<const MessageArg
         else if (const MessageArg& arg = args[static_cast<std::size_t>(piece.param)]; arg.isNumber)
             length += Digits(arg.number).length;
         else
-            length += arg.text.size();
+            length += texts[static_cast<std::size_t>(piece.param)].size();
     }
     QString text;
     text.reserve(length);
@@ -111,7 +145,7 @@ QString AppLocalizations::formatMessage(MessageId id, std::span<const MessageArg
             const Digits digits(arg.number);
             text.append(QLatin1StringView(digits.text.data(), digits.length));
         } else {
-            text.append(arg.text);
+            text.append(texts[static_cast<std::size_t>(piece.param)]);
         }
     }
     return text;

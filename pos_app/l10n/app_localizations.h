@@ -61,8 +61,9 @@ struct MessageArg {
 // A plain message takes no parameters; a message with one parameter takes it directly; a
 // message with more takes one argument struct with a named member per parameter, so
 // `l.returnDone({.number = n, .amount = a, .method = m})`, and a swapped or missing argument does
-// not compile. Texts are inserted unchanged; whole numbers as ASCII digits, ungrouped. A catalogue
-// holds only its language and may be copied freely.
+// not compile. Texts are inserted unchanged, but for the dates, amounts and codes that a
+// right-to-left catalogue sets in as isolated pieces (the kinds of messages.tsv); whole numbers as
+// ASCII digits, ungrouped. A catalogue holds only its language and may be copied freely.
 class AppLocalizations {
 public:
     // The language code: "ar", "en", ... "zh".

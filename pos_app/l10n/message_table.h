@@ -29,14 +29,18 @@ struct LanguageTable {
     const TextRange* texts; // by slot: MessageInfo::firstSlot, plus the plural form's index
 };
 
+inline constexpr std::size_t maxMessageParams = 4;
+
 // What a message is, the same in every language.
 struct MessageInfo {
     const char* key;
     std::uint16_t firstSlot;
     std::uint8_t paramCount;
     std::int8_t countParam; // the plural count's parameter index, or -1 for a message without forms
-    const char* paramKinds; // one letter per parameter: 't' text, 'i' integer
-    std::array<const char*, 4> paramNames;
+    // One letter per parameter: 't' text, 'i' integer, and the texts a right-to-left language
+    // sets apart: 'd' a date or time, 'a' an amount, 'c' a code (a document number, a barcode).
+    const char* paramKinds;
+    std::array<const char*, maxMessageParams> paramNames;
 };
 
 extern const MessageInfo messageInfos[messageCount];

@@ -35,14 +35,31 @@ QString methodName(const MethodNames& names, const std::string& method)
     return QString::fromStdString(method);
 }
 
-QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
+namespace {
+
+// The discount's figure: the percentage, or the amount written as money and kept whole in a
+// right-to-left sentence (a blank between the groups, "1 250,00", would let them change places).
+QString discountFigure(const core::Discount& discount)
 {
     if (discount.type == core::DiscountType::percent)
-        return l.percentOff(formatQuantity(discount.value));
-    // Kept whole in a right-to-left sentence: a blank between the groups ("1 250,00") would
-    // otherwise let the groups change places there.
-    return l.amountOff(
-        ltrIsolated(QString::fromStdString(core::formatMoney(discount.value.toInt()))));
+        return formatQuantity(discount.value);
+    return ltrIsolated(QString::fromStdString(core::formatMoney(discount.value.toInt())));
+}
+
+} // namespace
+
+QString discountLabel(const AppLocalizations& l, const core::Discount& discount)
+{
+    const QString figure = discountFigure(discount);
+    return discount.type == core::DiscountType::percent ? l.percentOff(figure)
+                                                        : l.amountOff(figure);
+}
+
+QString cartDiscountLine(const AppLocalizations& l, const core::Discount& discount)
+{
+    const QString figure = discountFigure(discount);
+    return discount.type == core::DiscountType::percent ? l.cartDiscountPercent(figure)
+                                                        : l.cartDiscountAmount(figure);
 }
 
 QString plainAmountText(std::int64_t amount)

@@ -35,6 +35,9 @@ QString methodName(const MethodNames& names, const std::string& method);
 
 // "12.5% off" or "1,250.00 off", the amount kept left to right.
 QString discountLabel(const AppLocalizations& l, const core::Discount& discount);
+// The cart discount's line under the totals: "Discount on the sale: 12.5% off", worded whole by
+// each language so the word for discount is not said twice.
+QString cartDiscountLine(const AppLocalizations& l, const core::Discount& discount);
 
 // An amount as a person would type it: money text without grouping, so typedMoney reads it back
 // as the same amount in the current locale (2500.75, or 2500,75 where "," is the decimal sign).

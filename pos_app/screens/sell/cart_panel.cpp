@@ -317,10 +317,10 @@ QWidget* CartPanel::actions()
         const char* name;
         void (CartPanel::*road)();
     } roads[] = {
-        {l.discountButton(), tillKeyCap(TillKey::cartDiscount), "cart-discount",
+        {l.discountButton(), tillKeyCap(l, TillKey::cartDiscount), "cart-discount",
          &CartPanel::discountCart},
-        {l.holdButton(), tillKeyCap(TillKey::hold), "cart-hold", &CartPanel::hold},
-        {l.saveQuotationButton(), tillKeyCap(TillKey::quote), "cart-quote", &CartPanel::quote},
+        {l.holdButton(), tillKeyCap(l, TillKey::hold), "cart-hold", &CartPanel::hold},
+        {l.saveQuotationButton(), tillKeyCap(l, TillKey::quote), "cart-quote", &CartPanel::quote},
     };
     std::vector<QPushButton*> buttons{clear};
     for (const auto& road : roads) {
@@ -342,7 +342,7 @@ QWidget* CartPanel::actions()
     grid->setColumnStretch(1, 1);
     column->addWidget(m_lineActions);
 
-    m_pay = keyed(l.pay(QStringLiteral("\u2014")), tillKeyCap(TillKey::pay), "cart-pay",
+    m_pay = keyed(l.pay(QStringLiteral("\u2014")), tillKeyCap(l, TillKey::pay), "cart-pay",
                   appIcon(Icon::wallet));
     m_pay->setProperty("variant", QStringLiteral("filled"));
     connect(m_pay, &QPushButton::clicked, this, &CartPanel::pay);

@@ -80,8 +80,7 @@ void CartTotals::showTotals(const AppLocalizations& l, const CartPricing& pricin
         m_discount->setAmount(-priced->discountTotal);
     m_discount->setVisible(discounted);
     if (cart.cartDiscount)
-        m_cartDiscount->setText(l.cartDiscountTitle() + QStringLiteral(": ") +
-                                discountLabel(l, *cart.cartDiscount));
+        m_cartDiscount->setText(cartDiscountLine(l, *cart.cartDiscount));
     m_cartDiscount->setVisible(cart.cartDiscount.has_value());
     m_problem->setVisible(!priced && !cart.items.empty());
 }

@@ -32,8 +32,12 @@ ShortcutHelpDialog::ShortcutHelpDialog(QWidget* owner)
         auto* keyText = new ThemedText(QStringLiteral("\u2066") + key + QStringLiteral("\u2069"),
                                        TextLook(TextRole::bodyMedium).withWeight(700));
         keyText->setFixedWidth(90);
-        line->addWidget(keyText);
+        line->addWidget(keyText, 0, Qt::AlignTop);
+        // A long description ("+ −" in most languages) takes a second line beside its key
+        // instead of losing its end.
         auto* what = new ThemedText(description, TextRole::bodyMedium);
+        what->setObjectName(row->objectName() + QStringLiteral("-does"));
+        what->setMaxLines(0);
         line->addWidget(what, 1);
         column->addWidget(row);
     }

@@ -24,9 +24,27 @@ bool takenWhileTyping(const Binding& binding)
     return binding.withControl || (binding.key >= Qt::Key_F1 && binding.key <= Qt::Key_F35);
 }
 
+using Text = QString (AppLocalizations::*)() const;
+
+// A key as its keyboard writes it: the same everywhere ("F4", "+"), or a name that keyboards
+// print in their own language ("Suppr" on a French one).
+class KeyCap {
+public:
+    constexpr KeyCap(const char16_t* written) : m_written(written) {}
+    constexpr KeyCap(Text named) : m_named(named) {}
+    QString text(const AppLocalizations& l) const
+    {
+        return m_named ? (l.*m_named)() : QString::fromUtf16(m_written);
+    }
+
+private:
+    const char16_t* m_written = nullptr;
+    Text m_named = nullptr;
+};
+
 struct Row {
-    const char16_t* keys;
-    QString (AppLocalizations::*does)() const;
+    KeyCap keys;
+    Text does;
     std::array<Binding, 3> bindings; // the unused ones have no key
 };
 
@@ -42,7 +60,9 @@ const std::array<Row, 15>& rows()
          {{{Qt::Key_Plus, TillKey::moreOfLine},
            {Qt::Key_Equal, TillKey::moreOfLine},
            {Qt::Key_Minus, TillKey::lessOfLine}}}},
-        {u"Delete", &AppLocalizations::keyRemoveLine, {{{Qt::Key_Delete, TillKey::removeLine}}}},
+        {&AppLocalizations::keyNameDelete,
+         &AppLocalizations::keyRemoveLine,
+         {{{Qt::Key_Delete, TillKey::removeLine}}}},
         {u"F4", &AppLocalizations::holdButton, {{{Qt::Key_F4, TillKey::hold}}}},
         {u"F5", &AppLocalizations::heldSalesTitle, {{{Qt::Key_F5, TillKey::heldSales}}}},
         {u"F6", &AppLocalizations::keyLineDiscount, {{{Qt::Key_F6, TillKey::lineDiscount}}}},
@@ -52,8 +72,8 @@ const std::array<Row, 15>& rows()
         {u"F10", &AppLocalizations::saveQuotationTitle, {{{Qt::Key_F10, TillKey::quote}}}},
         {u"Ctrl+L", &AppLocalizations::keyLock, {{{Qt::Key_L, TillKey::lock, true}}}},
         // The dialogs' own keys: told here, handled by every dialog.
-        {u"Esc", &AppLocalizations::keyCloseDialog, {}},
-        {u"Enter", &AppLocalizations::keyConfirmDialog, {}},
+        {&AppLocalizations::keyNameEscape, &AppLocalizations::keyCloseDialog, {}},
+        {&AppLocalizations::keyNameEnter, &AppLocalizations::keyConfirmDialog, {}},
         {u"?", &AppLocalizations::keyHelp, {{{Qt::Key_Question, TillKey::help, false, true}}}},
     }};
     return table;
@@ -89,12 +109,12 @@ std::optional<TillKey> tillKeyOf(const QKeyEvent& event, bool typing)
     return std::nullopt;
 }
 
-QString tillKeyCap(TillKey action)
+QString tillKeyCap(const AppLocalizations& l, TillKey action)
 {
     for (const Row& row : rows()) {
         const auto bindings = bindingsOf(row);
         if (bindings.size() == 1 && bindings.front().action == action)
-            return QString::fromUtf16(row.keys);
+            return row.keys.text(l);
     }
     return {};
 }
@@ -103,7 +123,7 @@ std::vector<TillKeyHelpRow> tillKeyHelp(const AppLocalizations& l)
 {
     std::vector<TillKeyHelpRow> help;
     for (const Row& row : rows())
-        help.push_back({QString::fromUtf16(row.keys), (l.*row.does)()});
+        help.push_back({row.keys.text(l), (l.*row.does)()});
     return help;
 }
 

@@ -36,12 +36,12 @@ enum class TillKey {
 // (`typing`) only the function keys and the lock count: the others are the field's.
 std::optional<TillKey> tillKeyOf(const QKeyEvent& event, bool typing);
 
-// The key as written on the keyboard ("F4"), for the cap beside a button's label; empty for
-// an action of more than one key.
-QString tillKeyCap(TillKey action);
+// The key as written on the keyboard ("F4", "Suppr" in French), for the cap beside a button's
+// label; empty for an action of more than one key.
+QString tillKeyCap(const AppLocalizations& l, TillKey action);
 
 struct TillKeyHelpRow {
-    QString keys; // as written on the keyboard, left to right
+    QString keys; // as written on the keyboard of the language, left to right
     QString does;
 };
 // The key help's rows in the order it shows them, the dialogs' own keys among them.

@@ -113,11 +113,18 @@ TEST(CatalogueContent, TextsKeptAlikeInEveryLanguage)
 {
     for (const AppLocalizations& l : allCatalogues()) {
         SCOPED_TRACE(l.localeName().toStdString());
+        // The same pattern everywhere; Arabic and Urdu set its price, date and time apart.
+        const auto figure = [&l](const char16_t* text) {
+            const QString figure = QString::fromUtf16(text);
+            return app::isRightToLeft(l.localeName()) ? app::nameIsolated(figure) : figure;
+        };
         EXPECT_EQ(l.apiErrorOwnerMissing(), u"This business has no owner account.");
         EXPECT_EQ(l.navSearchShortcut(), u"Ctrl K");
         EXPECT_EQ(l.connectionUsb(), u"USB");
-        EXPECT_EQ(l.lineQuantity({.quantity = u"1.5", .price = u"2.00"}), u"1.5 × 2.00");
-        EXPECT_EQ(l.saleSubtitle({.registerName = u"R", .date = u"D", .time = u"T"}), u"R · D T");
+        EXPECT_EQ(l.lineQuantity({.quantity = u"1.5", .price = u"2.00"}),
+                  QStringLiteral("1.5 × ") + figure(u"2.00"));
+        EXPECT_EQ(l.saleSubtitle({.registerName = u"R", .date = u"D", .time = u"T"}),
+                  QStringLiteral("R · ") + figure(u"D") + u' ' + figure(u"T"));
         EXPECT_EQ(l.teamMemberLine({.role = u"Owner", .email = u"a@b"}), u"Owner · a@b");
         EXPECT_TRUE(l.apiErrorReclassificationPlatformOnly().contains(u"Brenvik"));
     }

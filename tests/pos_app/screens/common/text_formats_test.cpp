@@ -1,5 +1,6 @@
 // The screens' quantity, method and money texts, and the total row.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/themed_text.h"
@@ -58,6 +59,35 @@ TEST(TextFormats, ATotalRowShowsANegativeAmountWithItsMinusInFront)
 {
     const app::TotalRow row(QStringLiteral("Discount"), -125000, false);
     EXPECT_EQ(row.amountText(), QStringLiteral("-1,250.00"));
+}
+
+// The cart discount's line is one sentence of each language: the word for discount once, and the
+// French colon and percent sign after a narrow no-break space.
+TEST(TextFormats, TheCartDiscountLineSaysDiscountOnceInItsLanguagesOwnPunctuation)
+{
+    const core::Discount fivePercent{core::DiscountType::percent, Decimal::parse("5")};
+    const core::Discount amount{core::DiscountType::amount, Decimal::parse("250")};
+    const QString money = app::ltrIsolated(QString::fromStdString(core::formatMoney(250)));
+    const struct {
+        const char* language;
+        const core::Discount& discount;
+        QString line;
+    } cases[] = {
+        {"en", fivePercent, QStringLiteral("Discount on the sale: 5% off")},
+        {"en", amount, QStringLiteral("Discount on the sale: ") + money + QStringLiteral(" off")},
+        {"fr", fivePercent, QStringLiteral("Remise sur la vente\u202F: 5\u202F%")},
+        {"fr", amount, QStringLiteral("Remise sur la vente\u202F: ") + money},
+        {"es", fivePercent, QStringLiteral("Descuento en la venta: 5 %")},
+        {"ru", fivePercent, QStringLiteral("Скидка на продажу: 5%")},
+        {"tr", fivePercent, QStringLiteral("Satışın tamamına indirim: %5")},
+        {"zh", amount, QStringLiteral("整单折扣：") + money},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const app::AppLocalizations l =
+            app::lookupAppLocalizations(QLocale(QString::fromLatin1(c.language)));
+        EXPECT_EQ(app::cartDiscountLine(l, c.discount), c.line);
+    }
 }
 
 // A discount's amount in a right-to-left sentence reads whole whatever the money's grouping: a

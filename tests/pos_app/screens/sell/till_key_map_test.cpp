@@ -65,14 +65,14 @@ TEST(TillKeyMapTest, EveryButtonCapIsAKeyOfTheHelpThatActsAsTheButtonDoes)
     };
     for (const Cap& c : {Cap{TillKey::hold, Qt::Key_F4}, Cap{TillKey::cartDiscount, Qt::Key_F7},
                          Cap{TillKey::pay, Qt::Key_F8}, Cap{TillKey::quote, Qt::Key_F10}}) {
-        const QString cap = app::tillKeyCap(c.action);
+        const QString cap = app::tillKeyCap(l, c.action);
         SCOPED_TRACE(cap.toStdString());
         EXPECT_TRUE(helped.contains(cap));
         EXPECT_EQ(app::tillKeyOf(QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier), false),
                   c.action);
     }
     // Two keys to one row: no single cap to show.
-    EXPECT_TRUE(app::tillKeyCap(TillKey::nextLine).isEmpty());
+    EXPECT_TRUE(app::tillKeyCap(l, TillKey::nextLine).isEmpty());
 }
 
 } // namespace
