@@ -8,9 +8,6 @@
 #include <algorithm>
 
 namespace pos::test {
-namespace {
-
-} // namespace
 
 FakeAccounts::FakeAccounts(FakeBusinessServer& server, FakeBackOffice& backOffice)
     : m_server(server), m_backOffice(backOffice)
@@ -89,6 +86,8 @@ FakeAnswer FakeAccounts::signIn(const RecordedRequest& request)
         return FakeAnswer::json(200, {{"data", {{"choose_business", choices}}}});
     }
     const FakeAccount& account = accounts[matching.front()];
+    if (auto refused = m_backOffice.suspension(managerOf(account)))
+        return *refused;
     const auto& required = managerOf(account).twoFactorCode;
     if (account.enrolled && required && textOf(body, "code") != *required)
         return codeRefused(body);

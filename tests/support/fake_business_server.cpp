@@ -1,5 +1,7 @@
 #include "tests/support/fake_business_server.h"
 
+#include "tests/support/body_fields.h"
+
 #include <algorithm>
 #include <array>
 
@@ -132,9 +134,20 @@ FakeAnswer FakeBusinessServer::dispatch(const RecordedRequest& request)
     if (gate && !isDevicePath(apiPath))
         if (auto answer = gate(apiPath, request))
             return *answer;
-    if (const Route* route = routeFor(request.method, apiPath))
+    const Route* route = routeFor(request.method, apiPath);
+    if (!route)
+        return FakeAnswer::error(404, "not_found");
+    try {
         return (*route)(request);
-    return FakeAnswer::error(404, "not_found");
+    } catch (const FieldRefused& refused) {
+        return refused.answer();
+    } catch (const nlohmann::json::parse_error&) {
+        return FieldRefused{"body", "The body must be a JSON object."}.answer();
+    } catch (const nlohmann::json::exception&) {
+        // A handler's own fault on what it was sent: the server fails the request, as a real
+        // one does, instead of stopping.
+        return FakeAnswer::error(500, "server_error");
+    }
 }
 
 std::optional<FakeAnswer> FakeBusinessServer::takeFault(const QString& apiPath)

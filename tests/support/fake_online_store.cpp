@@ -170,6 +170,8 @@ FakeAnswer FakeOnlineStore::collect(Json& order, const RecordedRequest& request)
     collections.push_back(body);
     order["payment_status"] = "paid";
     order["sale"] = {{"number", "ON-" + std::to_string(++m_sales)}};
+    if (onCollected)
+        onCollected(order, body);
     return data(200, shown(order));
 }
 

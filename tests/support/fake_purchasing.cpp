@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/stock_cost.h"
 
 #include <QStringList>
 
@@ -258,7 +259,7 @@ FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
 {
     Json body = request.jsonBody();
     if (!body.contains("purchase_order_id"))
-        return m_otherReceipts(request);
+        return receiveWithoutOrder(request);
     Json* found = rowById(orders, textOf(body, "purchase_order_id"));
     if (!found)
         return fieldError("purchase_order_id", "The order is unknown.");
@@ -306,6 +307,22 @@ FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
         addEntry(order["supplier_id"].get<std::string>(), "bill", billed, 0, today);
     m_catalogue.goodsReceipts.push_back(body);
     return data(201, {{"number", nextId("GR-")}});
+}
+
+// A delivery without an order is billed at what its units cost the business, when it names a
+// supplier the business knows.
+FakeAnswer FakePurchasing::receiveWithoutOrder(const RecordedRequest& request)
+{
+    const auto valueNow = [this] {
+        return stockValueOf(m_catalogue, std::nullopt).value("total", std::int64_t{0});
+    };
+    const std::int64_t before = valueNow();
+    FakeAnswer answer = m_otherReceipts(request);
+    const std::int64_t billed = valueNow() - before;
+    const std::string supplier = textOf(request.jsonBody(), "supplier_id");
+    if (answer.status() / 100 == 2 && billed > 0 && supplierById(supplier))
+        addEntry(supplier, "bill", billed, 0, today);
+    return answer;
 }
 
 FakeAnswer FakePurchasing::pay(const RecordedRequest& request)
