@@ -434,7 +434,7 @@ std::optional<FakeAnswer> FakeAccounting::voidExpense(Json& expense, const std::
 
 FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     // Every refused field, in the order of the form, as the server lists them.
     Json errors = Json::object();
     const std::string date = textAt(body, "expense_date");
@@ -469,7 +469,7 @@ FakeAnswer FakeAccounting::voidRoute(const RecordedRequest& request)
         return fieldError("expense", "This expense is already voided.");
     if ((*expense)["paid_from"].is_null())
         return fieldError("expense", "An expense owed to a supplier is voided in payables.");
-    const std::string reason = textAt(request.jsonBody(), "reason");
+    const std::string reason = textAt(BodyFields(request).body(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the expense is voided.");
     if (auto refused = voidExpense(*expense, reason))

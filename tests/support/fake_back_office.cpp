@@ -163,7 +163,7 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
 
 FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     for (std::size_t i = 0; i < managers.size(); ++i) {
         const FakeManager& manager = managers[i];
         if (manager.business != textOf(body, "business") ||
@@ -195,7 +195,7 @@ FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
 FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
 {
     FakeManager* manager = managerOf(request);
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (textOf(body, "current_password") != manager->password)
         return fieldError("current_password", "The current password is wrong.");
     if (textOf(body, "password") != textOf(body, "password_confirmation"))

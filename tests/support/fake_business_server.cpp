@@ -281,8 +281,7 @@ FakeAnswer FakeBusinessServer::bootstrap() const
 
 FakeAnswer FakeBusinessServer::numberBlock(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
-    const std::string series = body.value("series", "");
+    const std::string series = BodyFields(request).text("series");
     if (!seriesPrefixes.contains(series))
         return FakeAnswer::error(422, "validation_failed");
     if (!m_business.activation)
@@ -331,19 +330,22 @@ FakeAnswer FakeBusinessServer::pharmacyList(const Json& list) const
 
 FakeAnswer FakeBusinessServer::staffSession(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
-    const auto pin = m_business.staffPins.find(body.value("user_id", ""));
-    if (pin == m_business.staffPins.end() || pin->second != body.value("pin", ""))
+    const BodyFields body(request);
+    const auto pin = m_business.staffPins.find(body.text("user_id"));
+    if (pin == m_business.staffPins.end() || pin->second != body.text("pin"))
         return FakeAnswer::error(422, "pin_invalid");
     return data({{"token", "staff-session-" + std::to_string(++m_sessionCount)}});
 }
 
 FakeAnswer FakeBusinessServer::syncPush(const RecordedRequest& request, std::vector<Json>& batches)
 {
-    const Json body = request.jsonBody();
-    batches.push_back(body);
+    const BodyFields fields(request);
+    const Json& records = fields.array("records");
+    batches.push_back(fields.body());
     Json results = Json::array();
-    for (const auto& record : body.value("records", Json::array())) {
+    for (const auto& record : records) {
+        if (!record.is_object())
+            fields.refuse("records", "Every record must be an object.");
         if (onPushedRecord)
             onPushedRecord(record);
         const std::string id = record.value("id", "");

@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/stock_cost.h"
 
 #include <QStringList>
@@ -128,8 +129,9 @@ std::int64_t FakePurchasing::balanceOf(const std::string& supplierId) const
 
 FakeAnswer FakePurchasing::addSupplier(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    if (!body["name"].is_string() || body["name"].get<std::string>().empty())
+    const BodyFields fields(request);
+    const Json body = fields.body();
+    if (fields.optionalText("name").value_or("").empty())
         return fieldError("name", "The name is required.");
     Json row = {{"id", nextId("sup-")}};
     for (const std::string& key : supplierFields)
@@ -154,7 +156,7 @@ FakeAnswer FakePurchasing::supplier(const RecordedRequest& request)
         m_catalogue.suppliers.erase(found);
         return FakeAnswer::empty(204);
     }
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (body.contains("name") && (!body["name"].is_string() || body["name"] == ""))
         return fieldError("name", "The name is required.");
     for (const auto& [key, value] : body.items())
@@ -223,7 +225,7 @@ Json& FakePurchasing::addOrder(const std::string& supplierId, const std::string&
 
 FakeAnswer FakePurchasing::createOrder(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!supplierById(textOf(body, "supplier_id")))
         return fieldError("supplier_id", "Choose a supplier.");
     if (!rowById(m_catalogue.locations, textOf(body, "location_id")))
@@ -257,7 +259,7 @@ FakeAnswer FakePurchasing::order(const RecordedRequest& request)
 
 FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!body.contains("purchase_order_id"))
         return receiveWithoutOrder(request);
     Json* found = rowById(orders, textOf(body, "purchase_order_id"));
@@ -327,10 +329,11 @@ FakeAnswer FakePurchasing::receiveWithoutOrder(const RecordedRequest& request)
 
 FakeAnswer FakePurchasing::pay(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    if (!supplierById(textOf(body, "supplier_id")))
+    const BodyFields fields(request);
+    const Json body = fields.body();
+    if (!supplierById(fields.text("supplier_id")))
         return fieldError("supplier_id", "The supplier is unknown.");
-    if (!body["amount"].is_number_integer() || body["amount"].get<std::int64_t>() <= 0)
+    if (fields.integer("amount") <= 0)
         return fieldError("amount", "The amount must be above zero.");
     static const std::set<std::string> methods{"bank", "cash", "card", "mobile_money"};
     if (!methods.contains(textOf(body, "method")))
@@ -342,7 +345,7 @@ FakeAnswer FakePurchasing::pay(const RecordedRequest& request)
 
 FakeAnswer FakePurchasing::giveBack(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!supplierById(textOf(body, "supplier_id")))
         return fieldError("supplier_id", "Choose a supplier.");
     if (!rowById(m_catalogue.locations, textOf(body, "location_id")))
