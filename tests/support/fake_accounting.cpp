@@ -175,13 +175,14 @@ std::string FakeAccounting::postEvent(const std::string& date, const std::string
     Json lines = Json::array();
     std::int64_t sum = 0;
     for (const Leg& leg : legs) {
+        if (leg.amount == 0)
+            continue;
         if (leg.account.empty() || !account(leg.account))
             return {};
         sum += leg.amount;
-        if (leg.amount != 0)
-            lines.push_back({{"account_id", leg.account},
-                             {"debit", leg.amount > 0 ? leg.amount : 0},
-                             {"credit", leg.amount < 0 ? -leg.amount : 0}});
+        lines.push_back({{"account_id", leg.account},
+                         {"debit", leg.amount > 0 ? leg.amount : 0},
+                         {"credit", leg.amount < 0 ? -leg.amount : 0}});
     }
     if (sum != 0 || lines.empty())
         return {};

@@ -60,8 +60,9 @@ public:
         std::int64_t amount;
     };
     // Posts a business event's entry on `date`, or today when its period is closed, and gives
-    // its id. Nothing is posted, and the id is empty, while the books are off, when a leg's
-    // account is not in the chart, when the legs do not balance or when they are all zero.
+    // its id. Nothing is posted, and the id is empty, while the books are off, when the account
+    // of a leg that moves money is not in the chart, when the legs do not balance or when they
+    // are all zero.
     std::string postEvent(const std::string& date, const std::string& memo,
                           const std::vector<Leg>& legs);
     // The id of the chart's first account whose `key` is `value`; empty when there is none.

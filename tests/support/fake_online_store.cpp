@@ -190,7 +190,7 @@ FakeAnswer FakeOnlineStore::saveStore(const RecordedRequest& request)
             continue;
         const BodyFields fields(request);
         fields.filledText("slug");
-        fields.filledText("name");
+        fields.text("name"); // may be blank
         Json body = fields.body();
         storeSaves.push_back(body);
         body["url"] = "https://shop.example/" + textOf(body, "slug");

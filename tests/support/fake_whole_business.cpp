@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pos::test {
 namespace {
@@ -90,6 +91,7 @@ FakeWholeBusiness::FakeWholeBusiness(FakeBusinessServer& server) : server(server
 void FakeWholeBusiness::takeInTills()
 {
     server.onPushedRecord = [this](const Json& record) {
+        holdSuspendedSellers(record);
         takeRecord(record);
         if (onPushedRecord)
             onPushedRecord(record);
@@ -149,7 +151,7 @@ Json FakeWholeBusiness::openingFigures() const
     std::int64_t credit = 0;
     for (const Json& supplier : catalogue.suppliers) {
         const std::int64_t balance = purchasing.balanceOf(textOf(supplier, "id"));
-        (balance > 0 ? owed : credit) += balance > 0 ? balance : -balance;
+        (balance > 0 ? owed : credit) += std::abs(balance);
     }
     return {{"inventory", stockValue()}, {"payables", owed}, {"supplier_credit", credit}};
 }
@@ -246,6 +248,17 @@ void FakeWholeBusiness::adoptSeededTill()
 std::string FakeWholeBusiness::tillLocation() const
 {
     return server.business().location.value("id", "");
+}
+
+// What a till sends under the name of a member suspended meanwhile waits for a manager's decision
+// instead of counting: the till keeps it in review.
+void FakeWholeBusiness::holdSuspendedSellers(const Json& record)
+{
+    const Json* member = rowById(backOffice.team, textOf(record, "staff_id"));
+    auto& results = server.business().pushResults;
+    const std::string id = textOf(record, "id");
+    if (member && textOf(*member, "status") == "suspended" && !m_taken.contains(id))
+        results[id] = {"review", "staff_suspended"};
 }
 
 // A record is taken in once, however often a till sends it, and not when the server refuses it.

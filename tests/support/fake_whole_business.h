@@ -108,6 +108,7 @@ private:
     // Hooks the business to what the server's tills send and read, and guards its routes.
     void takeInTills();
     void takeRecord(const Json& record);
+    void holdSuspendedSellers(const Json& record);
     void bookSale(const Json& record);
     void voidSale(const Json& record);
     void bookReturn(const Json& record);

@@ -87,19 +87,8 @@ TEST_F(BooksTest, EveryBusinessEventPostsOneBalancedEntryThatKeepsTheBooksWithTh
          [&] { push(Json::array({record("r-1", "sale.completed", sale(variant, price))})); }},
         {"Return RT-1",
          [&] {
-             push(Json::array({record("r-2", "return.completed",
-                                      {{"return_id", "ret-1"},
-                                       {"sale_id", "sale-1"},
-                                       {"number", "RT-1"},
-                                       {"lines",
-                                        {{{"line_no", 1},
-                                          {"quantity", "1.000"},
-                                          {"disposition", "restock"},
-                                          {"amount", price},
-                                          {"tax_amount", 0}}}},
-                                       {"refunds", {{{"method", "cash"}, {"amount", price}}}},
-                                       {"total", price},
-                                       {"tax_total", 0}})}));
+             push(Json::array(
+                 {record("r-2", "return.completed", cashReturn({{1, "restock"}}, price))}));
          }},
         {"Goods received",
          [&] {

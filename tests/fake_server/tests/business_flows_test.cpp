@@ -181,23 +181,7 @@ TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
     EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - 2 * cost);
 
     push(Json::array({record("r-2", "return.completed",
-                             {{"return_id", "ret-1"},
-                              {"sale_id", "sale-1"},
-                              {"number", "RT-1"},
-                              {"lines",
-                               {{{"line_no", 1},
-                                 {"quantity", "1.000"},
-                                 {"disposition", "restock"},
-                                 {"amount", price},
-                                 {"tax_amount", 0}},
-                                {{"line_no", 2},
-                                 {"quantity", "1.000"},
-                                 {"disposition", "write_off"},
-                                 {"amount", price},
-                                 {"tax_amount", 0}}}},
-                              {"refunds", {{{"method", "cash"}, {"amount", 2 * price}}}},
-                              {"total", 2 * price},
-                              {"tax_total", 0}})}));
+                             cashReturn({{1, "restock"}, {2, "write_off"}}, price))}));
     EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Return RT-1");
     EXPECT_EQ(booked("acc-cash"), before["acc-cash"] - 2 * price);
     EXPECT_EQ(booked("acc-sales"), before["acc-sales"]);

@@ -133,6 +133,27 @@ TEST_F(StandingTest, ASuspendedMembersTokenAndSignInAreRefusedUntilReactivated)
     }
 }
 
+// A till that sells on under a member suspended meanwhile is told to hold the sale for a
+// manager's decision; the business does not count it.
+TEST_F(StandingTest, ASaleUnderASuspendedMembersNameIsHeldForReview)
+{
+    changeAccess("lena@corner.test", "suspend");
+    const std::size_t sales = business.sales.sales.size();
+    Json sold = record("r-9", "sale.completed",
+                       {{"sale_id", "sale-9"},
+                        {"number", "R-9"},
+                        {"lines", Json::array()},
+                        {"total", 0},
+                        {"payments", Json::array()}});
+    sold["staff_id"] = idOf("lena@corner.test");
+    const auto [status, answer] =
+        device("POST", QStringLiteral("device/sync/push"), {{"records", {sold}}});
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(answer["data"]["results"][0]["status"], "review");
+    EXPECT_EQ(answer["data"]["results"][0]["code"], "staff_suspended");
+    EXPECT_EQ(business.sales.sales.size(), sales);
+}
+
 // Removing a member's access or setting them a new password signs them out everywhere.
 TEST_F(StandingTest, RemovedAccessAndANewPasswordEndTheMembersTokens)
 {
