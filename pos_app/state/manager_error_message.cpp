@@ -42,6 +42,14 @@ QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr&
     }
 }
 
+QString managerSignInErrorMessage(const AppLocalizations& l, const std::exception_ptr& error)
+{
+    const auto failure = apiFailureOf(error);
+    if (failure && failure->code() == "account_suspended")
+        return l.apiErrorAccountSuspended();
+    return managerErrorMessage(l, error);
+}
+
 bool writeMayBeRecorded(const std::exception_ptr& error, bool writeAnswered)
 {
     const auto failure = apiFailureOf(error);

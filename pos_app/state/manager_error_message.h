@@ -20,6 +20,9 @@ ManagerFailure managerFailureOf(const std::exception_ptr& error);
 // have their own texts; any other server failure reads as its code or kind, anything else
 // through errorMessage.
 QString managerErrorMessage(const AppLocalizations& l, const std::exception_ptr& error);
+// A sign-in's failure text: managerErrorMessage, except that a suspended account is told so, as
+// the refusal is the person's own standing and not a right this screen lacks.
+QString managerSignInErrorMessage(const AppLocalizations& l, const std::exception_ptr& error);
 
 // Whether a write that failed so may still have been recorded: its answer was lost (the
 // connection dropped, the time ran out), the server failed on its side (5xx) or answered a

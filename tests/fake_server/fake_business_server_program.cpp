@@ -25,6 +25,10 @@ int main(int argc, char** argv)
         std::cout << "received: " << record.value("type", "") << " " << record.value("id", "")
                   << std::endl;
     };
-    std::cout << guide << std::endl;
+    // Under `make demo` the server lives as long as the till beside it.
+    const bool withTill = qEnvironmentVariableIsSet("ROVALEN_DEMO_TILL");
+    std::cout << guide << "\n\n"
+              << (withTill ? "Closing the till stops this server." : "Stop with Ctrl+C")
+              << std::endl;
     return app.exec();
 }

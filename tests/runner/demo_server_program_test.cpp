@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -35,8 +36,14 @@ protected:
     }
 
     // Starts the program and reads its guide up to the address it serves at.
-    QUrl start()
+    // With `withTill`, as `make demo` starts it beside the till.
+    QUrl start(bool withTill = false)
     {
+        if (withTill) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ROVALEN_DEMO_TILL"), QStringLiteral("1"));
+            m_program.setProcessEnvironment(environment);
+        }
         m_program.start(QStringLiteral(POS_FAKE_SERVER), {});
         EXPECT_TRUE(m_program.waitForStarted());
         const QRegularExpression served(QStringLiteral("at (http://\\S+)"));
@@ -51,6 +58,17 @@ protected:
             },
             hangLimitMs(60'000) / 1000);
         return address;
+    }
+
+    // Reads the guide on until it ends with `last`; then stops the program.
+    void readGuideTo(const QString& last)
+    {
+        eventually([&] {
+            m_guide += QString::fromUtf8(m_program.readAllStandardOutput());
+            return m_guide.trimmed().endsWith(last);
+        });
+        m_program.kill();
+        m_program.waitForFinished();
     }
 
     // The second factor the guide gives for the e-mail, if any.
@@ -99,13 +117,34 @@ TEST_F(DemoServerProgram, ServesTheDemoBusinessToEachOfItsPeople)
     EXPECT_TRUE(m_guide.contains(QStringLiteral("Corner Pharmacy")));
     // Each person's rights are in the guide, the stock clerk's too.
     EXPECT_GE(m_guide.count(QStringLiteral("may: ")), qsizetype(demoPeople().size() + 1));
-    EXPECT_TRUE(m_guide.contains(QStringLiteral("stock_clerk")));
+    // Each under the role's name the team shows.
+    EXPECT_TRUE(m_guide.contains(QStringLiteral("Noor Saleh  Stock clerk")));
+    for (const DemoPerson& person : demoPeople())
+        EXPECT_TRUE(m_guide.contains(QString::fromStdString(teamRoleName(person.role))))
+            << person.role;
+    EXPECT_FALSE(m_guide.contains(QStringLiteral("stock_clerk")));
     for (const DemoPerson& person : demoPeople()) {
         SCOPED_TRACE(person.email);
         const auto [status, answer] = signIn(server, person.email, codeOf(person.email));
         ASSERT_EQ(status, 200) << answer.dump();
         ASSERT_TRUE(answer.contains("data")) << answer.dump();
         EXPECT_FALSE(answer["data"].contains("choose_business")) << answer.dump();
+    }
+}
+
+// How to stop it comes last, once the whole guide is read: by hand with Ctrl+C, beside the till
+// by closing the till.
+TEST_F(DemoServerProgram, EndsItsGuideWithHowItStops)
+{
+    for (const bool withTill : {false, true}) {
+        SCOPED_TRACE(withTill);
+        m_guide.clear();
+        ASSERT_TRUE(start(withTill).isValid());
+        const QString last = withTill ? QStringLiteral("Closing the till stops this server.")
+                                      : QStringLiteral("Stop with Ctrl+C");
+        readGuideTo(last);
+        EXPECT_TRUE(m_guide.trimmed().endsWith(last));
+        EXPECT_EQ(m_guide.count(QStringLiteral("Ctrl+C")), withTill ? 0 : 1);
     }
 }
 

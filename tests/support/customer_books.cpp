@@ -2,7 +2,7 @@
 #include "tests/support/customer_books.h"
 
 #include "pos_core/json.h"
-#include "tests/support/fake_catalogue.h"
+#include "tests/support/fake_accounting.h"
 #include "tests/support/fake_customers.h"
 #include "tests/support/fake_ledger.h"
 
@@ -23,15 +23,15 @@ std::string textIn(const Json& row, const char* key)
 
 } // namespace
 
-CustomerBooks::CustomerBooks(FakeCustomers& customers, FakeLedger& ledger,
-                             const FakeCatalogue& catalogue, std::function<std::string()> today)
-    : m_ledger(ledger), m_catalogue(catalogue), m_today(std::move(today))
+CustomerBooks::CustomerBooks(FakeCustomers& customers, FakeAccounting& accounting,
+                             FakeLedger& ledger)
+    : m_accounting(accounting), m_ledger(ledger)
 {
     customers.onInvoiced = [this](const Json& invoice) {
         const std::string entry =
             postOn(textIn(invoice, "invoice_date"), "Invoice " + textIn(invoice, "number"),
-                   accountWith("system_key", "receivables"), accountWith("subtype", "sales"),
-                   amountOf(invoice, "total"));
+                   m_accounting.accountWith("system_key", "receivables"),
+                   m_accounting.accountWith("subtype", "sales"), amountOf(invoice, "total"));
         if (!entry.empty())
             m_entries[textIn(invoice, "id")] = entry;
     };
@@ -48,34 +48,19 @@ CustomerBooks::CustomerBooks(FakeCustomers& customers, FakeLedger& ledger,
     };
     customers.onReceived = [this](const Json& receipt) {
         postOn(textIn(receipt, "date"), "Payment " + textIn(receipt, "number"),
-               textIn(receipt, "account_id"), accountWith("system_key", "receivables"),
+               textIn(receipt, "account_id"), m_accounting.accountWith("system_key", "receivables"),
                amountOf(receipt, "amount"));
     };
 }
 
-std::string CustomerBooks::accountWith(const char* key, const char* value) const
-{
-    for (const Json& account : m_catalogue.accounts)
-        if (account.value(key, Json()) == Json(value))
-            return account.value("id", "");
-    return {};
-}
-
-// Not posted when the chart lacks one of the accounts, which would leave the books out of
-// balance, or for nothing.
+// Nothing for nothing: a refund or a zero total is no payment into the books.
 std::string CustomerBooks::postOn(const std::string& date, const std::string& memo,
                                   const std::string& debit, const std::string& credit,
                                   std::int64_t amount)
 {
-    const auto inChart = [this](const std::string& id) {
-        return !id.empty() && !accountWith("id", id.c_str()).empty();
-    };
-    if (!inChart(debit) || !inChart(credit) || amount <= 0)
+    if (amount <= 0)
         return {};
-    const Json lines = {{{"account_id", debit}, {"debit", amount}, {"credit", 0}},
-                        {{"account_id", credit}, {"debit", 0}, {"credit", amount}}};
-    const std::string day = m_ledger.closedOn(date) ? m_today() : date;
-    return m_ledger.post(day, memo, lines).value("id", "");
+    return m_accounting.postEvent(date, memo, {{debit, amount}, {credit, -amount}});
 }
 
 } // namespace pos::test

@@ -1,6 +1,7 @@
 // Corner Pharmacy: its catalogue, medicines, people and settings as the fake server serves them.
 #include "tests/support/demo_business.h"
 
+#include "pos_app/l10n/app_localizations_en.h"
 #include "pos_core/json.h"
 #include "tests/support/fake_accounts.h"
 #include "tests/support/fake_whole_business.h"
@@ -364,6 +365,16 @@ const char* mayDo(const std::string& role)
 
 } // namespace
 
+std::string teamRoleName(const std::string& role)
+{
+    const QString key = QStringLiteral("role_") + QString::fromStdString(role);
+    QString name;
+    for (const QString& word : key.split(QLatin1Char('_')))
+        name += name.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+    const auto id = app::findMessageId(name.toStdString());
+    return id ? app::AppLocalizationsEn().messageText(*id).toStdString() : role;
+}
+
 const std::vector<DemoPerson>& demoPeople()
 {
     static const std::vector<DemoPerson> people = {
@@ -424,13 +435,12 @@ std::string demoGuide(const QUrl& address)
           << "At the till each signs in with a PIN (the owner with the e-mail and password):\n";
     for (const DemoPerson& person : demoPeople())
         guide << "  " << std::left << std::setw(22) << person.email << std::setw(14) << person.name
-              << std::setw(9) << person.role << "PIN " << person.pin << ", discounts up to "
-              << person.discountLimitPercent << "%\n"
+              << std::setw(12) << teamRoleName(person.role) << "PIN " << person.pin
+              << ", discounts up to " << person.discountLimitPercent << "%\n"
               << "      may: " << mayDo(person.role) << "\n";
     guide << "\nBarcodes to type on the sell screen (F2 goes to the search field):\n";
     for (const DemoBarcode& barcode : demoBarcodes())
         guide << "  " << barcode.code << "  " << barcode.shows << "\n";
-    guide << "\nStop with Ctrl+C";
     return guide.str();
 }
 

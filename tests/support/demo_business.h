@@ -46,5 +46,7 @@ void seedDemoBusiness(FakeBusinessServer& server, FakeAccounts& accounts);
 
 // What the program prints on start: where it is, who signs in, the PINs, barcodes to type.
 std::string demoGuide(const QUrl& address);
+// A role ("stock_clerk") by the name the team screen shows it under ("Stock clerk").
+std::string teamRoleName(const std::string& role);
 
 } // namespace pos::test

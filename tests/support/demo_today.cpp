@@ -123,7 +123,8 @@ std::string demoTodayGuide()
 {
     std::ostringstream guide;
     guide << "The stock clerk signs in to the back office only:\n"
-          << "  " << clerkEmail << "  " << clerkName << "  stock_clerk  PIN " << clerkPin << "\n"
+          << "  " << clerkEmail << "  " << clerkName << "  " << teamRoleName("stock_clerk")
+          << "  PIN " << clerkPin << "\n"
           << "      may: products (not approving those waiting), stock, transfers and purchasing "
              "(not counts, adjustments or payables); not on the till's \"Who is selling?\" list";
     return guide.str();

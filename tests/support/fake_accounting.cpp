@@ -2,8 +2,10 @@
 #include "tests/support/fake_accounting.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/report_words.h"
 
+#include <QDateTime>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -141,17 +143,80 @@ std::string FakeAccounting::accountLabel(const std::string& id)
 
 std::string FakeAccounting::payablesAccount()
 {
+    return accountWith("system_key", "payables");
+}
+
+std::string FakeAccounting::accountWith(const char* key, const char* value) const
+{
     for (const Json& known : m_catalogue.accounts)
-        if (textAt(known, "system_key") == "payables")
+        if (known.value(key, Json()) == Json(value))
             return textAt(known, "id");
     return {};
+}
+
+std::string FakeAccounting::moneyAccount(const std::string& method) const
+{
+    return accountWith("subtype", method == "cash" ? "cash" : "bank");
+}
+
+std::string FakeAccounting::today() const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_server.business().serverTime(), Qt::UTC)
+        .date()
+        .toString(Qt::ISODate)
+        .toStdString();
+}
+
+std::string FakeAccounting::postEvent(const std::string& date, const std::string& memo,
+                                      const std::vector<Leg>& legs)
+{
+    if (!started)
+        return {};
+    Json lines = Json::array();
+    std::int64_t sum = 0;
+    for (const Leg& leg : legs) {
+        if (leg.amount == 0)
+            continue;
+        if (leg.account.empty() || !account(leg.account))
+            return {};
+        sum += leg.amount;
+        lines.push_back({{"account_id", leg.account},
+                         {"debit", leg.amount > 0 ? leg.amount : 0},
+                         {"credit", leg.amount < 0 ? -leg.amount : 0}});
+    }
+    if (sum != 0 || lines.empty())
+        return {};
+    const std::string day = m_ledger.closedOn(date) ? today() : date;
+    return textAt(m_ledger.post(day, memo, lines), "id");
+}
+
+// The stock and the suppliers' balances as the books open with them; the owner's equity takes
+// what the chart held for them before.
+void FakeAccounting::postOpening()
+{
+    if (!openingFigures)
+        return;
+    const Json figures = openingFigures();
+    const auto balanceOf = [this](const std::string& id) {
+        const Json* found = account(id);
+        return found ? integerOf(*found, "balance") : 0;
+    };
+    const std::string inventory = accountWith("system_key", "inventory");
+    const std::string payables = payablesAccount();
+    const std::int64_t stock = integerOf(figures, "inventory") - balanceOf(inventory);
+    const std::int64_t owed = integerOf(figures, "supplier_credit") -
+        integerOf(figures, "payables") - balanceOf(payables);
+    postEvent(
+        today(), "Opening balances",
+        {{inventory, stock}, {payables, owed}, {accountWith("type", "equity"), -stock - owed}});
 }
 
 FakeAnswer FakeAccounting::status(const RecordedRequest& request)
 {
     Json status{{"started", started}, {"can_manage", isOwner(m_backOffice.managerOf(request))}};
-    if (!started && preview.is_object())
-        status["preview"] = preview;
+    const Json shown = openingFigures ? openingFigures() : preview;
+    if (!started && shown.is_object())
+        status["preview"] = shown;
     return data(200, status);
 }
 
@@ -161,10 +226,12 @@ FakeAnswer FakeAccounting::start(const RecordedRequest& request)
         return FakeAnswer::error(403, "forbidden");
     if (started)
         return fieldError("balances", "Accounting is already on.");
-    const Json body = request.jsonBody();
-    if (!body.contains("balances") || !body["balances"].is_array())
-        return fieldError("balances", "Give the opening balances, or none.");
+    const BodyFields body(request);
+    if (!body.has("balances"))
+        body.refuse("balances", "Give the opening balances, or none.");
+    body.array("balances");
     started = true;
+    postOpening();
     return data(200, {{"started", true}});
 }
 
@@ -333,12 +400,10 @@ Json& FakeAccounting::record(const std::string& date, const std::string& account
 {
     const int number = ++m_made;
     const std::string credited = paidFrom.empty() ? payablesAccount() : paidFrom;
-    Json journalId = nullptr;
-    if (posted)
-        journalId = m_ledger.post(
-            date, "Expense EX-" + std::to_string(number),
-            Json::array({{{"account_id", accountId}, {"debit", amount}, {"credit", 0}},
-                         {{"account_id", credited}, {"debit", 0}, {"credit", amount}}}))["id"];
+    const std::string entry = posted ? postEvent(date, "Expense EX-" + std::to_string(number),
+                                                 {{accountId, amount}, {credited, -amount}})
+                                     : std::string();
+    const Json journalId = entry.empty() ? Json(nullptr) : Json(entry);
     const Json* supplier = rowById(m_catalogue.suppliers, supplierId);
     Json expense{{"id", "exp-" + std::to_string(number)},
                  {"number", "EX-" + std::to_string(number)},
@@ -370,7 +435,7 @@ std::optional<FakeAnswer> FakeAccounting::voidExpense(Json& expense, const std::
 
 FakeAnswer FakeAccounting::createExpense(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     // Every refused field, in the order of the form, as the server lists them.
     Json errors = Json::object();
     const std::string date = textAt(body, "expense_date");
@@ -405,7 +470,7 @@ FakeAnswer FakeAccounting::voidRoute(const RecordedRequest& request)
         return fieldError("expense", "This expense is already voided.");
     if ((*expense)["paid_from"].is_null())
         return fieldError("expense", "An expense owed to a supplier is voided in payables.");
-    const std::string reason = textAt(request.jsonBody(), "reason");
+    const std::string reason = textAt(BodyFields(request).body(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the expense is voided.");
     if (auto refused = voidExpense(*expense, reason))

@@ -40,6 +40,10 @@ public:
     bool holdExports = false;              // every export's answer waits
     std::optional<std::string> exportName; // the file name an export suggests, when set
     QByteArray exportBytes = "account,amount\n";
+    // When set, what the books open with at the switch-on: {"inventory", "payables",
+    // "supplier_credit"} as the status's preview shows them, figured at each request instead of
+    // `preview`; the switch-on posts them, the owner's equity taking the difference.
+    std::function<Json()> openingFigures;
     // Told of every expense recorded as owed to a supplier (no paying account), so that the
     // supplier's own account carries it as a bill.
     std::function<void(const std::string& supplierId, const Json& expense)> owedToSupplier;
@@ -50,6 +54,22 @@ public:
     Json& record(const std::string& date, const std::string& accountId, std::int64_t amount,
                  const std::string& paidFrom, const std::string& supplierId,
                  const std::string& payee, bool posted = true);
+    // One leg of an event's entry: a positive amount is a debit, a negative one a credit.
+    struct Leg {
+        std::string account;
+        std::int64_t amount;
+    };
+    // Posts a business event's entry on `date`, or today when its period is closed, and gives
+    // its id. Nothing is posted, and the id is empty, while the books are off, when the account
+    // of a leg that moves money is not in the chart, when the legs do not balance or when they
+    // are all zero.
+    std::string postEvent(const std::string& date, const std::string& memo,
+                          const std::vector<Leg>& legs);
+    // The id of the chart's first account whose `key` is `value`; empty when there is none.
+    std::string accountWith(const char* key, const char* value) const;
+    // Where money paid by `method` goes: the till's cash for "cash", the bank for the rest.
+    std::string moneyAccount(const std::string& method) const;
+
     // Voids the expense as the route does, its entry reversed when it has one; gives the
     // ledger's refusal instead when the entry may not be reversed.
     std::optional<FakeAnswer> voidExpense(Json& expense, const std::string& reason);
@@ -71,6 +91,8 @@ private:
     Json* account(const std::string& id);
     std::string accountLabel(const std::string& id);
     std::string payablesAccount();
+    std::string today() const;
+    void postOpening();
 
     FakeBusinessServer& m_server;
     const FakeBackOffice& m_backOffice;

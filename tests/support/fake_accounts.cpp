@@ -2,15 +2,13 @@
 #include "tests/support/fake_accounts.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QString>
 
 #include <algorithm>
 
 namespace pos::test {
-namespace {
-
-} // namespace
 
 FakeAccounts::FakeAccounts(FakeBusinessServer& server, FakeBackOffice& backOffice)
     : m_server(server), m_backOffice(backOffice)
@@ -66,7 +64,7 @@ FakeAnswer FakeAccounts::signIn(const RecordedRequest& request)
 {
     if (m_failedSignIns >= failedSignInsAllowed)
         return FakeAnswer::error(429, "too_many_attempts");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string email = textOf(body, "email");
     const std::optional<std::string> business =
         body.contains("business") ? std::optional(textOf(body, "business")) : std::nullopt;
@@ -89,6 +87,8 @@ FakeAnswer FakeAccounts::signIn(const RecordedRequest& request)
         return FakeAnswer::json(200, {{"data", {{"choose_business", choices}}}});
     }
     const FakeAccount& account = accounts[matching.front()];
+    if (auto refused = m_backOffice.suspension(managerOf(account)))
+        return *refused;
     const auto& required = managerOf(account).twoFactorCode;
     if (account.enrolled && required && textOf(body, "code") != *required)
         return codeRefused(body);
@@ -102,7 +102,7 @@ FakeAnswer FakeAccounts::createAccount(const RecordedRequest& request)
 {
     if (!signUpOpen)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string email = textOf(body, "email");
     if (email.empty() || email.find('@') == std::string::npos)
         return fieldError("email", "The e-mail address is not valid.");
@@ -141,7 +141,7 @@ FakeAnswer FakeAccounts::confirmTwoFactor(const RecordedRequest& request)
     const auto found = m_setupTokens.find(bearerOf(request));
     if (found == m_setupTokens.end())
         return unauthenticated();
-    if (textOf(request.jsonBody(), "code") != authenticatorCode)
+    if (textOf(BodyFields(request).body(), "code") != authenticatorCode)
         return fieldError("code", "The code is wrong.");
     const std::size_t index = found->second;
     m_setupTokens.erase(found);
@@ -164,7 +164,7 @@ FakeAnswer FakeAccounts::saveSecurityQuestions(const RecordedRequest& request)
     FakeAccount* account = accountOfToken(request);
     if (!account)
         return unauthenticated();
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (!passwordMatches(*account, textOf(body, "current_password")))
         return fieldError("current_password", "The current password is wrong.");
     const std::string first = textOf(body, "first");
@@ -181,7 +181,7 @@ FakeAnswer FakeAccounts::saveSecurityQuestions(const RecordedRequest& request)
 
 FakeAnswer FakeAccounts::startRecovery(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     std::vector<std::size_t> matching;
     for (std::size_t i = 0; i < accounts.size(); ++i) {
         const FakeManager& manager = managerOf(accounts[i]);
@@ -207,7 +207,7 @@ FakeAnswer FakeAccounts::startRecovery(const RecordedRequest& request)
 
 FakeAnswer FakeAccounts::finishRecovery(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const auto found = m_recoveryTokens.find(textOf(body, "recovery_token"));
     if (found == m_recoveryTokens.end())
         return fieldError("recovery_token", "Start the recovery again.");

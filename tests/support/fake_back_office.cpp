@@ -2,6 +2,7 @@
 #include "tests/support/fake_back_office.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/fake_team.h"
 
 #include <QUrl>
@@ -70,7 +71,7 @@ FakeAnswer data(int status, const Json& value)
 
 FakeAnswer fieldError(const std::string& field, const std::string& message)
 {
-    return FakeAnswer::json(422, {{"message", message}, {"errors", {{field, {message}}}}});
+    return FieldRefused{field, message}.answer();
 }
 
 FakeAnswer nameRequired()
@@ -118,9 +119,12 @@ FakeBackOffice::FakeBackOffice(FakeBusinessServer& server) : m_server(server)
     addRoutes(server);
     server.gate = [this](const QString& apiPath,
                          const RecordedRequest& request) -> std::optional<FakeAnswer> {
-        if (needsManagerToken(request.method, apiPath) && !signedIn(request))
+        if (!needsManagerToken(request.method, apiPath))
+            return std::nullopt;
+        const FakeManager* manager = managerOf(request);
+        if (!manager)
             return unauthenticated();
-        return std::nullopt;
+        return suspension(*manager);
     };
 }
 
@@ -159,12 +163,14 @@ void FakeBackOffice::addRoutes(FakeBusinessServer& server)
 
 FakeAnswer FakeBackOffice::signIn(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     for (std::size_t i = 0; i < managers.size(); ++i) {
         const FakeManager& manager = managers[i];
         if (manager.business != textOf(body, "business") ||
             manager.email != textOf(body, "email") || manager.password != textOf(body, "password"))
             continue;
+        if (auto refused = suspension(manager))
+            return *refused;
         if (manager.twoFactorCode && textOf(body, "code") != *manager.twoFactorCode)
             return codeRefused(body);
         return FakeAnswer::json(200,
@@ -189,7 +195,7 @@ FakeAnswer FakeBackOffice::signOut(const RecordedRequest& request)
 FakeAnswer FakeBackOffice::changePassword(const RecordedRequest& request)
 {
     FakeManager* manager = managerOf(request);
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (textOf(body, "current_password") != manager->password)
         return fieldError("current_password", "The current password is wrong.");
     if (textOf(body, "password") != textOf(body, "password_confirmation"))
@@ -214,6 +220,30 @@ const FakeManager* FakeBackOffice::managerOf(const RecordedRequest& request) con
 bool FakeBackOffice::signedIn(const RecordedRequest& request) const
 {
     return managerOf(request) != nullptr;
+}
+
+Json FakeBackOffice::memberOf(const FakeManager& manager) const
+{
+    const std::string id = textOf(manager.user, "id");
+    for (const Json& member : team)
+        if (textOf(member, "id") == id)
+            return member;
+    const Json roles = manager.user.value("roles", Json::array());
+    return {{"id", id}, {"role", roles.empty() ? Json("") : roles[0]}, {"status", "active"}};
+}
+
+std::optional<FakeAnswer> FakeBackOffice::suspension(const FakeManager& manager) const
+{
+    if (textOf(memberOf(manager), "status") == "suspended")
+        return FakeAnswer::error(403, "account_suspended");
+    return std::nullopt;
+}
+
+void FakeBackOffice::signOutEverywhere(const std::string& memberId)
+{
+    std::erase_if(tokens, [this, &memberId](const auto& token) {
+        return textOf(managers[token.second].user, "id") == memberId;
+    });
 }
 
 FakeAnswer FakeBackOffice::page(const Json& rows, const RecordedRequest& request) const

@@ -59,6 +59,14 @@ public:
     const FakeManager* managerOf(const RecordedRequest& request) const;
     // Whether the request carries a live manager token.
     bool signedIn(const RecordedRequest& request) const;
+    // The manager's row in the team, as the staff routes keep it; a manager the team does not
+    // list is an active member of their first role.
+    Json memberOf(const FakeManager& manager) const;
+    // 403 "account_suspended" for a manager the team lists as suspended: their sign-in and
+    // every request with a token of theirs are refused with it until they are reactivated.
+    std::optional<FakeAnswer> suspension(const FakeManager& manager) const;
+    // Ends every live token of the team member `memberId`: they are signed out everywhere.
+    void signOutEverywhere(const std::string& memberId);
 
 private:
     void addRoutes(FakeBusinessServer& server);

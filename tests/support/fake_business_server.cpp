@@ -1,5 +1,7 @@
 #include "tests/support/fake_business_server.h"
 
+#include "tests/support/body_fields.h"
+
 #include <algorithm>
 #include <array>
 
@@ -132,9 +134,20 @@ FakeAnswer FakeBusinessServer::dispatch(const RecordedRequest& request)
     if (gate && !isDevicePath(apiPath))
         if (auto answer = gate(apiPath, request))
             return *answer;
-    if (const Route* route = routeFor(request.method, apiPath))
+    const Route* route = routeFor(request.method, apiPath);
+    if (!route)
+        return FakeAnswer::error(404, "not_found");
+    try {
         return (*route)(request);
-    return FakeAnswer::error(404, "not_found");
+    } catch (const FieldRefused& refused) {
+        return refused.answer();
+    } catch (const nlohmann::json::parse_error&) {
+        return FieldRefused{"body", "The body must be a JSON object."}.answer();
+    } catch (const nlohmann::json::exception&) {
+        // A handler's own fault on what it was sent: the server fails the request, as a real
+        // one does, instead of stopping.
+        return FakeAnswer::error(500, "server_error");
+    }
 }
 
 std::optional<FakeAnswer> FakeBusinessServer::takeFault(const QString& apiPath)
@@ -268,8 +281,7 @@ FakeAnswer FakeBusinessServer::bootstrap() const
 
 FakeAnswer FakeBusinessServer::numberBlock(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
-    const std::string series = body.value("series", "");
+    const std::string series = BodyFields(request).text("series");
     if (!seriesPrefixes.contains(series))
         return FakeAnswer::error(422, "validation_failed");
     if (!m_business.activation)
@@ -318,19 +330,22 @@ FakeAnswer FakeBusinessServer::pharmacyList(const Json& list) const
 
 FakeAnswer FakeBusinessServer::staffSession(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
-    const auto pin = m_business.staffPins.find(body.value("user_id", ""));
-    if (pin == m_business.staffPins.end() || pin->second != body.value("pin", ""))
+    const BodyFields body(request);
+    const auto pin = m_business.staffPins.find(body.text("user_id"));
+    if (pin == m_business.staffPins.end() || pin->second != body.text("pin"))
         return FakeAnswer::error(422, "pin_invalid");
     return data({{"token", "staff-session-" + std::to_string(++m_sessionCount)}});
 }
 
 FakeAnswer FakeBusinessServer::syncPush(const RecordedRequest& request, std::vector<Json>& batches)
 {
-    const Json body = request.jsonBody();
-    batches.push_back(body);
+    const BodyFields fields(request);
+    const Json& records = fields.array("records");
+    batches.push_back(fields.body());
     Json results = Json::array();
-    for (const auto& record : body.value("records", Json::array())) {
+    for (const auto& record : records) {
+        if (!record.is_object())
+            fields.refuse("records", "Every record must be an object.");
         if (onPushedRecord)
             onPushedRecord(record);
         const std::string id = record.value("id", "");

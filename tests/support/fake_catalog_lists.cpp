@@ -2,6 +2,7 @@
 #include "tests/support/fake_catalog_lists.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/product_csv.h"
 
 #include <QRegularExpression>
@@ -144,7 +145,7 @@ void FakeCatalogLists::addListRoutes(FakeBusinessServer& server, const QString& 
 
 FakeAnswer FakeCatalogLists::add(const QString& list, const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     Json& rows = *rowsOf(list);
     if (const Json errors = refusalsOf(list, body, rows, {}); !errors.empty())
         return refused(errors);
@@ -162,7 +163,7 @@ FakeAnswer FakeCatalogLists::change(const QString& list, const RecordedRequest& 
     Json* row = rowById(rows, id);
     if (!row)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (const Json errors = refusalsOf(list, body, rows, id); !errors.empty())
         return refused(errors);
     for (const auto& [key, value] : body.items())

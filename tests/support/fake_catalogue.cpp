@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QStringList>
 
@@ -119,8 +120,14 @@ FakeAnswer FakeCatalogue::product(const RecordedRequest& request)
 
 FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    Json variant = body["variants"][0];
+    const BodyFields fields(request);
+    const Json body = fields.body();
+    fields.filledText("name");
+    const std::vector<BodyFields> variants = fields.objects("variants");
+    if (variants.empty())
+        fields.refuse("variants", "A product needs a variant.");
+    variants[0].integer("price");
+    Json variant = variants[0].body();
     if (!variant["price"].is_number_integer() || variant["price"].get<std::int64_t>() < 0)
         return fieldError("variants.0.price", "The price must be a whole number of minor units.");
     if (variant["sku"].is_string() && skuTaken(variant["sku"].get<std::string>()))
@@ -208,10 +215,10 @@ FakeAnswer FakeCatalogue::generateBarcode(const RecordedRequest&)
 
 FakeAnswer FakeCatalogue::addStore(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const BodyFields body(request);
     Json place = {{"id", "loc-new-" + std::to_string(++m_made)},
-                  {"name", textOf(body, "name")},
-                  {"type", textOf(body, "type")},
+                  {"name", body.filledText("name")},
+                  {"type", body.optionalText("type").value_or("")},
                   {"is_active", true}};
     locations.push_back(place);
     return data(201, place);
@@ -261,17 +268,22 @@ std::string FakeCatalogue::stockOf(const std::string& variantId,
 
 FakeAnswer FakeCatalogue::receive(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    const std::string location = textOf(body, "location_id");
+    const BodyFields fields(request);
+    Json body = fields.body();
+    const std::string location = fields.text("location_id");
     if (!rowById(locations, location))
         return fieldError("location_id", "The location is unknown.");
-    for (std::size_t i = 0; i < body["items"].size(); ++i)
-        if (!ownerOf(textOf(body["items"][i], "barcode")))
+    const std::vector<BodyFields> items = fields.objects("items");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!ownerOf(items[i].text("barcode")))
             return fieldError("items." + std::to_string(i) + ".barcode", "The code is unknown.");
+        if (!Decimal::tryParse(items[i].text("quantity")))
+            items[i].refuse("quantity", "The quantity must be a number.");
+    }
     const std::string number = "GR-" + std::to_string(1000 + goodsReceipts.size() + 1);
-    for (const Json& item : body["items"]) {
-        const auto owner = *ownerOf(textOf(item, "barcode"));
-        Decimal units = Decimal::parse(textOf(item, "quantity"));
+    for (const BodyFields& item : items) {
+        const auto owner = *ownerOf(item.text("barcode"));
+        Decimal units = Decimal::parse(item.text("quantity"));
         if (owner.pack)
             units = units.multiply(Decimal::parse((*owner.pack)["quantity"].get<std::string>()), 3);
         addStock(*owner.variant, location, decimalText(units), {"purchase_receive", number});
@@ -324,24 +336,27 @@ FakeAnswer FakeCatalogue::moveTransfer(Json& transfer, const std::string& action
 
 FakeAnswer FakeCatalogue::createTransfer(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const BodyFields fields(request);
+    const std::string from = fields.filledText("from_location_id");
+    const std::string to = fields.filledText("to_location_id");
     Json items = Json::array();
-    for (const Json& item : body.value("items", Json::array())) {
+    for (const BodyFields& item : fields.objects("items")) {
         Json* product = nullptr;
-        const Json* variant = variantById(textOf(item, "variant_id"), &product);
+        const Json* variant = variantById(item.text("variant_id"), &product);
         if (!variant)
             return fieldError("items." + std::to_string(items.size()) + ".variant_id",
                               "The variant is unknown.");
-        items.push_back({{"variant_id", item["variant_id"]},
+        items.push_back({{"variant_id", item.text("variant_id")},
                          {"label", variantLabel(*product, *variant)},
-                         {"quantity", item["quantity"]}});
+                         {"quantity", item.text("quantity")}});
     }
+    const std::optional<std::string> note = fields.optionalText("note");
     Json transfer = {{"id", "tr-new-" + std::to_string(++m_made)},
                      {"number", static_cast<int>(100 + transfers.size() + 1)},
-                     {"from_location_id", body["from_location_id"]},
-                     {"to_location_id", body["to_location_id"]},
+                     {"from_location_id", from},
+                     {"to_location_id", to},
                      {"status", "draft"},
-                     {"note", body.value("note", Json())},
+                     {"note", note ? Json(*note) : Json()},
                      {"items", items}};
     transfers.push_back(transfer);
     return data(201, transfer);

@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QDate>
 
@@ -119,7 +120,7 @@ FakeAnswer FakeCustomers::customerOne(const RecordedRequest& request)
 
 FakeAnswer FakeCustomers::createCustomer(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (textOf(body, "name").empty())
         return nameRequired();
     Json row = {{"id", "cust-new-" + std::to_string(++m_made)},
@@ -147,7 +148,7 @@ FakeAnswer FakeCustomers::groupList(const RecordedRequest& request)
 
 FakeAnswer FakeCustomers::createGroup(const RecordedRequest& request)
 {
-    const std::string name = textOf(request.jsonBody(), "name");
+    const std::string name = textOf(BodyFields(request).body(), "name");
     if (name.empty())
         return nameRequired();
     const Json row = {{"id", "group-new-" + std::to_string(++m_made)}, {"name", name}};
@@ -182,7 +183,7 @@ FakeAnswer FakeCustomers::invoiceList(const RecordedRequest& request)
 
 FakeAnswer FakeCustomers::createInvoice(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     Json* owner = customer(textOf(body, "customer_id"));
     if (!owner)
         return fieldError("customer_id", "The selected customer is invalid.");
@@ -229,7 +230,7 @@ FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
     Json* invoice = rowById(invoices, pathSegment(request, 1));
     if (!invoice || pathSegment(request, 2) != "void")
         return FakeAnswer::error(404, "not_found");
-    if (textOf(request.jsonBody(), "reason").empty())
+    if (textOf(BodyFields(request).body(), "reason").empty())
         return fieldError("reason", "A reason is required.");
     if (!(*invoice)["voided_at"].is_null() || amountAt(*invoice, "paid") != 0)
         return fieldError("invoice", "Only an unpaid invoice can be voided.");
@@ -245,7 +246,7 @@ FakeAnswer FakeCustomers::voidInvoice(const RecordedRequest& request)
 
 FakeAnswer FakeCustomers::receive(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     Json* owner = customer(textOf(body, "customer_id"));
     if (!owner)
         return fieldError("customer_id", "The selected customer is invalid.");

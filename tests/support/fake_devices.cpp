@@ -2,6 +2,7 @@
 #include "tests/support/fake_devices.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QStringList>
 
@@ -82,7 +83,7 @@ FakeAnswer FakeDevices::update(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     if (device->value("status", "") == "revoked")
         return FakeAnswer::error(409, "device_revoked");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (body.contains("name")) {
         const std::string name = textOf(body, "name");
         if (name.empty())
@@ -144,7 +145,7 @@ FakeAnswer FakeDevices::registerList(const RecordedRequest& request) const
 
 FakeAnswer FakeDevices::addRegister(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (textOf(body, "name").empty())
         return nameRequired();
     if (textOf(body, "location_id").empty())
@@ -164,7 +165,7 @@ FakeAnswer FakeDevices::updateRegister(const RecordedRequest& request)
         segmentsOf(request).size() == 2 ? rowById(registers, pathSegment(request, 1)) : nullptr;
     if (!reg)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (body.contains("name") && textOf(body, "name").empty())
         return nameRequired();
     for (const char* key : {"name", "receipt_prefix", "is_active"})

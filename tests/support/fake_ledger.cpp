@@ -2,6 +2,7 @@
 #include "tests/support/fake_ledger.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -106,7 +107,7 @@ std::string FakeLedger::accountLabel(const std::string& id)
 
 FakeAnswer FakeLedger::addAccount(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string code = textOf(body, "code");
     if (code.empty())
         return fieldError("code", "Give the account a code.");
@@ -132,7 +133,7 @@ FakeAnswer FakeLedger::switchAccount(const RecordedRequest& request)
     Json* found = account(segment(request, 2));
     if (!found)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (!body.contains("is_active") || !body["is_active"].is_boolean())
         return fieldError("is_active", "Say whether the account is active.");
     if ((*found)["system_key"].is_string())
@@ -178,7 +179,7 @@ Json& FakeLedger::post(const std::string& date, const std::string& memo, const J
 
 FakeAnswer FakeLedger::postEntry(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const Json lines = body.value("lines", Json::array());
     if (!isDate(textOf(body, "entry_date")))
         return fieldError("entry_date", "Give the entry a date.");
@@ -238,7 +239,7 @@ FakeAnswer FakeLedger::reverseEntry(const RecordedRequest& request)
         return FakeAnswer::error(404, "not_found");
     if (auto refused = reversalRefused(row(journals, id), {}))
         return *refused;
-    const std::string reason = textOf(request.jsonBody(), "reason");
+    const std::string reason = textOf(BodyFields(request).body(), "reason");
     if (reason.empty())
         return fieldError("reason", "Say why the entry is reversed.");
     return data(201, *std::get<Json*>(reverse(id, reason)));
@@ -259,7 +260,7 @@ FakeAnswer FakeLedger::periodList(const RecordedRequest&)
 
 FakeAnswer FakeLedger::closePeriod(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string from = textOf(body, "starts_on");
     const std::string to = textOf(body, "ends_on");
     if (!isDate(from) || !isDate(to))
@@ -284,7 +285,7 @@ FakeAnswer FakeLedger::reopenPeriod(const RecordedRequest& request)
     Json* period = row(periods, segment(request, 2));
     if (!period || segment(request, 3) != "reopen")
         return FakeAnswer::error(404, "not_found");
-    if (textOf(request.jsonBody(), "reason").empty())
+    if (textOf(BodyFields(request).body(), "reason").empty())
         return fieldError("reason", "Say why the period is reopened.");
     if ((*period)["status"] != "closed")
         return fieldError("period", "This period is open.");
@@ -350,7 +351,7 @@ Json& FakeLedger::startReconciliation(const std::string& accountId, const std::s
 
 FakeAnswer FakeLedger::startReconciliation(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const Json* money = account(textOf(body, "account_id"));
     if (!money || ((*money)["subtype"] != "cash" && (*money)["subtype"] != "bank"))
         return fieldError("account_id", "Choose a cash or bank account.");
@@ -379,7 +380,7 @@ FakeAnswer FakeLedger::reconciliationAction(const RecordedRequest& request)
         (*found)["status"] = "completed";
         return data(200, detail(*found));
     }
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (!body.contains("cleared") || !body["cleared"].is_boolean() ||
         !body.value("line_ids", Json()).is_array())
         return fieldError("line_ids", "Say which lines are ticked.");

@@ -2,6 +2,7 @@
 #include "tests/support/fake_online_store.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QStringList>
 
@@ -145,7 +146,7 @@ FakeAnswer FakeOnlineStore::moveOrder(const RecordedRequest& request)
         std::find(move->second.from.begin(), move->second.from.end(), status) ==
             move->second.from.end())
         return FakeAnswer::error(422, "invalid_transition");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (move->second.to == "rejected" || move->second.to == "cancelled") {
         if (textOf(body, "reason").empty())
             return fieldError("reason", "Say why.");
@@ -157,7 +158,7 @@ FakeAnswer FakeOnlineStore::moveOrder(const RecordedRequest& request)
 
 FakeAnswer FakeOnlineStore::collect(Json& order, const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string id = textOf(body, "id");
     if (id.empty())
         return fieldError("id", "The collection needs an id.");
@@ -170,6 +171,8 @@ FakeAnswer FakeOnlineStore::collect(Json& order, const RecordedRequest& request)
     collections.push_back(body);
     order["payment_status"] = "paid";
     order["sale"] = {{"number", "ON-" + std::to_string(++m_sales)}};
+    if (onCollected)
+        onCollected(order, body);
     return data(200, shown(order));
 }
 
@@ -185,7 +188,10 @@ FakeAnswer FakeOnlineStore::saveStore(const RecordedRequest& request)
     for (Json& row : stores) {
         if (row["location"].value("id", "") != locationId)
             continue;
-        Json body = request.jsonBody();
+        const BodyFields fields(request);
+        fields.filledText("slug");
+        fields.text("name"); // may be blank
+        Json body = fields.body();
         storeSaves.push_back(body);
         body["url"] = "https://shop.example/" + textOf(body, "slug");
         row["store"] = body;
@@ -207,10 +213,10 @@ FakeAnswer FakeOnlineStore::catalogList(const RecordedRequest& request)
 FakeAnswer FakeOnlineStore::publish(const RecordedRequest& request)
 {
     const std::string id = segmentsOf(request).value(1).toStdString();
-    const Json body = request.jsonBody();
+    const bool published = BodyFields(request).flag("online_published");
     for (Json& product : m_catalog)
         if (product.value("id", "") == id) {
-            product["online_published"] = body.value("online_published", false);
+            product["online_published"] = published;
             return data(200, product);
         }
     return FakeAnswer::error(404, "not_found");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     std::vector<Json> collections;   // the collections taken, each "id" once
     std::vector<std::string> photos; // the ids of the products a photo was sent for
     std::size_t pageSize = 25;       // when the request names no "per_page"
+    // Told every order paid on collection, with the collection's body, once.
+    std::function<void(const Json& order, const Json& collection)> onCollected;
 
     // A product of the online catalogue ("id", "name", "price", "has_image", "is_active",
     // "online_published"), with the routes that publish it and take its photo.

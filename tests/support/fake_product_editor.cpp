@@ -2,6 +2,7 @@
 #include "tests/support/fake_product_editor.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/fake_catalog_lists.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ FakeAnswer FakeProductEditor::changeProduct(const RecordedRequest& request)
     Json* product = productById(pathSegment(request, 1));
     if (!product || segmentsOf(request).size() != 2)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (body.contains("name") && textOf(body, "name").empty())
         return fieldError("name", "The name is required.");
     for (const char* key : detailKeys)
@@ -115,7 +116,7 @@ FakeAnswer FakeProductEditor::productAction(const RecordedRequest& request)
         return data(200, *product);
     }
     if (action == "reject") {
-        const Json body = request.jsonBody();
+        const Json body = BodyFields(request).body();
         if (textOf(body, "reason").empty())
             return fieldError("reason", "A reason is required.");
         (*product)["approval_status"] = "rejected";
@@ -123,7 +124,7 @@ FakeAnswer FakeProductEditor::productAction(const RecordedRequest& request)
         return data(200, *product);
     }
     if (action == "variants")
-        return addVariant(*product, request.jsonBody());
+        return addVariant(*product, BodyFields(request).body());
     if (action == "image")
         return takePhoto(id, request);
     return FakeAnswer::error(404, "not_found");
@@ -155,7 +156,7 @@ FakeAnswer FakeProductEditor::changeVariant(const RecordedRequest& request)
     Json* variant = variantById(pathSegment(request, 1));
     if (!variant || segmentsOf(request).size() != 2)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (body.contains("price") && !isWholeAmount(body["price"]))
         return fieldError("price", "The price must be a whole number of minor units.");
     for (const char* key : {"name", "sku", "price", "is_active"})
@@ -184,7 +185,7 @@ FakeAnswer FakeProductEditor::variantAction(const RecordedRequest& request)
     const std::string action = pathSegment(request, 2);
     if (!variant || segmentsOf(request).size() != 3)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (action == "barcodes") {
         std::string code = textOf(body, "code");
         if (code.empty() && body.value("generate", false) == true)
@@ -213,7 +214,7 @@ FakeAnswer FakeProductEditor::setReorderRules(const RecordedRequest& request)
     Json* variant = variantById(pathSegment(request, 1));
     if (!variant || pathSegment(request, 2) != "reorder-rules")
         return FakeAnswer::error(404, "not_found");
-    const Json rules = request.jsonBody().value("rules", Json::array());
+    const Json rules = BodyFields(request).array("rules");
     (*variant)["reorder_levels"] = rules;
     return data(200, rules);
 }

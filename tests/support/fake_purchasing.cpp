@@ -3,6 +3,8 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
+#include "tests/support/stock_cost.h"
 
 #include <QStringList>
 
@@ -127,8 +129,9 @@ std::int64_t FakePurchasing::balanceOf(const std::string& supplierId) const
 
 FakeAnswer FakePurchasing::addSupplier(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    if (!body["name"].is_string() || body["name"].get<std::string>().empty())
+    const BodyFields fields(request);
+    const Json body = fields.body();
+    if (fields.optionalText("name").value_or("").empty())
         return fieldError("name", "The name is required.");
     Json row = {{"id", nextId("sup-")}};
     for (const std::string& key : supplierFields)
@@ -153,7 +156,7 @@ FakeAnswer FakePurchasing::supplier(const RecordedRequest& request)
         m_catalogue.suppliers.erase(found);
         return FakeAnswer::empty(204);
     }
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (body.contains("name") && (!body["name"].is_string() || body["name"] == ""))
         return fieldError("name", "The name is required.");
     for (const auto& [key, value] : body.items())
@@ -222,7 +225,7 @@ Json& FakePurchasing::addOrder(const std::string& supplierId, const std::string&
 
 FakeAnswer FakePurchasing::createOrder(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!supplierById(textOf(body, "supplier_id")))
         return fieldError("supplier_id", "Choose a supplier.");
     if (!rowById(m_catalogue.locations, textOf(body, "location_id")))
@@ -256,9 +259,9 @@ FakeAnswer FakePurchasing::order(const RecordedRequest& request)
 
 FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!body.contains("purchase_order_id"))
-        return m_otherReceipts(request);
+        return receiveWithoutOrder(request);
     Json* found = rowById(orders, textOf(body, "purchase_order_id"));
     if (!found)
         return fieldError("purchase_order_id", "The order is unknown.");
@@ -308,12 +311,29 @@ FakeAnswer FakePurchasing::receive(const RecordedRequest& request)
     return data(201, {{"number", nextId("GR-")}});
 }
 
+// A delivery without an order is billed at what its units cost the business, when it names a
+// supplier the business knows.
+FakeAnswer FakePurchasing::receiveWithoutOrder(const RecordedRequest& request)
+{
+    const auto valueNow = [this] {
+        return stockValueOf(m_catalogue, std::nullopt).value("total", std::int64_t{0});
+    };
+    const std::int64_t before = valueNow();
+    FakeAnswer answer = m_otherReceipts(request);
+    const std::int64_t billed = valueNow() - before;
+    const std::string supplier = textOf(request.jsonBody(), "supplier_id");
+    if (answer.status() / 100 == 2 && billed > 0 && supplierById(supplier))
+        addEntry(supplier, "bill", billed, 0, today);
+    return answer;
+}
+
 FakeAnswer FakePurchasing::pay(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
-    if (!supplierById(textOf(body, "supplier_id")))
+    const BodyFields fields(request);
+    const Json body = fields.body();
+    if (!supplierById(fields.text("supplier_id")))
         return fieldError("supplier_id", "The supplier is unknown.");
-    if (!body["amount"].is_number_integer() || body["amount"].get<std::int64_t>() <= 0)
+    if (fields.integer("amount") <= 0)
         return fieldError("amount", "The amount must be above zero.");
     static const std::set<std::string> methods{"bank", "cash", "card", "mobile_money"};
     if (!methods.contains(textOf(body, "method")))
@@ -325,7 +345,7 @@ FakeAnswer FakePurchasing::pay(const RecordedRequest& request)
 
 FakeAnswer FakePurchasing::giveBack(const RecordedRequest& request)
 {
-    Json body = request.jsonBody();
+    Json body = BodyFields(request).body();
     if (!supplierById(textOf(body, "supplier_id")))
         return fieldError("supplier_id", "Choose a supplier.");
     if (!rowById(m_catalogue.locations, textOf(body, "location_id")))

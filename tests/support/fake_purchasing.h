@@ -56,6 +56,7 @@ private:
     FakeAnswer order(const RecordedRequest& request);
     FakeAnswer createOrder(const RecordedRequest& request);
     FakeAnswer receive(const RecordedRequest& request);
+    FakeAnswer receiveWithoutOrder(const RecordedRequest& request);
     FakeAnswer pay(const RecordedRequest& request);
     FakeAnswer giveBack(const RecordedRequest& request);
     FakeAnswer ageing() const;

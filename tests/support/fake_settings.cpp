@@ -2,6 +2,7 @@
 #include "tests/support/fake_settings.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QRegularExpression>
 
@@ -73,7 +74,7 @@ void FakeSettings::addRoutes(FakeBusinessServer& server)
     const FakeBusinessServer::Route addStore = server.route("POST", QStringLiteral("locations"));
     server.on("POST", QStringLiteral("locations"),
               [this, addStore](const RecordedRequest& request) {
-                  const Json body = request.jsonBody();
+                  const Json body = BodyFields(request).body();
                   if (textOf(body, "name").empty())
                       return nameRequired();
                   const std::size_t before = m_catalogue.locations.size();
@@ -92,7 +93,7 @@ FakeAnswer FakeSettings::posSettings(const RecordedRequest&)
 
 FakeAnswer FakeSettings::savePosSettings(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const Json& limits = body.value("discount_limits", Json());
     if (!limits.is_object())
         return fieldError("discount_limits", "The discount limits must be a list of roles.");
@@ -133,7 +134,7 @@ FakeAnswer FakeSettings::receiptTemplates(const RecordedRequest&)
 
 FakeAnswer FakeSettings::saveReceiptTemplate(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const Json& width = body.value("paper_width", Json());
     if (!width.is_string() && !width.is_number())
         return fieldError("paper_width", "The paper width field is required.");
@@ -156,7 +157,7 @@ FakeAnswer FakeSettings::saveCurrency(const RecordedRequest& request)
 {
     if (currencyLocked)
         return fieldError("code", "The currency cannot change after the first sale.");
-    const std::string code = textOf(request.jsonBody(), "code");
+    const std::string code = textOf(BodyFields(request).body(), "code");
     static const QRegularExpression isoCode(QStringLiteral("^[A-Z]{3}$"));
     if (!isoCode.match(QString::fromStdString(code)).hasMatch())
         return fieldError("code", "The code must be three capital letters, such as USD.");
@@ -171,7 +172,7 @@ FakeAnswer FakeSettings::updateLocation(const RecordedRequest& request)
         : nullptr;
     if (!place)
         return FakeAnswer::error(404, "not_found");
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     if (body.contains("name") && textOf(body, "name").empty())
         return nameRequired();
     for (const char* key : {"name", "code", "address", "phone"})

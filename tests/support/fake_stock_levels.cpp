@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -176,7 +177,7 @@ std::string FakeStockLevels::startCount(const std::string& locationId)
 
 FakeAnswer FakeStockLevels::newCount(const RecordedRequest& request)
 {
-    const std::string location = textOf(request.jsonBody(), "location_id");
+    const std::string location = textOf(BodyFields(request).body(), "location_id");
     if (!rowById(m_catalogue.locations, location))
         return fieldError("location_id", "The location is unknown.");
     return data(201, countView(*rowById(counts, startCount(location))));
@@ -207,7 +208,7 @@ FakeAnswer FakeStockLevels::countRoute(const RecordedRequest& request)
 // keeps its last line.
 FakeAnswer FakeStockLevels::saveLines(Json& count, const RecordedRequest& request)
 {
-    const Json lines = request.jsonBody().value("lines", Json::array());
+    const Json lines = BodyFields(request).array("lines");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string field = "lines." + std::to_string(i);
         if (!m_catalogue.variantById(textOf(lines[i], "variant_id")))
@@ -260,7 +261,7 @@ FakeAnswer FakeStockLevels::completeCount(Json& count)
 
 FakeAnswer FakeStockLevels::adjust(const RecordedRequest& request)
 {
-    const Json body = request.jsonBody();
+    const Json body = BodyFields(request).body();
     const std::string location = textOf(body, "location_id");
     if (!rowById(m_catalogue.locations, location))
         return fieldError("location_id", "The location is unknown.");

@@ -2,6 +2,7 @@
 #include "tests/support/fake_team.h"
 
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/fake_back_office.h"
 
 #include <QDateTime>
@@ -49,12 +50,18 @@ public:
 
     FakeAnswer add(const RecordedRequest& request)
     {
-        const Json body = request.jsonBody();
-        if (!body.is_object())
+        const BodyFields fields(request);
+        if (!fields.has("name"))
             return nameRequired();
-        if (emailTaken(m_backOffice.team, textOf(body, "email")))
+        fields.filledText("name");
+        if (emailTaken(m_backOffice.team, fields.filledText("email")))
             return fieldError("email", "The email has already been taken.");
-        Json member = body;
+        fields.filledText("password");
+        fields.filledText("role");
+        fields.optionalText("pin");
+        if (fields.has("location_ids"))
+            fields.array("location_ids");
+        Json member = fields.body();
         member.erase("password");
         member.erase("pin");
         member["id"] = freeId(m_backOffice.team);
@@ -79,7 +86,9 @@ public:
         if (action == QLatin1String("reactivate") && request.method == "POST")
             return changeAccess(*member, request, false);
         if (action == QLatin1String("password") && request.method == "PUT") {
+            BodyFields(request).filledText("password");
             (*member)["passwords_set"] = member->value("passwords_set", 0) + 1;
+            m_backOffice.signOutEverywhere(id);
             return data(200, Json::object());
         }
         if (action == QLatin1String("access-history") && request.method == "GET") {
@@ -93,6 +102,7 @@ public:
 private:
     FakeAnswer removed(const std::string& id)
     {
+        m_backOffice.signOutEverywhere(id);
         Json& team = m_backOffice.team;
         for (auto row = team.begin(); row != team.end(); ++row)
             if (row->value("id", "") == id) {
@@ -104,13 +114,14 @@ private:
 
     FakeAnswer changeAccess(Json& member, const RecordedRequest& request, bool suspend)
     {
-        const Json body = request.jsonBody();
-        const Json reason =
-            body.is_object() && body.contains("reason") && body["reason"].is_string()
-            ? body["reason"]
-            : Json();
-        if (suspend && reason.is_null())
+        const std::optional<std::string> given = BodyFields(request).optionalText("reason");
+        if (suspend && !given)
             return fieldError("reason", "The reason field is required.");
+        const Json reason = given ? Json(*given) : Json();
+        // A suspended member's tokens stay known, to be refused as suspended; reactivated, they
+        // sign in afresh.
+        if (!suspend)
+            m_backOffice.signOutEverywhere(member.value("id", ""));
         member["status"] = suspend ? "suspended" : "active";
         member["suspension_reason"] = suspend ? reason : Json();
         const FakeManager* manager = m_backOffice.managerOf(request);

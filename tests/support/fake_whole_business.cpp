@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "tests/support/body_fields.h"
 #include "tests/support/fake_rights.h"
 #include "tests/support/server_rows.h"
 #include "tests/support/stock_cost.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pos::test {
 namespace {
@@ -64,6 +66,17 @@ bool roleSells(const std::string& role)
     return role == "owner" || role == "manager" || role == "cashier";
 }
 
+std::optional<std::string> tillRefusal(const Json& member, const std::string& locationId)
+{
+    if (textOf(member, "status") != "active")
+        return "account_suspended";
+    if (!roleSells(textOf(member, "role")))
+        return "role_not_allowed";
+    if (!worksAt(member, locationId))
+        return "store_not_allowed";
+    return std::nullopt;
+}
+
 FakeWholeBusiness::FakeWholeBusiness()
     : m_ownServer(std::make_unique<FakeBusinessServer>()), server(*m_ownServer)
 {
@@ -78,6 +91,7 @@ FakeWholeBusiness::FakeWholeBusiness(FakeBusinessServer& server) : server(server
 void FakeWholeBusiness::takeInTills()
 {
     server.onPushedRecord = [this](const Json& record) {
+        holdSuspendedSellers(record);
         takeRecord(record);
         if (onPushedRecord)
             onPushedRecord(record);
@@ -95,7 +109,117 @@ void FakeWholeBusiness::takeInTills()
         return place ? place->value("name", id) : id;
     };
     addTeamRoutes();
+    server.on("POST", QStringLiteral("device/staff-sessions/account"),
+              [this](const RecordedRequest& request) { return accountSession(request); });
+    accounting.openingFigures = [this] { return openingFigures(); };
+    onlineStore.onCollected = [this](const Json& order, const Json& collection) {
+        bookOnlineSale(order, collection);
+    };
+    bookStockAndPayables();
     checkRightsByRole(server, backOffice);
+}
+
+// The account's token names the person; the same rule as the till's staff list decides.
+FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
+{
+    const auto token = backOffice.tokens.find(BodyFields(request).filledText("account_token"));
+    if (token == backOffice.tokens.end())
+        return FakeAnswer::error(422, "account_sign_in_invalid");
+    const Json member = backOffice.memberOf(backOffice.managers[token->second]);
+    if (const auto refused = tillRefusal(member, tillLocation()))
+        return FakeAnswer::error(*refused == "account_suspended" ? 403 : 422, *refused);
+    return FakeAnswer::json(
+        200, {{"data", {{"token", "account-session-" + std::to_string(++m_sessions)}}}});
+}
+
+std::int64_t FakeWholeBusiness::stockValue() const
+{
+    return stockValueOf(catalogue, std::nullopt).value("total", std::int64_t{0});
+}
+
+std::int64_t FakeWholeBusiness::owedToSuppliers() const
+{
+    std::int64_t owed = 0;
+    for (const Json& supplier : catalogue.suppliers)
+        owed += purchasing.balanceOf(textOf(supplier, "id"));
+    return owed;
+}
+
+Json FakeWholeBusiness::openingFigures() const
+{
+    std::int64_t owed = 0;
+    std::int64_t credit = 0;
+    for (const Json& supplier : catalogue.suppliers) {
+        const std::int64_t balance = purchasing.balanceOf(textOf(supplier, "id"));
+        (balance > 0 ? owed : credit) += std::abs(balance);
+    }
+    return {{"inventory", stockValue()}, {"payables", owed}, {"supplier_credit", credit}};
+}
+
+// The money taken on collection in by how it was paid, the order's total to the sales.
+void FakeWholeBusiness::bookOnlineSale(const Json& order, const Json& collection)
+{
+    std::vector<FakeAccounting::Leg> legs;
+    for (const Json& payment : collection.value("payments", Json::array()))
+        if (payment.is_object())
+            legs.push_back(
+                {accounting.moneyAccount(textOf(payment, "method")), amountOf(payment, "amount")});
+    legs.push_back({accounting.accountWith("subtype", "sales"), -amountOf(order, "total")});
+    accounting.postEvent(isoDate(nowMs()),
+                         "Online sale " + textOf(order.value("sale", Json::object()), "number"),
+                         legs);
+}
+
+void FakeWholeBusiness::bookStockAndPayables()
+{
+    // The account the rest of each write goes to: a payment's money, the cost of sales for what
+    // the stock gained or lost beyond what the suppliers bill or credit.
+    using Counter = std::function<std::string(const Json& body)>;
+    const Counter costOfSales = [this](const Json&) {
+        return accounting.accountWith("subtype", "cost_of_sales");
+    };
+    const Counter paidFrom = [this](const Json& body) {
+        return accounting.moneyAccount(textOf(body, "method"));
+    };
+    struct Booked {
+        const char* method;
+        const char* path;
+        const char* memo;
+        Counter counter;
+    };
+    const Booked writes[] = {
+        {"POST", "goods-receipts", "Goods received", costOfSales},
+        {"POST", "supplier-returns", "Goods returned to a supplier", costOfSales},
+        {"POST", "supplier-payments", "Supplier payment", paidFrom},
+        {"POST", "stock-adjustments", "Stock adjustment", costOfSales},
+        {"POST", "stock-counts/*", "Stock count", costOfSales},
+    };
+    for (const Booked& write : writes) {
+        const QString path = QString::fromLatin1(write.path);
+        const FakeBusinessServer::Route route = server.route(write.method, path);
+        server.on(write.method, path,
+                  [this, route, memo = std::string(write.memo),
+                   counter = write.counter](const RecordedRequest& request) {
+                      return booked(route, request, memo, counter(request.jsonBody()));
+                  });
+    }
+}
+
+FakeAnswer FakeWholeBusiness::booked(const FakeBusinessServer::Route& route,
+                                     const RecordedRequest& request, const std::string& memo,
+                                     const std::string& counter)
+{
+    const std::int64_t valueBefore = stockValue();
+    const std::int64_t owedBefore = owedToSuppliers();
+    FakeAnswer answer = route(request);
+    const std::int64_t stocked = stockValue() - valueBefore;
+    const std::int64_t billed = owedToSuppliers() - owedBefore;
+    if (answer.status() / 100 == 2)
+        accounting.postEvent(isoDate(nowMs()), memo,
+                             {{accounting.accountWith("system_key", "inventory"), stocked},
+                              {accounting.accountWith("system_key", "payables"), -billed},
+                              {counter, billed - stocked}});
+    return answer;
 }
 
 FakeWholeBusiness::~FakeWholeBusiness()
@@ -124,6 +248,17 @@ void FakeWholeBusiness::adoptSeededTill()
 std::string FakeWholeBusiness::tillLocation() const
 {
     return server.business().location.value("id", "");
+}
+
+// What a till sends under the name of a member suspended meanwhile waits for a manager's decision
+// instead of counting: the till keeps it in review.
+void FakeWholeBusiness::holdSuspendedSellers(const Json& record)
+{
+    const Json* member = rowById(backOffice.team, textOf(record, "staff_id"));
+    auto& results = server.business().pushResults;
+    const std::string id = textOf(record, "id");
+    if (member && textOf(*member, "status") == "suspended" && !m_taken.contains(id))
+        results[id] = {"review", "staff_suspended"};
 }
 
 // A record is taken in once, however often a till sends it, and not when the server refuses it.
@@ -367,14 +502,6 @@ void FakeWholeBusiness::dropHeldSale(const std::string& id)
         }
 }
 
-std::string FakeWholeBusiness::accountWith(const char* key, const char* value) const
-{
-    for (const Json& account : catalogue.accounts)
-        if (account.value(key, Json()) == Json(value))
-            return account.value("id", "");
-    return {};
-}
-
 // Money in by how it was paid, the sale's net to the sales account, its tax to the tax owed,
 // and what the units cost from the stock to the cost of sales; a return the other way round,
 // with only the units put back on the shelf taken back into the stock. Not posted when the
@@ -382,44 +509,24 @@ std::string FakeWholeBusiness::accountWith(const char* key, const char* value) c
 void FakeWholeBusiness::postToBooks(const BookedSale& sale, const Json& money,
                                     std::int64_t stockCost)
 {
-    const std::string cash = accountWith("subtype", "cash");
-    const std::string bank = accountWith("subtype", "bank");
-    const std::string income = accountWith("subtype", "sales");
-    const std::string tax = accountWith("system_key", "output_tax");
-    const std::string inventory = accountWith("system_key", "inventory");
-    const std::string cost = accountWith("subtype", "cost_of_sales");
-    if (cash.empty() || bank.empty() || income.empty() || tax.empty())
-        return;
-    std::string date = isoDate(sale.atMs);
-    if (ledger.closedOn(date))
-        date = isoDate(nowMs());
     // A positive amount is a debit for a sale, and a credit for a return.
     const std::int64_t sign = sale.isReturn ? -1 : 1;
-    Json lines = Json::array();
+    std::vector<FakeAccounting::Leg> legs;
     const auto add = [&](const std::string& account, std::int64_t amount) {
-        const std::int64_t debit = sign * amount;
-        lines.push_back({{"account_id", account},
-                         {"debit", debit > 0 ? debit : 0},
-                         {"credit", debit < 0 ? -debit : 0}});
+        legs.push_back({account, sign * amount});
     };
-    std::int64_t paid = 0;
-    for (const Json& payment : money) {
-        const std::int64_t amount = amountOf(payment, "amount");
-        paid += amount;
-        add(textOf(payment, "method") == "cash" ? cash : bank, amount);
+    for (const Json& payment : money)
+        add(accounting.moneyAccount(textOf(payment, "method")), amountOf(payment, "amount"));
+    add(accounting.accountWith("subtype", "sales"), -(sale.total - sale.tax));
+    add(accounting.accountWith("system_key", "output_tax"), -sale.tax);
+    if (stockCost != 0) {
+        add(accounting.accountWith("subtype", "cost_of_sales"), stockCost);
+        add(accounting.accountWith("system_key", "inventory"), -stockCost);
     }
-    if (paid != sale.total)
-        return;
-    add(income, -(sale.total - sale.tax));
-    add(tax, -sale.tax);
-    if (!inventory.empty() && !cost.empty() && stockCost != 0) {
-        add(cost, stockCost);
-        add(inventory, -stockCost);
-    }
-    const Json& entry =
-        ledger.post(date, (sale.isReturn ? "Return " : "Sale ") + sale.number, lines);
-    if (!sale.isReturn)
-        m_entries[sale.id] = entry.value("id", "");
+    const std::string entry = accounting.postEvent(
+        isoDate(sale.atMs), (sale.isReturn ? "Return " : "Sale ") + sale.number, legs);
+    if (!sale.isReturn && !entry.empty())
+        m_entries[sale.id] = entry;
 }
 
 // A member added with a PIN keeps it for the till.
@@ -463,8 +570,7 @@ void FakeWholeBusiness::refreshStaff()
         const std::string id = member.value("id", "");
         const std::string role = textOf(member, "role");
         const auto pin = pins.find(id);
-        if (textOf(member, "status") != "active" || !roleSells(role) || pin == pins.end() ||
-            !worksAt(member, tillLocation()))
+        if (pin == pins.end() || tillRefusal(member, tillLocation()))
             continue;
         const auto profile = tillProfiles.find(id);
         const Json known = profile != tillProfiles.end() ? profile->second : Json::object();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -41,6 +42,10 @@ namespace pos::test {
 Json tillPermissionsOf(const std::string& role);
 // Whether a member of `role` sells at the till, and so is on its staff list.
 bool roleSells(const std::string& role);
+// Why the team's `member` may not sell at the till of `locationId`: the error code the server
+// refuses their staff session with; none for an active member of a selling role who works
+// there. The till's staff list holds only those it gives none for.
+std::optional<std::string> tillRefusal(const Json& member, const std::string& locationId);
 
 class FakeWholeBusiness {
 public:
@@ -80,7 +85,7 @@ public:
     FakeSalesReports salesReports{server, backOffice};
     FakeSettings settings{server, backOffice, catalogue};
     FakeSalesBook sales;
-    CustomerBooks customerBooks{customers, ledger, catalogue, [this] { return customers.today(); }};
+    CustomerBooks customerBooks{customers, accounting, ledger};
     // The sales and open quotations the tills pull as the store's documents.
     FakeStoreDocuments documents{
         [this](std::size_t lineNo, const Json& line) { return documentLine(lineNo, line); }};
@@ -103,6 +108,7 @@ private:
     // Hooks the business to what the server's tills send and read, and guards its routes.
     void takeInTills();
     void takeRecord(const Json& record);
+    void holdSuspendedSellers(const Json& record);
     void bookSale(const Json& record);
     void voidSale(const Json& record);
     void bookReturn(const Json& record);
@@ -118,8 +124,21 @@ private:
                        const Json& number);
     std::string unitsOf(const Json& line) const;
     void postToBooks(const BookedSale& sale, const Json& money, std::int64_t stockCost);
-    std::string accountWith(const char* key, const char* value) const;
     void addTeamRoutes();
+    // A staff session by account only for a member who may sell at this till.
+    FakeAnswer accountSession(const RecordedRequest& request);
+    // Makes each write that changes the stock at cost or what the suppliers are owed post the
+    // change: the stock to the inventory, the suppliers' balances to the payables, and what
+    // they leave to the write's counter account.
+    void bookStockAndPayables();
+    // The write's answer, its change posted with the rest to `counter`.
+    FakeAnswer booked(const FakeBusinessServer::Route& route, const RecordedRequest& request,
+                      const std::string& memo, const std::string& counter);
+    void bookOnlineSale(const Json& order, const Json& collection);
+    // The stock at cost, and what the suppliers are owed net of their credit.
+    std::int64_t stockValue() const;
+    std::int64_t owedToSuppliers() const;
+    Json openingFigures() const;
     // Brings the till's view (staff, stock, held sales) up to date with the business.
     void refreshTill();
     void refreshStaff();
@@ -131,6 +150,7 @@ private:
     std::map<std::string, std::string> m_tillStock; // variant id -> stock the till was sent
     TillCatalogueFeed m_catalogueFeed;
     int m_staffChanges = 0;
+    int m_sessions = 0;
 };
 
 } // namespace pos::test

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pos::test {
 
@@ -60,6 +62,27 @@ protected:
                 {"occurred_at", "2023-11-14T22:00:00.000Z"},
                 {"staff_id", nullptr},
                 {"payload", payload}};
+    }
+
+    // The cash refund RT-1 of sale-1's lines, each {line_no, disposition} of one unit at `price`.
+    static Json cashReturn(const std::vector<std::pair<int, const char*>>& lines,
+                           std::int64_t price)
+    {
+        Json returned = Json::array();
+        for (const auto& [lineNo, disposition] : lines)
+            returned.push_back({{"line_no", lineNo},
+                                {"quantity", "1.000"},
+                                {"disposition", disposition},
+                                {"amount", price},
+                                {"tax_amount", 0}});
+        const std::int64_t total = price * static_cast<std::int64_t>(lines.size());
+        return {{"return_id", "ret-1"},
+                {"sale_id", "sale-1"},
+                {"number", "RT-1"},
+                {"lines", returned},
+                {"refunds", {{{"method", "cash"}, {"amount", total}}}},
+                {"total", total},
+                {"tax_total", 0}};
     }
 
     void push(const Json& records)

@@ -58,6 +58,7 @@ Json saleOf(const std::vector<std::pair<std::string, std::int64_t>>& variants)
 
 TEST_F(BusinessTest, TwoItemsSoldByBarcodeShowInTodayAndLowerTheStockTheTillPullsNext)
 {
+    business.accounting.started = true;
     const Json barcodes = device("GET", QStringLiteral("device/pull/barcodes")).second;
     const std::string first = pulledRow(barcodes, "code", demoBarcodes()[0].code)["variant_id"];
     const std::string second = pulledRow(barcodes, "code", demoBarcodes()[4].code)["variant_id"];
@@ -165,6 +166,7 @@ TEST_F(BusinessTest, ASaleRaisesTheProfitByItsMarginAndLowersTheStockValueByItsC
 // its share.
 TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
 {
+    business.accounting.started = true;
     const Json& variant = business.catalogue.products[0]["variants"][0];
     const std::int64_t price = variant["price"], cost = variant["cost"];
     const auto booked = [&](const char* account) { return balanceOf(business, account); };
@@ -179,23 +181,7 @@ TEST_F(BusinessTest, ASaleAndItsReturnAreBookedWithWhatTheUnitsCost)
     EXPECT_EQ(booked("acc-inventory"), before["acc-inventory"] - 2 * cost);
 
     push(Json::array({record("r-2", "return.completed",
-                             {{"return_id", "ret-1"},
-                              {"sale_id", "sale-1"},
-                              {"number", "RT-1"},
-                              {"lines",
-                               {{{"line_no", 1},
-                                 {"quantity", "1.000"},
-                                 {"disposition", "restock"},
-                                 {"amount", price},
-                                 {"tax_amount", 0}},
-                                {{"line_no", 2},
-                                 {"quantity", "1.000"},
-                                 {"disposition", "write_off"},
-                                 {"amount", price},
-                                 {"tax_amount", 0}}}},
-                              {"refunds", {{{"method", "cash"}, {"amount", 2 * price}}}},
-                              {"total", 2 * price},
-                              {"tax_total", 0}})}));
+                             cashReturn({{1, "restock"}, {2, "write_off"}}, price))}));
     EXPECT_EQ(business.ledger.journals[0].value("memo", ""), "Return RT-1");
     EXPECT_EQ(booked("acc-cash"), before["acc-cash"] - 2 * price);
     EXPECT_EQ(booked("acc-sales"), before["acc-sales"]);
@@ -365,6 +351,7 @@ TEST_F(BusinessTest, ABackOfficeEditReachesTheTillsNextCataloguePull)
 // takes its invoice off both.
 TEST_F(BusinessTest, ACustomersInvoicesAndPaymentsMoveTheReceivablesInTheBooks)
 {
+    business.accounting.started = true;
     signIn("owner@corner.test");
     const std::string customer = business.customers.customers[0]["id"];
     const auto owed = [&] {
@@ -570,6 +557,7 @@ TEST_F(BusinessTest, NothingIsPostedIntoAClosedPeriod)
 // today's period and leaves the closed one as it was.
 TEST_F(BusinessTest, NoVoidReversesAnEntryInsideAClosedPeriod)
 {
+    business.accounting.started = true;
     signIn("owner@corner.test");
     const auto made = [&](const char* path, const Json& body) {
         const auto [status, answer] = backOffice("POST", QString::fromLatin1(path), body);

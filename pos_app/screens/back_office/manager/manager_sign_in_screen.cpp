@@ -120,7 +120,7 @@ void ManagerSignInScreen::showFailure(const std::exception_ptr& failure)
     } catch (const WrongCredentials&) {
         showError(l.managerWrongCredentials());
     } catch (...) {
-        showError(managerErrorMessage(l, failure));
+        showError(managerSignInErrorMessage(l, failure));
     }
 }
 

@@ -60,6 +60,7 @@ protected:
         entry = ledger.post("2026-02-03", "Rent",
                             {{{"account_id", "acc-rent"}, {"debit", 100}},
                              {{"account_id", "acc-cash"}, {"credit", 100}}});
+        accounting.started = true; // so the expense is posted, and its void reverses it
         expense = accounting.record("2026-02-04", "acc-rent", 100, "acc-cash", "", "Landlord");
         for (QString* draft : {&toTick, &toComplete, &toDiscard})
             *draft = QString::fromStdString(

@@ -116,6 +116,7 @@ TEST_F(ManagerAreaTest, TheFormRefusesWhatItCannotSendAndTellsEachRefusal)
         bool unreachable;
         int requests;
         QString error;
+        bool suspended = false; // the team lists the account as suspended
     };
     const Case cases[] = {
         {"blank business", "  ", "bo@corner.test", "secret-1", false, 0,
@@ -129,12 +130,19 @@ TEST_F(ManagerAreaTest, TheFormRefusesWhatItCannotSendAndTellsEachRefusal)
         // The network layer may send a request again on a connection closed under it.
         {"server unreachable", "corner", "bo@corner.test", "secret-1", true, -1,
          l.managerOffline()},
+        // Told as the person's own standing, not as a right of these tools.
+        {"suspended account", "corner", "bo@corner.test", "secret-1", false, 1,
+         l.apiErrorAccountSuspended(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearFaults();
         if (c.unreachable)
             server.fault(FakeAnswer::drop(), QStringLiteral("auth/token"));
+        backOffice.team = Json::array();
+        if (c.suspended)
+            backOffice.team.push_back(
+                {{"id", backOffice.managers[0].user["id"]}, {"status", "suspended"}});
         const qsizetype before = signIns().size();
         showArea();
         fill(c.business, c.email, c.password);
