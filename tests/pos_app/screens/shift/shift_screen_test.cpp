@@ -475,12 +475,25 @@ TEST_F(CashDialogTest, ACashOutBeyondTheDrawerNeedsAManager)
     cashOut("0.01");
     ASSERT_TRUE(waitFor([&] { return approval() != nullptr; }));
     EXPECT_EQ(dialogError(), l.cashOutOverDrawer(QStringLiteral("0.00")));
-    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-    press(QStringLiteral("approver-u-manager"));
+    chooseApprover(till::managerId);
     typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
     pressEnter();
     ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
     EXPECT_EQ(number("SELECT sum(amount) FROM cash_movements"), 5001);
+    // The manager is recorded with the cent, for the server and for the shift's list.
+    EXPECT_EQ(text("SELECT group_concat(staff_id || ':' || ifnull(approver_id, '-'), ' ') FROM "
+                   "(SELECT * FROM cash_movements ORDER BY amount)"),
+              "u-cashier:u-manager u-cashier:-");
+    EXPECT_EQ(text("SELECT group_concat(staff_id || ':' || ifnull(approver_id, '-'), ' ') FROM "
+                   "(SELECT * FROM outbox WHERE type = 'cash.moved' ORDER BY seq)"),
+              "u-cashier:- u-cashier:u-manager");
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("movement-approver")); }));
+    EXPECT_EQ(find<app::ThemedText>(QStringLiteral("movement-approver"))->text(),
+              l.approvedBy(QStringLiteral("Amina Odhiambo")));
+    EXPECT_EQ(find(QStringLiteral("shift-screen"))
+                  ->findChildren<app::ThemedText*>(QStringLiteral("movement-approver"))
+                  .size(),
+              1); // the cash out the drawer covered needed nobody
 }
 
 TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)
