@@ -100,8 +100,8 @@ BusinessHome::BusinessHome(Providers& providers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
     m_pages->show();
-    // A close sends its manager here as soon as the shift is closed, before its report is
-    // handed on; the report then comes to the home as it comes.
+    // The gate may bring the home as soon as the shift is closed, before the close hands its
+    // report on: the report is shown whenever it comes.
     m_closedWatch = providers.listen(lastClosedShiftProvider, [this] { showClosedShift(); });
     QMetaObject::invokeMethod(
         this, [this] { showClosedShift(); }, Qt::QueuedConnection);
