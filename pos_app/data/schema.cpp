@@ -319,6 +319,9 @@ std::vector<std::string> upgradeStatements(int from)
         statements.push_back("DROP INDEX IF EXISTS products_sellable_by_id");
         append(statements, listingIndexStatements());
     }
+    // Made by the schema 4 step with the column already when the file is older.
+    if (from >= 4 && from < 13)
+        statements.push_back(table("cash_movements").addColumnStatement("approver_id"));
     return statements;
 }
 

@@ -11,7 +11,7 @@ namespace pos::app {
 
 class SqliteConnection;
 
-constexpr int currentSchemaVersion = 12;
+constexpr int currentSchemaVersion = 13;
 
 // Test seam: called before each statement of the create and upgrade steps (a test can stop the
 // process there, or throw to make the step fail).

@@ -258,6 +258,7 @@ table("cash_movements", row="CashMovementRow", insert=True, columns=[
     integer("amount"),
     text("reason"),
     datetime("occurred_at"),
+    text("approver_id", null=True),
 ])
 
 table("quotations", row="LocalQuotation", insert=True, columns=[

@@ -158,8 +158,11 @@ public:
     QCoro::Task<ClosedShift> closeShift(Shift shift, std::vector<core::Denomination> denominations,
                                         std::optional<std::string> note, std::string staffId);
     // Cash into or out of the shift's drawer, by its owner or a member with "shifts.manage".
+    // Taking out more than the drawer should hold needs an approver holding "shifts.manage",
+    // recorded with the movement; an amount the shift's figures cannot hold is refused.
     QCoro::Task<> moveCash(std::int64_t amount, std::string reason, Shift shift,
-                           std::string staffId, core::CashMovementType type);
+                           std::string staffId, core::CashMovementType type,
+                           std::optional<std::string> approverId = std::nullopt);
 
     // The staff member's permission texts; none for an unknown member or a stored null.
     QCoro::Task<std::set<std::string>> permissionsOf(std::string staffId);
@@ -240,6 +243,10 @@ private:
     // "shift_closed" (field "shift_id").
     void requireOpenShift(SqliteConnection& connection, const std::string& shiftId,
                           const ActivationContext& activation) const;
+    // In a cash movement's transaction: the approver to record with it, or none.
+    std::optional<std::string> cashApprover(SqliteConnection& connection, const Shift& shift,
+                                            std::int64_t amount, core::CashMovementType type,
+                                            const std::optional<std::string>& approverId) const;
     // One outbox record of a write.
     struct OutboxEntry {
         std::string_view type;

@@ -135,8 +135,34 @@ QCoro::Task<ClosedShift> PosRecords::closeShift(Shift shift,
     });
 }
 
+// The approver a movement needs, refused without one: cash out beyond what the drawer should
+// hold is a slip of the keys or cash gone missing. None when the drawer covers it. An amount that
+// would take the shift's figures beyond 64 bits is no amount at all.
+std::optional<std::string>
+PosRecords::cashApprover(SqliteConnection& connection, const Shift& shift, std::int64_t amount,
+                         core::CashMovementType type,
+                         const std::optional<std::string>& approverId) const
+{
+    const core::ShiftSummary figures = summary(connection, shift);
+    const bool out = type == core::CashMovementType::cashOut;
+    std::int64_t total = 0;
+    std::int64_t expected = 0;
+    if (__builtin_add_overflow(out ? figures.cashOut : figures.cashIn, amount, &total) ||
+        (out ? __builtin_sub_overflow(figures.expectedCash, amount, &expected)
+             : __builtin_add_overflow(figures.expectedCash, amount, &expected)))
+        throw core::RuleViolation(code::amountInvalid, "amount");
+    if (!out || amount <= figures.expectedCash)
+        return std::nullopt;
+    if (!approverId)
+        throw core::RuleViolation(code::approvalRequired);
+    if (!permissionsOf(connection, *approverId).contains(std::string(permission::shiftsManage)))
+        throw core::RuleViolation(code::roleNotAllowed);
+    return approverId;
+}
+
 QCoro::Task<> PosRecords::moveCash(std::int64_t amount, std::string reason, Shift shift,
-                                   std::string staffId, core::CashMovementType type)
+                                   std::string staffId, core::CashMovementType type,
+                                   std::optional<std::string> approverId)
 {
     if (amount < 1)
         throw core::RuleViolation(code::amountInvalid, "amount");
@@ -151,12 +177,17 @@ QCoro::Task<> PosRecords::moveCash(std::int64_t amount, std::string reason, Shif
     const WriteFrame frame = co_await this->frame(Need::sell);
     co_await m_database.transaction([&](SqliteConnection& connection) {
         requireOpenShift(connection, shift.id(), frame.activation);
-        insert(connection, m_database.cashMovements(),
-               CashMovementsCompanion::insert(frame.id, shift.id(), staffId,
-                                              std::string(core::cashMovementTypeName(type)), amount,
-                                              cleanReason, frame.at));
+        // Checked against the figures in the movement's own transaction, so two movements at
+        // once cannot both pass on the same expected cash.
+        const std::optional<std::string> approver =
+            cashApprover(connection, shift, amount, type, approverId);
+        CashMovementsCompanion row = CashMovementsCompanion::insert(
+            frame.id, shift.id(), staffId, std::string(core::cashMovementTypeName(type)), amount,
+            cleanReason, frame.at);
+        row.approverId = approver;
+        insert(connection, m_database.cashMovements(), row);
         enqueue(connection, frame, CashMovedEvent{frame.id, shift.id(), type, amount, cleanReason},
-                staffId);
+                staffId, approver);
     });
 }
 

@@ -18,6 +18,7 @@
 #include "pos_app/theme/branding.h"
 #include "pos_app/theme/system_appearance.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/held_focus.h"
 #include "pos_core/money.h"
 
 #include <QEvent>
@@ -61,6 +62,7 @@ VantaroApp::VantaroApp(Providers& providers, QWidget* parent)
     column->addWidget(m_features);
     m_support = new SupportButton(providers, this);
     m_support->raise();
+    keepFocusOnShownPage(this);
 }
 
 VantaroApp::~VantaroApp() = default;

@@ -247,6 +247,16 @@ void TillTest::press(const QString& objectName)
     QCoreApplication::processEvents();
 }
 
+void TillTest::chooseApprover(const char* staffId)
+{
+    const QString row = QStringLiteral("approver-") + QString::fromLatin1(staffId);
+    ASSERT_TRUE(
+        waitFor([&] { return findOrNull(row) || findOrNull(QStringLiteral("approval-pin")); }));
+    if (findOrNull(row))
+        press(row);
+    ASSERT_TRUE(findOrNull(QStringLiteral("approval-pin")));
+}
+
 void TillTest::pressEnter()
 {
     QDialog* dialog = topDialog();

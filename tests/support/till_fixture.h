@@ -79,6 +79,9 @@ protected:
     void press(const QString& objectName);
     // Enter in the focused widget of the top dialog.
     void pressEnter();
+    // Waits for the approval dialog on top to ask for `staffId`'s PIN: presses their row, unless
+    // they are the only one who may approve and so chosen already.
+    void chooseApprover(const char* staffId);
     // The open dialog on top, or none.
     QDialog* topDialog();
     // Runs the event loop until `done` holds (the database and the fake server answer on it).

@@ -78,9 +78,11 @@ Sample* shiftSample(Language language)
         cashMovementsProvider,
         fixed(std::vector<CashMovementRow>{
             {"m-2", "s-1", "u-1", "cash_out", 30000,
-             sampleText(language, "Cleaning supplies", "مستلزمات التنظيف").toStdString(), at(-40)},
+             sampleText(language, "Cleaning supplies", "مستلزمات التنظيف").toStdString(), at(-40),
+             std::nullopt},
             {"m-1", "s-1", "u-1", "cash_in", 100000,
-             sampleText(language, "Change from the bank", "فكة من البنك").toStdString(), at(-200)},
+             sampleText(language, "Change from the bank", "فكة من البنك").toStdString(), at(-200),
+             std::nullopt},
         }));
     return sample;
 }

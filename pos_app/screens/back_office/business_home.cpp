@@ -4,7 +4,10 @@
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/hardware/language_menu.h"
+#include "pos_app/screens/shift/z_report_dialog.h"
 #include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/state/pos_state.h"
+#include "pos_app/state/started_task.h"
 #include "pos_app/theme/brand_title.h"
 #include "pos_app/ui/page_stack.h"
 
@@ -15,7 +18,6 @@
 #include <memory>
 
 namespace pos::app {
-namespace {
 
 // One stack for the life of the app: a business home that the gate shows again finds the pages
 // it left open, as long as the same back-office session stands. A till is shared by a shop's
@@ -26,8 +28,12 @@ struct BusinessPages {
     // The token of the session the pages were opened under; a new sign-in has a new one. Only
     // compared, never shown or written anywhere.
     std::string session;
+    // The Z number of the closed shift whose report the home showed until it was dismissed.
+    std::string zReportSeen;
     ~BusinessPages() { delete stack.data(); }
 };
+
+namespace {
 
 const Provider<std::shared_ptr<BusinessPages>> businessPagesProvider([](Ref) {
     return std::make_shared<BusinessPages>();
@@ -78,10 +84,11 @@ void keepPagesOfTheSession(BusinessPages& pages, Providers& providers)
 
 } // namespace
 
-BusinessHome::BusinessHome(Providers& providers, QWidget* parent) : QWidget(parent)
+BusinessHome::BusinessHome(Providers& providers, QWidget* parent)
+    : QWidget(parent), m_providers(providers), m_shared(providers.read(businessPagesProvider))
 {
     setObjectName(QStringLiteral("business-home"));
-    const std::shared_ptr<BusinessPages> shared = providers.read(businessPagesProvider);
+    const std::shared_ptr<BusinessPages>& shared = m_shared;
     if (!shared->stack)
         shared->stack = new PageStack(dashboardRoot(providers));
     keepPagesOfTheSession(*shared, providers);
@@ -93,6 +100,24 @@ BusinessHome::BusinessHome(Providers& providers, QWidget* parent) : QWidget(pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
     m_pages->show();
+    // The gate may bring the home as soon as the shift is closed, before the close hands its
+    // report on: the report is shown whenever it comes.
+    m_closedWatch = providers.listen(lastClosedShiftProvider, [this] { showClosedShift(); });
+    QMetaObject::invokeMethod(
+        this, [this] { showClosedShift(); }, Qt::QueuedConnection);
+}
+
+void BusinessHome::showClosedShift()
+{
+    const auto& closed = m_providers.read(lastClosedShiftProvider);
+    if (!closed || closed->number == m_shared->zReportSeen || m_zReport || !window()->isVisible())
+        return;
+    m_zReport = new ZReportDialog(this, m_providers, *closed);
+    // Seen once dismissed; a home that goes with the dialog open shows it again next time.
+    connect(m_zReport, &QDialog::finished, this,
+            [shared = m_shared, number = closed->number] { shared->zReportSeen = number; });
+    startTask(this, m_providers,
+              [](ZReportDialog* dialog) -> QCoro::Task<> { co_await dialog->run(); }(m_zReport));
 }
 
 BusinessHome::~BusinessHome()

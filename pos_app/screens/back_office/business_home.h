@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace pos::app {
+
+struct BusinessPages;
+class ZReportDialog;
 
 class BusinessHome : public QWidget {
     Q_OBJECT
@@ -19,8 +24,15 @@ public:
     PageStack* pages() const { return m_pages; }
 
 private:
+    // The Z report of the shift just closed, over the home until the person dismisses it.
+    void showClosedShift();
+
+    Providers& m_providers;
+    std::shared_ptr<BusinessPages> m_shared;
     QPointer<PageStack> m_pages;
+    QPointer<ZReportDialog> m_zReport;
     Subscription m_sessionWatch;
+    Subscription m_closedWatch;
 };
 
 } // namespace pos::app

@@ -16,16 +16,6 @@
 namespace pos::app {
 namespace {
 
-// The page a person is on: the top page of the innermost page stack shown in `window`.
-QWidget* shownPage(QWidget* window)
-{
-    QWidget* page = nullptr;
-    for (PageStack* stack : window->findChildren<PageStack*>())
-        if (stack->isVisible() && stack->top() && (!page || page->isAncestorOf(stack)))
-            page = stack->top();
-    return page ? page : window;
-}
-
 // The dialog that takes the keys: `dialog`, or the one opened from it that is open now.
 QWidget* innermostOpen(ScreenDialog* dialog)
 {

@@ -17,6 +17,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/step_card.h"
+#include "pos_app/ui/tappable_keys.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -34,6 +35,9 @@ QPushButton* memberRow(const StaffMember& member)
                                     QString(), ButtonLook::text);
     row->setAccessibleName(name);
     row->setMinimumHeight(56);
+    // Outside a dialog a push button takes only Space; a person moving down the list with Tab
+    // opens the one they stand on with Enter as well.
+    takeEnterAsPress(row);
     auto* text = paragraph(name, TextRole::bodyLarge);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(row);
@@ -97,6 +101,7 @@ void SignInScreen::switchTo(View view)
     m_pin = nullptr;
     m_error = nullptr;
     m_signIn = nullptr;
+    m_checking = nullptr;
     m_slot->showView(view == View::list      ? listView()
                          : view == View::pin ? pinView()
                                              : accountView());
@@ -141,6 +146,9 @@ QWidget* SignInScreen::pinView()
     m_error->setObjectName(QStringLiteral("pin-error"));
     m_signIn =
         themedButton(QStringLiteral("pin-sign-in"), l.managerSignInButton(), ButtonLook::filled);
+    m_checking = paragraph(l.pinCheckingServer(), TextRole::bodyMedium);
+    m_checking->setObjectName(QStringLiteral("pin-checking"));
+    m_checking->hide();
     auto* back = themedButton(QStringLiteral("pin-back"), l.back(), ButtonLook::text);
     connect(pin, &QLineEdit::returnPressed, this,
             [this] { startTask(this, m_providers, signIn()); });
@@ -152,7 +160,7 @@ QWidget* SignInScreen::pinView()
     });
     // The slot gives the PIN field the focus once the card is in the window.
     return new StepCard(l.pinFor(QString::fromStdString(m_selected->name())),
-                        {column({m_pin, m_error, m_signIn, back})});
+                        {column({m_pin, m_error, m_signIn, m_checking, back})});
 }
 
 QWidget* SignInScreen::accountView()
@@ -171,6 +179,7 @@ QCoro::Task<> SignInScreen::signIn()
     Providers& providers = m_providers;
     m_busy = true;
     m_signIn->setEnabled(false);
+    m_checking->show();
     m_error->setText(std::nullopt);
     const StaffMember member = *m_selected;
     const std::string pin = m_pin->field()->text().toStdString();
@@ -202,6 +211,8 @@ QCoro::Task<> SignInScreen::signIn()
     m_busy = false;
     if (m_signIn)
         m_signIn->setEnabled(true);
+    if (m_checking)
+        m_checking->hide();
 }
 
 } // namespace pos::app

@@ -46,6 +46,8 @@ private:
     CountedField* m_pin = nullptr;
     ErrorText* m_error = nullptr;
     QPushButton* m_signIn = nullptr;
+    // Says what the sign-in waits for while it runs: without the server it takes a while.
+    QWidget* m_checking = nullptr;
 };
 
 } // namespace pos::app

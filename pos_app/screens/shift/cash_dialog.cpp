@@ -1,5 +1,6 @@
 // The cash movement dialog: an amount and a reason for cash put in or taken out, recorded in one
-// write; taking out more than the drawer should hold needs a manager's approval first.
+// write; taking out more than the drawer should hold needs a manager's approval first, and the
+// approver is recorded with the movement.
 #include "pos_app/screens/shift/cash_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -76,12 +77,16 @@ QCoro::Task<> CashDialog::record()
         const auto& staff = providers.read(staffSessionProvider);
         if (!shift || !staff)
             throw core::StateError("No open shift or no cashier signed in.");
-        if (type == core::CashMovementType::cashOut && !co_await mayTakeOut(*amount)) {
+        TakeOut takeOut{.allowed = true};
+        if (type == core::CashMovementType::cashOut)
+            takeOut = co_await mayTakeOut(*amount);
+        if (!takeOut.allowed) {
             if (self)
                 self->setBusy(false);
             co_return;
         }
-        co_await services->records().moveCash(*amount, reason, *shift, staff->userId, type);
+        co_await services->records().moveCash(*amount, reason, *shift, staff->userId, type,
+                                              takeOut.approverId);
     } catch (...) {
         if (self)
             self->failed(errorMessage(l, std::current_exception()));
@@ -94,15 +99,15 @@ QCoro::Task<> CashDialog::record()
 // More than the drawer should hold is a slip of the keys or cash gone missing: it is refused,
 // naming what the drawer holds, unless a manager approves with their PIN (a manager at the till
 // too, so the owner's own slip is caught as well).
-QCoro::Task<bool> CashDialog::mayTakeOut(std::int64_t amount)
+QCoro::Task<CashDialog::TakeOut> CashDialog::mayTakeOut(std::int64_t amount)
 {
     const QPointer<CashDialog> self(this);
     const auto summary = co_await settledValue(m_providers, shiftSummaryProvider);
     if (!self)
-        co_return false;
+        co_return TakeOut{};
     const std::int64_t expected = summary ? summary->expectedCash : 0;
     if (amount <= expected)
-        co_return true;
+        co_return TakeOut{.allowed = true};
     const AppLocalizations l = AppLocalizations::of(this);
     const QString refusal =
         l.cashOutOverDrawer(QString::fromStdString(core::formatMoney(expected)));
@@ -110,7 +115,9 @@ QCoro::Task<bool> CashDialog::mayTakeOut(std::int64_t amount)
     const auto approver = co_await (new ApprovalDialog(this, m_providers, "shifts.manage",
                                                        l.cashOutApprovalTitle(), refusal))
                               ->run();
-    co_return self&& approver.has_value();
+    if (!self || !approver)
+        co_return TakeOut{};
+    co_return TakeOut{.allowed = true, .approverId = approver->userId};
 }
 
 void CashDialog::failed(const std::optional<QString>& message)

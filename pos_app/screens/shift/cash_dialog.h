@@ -7,6 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+#include <string>
+
 class QLineEdit;
 
 namespace pos::app {
@@ -22,9 +25,15 @@ public:
     CashDialog(QWidget* owner, Providers& providers, core::CashMovementType type);
 
 private:
+    // Whether a cash out may go ahead, and who approved it when it needed approval.
+    struct TakeOut {
+        bool allowed = false;
+        std::optional<std::string> approverId;
+    };
+
     QCoro::Task<> record();
-    // Whether the amount may leave the drawer; asks a manager when it is more than it holds.
-    QCoro::Task<bool> mayTakeOut(std::int64_t amount);
+    // Asks a manager when the amount is more than the drawer should hold.
+    QCoro::Task<TakeOut> mayTakeOut(std::int64_t amount);
     void failed(const std::optional<QString>& message);
 
     Providers& m_providers;

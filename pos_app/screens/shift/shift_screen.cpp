@@ -102,6 +102,8 @@ ShiftScreen::ShiftScreen(Providers& providers, QWidget* parent) : AdaptiveView(p
         refreshReconciliation();
     });
     m_movementsWatch = providers.listen(cashMovementsProvider, [this] { refreshMovements(); });
+    // The approvers' names come from the staff list, which may load after the movements.
+    m_staffWatch = providers.listen(staffMembersProvider, [this] { refreshMovements(); });
 }
 
 void ShiftScreen::arrange(const WindowLayout& till)
@@ -277,12 +279,15 @@ void ShiftScreen::refreshMovements()
     if (!rows || rows->empty())
         return;
     const AppLocalizations l = AppLocalizations::of(this);
+    const auto* known = providers().read(staffMembersProvider).dataOrNull();
+    const std::vector<StaffMember> staff = known ? *known : std::vector<StaffMember>{};
     if (windowLayout().layout == SellLayout::desktop) {
-        place(m_movements, new MovementsTable(l, *rows));
+        place(m_movements, new MovementsTable(l, *rows, staff));
         return;
     }
     for (const CashMovementRow& row : *rows)
-        place(m_movements, new MovementEntry(l, row, windowLayout().layout == SellLayout::phone));
+        place(m_movements,
+              new MovementEntry(l, row, staff, windowLayout().layout == SellLayout::phone));
 }
 
 QWidget* ShiftScreen::countSection(const AppLocalizations& l, const WindowLayout& till)

@@ -69,6 +69,7 @@ private:
     Subscription m_shiftWatch;
     Subscription m_summaryWatch;
     Subscription m_movementsWatch;
+    Subscription m_staffWatch;
 
     std::vector<CountLine> m_lines{CountLine{}};
     QString m_note;

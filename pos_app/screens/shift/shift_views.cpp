@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pos::app {
 namespace {
 
@@ -26,9 +28,26 @@ bool isCashIn(const CashMovementRow& row)
     return core::cashMovementTypeFromName(row.type()) == core::CashMovementType::cashIn;
 }
 
-QString reasonText(const CashMovementRow& row)
+// The reason and, under it, who approved the movement: by name, or by id when the till no longer
+// knows them, so an approval can always be traced.
+QWidget* reasonCell(const AppLocalizations& l, const CashMovementRow& row,
+                    const std::vector<StaffMember>& staff, TextRole role)
 {
-    return QString::fromStdString(row.reason());
+    auto* cell = new QWidget;
+    auto* texts = new QVBoxLayout(cell);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(new ThemedText(QString::fromStdString(row.reason()), role));
+    if (const auto& approverId = row.approverId()) {
+        const auto member = std::ranges::find(staff, *approverId, &StaffMember::id);
+        const std::string name = member == staff.end() ? *approverId : member->name();
+        auto* approver =
+            new ThemedText(l.approvedBy(QString::fromStdString(name)), TextRole::bodySmall,
+                           ColorRef::role(&ColorScheme::onSurfaceVariant));
+        approver->setObjectName(QStringLiteral("movement-approver"));
+        texts->addWidget(approver);
+    }
+    return cell;
 }
 
 } // namespace
@@ -39,7 +58,7 @@ std::int64_t signedAmount(const CashMovementRow& row)
 }
 
 MovementsTable::MovementsTable(const AppLocalizations& l, const std::vector<CashMovementRow>& rows,
-                               QWidget* parent)
+                               const std::vector<StaffMember>& staff, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shift-movements-table"));
@@ -61,15 +80,15 @@ MovementsTable::MovementsTable(const AppLocalizations& l, const std::vector<Cash
     int at = 2;
     for (const CashMovementRow& row : rows) {
         grid->addWidget(numberText(timeOfDay(l, row.occurredAt()), TextRole::bodyMedium), at, 0);
-        grid->addWidget(new ThemedText(reasonText(row), TextRole::bodyMedium), at, 1);
+        grid->addWidget(reasonCell(l, row, staff, TextRole::bodyMedium), at, 1);
         grid->addWidget(numberText(moneyText(signedAmount(row)), TextRole::titleSmall), at, 2,
                         Qt::AlignTrailing);
         ++at;
     }
 }
 
-MovementEntry::MovementEntry(const AppLocalizations& l, const CashMovementRow& row, bool compact,
-                             QWidget* parent)
+MovementEntry::MovementEntry(const AppLocalizations& l, const CashMovementRow& row,
+                             const std::vector<StaffMember>& staff, bool compact, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("movement-") + QString::fromStdString(row.id()));
@@ -81,7 +100,7 @@ MovementEntry::MovementEntry(const AppLocalizations& l, const CashMovementRow& r
                                    ColorRef::role(&ColorScheme::onSurfaceVariant)));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new ThemedText(reasonText(row), TextRole::bodyLarge));
+    texts->addWidget(reasonCell(l, row, staff, TextRole::bodyLarge));
     texts->addWidget(numberText(timeOfDay(l, row.occurredAt()), TextRole::bodyMedium));
     line->addLayout(texts, 1);
     line->addWidget(numberText(moneyText(signedAmount(row)), TextRole::titleSmall), 0,

@@ -20,20 +20,22 @@ class AppLocalizations;
 // The signed amount of a movement: positive in, negative out.
 std::int64_t signedAmount(const CashMovementRow& row);
 
-// Time, reason and signed amount per movement under a header ("shift-movements-table").
+// Time, reason and signed amount per movement under a header ("shift-movements-table"); under
+// the reason, who approved a movement that needed it, named from `staff`.
 class MovementsTable : public QWidget {
     Q_OBJECT
 public:
     MovementsTable(const AppLocalizations& l, const std::vector<CashMovementRow>& rows,
-                   QWidget* parent = nullptr);
+                   const std::vector<StaffMember>& staff, QWidget* parent = nullptr);
 };
 
-// One movement as a list entry: an arrow in or out, the reason, the time and the amount.
+// One movement as a list entry: an arrow in or out, the reason and its approver, the time and
+// the amount.
 class MovementEntry : public QWidget {
     Q_OBJECT
 public:
-    MovementEntry(const AppLocalizations& l, const CashMovementRow& row, bool compact,
-                  QWidget* parent = nullptr);
+    MovementEntry(const AppLocalizations& l, const CashMovementRow& row,
+                  const std::vector<StaffMember>& staff, bool compact, QWidget* parent = nullptr);
 };
 
 // Expected cash, the counted total and the difference; both "—" while the count is invalid,

@@ -18,6 +18,10 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace pos::app {
 
 namespace {
@@ -88,6 +92,7 @@ ApprovalDialog::ApprovalDialog(QWidget* owner, Providers& providers, std::string
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     m_pinFor = new ThemedText(QString(), TextRole::bodyLarge);
+    m_pinFor->setObjectName(QStringLiteral("approval-pin-for"));
     m_pinFor->setMaxLines(0);
     m_pin = new QLineEdit;
     m_pin->setObjectName(QStringLiteral("approval-pin"));
@@ -128,22 +133,30 @@ void ApprovalDialog::showCandidates()
         delete item->widget();
         delete item;
     }
-    int count = 0;
-    if (staff.hasData()) {
-        for (const StaffMember& member : staff.value()) {
-            if (!holdsPermission(member, m_permission))
-                continue;
-            auto* row = new CandidateRow(member);
-            connect(row, &QPushButton::clicked, this, [this, member] {
-                if (!busy())
-                    choose(member);
-            });
-            list->addWidget(row);
-            ++count;
-        }
+    std::vector<StaffMember> candidates;
+    if (staff.hasData())
+        std::ranges::copy_if(
+            staff.value(), std::back_inserter(candidates),
+            [this](const StaffMember& m) { return holdsPermission(m, m_permission); });
+    // The one who may approve is chosen at once: the dialog starts in their PIN field, so Enter
+    // approves rather than reaching Cancel.
+    if (candidates.size() == 1) {
+        choose(candidates.front());
+        return;
     }
-    m_noCandidates->setVisible(count == 0);
-    m_candidates->setVisible(count > 0);
+    for (const StaffMember& member : candidates) {
+        auto* row = new CandidateRow(member);
+        connect(row, &QPushButton::clicked, this, [this, member] {
+            if (!busy())
+                choose(member);
+        });
+        list->addWidget(row);
+    }
+    m_noCandidates->setVisible(candidates.empty());
+    m_candidates->setVisible(!candidates.empty());
+    // Several: Enter chooses the first, never cancels.
+    if (QLayoutItem* first = list->itemAt(0))
+        first->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 StaffMember ApprovalDialog::currentRow(const StaffMember& chosen) const

@@ -111,9 +111,11 @@ CheckoutDialog::CheckoutDialog(QWidget* owner, std::int64_t total, CompleteSale 
     for (const auto& [method, field] : m_amounts)
         connect(field, &QLineEdit::textEdited, this, [this] {
             setError(std::nullopt);
+            followCash();
             refresh();
         });
     connect(m_tendered, &QLineEdit::textEdited, this, [this] {
+        m_tenderedTyped = true;
         setError(std::nullopt);
         refresh();
     });
@@ -149,6 +151,17 @@ std::optional<CheckoutDialog::Entered> CheckoutDialog::entered() const
     return result;
 }
 
+void CheckoutDialog::followCash()
+{
+    // Only the till's own prefill follows: what the person typed is what the customer handed
+    // over, however the payment is split afterwards.
+    if (m_tenderedTyped)
+        return;
+    const auto typed = entered();
+    if (typed && typed->cash() > 0)
+        m_tendered->setText(plainAmountText(typed->cash()));
+}
+
 void CheckoutDialog::refresh()
 {
     const auto typed = entered();
@@ -177,8 +190,7 @@ void CheckoutDialog::restOn(const std::string& method)
     const auto field =
         std::ranges::find(m_amounts, method, &decltype(m_amounts)::value_type::first);
     field->second->setText(rest > 0 ? plainAmountText(rest) : QString());
-    if (method == cashMethod && rest > 0)
-        m_tendered->setText(plainAmountText(rest));
+    followCash();
     setError(std::nullopt);
     refresh();
 }

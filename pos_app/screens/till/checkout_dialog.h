@@ -49,6 +49,8 @@ private:
     // remaining field is then not read.
     std::optional<Entered> entered() const;
     void restOn(const std::string& method);
+    // Writes the cash amount into "Cash received" while it holds the till's prefill.
+    void followCash();
     void complete();
     void refresh();
     void setError(const std::optional<QString>& message);
@@ -61,6 +63,7 @@ private:
     CompleteSale m_onComplete;
     std::vector<std::pair<std::string, QLineEdit*>> m_amounts;
     QLineEdit* m_tendered;
+    bool m_tenderedTyped = false; // the person typed in "Cash received": it is theirs from then
     QWidget* m_cashReceived;
     ThemedText* m_change;
     TotalRow* m_remaining;

@@ -19,6 +19,8 @@ SaveQuotationDialog::SaveQuotationDialog(QWidget* owner)
     m_name = name->field();
     m_phone = phone->field();
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    // Both are optional: Enter in either saves what is typed, as the Save button does.
+    onEnter(m_name, [this] { save(); });
     onEnter(m_phone, [this] { save(); });
     content()->addWidget(name);
     content()->addWidget(phone);

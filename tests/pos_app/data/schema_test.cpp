@@ -119,6 +119,9 @@ void writeOldFile(const std::filesystem::path& file, int version)
     }
     if (version == 11)
         statements.push_back(schemaVersion11ProductsById());
+    if (version >= 12)
+        for (auto& s : listingIndexStatements())
+            statements.push_back(s);
     for (const auto& s : statements)
         c.exec(s);
     for (const auto& s : catalogueRows)
@@ -162,6 +165,13 @@ std::vector<std::string> rekeyedCatalogueSearch()
 std::vector<std::string> listingIndexes()
 {
     return inTurn({{"DROP INDEX IF EXISTS products_sellable_by_id"}, listingIndexStatements()});
+}
+
+// What every file of schemas 4 to 12 gains last: who approved a cash movement (older files make
+// the table with it).
+std::vector<std::string> cashApprover()
+{
+    return {R"(ALTER TABLE "cash_movements" ADD COLUMN "approver_id" TEXT NULL)"};
 }
 
 // The catalogue search's rows in the order of their keys, each with the id of the variant its
@@ -248,7 +258,9 @@ TEST(Schema, UpgradesVersion4FileWithTheSearchOnly)
         EXPECT_EQ(searchRows(c), catalogueSearch);
         EXPECT_EQ(salesSearchRows(c), salesSearch);
     });
-    EXPECT_EQ(ran, inTurn({catalogSearchStatements(), salesSearchStatements(), listingIndexes()}));
+    EXPECT_EQ(ran,
+              inTurn({catalogSearchStatements(), salesSearchStatements(), listingIndexes(),
+                      cashApprover()}));
 }
 
 TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
@@ -258,7 +270,9 @@ TEST(Schema, UpgradesVersion5FileWithTheSalesSearchFilledFromItsSales)
     std::vector<std::string> ran;
     auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
     onWorker(*db, expectUpgradedSearches);
-    EXPECT_EQ(ran, inTurn({salesSearchStatements(), rekeyedCatalogueSearch(), listingIndexes()}));
+    EXPECT_EQ(ran,
+              inTurn({salesSearchStatements(), rekeyedCatalogueSearch(), listingIndexes(),
+                      cashApprover()}));
 }
 
 // Schema 6 keyed each sales number by its sale's rowid, schemas 7 to 9 oldest first; the upgrade
@@ -288,7 +302,7 @@ TEST(Schema, UpgradesVersion6To9FilesRekeyingTheSalesSearchNewestFirst)
         });
         EXPECT_EQ(ran,
                   inTurn({dropSalesSearchStatements(), salesSearchStatements(), file.catalogueSteps,
-                          listingIndexes()}));
+                          listingIndexes(), cashApprover()}));
     }
 }
 
@@ -328,7 +342,7 @@ TEST(Schema, UpgradesVersion7And8FilesKeepingOnlySellableVariantsInTheSearchInNa
         });
         EXPECT_EQ(ran,
                   inTurn({dropSalesSearchStatements(), salesSearchStatements(),
-                          rekeyedCatalogueSearch(), listingIndexes()}));
+                          rekeyedCatalogueSearch(), listingIndexes(), cashApprover()}));
     }
 }
 
@@ -350,7 +364,7 @@ TEST(Schema, UpgradesVersion10FileTellingPlainSearchRowsByTheirKeys)
             (std::vector<std::string>{"Paracetamol 500mg v1", "Paracetamol  v2", "Soap Bar v3"}));
         EXPECT_EQ(c.firstInt64(plainRows), 3);
     });
-    EXPECT_EQ(ran, inTurn({rekeyedCatalogueSearch(), listingIndexes()}));
+    EXPECT_EQ(ran, inTurn({rekeyedCatalogueSearch(), listingIndexes(), cashApprover()}));
 }
 
 // The columns of an index, in order.
@@ -385,7 +399,24 @@ TEST(Schema, UpgradesVersion11FileWithTheListingsCoveringIndexes)
         EXPECT_EQ(indexColumns(c, "stock_levels_quantity"),
                   (std::vector<std::string>{"variant_id", "quantity"}));
     });
-    EXPECT_EQ(ran, listingIndexes());
+    EXPECT_EQ(ran, inTurn({listingIndexes(), cashApprover()}));
+}
+
+TEST(Schema, UpgradesVersion12FileWithTheCashMovementsApprover)
+{
+    DatabaseFolder folder;
+    writeOldFile(folder.file(), 12);
+    openRaw(folder.file())
+        .exec("INSERT INTO shifts (id, activation_id, epoch, staff_id, opening_cash, opened_at) "
+              "VALUES ('s1', 'a1', 1, 'u1', 0, 1);"
+              "INSERT INTO cash_movements VALUES ('m1', 's1', 'u1', 'cash_out', 5, 'bank', 2)");
+    std::vector<std::string> ran;
+    auto db = folder.open("vantaro.db", {[&](std::string_view s) { ran.emplace_back(s); }});
+    onWorker(*db, [](SqliteConnection& c) {
+        expectUpgradedSearches(c);
+        EXPECT_EQ(c.firstText("SELECT ifnull(approver_id, 'none') FROM cash_movements"), "none");
+    });
+    EXPECT_EQ(ran, cashApprover());
 }
 
 // Every table of a new file has exactly the columns of the same table upgraded from schema 1.

@@ -12,7 +12,6 @@
 #include "pos_app/pos/pharmacy_guard.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/trusted_clock.h"
-#include "tests/pos_app/data/old_schemas.h"
 #include "tests/support/cheap_key_derivation.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fake_clocks.h"
@@ -218,15 +217,13 @@ std::unique_ptr<AppDatabase> startTill(const std::filesystem::path& file, app::S
         files));
 }
 
-// The file of a till of the previous schema: its listing's indexes back in that schema's form.
+// The file of a till of the previous schema: its cash movements without their approver.
 void downgradeToPreviousSchema(const std::filesystem::path& file)
 {
-    static_assert(app::currentSchemaVersion == 12, "the previous schema's form is schema 11's");
+    static_assert(app::currentSchemaVersion == 13, "the previous schema's form is schema 12's");
     SqliteConnection connection = openRaw(file);
-    connection.exec("DROP INDEX products_sellable_by_id");
-    connection.exec("DROP INDEX stock_levels_quantity");
-    connection.exec(schemaVersion11ProductsById());
-    connection.exec("PRAGMA user_version = 11");
+    connection.exec("ALTER TABLE cash_movements DROP COLUMN approver_id");
+    connection.exec("PRAGMA user_version = 12");
 }
 
 // What a till does after its upgrade, each acknowledged when it returns: a sale, a checkpoint,

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 
 namespace pos::test {
 namespace {
@@ -230,6 +231,62 @@ TEST_F(ShiftRecordsTest, CashMovements)
     EXPECT_EQ(text("SELECT group_concat(staff_id || ':' || type || ':' || amount, ' ') FROM "
                    "(SELECT * FROM cash_movements ORDER BY amount)"),
               std::string("u-cashier:cash_out:1 u-manager:cash_out:5"));
+}
+
+// Mended: a cash out beyond the drawer was recorded without an approver, by any direct call, and
+// one the shift's figures cannot hold broke them for good.
+TEST_F(ShiftRecordsTest, CashOutBeyondTheDrawerNeedsAnApproverRecordedWithTheMovement)
+{
+    constexpr std::int64_t huge = std::int64_t{1} << 62;
+    const struct {
+        const char* what;
+        CashMovementType type;
+        std::int64_t earlier; // an approved cash out recorded first, 0 for none
+        std::int64_t amount;
+        std::optional<std::string> approver;
+        std::string refusal;
+        const char* recordedApprover; // in the row and the outbox record; "-" for none
+    } cases[] = {
+        {"all the drawer holds", CashMovementType::cashOut, 0, 5000, std::nullopt, "", "-"},
+        {"within the drawer, an approver given is not needed", CashMovementType::cashOut, 0, 5000,
+         till::managerId, "", "-"},
+        {"beyond the drawer alone", CashMovementType::cashOut, 0, 5001, std::nullopt,
+         "approval_required", nullptr},
+        {"beyond, approved by a member without shifts.manage", CashMovementType::cashOut, 0, 5001,
+         till::cashierId, "role_not_allowed", nullptr},
+        {"beyond, approved by one without any permission", CashMovementType::cashOut, 0, 5001,
+         till::nullPermissionsId, "role_not_allowed", nullptr},
+        {"beyond, approved by a manager", CashMovementType::cashOut, 0, 5001, till::managerId, "",
+         till::managerId},
+        {"a drawer already below zero", CashMovementType::cashOut, 6000, 1, std::nullopt,
+         "approval_required", nullptr},
+        {"a second cash out the figures cannot hold", CashMovementType::cashOut, huge, huge,
+         till::managerId, "amount_invalid", nullptr},
+        {"a cash in the expected cash cannot hold", CashMovementType::cashIn, 0,
+         std::numeric_limits<std::int64_t>::max(), std::nullopt, "amount_invalid", nullptr},
+        {"a large cash in needs nobody", CashMovementType::cashIn, 0, huge, std::nullopt, "", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write([](SqliteConnection& connection) {
+            connection.exec("DELETE FROM cash_movements");
+            connection.exec("DELETE FROM outbox");
+        });
+        if (c.earlier)
+            awaitTask(records.moveCash(c.earlier, "earlier", shift(), till::cashierId,
+                                       CashMovementType::cashOut, std::string(till::managerId)));
+        EXPECT_EQ(refusal(records.moveCash(c.amount, "bank", shift(), till::cashierId, c.type,
+                                           c.approver)),
+                  c.refusal);
+        const std::string recorded =
+            c.recordedApprover ? std::string("u-cashier:") + c.recordedApprover : std::string();
+        EXPECT_EQ(text("SELECT ifnull(group_concat(staff_id || ':' || ifnull(approver_id, '-')), "
+                       "'') FROM cash_movements WHERE reason = 'bank'"),
+                  recorded);
+        EXPECT_EQ(text("SELECT ifnull(group_concat(staff_id || ':' || ifnull(approver_id, '-')), "
+                       "'') FROM outbox WHERE type = 'cash.moved' AND payload LIKE '%bank%'"),
+                  recorded);
+    }
 }
 
 TEST_F(ShiftRecordsTest, OfflineLimitAndClockChange)

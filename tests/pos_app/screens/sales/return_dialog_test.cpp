@@ -140,9 +140,7 @@ TEST_F(ReturnDialogTest, ApprovalAboveTheThresholdOnly)
         open(c.free ? std::string("s-free") : sell({soapLine("2")}, 500));
         complete("1");
         if (c.asks) {
-            ASSERT_TRUE(
-                waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-            press(QStringLiteral("approver-u-manager"));
+            chooseApprover(till::managerId);
             typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
             pressEnter();
         }

@@ -71,9 +71,7 @@ TEST_F(VoidDialogTest, TheVoidCarriesTheNameOfWhoeverAllowedIt)
         else
             press(QStringLiteral("void-confirm"));
         if (!c.mayVoid) {
-            ASSERT_TRUE(
-                waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-            press(QStringLiteral("approver-u-manager"));
+            chooseApprover(till::managerId);
             typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
             pressEnter();
         }

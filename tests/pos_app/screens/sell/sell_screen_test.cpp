@@ -282,9 +282,7 @@ TEST_F(SellScreenTest, ASaleFromScanToReceiptInTheShell)
     ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
     activate();
     EXPECT_TRUE(key(Qt::Key_F8));
-    ASSERT_TRUE(waitFor(
-        [this] { return findOrNull(QStringLiteral("approver-") + till::managerId) != nullptr; }));
-    press(QStringLiteral("approver-") + till::managerId);
+    chooseApprover(till::managerId);
     typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
     pressEnter();
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("checkout-complete")); }));

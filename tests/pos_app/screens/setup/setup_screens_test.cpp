@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +93,41 @@ TEST_F(SetupScreensTest, TheStaffRowWithTheFocusKeepsItWhenABootstrapStoresTheSt
     ASSERT_TRUE(waitFor([&] { return !before; })) << "the list was not built again";
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("staff-u-bo"));
+}
+
+// Mended: a focused person took only Space; Enter, which a person moving with Tab presses, did
+// nothing. The PIN step then says what it waits for while the sign-in runs, as an offline one
+// tries the server for a while first.
+TEST_F(SetupScreensTest, EnterOnTheFocusedPersonAsksTheirPinAndTheSignInSaysWhatItWaitsFor)
+{
+    pair();
+    addStaff("u-ann", "Ann", "cashier");
+    addStaff("u-bo", "Bo", "cashier");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        auto* screen = show(new app::SignInScreen(providers));
+        ASSERT_TRUE(waitShown("staff-u-bo"));
+        window.find("staff-u-bo")->setFocus();
+        QTest::keyClick(window.find("staff-u-bo"), key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(waitShown("pin"));
+        EXPECT_FALSE(window.shown("pin-checking"));
+        type("pin", "2468");
+        window.click("pin-sign-in");
+        ASSERT_TRUE(waitFor([&] { return staffSession().has_value(); }));
+        EXPECT_EQ(staffSession()->userId, "u-bo");
+        providers.notifier(app::staffSessionProvider).signOut();
+        delete screen;
+    }
+    show(new app::SignInScreen(providers));
+    ASSERT_TRUE(waitShown("staff-u-bo"));
+    window.click("staff-u-bo");
+    type("pin", "0000");
+    window.click("pin-sign-in");
+    EXPECT_TRUE(window.shown("pin-checking"));
+    EXPECT_EQ(window.text("pin-checking"), l.pinCheckingServer());
+    ASSERT_TRUE(waitFor([&] { return window.text("pin-error").has_value(); }));
+    EXPECT_FALSE(window.shown("pin-checking"));
 }
 
 TEST_F(SetupScreensTest, AnAvatarKeepsTheWholeFirstCharacter)

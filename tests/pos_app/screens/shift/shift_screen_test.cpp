@@ -9,6 +9,9 @@
 #include "pos_app/screens/shift/shift_screen.h"
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/screens/till/approval_dialog.h"
+#include "pos_app/shell/pos_gate.h"
+#include "pos_app/state/account_providers.h"
+#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/error_text.h"
@@ -229,6 +232,41 @@ TEST_F(ShiftScreenTest, TheCloseRecordsTheCountAndHandsTheResultOn)
     // One sync for the close; the page meanwhile shows that no shift is open.
     EXPECT_TRUE(waitFor([&] { return syncRuns() == runsBefore + 1; }));
     EXPECT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("no-open-shift")); }));
+}
+
+// Mended: an owner holds a manager session, so the close sent them on to the business home and
+// they saw the shift's Z report only on starting the next shift.
+TEST_F(ShiftScreenTest, TheOwnerWhoClosesTheShiftSeesItsZReportOverTheBusinessHomeOnce)
+{
+    providers.notifier(app::staffSessionProvider)
+        .setState(app::StaffSession{till::nullPermissionsId, "Olive", "owner", std::nullopt});
+    providers.notifier(app::managerSessionProvider)
+        .adopt("corner", "token-olive",
+               app::ManagerUser{"u-olive", "Olive", "olive@corner.test", {"owner"}});
+    providers.notifier(app::tillRequestedProvider).set(false);
+    window->resize(1280, 720);
+    auto* gate = new app::PosGate(providers, [this] { return new app::ShiftScreen(providers); });
+    window->layout()->addWidget(gate);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("shift-reconciliation")); }));
+    press(QStringLiteral("close-shift"));
+    const auto zReport = [this] { return findOrNull(QStringLiteral("z-report-dialog")); };
+    ASSERT_TRUE(
+        waitFor([&] { return gate->row() == app::PosGate::Row::businessHome && zReport(); }));
+    const std::string number = text("SELECT z_number FROM shifts");
+    EXPECT_TRUE(zReport()->findChild<app::ZReportSummary*>());
+    EXPECT_EQ(topDialog(), zReport());
+    press(QStringLiteral("z-report-ok"));
+    ASSERT_TRUE(waitFor([&] { return !zReport(); }));
+
+    // The home shown again after the till was asked for: the report was seen.
+    providers.notifier(app::tillRequestedProvider).set(true);
+    ASSERT_TRUE(waitFor([&] { return gate->row() == app::PosGate::Row::openShift; }));
+    EXPECT_TRUE(findOrNull(QStringLiteral("z-report-summary"))) << "the open-shift step has it";
+    providers.notifier(app::tillRequestedProvider).set(false);
+    ASSERT_TRUE(waitFor([&] { return gate->row() == app::PosGate::Row::businessHome; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zReport(), nullptr);
+    EXPECT_EQ(providers.read(app::lastClosedShiftProvider)->number, number);
 }
 
 TEST_F(ShiftScreenTest, ABlockedTillKeepsTheShiftOpenAndTheInputs)
@@ -475,12 +513,25 @@ TEST_F(CashDialogTest, ACashOutBeyondTheDrawerNeedsAManager)
     cashOut("0.01");
     ASSERT_TRUE(waitFor([&] { return approval() != nullptr; }));
     EXPECT_EQ(dialogError(), l.cashOutOverDrawer(QStringLiteral("0.00")));
-    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-    press(QStringLiteral("approver-u-manager"));
+    chooseApprover(till::managerId);
     typeInto(QStringLiteral("approval-pin"), QString::fromLatin1(till::managerPin));
     pressEnter();
     ASSERT_TRUE(waitFor([this] { return topDialog() == nullptr; }));
     EXPECT_EQ(number("SELECT sum(amount) FROM cash_movements"), 5001);
+    // The manager is recorded with the cent, for the server and for the shift's list.
+    EXPECT_EQ(text("SELECT group_concat(staff_id || ':' || ifnull(approver_id, '-'), ' ') FROM "
+                   "(SELECT * FROM cash_movements ORDER BY amount)"),
+              "u-cashier:u-manager u-cashier:-");
+    EXPECT_EQ(text("SELECT group_concat(staff_id || ':' || ifnull(approver_id, '-'), ' ') FROM "
+                   "(SELECT * FROM outbox WHERE type = 'cash.moved' ORDER BY seq)"),
+              "u-cashier:- u-cashier:u-manager");
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("movement-approver")); }));
+    EXPECT_EQ(find<app::ThemedText>(QStringLiteral("movement-approver"))->text(),
+              l.approvedBy(QStringLiteral("Amina Odhiambo")));
+    EXPECT_EQ(find(QStringLiteral("shift-screen"))
+                  ->findChildren<app::ThemedText*>(QStringLiteral("movement-approver"))
+                  .size(),
+              1); // the cash out the drawer covered needed nobody
 }
 
 TEST_F(CashDialogTest, CancelOrATapOutsideWritesNothing)

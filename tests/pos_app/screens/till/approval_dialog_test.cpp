@@ -6,6 +6,7 @@
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/themed_text.h"
 #include "tests/support/till_fixture.h"
 
 #include <QLineEdit>
@@ -25,11 +26,23 @@ protected:
     {
         return (new ApprovalDialog(window.get(), providers, permission))->run();
     }
-    void chooseManager()
+    void chooseManager() { chooseApprover(till::managerId); }
+    void addApprover(const char* id, const char* name)
     {
-        ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-        press(QStringLiteral("approver-u-manager"));
+        awaitTask(db().transaction([&](app::SqliteConnection& c) {
+            c.exec(std::string("INSERT INTO staff_members (id, name, role, permissions, "
+                               "discount_limit_percent, pin_version) VALUES ('") +
+                   id + "', '" + name + "', 'manager', '[\"discounts.override\"]', '50', 1)");
+        }));
+        // The live list has them: a dialog opened before would still see one candidate alone.
+        ASSERT_TRUE(waitFor([&] {
+            const auto& staff = providers.read(app::staffMembersProvider);
+            return staff.hasData() && std::ranges::any_of(staff.value(), [&](const auto& member) {
+                       return member.id() == id;
+                   });
+        }));
     }
+    QWidget* focused() { return topDialog()->focusWidget(); }
     // Types the PIN, presses Enter and waits for the check to end.
     void tryPin(const QString& pin)
     {
@@ -62,22 +75,31 @@ TEST_F(ApprovalDialogTest, CandidatesFollowTheStaffTable)
     topDialog()->reject();
     EXPECT_EQ(awaitTask(std::move(nobody)), std::nullopt);
 
+    // Mended: the dialog opened with the focus on Cancel, so Enter cancelled the approval. The
+    // one who may approve is chosen at once (loading counted as empty, then the manager), and
+    // the dialog is in their PIN field.
     auto road = open("discounts.override");
-    chooseManager(); // loading counted as empty, then the manager
-    EXPECT_EQ(find(QStringLiteral("approval-pin"))->isVisible(), true);
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approval-pin")); }));
+    EXPECT_EQ(findOrNull(QStringLiteral("approver-u-manager")), nullptr);
+    EXPECT_EQ(focused(), find(QStringLiteral("approval-pin")));
     topDialog()->reject();
     awaitTask(std::move(road));
 
+    // Several are listed, in the order of their names, the first with the focus; the list
+    // follows the staff table, and Enter chooses the focused one.
+    addApprover("u-deputy", "\u00c9lodie Deputy");
     road = open("discounts.override");
-    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-    EXPECT_EQ(findOrNull(QStringLiteral("approver-u-cashier")), nullptr);
-    awaitTask(db().transaction([](app::SqliteConnection& c) {
-        c.exec("INSERT INTO staff_members (id, name, role, permissions, discount_limit_percent, "
-               "pin_version) VALUES ('u-deputy', '\u00c9lodie Deputy', 'manager', "
-               "'[\"discounts.override\"]', '50', 1)");
-    }));
     ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-deputy")); }));
+    EXPECT_EQ(findOrNull(QStringLiteral("approver-u-cashier")), nullptr);
+    EXPECT_EQ(focused(), find(QStringLiteral("approver-u-manager")));
+    addApprover("u-zed", "Zed");
+    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-zed")); }));
     EXPECT_EQ(findOrNull(QStringLiteral("approval-no-managers")), nullptr);
+    pressEnter();
+    ASSERT_TRUE(findOrNull(QStringLiteral("approval-pin")));
+    EXPECT_EQ(focused(), find(QStringLiteral("approval-pin")));
+    EXPECT_EQ(find<app::ThemedText>(QStringLiteral("approval-pin-for"))->text(),
+              app::AppLocalizations::of(window.get()).pinFor(QStringLiteral("Amina Odhiambo")));
     topDialog()->reject();
     awaitTask(std::move(road));
 }

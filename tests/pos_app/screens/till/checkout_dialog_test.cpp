@@ -1,6 +1,7 @@
 // The checkout dialog: what it shows for typed amounts, what it completes with, and that a sale
 // is completed once however the cashier presses.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/printing/print_documents.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/till/checkout_dialog.h"
 #include "pos_app/state/staff_session.h"
@@ -8,6 +9,7 @@
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/rule_violation.h"
+#include "tests/pos_app/printing/document_lines.h"
 #include "tests/support/till_fixture.h"
 
 #include <QLineEdit>
@@ -153,7 +155,7 @@ TEST_F(CheckoutTest, ShowsWhatIsLeftTheChangeAndTheCashReceivedAsAmountsAreTyped
         const char* change; // null: the cash-received field is hidden
     } cases[] = {
         {"as opened", nullptr, "", "", nullptr, "0.00", "0.00"},
-        {"part by card", "20.00", "30.00", "", nullptr, "0.00", "30.00"},
+        {"part by card", "20.00", "30.00", "", nullptr, "0.00", "0.00"},
         {"more cash received", "50", "", "", "100", "0.00", "50.00"},
         {"cash received emptied", "50.00", "", "", "", "0.00", "—"},
         {"cash received short", "50.00", "", "", "20", "0.00", "—"},
@@ -330,6 +332,75 @@ TEST_F(CheckoutTest, TheRecordedSaleKeepsTheChangeAndRefusesCardAboveTheTotal)
     const auto stored = awaitTask(db().run(
         [](app::SqliteConnection& c) { return c.firstInt64("SELECT change_given FROM sales"); }));
     EXPECT_EQ(stored, 4200); // the only sale
+}
+
+// Mended: "Cash received" kept the till's first prefill when the cash amount was typed down and
+// the rest went to another method, so a split sale printed the whole total as received and gave
+// back the card's part as change.
+TEST_F(CheckoutTest, TheReceiptPrintsWhatTheCustomerGaveAndGetsBackHoweverThePaymentIsSplit)
+{
+    providers.notifier(app::staffSessionProvider)
+        .setState(app::StaffSession{
+            .userId = till::cashierId, .name = "Grace", .role = "cashier", .token = std::nullopt});
+    struct Step {
+        const char* key;
+        const char* typed; // null: the key is a button to press
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* received; // null: no received line (nothing paid in cash)
+        const char* change;
+    };
+    const Case cases[] = {
+        {"as opened", {}, "58.00", "0.00"},
+        {"cash typed down, the rest by card",
+         {{"amount-cash", "5"}, {"rest-card", nullptr}},
+         "5.00",
+         "0.00"},
+        {"cash typed down, the rest by mobile money",
+         {{"amount-cash", "8.50"}, {"rest-mobile_money", nullptr}},
+         "8.50",
+         "0.00"},
+        {"part by card, the rest in cash",
+         {{"amount-cash", ""}, {"amount-card", "8"}, {"rest-cash", nullptr}},
+         "50.00",
+         "0.00"},
+        {"received typed, then the cash typed down",
+         {{"tendered", "20"}, {"amount-cash", "5"}, {"rest-card", nullptr}},
+         "20.00",
+         "15.00"},
+        {"received typed, then part by card and the rest in cash",
+         {{"tendered", "60"}, {"amount-card", "8"}, {"rest-cash", nullptr}},
+         "60.00",
+         "10.00"},
+        {"all by card", {{"amount-cash", ""}, {"rest-card", nullptr}}, nullptr, "0.00"},
+    };
+    const app::PrintDocuments documents(db(), l, clocks.wall());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(5800, RealCompletion{&providers, core::Cart{.items = {riceBagLine("1")}}});
+        for (const Step& step : c.steps) {
+            if (step.typed)
+                typeInto(QString::fromLatin1(step.key), QString::fromLatin1(step.typed));
+            else
+                press(QString::fromLatin1(step.key));
+        }
+        press(QStringLiteral("checkout-complete"));
+        const auto sale = closed();
+        ASSERT_TRUE(sale);
+        const auto receipt = awaitTask(documents.sale(sale->saleId));
+        ASSERT_TRUE(receipt);
+        std::vector<std::string> cashLines;
+        for (const std::string& line : documentLines(*receipt))
+            if (line.starts_with("Received |") || line.starts_with("Change |"))
+                cashLines.push_back(line);
+        std::vector<std::string> expected;
+        if (c.received)
+            expected.push_back(std::string("Received | ") + c.received);
+        expected.push_back(std::string("Change | ") + c.change);
+        EXPECT_EQ(cashLines, expected);
+    }
 }
 
 } // namespace

@@ -39,6 +39,18 @@ TEST_F(SaveQuotationTest, EnterInThePhoneSavesBothTrimmed)
     EXPECT_TRUE(empty->name.isEmpty() && empty->phone.isEmpty());
 }
 
+// Mended: the dialog opens in the name field, where Enter did nothing.
+TEST_F(SaveQuotationTest, EnterInTheNameSavesWithoutAPhone)
+{
+    auto road = open();
+    typeInto(QStringLiteral("quotation-customer"), QStringLiteral(" Mary "));
+    pressEnter();
+    const auto customer = awaitTask(std::move(road));
+    ASSERT_TRUE(customer.has_value());
+    EXPECT_EQ(customer->name, QStringLiteral("Mary"));
+    EXPECT_TRUE(customer->phone.isEmpty());
+}
+
 TEST_F(SaveQuotationTest, FieldsTakeNothingBeyondTheirLimit)
 {
     auto road = open();

@@ -143,8 +143,7 @@ TEST_F(TillTest, ADialogDestroyedWhileItChecksGivesNothingAndIsNotTouched)
     server.fault(FakeAnswer::drop());
     auto* dialog = new app::ApprovalDialog(window.get(), providers, "discounts.override");
     auto road = dialog->run();
-    ASSERT_TRUE(waitFor([this] { return findOrNull(QStringLiteral("approver-u-manager")); }));
-    press(QStringLiteral("approver-u-manager"));
+    chooseApprover(till::managerId);
     typeInto(QStringLiteral("approval-pin"), QStringLiteral("0000"));
     pressEnter();
     ASSERT_TRUE(dialog->busy());
