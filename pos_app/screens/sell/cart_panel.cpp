@@ -219,6 +219,7 @@ void CartPanel::build()
                                  ColorRef::role(&ColorScheme::onSurfaceVariant));
     empty->setObjectName(QStringLiteral("cart-empty"));
     empty->setAlignment(Qt::AlignCenter);
+    empty->setMaxLines(0); // the longer languages' hint wraps in the cart's width
     m_empty = emptyListRoom(empty);
     column->addWidget(m_empty, 1);
     m_lines = new CartLines(
