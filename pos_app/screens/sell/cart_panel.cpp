@@ -24,6 +24,7 @@
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/menu_placement.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_button.h"
@@ -425,6 +426,7 @@ void CartPanel::lineMenu(std::size_t index, const QPoint& at)
     QAction* batch = cart.items[index].lot() ? menu->addAction(l.rvChangeBatch()) : nullptr;
     QAction* remove = menu->addAction(l.keyRemoveLine());
     const QPointer<CartPanel> self(this);
+    keepMenuInWindow(menu, this);
     QAction* chosen = menu->exec(at);
     if (!self)
         return;
