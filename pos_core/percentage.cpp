@@ -2,8 +2,9 @@
 #include "pos_core/percentage.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdint>
 
 namespace pos::core {
 
@@ -11,16 +12,16 @@ std::string formatPercentage(double percent, const MoneyFormat& format)
 {
     if (!std::isfinite(percent))
         return {};
-    // Tenths as a whole number: no locale of the C library decides the sign written.
-    constexpr double mostTenths = 1e13;
-    const double tenths = std::clamp(std::round(percent * 10), -mostTenths, mostTenths);
-    const auto magnitude = static_cast<std::int64_t>(std::abs(tenths));
-    std::string text = tenths < 0 ? "-" : "";
-    text += std::to_string(magnitude / 10);
-    text += format.decimal;
-    text += static_cast<char>('0' + magnitude % 10);
-    text += '%';
-    return text;
+    // Fixed notation by the C++ library alone: no locale of the C library decides the sign
+    // written. The largest double has 309 digits before its point.
+    std::array<char, 320> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), percent,
+                                       std::chars_format::fixed, 1);
+    std::string text(buffer.data(), written.ptr);
+    if (text == "-0.0") // a value that rounds to zero has no minus
+        text.erase(0, 1);
+    std::replace(text.begin(), text.end(), '.', format.decimal);
+    return text + '%';
 }
 
 std::string formatPercentage(double percent)

@@ -8,10 +8,10 @@
 
 namespace pos::core {
 
-// `percent` with one decimal, rounded half away from zero, in `format`'s decimal sign and never
-// grouped, then "%": 146.44 → "146.4%", or "146,4%" where "," is the decimal sign. A minus for
-// a value below zero that does not round to zero; nothing for a value that is no number.
-// Values beyond a trillion percent are written as a trillion.
+// `percent` with one decimal, the nearest to its binary value, in `format`'s decimal sign and
+// never grouped, then "%": 146.44 → "146.4%", or "146,4%" where "," is the decimal sign; every
+// digit of a huge one. A minus for a value below zero that does not round to zero; nothing for a
+// value that is no number.
 std::string formatPercentage(double percent, const MoneyFormat& format);
 // In the process-wide format.
 std::string formatPercentage(double percent);
