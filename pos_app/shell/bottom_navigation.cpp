@@ -12,10 +12,8 @@
 #include "pos_app/ui/themed_text.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -142,19 +140,16 @@ QDialog* BottomNavigation::openMoreSheet()
 {
     // The sheet navigates after it has closed: the navigation replaces this bar.
     auto* sheet = new MoreSheet(m_providers, m_bar.sheet, m_current, m_navigate, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    sheet->present();
     return sheet;
 }
 
 MoreSheet::MoreSheet(Providers& providers, const std::vector<Destination>& places,
-                     Destination current, Navigate navigate, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+                     Destination current, Navigate navigate, QWidget* owner)
+    : BottomSheet(owner)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("more-sheet"));
-    setProperty("variant", QStringLiteral("sheet"));
-    setModal(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(0);
@@ -172,32 +167,6 @@ MoreSheet::MoreSheet(Providers& providers, const std::vector<Destination>& place
     if (providers.read(supportAsMenuEntryProvider))
         column->addWidget(new SupportTile(providers, true));
     column->addSpacing(8);
-}
-
-void MoreSheet::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    placeAtBottom();
-}
-
-void MoreSheet::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void MoreSheet::placeAtBottom()
-{
-    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area =
-        host ? QRect(host->mapToGlobal(QPoint(0, 0)), host->size()) : screen()->availableGeometry();
-    const int width = std::min(maxWidth, area.width());
-    const int needed = layout()->totalHeightForWidth(width);
-    const int height = std::min(needed > 0 ? needed : sizeHint().height(), area.height());
-    setGeometry(area.x() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height);
 }
 
 } // namespace pos::app

@@ -2,6 +2,7 @@
 // the places that did not fit behind its "more" item.
 #pragma once
 
+#include "pos_app/screens/common/bottom_sheet.h"
 #include "pos_app/shell/shell_navigation.h"
 
 #include <QDialog>
@@ -34,20 +35,11 @@ private:
 
 // A modal sheet at the bottom of the window: "More", one row per place, and the support entry
 // when support is offered as a menu entry.
-class MoreSheet : public QDialog {
+class MoreSheet : public BottomSheet {
     Q_OBJECT
 public:
-    static constexpr int maxWidth = 560;
-
     MoreSheet(Providers& providers, const std::vector<Destination>& places, Destination current,
-              Navigate navigate, QWidget* parent);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void placeAtBottom();
+              Navigate navigate, QWidget* owner);
 };
 
 } // namespace pos::app

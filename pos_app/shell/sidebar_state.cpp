@@ -18,6 +18,14 @@ void SidebarGroupsNotifier::keepOpen(BusinessGroup group)
         setState(groups);
 }
 
+std::optional<SidebarPlace> SidebarPlaceNotifier::take()
+{
+    std::optional<SidebarPlace> place = state();
+    if (place)
+        setState(std::nullopt);
+    return place;
+}
+
 bool sidebarCollapsed(const std::optional<bool>& stored, int windowWidth)
 {
     return stored.value_or(windowWidth < sidebarExpandedFromWidth);

@@ -1,7 +1,9 @@
-// What the workspace sidebar remembers while the program runs: whether the rail is collapsed and
-// which groups are open. Neither is written anywhere; both last until the process ends.
+// What the workspace sidebar remembers while the program runs: whether the rail is collapsed,
+// which groups are open and where the rail stood when a row navigated. None is written anywhere;
+// all last until the process ends.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/kept_place.h"
 #include "pos_app/shell/business_modules.h"
 #include "pos_app/state/providers.h"
 
@@ -28,7 +30,24 @@ public:
     void keepOpen(BusinessGroup group);
 };
 
+// Where the rail stood when one of its rows navigated: the path it left and its list's place.
+// Every page has a shell and a rail of its own; the rail built for the page the row opened starts
+// from there, so the row stays under the pointer that chose it.
+struct SidebarPlace {
+    QString leftPath;
+    KeptPlace place;
+};
+
+class SidebarPlaceNotifier : public Notifier<std::optional<SidebarPlace>> {
+public:
+    std::optional<SidebarPlace> build() override { return std::nullopt; }
+    void leave(SidebarPlace place) { setState(std::move(place)); }
+    // The place, once: a rail built later, after a navigation from elsewhere, starts afresh.
+    std::optional<SidebarPlace> take();
+};
+
 inline const NotifierProvider<SidebarCollapsedNotifier> sidebarCollapsedProvider;
+inline const NotifierProvider<SidebarPlaceNotifier> sidebarPlaceProvider;
 inline const NotifierProvider<SidebarGroupsNotifier> sidebarGroupsProvider;
 
 // Windows narrower than this start with the rail collapsed.

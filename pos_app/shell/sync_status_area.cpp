@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -179,10 +178,13 @@ void SyncStatusArea::changeEvent(QEvent* event)
 
 QDialog* SyncStatusArea::openSheet()
 {
-    auto* sheet = new SyncDetailsSheet(m_providers, window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    return sheet;
+    if (m_sheet && m_sheet->isVisible()) {
+        m_sheet->activateWindow();
+        return m_sheet;
+    }
+    m_sheet = new SyncDetailsSheet(m_providers, this);
+    m_sheet->present();
+    return m_sheet;
 }
 
 void SyncStatusArea::paintSurface(QPainter&, const QRectF&)
@@ -195,10 +197,9 @@ QColor SyncStatusArea::stateLayerColor() const
     return resolveToneColors(this, m_summary.tone).second;
 }
 
-SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_providers(providers),
-      m_content(new QWidget), m_pillRow(new QVBoxLayout),
-      m_connection(new ThemedText(QString(), TextRole::titleSmall)),
+SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* owner)
+    : BottomSheet(owner), m_providers(providers), m_content(new QWidget),
+      m_pillRow(new QVBoxLayout), m_connection(new ThemedText(QString(), TextRole::titleSmall)),
       m_waiting(new ThemedText(QString(), TextRole::titleSmall)),
       m_held(new ThemedText(QString(), TextRole::titleSmall)),
       m_last(new ThemedText(QString(), TextRole::titleSmall)),
@@ -206,8 +207,6 @@ SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* parent)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("sync-details"));
-    setProperty("variant", QStringLiteral("sheet"));
-    setModal(true);
 
     auto* title = new ThemedText(l.syncDetailsTitle(), TextRole::titleLarge);
     title->setMaxLines(0);
@@ -248,6 +247,8 @@ SyncDetailsSheet::SyncDetailsSheet(Providers& providers, QWidget* parent)
 
     auto* scroll = new PageScrollArea;
     scroll->setPage(m_content);
+    // As tall as the details need; past the window's height they scroll.
+    measureBy(m_content);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(scroll);
@@ -292,25 +293,6 @@ void SyncDetailsSheet::refresh()
         works->setObjectName(QStringLiteral("sync-offline-works"));
         m_offlineSlot->addWidget(works);
     }
-}
-
-void SyncDetailsSheet::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    placeAtBottom();
-}
-
-void SyncDetailsSheet::placeAtBottom()
-{
-    QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area =
-        host ? QRect(host->mapToGlobal(QPoint(0, 0)), host->size()) : screen()->availableGeometry();
-    const int width = std::min(maxWidth, area.width());
-    // As tall as its content needs at that width, but never taller than the window.
-    const int needed = m_content->layout()->totalHeightForWidth(width);
-    const int height =
-        std::min(needed > 0 ? needed : m_content->sizeHint().height(), area.height());
-    setGeometry(area.x() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height);
 }
 
 } // namespace pos::app

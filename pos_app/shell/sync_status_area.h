@@ -2,6 +2,7 @@
 // its details that a tap opens. Neither keeps state of its own; both follow the status.
 #pragma once
 
+#include "pos_app/screens/common/bottom_sheet.h"
 #include "pos_app/state/providers.h"
 #include "pos_app/state/sync_status.h"
 #include "pos_app/ui/tappable.h"
@@ -9,6 +10,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <optional>
 
@@ -34,6 +36,8 @@ struct SyncSummary {
 // "Never" without a time; else the short date and the short time in the catalogue's language.
 QString syncTimeText(const AppLocalizations& l, const std::optional<DateTime>& time);
 
+class SyncDetailsSheet;
+
 class SyncStatusArea : public Tappable {
     Q_OBJECT
 public:
@@ -43,7 +47,7 @@ public:
 
     QString text() const;
     VaTone tone() const { return m_summary.tone; }
-    // Opens the details sheet over the window, as a tap does.
+    // Opens the details sheet over the window, as a tap does; while it is open, it stays the one.
     QDialog* openSheet();
 
 protected:
@@ -59,21 +63,16 @@ private:
     SyncSummary m_summary{};
     ThemedIcon* m_icon;
     ThemedText* m_text;
+    QPointer<SyncDetailsSheet> m_sheet;
 };
 
-class SyncDetailsSheet : public QDialog {
+class SyncDetailsSheet : public BottomSheet {
     Q_OBJECT
 public:
-    static constexpr int maxWidth = 560;
-
-    explicit SyncDetailsSheet(Providers& providers, QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    explicit SyncDetailsSheet(Providers& providers, QWidget* owner = nullptr);
 
 private:
     void refresh();
-    void placeAtBottom();
 
     Providers& m_providers;
     Subscription m_status;

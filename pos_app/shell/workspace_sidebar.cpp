@@ -8,6 +8,7 @@
 #include "pos_app/shell/sidebar_state.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
+#include "pos_app/ui/menu_placement.h"
 #include "pos_app/ui/motion.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_icon.h"
@@ -111,7 +112,15 @@ WorkspaceSidebar::WorkspaceSidebar(Providers& providers, SidebarInputs inputs, Q
     setObjectName(QStringLiteral("workspace-sidebar"));
     setFixedWidth(m_inputs.collapsed ? collapsedWidth : expandedWidth);
     m_listening->groups = m_providers.listen(sidebarGroupsProvider, [this] { followGroups(); });
+    const std::optional<SidebarPlace> left = m_providers.notifier(sidebarPlaceProvider).take();
+    // The group the person left stays open as it was shown, as when this rail moves itself.
+    if (const auto group = left ? groupOf(left->leftPath) : std::nullopt;
+        group && left->leftPath != m_inputs.currentPath && !m_inputs.collapsed)
+        m_providers.notifier(sidebarGroupsProvider).keepOpen(*group);
     rebuild();
+    // The row chosen stood under the pointer at that place: it is in sight there.
+    if (left)
+        left->place.applyTo(m_content);
 }
 
 WorkspaceSidebar::~WorkspaceSidebar() = default;
@@ -142,10 +151,23 @@ void WorkspaceSidebar::setInputs(SidebarInputs inputs)
 
 std::optional<BusinessGroup> WorkspaceSidebar::activeGroup() const
 {
+    return groupOf(m_inputs.currentPath);
+}
+
+std::optional<BusinessGroup> WorkspaceSidebar::groupOf(const QString& path) const
+{
     for (const BusinessModule& module : m_inputs.modules)
-        if (module.path() == m_inputs.currentPath)
+        if (module.path() == path)
             return module.group;
     return std::nullopt;
+}
+
+void WorkspaceSidebar::go(const QString& path)
+{
+    if (m_content)
+        m_providers.notifier(sidebarPlaceProvider)
+            .leave(SidebarPlace{m_inputs.currentPath, KeptPlace::of(m_content)});
+    m_inputs.navigate(path);
 }
 
 bool WorkspaceSidebar::groupOpen(BusinessGroup group) const
@@ -291,7 +313,7 @@ QWidget* WorkspaceSidebar::moduleRow(const BusinessModule& module)
                     .indented = !m_inputs.collapsed,
                     .muted = false,
                     .compactLabel = std::nullopt};
-    auto* row = new NavRow(look, [this, path] { m_inputs.navigate(path); });
+    auto* row = new NavRow(look, [this, path] { go(path); });
     row->setObjectName(QStringLiteral("nav-module-") + module.id);
     return row;
 }
@@ -308,7 +330,7 @@ QWidget* WorkspaceSidebar::linkRow(const SidebarLink& link)
                     .muted = false,
                     .compactLabel = std::nullopt};
     const QString path = link.path;
-    auto* row = new NavRow(look, [this, path] { m_inputs.navigate(path); });
+    auto* row = new NavRow(look, [this, path] { go(path); });
     row->setObjectName(QStringLiteral("nav-") + link.id);
     return row;
 }
@@ -363,12 +385,17 @@ void WorkspaceSidebar::showFoldedMenu(QWidget* row, BusinessGroup group,
                                                            : &ColorScheme::onSurfaceVariant)),
                             text);
         item->setObjectName(QStringLiteral("nav-module-") + module.id);
-        connect(item, &QAction::triggered, this, [this, path] { m_inputs.navigate(path); });
+        connect(item, &QAction::triggered, this, [this, path] { go(path); });
     }
+    // Its start corner beside the rail, toward the page: the top-right one in a right-to-left
+    // window, whose rail stands at the right edge; always inside the window.
     const QPoint corner = isRightToLeft()
         ? row->rect().topRight() - QPoint(menuOffsetToEnd, menuOffsetUp)
         : row->rect().topLeft() + QPoint(menuOffsetToEnd, -menuOffsetUp);
-    menu->popup(row->mapToGlobal(corner));
+    keepMenuInWindow(menu, row);
+    menu->popup(
+        menuPlace(menu->sizeHint(), row->mapToGlobal(corner), layoutDirection(), menuRoom(*row))
+            .topLeft());
 }
 
 void WorkspaceSidebar::followGroups()
@@ -433,7 +460,7 @@ void WorkspaceSidebar::changeEvent(QEvent* event)
 
 void WorkspaceSidebar::openSearch()
 {
-    showModuleSearch(this, m_inputs.modules, m_inputs.navigate);
+    showModuleSearch(this, m_inputs.modules, [this](const QString& path) { go(path); });
 }
 
 } // namespace pos::app

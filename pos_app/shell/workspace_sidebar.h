@@ -79,6 +79,9 @@ private:
     void fold(FoldingGroup& folding, bool open);
     void placeContent();
     std::optional<BusinessGroup> activeGroup() const;
+    std::optional<BusinessGroup> groupOf(const QString& path) const;
+    // Navigates to `path`, leaving the rail's place to the rail of the page it opens.
+    void go(const QString& path);
     bool groupOpen(BusinessGroup group) const;
     void openSearch();
 

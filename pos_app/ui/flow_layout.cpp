@@ -98,7 +98,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         if (apply) {
             const int free = std::max(0, area.width() - lineWidth);
             const int between = m_spread && line.size() > 1 ? free / int(line.size() - 1) : 0;
-            int x = 0;
+            int x = m_endAligned && !m_spread ? free : 0;
             for (const Placed& p : line) {
                 const int left = rtl ? area.right() + 1 - x - p.size.width() : area.x() + x;
                 p.item->setGeometry(

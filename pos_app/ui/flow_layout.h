@@ -12,6 +12,9 @@ public:
     FlowLayout(int spacing, int lineSpacing, bool spread, QWidget* parent = nullptr);
     ~FlowLayout() override;
 
+    // Each line that does not spread ends at the end edge instead of starting at the start edge.
+    void setEndAligned(bool endAligned) { m_endAligned = endAligned; }
+
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
@@ -31,6 +34,7 @@ private:
     int m_spacing;
     int m_lineSpacing;
     bool m_spread;
+    bool m_endAligned = false;
 };
 
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // Shows, places and hides the snack bar.
 #include "pos_app/ui/snack_bar.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@ namespace pos::app {
 namespace {
 
 constexpr int margin = 16;
+constexpr int clearance = 8; // between the message and what it rises above
 constexpr int snackMaxWidth = 560;
 constexpr int shownMs = 4000;
 
@@ -105,12 +108,54 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+void SnackBar::keepClearOf(QWidget* widget)
+{
+    m_clearOf = widget;
+    if (isHidden())
+        return;
+    place();
+    // A line just added or scrolled to takes its place in the next turns of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (!isHidden())
+            place();
+    });
+}
+
+QList<QRect> SnackBar::keptClear() const
+{
+    const QWidget* host = parentWidget();
+    QList<QRect> kept;
+    const auto keep = [&](const QWidget* widget) {
+        if (widget->isVisibleTo(host) && !isAncestorOf(widget))
+            kept << QRect(widget->mapTo(host, QPoint()), widget->size()).intersected(host->rect());
+    };
+    // In a dialog's own window a message would otherwise lie over its action row.
+    if (qobject_cast<const QDialog*>(host))
+        for (const QAbstractButton* button : host->findChildren<const QAbstractButton*>())
+            keep(button);
+    if (m_clearOf && host->isAncestorOf(m_clearOf))
+        keep(m_clearOf);
+    return kept;
+}
+
 void SnackBar::place()
 {
     const QWidget* host = parentWidget();
     const int width = std::min(snackMaxWidth, host->width() - 2 * margin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - margin, width, height);
+    const int x = (host->width() - width) / 2;
+    int y = host->height() - height - margin;
+    // Up above whatever it would cover, until it covers nothing or reaches the top.
+    const QList<QRect> kept = keptClear();
+    for (bool moved = true; moved && y > 0;) {
+        moved = false;
+        for (const QRect& clear : kept)
+            if (!clear.isEmpty() && QRect(x, y, width, height).intersects(clear)) {
+                y = clear.top() - clearance - height;
+                moved = true;
+            }
+    }
+    setGeometry(x, std::max(0, y), width, height);
 }
 
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // Columns, rows, bar lengths and the change line of the kit.
 #include "pos_app/ui/va_metrics.h"
 
+#include "pos_core/percentage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,7 +104,7 @@ bool changeArrowUp(double change)
 
 QString changeText(double change)
 {
-    return QString::number(std::abs(finiteOrZero(change)) * 100, 'f', 1) + QLatin1Char('%');
+    return QString::fromStdString(core::formatPercentage(std::abs(finiteOrZero(change)) * 100));
 }
 
 } // namespace pos::app

@@ -47,7 +47,8 @@ std::vector<double> compareBarHeights(std::span<const double> values, double bar
 // The change line of a stat card.
 VaTone changeTone(std::optional<double> change, bool higherIsBetter);
 bool changeArrowUp(double change);
-// |change| x 100 with one decimal and "%": -0.125 gives "12.5%".
+// |change| x 100 with one decimal in the language's decimal sign and "%": -0.125 gives
+// "12.5%", or "12,5%" in French.
 QString changeText(double change);
 
 } // namespace pos::app

@@ -9,6 +9,7 @@
 #include "pos_core/decimal.h"
 #include "tools/ui_gallery/gallery_sample.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -61,7 +62,8 @@ ReturnableLine sampleLine(std::int64_t lineNo, const QString& name, const char* 
     return line;
 }
 
-StoreSaleView sampleSale(Language language)
+// A sale of the open shift; with a part returned it can no longer be voided.
+StoreSaleView sampleSale(Language language, bool partReturned)
 {
     ReturnableLine medicine = sampleLine(
         2, sampleText(language, "Amoxicillin 250 mg capsules", "أموكسيسيلين 250 ملغ كبسولات"), "2",
@@ -77,7 +79,7 @@ StoreSaleView sampleSale(Language language)
         .lines = {sampleLine(1,
                              sampleText(language, "Paracetamol 500 mg (pack of 10)",
                                         "باراسيتامول 500 ملغ (علبة 10)"),
-                             "1", "10", "4", 12000),
+                             "1", "10", partReturned ? "4" : "0", 12000),
                   medicine,
                   sampleLine(3, sampleText(language, "Baby soap", "صابون أطفال"), "5", "5", "0",
                              55000)},
@@ -103,7 +105,8 @@ Providers& sampleProviders(Language language)
                 sink.add(sales);
                 co_return;
             }));
-    const auto sale = sampleSale(language);
+    // Nothing returned yet: the pane and the dialog offer every action, the widest row of them.
+    const auto sale = sampleSale(language, false);
     made->overrideWith(
         storeSaleProvider("s-2"),
         StreamProvider<std::optional<StoreSaleView>>(
@@ -122,6 +125,36 @@ Providers& sampleProviders(Language language)
     return *made;
 }
 
+// Chooses the second sale once the screen is wide enough to show it beside the list. The screen
+// gets its width only when its window lays it out, after it is made: chosen any earlier, the
+// pane would show its invitation and no sale, and nothing of the sale would be checked.
+class ChosenWhenWide : public QObject {
+public:
+    explicit ChosenWhenWide(SalesScreen* screen) : QObject(screen)
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A plain widget's view of it: the screen may be on its way out.
+        auto* screen = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Resize || screen->width() < SalesScreen::wideFrom)
+            return false;
+        // Its rows follow the width once the screen has taken it.
+        screen->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            screen,
+            [screen] {
+                if (auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("sale-s-2")))
+                    row->click();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
 // The screen with the second sale chosen; wide enough, it shows beside the list. It is made
 // inside a page of its language, as the router makes it inside the window: a screen reads its
 // texts while it is built.
@@ -133,14 +166,7 @@ QWidget* salesScreen(Language language)
     column->setContentsMargins(0, 0, 0, 0);
     auto* screen = new SalesScreen(sampleProviders(language), page);
     column->addWidget(screen);
-    QMetaObject::invokeMethod(
-        screen,
-        [screen] {
-            if (auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("sale-s-2")))
-                if (screen->width() >= SalesScreen::wideFrom)
-                    row->click();
-        },
-        Qt::QueuedConnection);
+    new ChosenWhenWide(screen);
     return page;
 }
 
@@ -152,8 +178,8 @@ QWidget* saleDialog(Language language)
 
 QWidget* returnDialog(Language language)
 {
-    auto* dialog =
-        new ReturnDialog(dialogOwner(language), sampleProviders(language), sampleSale(language));
+    auto* dialog = new ReturnDialog(dialogOwner(language), sampleProviders(language),
+                                    sampleSale(language, true));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-1"))->setText(QStringLiteral("0.5"));
     dialog->findChild<QLineEdit*>(QStringLiteral("return-reason"))
         ->setText(sampleText(language, "Damaged box", "علبة تالفة"));
@@ -162,8 +188,8 @@ QWidget* returnDialog(Language language)
 
 QWidget* voidDialog(Language language)
 {
-    auto* dialog =
-        new VoidDialog(dialogOwner(language), sampleProviders(language), sampleSale(language));
+    auto* dialog = new VoidDialog(dialogOwner(language), sampleProviders(language),
+                                  sampleSale(language, false));
     // The refusal of an empty reason, under the field.
     dialog->findChild<QPushButton*>(QStringLiteral("void-confirm"))->click();
     return embedded(dialog, language);
@@ -175,6 +201,9 @@ QList<GalleryBlock> salesBlocks()
 {
     return {
         {QStringLiteral("sales-desktop"), QSize(1200, 640), salesScreen, BlockKind::screen},
+        // The till's window of 1280 leaves the screen the room beside its expanded sidebar.
+        {QStringLiteral("sales-beside-sidebar"), QSize(1280, 720),
+         [](Language l) { return besideTheSidebar(salesScreen(l)); }, BlockKind::screen, 1280},
         {QStringLiteral("sales-tablet"), QSize(760, 640), salesScreen, BlockKind::screen},
         {QStringLiteral("sales-phone"), QSize(420, 720), salesScreen, BlockKind::screen},
         {QStringLiteral("sales-sale-dialog"), QSize(520, 720), saleDialog, BlockKind::dialog},

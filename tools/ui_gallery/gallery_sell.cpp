@@ -121,6 +121,12 @@ core::Cart longCart(Language language)
     return cart;
 }
 
+// A sale not started yet: the cart says how to start one.
+core::Cart emptyCart(Language)
+{
+    return {};
+}
+
 // What the cart shows in front of the screen.
 enum class CartShown { beside, inFront };
 
@@ -190,6 +196,11 @@ QList<GalleryBlock> sellBlocks()
         {QStringLiteral("sell-beside-sidebar"), QSize(1280, 720),
          [](Language l) {
              return besideTheSidebar(new SellSample(l, CartShown::beside, sampleCart(l)));
+         },
+         BlockKind::screen, 1280},
+        {QStringLiteral("sell-empty-beside-sidebar"), QSize(1280, 720),
+         [](Language l) {
+             return besideTheSidebar(new SellSample(l, CartShown::beside, emptyCart(l)));
          },
          BlockKind::screen, 1280},
     };

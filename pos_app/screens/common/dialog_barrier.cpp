@@ -17,7 +17,7 @@ namespace pos::app {
 namespace {
 
 // The dialog that takes the keys: `dialog`, or the one opened from it that is open now.
-QWidget* innermostOpen(ScreenDialog* dialog)
+QWidget* innermostOpen(QDialog* dialog)
 {
     for (ScreenDialog* child :
          dialog->findChildren<ScreenDialog*>(QString(), Qt::FindDirectChildrenOnly))
@@ -28,7 +28,7 @@ QWidget* innermostOpen(ScreenDialog* dialog)
 
 } // namespace
 
-DialogBarrier::DialogBarrier(QWidget* window, ScreenDialog* dialog)
+DialogBarrier::DialogBarrier(QWidget* window, QDialog* dialog)
     : QWidget(window), m_dialog(dialog), m_opener(window->focusWidget())
 {
     m_page = m_opener ? PageStack::pageOf(m_opener) : nullptr;
@@ -101,16 +101,26 @@ void DialogBarrier::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), QColor(0, 0, 0, 82)); // the window dimmed behind the dialog
 }
 
+void DialogBarrier::dismiss()
+{
+    if (auto* dialog = qobject_cast<ScreenDialog*>(m_dialog.data()))
+        dialog->dismissFromOutside();
+    else if (m_dialog)
+        m_dialog->reject();
+}
+
 void DialogBarrier::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (m_dialog)
-        m_dialog->dismissFromOutside();
+    dismiss();
 }
 
 void DialogBarrier::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    // The window kept the keys (no window manager activated the dialog): Escape still cancels.
+    if (event->key() == Qt::Key_Escape)
+        dismiss();
 }
 
 void DialogBarrier::wheelEvent(QWheelEvent* event)

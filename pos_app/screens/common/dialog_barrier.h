@@ -1,13 +1,14 @@
-// The veil over the window a till dialog belongs to: while the dialog is open the window's own
-// controls take no press and no key, and a press on the veil counts as cancelling the dialog.
+// The veil over the window a till dialog or a bottom sheet belongs to: while it is open the
+// window's own controls take no press and no key, and a press on the veil or Escape that reaches
+// the window counts as cancelling it.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
-namespace pos::app {
+class QDialog;
 
-class ScreenDialog;
+namespace pos::app {
 
 class DialogBarrier : public QWidget {
     Q_OBJECT
@@ -15,7 +16,7 @@ public:
     // Covers `window` until `dialog` closes or goes; takes the window's focus meanwhile and
     // gives it back afterwards to the control that opened the dialog, else to the first control
     // of the page it stood on: never to whatever follows the barrier in the window's chain.
-    DialogBarrier(QWidget* window, ScreenDialog* dialog);
+    DialogBarrier(QWidget* window, QDialog* dialog);
     ~DialogBarrier() override;
 
 protected:
@@ -27,8 +28,9 @@ protected:
 
 private:
     void giveFocusBack();
+    void dismiss();
 
-    QPointer<ScreenDialog> m_dialog;
+    QPointer<QDialog> m_dialog;
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_page;
 };

@@ -6,6 +6,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/menu_placement.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -19,6 +20,7 @@ LanguageMenuButton::LanguageMenuButton(Providers& providers, QWidget* parent)
     setObjectName(QStringLiteral("language-menu"));
     setProperty("variant", QStringLiteral("text"));
     setButtonIcon(this, appIcon(Icon::globe));
+    keepMenuInWindow(m_choices, this);
     auto* group = new QActionGroup(m_choices);
     QStringList codes{QString()};
     codes.append(supportedLanguages());

@@ -13,6 +13,7 @@
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
@@ -163,21 +164,20 @@ SaleActions::SaleActions(Providers& providers, StoreSaleView sale, QWidget* pare
     : QWidget(parent), m_providers(providers), m_sale(std::move(sale))
 {
     setObjectName(QStringLiteral("sale-actions"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // Three actions in the longer languages outgrow the pane's width: they wrap to a second line.
+    auto* row = new FlowLayout(8, 8, false, this);
+    row->setEndAligned(true);
     m_shiftChanges = m_providers.listen(openShiftProvider, [this] { rebuild(); });
     rebuild();
 }
 
 void SaleActions::rebuild()
 {
-    auto* row = static_cast<QHBoxLayout*>(layout());
+    QLayout* row = layout();
     while (QLayoutItem* item = row->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    row->addStretch(1);
     const AppLocalizations l = AppLocalizations::of(this);
     const auto& shift = m_providers.read(openShiftProvider);
     const std::optional<Shift> open = shift.hasData() ? shift.value() : std::optional<Shift>();

@@ -8,6 +8,7 @@
 #include "pos_app/state/pos_state.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/themed_text.h"
+#include "pos_app/ui/whole_hint_width.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,8 +109,9 @@ void SalesScreen::changeEvent(QEvent* event)
         m_list.statusSegments[i]->setText(labels[i]);
     m_list.empty->setText(l.noSales());
     setTableHeader(l);
+    // Another language's hint may no longer fit beside the choices.
     if (event)
-        showList();
+        placeLayout();
 }
 
 void SalesScreen::setTableHeader(const AppLocalizations& l)
@@ -144,8 +146,12 @@ bool SalesScreen::wide() const
 void SalesScreen::placeLayout()
 {
     const SellLayout layout = salesLayoutFor(width());
-    const bool changed = layout != m_layout || !m_page->property("placed").toBool();
+    const bool desktop = layout == SellLayout::desktop;
+    const bool oneRow = desktop && filtersFitOneRow();
+    const bool changed =
+        layout != m_layout || oneRow != m_filtersInOneRow || !m_page->property("placed").toBool();
     m_layout = layout;
+    m_filtersInOneRow = oneRow;
     m_page->setProperty("placed", true);
     m_divider->setVisible(wide());
     m_pane->setVisible(wide());
@@ -153,23 +159,36 @@ void SalesScreen::placeLayout()
         showList();
         return;
     }
-    // The desktop puts the filters in one row; touch layouts put the search above the choices.
+    // The desktop puts the filters in one row where they fit; else, as on touch layouts, the
+    // search goes above the choices.
     auto* filters = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout());
     for (QWidget* part : {static_cast<QWidget*>(m_list.search), m_list.statusChoice,
                           static_cast<QWidget*>(m_registers)})
         filters->removeWidget(part);
-    const bool desktop = layout == SellLayout::desktop;
     const bool phone = layout == SellLayout::phone;
-    filters->addWidget(m_list.search, 0, 0, 1, desktop ? 1 : 3);
-    filters->addWidget(m_list.statusChoice, desktop ? 0 : 1, desktop ? 1 : 0);
+    filters->addWidget(m_list.search, 0, 0, 1, oneRow ? 1 : 3);
+    filters->addWidget(m_list.statusChoice, oneRow ? 0 : 1, oneRow ? 1 : 0);
     // A phone has no room for the register beside the status segments: it goes below them.
-    filters->addWidget(m_registers, desktop ? 0 : (phone ? 2 : 1), desktop ? 2 : (phone ? 0 : 1),
+    filters->addWidget(m_registers, oneRow ? 0 : (phone ? 2 : 1), oneRow ? 2 : (phone ? 0 : 1),
                        Qt::AlignLeading);
-    filters->setColumnStretch(0, desktop ? 1 : 0);
-    filters->setColumnStretch(2, desktop ? 0 : 1);
+    filters->setColumnStretch(0, oneRow ? 1 : 0);
+    filters->setColumnStretch(2, oneRow ? 0 : 1);
     for (QPushButton* segment : m_list.statusSegments)
         segment->setMinimumHeight(desktop ? 0 : 48);
     showList();
+}
+
+bool SalesScreen::filtersFitOneRow() const
+{
+    const QMargins margins = m_page->layout()->contentsMargins();
+    const int listWidth = width() -
+        (wide() ? SalePane::paneWidth + m_divider->sizeHint().width() : 0) - margins.left() -
+        margins.right();
+    const int spacing = static_cast<QGridLayout*>(m_page->layout()->itemAt(0)->layout())->spacing();
+    int needed = wholeHintWidth(*m_list.search) + spacing + m_list.statusChoice->sizeHint().width();
+    if (!m_registers->isHidden())
+        needed += spacing + m_registers->sizeHint().width();
+    return needed <= listWidth;
 }
 
 void SalesScreen::search(const QString& text)
@@ -200,7 +219,11 @@ void SalesScreen::salesChanged()
 
 void SalesScreen::showRegisters(const std::vector<std::string>& names)
 {
+    const bool wasHidden = m_registers->isHidden();
     m_registers->setVisible(names.size() >= 2);
+    // The register choice takes room in the filters' row.
+    if (wasHidden != m_registers->isHidden())
+        placeLayout();
     // A hidden choice keeps the names it last showed: a search that lists one register between
     // two that list the same few would otherwise refill it twice.
     if (m_registers->isHidden())

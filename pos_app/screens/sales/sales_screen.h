@@ -62,6 +62,9 @@ private:
     void showList();
     void showRegisters(const std::vector<std::string>& names);
     void placeLayout();
+    // Whether the search with its whole hint, the status choice and the register choice fit
+    // side by side in the room beside the pane.
+    bool filtersFitOneRow() const;
     std::vector<SaleSummary> listed() const;
     bool wide() const;
 
@@ -73,6 +76,7 @@ private:
     std::optional<std::vector<SaleSummary>> m_sales; // none while loading
     Subscription m_salesChanges;
     SellLayout m_layout = SellLayout::desktop;
+    bool m_filtersInOneRow = false;
 
     QWidget* m_page;
     ListPageParts m_list;

@@ -24,6 +24,7 @@
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/menu_placement.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_button.h"
@@ -219,6 +220,7 @@ void CartPanel::build()
                                  ColorRef::role(&ColorScheme::onSurfaceVariant));
     empty->setObjectName(QStringLiteral("cart-empty"));
     empty->setAlignment(Qt::AlignCenter);
+    empty->setMaxLines(0); // the longer languages' hint wraps in the cart's width
     m_empty = emptyListRoom(empty);
     column->addWidget(m_empty, 1);
     m_lines = new CartLines(
@@ -424,6 +426,7 @@ void CartPanel::lineMenu(std::size_t index, const QPoint& at)
     QAction* batch = cart.items[index].lot() ? menu->addAction(l.rvChangeBatch()) : nullptr;
     QAction* remove = menu->addAction(l.keyRemoveLine());
     const QPointer<CartPanel> self(this);
+    keepMenuInWindow(menu, this);
     QAction* chosen = menu->exec(at);
     if (!self)
         return;

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 namespace pos::test {
 namespace {
 
@@ -98,6 +100,47 @@ TEST_F(ModuleSearchDialogTest, TypingFiltersAndEnterOpensTheFirstHit)
     EXPECT_EQ(m_paths, QStringList{QStringLiteral("/business/products")});
     settle();
     EXPECT_TRUE(m_dialog.isNull());
+}
+
+// Every change of the text replaces the query and rebuilds the hits: each key typed or erased,
+// and text put in at once (a paste), before any Return.
+TEST_F(ModuleSearchDialogTest, EveryChangeOfTheTextRebuildsTheHits)
+{
+    open();
+    const auto expected = [](const QString& query) {
+        QStringList ids;
+        for (const BusinessModule& module : modulesFor("owner"))
+            if (moduleMatches(module, query, english()))
+                ids << module.id;
+        return ids;
+    };
+    const auto shownRows = [this] {
+        QStringList ids;
+        for (QWidget* row : m_dialog->findChildren<QWidget*>())
+            if (row->objectName().startsWith("search-hit-") && row->isVisibleTo(m_dialog))
+                ids << row->objectName().mid(11);
+        return ids;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"s", [this] { QTest::keyClick(field(), Qt::Key_S); }},
+        {"st", [this] { QTest::keyClick(field(), Qt::Key_T); }},
+        {"sto", [this] { QTest::keyClick(field(), Qt::Key_O); }},
+        {"st", [this] { QTest::keyClick(field(), Qt::Key_Backspace); }},
+        {"team", [this] { field()->setText(QStringLiteral("team")); }},
+        {"", [this] { field()->clear(); }},
+    };
+    for (const auto& [text, change] : changes) {
+        SCOPED_TRACE(text);
+        change();
+        ASSERT_EQ(field()->text(), QString::fromLatin1(text));
+        EXPECT_EQ(m_dialog->hitIds(), expected(QString::fromLatin1(text)));
+        QStringList rows = shownRows();
+        QStringList hits = m_dialog->hitIds();
+        rows.sort();
+        hits.sort();
+        EXPECT_EQ(rows, hits) << "the rows shown are the hits";
+    }
+    EXPECT_TRUE(m_paths.isEmpty()) << "no Return, no navigation";
 }
 
 // A module's whole name typed opens that module, though another one before it in the list

@@ -1,5 +1,6 @@
 // The sync indicator's summary of the status, its one accessible button, and the details sheet
-// that follows the status while it is open.
+// that follows the status while it is open and closes like any bottom sheet.
+#include "pos_app/screens/common/dialog_placement.h"
 #include "pos_app/shell/sync_status_area.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "tests/pos_app/screens/screen_fixture.h"
@@ -7,7 +8,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
+#include <QTest>
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace pos::test {
 namespace {
@@ -71,6 +76,13 @@ protected:
         if (!text || !text->isVisibleTo(sheet()))
             return std::nullopt;
         return text->text();
+    }
+
+    // What the screen shows of the window, where the sheet lies.
+    QRect shownHost()
+    {
+        const QRect host(window.window().mapToGlobal(QPoint(0, 0)), window.window().size());
+        return app::dialogRoom(host, window.window().screen()->availableGeometry());
     }
 
     ScreenWindow window{{900, 700}};
@@ -146,12 +158,77 @@ TEST_F(SyncStatusAreaTest, TheSheetSitsAtTheWindowsBottomAtMost560Wide)
     QDialog* open = sheet();
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(open->isModal());
+    // Modal by the veil over the window, which takes the window's presses and keys.
+    auto* veil = window.window().findChild<QWidget*>("dialog-barrier");
+    ASSERT_TRUE(veil);
+    EXPECT_TRUE(veil->isVisible());
+    EXPECT_EQ(veil->geometry(), window.window().rect());
     EXPECT_EQ(open->width(), 560);
-    const QRect host(window.window().mapToGlobal(QPoint(0, 0)), window.window().size());
+    const QRect host = shownHost();
     EXPECT_EQ(open->geometry().bottom(), host.bottom());
     EXPECT_EQ(open->geometry().center().x(), host.center().x());
     EXPECT_LE(open->height(), host.height());
+}
+
+// The sheet closes like any bottom sheet: a press on the window around it, or Escape, whether
+// the sheet or the window it veils has the keys (no window manager may have activated it).
+TEST_F(SyncStatusAreaTest, APressOutsideOrEscapeClosesTheSheet)
+{
+    auto* area = showArea();
+    const std::vector<std::pair<const char*, std::function<void()>>> closings{
+        {"a press outside",
+         [this] {
+             QTest::mouseClick(window.window().findChild<QWidget*>("dialog-barrier"),
+                               Qt::LeftButton, {}, QPoint(5, 5));
+         }},
+        {"Escape in the sheet", [this] { QTest::keyClick(sheet(), Qt::Key_Escape); }},
+        {"Escape where the window has the keys",
+         [this] {
+             QTest::keyClick(window.window().findChild<QWidget*>("dialog-barrier"), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [how, close] : closings) {
+        SCOPED_TRACE(how);
+        area->click();
+        ASSERT_TRUE(sheet() && sheet()->isVisible());
+        close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet(), nullptr);
+        EXPECT_EQ(window.window().findChild<QWidget*>("dialog-barrier"), nullptr);
+    }
+}
+
+TEST_F(SyncStatusAreaTest, OneSheetAtATime)
+{
+    auto* area = showArea();
+    QDialog* first = area->openSheet();
+    EXPECT_EQ(area->openSheet(), first);
+    area->click();
+    EXPECT_EQ(window.window().findChildren<QDialog*>("sync-details").size(), 1);
+    EXPECT_EQ(window.window().findChildren<QWidget*>("dialog-barrier").size(), 1);
+}
+
+// On a window shorter than the details the sheet takes the window's height and scrolls; details
+// that grow while it is open (a run held two sales) keep it inside the window.
+TEST_F(SyncStatusAreaTest, TheSheetStaysInsideAShortWindow)
+{
+    window.window().resize(760, 420);
+    showArea()->click();
+    const auto inside = [this] {
+        const QRect host = shownHost();
+        return host.contains(sheet()->frameGeometry()) &&
+            sheet()->geometry().bottom() == host.bottom();
+    };
+    ASSERT_TRUE(sheet());
+    EXPECT_TRUE(inside()) << "opened";
+    setStatus(counts(3, 2, true));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet()->findChild<QWidget*>("sync-held-help")->isVisibleTo(sheet()));
+    EXPECT_TRUE(inside()) << "grown while open";
+    window.window().resize(700, 360);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inside()) << "the window made smaller";
 }
 
 TEST_F(SyncStatusAreaTest, OfflineWorksNamesTheTillsOwnLimit)

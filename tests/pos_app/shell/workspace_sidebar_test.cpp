@@ -400,6 +400,65 @@ TEST_F(WorkspaceSidebarTest, ChoosingARowInAnotherGroupMovesNoRowUnderThePointer
     EXPECT_EQ(find<GroupHeader>("nav-group-products")->expanded(), true);
 }
 
+// Every page has a shell of its own: a row's click builds the next page with a new rail. The row
+// chosen, and every row around it, stays where it stood under the pointer, in a list scrolled
+// anywhere, from the group that held the page the person left to another one.
+TEST_F(WorkspaceSidebarTest, TheRailOfTheNextPageKeepsTheRowUnderThePointer)
+{
+    const std::vector<BusinessModule> modules = modulesFor("owner");
+    sidebar(modules, QStringLiteral("/business/products"), false, Qt::LeftToRight, {1000, 420});
+    // As the router does: the page and its rail are built anew, the old ones go afterwards.
+    const std::function<void(const QString&)> route = [this, &route](const QString& path) {
+        SidebarInputs inputs = m_sidebar->inputs();
+        inputs.currentPath = path;
+        inputs.navigate = route;
+        WorkspaceSidebar* old = m_sidebar;
+        m_sidebar = new WorkspaceSidebar(m_providers, std::move(inputs));
+        delete window().layout()->replaceWidget(old, m_sidebar);
+        old->hide();
+        old->deleteLater();
+        m_sidebar->show();
+    };
+    {
+        SidebarInputs inputs = m_sidebar->inputs();
+        inputs.navigate = route;
+        m_sidebar->setInputs(std::move(inputs));
+    }
+    // Every group open but the page's, which is open for holding it.
+    for (const ModuleGroup& group : groupModules(modules))
+        if (group.first != BusinessGroup::products)
+            m_providers.notifier(sidebarGroupsProvider).toggle(group.first, false);
+    settle();
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100) << "a list that scrolls";
+    for (const int scrolled : {bar->maximum(), bar->maximum() / 2, 0}) {
+        SCOPED_TRACE(scrolled);
+        list()->verticalScrollBar()->setValue(scrolled);
+        settle();
+        const auto before = moduleRows();
+        // The row nearest the middle of the list's view that is wholly in sight and not chosen.
+        const int middle = list()->viewport()->height() / 2;
+        QByteArray chosen;
+        for (const auto& [name, at] : before)
+            if (list()->viewport()->rect().contains(at) &&
+                !find<NavRow>(name.toLatin1().constData())->isSelected() &&
+                (chosen.isEmpty() ||
+                 std::abs(at.center().y() - middle) <
+                     std::abs(inList(find(chosen.constData())).center().y() - middle)))
+                chosen = name.toLatin1();
+        ASSERT_FALSE(chosen.isEmpty());
+        QWidget* row = find(chosen.constData());
+        const QRect was(row->mapTo(&window(), QPoint()), row->size());
+        QTest::mouseClick(row, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(find<NavRow>(chosen.constData())->isSelected()) << "the new rail";
+        EXPECT_EQ(QRect(find(chosen.constData())->mapTo(&window(), QPoint()),
+                        find(chosen.constData())->size()),
+                  was);
+        EXPECT_EQ(moduleRows(), before) << "no row moved";
+    }
+}
+
 TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuNavigates)
 {
     sidebar(modulesFor("owner", 2), QStringLiteral("/business/stock"), true);
@@ -423,6 +482,49 @@ TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuNavigates)
     auto* online = m_sidebar->findChildren<QMenu*>("nav-group-menu").last();
     EXPECT_EQ(online->findChild<QAction*>("nav-module-online-orders")->text(),
               english().opsOnlineOrders() + QStringLiteral("\t2"));
+}
+
+// Right to left the rail stands at the window's right edge: the folded group's menu opens toward
+// the page, its top-right corner beside the rail, and never past the window's edges, even from
+// the last group of a short window.
+TEST_F(WorkspaceSidebarTest, TheFoldedGroupsMenuOpensInsideTheWindowInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        sidebar(modulesFor("owner"), QStringLiteral("/business/stock"), true, direction,
+                {700, 520});
+        const QRect shown(window().mapToGlobal(QPoint()), window().size());
+        for (const char* group : {"nav-group-inventory", "nav-group-settings"}) {
+            SCOPED_TRACE(group);
+            auto* row = find(group);
+            ASSERT_TRUE(row);
+            QTest::mouseClick(row, Qt::LeftButton);
+            QMenu* menu = m_sidebar->findChildren<QMenu*>("nav-group-menu").last();
+            ASSERT_TRUE(menu->isVisible());
+            EXPECT_TRUE(shown.contains(menu->geometry()));
+            const QRect rail(m_sidebar->mapToGlobal(QPoint()), m_sidebar->size());
+            if (direction == Qt::RightToLeft)
+                EXPECT_LT(menu->geometry().left(), rail.left()) << "toward the page";
+            else
+                EXPECT_GT(menu->geometry().right(), rail.right()) << "toward the page";
+            menu->close();
+        }
+    }
+}
+
+// The collapsed rail names each group by a word of its own: the group of the devices is no
+// second "Settings" beside the footer's.
+TEST_F(WorkspaceSidebarTest, TheNarrowRailNamesNoPlaceTwice)
+{
+    sidebar(modulesFor("owner"), QStringLiteral("/business/stock"), true);
+    QStringList names;
+    for (NavRow* row : m_sidebar->findChildren<NavRow*>())
+        if (row->isVisibleTo(m_sidebar))
+            for (ThemedText* text : row->findChildren<ThemedText*>())
+                if (text->isVisibleTo(row) && !text->text().isEmpty())
+                    names << text->text();
+    ASSERT_TRUE(names.contains(QStringLiteral("Settings")));
+    EXPECT_EQ(names.count(QStringLiteral("Settings")), 1) << names.join(", ").toStdString();
 }
 
 TEST_F(WorkspaceSidebarTest, RowsAndHeadersAnnounceTheirState)

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -957,6 +958,55 @@ TEST(SnackBarQueue, AMessageWaitsForTheOneShownAndTheSameTextShowsOnce)
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(bar->message(), QString());
     EXPECT_TRUE(bar->isHidden());
+}
+
+// A message never lies over a dialog's buttons (a receipt's "Print" and "New sale") nor over the
+// widget it keeps clear of (the line just scanned): it rises above them. Elsewhere it keeps to the
+// window's bottom.
+TEST(SnackBarPlace, RisesAboveADialogsButtonsAndTheWidgetKeptClear)
+{
+    enum class Host { dialog, window };
+    struct Case {
+        const char* what;
+        Host host;
+        bool keptClear; // the bottom widget is named to be kept clear of
+        bool keptShown;
+        bool rises;
+    };
+    const Case cases[] = {
+        {"a dialog's action row", Host::dialog, false, true, true},
+        {"a line kept clear", Host::window, true, true, true},
+        {"a line kept clear, gone from sight", Host::window, true, false, false},
+        {"a window's own button", Host::window, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> host =
+            c.host == Host::dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        host->resize(520, 400);
+        auto* column = new QVBoxLayout(host.get());
+        column->addStretch(1);
+        auto* bottom = new QPushButton(QStringLiteral("New sale"));
+        column->addWidget(bottom);
+        host->show();
+        QCoreApplication::processEvents();
+        app::SnackBar* bar = app::SnackBar::of(bottom);
+        ASSERT_EQ(bar->parentWidget(), host.get());
+        bar->showMessage(QStringLiteral("No receipt printer is set up on this till."));
+        if (c.keptClear)
+            bar->keepClearOf(bottom);
+        bottom->setVisible(c.keptShown);
+        bar->showMessage(QStringLiteral("No receipt printer is set up on this till."));
+        QCoreApplication::processEvents();
+        const QRect button(bottom->mapTo(host.get(), QPoint()), bottom->size());
+        if (c.rises) {
+            EXPECT_FALSE(bar->geometry().intersects(button));
+            EXPECT_LT(bar->geometry().bottom(), button.top());
+        } else {
+            EXPECT_EQ(bar->geometry().bottom(), host->height() - 1 - 16) << "at the bottom";
+        }
+        EXPECT_GE(bar->geometry().top(), 0);
+    }
 }
 
 } // namespace

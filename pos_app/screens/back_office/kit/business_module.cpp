@@ -29,7 +29,7 @@ const GroupLook& lookOf(BusinessGroup group)
         {&L::grpAccounting, &L::grpShortAccounting, "accounting", Icon::wallet},
         {&L::grpReports, &L::grpShortReports, "reports", Icon::barChart},
         {&L::grpTeam, &L::grpShortTeam, "team", Icon::groupPeople},
-        {&L::grpSettings, &L::grpShortSettings, "settings", Icon::gear},
+        {&L::grpSettings, &L::grpShortSettings, "settings", Icon::devices},
     };
     return looks[static_cast<int>(group)];
 }

@@ -3,6 +3,7 @@
 
 #include "pos_app/screens/common/floating_room.h"
 #include "pos_app/ui/button_icon.h"
+#include "pos_app/ui/menu_placement.h"
 #include "pos_app/ui/tappable_keys.h"
 
 #include <QEvent>
@@ -87,6 +88,7 @@ QToolButton* iconMenuButton(const QIcon& icon, const QString& tooltip, const QSt
     QToolButton* button = iconButton(icon, tooltip, key, [] {});
     button->setPopupMode(QToolButton::InstantPopup);
     menu->setParent(button, menu->windowFlags());
+    keepMenuInWindow(menu, button);
     button->setMenu(menu);
     return button;
 }

@@ -193,8 +193,12 @@ void StockCountScreen::showField(const std::string& variantId)
     for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
             area->ensureWidgetVisible(field);
-            return;
+            break;
         }
+    // A message about an earlier scan (an unknown code) must not hide the line just counted.
+    if (auto* line =
+            findChild<QWidget*>(QStringLiteral("count-line-") + QString::fromStdString(variantId)))
+        SnackBar::of(this)->keepClearOf(line);
 }
 
 void StockCountScreen::focusScanField()
@@ -275,8 +279,10 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
         false);
     // The page was held while the line went and the count loaded again, so its new scan field
     // could not take the focus as it was made: it takes it now that the page is given back.
-    if (self)
-        focusScanField();
+    if (!self)
+        co_return;
+    focusScanField();
+    showField(hit->variantId);
 }
 
 QCoro::Task<> StockCountScreen::addItem()

@@ -9,6 +9,7 @@
 #include "pos_app/screens/setup/staff_avatar.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/icons.h"
+#include "pos_app/ui/menu_placement.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/va_status_pill.h"
 #include "pos_app/ui/va_tone.h"
@@ -154,6 +155,7 @@ QToolButton* MemberRow::menu(const AppLocalizations& l, const TeamMember& member
         connect(action, &QAction::triggered, button,
                 [choose, entry, button] { choose(entry, button); });
     }
+    keepMenuInWindow(popup, button);
     button->setMenu(popup);
     return button;
 }

@@ -4,6 +4,7 @@
 
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/money.h"
+#include "pos_core/percentage.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,7 +37,7 @@ std::optional<QString> dayChangeText(std::int64_t today, std::int64_t yesterday)
     if (!percent)
         return std::nullopt;
     return (*percent >= 0 ? QStringLiteral("+") : QString()) +
-        QString::number(static_cast<double>(*percent), 'f', 1) + QLatin1Char('%');
+        QString::fromStdString(core::formatPercentage(static_cast<double>(*percent)));
 }
 
 std::vector<BestSeller> topSellers(const std::vector<BestSeller>& sellers, std::size_t count)

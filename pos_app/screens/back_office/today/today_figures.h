@@ -16,8 +16,8 @@ namespace pos::app {
 // (today − yesterday) ÷ |yesterday| (0.25 for a quarter more); none when yesterday is 0.
 std::optional<double> relativeChange(std::int64_t today, std::int64_t yesterday);
 
-// The change in percent with one decimal, "+" in front of 0 and more: "+20.0%", "-75.0%";
-// none when yesterday is 0.
+// The change in percent with one decimal in the language's decimal sign, "+" in front of 0 and
+// more: "+20.0%", "-75.0%" ("+20,0%" in French); none when yesterday is 0.
 std::optional<QString> dayChangeText(std::int64_t today, std::int64_t yesterday);
 
 // At most `count` best sellers, highest revenue first; equal revenues keep the server's order,

@@ -3,6 +3,7 @@
 // the steps held while a call runs, and counts the screen cannot read.
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
+#include "pos_app/ui/snack_bar.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
 
@@ -246,6 +247,39 @@ TEST_F(StockCountsScreenTest, ATypedQuantityGoesBackToScanningOnEnterAndAScanScr
     EXPECT_TRUE(waitFor([&] { return focused() == scanField(); }));
     scanWhereFocused(QStringLiteral("590123"));
     EXPECT_TRUE(waitFor([&] { return first->text() == "31"; }));
+}
+
+// The message about an unknown code stays while the next scans come: it rises above the line a
+// scan just counted at the list's bottom edge instead of hiding it.
+TEST_F(StockCountsScreenTest, TheUnknownCodesMessageNeverHidesTheLineJustScanned)
+{
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        catalogue.products.push_back(product(("px" + n).c_str(), ("Item " + n).c_str(),
+                                             ("vx" + n).c_str(), nullptr, {"39" + n},
+                                             Json::array()));
+        setStock("vx" + n, "loc-1", "1.000");
+    }
+    const std::string id = levels.startCount("loc-1");
+    openCount(id);
+    ASSERT_TRUE(waitFor([&] { return focused() == scanField(); }));
+    scanWhereFocused(QStringLiteral("777"));
+    ASSERT_TRUE(waitFor([&] { return snack() == l.unknownBarcode(QStringLiteral("777")); }));
+    app::SnackBar* bar = app::SnackBar::of(scanField());
+    for (const char* code : {"3920", "3921", "3939"}) {
+        SCOPED_TRACE(code);
+        const QString variant = QStringLiteral("vx") + QString::fromLatin1(code).mid(2);
+        // Up again for its whole time, as another unknown code puts it, whatever the clock.
+        bar->showMessage(l.unknownBarcode(QStringLiteral("777")));
+        scanWhereFocused(QString::fromLatin1(code));
+        ASSERT_TRUE(waitFor([&] { return field("count-" + variant)->text() == "1"; }));
+        QCoreApplication::processEvents();
+        auto* line = window.find<QWidget>(QStringLiteral("count-line-") + variant);
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(bar->isVisible()) << "the message is still up";
+        const QRect shown(line->mapTo(bar->parentWidget(), QPoint()), line->size());
+        EXPECT_FALSE(bar->geometry().intersects(shown));
+    }
 }
 
 TEST_F(StockCountsScreenTest, StartingACountWhereOneIsOpenOffersThatOne)
