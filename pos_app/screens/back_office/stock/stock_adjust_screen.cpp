@@ -3,7 +3,6 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -196,7 +195,14 @@ QCoro::Task<> StockAdjustForm::save()
          },
          .done = l.opsAdjusted()});
     if (saved)
-        closePage(this);
+        startOver();
+}
+
+void StockAdjustForm::startOver()
+{
+    m_lines.clear();
+    m_note->clear();
+    drawLines();
 }
 
 } // namespace pos::app
