@@ -95,8 +95,7 @@ protected:
 
 TEST_F(VariantPickerTest, AnEmptySearchListsTheFirstPageAndShowMoreReadsOn)
 {
-    // A product's name and its variant's, each reading in its own direction.
-    // One name that reads left to right, as its product's does.
+    // One name that reads left to right, as its product's does, each part in its own direction.
     const QString productOneMl = QChar(0x2066) + app::nameIsolated(QStringLiteral("Product 01")) +
         QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("100 ml")) + QChar(0x2069);
     auto picking = pick();
