@@ -1,6 +1,8 @@
 // The connection's statements: prepared, bound, stepped and returned to a bounded cache for reuse.
 #include "pos_app/data/sqlite_connection.h"
 
+#include "pos_app/data/natural_order.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <map>
@@ -179,6 +181,7 @@ SqliteConnection SqliteConnection::open(const std::filesystem::path& file)
         throw SqliteError(rc, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    addNaturalCollation(db);
     return SqliteConnection(db);
 }
 

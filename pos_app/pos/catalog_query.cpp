@@ -92,9 +92,12 @@ const std::string asciiLike =
     "length(p.name || coalesce(v.name, '') || coalesce(v.sku, '')) AND "
     "+v.rowid IN (SELECT " +
     matchedVariant + " FROM catalog_search WHERE catalog_search MATCH ?)) OR ";
-constexpr std::string_view order = " ORDER BY p.name, v.name LIMIT 200";
-constexpr std::string_view rowOrder = " ORDER BY product_name, variant_name LIMIT 200";
-constexpr std::string_view listedOrder = " ORDER BY p.name, v.name";
+// A product's variants in the order a person counts them ("Design 2" before "Design 10"); the
+// products keep their index's order, which the listing walks.
+constexpr std::string_view order = " ORDER BY p.name, v.name COLLATE natural_order LIMIT 200";
+constexpr std::string_view rowOrder =
+    " ORDER BY product_name, variant_name COLLATE natural_order LIMIT 200";
+constexpr std::string_view listedOrder = " ORDER BY p.name, v.name COLLATE natural_order";
 // The matches read in the index's order (the variants' rowids as a JSON array), and the
 // barcode's variants among the rest: the index is not read again.
 constexpr std::string_view streamedMatch = " AND v.rowid IN (SELECT value FROM json_each(?))";

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
+
 #include <sstream>
 
 namespace pos::test {
@@ -32,7 +34,8 @@ Json signingIn(const FakeBusiness& business, const FakeManager& manager, int day
             {"email", user.value("email", "")},
             {"role", roles.empty() ? Json("") : roles[0]},
             {"status", "active"},
-            {"last_active_at", "2026-12-" + std::to_string(19 - daysAgo) + "T09:30:00Z"},
+            {"last_active_at",
+             QDateTime::currentDateTimeUtc().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
             {"permissions", permissionsOf(business, id)}};
 }
 

@@ -189,6 +189,29 @@ TEST_F(CatalogTest, AtMost200)
     EXPECT_EQ(found("Size 1204"), std::vector<std::string>{"bulk-1204"});
 }
 
+// Mended: the designs of a card listed "Design 1, 10, 11 … 2".
+TEST_F(CatalogTest, AProductsVariantsComeInTheOrderTheirNumbersCount)
+{
+    write([](SqliteConnection& c) {
+        Json variants = Json::array();
+        for (const int design : {10, 2, 11, 1, 9})
+            variants.push_back(t::VariantRow{.id = "card-" + std::to_string(design),
+                                             .productId = "p-card",
+                                             .name = "Design " + std::to_string(design)}
+                                   .toJson());
+        t::writeCatalogRows(c, "variants", variants);
+    });
+    const std::vector<std::string> designs{"card-1", "card-2", "card-9", "card-10", "card-11"};
+    for (const std::string search : {"", "card", "Design", "De"}) {
+        SCOPED_TRACE(search);
+        std::vector<std::string> cards;
+        for (const std::string& id : found(search))
+            if (id.starts_with("card-"))
+                cards.push_back(id);
+        EXPECT_EQ(cards, designs);
+    }
+}
+
 TEST_F(CatalogTest, ByBarcode)
 {
     const auto unit = test::awaitTask(catalog.byBarcode(" 5000112637922\t"));

@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/reason_first.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -39,7 +39,7 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
             const auto onVoid = [this](const ExpenseRow& expense) {
                 startTask(this, m_providers, voidExpense(expense));
             };
-            auto* list = pagedRecordList<ExpenseRow>(
+            auto* list = pagedRowList<ExpenseRow>(
                 m_providers, QStringLiteral("expenses"), first,
                 [](const ManagerApi& api, int page) { return accounting_api::expenses(api, page); },
                 [this, onVoid](const ExpenseRow& expense) {

@@ -114,7 +114,7 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
     auto* heading = new ThemedText(l.accInvoices(), TextRole::titleMedium);
     heading->setObjectName(QStringLiteral("customer-invoices-heading"));
     column->addWidget(heading);
-    column->addWidget(pagedRecordList<CustomerInvoice>(
+    column->addWidget(pagedRowList<CustomerInvoice>(
         m_providers, QStringLiteral("customer-invoices"), *loaded.invoices,
         [id = m_customerId](const ManagerApi& api, int page) {
             return customers_api::invoices(api, id, page);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/customers/customer_texts.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QString>

@@ -91,7 +91,7 @@ CustomersScreen::CustomersScreen(Providers& providers, QWidget* parent)
 
 QWidget* CustomersScreen::customerList(const Listed& listed)
 {
-    return pagedRecordList<CustomerRow>(
+    return pagedRowList<CustomerRow>(
         m_providers, QStringLiteral("customers"), listed.page,
         [query = listed.query](const ManagerApi& api, int page) {
             return customers_api::customers(api, query, page);

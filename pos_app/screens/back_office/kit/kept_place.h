@@ -1,12 +1,14 @@
 // Where a person was on a view that is about to be built again (after a write, a reload): how
-// far each of its scroll areas was scrolled and which control had the focus. The new view is
-// scrolled as far once its content is tall enough, and the focus goes back to the control of
-// the same name, else to the nearest named widget around it that takes the focus (the row a
+// many pages each of its paged lists showed, how far each of its scroll areas was scrolled and
+// which control had the focus. The new view's paged lists read on as far, it is scrolled as far
+// once its content is tall enough, and the focus goes back to the control of the same name once
+// it is made, else to the nearest named widget around it that takes the focus (the row a
 // button was on), else to the new view's first control, so a write leaves the page where it was
 // rather than at its top with the focus on the back arrow or outside the page.
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,7 +29,17 @@ public:
     void noteFocusLeft();
 
 private:
-    std::vector<int> m_scrolled; // each scroll area's vertical position, in the view's order
+    struct PagesShown {
+        QString list; // the paged list's name
+        int pages;
+    };
+
+    // Scrolls `view` and gives the focus back, once its paged lists show what the old ones did.
+    void placeIn(QWidget* view) const;
+    void focusIn(QWidget* view) const;
+
+    std::vector<PagesShown> m_pages; // of the paged lists past their first page
+    std::vector<int> m_scrolled;     // each scroll area's vertical position, in the view's order
     QStringList m_focusPath; // the focused widget's name, then its named parents' up to the view
     QPointer<QWidget> m_focusLeftTo;
     bool m_focusWasInside = false;

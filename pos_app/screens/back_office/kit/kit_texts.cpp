@@ -7,6 +7,7 @@
 #include "pos_core/money.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -30,6 +31,33 @@ QString qty(const core::Decimal& quantity)
     return formatQuantity(quantity);
 }
 
+namespace {
+
+// The numbers written in `text`, in ASCII digits with a point for their decimal sign.
+QStringList numbersIn(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+(?:[.,]\\d+)?"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList numbers;
+    for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+        QString ascii;
+        for (const QChar c : match.capturedView())
+            ascii += c.isDigit() ? QChar(u'0' + c.digitValue()) : QChar(u'.');
+        numbers << ascii;
+    }
+    return numbers;
+}
+
+} // namespace
+
+QString packText(const AppLocalizations& l, const QString& name, const core::Decimal& units)
+{
+    const QString count = formatQuantity(units);
+    if (numbersIn(name).contains(count))
+        return nameIsolated(name);
+    return l.packLabel({.pack = nameIsolated(name), .units = count});
+}
+
 std::optional<std::int64_t> typedSignedMoney(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -45,7 +73,11 @@ QString variantName(const QString& productName, const QString& ownName)
 {
     if (productName.isEmpty() || ownName.isEmpty())
         return productName + ownName;
-    return nameIsolated(productName) + QStringLiteral(" · ") + nameIsolated(ownName);
+    // One name, not two facts in the page's order: a Latin product stays before its variant on
+    // an Arabic page, and an Arabic one reads from the right on any page.
+    const bool rightToLeft = ownDirection(productName, Qt::LeftToRight) == Qt::RightToLeft;
+    return QChar(rightToLeft ? 0x2067 : 0x2066) + nameIsolated(productName) +
+        QStringLiteral(" · ") + nameIsolated(ownName) + QChar(0x2069);
 }
 
 std::optional<std::int64_t> typedWholeNumber(const QString& text)

@@ -23,9 +23,15 @@ QString isoDate(const QDate& date);
 // -0.250 → "-0.25", 10 → "10").
 QString qty(const core::Decimal& quantity);
 
-// A product's name, then " · " and the variant's own name, each reading in its own direction
-// within the page's order; either is left out when empty. For showing, never for comparing.
+// A product's name, then " · " and the variant's own name: one name that reads in the direction
+// of the product's name on any page, each part in its own direction within it; either is left
+// out when empty. For showing, never for comparing.
 QString variantName(const QString& productName, const QString& ownName);
+
+// A pack size for a person: its name and the units it holds ("Box of 12"), or its name alone
+// when a number in it is already that count ("Pack of 3", "6-pack", digits of any script), so no
+// pack is named twice ("Pack of 3 of 3").
+QString packText(const AppLocalizations& l, const QString& name, const core::Decimal& units);
 
 // formatMoney of the amount, for a person.
 QString formattedMoney(std::int64_t amount);

@@ -195,6 +195,20 @@ void RowList::setRows(const std::vector<RowEntry>& rows, const QString& emptyTex
     fill(std::move(made), emptyText);
 }
 
+void RowList::appendRows(const std::vector<RowEntry>& rows)
+{
+    if (rows.empty())
+        return;
+    dropEmptyText();
+    if (std::ranges::any_of(rows, hasControl))
+        m_rows->makeEvery(true);
+    std::vector<SlicedColumn::Maker> made;
+    made.reserve(rows.size());
+    for (const RowEntry& entry : rows)
+        made.push_back(rowMaker(entry));
+    m_rows->append(std::move(made));
+}
+
 void RowList::setSections(const std::vector<RowSection>& sections, const QString& emptyText)
 {
     m_rows->makeEvery(std::ranges::any_of(sections, [](const RowSection& section) {
@@ -244,16 +258,21 @@ SlicedColumn::Maker RowList::rowMaker(const RowEntry& entry)
     return [entry](QWidget* block) { return row(entry, block); };
 }
 
-void RowList::fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText)
+void RowList::dropEmptyText()
 {
     while (m_column->count() > 1) {
         QLayoutItem* item = m_column->takeAt(1);
         delete item->widget();
         delete item;
     }
+}
+
+void RowList::fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText)
+{
+    dropEmptyText();
     if (made.empty())
         showEmpty(emptyText);
-    // A list filled again (a search, a page more) makes the rows it showed at once, so it keeps
+    // A list filled again (a search) makes the rows it showed at once, so it keeps
     // its height and its scroll place; the rest of a long list follows between turns of the
     // event loop.
     m_rows->setWidgets(std::move(made), m_rows->madeCount());

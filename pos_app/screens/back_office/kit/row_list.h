@@ -69,6 +69,9 @@ public:
 
     // The rows, or `emptyText` when there are none.
     void setRows(const std::vector<RowEntry>& rows, const QString& emptyText);
+    // Adds `rows` under those shown, which stay as they are: where the list is scrolled to and
+    // the row with the focus are kept.
+    void appendRows(const std::vector<RowEntry>& rows);
     // Sections with at least one row (or kept when empty), in order, or `emptyText` when none
     // is shown.
     void setSections(const std::vector<RowSection>& sections, const QString& emptyText);
@@ -99,6 +102,7 @@ private:
     static SlicedColumn::Maker rowMaker(const RowEntry& entry);
     void fill(std::vector<SlicedColumn::Maker> made, const QString& emptyText);
     void showEmpty(const QString& emptyText);
+    void dropEmptyText();
 
     QVBoxLayout* m_column; // the rows, then the empty text when there are none
     SlicedColumn* m_rows;

@@ -3,7 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/kit/paging.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
@@ -46,10 +46,8 @@ public:
         auto* found = new QWidget;
         auto* foundColumn = new QVBoxLayout(found);
         foundColumn->setContentsMargins(0, 0, 0, 0);
-        m_rows = new RowList(QStringLiteral("pick-results"));
-        foundColumn->addWidget(m_rows);
-        m_more = new LoadMoreFooter([this] { readOn(); });
-        foundColumn->addWidget(m_more);
+        m_found = foundColumn;
+        showFound({}, {}, QString());
         foundColumn->addStretch(1);
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
@@ -61,47 +59,57 @@ public:
     }
 
 private:
-    void startSearch()
-    {
-        m_searched = m_search->text().trimmed().toStdString();
-        m_pages.clear();
-        readFound(m_generation.next());
-    }
-    void readOn() { readFound(m_generation.newest()); }
-
     // A search answered after a newer one started is dropped; "Show more" reads on from the
     // pages of the search they belong to.
-    void readFound(LoadGeneration::Ticket generation)
+    void startSearch()
     {
-        m_more->setState(m_pages.hasMore(), true);
-        startTask(this, m_providers, read(this, generation, m_searched, m_pages.nextPage()));
+        startTask(this, m_providers,
+                  read(this, m_generation.next(), m_search->text().trimmed().toStdString()));
     }
 
     static QCoro::Task<> read(QPointer<VariantPicker> picker, LoadGeneration::Ticket generation,
-                              std::string search, int page)
+                              std::string search)
     {
         Providers& providers = picker->m_providers;
         try {
             const auto api = co_await awaitData(providers, managerApiProvider);
-            auto found = co_await api->products(std::move(search), page);
+            auto found = co_await api->products(search, 1);
             if (!picker || !picker->m_generation.isNewest(generation))
                 co_return;
-            picker->m_pages.add(std::move(found));
-            picker->showFound();
+            picker->showFound(std::move(found), std::move(search),
+                              AppLocalizations::of(picker).productsNoMatch());
         } catch (...) {
             if (!picker)
                 co_return;
             // The window's message bar, under the dialog, as for every failed back-office call.
             showAccountingError(picker->parentWidget() ? picker->parentWidget() : picker.data(),
                                 std::current_exception());
-            picker->m_more->setState(picker->m_pages.hasMore(), false);
         }
     }
 
-    void showFound()
+    // The first page of a search in a list of its own, which reads on with the same search.
+    void showFound(ResultPage<ProductInfo> first, std::string search, const QString& emptyText)
+    {
+        delete m_list;
+        auto* rows = new RowList(QStringLiteral("pick-results"));
+        rows->setRows(rowsOf(first.items), emptyText);
+        m_list = pagedList<ProductInfo>(
+            m_providers, rows, first.hasMore,
+            [search = std::move(search)](const ManagerApi& api, int page) {
+                return api.products(search, page);
+            },
+            [this, rows](const std::vector<ProductInfo>& products) {
+                rows->appendRows(rowsOf(products));
+            });
+        m_found->insertWidget(0, m_list);
+        // At once, not at the next turn of the event loop, as a widget added to a shown one is.
+        m_list->show();
+    }
+
+    std::vector<RowEntry> rowsOf(const std::vector<ProductInfo>& products)
     {
         std::vector<RowEntry> rows;
-        for (const auto& product : m_pages.items())
+        for (const auto& product : products)
             for (const auto& variant : product.variants) {
                 PickedVariant picked{
                     variant.id,
@@ -117,17 +125,14 @@ private:
                     .chevron = false,
                 });
             }
-        m_rows->setRows(rows, AppLocalizations::of(this).productsNoMatch());
-        m_more->setState(m_pages.hasMore(), false);
+        return rows;
     }
 
     Providers& m_providers;
     QLineEdit* m_search;
-    RowList* m_rows;
-    LoadMoreFooter* m_more;
-    std::string m_searched;
+    QVBoxLayout* m_found;
+    QPointer<PagedList> m_list;
     LoadGeneration m_generation;
-    PagesRead<ProductInfo> m_pages;
 };
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/reason_first.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_screen.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -96,46 +96,17 @@ QWidget* JournalsScreen::shown(const std::vector<JournalEntry>& entries, bool ha
         onReverse = [this](const JournalEntry& entry, QWidget*) {
             startTask(this, m_providers, reverse(entry));
         };
-    m_list = new JournalList(l, onReverse);
-    m_pagesRead = 1;
-    m_more = new LoadMoreFooter([this] { startTask(this, m_providers, readMore()); });
-    m_more->setState(hasMore, false);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
-    layout->addWidget(m_more);
-    QWidget* body = scrolledBody(column);
+    auto* list = new JournalList(l, onReverse);
+    QWidget* body = scrolledBody(pagedList<JournalEntry>(
+        m_providers, list, hasMore,
+        [](const ManagerApi& api, int page) { return ledger_api::journals(api, page); },
+        [list, l](const std::vector<JournalEntry>& more) { list->append(l, more); }));
     // The first entries are made where the loader shows them, in the themed window: a row
     // measured, and so polished, outside it is polished again by the style sheet when it joins,
     // each of its parts at the cost of the sheet's whole polish.
     body->setParent(m_loader);
-    m_list->append(l, entries);
+    list->append(l, entries);
     return body;
-}
-
-QCoro::Task<> JournalsScreen::readMore()
-{
-    const QPointer<JournalsScreen> self(this);
-    const QPointer<JournalList> list(m_list);
-    const QPointer<LoadMoreFooter> more(m_more);
-    const int next = m_pagesRead + 1;
-    m_more->setState(true, true);
-    auto page = std::make_shared<JournalPage>();
-    const bool read = co_await runCall(
-        this, m_providers,
-        [page, next](const ManagerApi& api) -> QCoro::Task<> {
-            *page = co_await ledger_api::journals(api, next);
-        },
-        {}, nullptr);
-    // A reload meanwhile made a new list: this page belongs to the old one.
-    if (!self || !list || !more || list != m_list)
-        co_return;
-    if (read) {
-        m_list->append(AppLocalizations::of(this), page->items);
-        m_pagesRead = next;
-    }
-    m_more->setState(read ? page->hasMore : true, false);
 }
 
 QCoro::Task<> JournalsScreen::reverse(JournalEntry entry)

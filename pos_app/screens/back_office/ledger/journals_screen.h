@@ -2,7 +2,6 @@
 // server has more; a manager of the books reverses an entry or writes a new one.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/sliced_column.h"
 #include "pos_app/screens/back_office/ledger/journal_entry_view.h"
 #include "pos_app/screens/back_office/ledger/ledger_page.h"
@@ -50,7 +49,6 @@ public:
 private:
     void retranslate() override;
     QWidget* shown(const std::vector<JournalEntry>& entries, bool hasMore);
-    QCoro::Task<> readMore();
     QCoro::Task<> reverse(JournalEntry entry);
     QCoro::Task<> newEntry();
 
@@ -59,9 +57,6 @@ private:
     ManagerLoaderBase* m_loader;
     QWidget* m_new = nullptr;
     ScreenWrite* m_write;
-    JournalList* m_list = nullptr;
-    LoadMoreFooter* m_more = nullptr;
-    int m_pagesRead = 0;
 };
 
 } // namespace pos::app

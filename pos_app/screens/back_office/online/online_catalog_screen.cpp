@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/product_photo.h"
-#include "pos_app/screens/back_office/kit/read_on_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_page.h"
@@ -115,21 +115,19 @@ QWidget* OnlineCatalogScreen::catalogView(Providers& providers, const AppLocaliz
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    return readOnList<OnlineProduct>(
-        providers, lines, std::move(first),
+    if (first.items.empty())
+        column->addWidget(new ThemedText(l.noProducts(), TextRole::bodyMedium));
+    const auto add = [column, l, actions](const std::vector<OnlineProduct>& products) {
+        for (const OnlineProduct& product : products)
+            column->addWidget(catalogLine(l, product, actions));
+    };
+    add(first.items);
+    return pagedList<OnlineProduct>(
+        providers, lines, first.hasMore,
         [search = search.toStdString()](const ManagerApi& api, int page) {
             return online_api::catalog(api, search, page);
         },
-        [column, l, actions](const std::vector<OnlineProduct>& products) {
-            while (QLayoutItem* item = column->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            if (products.empty())
-                column->addWidget(new ThemedText(l.noProducts(), TextRole::bodyMedium));
-            for (const OnlineProduct& product : products)
-                column->addWidget(catalogLine(l, product, actions));
-        });
+        add);
 }
 
 void OnlineCatalogScreen::search()

@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
-#include "pos_app/screens/back_office/kit/read_on_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 #include "pos_app/screens/back_office/online/online_page.h"
@@ -62,19 +62,12 @@ QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizat
                                         ResultPage<OnlineOrder> first, const QString& status,
                                         std::function<void(QString)> open)
 {
-    auto* rows = new RowList(QStringLiteral("online-orders-list"));
-    const QString empty = l.opsNoOrders();
-    return readOnList<OnlineOrder>(
-        providers, rows, std::move(first),
+    return pagedRowList<OnlineOrder>(
+        providers, QStringLiteral("online-orders-list"), first,
         [status = status.toStdString()](const ManagerApi& api, int page) {
             return online_api::orders(api, status, page);
         },
-        [rows, l, empty, open](const std::vector<OnlineOrder>& orders) {
-            std::vector<RowEntry> entries;
-            for (const OnlineOrder& order : orders)
-                entries.push_back(orderRow(l, order, open));
-            rows->setRows(entries, empty);
-        });
+        [l, open](const OnlineOrder& order) { return orderRow(l, order, open); }, l.opsNoOrders());
 }
 
 QWidget* OnlineOrdersScreen::chips(const AppLocalizations& l)

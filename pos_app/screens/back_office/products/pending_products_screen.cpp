@@ -4,7 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/products/product_edit_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
@@ -26,7 +26,7 @@ PendingProductsScreen::PendingProductsScreen(Providers& providers, QWidget* pare
             co_return co_await catalogue_api::pendingProducts(api);
         },
         [this](const ResultPage<PendingProduct>& first, std::function<void()>) {
-            auto* list = pagedRecordList<PendingProduct>(
+            auto* list = pagedRowList<PendingProduct>(
                 m_providers, QStringLiteral("pending-list"), first,
                 [](const ManagerApi& api, int page) {
                     return catalogue_api::pendingProducts(api, page);

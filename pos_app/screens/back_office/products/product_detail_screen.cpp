@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/paging.h"
@@ -103,11 +103,10 @@ void addVariant(QVBoxLayout* column, const AppLocalizations& l, const VariantInf
                   codes.isEmpty() ? textValue(l.none()) : figureValue(codes.join(u", "))));
     for (std::size_t i = 0; i < variant.packSizes.size(); ++i) {
         const PackInfo& pack = variant.packSizes[i];
-        column->addWidget(detailRow(
-            key + QStringLiteral("-pack-") + QString::number(i),
-            l.packLabel({.pack = nameIsolated(QString::fromStdString(pack.name)),
-                         .units = formatQuantity(pack.quantity)}),
-            pack.price ? figureValue(money(*pack.price)) : textValue(l.packPricedFromUnits())));
+        column->addWidget(detailRow(key + QStringLiteral("-pack-") + QString::number(i),
+                                    packText(l, QString::fromStdString(pack.name), pack.quantity),
+                                    pack.price ? figureValue(money(*pack.price))
+                                               : textValue(l.packPricedFromUnits())));
     }
     auto* heading = new ThemedText(l.stockByLocation(), TextRole::titleSmall,
                                    ColorRef::role(&ColorScheme::onSurfaceVariant));

@@ -122,8 +122,9 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
         auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
         if (!self || !m_generation.isNewest(generation))
             co_return false;
+        const std::size_t shown = m_pages.items().size();
         m_pages.add(std::move(page));
-        showRows();
+        showRows(shown);
     } catch (...) {
         if (!self || !m_generation.isNewest(generation))
             co_return false;
@@ -202,15 +203,18 @@ void ProductsScreen::open(QWidget* page)
     });
 }
 
-void ProductsScreen::showRows()
+void ProductsScreen::showRows(std::size_t from)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     std::vector<RowEntry> rows;
-    for (const ProductInfo& product : m_pages.items())
-        rows.push_back(productRow(l, product, [this, id = product.id] {
+    for (std::size_t i = from; i < m_pages.items().size(); ++i)
+        rows.push_back(productRow(l, m_pages.items()[i], [this, id = m_pages.items()[i].id] {
             open(new ProductDetailScreen(m_providers, id));
         }));
-    m_rows->setRows(rows, QString());
+    if (from == 0)
+        m_rows->setRows(rows, QString());
+    else
+        m_rows->appendRows(rows);
 }
 
 void ProductsScreen::refresh()

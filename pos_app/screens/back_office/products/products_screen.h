@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <cstddef>
 #include <optional>
 
 class QPushButton;
@@ -48,7 +49,9 @@ private:
     // page may have added or changed a product.
     void open(QWidget* page);
 
-    void showRows();
+    // The rows of the products read from `from` on: a page read on is added under the rows
+    // shown, which stay where they are.
+    void showRows(std::size_t from = 0);
     void refresh();
     void refreshCard();
     void refreshResults();

@@ -31,7 +31,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(Providers& providers, QWidget* parent
             co_return co_await purchasing_api::purchaseOrders(api);
         },
         [this](const Orders& first, std::function<void()>) {
-            auto* list = pagedRecordList<PurchaseOrderRow>(
+            auto* list = pagedRowList<PurchaseOrderRow>(
                 m_providers, QStringLiteral("purchase-orders"), first,
                 [](const ManagerApi& api, int page) {
                     return purchasing_api::purchaseOrders(api, page);

@@ -2,7 +2,7 @@
 // start here.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QWidget>

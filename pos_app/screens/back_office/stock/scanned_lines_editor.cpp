@@ -3,7 +3,6 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/stock/open_add_product.h"
@@ -44,9 +43,8 @@ QString subtitleOf(const AppLocalizations& l, const BarcodeHit& hit)
     QString subtitle = QString::fromStdString(hit.code);
     if (hit.packQuantity)
         subtitle += QStringLiteral(" · ") +
-            l.packLabel(
-                {.pack = nameIsolated(QString::fromStdString(hit.packName.value_or(std::string()))),
-                 .units = formatQuantity(*hit.packQuantity)});
+            packText(l, QString::fromStdString(hit.packName.value_or(std::string())),
+                     *hit.packQuantity);
     return subtitle;
 }
 

@@ -219,7 +219,14 @@ QCoro::Task<> StockAdjustForm::save()
          },
          .done = l.opsAdjusted()});
     if (saved)
-        closePage(this);
+        startOver();
+}
+
+void StockAdjustForm::startOver()
+{
+    m_lines.clear();
+    m_note->clear();
+    drawLines();
 }
 
 } // namespace pos::app

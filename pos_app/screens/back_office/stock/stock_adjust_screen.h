@@ -1,5 +1,6 @@
 // A manual stock adjustment: at one location, for one reason, a signed quantity for each of
-// one or more variants, with a note; the screen closes once it is recorded.
+// one or more variants, with a note. Once it is recorded the screen stays, its lines and note
+// emptied for the next adjustment at the same location for the same reason.
 #pragma once
 
 #include "pos_app/state/back_office_clients.h"
@@ -62,6 +63,8 @@ private:
     void removeLine(int serial);
     QCoro::Task<> addProduct();
     QCoro::Task<> save();
+    // After a save: the lines and the note emptied, so the same adjustment is not saved twice.
+    void startOver();
 
     Providers& m_providers;
     std::vector<Line> m_lines;

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/stock/start_count_dialog.h"
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
@@ -65,7 +65,7 @@ StockCountsScreen::StockCountsScreen(Providers& providers, QWidget* parent)
 QWidget* StockCountsScreen::countsList(const ResultPage<StockCountRow>& first)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    auto* list = pagedRecordList<StockCountRow>(
+    auto* list = pagedRowList<StockCountRow>(
         m_providers, QStringLiteral("counts"), first,
         [](const ManagerApi& api, int page) { return stock_api::counts(api, page); },
         [this, l](const StockCountRow& count) {

@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/places_loader.h"
@@ -89,7 +89,7 @@ QWidget* StockLevelsScreen::levelsView(const AllPages<Place>& places)
 QWidget* StockLevelsScreen::levelsList(const Listed& listed, const AllPages<Place>& places)
 {
     const PlaceNames placeNames(places, AppLocalizations::of(this));
-    auto* list = pagedRecordList<LevelAtPlace>(
+    auto* list = pagedRowList<LevelAtPlace>(
         m_providers, QStringLiteral("levels"), listed.page,
         [query = listed.query](const ManagerApi& api, int page) {
             return stock_api::levels(api, query, page);

@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/filter_chip.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/paged_row_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -75,7 +75,7 @@ QWidget* StockMovementsScreen::movementsList(const Listed& listed)
 {
     const AppLocalizations l = AppLocalizations::of(this);
     const PlaceNames placeNames(listed.places, l);
-    auto* list = pagedRecordList<StockMovement>(
+    auto* list = pagedRowList<StockMovement>(
         m_providers, QStringLiteral("movements"), listed.page,
         [type = listed.type](const ManagerApi& api, int page) {
             return stock_api::movements(api, type, page);

@@ -1,14 +1,19 @@
 // The customer list against the fake server: the query of every way it loads, its pages, its
 // rows, the groups screen's result and the new-customer form.
 #include "pos_app/screens/back_office/customers/customers_screen.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/pos_app/screens/scrolled_to_end.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -43,6 +48,49 @@ protected:
         ASSERT_TRUE(field);
         field->setText(text);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+    // 230 customers "Name 0" to "Name 229", read in two pages.
+    void twoPagesOfCustomers()
+    {
+        customers.customers.clear();
+        for (int n = 0; n < 230; ++n)
+            customers.customers.push_back(
+                {{"id", "c" + std::to_string(n)}, {"name", "Name " + std::to_string(n)}});
+    }
+    app::RowList* rows() { return shownOne<app::RowList>(QStringLiteral("customers")); }
+    QScrollArea* page()
+    {
+        for (QWidget* widget = rows(); widget; widget = widget->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(widget))
+                return area;
+        return nullptr;
+    }
+    // The row at the top of the page's view, and how far below the view's top it starts.
+    std::pair<QString, int> topRowInSight()
+    {
+        QWidget* view = page()->viewport();
+        for (QWidget* row : rows()->items()) {
+            const int top = row->mapTo(view, QPoint()).y();
+            if (top + row->height() > 0)
+                return {row->objectName(), top};
+        }
+        return {};
+    }
+    // "Show more" pressed once, and every row of both pages made.
+    void showMoreRead()
+    {
+        click(QStringLiteral("load-more"));
+        ASSERT_TRUE(waitFor([&] { return rows()->rowCount() == 230 && !rows()->filling(); }));
+    }
+    void scrollToRow(const QString& name)
+    {
+        QWidget* row = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            page()->verticalScrollBar()->setValue(page()->verticalScrollBar()->maximum());
+            return (row = shownOne(name)) != nullptr;
+        })) << name.toStdString();
+        page()->ensureWidgetVisible(row, 0, 0);
+        QCoreApplication::processEvents();
     }
     void openGroups()
     {
@@ -156,6 +204,78 @@ TEST_F(CustomersScreenTest, TwoHundredRowsComeFirstAndShowMoreReadsTheNextPageOf
                      {QStringLiteral("search"), QStringLiteral("Name")},
                      {QStringLiteral("page"), QStringLiteral("2")}}));
     EXPECT_FALSE(shown(QStringLiteral("load-more")));
+}
+
+// Mended: "Show more" drew every row again, which put the view back at the first row and took
+// the focus from the row the person was on.
+TEST_F(CustomersScreenTest, ShowMoreAddsThePageUnderTheRowsAndKeepsTheViewAndTheFocusedRow)
+{
+    twoPagesOfCustomers();
+    openList();
+    ASSERT_TRUE(waitFor([&] { return rows()->rowCount() == 200 && !rows()->filling(); }));
+    scrollToRow(QStringLiteral("customer-Name 199"));
+    const auto [topName, top] = topRowInSight();
+    ASSERT_NE(topName, QStringLiteral("customer-Name 0")) << "scrolled down the first page";
+    const QPointer<QWidget> focused = shownOne(QStringLiteral("customer-Name 197"));
+    focused->setFocus();
+    const QPointer<QWidget> topRow = shownOne(topName);
+
+    showMoreRead();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRowInSight(), std::make_pair(topName, top)) << "the view stays where it was";
+    EXPECT_TRUE(topRow) << "the rows shown are kept, not drawn again";
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->hasFocus());
+    scrollToRow(QStringLiteral("customer-Name 229"));
+    EXPECT_EQ(rows()->items().back()->objectName(), QStringLiteral("customer-Name 229"))
+        << "the next page stands under the first";
+}
+
+// Mended: "Show more" pressed with the pointer holds the focus, and as it went with the last
+// page Qt moved the focus on to the next control, which the page scrolled up into sight.
+TEST_F(CustomersScreenTest, TheFocusOfAShowMoreThatGoesWithTheLastPageStaysInSight)
+{
+    twoPagesOfCustomers();
+    openList();
+    ASSERT_TRUE(waitFor([&] { return rows()->rowCount() == 200 && !rows()->filling(); }));
+    scrollToRow(QStringLiteral("load-more"));
+    const auto place = topRowInSight();
+    shownOne(QStringLiteral("load-more"))->setFocus(Qt::MouseFocusReason);
+
+    showMoreRead();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topRowInSight(), place) << "the view stays where it was";
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName().toStdString(), "customer-Name 199")
+        << "the row the button stood under";
+}
+
+// Mended: a list built again after a write read its first page alone, so a person who had
+// read on found the view and the focus back at the top.
+TEST_F(CustomersScreenTest, AWriteLoadsAgainAsManyPagesAndKeepsTheViewAndTheFocusedRow)
+{
+    twoPagesOfCustomers();
+    openList();
+    showMoreRead();
+    scrollToRow(QStringLiteral("customer-Name 215"));
+    shownOne(QStringLiteral("customer-Name 215"))->setFocus();
+    const auto place = topRowInSight();
+
+    const qsizetype loads = listLoads();
+    click(QStringLiteral("customer-add"));
+    ASSERT_TRUE(inDialog(QStringLiteral("customer-name")));
+    typeInto(QStringLiteral("customer-name"), QStringLiteral("Dana Reyes"));
+    press(QStringLiteral("customer-save"));
+    ASSERT_TRUE(waitFor([&] {
+        const auto* list = shownOne<app::PagedList>(QStringLiteral("customers-pages"));
+        return listLoads() == loads + 3 && list && list->pagesShown() == 2 && !rows()->filling() &&
+            QApplication::focusWidget() &&
+            QApplication::focusWidget()->objectName() == QStringLiteral("customer-Name 215");
+    })) << "the POST, then both pages";
+    EXPECT_EQ(lastListQuery().at(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(topRowInSight(), place);
+    EXPECT_EQ(rows()->rowCount(), 231u);
 }
 
 TEST_F(CustomersScreenTest, RowsShowTheContactAndOnlyABalanceThatIsThere)

@@ -75,14 +75,53 @@ TEST(KitTexts, QuantitiesAreCutToThreeDecimalsWithoutTrailingZeros)
 
 TEST(KitTexts, AVariantIsNamedByItsProductAndItsOwnName)
 {
-    const QString product = QStringLiteral("Ibuprofen");
     const QString own = QStringLiteral("500 mg");
-    EXPECT_EQ(app::variantName(product, own),
-              app::nameIsolated(product) + QStringLiteral(" · ") + app::nameIsolated(own))
-        << "each name reads in its own direction";
+    const struct {
+        const char* product;
+        char16_t opens; // the direction the whole name reads in: its product's
+    } cases[] = {
+        {"Ibuprofen", 0x2066},
+        {"٥٠٠ Ibuprofen", 0x2066},
+        {"إيبوبروفين", 0x2067},
+        {"٥٠٠", 0x2066},
+    };
+    for (const auto& c : cases) {
+        const QString product = QString::fromUtf8(c.product);
+        SCOPED_TRACE(product.toStdString());
+        EXPECT_EQ(app::variantName(product, own),
+                  QChar(c.opens) + app::nameIsolated(product) + QStringLiteral(" · ") +
+                      app::nameIsolated(own) + QChar(0x2069))
+            << "each part reads in its own direction inside the one name";
+    }
+    const QString product = QStringLiteral("Ibuprofen");
     EXPECT_EQ(app::variantName(product, QString()), product);
     EXPECT_EQ(app::variantName(QString(), QStringLiteral("Blue")), QStringLiteral("Blue"));
     EXPECT_EQ(app::variantName(QString(), QString()), QString());
+}
+
+// Mended: a pack named by its count ("Pack of 3") was shown with the count again.
+TEST(KitTexts, APackIsNamedWithItsUnitsUnlessItsNameCountsThemAlready)
+{
+    const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
+    const struct {
+        const char* name;
+        const char* units;
+        bool counted; // the name alone
+    } cases[] = {
+        {"Box", "12.000", false},     {"Pack of 3", "3.000", true},  {"6-pack", "6", true},
+        {"Pack 30", "3.000", false},  {"Box 12 x 3", "3.000", true}, {"Half 0.5", "0.500", true},
+        {"Half 0,5", "0.500", true},  {"Pack of 3", "3.5", false},   {"علبة ٣", "3.000", true},
+        {"Mixed ٣3", "3.000", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const auto units = core::Decimal::tryParse(c.units);
+        ASSERT_TRUE(units);
+        EXPECT_EQ(app::packText(l, name, *units),
+                  c.counted ? app::nameIsolated(name)
+                            : l.packLabel({.pack = app::nameIsolated(name), .units = qty(*units)}));
+    }
 }
 
 TEST(KitTexts, TypedQuantitiesAreDigitsInTheirRangeSentWithAPointAndNoTrailingZeros)

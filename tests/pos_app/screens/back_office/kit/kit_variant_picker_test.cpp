@@ -95,9 +95,9 @@ protected:
 
 TEST_F(VariantPickerTest, AnEmptySearchListsTheFirstPageAndShowMoreReadsOn)
 {
-    // A product's name and its variant's, each reading in its own direction.
-    const QString productOneMl = app::nameIsolated(QStringLiteral("Product 01")) +
-        QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("100 ml"));
+    // One name that reads left to right, as its product's does, each part in its own direction.
+    const QString productOneMl = QChar(0x2066) + app::nameIsolated(QStringLiteral("Product 01")) +
+        QStringLiteral(" · ") + app::nameIsolated(QStringLiteral("100 ml")) + QChar(0x2069);
     auto picking = pick();
     ASSERT_TRUE(waitFor([&] { return search() && search()->isVisible(); }));
     EXPECT_EQ(dialog()->focusWidget(), search());

@@ -104,7 +104,7 @@ TEST_F(PendingProductsTest, ALaterPageWithARowWithoutATextIdFailsThatPageAlone)
 
 // A hundred rows are a page, not all there is: "Show more" reads on, and a list read again
 // after the editor closes starts at the first page.
-TEST_F(PendingProductsTest, MoreThanAHundredReadOnAndAReloadStartsAtTheFirstPage)
+TEST_F(PendingProductsTest, MoreThanAHundredReadOnAndAReloadReadsAsFarAgainFromTheFirstPage)
 {
     catalogue.products = Json::array();
     for (int number = 1; number <= 130; ++number)
@@ -121,8 +121,10 @@ TEST_F(PendingProductsTest, MoreThanAHundredReadOnAndAReloadStartsAtTheFirstPage
     const qsizetype before = listReads().size();
     stack->pop();
     settle();
-    ASSERT_TRUE(waitFor([&] { return listReads().size() == before + 1 && rowsShown() == 100; }));
-    EXPECT_NE(listReads().last().queryItem(QStringLiteral("page")), QStringLiteral("2"));
+    // Back from the editor the person finds the rows they had read on to, read afresh.
+    ASSERT_TRUE(waitFor([&] { return listReads().size() == before + 2 && rowsShown() == 130; }));
+    EXPECT_NE(listReads()[before].queryItem(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(listReads().last().queryItem(QStringLiteral("page")), QStringLiteral("2"));
 }
 
 TEST_F(PendingProductsTest, AProductApprovedInTheEditorIsGoneFromTheListOnReturn)

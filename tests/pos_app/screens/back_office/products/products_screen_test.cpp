@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 namespace pos::test {
 namespace {
 
@@ -110,6 +112,8 @@ TEST_F(ProductsScreenTest, ShowMoreReadsOnePageAtATime)
                  QStringLiteral("products"), 1);
     auto* more = onTop<QPushButton>(QStringLiteral("load-more"));
     ASSERT_TRUE(more && more->isVisibleTo(top()));
+    const QPointer<QWidget> firstRow = onTop<QWidget>(QStringLiteral("product-row-p1"));
+    ASSERT_TRUE(firstRow);
     more->click();
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("products")) == 2; }));
     more->click(); // while the first is held
@@ -119,6 +123,7 @@ TEST_F(ProductsScreenTest, ShowMoreReadsOnePageAtATime)
     EXPECT_EQ(requestsTo(QStringLiteral("products")), 2);
     EXPECT_FALSE(spinning());
     EXPECT_FALSE(more->isVisibleTo(top()));
+    EXPECT_TRUE(firstRow) << "the next page is added under the rows, which stay";
 }
 
 TEST_F(ProductsScreenTest, TheLastPageLeavesAnEmptyFooter)

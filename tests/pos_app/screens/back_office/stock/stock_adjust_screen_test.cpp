@@ -1,6 +1,6 @@
-// A stock adjustment as a manager records one: the lines with a quantity sent as typed, the word
-// when there is nothing to send, Save held while it runs, and a save whose answer was lost that
-// records one adjustment however often it is sent.
+// A stock adjustment as a manager records one: the lines with a quantity sent as typed, the form
+// left ready for the next one, the word when there is nothing to send, Save held while it runs,
+// and a save whose answer was lost that records one adjustment however often it is sent.
 #include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
@@ -13,7 +13,7 @@ namespace {
 
 class StockAdjustScreenTest : public StockLevelsTest {
 protected:
-    // The form pushed over a page, so that closing it goes back there.
+    // The form pushed over a page, so that a form closing by itself would show there.
     void openForm()
     {
         open(new QWidget);
@@ -32,11 +32,19 @@ protected:
             type(key, quantity);
     }
     qsizetype adjustments() const { return requests("POST", QStringLiteral("stock-adjustments")); }
+    // Saved: the form stays with its lines and note emptied for the next adjustment.
+    bool savedAndEmptied()
+    {
+        return !field(QStringLiteral("adjust-line-0-quantity")) &&
+            field(QStringLiteral("adjust-note"))->text().isEmpty() && stack->depth() == 2;
+    }
 
     int addedLines = 0;
 };
 
-TEST_F(StockAdjustScreenTest, TheLinesWithAQuantityGoAsTypedAndTheFormCloses)
+// Mended: the form closed itself after a save, which left a person who opened it from the
+// home there instead of on the page they saved.
+TEST_F(StockAdjustScreenTest, TheLinesWithAQuantityGoAsTypedAndTheFormStaysForTheNext)
 {
     openForm();
     EXPECT_TRUE(
@@ -53,8 +61,13 @@ TEST_F(StockAdjustScreenTest, TheLinesWithAQuantityGoAsTypedAndTheFormCloses)
     addLine(QStringLiteral("v2"), QStringLiteral("  2.5"));
     type(QStringLiteral("adjust-note"), QStringLiteral("   "));
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return adjustments() == 1 && savedAndEmptied(); }));
     EXPECT_EQ(snack(), l.opsAdjusted());
+    EXPECT_EQ(choice(QStringLiteral("adjust-location"))->currentData().toString(),
+              QStringLiteral("loc-2"))
+        << "the next adjustment starts at the same place for the same reason";
+    EXPECT_EQ(choice(QStringLiteral("adjust-reason"))->currentData().toString(),
+              QStringLiteral("found"));
     const Json sent = lastBody("POST", QStringLiteral("stock-adjustments"));
     EXPECT_EQ(sent.dump(),
               Json({{"location_id", "loc-2"},
@@ -134,7 +147,7 @@ TEST_F(StockAdjustScreenTest, SaveIsHeldWhileItRunsAndARefusalKeepsTheForm)
     EXPECT_FALSE(window.enabled(QStringLiteral("adjust-save")));
     stock.holdAnswers = false;
     releaseHeldAnswers();
-    EXPECT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return savedAndEmptied(); }));
 }
 
 TEST_F(StockAdjustScreenTest, ASaveWhoseAnswerWasLostIsRecordedOnceWhenSentAgain)
@@ -151,7 +164,7 @@ TEST_F(StockAdjustScreenTest, ASaveWhoseAnswerWasLostIsRecordedOnceWhenSentAgain
 
     stock.dropAnswers = false;
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return savedAndEmptied(); }));
     EXPECT_EQ(levels.adjustments.size(), 1u);
     EXPECT_EQ(catalogue.stockOf("v1", "loc-1"), "8.000");
     const auto sent = server.requestsTo(QStringLiteral("stock-adjustments"));
@@ -172,7 +185,7 @@ TEST_F(StockAdjustScreenTest, AChangedFormIsAnotherAdjustmentWithAKeyOfItsOwn)
     ASSERT_TRUE(waitFor([&] { return snack() == "Count it again."; }));
     type(QStringLiteral("adjust-line-0-quantity"), QStringLiteral("2"));
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return savedAndEmptied(); }));
     const auto sent = server.requestsTo(QStringLiteral("stock-adjustments"));
     ASSERT_EQ(sent.size(), 2);
     EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));

@@ -6,6 +6,7 @@
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
+#include "tests/pos_app/screens/drawn_order.h"
 #include "tests/pos_app/screens/scrolled_to_end.h"
 #include "tests/support/endless_pages.h"
 
@@ -83,6 +84,39 @@ TEST_F(StockLevelsScreenTest, ARowShowsWhatItsVariantNamesAndNothingOfAVariantTh
     EXPECT_EQ(window.text(QStringLiteral("level--loc-9-title")), QString());
     EXPECT_EQ(window.text(QStringLiteral("level-a-loc-9-subtitle")), std::nullopt)
         << "a location the list does not know is left unnamed";
+}
+
+// Mended: on an Arabic page a Latin product's variant stood before its product, the two names
+// laid out as two facts in the page's order.
+TEST_F(StockLevelsScreenTest, InArabicAVariantReadsAsOneNameInItsProductsDirection)
+{
+    const auto arabic = rightToLeft();
+    const auto level = [](const char* id, const char* product, const char* own) {
+        return Json{{"variant", {{"id", id}, {"name", own}, {"product", {{"name", product}}}}},
+                    {"location_id", "loc-9"},
+                    {"quantity", "1.000"}};
+    };
+    server.fault(FakeAnswer::json(200,
+                                  {{"data",
+                                    {level("a", "Greeting card", "Design 2"),
+                                     level("b", "شاش", "كبير"), level("c", "شاش", "XL 2")}}}),
+                 QStringLiteral("stock-levels"));
+    openLevels();
+    ASSERT_TRUE(shownWhenLoaded(QStringLiteral("level-c-loc-9")));
+    const struct {
+        const char* key;
+        QString drawn; // left to right
+    } cases[] = {
+        {"level-a-loc-9-title", QStringLiteral("Greeting card · Design 2")},
+        {"level-b-loc-9-title", mirrored(QStringLiteral("شاش · كبير"))},
+        {"level-c-loc-9-title", QStringLiteral("XL 2 · ") + mirrored(QStringLiteral("شاش"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* title = window.find<app::ThemedText>(QString::fromLatin1(c.key));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(drawnLeftToRight(*title), c.drawn);
+    }
 }
 
 TEST_F(StockLevelsScreenTest, BelowZeroKeepsTheLocationAndAllLocationsDropsIt)
