@@ -269,6 +269,8 @@ std::optional<TillBanner> tillBannerFor(const AppLocalizations& l, const SyncSta
                                             .limit = duration_cast<hours>(till.limit).count()}),
                           TillBanner::Tone::tertiary};
     }
+    if (status.listCut)
+        return TillBanner{l.tillListReadInPart(), TillBanner::Tone::tertiary};
     return std::nullopt;
 }
 
