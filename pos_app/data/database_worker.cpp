@@ -37,8 +37,10 @@ void stopLiveWorkersAtExit()
 {
     static const bool registered = [] {
         // libcrypto registers its clean-up when first used; used first here, it is registered
-        // before this step, and exit steps run in reverse order.
-        OPENSSL_init_crypto(0, nullptr);
+        // before this step, and exit steps run in reverse order. Asked for nothing it does
+        // nothing at all, and then registered its clean-up at the first key derivation, on a
+        // worker, after this step: it ran first at exit, under the derivation.
+        OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
         return std::atexit(stopLiveWorkers) == 0;
     }();
     static_cast<void>(registered);

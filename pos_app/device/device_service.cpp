@@ -273,33 +273,36 @@ QCoro::Task<> DeviceService::storePharmacy(const ApiClient& server, const ApiTex
     });
 }
 
-QCoro::Task<> DeviceService::pullHeldSales()
+QCoro::Task<ListsRead> DeviceService::pullHeldSales()
 {
     const ApiClient server = co_await client();
     const ApiTexts headers = co_await epoch();
-    const Json rows = co_await allRows(server, headers, QStringLiteral("device/pull/held_sales"));
+    const PulledList list =
+        co_await allRows(server, headers, QStringLiteral("device/pull/held_sales"));
     logNotes(co_await m_database.transaction(
-        [&](SqliteConnection& connection) { return mergeHeldSales(connection, rows); }));
+        [&](SqliteConnection& connection) { return mergeHeldSales(connection, list); }));
+    co_return list.whole ? ListsRead::whole : ListsRead::cut;
 }
 
-QCoro::Task<> DeviceService::pullDocuments()
+QCoro::Task<ListsRead> DeviceService::pullDocuments()
 {
     const auto returnIds = co_await m_database.run(
         [](SqliteConnection& connection) { return deliveredReturnIds(connection); });
     const ApiClient server = co_await client();
     const ApiTexts headers = co_await epoch();
-    const Json sales = co_await allRows(server, headers, QStringLiteral("device/pull/sales"));
-    const Json quotations =
+    const PulledList sales = co_await allRows(server, headers, QStringLiteral("device/pull/sales"));
+    const PulledList quotations =
         co_await allRows(server, headers, QStringLiteral("device/pull/quotations"));
     logNotes(co_await m_database.transaction([&](SqliteConnection& connection) {
         return replaceDocumentCopies(connection, returnIds, sales, quotations);
     }));
+    co_return sales.whole&& quotations.whole ? ListsRead::whole : ListsRead::cut;
 }
 
-QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts& headers,
-                                         const QString& path)
+QCoro::Task<PulledList> DeviceService::allRows(const ApiClient& server, const ApiTexts& headers,
+                                               const QString& path)
 {
-    Json rows = Json::array();
+    PulledList list;
     PageTrail pages;
     std::optional<std::string> nextPage;
     std::size_t bytes = 0;
@@ -308,11 +311,16 @@ QCoro::Task<Json> DeviceService::allRows(const ApiClient& server, const ApiTexts
         // The whole list is kept for one merge: what it holds is bounded, not just its pages.
         bytes = page.rows.dump().size();
         for (Json& row : page.rows)
-            rows.push_back(std::move(row));
+            list.rows.push_back(std::move(row));
         nextPage = std::move(page.nextPage);
     } while (pages.follow(nextPage, bytes));
+    list.whole = !pages.cut();
     logCut(pages, path.toStdString());
-    co_return rows;
+    if (!list.whole && m_log)
+        m_log("sync: " + path.toStdString() +
+              " was read in part: its rows were merged and no "
+              "local row was deleted");
+    co_return list;
 }
 
 void DeviceService::logCut(const PageTrail& pages, std::string_view list) const

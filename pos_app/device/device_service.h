@@ -26,6 +26,10 @@ class AppDatabase;
 class PageTrail;
 class TrustedClock;
 
+// Whether the whole-list pulls of one step read every list to its end; a cut list deleted
+// nothing locally and is read again by the next run.
+enum class ListsRead { whole, cut };
+
 // Keeps no state of its own: the server address, the token and the activation are read from
 // storage by each operation, and each operation that talks to the server makes one client for
 // all its requests. Server failures arrive as ApiException; a required key missing from an
@@ -68,16 +72,16 @@ public:
     // off.
     QCoro::Task<> pullPharmacy();
     // Every page of held sales, then one merge.
-    QCoro::Task<> pullHeldSales();
+    QCoro::Task<ListsRead> pullHeldSales();
     // Every page of store sales and open quotations, then one replacement.
-    QCoro::Task<> pullDocuments();
+    QCoro::Task<ListsRead> pullDocuments();
 
 private:
     QCoro::Task<ApiClient> client();
     // {"X-Activation-Epoch": the activation's epoch} while an activation is stored.
     QCoro::Task<ApiTexts> epoch();
-    QCoro::Task<Json> allRows(const ApiClient& client, const ApiTexts& headers,
-                              const QString& path);
+    QCoro::Task<PulledList> allRows(const ApiClient& client, const ApiTexts& headers,
+                                    const QString& path);
     // Pages are stored a few together, in one transaction of at least rowsPerTransaction rows
     // or bytesPerTransaction of their JSON text (but the last): each commit waits for the disk,
     // and a first sync of 100,000 variants is thousands of pages.

@@ -51,15 +51,16 @@ OpenQuotationsCompanion openQuotationOf(const Json& quotation)
     };
 }
 
-// Deletes every row of the table, then stores each readable row; a later row of an id already
-// stored replaces it.
+// Deletes every row of the table when the list is whole, then stores each readable row; a later
+// row of an id already stored replaces it.
 template <class Table, class MakeCompanion>
 void replaceAll(SqliteConnection& connection, const Table& table, std::string_view stream,
-                const Json& rows, MakeCompanion companionOf, PullNotes& notes)
+                const PulledList& list, MakeCompanion companionOf, PullNotes& notes)
 {
-    deleteFrom(connection, table).go();
+    if (list.whole)
+        deleteFrom(connection, table).go();
     std::set<std::string> stored;
-    for (const Json& row : rows) {
+    for (const Json& row : list.rows) {
         try {
             if (!row.is_object())
                 throw BadRow("the row is not an object");
@@ -90,8 +91,8 @@ std::vector<std::string> deliveredReturnIds(SqliteConnection& connection)
 }
 
 PullNotes replaceDocumentCopies(SqliteConnection& connection,
-                                const std::vector<std::string>& deliveredReturns, const Json& sales,
-                                const Json& quotations)
+                                const std::vector<std::string>& deliveredReturns,
+                                const PulledList& sales, const PulledList& quotations)
 {
     update(connection, returns)
         .where(isIn(returns.id(), deliveredReturns))

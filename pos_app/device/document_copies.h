@@ -1,6 +1,7 @@
 // The till's copies of the store's recent sales and open quotations.
 #pragma once
 
+#include "pos_app/device/pull_page.h"
 #include "pos_app/device/pulled_row.h"
 
 #include <string>
@@ -15,10 +16,11 @@ class SqliteConnection;
 std::vector<std::string> deliveredReturnIds(SqliteConnection& connection);
 
 // On the caller's transaction: marks those returns reflected, then replaces store_sales and
-// open_quotations with the pulled rows, each row kept whole as its document. A row that
-// cannot be stored is left out, and a repeated id replaces the earlier row; both are noted.
+// open_quotations with the pulled rows, each row kept whole as its document; a list cut short
+// only adds and replaces copies. A row that cannot be stored is left out, and a repeated id
+// replaces the earlier row; both are noted.
 PullNotes replaceDocumentCopies(SqliteConnection& connection,
-                                const std::vector<std::string>& deliveredReturns, const Json& sales,
-                                const Json& quotations);
+                                const std::vector<std::string>& deliveredReturns,
+                                const PulledList& sales, const PulledList& quotations);
 
 } // namespace pos::app

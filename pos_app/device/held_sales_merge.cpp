@@ -52,13 +52,13 @@ HeldSalesCompanion heldSaleOf(const Json& row)
 
 } // namespace
 
-PullNotes mergeHeldSales(SqliteConnection& connection, const Json& rows)
+PullNotes mergeHeldSales(SqliteConnection& connection, const PulledList& list)
 {
     const std::set<std::string> keptLocally = locallyChangedIds(connection);
     std::set<std::string> kept = keptLocally;
     std::set<std::string> pulledIds;
     PullNotes notes;
-    for (const Json& row : rows) {
+    for (const Json& row : list.rows) {
         try {
             const std::string id = pulled::text(row, "id");
             // Still listed: a row that cannot be read leaves the local copy as it was.
@@ -73,6 +73,8 @@ PullNotes mergeHeldSales(SqliteConnection& connection, const Json& rows)
             notes.push_back(pulled::skippedNote("held_sales", row, bad));
         }
     }
+    if (!list.whole)
+        return notes;
     deleteFrom(connection, heldSales)
         .where(!isIn(heldSales.id(), std::vector<std::string>(kept.begin(), kept.end())))
         .go();

@@ -28,6 +28,14 @@ struct PullPage {
     static PullPage of(Json answer);
 };
 
+// The rows of every page of a list, and whether the list was read to its last page. A list cut
+// short says nothing of the rows after the cut, so no local row may be deleted for missing
+// from it.
+struct PulledList {
+    Json rows = Json::array();
+    bool whole = true;
+};
+
 // The pages of one list in one run. A server that names a page of this run again (1, 2, 1 …),
 // or one that never ends its list, would be asked for ever: the trail stops there, after
 // maxPages, and once what the run holds (the rows a whole-list pull keeps, and the page tokens)
@@ -44,6 +52,7 @@ public:
     const std::optional<std::string>& token() const { return m_token; }
     // A line for the log when the list was cut off; none after its last page.
     std::optional<std::string> cutNote(std::string_view list) const;
+    bool cut() const { return m_end != End::last; }
 
 private:
     enum class End { last, repeated, bounded, boundedBytes };

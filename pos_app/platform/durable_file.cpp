@@ -136,12 +136,20 @@ void syncDirectory(const std::filesystem::path& folder)
 
 void createDirectoriesDurably(const std::filesystem::path& folder)
 {
+    if (folder.empty())
+        throw std::filesystem::filesystem_error("No folder is named", folder,
+                                                std::make_error_code(std::errc::invalid_argument));
     const std::vector<std::filesystem::path> missing = missingFolders(folder);
     for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
         std::filesystem::create_directory(*level);
         const std::filesystem::path parent = level->parent_path();
         syncDirectory(parent.empty() ? "." : parent);
     }
+    // A file in its place "exists" too: the caller would go on to write into a folder that is
+    // not there.
+    if (!std::filesystem::is_directory(folder))
+        throw std::filesystem::filesystem_error("Not a folder", folder,
+                                                std::make_error_code(std::errc::not_a_directory));
 }
 
 } // namespace pos::app

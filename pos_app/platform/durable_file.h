@@ -22,7 +22,8 @@ void syncDirectory(const std::filesystem::path& folder);
 
 // Creates folder and the folders above it that are missing, outermost first, each forced into
 // its parent's entries before the next is made in it: a file later synced inside is not lost
-// with a folder name the disk never wrote. A folder already there is left as it is.
+// with a folder name the disk never wrote. A folder already there is left as it is. Throws
+// std::filesystem::filesystem_error when no folder is named or something else is in its place.
 void createDirectoriesDurably(const std::filesystem::path& folder);
 
 } // namespace pos::app

@@ -20,6 +20,8 @@
 
 #include <array>
 #include <charconv>
+#include <exception>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -106,6 +108,17 @@ QByteArray pbkdf2Sha256(const std::string& pin, const QByteArray& salt, int iter
     return out;
 }
 
+// The server's answer about this member's PIN or standing, not about the till, the network or
+// its own load: only such an answer may take the offline PIN away.
+bool refusesPinOrMember(const ApiException& error)
+{
+    static const std::set<std::string, std::less<>> codes{"pin_invalid", "pin_locked",
+                                                          "staff_suspended", "account_suspended"};
+    const auto status = error.status();
+    return status && *status >= 400 && *status < 500 && *status != 429 && error.code() &&
+        codes.contains(*error.code());
+}
+
 std::int64_t unixMs(DateTime time)
 {
     return time.time_since_epoch().count();
@@ -136,14 +149,36 @@ QCoro::Task<StaffSession> StaffAuth::signIn(StaffMember member, std::string pin,
                                             const ApiClient* client)
 {
     if (client) {
+        std::exception_ptr refusal;
+        bool refusesMember = false;
         try {
             co_return co_await signInOnline(member, pin, *client);
         } catch (const ApiException& error) {
-            if (error.kind() != ApiErrorKind::network && error.kind() != ApiErrorKind::timeout)
-                throw;
+            if (error.kind() != ApiErrorKind::network && error.kind() != ApiErrorKind::timeout) {
+                refusal = std::current_exception();
+                refusesMember = refusesPinOrMember(error);
+            }
+        }
+        if (refusal) {
+            // Otherwise a member the server has just refused, a suspended one among them, would
+            // go on signing in offline as soon as the cable is pulled.
+            if (refusesMember)
+                co_await forgetPin(member);
+            std::rethrow_exception(refusal);
         }
     }
     co_return co_await signInOffline(member, std::move(pin));
+}
+
+QCoro::Task<> StaffAuth::forgetPin(const StaffMember& member)
+{
+    StaffMembersCompanion change;
+    change.pinVerifier = std::optional<std::string>();
+    change.pinVerifierVersion = std::optional<std::int64_t>();
+    const auto& staff = m_database.staffMembers();
+    co_await m_database.run([&](SqliteConnection& connection) {
+        update(connection, staff).where(staff.id() == member.id()).write(change);
+    });
 }
 
 QCoro::Task<StaffSession> StaffAuth::signInOnline(const StaffMember& member, const std::string& pin,

@@ -67,7 +67,9 @@ public:
               int iterations = defaultIterations, RandomSource random = secureRandom());
 
     // Online through `client` when given; offline only when there is none or the server could
-    // not be reached in time. Throws StaffSignInException, ApiException or a database error.
+    // not be reached in time. When the server refuses this member's PIN or standing, the stored
+    // verifier goes, so offline sign-in waits for a PIN the server accepts again.
+    // Throws StaffSignInException, ApiException or a database error.
     QCoro::Task<StaffSession> signIn(StaffMember member, std::string pin, const ApiClient* client);
 
     // Signs in an approver who holds `permission` and ends their server session at once.
@@ -91,6 +93,8 @@ private:
     // object, whose text "token" is the session's.
     QCoro::Task<std::optional<std::string>> openSession(const ApiClient& client, QString path,
                                                         Json body);
+    // Drops the member's offline verifier.
+    QCoro::Task<> forgetPin(const StaffMember& member);
     QCoro::Task<StaffSession> signInOffline(const StaffMember& member, std::string pin);
     QCoro::Task<bool> matches(const std::string& verifier, std::string pin);
     // PBKDF2-HMAC-SHA256 to 32 bytes, on a worker thread so the till stays responsive.

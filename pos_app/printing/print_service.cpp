@@ -1,6 +1,7 @@
 // Printing a receipt and kicking the drawer, each as one use of a fresh printer object.
 #include "pos_app/printing/print_service.h"
 
+#include "pos_app/printing/printer_queue.h"
 #include "pos_app/printing/printer_session.h"
 #include "pos_hardware/escpos_encoder.h"
 
@@ -88,7 +89,8 @@ QCoro::Task<> PrinterCashDrawer::open()
 {
     if (!m_printer)
         throw HardwareException(HardwareFailure::unsupported);
-    co_await usePrinter(*m_printer, sendDrawerKick);
+    // On a connection of its own beside any document still printing.
+    co_await usePrinter(*m_printer, sendDrawerKick, drawerKickQueue());
 }
 
 } // namespace pos::app

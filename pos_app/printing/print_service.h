@@ -43,7 +43,8 @@ public:
     // Unsupported "No printer is set up" without a printer, before anything is encoded. With
     // kickDrawer and a drawer in the settings, the drawer kick follows on the same connection.
     QCoro::Task<PrintResult> print(hw::ReceiptDocument document, bool kickDrawer = false) const;
-    // Opens the drawer when one is set up on a printer; otherwise touches nothing.
+    // Opens the drawer when one is set up on a printer, at once, beside a document still
+    // printing; otherwise touches nothing.
     QCoro::Task<> openDrawerForCash() const;
 
 private:

@@ -54,4 +54,10 @@ PrinterQueue& printerQueue()
     return queue;
 }
 
+PrinterQueue& drawerKickQueue()
+{
+    static PrinterQueue queue;
+    return queue;
+}
+
 } // namespace pos::app

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>
+#include <cstddef>
 #include <deque>
 
 namespace pos::app {
@@ -31,6 +32,7 @@ public:
     // Waits, first come first served, until every earlier turn has ended.
     QCoro::Task<Turn> take();
     bool busy() const { return m_busy; }
+    std::size_t waiting() const { return m_waiting.size(); }
 
 private:
     struct Wait;
@@ -40,7 +42,12 @@ private:
     std::deque<std::coroutine_handle<>> m_waiting;
 };
 
-// The process's one queue.
+// The process's one queue of documents and printer checks.
 PrinterQueue& printerQueue();
+
+// The drawer kicks' own queue: a kick is a few bytes that a cashier waits on with the drawer
+// shut, so it never waits behind a document, which may hold the printer for its whole deadline.
+// Kicks still go one at a time.
+PrinterQueue& drawerKickQueue();
 
 } // namespace pos::app

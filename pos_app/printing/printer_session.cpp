@@ -10,7 +10,13 @@ namespace pos::app {
 QCoro::Task<> usePrinter(hw::ReceiptPrinter& printer,
                          std::function<QCoro::Task<>(hw::ReceiptPrinter&)> job)
 {
-    const auto turn = co_await printerQueue().take();
+    return usePrinter(printer, std::move(job), printerQueue());
+}
+
+QCoro::Task<> usePrinter(hw::ReceiptPrinter& printer,
+                         std::function<QCoro::Task<>(hw::ReceiptPrinter&)> job, PrinterQueue& queue)
+{
+    const auto turn = co_await queue.take();
     co_await printer.connect();
     std::exception_ptr failure;
     try {

@@ -9,9 +9,15 @@
 
 namespace pos::app {
 
+class PrinterQueue;
+
 // A connect failure ends the call with nothing to close. A failure of the job is passed on
-// once the printer is closed; a failure of closing only when the job succeeded.
+// once the printer is closed; a failure of closing only when the job succeeded. The turn is
+// taken in `queue`, the printer queue unless told otherwise.
 QCoro::Task<> usePrinter(hw::ReceiptPrinter& printer,
                          std::function<QCoro::Task<>(hw::ReceiptPrinter&)> job);
+QCoro::Task<> usePrinter(hw::ReceiptPrinter& printer,
+                         std::function<QCoro::Task<>(hw::ReceiptPrinter&)> job,
+                         PrinterQueue& queue);
 
 } // namespace pos::app

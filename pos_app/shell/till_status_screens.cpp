@@ -269,6 +269,8 @@ std::optional<TillBanner> tillBannerFor(const AppLocalizations& l, const SyncSta
                                             .limit = duration_cast<hours>(till.limit).count()}),
                           TillBanner::Tone::tertiary};
     }
+    if (status.listCut)
+        return TillBanner{l.tillListReadInPart(), TillBanner::Tone::tertiary};
     return std::nullopt;
 }
 
@@ -390,8 +392,8 @@ QString syncProblemTitle(const AppLocalizations& l, const SyncProblem& problem)
 QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& problem)
 {
     const QString separator = QStringLiteral(" \u00B7 ");
-    const bool setAside =
-        problem.state == "failed" && problem.lastCode == SyncPusher::unreadableCode;
+    const bool setAside = problem.unreadable ||
+        (problem.state == "failed" && problem.lastCode == SyncPusher::unreadableCode);
     if (problem.state == "failed" && !setAside) {
         if (!problem.nextAttemptAt)
             return l.stateRetrying();
@@ -401,7 +403,10 @@ QString syncProblemSubtitle(const AppLocalizations& l, const SyncProblem& proble
         return l.stateRetrying() + separator + l.nextRetry(shown);
     }
     const QString label = problem.state == "rejected" ? l.stateRejected() : l.stateHeld();
-    return label + separator + syncReasonMessage(l, problem.lastCode);
+    const std::optional<std::string> reason = problem.unreadable
+        ? std::optional<std::string>(SyncPusher::unreadableCode)
+        : problem.lastCode;
+    return label + separator + syncReasonMessage(l, reason);
 }
 
 SyncProblems::SyncProblems(Providers& providers, QWidget* parent)

@@ -38,6 +38,22 @@ void detach(QCoro::Task<> task, std::shared_ptr<bool> alive)
     });
 }
 
+// One pull step of a run: true when it read a list only in part.
+using PullStep = QCoro::Task<bool> (*)(DeviceService&);
+
+template <QCoro::Task<> (DeviceService::*pull)()>
+QCoro::Task<bool> wholeStep(DeviceService& device)
+{
+    co_await (device.*pull)();
+    co_return false;
+}
+
+template <QCoro::Task<ListsRead> (DeviceService::*pull)()>
+QCoro::Task<bool> listStep(DeviceService& device)
+{
+    co_return co_await (device.*pull)() == ListsRead::cut;
+}
+
 std::optional<std::string> blockedCode(const std::optional<nlohmann::ordered_json>& blocked)
 {
     if (!blocked || !blocked->is_object())
@@ -223,14 +239,16 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
 {
     const auto alive = m_alive;
     auto& device = services.device();
-    const std::array<std::pair<QCoro::Task<> (DeviceService::*)(), bool>, 6> steps = {{
-        {&DeviceService::bootstrap, false},
-        {&DeviceService::ensureNumberBlocks, false},
-        {&DeviceService::pullCatalog, false},
-        {&DeviceService::pullPharmacy, true}, // its failures are ignored unless they block
-        {&DeviceService::pullHeldSales, false},
-        {&DeviceService::pullDocuments, false},
+    const std::array<std::pair<PullStep, bool>, 6> steps = {{
+        {&wholeStep<&DeviceService::bootstrap>, false},
+        {&wholeStep<&DeviceService::ensureNumberBlocks>, false},
+        {&wholeStep<&DeviceService::pullCatalog>, false},
+        // its failures are ignored unless they block
+        {&wholeStep<&DeviceService::pullPharmacy>, true},
+        {&listStep<&DeviceService::pullHeldSales>, false},
+        {&listStep<&DeviceService::pullDocuments>, false},
     }};
+    bool listCut = false;
     for (const auto& [step, ignorable] : steps) {
         stopIfGone(alive);
         // A sale made while the pulls run is sent now, not a whole run later.
@@ -238,7 +256,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
             co_return *end;
         std::optional<std::string> code;
         try {
-            co_await (device.*step)();
+            listCut = co_await step(device) || listCut;
             continue;
         } catch (const ApiException& error) {
             code = blockFor(error);
@@ -257,7 +275,7 @@ QCoro::Task<SyncController::End> SyncController::pull(PosServices& services,
     co_await DeviceValueAccess::removeValue(services.database(),
                                             std::string(DeviceKeys::clockSuspect));
     stopIfGone(alive);
-    setState(state().copyWith({.lastSync = deviceNow(), .offline = false}));
+    setState(state().copyWith({.lastSync = deviceNow(), .offline = false, .listCut = listCut}));
     co_return End::clean;
 }
 

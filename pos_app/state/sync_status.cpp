@@ -16,6 +16,7 @@ SyncStatus SyncStatus::copyWith(const Change& change) const
         next.nextAttempt = *change.nextAttempt;
     if (change.till)
         next.till = change.till;
+    next.listCut = change.listCut.value_or(listCut);
     return next;
 }
 

@@ -18,6 +18,7 @@ struct SyncStatus {
     bool offline = false;                // the last failed run did not reach the server
     std::optional<DateTime> nextAttempt; // device time; set by a failed run
     std::optional<TillStatus> till;
+    bool listCut = false; // the last whole run read a list only in part and deleted nothing
 
     // The fields to change; an absent one keeps its value. `nextAttempt` holds the new
     // optional value, so it can be cleared.
@@ -29,6 +30,7 @@ struct SyncStatus {
         std::optional<bool> offline{};
         std::optional<std::optional<DateTime>> nextAttempt{};
         std::optional<TillStatus> till{};
+        std::optional<bool> listCut{};
     };
     SyncStatus copyWith(const Change& change) const;
     bool operator==(const SyncStatus&) const = default;

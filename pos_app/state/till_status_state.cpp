@@ -13,23 +13,52 @@
 
 namespace pos::app {
 
+namespace {
+
+// A column of a shown row; a value that does not read marks the row unreadable instead of
+// failing the whole list.
+template <class T>
+T shownColumn(const ResultRow& row, std::string_view key, bool& unreadable)
+{
+    try {
+        return row.read<T>(key);
+    } catch (const std::runtime_error&) {
+        unreadable = true;
+        return T{};
+    }
+}
+
+SyncProblem problemOf(const ResultRow& row)
+{
+    SyncProblem problem;
+    problem.seq = row.read<std::int64_t>("seq");
+    problem.type = shownColumn<std::string>(row, "type", problem.unreadable);
+    problem.state = shownColumn<std::string>(row, "state", problem.unreadable);
+    problem.lastCode =
+        shownColumn<std::optional<std::string>>(row, "last_code", problem.unreadable);
+    problem.nextAttemptAt =
+        shownColumn<std::optional<DateTime>>(row, "next_attempt_at", problem.unreadable);
+    problem.payload = shownColumn<std::string>(row, "payload", problem.unreadable);
+    return problem;
+}
+
+} // namespace
+
 const StreamProvider<std::vector<SyncProblem>>
     syncProblemsProvider([](Ref ref, StreamSink<std::vector<SyncProblem>> sink) -> QCoro::Task<> {
         const auto services = co_await ref.future(posServicesProvider);
         auto& db = services->database();
-        followQuery(ref, sink, db, readsTables(db.outbox()), [&db](SqliteConnection& c) {
-            const auto& outbox = db.outbox();
-            const auto rows =
-                select(c, outbox)
-                    .where(isIn(outbox.state(),
-                                std::vector<std::string>{"review", "rejected", "failed"}))
-                    .orderBy(desc(outbox.seq()))
-                    .get();
+        // Only the columns shown: a record set aside because another of its columns does not
+        // read must not take the whole list down with it.
+        followQuery(ref, sink, db, readsTables(db.outbox()), [](SqliteConnection& c) {
+            const auto rows = customSelect(
+                c,
+                "SELECT seq, type, state, last_code, next_attempt_at, payload FROM outbox "
+                "WHERE state IN ('review', 'rejected', 'failed') ORDER BY seq DESC");
             std::vector<SyncProblem> problems;
             problems.reserve(rows.size());
             for (const auto& row : rows)
-                problems.push_back({row.seq(), row.type(), row.state(), row.lastCode(),
-                                    row.nextAttemptAt(), row.payload()});
+                problems.push_back(problemOf(row));
             return problems;
         });
     });

@@ -22,6 +22,7 @@ struct SyncProblem {
     std::optional<std::string> lastCode;
     std::optional<DateTime> nextAttemptAt;
     std::string payload;
+    bool unreadable = false; // a shown column does not read; the others are as read
     bool operator==(const SyncProblem&) const = default;
 };
 

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <map>
+
 namespace pos::app {
 namespace {
 
@@ -34,13 +36,24 @@ public:
     }
 
 private:
-    void tint() { m_show(tintedIcon(m_icon, m_size, m_widget->palette().color(m_role))); }
+    // Each colour is tinted once: a new icon at every enabling of a button would be drawn, and
+    // kept in Qt's picture cache, anew each time, until the cache is full.
+    void tint()
+    {
+        const QRgb color = m_widget->palette().color(m_role).rgba();
+        auto found = m_tinted.find(color);
+        if (found == m_tinted.end())
+            found =
+                m_tinted.emplace(color, tintedIcon(m_icon, m_size, QColor::fromRgba(color))).first;
+        m_show(found->second);
+    }
 
     QWidget* m_widget;
     QIcon m_icon;
     int m_size;
     QPalette::ColorRole m_role;
     std::function<void(const QIcon&)> m_show;
+    std::map<QRgb, QIcon> m_tinted;
 };
 
 } // namespace

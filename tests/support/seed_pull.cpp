@@ -60,12 +60,13 @@ void storePharmacy(SqliteConnection& connection, const Json& catalogData,
 
 void storeDocuments(SqliteConnection& connection, const Json& sales, const Json& quotations)
 {
-    app::replaceDocumentCopies(connection, app::deliveredReturnIds(connection), sales, quotations);
+    app::replaceDocumentCopies(connection, app::deliveredReturnIds(connection), {sales},
+                               {quotations});
 }
 
 void storeHeldSales(SqliteConnection& connection, const Json& rows)
 {
-    const auto notes = app::mergeHeldSales(connection, rows);
+    const auto notes = app::mergeHeldSales(connection, {rows});
     if (!notes.empty())
         throw std::invalid_argument(notes.front());
 }

@@ -11,6 +11,8 @@
 #include "tests/support/memory_secure_store.h"
 #include "tests/support/temp_data_folder.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -573,6 +576,49 @@ TEST_F(LocalDatabaseTest, MigrationInterruptedByAKilledProcessIsUndoneOnTheNextO
     EXPECT_FALSE(hasColumn(connection, "sales", "half_done"));
     EXPECT_TRUE(hasColumn(connection, "sales", "quotation_id"));
     EXPECT_FALSE(std::filesystem::exists(dataFile("vantaro.db.migrating")));
+}
+
+// Child mode "exit-while-keying": starts opening the database file it is given, as the till
+// does at its start, and exits the given number of microseconds later from its event loop, as
+// a till whose display goes away then does. The open may be anywhere then: reading the key,
+// deriving it on the database's worker, making the schema, or done.
+int exitWhileKeying(const std::vector<std::string>& arguments)
+{
+    MemorySecureStore keys(databaseKeySecret, keyA);
+    auto opening = LocalDatabase::open(arguments.at(0), keys, [](std::string_view) {});
+    const auto exitAt =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(std::stoll(arguments.at(1)));
+    while (std::chrono::steady_clock::now() < exitAt)
+        QCoreApplication::processEvents();
+    std::exit(0);
+}
+
+const bool exitWhileKeyingMode = pos::test::registerChildMode("exit-while-keying", exitWhileKeying);
+
+// A till that exited while its database was being keyed crashed in libcrypto. The exit moments
+// are spread over the first 200 ms of the open, five children at a time; a fresh file and an
+// existing one are keyed at different steps.
+TEST_F(LocalDatabaseTest, ExitingAtAnyMomentOfTheOpenEndsCleanly)
+{
+    constexpr int runs = 50;
+    constexpr int together = 5;
+    MemorySecureStore keys(databaseKeySecret, keyA);
+    openAndClose(keys);
+    for (int first = 0; first < runs; first += together) {
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int run = first; run < first + together; ++run) {
+            const auto file = run % 2 ? dbFile() : dataFile("fresh-" + std::to_string(run) + ".db");
+            children.push_back(pos::test::startChild(
+                "exit-while-keying",
+                {QString::fromStdString(file.string()), QString::number(run * 200'000 / runs)}));
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(first + static_cast<int>(i));
+            ASSERT_TRUE(children[i]->waitForFinished(pos::test::hangLimitMs(60000)));
+            EXPECT_EQ(children[i]->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(children[i]->exitCode(), 0);
+        }
+    }
 }
 
 TEST(DatabaseOpenException, TextFormNamesFailureAndDetail)

@@ -535,6 +535,39 @@ TEST_F(PullMergeTest, APageThatNamesItselfAgainEndsItsList)
     EXPECT_TRUE(logged("sync: device/pull/held_sales stopped after 2 pages"));
 }
 
+// A list cut short by the bounds of a run says nothing of the rows after the cut: the till once
+// deleted every held sale and copy the server still listed there.
+TEST_F(PullMergeTest, AListCutShortMergesWhatItReadAndDeletesNothing)
+{
+    setUpTill();
+    localHeldSale("h1");
+    localHeldSale("h2");
+    exec("INSERT INTO store_sales VALUES ('s-old', 'R-old', 'x', 0, 1, 0, '{}')");
+    exec("INSERT INTO open_quotations (id, number, valid_until, total, document) VALUES "
+         "('q-old', 'Q-old', '2026-04-01', 5, '{}')");
+    const auto cut = [](Json rows) {
+        return FakeAnswer::json(200, {{"data", {{"rows", rows}, {"next_page", "same"}}}});
+    };
+    server.fault(cut(Json::array({heldSale("h3", "server")})), "device/pull/held_sales");
+    server.fault(cut(Json::array({storeSale("s1", 100)})), "device/pull/sales");
+    EXPECT_EQ(awaitTask(device.pullHeldSales()), app::ListsRead::cut);
+    EXPECT_EQ(awaitTask(device.pullDocuments()), app::ListsRead::cut);
+
+    EXPECT_EQ(labels(), "h1:local:Bo h2:local:Bo h3:server:Ann");
+    EXPECT_EQ(text("SELECT group_concat(id, ' ') FROM (SELECT id FROM store_sales ORDER BY id)"),
+              "s-old s1");
+    EXPECT_EQ(number("SELECT count(*) FROM open_quotations"), 0) << "the whole list is empty";
+    EXPECT_TRUE(logged("sync: device/pull/held_sales was read in part: its rows were merged and "
+                       "no local row was deleted"));
+    EXPECT_TRUE(logged("sync: device/pull/sales was read in part"));
+
+    // Read whole again, the lists are mirrored as before.
+    server.clearFaults();
+    business().streams["held_sales"] = Json::array({heldSale("h3", "server")});
+    EXPECT_EQ(awaitTask(device.pullHeldSales()), app::ListsRead::whole);
+    EXPECT_EQ(labels(), "h3:server:Ann");
+}
+
 // A server whose pages name each other (1, 2, 1 …): the first page comes without a token, so
 // each list stops when the second names the first again, after three requests.
 TEST_F(PullMergeTest, PagesThatNameEachOtherEndTheirListWhenOneIsNamedAgain)

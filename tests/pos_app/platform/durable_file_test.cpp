@@ -47,6 +47,13 @@ TEST(DurableFile, FoldersAreMadeLevelByLevelAndKeptWhenThere)
 
     EXPECT_THROW(createDirectoriesDurably(data / "vantaro.db" / "inside"),
                  std::filesystem::filesystem_error);
+    // Each of these once returned as if the folder were made.
+    for (const std::filesystem::path& notAFolder :
+         {data / "vantaro.db", data / "vantaro.db" / "", std::filesystem::path()}) {
+        SCOPED_TRACE(notAFolder.string());
+        EXPECT_THROW(createDirectoriesDurably(notAFolder), std::filesystem::filesystem_error);
+    }
+    EXPECT_EQ(TempDataFolder::readBytes(data / "vantaro.db"), "kept");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/pos_app/pos/seeded_till_fixture.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/fake_business_server.h"
+#include "tests/support/manual_timers.h"
 
 #include <QNetworkAccessManager>
 
@@ -177,6 +178,82 @@ TEST_F(StaffAuthTest, TimeOutFallsBackOfflineWithoutToken)
               "ok");
     EXPECT_EQ(session, (StaffSession{till::cashierId, "Staff u-cashier", "cashier", std::nullopt}));
     EXPECT_EQ(outcome(auth.signIn(member(till::cashierId), "0000", &impatient)), "wrongPin");
+}
+
+// A suspended member once signed in offline as soon as the cable was pulled, right after the
+// server had refused them. Only an answer about the member's PIN or standing takes the offline
+// PIN away; the server's load, its failures and the network leave it, so an honest cashier cut
+// off still signs in.
+TEST_F(StaffAuthTest, ARefusalOfTheMemberEndsOfflineSignInUntilThePinIsAcceptedAgain)
+{
+    struct Case {
+        const char* name;
+        FakeAnswer answer;
+        const char* online;
+        const char* offlineAfter;
+    };
+    const std::vector<Case> cases{
+        {"wrong PIN", FakeAnswer::error(422, "pin_invalid"), "pin_invalid", "needsOnlineSignIn"},
+        {"suspended", FakeAnswer::error(403, "staff_suspended"), "staff_suspended",
+         "needsOnlineSignIn"},
+        {"PIN locked", FakeAnswer::error(423, "pin_locked"), "pin_locked", "needsOnlineSignIn"},
+        {"account suspended", FakeAnswer::error(403, "account_suspended"), "account_suspended",
+         "needsOnlineSignIn"},
+        {"too many requests", FakeAnswer::error(429, "pin_invalid"), "pin_invalid", "ok"},
+        {"server failure", FakeAnswer::error(500, "pin_invalid"), "pin_invalid", "ok"},
+        {"till refused", FakeAnswer::error(409, "register_in_use"), "register_in_use", "ok"},
+        {"no code", FakeAnswer::empty(403), "forbidden", "ok"},
+        {"network", FakeAnswer::drop(), "ok", "ok"},
+    };
+    const ApiClient device = client();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(online(cashierPin), "ok");
+        server.fault(c.answer, QStringLiteral("device/staff-sessions"), 1);
+        EXPECT_EQ(online(cashierPin), c.online);
+        // The server can no longer be reached: the sign-in falls back offline.
+        server.fault(FakeAnswer::drop(), QStringLiteral("device/staff-sessions"));
+        EXPECT_EQ(outcome(auth.signIn(member(till::cashierId), cashierPin, &device)),
+                  c.offlineAfter);
+        EXPECT_EQ(offline(cashierPin), c.offlineAfter);
+        server.clearFaults();
+    }
+    // A PIN the server accepts again brings offline sign-in back.
+    ASSERT_EQ(online(cashierPin), "ok");
+    EXPECT_EQ(offline(cashierPin), "ok");
+}
+
+TEST_F(StaffAuthTest, ATimedOutSignInKeepsTheOfflinePin)
+{
+    ASSERT_EQ(online(cashierPin), "ok");
+    ManualTimers timers;
+    const ApiClient impatient(
+        server.address(), http, [] { return QStringLiteral("device-token"); }, 50ms, timers);
+    server.fault(FakeAnswer::error(422, "pin_invalid").held(),
+                 QStringLiteral("device/staff-sessions"), 1);
+    auto signIn = auth.signIn(member(till::cashierId), cashierPin, &impatient);
+    server.http().waitForHeld(1);
+    timers.advance(50ms);
+    EXPECT_EQ(outcome(std::move(signIn)), "ok");
+    server.releaseHeld();
+    EXPECT_EQ(offline(cashierPin), "ok");
+}
+
+// A suspended manager once went on approving voids, refunds and cash outs offline.
+TEST_F(StaffAuthTest, AnApproverTheServerRefusedCannotApproveOffline)
+{
+    const ApiClient device = client();
+    ASSERT_EQ(outcome(auth.approve(member(till::managerId), managerPin, &device, "sales.void")),
+              "ok");
+    server.fault(FakeAnswer::error(403, "staff_suspended"), QStringLiteral("device/staff-sessions"),
+                 1);
+    EXPECT_EQ(outcome(auth.approve(member(till::managerId), managerPin, &device, "sales.void")),
+              "staff_suspended");
+    server.fault(FakeAnswer::drop(), QStringLiteral("device/staff-sessions"));
+    EXPECT_EQ(outcome(auth.approve(member(till::managerId), managerPin, &device, "sales.void")),
+              "needsOnlineSignIn");
+    EXPECT_EQ(outcome(auth.approve(member(till::managerId), managerPin, nullptr, "sales.void")),
+              "needsOnlineSignIn");
 }
 
 TEST_F(StaffAuthTest, OnlineSessionCarriesTokenAndEpoch)

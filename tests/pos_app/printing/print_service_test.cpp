@@ -206,16 +206,44 @@ TEST_F(PrintServiceTest, APrinterThatStopsReadingFailsItsJobAndTheNextOneGoesThr
     fake.takeOnly(statusRequest.size());
     const PrintService printing = service(PrinterConnection::network, true);
     auto stuck = printing.print(english);
-    auto drawer = printing.openDrawerForCash(); // waits in the printer queue
+    auto next = printing.print(english); // waits in the printer queue
     processEventsUntil(
         [&] { return timers->pending() == std::vector{std::chrono::milliseconds(10s)}; });
     timers->advance(10s);
     fake.takeEverything();
     const HardwareException failure = hardwareFailureOf(std::move(stuck));
     EXPECT_EQ(failure.failure(), HardwareFailure::offline);
-    awaitTask(std::move(drawer));
+    awaitTask(std::move(next));
     settle(2);
+    EXPECT_EQ(fake.connections()[1].received,
+              statusRequest + awaitTask(printing.encode(english)).bytes());
+}
+
+// A drawer kick once waited behind a stalled document for the document's whole deadline, the
+// cashier with the drawer shut.
+TEST_F(PrintServiceTest, ADrawerKickGoesAtOnceBesideAStalledDocument)
+{
+    const PrintService printing = service(PrinterConnection::network, true);
+    fake.script({Reply::none()});
+    auto stalled = printing.print(english);
+    processEventsUntil(
+        [&] { return !fake.connections().empty() && fake.connections()[0].statusRequests == 1; });
+    const auto pendingBefore = timers->pending();
+
+    auto first = printing.openDrawerForCash();
+    auto second = printing.openDrawerForCash(); // kicks go in turn among themselves
+    processEventsUntil([&] { return second.isReady() || app::printerQueue().waiting() > 0; });
+    EXPECT_TRUE(first.isReady() && second.isReady()) << "a kick waits behind the document";
+    EXPECT_FALSE(stalled.isReady());
+    EXPECT_EQ(timers->pending(), pendingBefore); // no clock moved for the kicks
+
+    timers->advance(1500ms);
+    awaitTask(std::move(stalled));
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    settle(3);
     EXPECT_EQ(fake.connections()[1].received, statusRequest + drawerKick);
+    EXPECT_EQ(fake.connections()[2].received, statusRequest + drawerKick);
 }
 
 TEST_F(PrintServiceTest, DrawerOpensAloneWithOneKick)
@@ -241,19 +269,20 @@ TEST_F(PrintServiceTest, OverlappingUsesTakeThePrinterInTurnInCallOrder)
 {
     const PrintService printing = service(PrinterConnection::network, true);
     const hw::ReceiptDocument second = receipt("en", "Second");
-    // The first one waits on a silent printer while the others queue behind it.
+    // The first one waits on a silent printer while the next queues behind it; a drawer kick
+    // goes beside them.
     fake.script({Reply::none()});
     auto first = printing.print(english, true);
     auto drawer = printing.openDrawerForCash();
     auto next = printing.print(second);
     processEventsUntil(
         [&] { return !fake.connections().empty() && fake.connections()[0].statusRequests == 1; });
+    awaitTask(std::move(drawer));
     timers->advance(1500ms);
     awaitTask(std::move(first));
-    awaitTask(std::move(drawer));
     awaitTask(std::move(next));
     settle(3);
-    EXPECT_EQ(fake.mostOpenAtOnce(), 1);
+    EXPECT_EQ(fake.mostOpenAtOnce(), 2);
     EXPECT_EQ(fake.connections()[0].received,
               statusRequest + awaitTask(printing.encode(english)).bytes() + statusRequest +
                   drawerKick);

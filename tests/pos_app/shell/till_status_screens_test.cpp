@@ -33,6 +33,10 @@ TEST(TillStatusBanner, ShowsTheFirstRestrictionThatApplies)
     suspectOnline.till->clockSuspect = "jump_back";
     SyncStatus ownLimit = offlineFor(30h + 10min);
     ownLimit.till->limit = 48h;
+    SyncStatus listCut = offlineFor(0ms, false);
+    listCut.listCut = true;
+    SyncStatus listCutOffline = offlineFor(5h);
+    listCutOffline.listCut = true;
     struct Case {
         const char* name;
         SyncStatus status;
@@ -60,6 +64,11 @@ TEST(TillStatusBanner, ShowsTheFirstRestrictionThatApplies)
          TillBanner{l.tillOfflineLimit(), TillBanner::Tone::error}},
         {"clock suspect online", suspectOnline,
          TillBanner{l.tillClockSuspect(), TillBanner::Tone::error}},
+        {"a list read in part", listCut,
+         TillBanner{l.tillListReadInPart(), TillBanner::Tone::tertiary}},
+        {"offline and a list read in part", listCutOffline,
+         TillBanner{"Offline for 5 h. Selling stops after 72 h without a sync.",
+                    TillBanner::Tone::tertiary}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +196,37 @@ TEST_F(SyncProblemsTest, ARecordSetAsideAsUnreadableIsShownHeldWithItsReason)
         ::testing::ElementsAre(Row{l.recordSale(QString()),
                                    "Held for review \u00B7 " + l.syncReasonRecordUnreadable()}));
     EXPECT_FALSE(window.shown("sync-check-again")); // asking the server again cannot mend it
+}
+
+// A row set aside for a column that does not read once failed the whole list: the page showed
+// the query's error and "Check again" was gone for the record held beside it.
+TEST_F(SyncProblemsTest, ARowWithColumnsThatDoNotReadStandsBesideTheOthers)
+{
+    addRecord("held_sale.created", "review");
+    addRecord("sale.completed", "failed", "record_unreadable", std::nullopt,
+              R"({"number":"T1-9"})");
+    addRecord("shift.opened", "failed");
+    awaitTask(db().run([](app::SqliteConnection& c) {
+        c.exec("UPDATE outbox SET occurred_at = 'yesterday', device_time = 'x' WHERE seq = 2");
+        c.exec("UPDATE outbox SET next_attempt_at = 'soon' WHERE seq = 3");
+    }));
+    window.hold(new app::SyncProblems(providers));
+    processEventsUntil([&] {
+        return window.shown("sync-problems-verdict") || window.text("sync-problems-error");
+    });
+    const QString held = "Held for review \u00B7 " + l.syncReasonRecordUnreadable();
+    using Row = std::pair<QString, QString>;
+    EXPECT_THAT(rows(),
+                ::testing::ElementsAre(
+                    Row{"Shift opened", held}, Row{l.recordSale(u"T1-9"), held},
+                    Row{"Held sale", "Held for review \u00B7 " + l.syncReasonUnknown()}));
+    EXPECT_EQ(window.text("sync-problems-error"), std::nullopt);
+    ASSERT_TRUE(window.shown("sync-check-again"));
+
+    window.click("sync-check-again");
+    processEventsUntil([&] { return rows().size() == 2; });
+    EXPECT_FALSE(window.shown("sync-check-again"));
+    EXPECT_EQ(window.text("sync-check-error"), std::nullopt);
 }
 
 TEST_F(SyncProblemsTest, OnlyRetryingRecordsOfferNoCheckAgain)

@@ -218,6 +218,24 @@ TEST_F(SyncControllerTest, ForbiddenPushGoesToRecoveryInTheSameRun)
     EXPECT_EQ(requestsTo("device/sync/push"), 1u);
 }
 
+// A list the run read only in part is told in the status until a run reads every list whole.
+TEST_F(SyncControllerTest, AListReadInPartIsToldUntilARunReadsItWhole)
+{
+    pair();
+    for (const char* list : {"device/pull/held_sales", "device/pull/quotations"}) {
+        SCOPED_TRACE(list);
+        server.fault(
+            FakeAnswer::json(200, {{"data", {{"rows", Json::array()}, {"next_page", "same"}}}}),
+            list);
+        syncNow();
+        EXPECT_TRUE(status().listCut);
+        EXPECT_TRUE(status().lastSync);
+        server.clearFaults();
+        syncNow();
+        EXPECT_FALSE(status().listCut);
+    }
+}
+
 TEST_F(SyncControllerTest, PharmacyFailureIsIgnored)
 {
     pair();

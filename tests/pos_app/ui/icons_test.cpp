@@ -1,14 +1,17 @@
 // The app's icon set: every icon draws inside its grid, those that name a side turn round right to
 // left, and a tinted icon kept for reuse is never shown in a colour or size it was not asked for.
+#include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
 
 #include "pos_app/ui/themed_icon.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace pos::app {
 namespace {
@@ -128,6 +131,28 @@ TEST(AppIcons, ATintedIconIsRedrawnForEachColourAndSize)
         EXPECT_NE(qAlpha(image.pixel(a.size / 2, a.size * 19 / 24 - 1)), 0) << a.name;
         EXPECT_EQ(qAlpha(image.pixel(a.size / 2, a.size * 22 / 24)), 0) << a.name;
     }
+}
+
+// The pay button is enabled and disabled at every change of the cart: a new tinted icon each
+// time filled Qt's picture cache by megabytes a day.
+TEST(AppIcons, AButtonIconIsTintedOncePerColourHoweverOftenItIsEnabled)
+{
+    QPushButton button;
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::gray);
+    button.setPalette(palette);
+    setButtonIcon(&button, Icon::plus, 24);
+    std::set<qint64> enabledIcons;
+    std::set<qint64> disabledIcons;
+    for (int i = 0; i < 20; ++i) {
+        button.setEnabled(i % 2 == 0);
+        (button.isEnabled() ? enabledIcons : disabledIcons).insert(button.icon().cacheKey());
+    }
+    EXPECT_EQ(enabledIcons.size(), 1u);
+    EXPECT_EQ(disabledIcons.size(), 1u);
+    EXPECT_NE(*enabledIcons.begin(), *disabledIcons.begin()) << "each state keeps its colour";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/sliced_column.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
@@ -69,10 +70,13 @@ ScreenWrite* ReceiptSettingsScreen::writeOf(const QString& width)
     return write;
 }
 
+// Made a slice at a time, as the other long lists are: a server with thousands of templates
+// once froze the window while every block was built.
 QWidget* ReceiptSettingsScreen::templates(const std::vector<ReceiptTemplate>& rows)
 {
     const bool first = m_typed.empty();
-    QList<QWidget*> blocks;
+    std::vector<SlicedColumn::Maker> blocks;
+    blocks.reserve(rows.size());
     for (const ReceiptTemplate& row : rows) {
         const QString width = QString::fromStdString(row.paperWidth);
         const auto [entry, made] = m_typed.try_emplace(width);
@@ -83,11 +87,20 @@ QWidget* ReceiptSettingsScreen::templates(const std::vector<ReceiptTemplate>& ro
                              .showLogo = row.showLogo};
             m_saved[width] = entry->second;
         }
-        if (!blocks.isEmpty())
-            blocks << dividerLine();
-        blocks << templateBlock(width, entry->second);
+        Typed& typed = entry->second; // a map's entries stay where they are
+        const bool divided = !blocks.empty();
+        blocks.push_back([this, width, &typed, divided](QWidget* block) {
+            QWidget* shown = templateBlock(width, typed);
+            if (divided) {
+                shown = column({dividerLine(), shown}, 16);
+                shown->layout()->setContentsMargins(0, 16, 0, 0);
+            }
+            shown->setParent(block);
+            return shown;
+        });
     }
-    QWidget* shown = column(blocks, 16);
+    auto* shown = new SlicedColumn;
+    shown->setWidgets(std::move(blocks));
     if (first)
         focusFirstWhenShown(shown);
     return shown;

@@ -1,5 +1,6 @@
 // The receipt templates against the fake server: each template's fields and switch as sent,
 // one template saved alone with its blanks as null, and the save held while it runs.
+#include "pos_app/screens/back_office/kit/sliced_column.h"
 #include "pos_app/screens/back_office/settings/receipt_settings_screen.h"
 #include "pos_app/ui/choice_tile.h"
 #include "pos_core/json.h"
@@ -103,6 +104,25 @@ TEST_F(ReceiptSettingsScreenTest, SaveIsHeldWhileItRunsAndARefusalIsTold)
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The header is too long."); }));
     EXPECT_EQ(textBox(QStringLiteral("receipt-footer-80"))->toPlainText(),
               QStringLiteral("Get well soon"));
+}
+
+// Ten thousand templates once built ten thousand blocks before the window answered again; they
+// are made a slice at a time as they come into sight, as every other long list is.
+TEST_F(ReceiptSettingsScreenTest, TenThousandTemplatesAreShownWithoutMakingEveryBlock)
+{
+    constexpr int count = 10'000;
+    Json many = Json::object();
+    for (int i = 0; i < count; ++i)
+        many[std::to_string(100'000 + i)] = {{"header", "Shop " + std::to_string(i)}};
+    business().receipt["templates"] = many;
+    openReceipts();
+    const auto made = window.window().findChildren<QPlainTextEdit*>().size();
+    EXPECT_GE(made, 2 * static_cast<qsizetype>(app::SlicedColumn::sliceSize)) << "header, footer";
+    EXPECT_LE(made, 2 * static_cast<qsizetype>(app::SlicedColumn::madeInSightAbove));
+    EXPECT_EQ(textBox(QStringLiteral("receipt-header-100000"))->toPlainText(),
+              QStringLiteral("Shop 0"));
+    EXPECT_TRUE(textBox(QStringLiteral("receipt-header-100000"))->hasFocus());
+    EXPECT_EQ(saveAndWait(QStringLiteral("100001"))["header"], "Shop 1");
 }
 
 TEST_F(ReceiptSettingsScreenTest, ATemplateWithoutAPaperWidthFailsTheLoad)

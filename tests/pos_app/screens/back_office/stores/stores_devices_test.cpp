@@ -207,6 +207,19 @@ TEST_F(StoresTest, ListsThatDoNotReadShowTheProblemPanel)
     devices.devices = Json::array({{{"id", "d1"}}});
     open(new app::DevicesScreen(providers));
     EXPECT_TRUE(problemShown());
+    // A list that is no list is no empty list either, with the meta of a page or without.
+    for (const Json& meta : {Json(), Json{{"current_page", 1}, {"last_page", 1}}}) {
+        SCOPED_TRACE(meta.dump());
+        server.on("GET", QStringLiteral("devices"), [meta](const RecordedRequest&) {
+            Json answer = {{"data", "d1"}};
+            if (!meta.is_null())
+                answer["meta"] = meta;
+            return FakeAnswer::json(200, answer);
+        });
+        open(new app::DevicesScreen(providers));
+        EXPECT_TRUE(problemShown());
+        EXPECT_FALSE(shown(QStringLiteral("devices")));
+    }
 }
 
 class DevicesTest : public StoresTest {
