@@ -19,6 +19,11 @@ inline constexpr std::array all = {cash, card, mobileMoney};
 } // namespace payment_method
 
 bool isPaymentMethod(std::string_view method);
+// Cash is the one method a drawer holds and that gives change.
+inline bool isCash(std::string_view method)
+{
+    return method == payment_method::cash;
+}
 
 // A tender as the cashier entered it.
 struct Payment {

@@ -6,7 +6,6 @@
 #include "pos_core/rule_violation.h"
 
 #include <algorithm>
-#include <cassert>
 #include <numeric>
 #include <string>
 
@@ -176,7 +175,8 @@ std::vector<std::int64_t> allocateDiscount(std::int64_t amount,
     }
     // Each share lost less than one unit to its floor, so fewer units are left than lines share
     // them: the loop below hands out at most one more per line.
-    assert(leftover >= 0 && static_cast<std::size_t>(leftover) < eligible.size());
+    if (leftover < 0 || static_cast<std::size_t>(leftover) >= eligible.size())
+        throw StateError("a share of the discount was lost to rounding");
     std::stable_sort(eligible.begin(), eligible.end(),
                      [&](std::size_t a, std::size_t b) { return remainders[a] > remainders[b]; });
     for (std::size_t k = 0; k < static_cast<std::size_t>(leftover); ++k)

@@ -2,8 +2,7 @@
 #include "pos_app/data/live_query.h"
 
 #include "pos_app/data/database_jobs.h"
-
-#include <QtGlobal>
+#include "pos_core/errors.h"
 
 #include <algorithm>
 
@@ -42,7 +41,8 @@ void LiveQueryBase::tablesChanged(const TableSet& changed)
 void LiveQueryBase::runNow()
 {
     // One run at a time: a change during a run only marks the query stale.
-    Q_ASSERT(!m_running);
+    if (m_running)
+        throw core::StateError("a live query was run again before its run ended");
     m_running = true;
     m_stale = false;
     submitRun();
@@ -59,7 +59,8 @@ void LiveQueryBase::submit(std::function<void(SqliteConnection&)> query,
 
 void LiveQueryBase::finished()
 {
-    Q_ASSERT(m_running);
+    if (!m_running)
+        throw core::StateError("a live query ended a run it had not started");
     m_running = false;
     if (m_stale)
         runNow();

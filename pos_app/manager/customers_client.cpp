@@ -16,7 +16,20 @@ QString customerPath(const std::string& id)
     return ManagerApi::resourcePath(QStringLiteral("customers/"), id);
 }
 
+constexpr const char* bankTransfer = "bank";
+
 } // namespace
+
+const std::vector<std::string>& paymentMethods()
+{
+    static const std::vector<std::string> methods = {"cash", bankTransfer, "card", "mobile_money"};
+    return methods;
+}
+
+bool isBankTransfer(const std::string& method)
+{
+    return method == bankTransfer;
+}
 
 ApiTexts customersQuery(const CustomerQuery& query, int page)
 {

@@ -46,8 +46,14 @@ struct CustomerPayment {
     std::string customerId;
     std::int64_t amount = 0; // minor units
     std::string accountId;
-    std::string method; // "cash", "bank", "card" or "mobile_money"
+    std::string method; // one of `paymentMethods()`
 };
+
+// The ways a customer pays, as the server names them: cash first, then a bank transfer and the
+// till's other methods.
+const std::vector<std::string>& paymentMethods();
+// A bank transfer, the one way a customer pays that the till itself does not take.
+bool isBankTransfer(const std::string& method);
 
 // 200 customers a page, `page` from 1.
 QCoro::Task<ResultPage<CustomerRow>> customers(const ManagerApi& api, CustomerQuery query,

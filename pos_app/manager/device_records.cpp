@@ -6,29 +6,12 @@
 #include "pos_app/manager/server_object.h"
 
 namespace pos::app {
-namespace {
-
-DeviceDetail::Status statusOf(const std::string& text)
-{
-    if (text == "active")
-        return DeviceDetail::Status::active;
-    if (text == "inactive")
-        return DeviceDetail::Status::inactive;
-    if (text == "revoked")
-        return DeviceDetail::Status::revoked;
-    return DeviceDetail::Status::unknown;
-}
-
-} // namespace
-
 DeviceDetail DeviceDetail::fromJson(const nlohmann::ordered_json& row)
 {
     DeviceDetail device;
     device.id = pulled::text(row, "id");
     device.name = server_object::textOrEmpty(row, "name");
-    const auto& status = pulled::member(row, "status");
-    device.statusText = status.is_null() ? std::string("active") : textForm(status);
-    device.status = statusOf(device.statusText);
+    device.status = deviceStatusOf(pulled::member(row, "status"));
     for (const char* key : {"platform", "model", "os_version", "app_version"})
         if (auto text = server_object::textIfAny(row, key))
             device.platform.push_back(std::move(*text));

@@ -1,6 +1,8 @@
 // One paired till as its detail page reads it, and the entries of its history.
 #pragma once
 
+#include "pos_app/manager/device_status.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
@@ -10,14 +12,9 @@
 namespace pos::app {
 
 struct DeviceDetail {
-    // What the server says of the device's standing; any other status reads as `unknown` and
-    // shows as sent.
-    enum class Status { active, inactive, revoked, unknown };
-
     std::string id;
-    std::string name;               // empty when the server has none
-    Status status = Status::active; // "active" when the server says none
-    std::string statusText;         // as sent, in its text form
+    std::string name; // empty when the server has none
+    DeviceStatus status = DeviceStatus::active;
     // "platform", "model", "os_version" and "app_version" that are texts, in that order.
     std::vector<std::string> platform;
     std::optional<std::string> lastSeenAt; // the server's time text, none when absent

@@ -20,6 +20,14 @@ LedgerAccount LedgerAccount::fromJson(const Json& row)
                          pulled::optionalWholeNumber(row, "balance").value_or(0)};
 }
 
+bool LedgerAccount::takesExpenses() const
+{
+    if (type == "expense")
+        return true;
+    return type == "asset" &&
+        (subtype == "current_asset" || subtype == "fixed_asset" || subtype == "tax");
+}
+
 QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api)
 {
     auto call = ManagerJson::getJson(api, QStringLiteral("accounting/accounts"));

@@ -1,6 +1,8 @@
 // An account of the business's chart of accounts, and the one read of the whole chart.
 #pragma once
 
+#include "pos_app/manager/account_types.h"
+
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -27,6 +29,10 @@ struct LedgerAccount {
 
     // Cash and bank accounts: where money is paid from and to, and what can be reconciled.
     bool isMoney() const { return subtype == "cash" || subtype == "bank"; }
+    AccountClass accountClass() const { return accountClassOf(type); }
+    // Where an expense may be booked: an expense account, or an asset bought (current or
+    // fixed) or a tax paid.
+    bool takesExpenses() const;
 
     // "id" is a required text, the other texts text when present and "balance" a number, cut
     // toward zero; a BadRow otherwise.

@@ -22,13 +22,10 @@ const Json& objectRow(const Json& row)
 AccountingPeriod AccountingPeriod::fromJson(const Json& read)
 {
     const Json& row = objectRow(read);
-    AccountingPeriod period{
-        fieldText(row, "id").toStdString(), fieldText(row, "name"), fieldText(row, "starts_on"),
-        fieldText(row, "ends_on"),          Status::unknown,        fieldText(row, "status")};
-    if (period.statusText == QLatin1String("open"))
-        period.status = Status::open;
-    else if (period.statusText == QLatin1String("closed"))
-        period.status = Status::closed;
+    AccountingPeriod period{fieldText(row, "id").toStdString(), fieldText(row, "name"),
+                            fieldText(row, "starts_on"), fieldText(row, "ends_on"),
+                            fieldText(row, "status") == QLatin1String("closed") ? Status::closed
+                                                                                : Status::open};
     return period;
 }
 

@@ -10,21 +10,19 @@
 
 namespace pos::app {
 
-// An accounting period. The status is kept as the server sent it beside what it means here:
-// only "closed" can be reopened.
+// An accounting period: "closed" is closed and can be reopened; any other status is open.
 struct AccountingPeriod {
-    enum class Status { open, closed, unknown };
+    enum class Status { open, closed };
 
     std::string id; // empty when the server has none
     QString name;
     QString startsOn;
     QString endsOn;
-    Status status = Status::unknown;
-    QString statusText; // as sent
+    Status status = Status::open;
 
     bool closed() const { return status == Status::closed; }
 
-    // Every field a text in its text form, empty when absent; "open" and "closed" are known.
+    // Every field a text in its text form, empty when absent.
     static AccountingPeriod fromJson(const Json& row);
 };
 

@@ -12,4 +12,9 @@ ManagerUser ManagerUser::fromJson(const nlohmann::ordered_json& user)
                        pulled::text(user, "email"), server_object::textList(user, "roles")};
 }
 
+core::StaffRole ManagerUser::role() const
+{
+    return roles.empty() ? core::StaffRole::other : core::staffRoleOf(roles.front());
+}
+
 } // namespace pos::app

@@ -85,11 +85,13 @@ Json storeBody(const StoreFields& store)
             {"discount_percent", store.discountPercent}};
 }
 
-QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api, std::string status, int page)
+QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api,
+                                            std::optional<OnlineOrderStatus> status, int page)
 {
-    return resultPage<OnlineOrder>(ManagerJson::getJson(api, QStringLiteral("online-orders"),
-                                                        searched("status", status, page)),
-                                   page);
+    const std::string word = status ? std::string(wordOf(*status)) : std::string();
+    return resultPage<OnlineOrder>(
+        ManagerJson::getJson(api, QStringLiteral("online-orders"), searched("status", word, page)),
+        page);
 }
 
 QCoro::Task<OnlineOrder> order(const ManagerApi& api, std::string id)

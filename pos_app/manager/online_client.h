@@ -44,9 +44,9 @@ struct StoreFields {
     std::string discountPercent; // "0" when blank
 };
 
-// 100 orders a page, of one status or of all (an empty status).
-QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api, std::string status,
-                                            int page = 1);
+// 100 orders a page, of one status or of all (none).
+QCoro::Task<ResultPage<OnlineOrder>> orders(const ManagerApi& api,
+                                            std::optional<OnlineOrderStatus> status, int page = 1);
 QCoro::Task<OnlineOrder> order(const ManagerApi& api, std::string id);
 // The server's action on the order, one path segment whatever its text; the reason when the
 // step asks for one.

@@ -21,12 +21,37 @@ OnlineOrderItem itemOf(const Json& item)
             quantityOrZero(item, "quantity"), minorUnitsOrZero(item, "line_total")};
 }
 
-std::vector<std::string> actionsOf(const Json& order)
+constexpr std::pair<OnlineOrderStatus, std::string_view> statusWords[] = {
+    {OnlineOrderStatus::pending, "pending"},
+    {OnlineOrderStatus::confirmed, "confirmed"},
+    {OnlineOrderStatus::preparing, "preparing"},
+    {OnlineOrderStatus::ready, "ready"},
+    {OnlineOrderStatus::outForDelivery, "out_for_delivery"},
+    {OnlineOrderStatus::delivered, "delivered"},
+    {OnlineOrderStatus::rejected, "rejected"},
+    {OnlineOrderStatus::cancelled, "cancelled"}};
+
+constexpr std::pair<OrderAction, std::string_view> actionWords[] = {
+    {OrderAction::confirm, "confirm"},   {OrderAction::reject, "reject"},
+    {OrderAction::prepare, "prepare"},   {OrderAction::ready, "ready"},
+    {OrderAction::dispatch, "dispatch"}, {OrderAction::deliver, "deliver"},
+    {OrderAction::cancel, "cancel"}};
+
+OrderStep stepOf(const Json& sent)
 {
-    std::vector<std::string> actions;
+    OrderStep step{.action = OrderAction::other, .word = textForm(sent)};
+    for (const auto& [action, word] : actionWords)
+        if (step.word == word)
+            step.action = action;
+    return step;
+}
+
+std::vector<OrderStep> actionsOf(const Json& order)
+{
+    std::vector<OrderStep> actions;
     if (!pulled::member(order, "actions").is_null())
         for (const Json& action : pulled::list(order, "actions"))
-            actions.push_back(textForm(action));
+            actions.push_back(stepOf(action));
     return actions;
 }
 
@@ -40,22 +65,25 @@ std::optional<std::string> saleNumberOf(const Json& order)
 
 } // namespace
 
+std::string_view wordOf(OnlineOrderStatus status)
+{
+    for (const auto& [known, word] : statusWords)
+        if (known == status)
+            return word;
+    return {};
+}
+
 OnlineOrderStanding OnlineOrderStanding::of(const Json& status)
 {
-    const std::string text = status.is_null() ? std::string() : textForm(status);
-    static const std::pair<const char*, OnlineOrderStatus> known[] = {
-        {"pending", OnlineOrderStatus::pending},
-        {"confirmed", OnlineOrderStatus::confirmed},
-        {"preparing", OnlineOrderStatus::preparing},
-        {"ready", OnlineOrderStatus::ready},
-        {"out_for_delivery", OnlineOrderStatus::outForDelivery},
-        {"delivered", OnlineOrderStatus::delivered},
-        {"rejected", OnlineOrderStatus::rejected},
-        {"cancelled", OnlineOrderStatus::cancelled}};
-    for (const auto& [name, value] : known)
-        if (text == name)
-            return {value, text};
-    return {OnlineOrderStatus::unknown, text};
+    for (const auto& [known, word] : statusWords)
+        if (status == word)
+            return {known};
+    return {OnlineOrderStatus::cancelled};
+}
+
+bool OrderStep::asksReason() const
+{
+    return action == OrderAction::reject || action == OrderAction::cancel;
 }
 
 OnlineOrder OnlineOrder::fromJson(const Json& order)

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pos::app {
 
-// Where an online order stands; any other status reads as `unknown` and shows as sent.
+// Where an online order stands; any other status, or none, reads as cancelled.
 enum class OnlineOrderStatus {
     pending,
     confirmed,
@@ -22,15 +23,28 @@ enum class OnlineOrderStatus {
     outForDelivery,
     delivered,
     rejected,
-    cancelled,
-    unknown
+    cancelled
 };
 
+// The server's word for a status, as the order list asks for it.
+std::string_view wordOf(OnlineOrderStatus status);
+
 struct OnlineOrderStanding {
-    OnlineOrderStatus status = OnlineOrderStatus::unknown;
-    std::string text; // as sent, in its text form; empty when absent
+    OnlineOrderStatus status = OnlineOrderStatus::cancelled;
 
     static OnlineOrderStanding of(const nlohmann::ordered_json& status);
+};
+
+// The steps the server offers on an order; any other reads as `other`, a cancel of its kind.
+enum class OrderAction { confirm, reject, prepare, ready, dispatch, deliver, cancel, other };
+
+struct OrderStep {
+    OrderAction action = OrderAction::other;
+    std::string word; // as sent, in its text form: the step's path
+
+    // A rejection and a cancel say why.
+    bool asksReason() const;
+    bool operator==(const OrderStep&) const = default;
 };
 
 struct OnlineOrderItem {
@@ -51,7 +65,7 @@ struct OnlineOrder {
     bool paid = false;      // "payment_status" is "paid"
     std::int64_t total = 0; // minor units; 0 when absent
     std::vector<OnlineOrderItem> items;
-    std::vector<std::string> actions;      // the steps the server allows now, in its order
+    std::vector<OrderStep> actions;        // the steps the server allows now, in its order
     bool canCollect = false;               // only a JSON true: null and anything else are off
     std::optional<std::string> saleNumber; // once the payment on delivery was taken
 

@@ -13,6 +13,9 @@ struct Place {
     std::string type = "store"; // when the server leaves it out
     bool isActive = true;       // false only when the server says exactly false
 
+    // A store sells; every other type (a warehouse, ...) only keeps stock.
+    bool isStore() const { return type == "store"; }
+
     // "id" and "name" are required texts, "type" text when present; a BadRow otherwise.
     static Place fromJson(const nlohmann::ordered_json& row);
 };

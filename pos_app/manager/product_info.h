@@ -46,6 +46,9 @@ struct ProductInfo {
     std::string name;
     bool isActive = true;                    // false only when the server says exactly false
     std::string approvalStatus = "approved"; // when the server leaves it out
+
+    // Waiting for a manager's approval before it sells.
+    bool awaitsApproval() const { return approvalStatus == "pending"; }
     std::vector<VariantInfo> variants;
 
     // "id" and "name" are required texts; every variant must be an object.

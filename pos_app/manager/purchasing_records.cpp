@@ -88,7 +88,6 @@ Payables Payables::fromJson(const Json& data)
 
 OrderStanding OrderStanding::of(const Json& status)
 {
-    const std::string text = status.is_null() ? std::string() : textForm(status);
     static const std::pair<const char*, PurchaseOrderStatus> known[] = {
         {"draft", PurchaseOrderStatus::draft},
         {"ordered", PurchaseOrderStatus::ordered},
@@ -97,9 +96,9 @@ OrderStanding OrderStanding::of(const Json& status)
         {"closed", PurchaseOrderStatus::closed},
         {"cancelled", PurchaseOrderStatus::cancelled}};
     for (const auto& [name, value] : known)
-        if (text == name)
-            return {value, text};
-    return {PurchaseOrderStatus::unknown, text};
+        if (status == name)
+            return {value};
+    return {PurchaseOrderStatus::cancelled};
 }
 
 bool OrderStanding::takesDeliveries() const

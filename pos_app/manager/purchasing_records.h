@@ -65,20 +65,12 @@ struct Payables {
     static Payables fromJson(const nlohmann::ordered_json& data);
 };
 
-// Where a purchase order stands; any other status reads as `unknown` and shows as sent.
-enum class PurchaseOrderStatus {
-    draft,
-    ordered,
-    partiallyReceived,
-    received,
-    closed,
-    cancelled,
-    unknown
-};
+// Where a purchase order stands; any other status, or none, reads as cancelled: an order the
+// back office cannot place takes no more steps.
+enum class PurchaseOrderStatus { draft, ordered, partiallyReceived, received, closed, cancelled };
 
 struct OrderStanding {
-    PurchaseOrderStatus status = PurchaseOrderStatus::unknown;
-    std::string text; // as sent, in its text form; empty when absent
+    PurchaseOrderStatus status = PurchaseOrderStatus::cancelled;
 
     static OrderStanding of(const nlohmann::ordered_json& status);
     // Still waiting for goods: ordered, or received in part.

@@ -55,14 +55,11 @@ StockMovement StockMovement::fromJson(const Json& row)
 
 CountStanding CountStanding::of(const Json& status)
 {
-    const std::string text = status.is_null() ? std::string() : textForm(status);
-    if (text == "counting")
-        return {CountStatus::counting, text};
-    if (text == "completed")
-        return {CountStatus::completed, text};
-    if (text == "cancelled")
-        return {CountStatus::cancelled, text};
-    return {CountStatus::unknown, text};
+    if (status == "counting")
+        return {CountStatus::counting};
+    if (status == "completed")
+        return {CountStatus::completed};
+    return {CountStatus::cancelled};
 }
 
 StockCountRow StockCountRow::fromJson(const Json& row)

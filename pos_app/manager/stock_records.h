@@ -53,12 +53,11 @@ struct StockMovement {
     static StockMovement fromJson(const nlohmann::ordered_json& row);
 };
 
-// Where a count stands; any other status reads as `unknown` and shows as sent.
-enum class CountStatus { counting, completed, cancelled, unknown };
+// Where a count stands; any other status, or none, reads as cancelled.
+enum class CountStatus { counting, completed, cancelled };
 
 struct CountStanding {
-    CountStatus status = CountStatus::unknown;
-    std::string text; // as sent, in its text form; empty when absent
+    CountStatus status = CountStatus::cancelled;
 
     static CountStanding of(const nlohmann::ordered_json& status);
 };

@@ -21,7 +21,7 @@ Json newMemberBody(const NewTeamMember& member)
     Json body = {{"name", trimmedText(member.name)},
                  {"email", trimmedText(member.email)},
                  {"password", member.password},
-                 {"role", member.role},
+                 {"role", core::wordOf(member.role)},
                  {"location_ids", member.locationIds}};
     if (!trimmedText(member.pin).empty())
         body["pin"] = trimmedText(member.pin);

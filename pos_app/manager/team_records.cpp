@@ -5,6 +5,8 @@
 #include "pos_app/device/text_form.h"
 #include "pos_app/manager/server_object.h"
 
+#include <utility>
+
 namespace pos::app {
 
 TeamMember TeamMember::fromJson(const nlohmann::ordered_json& row)
@@ -16,7 +18,7 @@ TeamMember TeamMember::fromJson(const nlohmann::ordered_json& row)
         pulled::text(row, "id"),
         pulled::text(row, "name"),
         server_object::textOrEmpty(row, "email"),
-        server_object::textOrEmpty(row, "role"),
+        core::staffRoleOf(server_object::textOrEmpty(row, "role")),
         status.is_string() && status.get<std::string>() == "suspended",
         pulled::optionalText(row, "suspension_reason"),
         server_object::optionalDateTime(row, "last_active_at"),
@@ -24,9 +26,26 @@ TeamMember TeamMember::fromJson(const nlohmann::ordered_json& row)
     };
 }
 
+namespace {
+
+AccessChange changeOf(const std::string& action)
+{
+    if (action == "suspended")
+        return AccessChange::suspended;
+    if (action == "reactivated")
+        return AccessChange::reactivated;
+    if (action == "password_reset")
+        return AccessChange::passwordReset;
+    return AccessChange::other;
+}
+
+} // namespace
+
 AccessEvent AccessEvent::fromJson(const nlohmann::ordered_json& row)
 {
-    return AccessEvent{textForm(pulled::member(row, "action")),
+    std::string action = textForm(pulled::member(row, "action"));
+    const AccessChange change = changeOf(action);
+    return AccessEvent{std::move(action), change,
                        server_object::optionalDateTime(row, "created_at"),
                        pulled::optionalText(row, "actor"), pulled::optionalText(row, "reason")};
 }

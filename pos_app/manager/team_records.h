@@ -2,6 +2,8 @@
 // back office reads them.
 #pragma once
 
+#include "pos_core/staff_role.h"
+
 #include <QDateTime>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,8 +17,8 @@ namespace pos::app {
 struct TeamMember {
     std::string id;
     std::string name;
-    std::string email; // empty when the server has none
-    std::string role;  // empty when the server has none
+    std::string email;                             // empty when the server has none
+    core::StaffRole role = core::StaffRole::other; // `other` when the server has none
     bool suspended = false;
     std::optional<std::string> suspensionReason;
     std::optional<QDateTime> lastActiveAt;
@@ -31,13 +33,17 @@ struct NewTeamMember {
     std::string name;
     std::string email;
     std::string password;
-    std::string role;
+    core::StaffRole role = core::StaffRole::cashier;
     std::vector<std::string> locationIds;
     std::string pin; // sent only when not blank
 };
 
+// The access changes the back office names; any other is `other` and shows as sent.
+enum class AccessChange { suspended, reactivated, passwordReset, other };
+
 struct AccessEvent {
     std::string action; // the text form of "action", so an absent one reads "null"
+    AccessChange change = AccessChange::other;
     std::optional<QDateTime> createdAt;
     std::optional<std::string> actor;
     std::optional<std::string> reason;

@@ -12,7 +12,7 @@ TillDevice TillDevice::fromJson(const nlohmann::ordered_json& row)
     if (!pulled::member(row, "location").is_null())
         locationName = pulled::optionalText(pulled::object(row, "location"), "name").value_or("");
     return TillDevice{pulled::text(row, "id"), pulled::text(row, "name"),
-                      pulled::optionalText(row, "status").value_or("active"), locationName};
+                      deviceStatusOf(pulled::member(row, "status")), locationName};
 }
 
 } // namespace pos::app

@@ -1,6 +1,8 @@
 // A paired till or other device of the business, as the back office lists it.
 #pragma once
 
+#include "pos_app/manager/device_status.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
@@ -10,7 +12,7 @@ namespace pos::app {
 struct TillDevice {
     std::string id;
     std::string name;
-    std::string status;       // "active" when the server leaves it out
+    DeviceStatus status = DeviceStatus::active;
     std::string locationName; // empty without a location
 
     // "id" and "name" are required texts; "location" must be an object with a text "name"

@@ -3,7 +3,7 @@
 // that ends later is dropped. A generation only grows.
 #pragma once
 
-#include <QtGlobal>
+#include "pos_core/errors.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,13 +17,15 @@ public:
     // Starts a load: every load started before it no longer counts.
     Ticket next()
     {
-        Q_ASSERT(m_newest < std::numeric_limits<Ticket>::max());
+        if (m_newest == std::numeric_limits<Ticket>::max())
+            throw core::StateError("no load ticket is left");
         return ++m_newest;
     }
     // Whether the load of `ticket` is still the newest one.
     bool isNewest(Ticket ticket) const
     {
-        Q_ASSERT(ticket <= m_newest); // a ticket is only ever given out by next()
+        if (ticket > m_newest)
+            throw core::StateError("a load ticket that next() never gave out");
         return ticket == m_newest;
     }
     // The newest load's ticket: for a step of that load that comes later (reading on).

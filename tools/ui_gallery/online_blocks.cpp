@@ -68,8 +68,8 @@ QWidget* order(Language language)
     Json shown = sampleOrder(language, "out_for_delivery", 1);
     shown["actions"] = {"deliver", "cancel"};
     shown["can_collect"] = true;
-    return sample->hold(paddedSample(
-        OnlineOrderScreen::orderView(l, OnlineOrder::fromJson(shown), [](QString) {})));
+    return sample->hold(paddedSample(OnlineOrderScreen::orderView(
+        l, OnlineOrder::fromJson(shown), {.step = [](const OrderStep&) {}, .collect = [] {}})));
 }
 
 QWidget* collecting(Language language)

@@ -47,12 +47,6 @@
 namespace pos::app {
 namespace {
 
-std::string firstRoleOf(const ManagerSession& session)
-{
-    const auto& roles = session.user.roles;
-    return roles.empty() ? std::string() : roles.front();
-}
-
 QWidget* card(const QList<QWidget*>& children, int spacing)
 {
     auto* box = new RoundedBox(ColorRef::role(&ColorScheme::surfaceContainerLow), 16);
@@ -219,7 +213,7 @@ QWidget* DashboardScreen::signedIn(const AppLocalizations& l, const ManagerSessi
                                    const std::vector<BusinessModule>& modules, bool staffHere,
                                    const std::optional<QString>& waitingTill)
 {
-    const std::string role = firstRoleOf(session);
+    const core::StaffRole role = session.user.role();
     const BusinessAccess access(role);
     QList<QWidget*> main;
     // Said once, first: the till this account has just set up, and the way to sell at it.
@@ -331,7 +325,7 @@ QWidget* DashboardScreen::accountCard(const AppLocalizations& l, const ManagerSe
     auto* nameText = new ThemedText(name, TextRole::titleMedium);
     nameText->setObjectName(QStringLiteral("dashboard-account-name"));
     nameText->setMaxLines(1);
-    auto* roleText = new ThemedText(roleLabel(l, firstRoleOf(session)), TextRole::bodyMedium,
+    auto* roleText = new ThemedText(roleLabel(l, session.user.role()), TextRole::bodyMedium,
                                     ColorRef::role(&ColorScheme::onSurfaceVariant));
     auto* who = new QWidget;
     auto* whoRow = new QHBoxLayout(who);

@@ -19,6 +19,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_app/ui/whole_placeholder.h"
 #include "pos_core/money.h"
+#include "pos_core/payments.h"
 #include "pos_core/rule_violation.h"
 
 #include <QButtonGroup>
@@ -60,7 +61,7 @@ QCoro::Task<> afterReturn(QPointer<QWidget> page, Providers& providers, Complete
                           AppLocalizations l)
 {
     requestSync(providers);
-    const bool kick = done.method == "cash" && done.total > 0;
+    const bool kick = core::isCash(done.method) && done.total > 0;
     std::optional<PrintRequest> slip = ReturnSlip{.id = done.returnId};
     co_await afterCashDocument(page, providers, kick, std::move(slip));
     if (!page)

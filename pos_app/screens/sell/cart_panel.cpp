@@ -14,7 +14,7 @@
 #include "pos_app/screens/till/discount_dialog.h"
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
-#include "pos_app/screens/till/lot_picker.h"
+#include "pos_app/screens/till/cart_entry.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/seller.h"

@@ -8,7 +8,7 @@
 #include "pos_app/screens/sell/cart_summary_bar.h"
 #include "pos_app/screens/sell/catalog_panel.h"
 #include "pos_app/screens/till/held_sales_dialog.h"
-#include "pos_app/screens/till/lot_picker.h"
+#include "pos_app/screens/till/cart_entry.h"
 #include "pos_app/state/barcode_state.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"

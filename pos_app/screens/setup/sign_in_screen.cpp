@@ -18,6 +18,7 @@
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/step_card.h"
 #include "pos_app/ui/tappable_keys.h"
+#include "pos_core/staff_role.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -88,7 +89,7 @@ std::vector<StaffMember> SignInScreen::staff() const
     std::vector<StaffMember> members;
     if (const auto* all = m_providers.read(staffMembersProvider).dataOrNull()) {
         for (const StaffMember& member : *all) {
-            if (member.role() != "owner")
+            if (core::staffRoleOf(member.role()) != core::StaffRole::owner)
                 members.push_back(member);
         }
     }

@@ -13,6 +13,7 @@
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/decimal.h"
 #include "pos_core/money.h"
+#include "pos_core/payments.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -210,7 +211,7 @@ QCoro::Task<> showSaleReceipt(QWidget* owner, Providers& providers, CompletedSal
 {
     const QPointer<QWidget> shown(owner);
     const bool cashTaken = std::ranges::any_of(sale.settled.rows, [](const core::PaymentRow& row) {
-        return row.method == "cash" && row.amount > 0;
+        return core::isCash(row.method) && row.amount > 0;
     });
     bool autoPrint = false;
     try {

@@ -240,7 +240,7 @@ public:
             EXPECT_NO_THROW(awaitTask(buying::purchaseOrder(api, row.id))) << row.id;
 
         namespace online = app::online_api;
-        for (const app::OnlineOrder& row : awaitTask(online::orders(api, "")).items)
+        for (const app::OnlineOrder& row : awaitTask(online::orders(api, std::nullopt)).items)
             EXPECT_NO_THROW(awaitTask(online::order(api, row.id))) << row.id;
         EXPECT_FALSE(awaitTask(online::stores(api)).items.empty());
         EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
@@ -341,8 +341,13 @@ public:
         signIn("owner@corner.test");
         namespace team = app::team_api;
         const std::string store = awaitTask(app::settings_api::locations(api)).items.at(0).id;
-        const app::TeamMember added = awaitTask(team::add(
-            api, {"Nadia", "nadia@corner.test", "long-enough-9", "cashier", {store}, "4321"}));
+        const app::TeamMember added = awaitTask(team::add(api,
+                                                          {"Nadia",
+                                                           "nadia@corner.test",
+                                                           "long-enough-9",
+                                                           core::StaffRole::cashier,
+                                                           {store},
+                                                           "4321"}));
         ASSERT_FALSE(added.id.empty());
         EXPECT_NO_THROW(awaitTask(team::suspend(api, added.id, "left early")));
         EXPECT_NO_THROW(awaitTask(team::reactivate(api, added.id, std::nullopt)));
@@ -727,15 +732,15 @@ public:
     {
         signIn("owner@corner.test");
         namespace online = app::online_api;
-        for (const app::OnlineOrder& listed : awaitTask(online::orders(api, "")).items) {
+        for (const app::OnlineOrder& listed : awaitTask(online::orders(api, std::nullopt)).items) {
             const app::OnlineOrder order = awaitTask(online::order(api, listed.id));
             if (order.canCollect) {
                 EXPECT_NO_THROW(awaitTask(
                     online::collect(api, order.id, {"pay-" + order.id, "card", order.total, {}})));
             } else if (!order.actions.empty()) {
                 // Only a refusal says why, as the order's screen asks.
-                const std::string& step = order.actions[0];
-                const bool saysWhy = step == "reject" || step == "cancel";
+                const std::string& step = order.actions[0].word;
+                const bool saysWhy = order.actions[0].asksReason();
                 EXPECT_NO_THROW(awaitTask(online::stepOrder(
                     api, order.id, step,
                     saysWhy ? std::optional<std::string>("out of stock") : std::nullopt)))

@@ -433,8 +433,13 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     EXPECT_EQ(std::find(suspended.begin(), suspended.end(), lena), suspended.end());
     EXPECT_EQ(pinSignIn(lena, "3333"), 422);
 
-    const app::TeamMember added = awaitTask(app::team_api::add(
-        api, {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {"loc-1"}, "7777"}));
+    const app::TeamMember added = awaitTask(app::team_api::add(api,
+                                                               {"Rui Costa",
+                                                                "rui@corner.test",
+                                                                "rui-pass-1",
+                                                                core::StaffRole::cashier,
+                                                                {"loc-1"},
+                                                                "7777"}));
     const std::vector<std::string> grown = staffIds();
     EXPECT_NE(std::find(grown.begin(), grown.end(), added.id), grown.end());
     EXPECT_EQ(pinSignIn(added.id, "7777"), 200);

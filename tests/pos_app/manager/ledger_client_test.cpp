@@ -120,14 +120,13 @@ TEST_F(BooksClientTest, AnIdThatIsNoPathSegmentIsRefusedBeforeAnythingIsSent)
     }
 }
 
-TEST_F(BooksClientTest, StatusesAreKnownOrKeptAsSentAndMoneyIsReadOrRefused)
+TEST_F(BooksClientTest, OnlyAClosedPeriodIsClosedAndMoneyIsReadOrRefused)
 {
     const auto periods = awaitTask(ledger_api::periods(api));
     ASSERT_EQ(periods.size(), 3u);
     EXPECT_EQ(periods[0].status, app::AccountingPeriod::Status::closed);
     EXPECT_EQ(periods[1].status, app::AccountingPeriod::Status::open);
-    EXPECT_EQ(periods[2].status, app::AccountingPeriod::Status::unknown);
-    EXPECT_EQ(periods[2].statusText, QStringLiteral("locked")) << "shown as sent";
+    EXPECT_EQ(periods[2].status, app::AccountingPeriod::Status::open) << "locked";
 
     accounting.preview = {{"inventory", 12.9}, {"payables", nullptr}};
     const auto off = awaitTask(accounting_api::status(api));

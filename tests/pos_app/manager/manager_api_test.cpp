@@ -259,7 +259,8 @@ TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
     EXPECT_EQ(awaitTask(app::team_api::accessHistory(api, "a/../b")).items.at(0).actor, "Ann");
     EXPECT_EQ(awaitTask(api.today()).today.net, 4500);
 
-    awaitTask(app::team_api::add(api, {" New ", " n@corner.test ", "pw", "cashier", {}, "  "}));
+    awaitTask(app::team_api::add(
+        api, {" New ", " n@corner.test ", "pw", core::StaffRole::cashier, {}, "  "}));
     awaitTask(app::team_api::suspend(api, "7", " late "));
     awaitTask(app::team_api::reactivate(api, "7", std::nullopt));
     awaitTask(app::team_api::reactivate(api, "7", std::string("back")));

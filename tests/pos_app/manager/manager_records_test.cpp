@@ -23,7 +23,7 @@ TEST(ManagerRecords, LenientKeysTakeTheirDefaults)
                                                    {"last_active_at", "yesterday"},
                                                    {"permissions", {"sell", 5}}});
     EXPECT_EQ(member.email, "");
-    EXPECT_EQ(member.role, "");
+    EXPECT_EQ(member.role, core::StaffRole::other);
     EXPECT_FALSE(member.suspended);
     EXPECT_FALSE(member.lastActiveAt);
     EXPECT_EQ(member.permissions, (std::vector<std::string>{"sell", "5"}));
@@ -42,7 +42,7 @@ TEST(ManagerRecords, LenientKeysTakeTheirDefaults)
 
     const auto device =
         app::TillDevice::fromJson({{"id", "d"}, {"name", "Till"}, {"location", nullptr}});
-    EXPECT_EQ(device.status, "active");
+    EXPECT_EQ(device.status, app::DeviceStatus::active);
     EXPECT_EQ(device.locationName, "");
 
     const auto event = app::AccessEvent::fromJson(Json::object());

@@ -60,9 +60,10 @@ protected:
 TEST_F(OnlineClientTest, EachCallSendsItsQueryAndBodyInTheServersOrder)
 {
     const std::vector<RequestCase> cases{
-        {"orders of every status", [&] { awaitTask(online_api::orders(api, "")); },
+        {"orders of every status", [&] { awaitTask(online_api::orders(api, std::nullopt)); },
          "GET online-orders?per_page=100 "},
-        {"orders of one status, page 2", [&] { awaitTask(online_api::orders(api, "pending", 2)); },
+        {"orders of one status, page 2",
+         [&] { awaitTask(online_api::orders(api, OnlineOrderStatus::pending, 2)); },
          "GET online-orders?per_page=100&status=pending&page=2 "},
         {"an order id is one segment", [&] { awaitTask(online_api::order(api, "o/1")); },
          "GET online-orders/o%2F1? "},
@@ -106,7 +107,9 @@ TEST_F(OnlineClientTest, RecordsReadMoneyAndCountOnlyATrueAsYes)
     ASSERT_EQ(order.items.size(), 1u);
     EXPECT_EQ(order.items[0].quantity, core::Decimal::parse("2"));
     EXPECT_EQ(order.items[0].variantName, "");
-    EXPECT_EQ(order.actions, (std::vector<std::string>{"deliver", "cancel"}));
+    EXPECT_EQ(order.actions,
+              (std::vector<app::OrderStep>{{app::OrderAction::deliver, "deliver"},
+                                           {app::OrderAction::cancel, "cancel"}}));
     EXPECT_TRUE(order.canCollect);
     EXPECT_EQ(order.saleNumber, "41");
 
@@ -136,15 +139,14 @@ TEST_F(OnlineClientTest, RecordsReadMoneyAndCountOnlyATrueAsYes)
     for (const auto& [sent, status] : {std::pair{"pending", OnlineOrderStatus::pending},
                                        std::pair{"rejected", OnlineOrderStatus::rejected},
                                        std::pair{"cancelled", OnlineOrderStatus::cancelled},
-                                       std::pair{"on_hold", OnlineOrderStatus::unknown}}) {
+                                       std::pair{"on_hold", OnlineOrderStatus::cancelled}}) {
         SCOPED_TRACE(sent);
         Json row = orderRecord;
         row["status"] = sent;
         server.fault(FakeAnswer::json(200, {{"data", {row}}}), QStringLiteral("online-orders"), 1);
-        const auto read = awaitTask(online_api::orders(api, ""));
+        const auto read = awaitTask(online_api::orders(api, std::nullopt));
         ASSERT_EQ(read.items.size(), 1u);
         EXPECT_EQ(read.items[0].status.status, status);
-        EXPECT_EQ(read.items[0].status.text, sent);
     }
 }
 
@@ -173,7 +175,7 @@ TEST_F(OnlineClientTest, HostileAnswersReadOrFailPlainly)
                              [&] { awaitTask(online_api::order(api, "o-1")); });
     expectHostileAnswersHeld(server, QStringLiteral("online-orders"),
                              hostileListAnswers(orderRecord),
-                             [&] { awaitTask(online_api::orders(api, "")); });
+                             [&] { awaitTask(online_api::orders(api, std::nullopt)); });
     expectHostileAnswersHeld(server, QStringLiteral("online-catalog"),
                              hostileListAnswers(productRow),
                              [&] { awaitTask(online_api::catalog(api, "")); });

@@ -17,7 +17,7 @@ namespace {
 
 namespace settings_api = app::settings_api;
 namespace devices_api = app::devices_api;
-using app::DeviceDetail;
+using app::DeviceStatus;
 
 class SettingsClientTest : public SignedInManager {
 protected:
@@ -106,8 +106,7 @@ TEST_F(SettingsClientTest, RecordsReadWhatTheServerSentAndLeaveOutWhatIsNoText)
 
     const auto device = awaitTask(devices_api::device(api, "d/1"));
     ASSERT_TRUE(device);
-    EXPECT_EQ(device->status, DeviceDetail::Status::unknown);
-    EXPECT_EQ(device->statusText, "paused_by_head_office") << "shown as sent";
+    EXPECT_EQ(device->status, DeviceStatus::other) << "paused_by_head_office";
     EXPECT_EQ(device->platform, std::vector<std::string>{"T2"});
     EXPECT_EQ(device->locationId, "loc/1");
     EXPECT_FALSE(awaitTask(devices_api::device(api, "d-404")));

@@ -38,9 +38,15 @@ TEST_F(TeamReachesTillTest, AMemberAddedWithAPinSignsInAtTheTillsOfHerStoreOnly)
     const app::ManagerApi& owner = backOfficeAs("owner@corner.test");
     const std::string here = business().location.value("id", "");
     const app::TeamMember rui = awaitTask(app::team_api::add(
-        owner, {"Rui Costa", "rui@corner.test", "rui-pass-1", "cashier", {here}, "7777"}));
-    const app::TeamMember ana = awaitTask(app::team_api::add(
-        owner, {"Ana Lima", "ana@corner.test", "ana-pass-1", "cashier", {otherStore()}, "8888"}));
+        owner,
+        {"Rui Costa", "rui@corner.test", "rui-pass-1", core::StaffRole::cashier, {here}, "7777"}));
+    const app::TeamMember ana = awaitTask(app::team_api::add(owner,
+                                                             {"Ana Lima",
+                                                              "ana@corner.test",
+                                                              "ana-pass-1",
+                                                              core::StaffRole::cashier,
+                                                              {otherStore()},
+                                                              "8888"}));
     ASSERT_FALSE(onTill(rui.id));
 
     syncNow();

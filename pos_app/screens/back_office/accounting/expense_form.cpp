@@ -20,15 +20,6 @@
 namespace pos::app {
 namespace {
 
-bool isExpenseAccount(const LedgerAccount& account)
-{
-    if (account.type == "expense")
-        return true;
-    return account.type == "asset" &&
-        (account.subtype == "current_asset" || account.subtype == "fixed_asset" ||
-         account.subtype == "tax");
-}
-
 QComboBox* choiceBox(const char* key, const QString& label)
 {
     auto* box = new QComboBox;
@@ -71,7 +62,7 @@ std::vector<LedgerAccount> ExpenseChoices::expenseAccounts() const
 {
     std::vector<LedgerAccount> found;
     for (const LedgerAccount& account : accounts)
-        if (account.active && isExpenseAccount(account))
+        if (account.active && account.takesExpenses())
             found.push_back(account);
     return found;
 }

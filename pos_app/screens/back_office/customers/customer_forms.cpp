@@ -12,7 +12,8 @@ namespace {
 // The method in the app's language; the till knows every method but a bank transfer.
 QString methodLabel(const AppLocalizations& l, const std::string& method)
 {
-    return method == "bank" ? l.methodBank() : methodName(methodNames(l), method);
+    return customers_api::isBankTransfer(method) ? l.methodBank()
+                                                 : methodName(methodNames(l), method);
 }
 
 } // namespace
@@ -57,12 +58,6 @@ customers_api::NewInvoice invoiceOf(const std::string& customerId, const QDate& 
             .unitPrice = answer.amounts.at(QStringLiteral("price"))};
 }
 
-const std::vector<std::string>& paymentMethods()
-{
-    static const std::vector<std::string> methods = {"cash", "bank", "card", "mobile_money"};
-    return methods;
-}
-
 Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& moneyAccounts)
 {
     std::vector<Choice> accounts;
@@ -70,7 +65,7 @@ Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& mo
         accounts.push_back(
             {QString::fromStdString(account.id), QString::fromStdString(account.name)});
     std::vector<Choice> methods;
-    for (const std::string& method : paymentMethods())
+    for (const std::string& method : customers_api::paymentMethods())
         methods.push_back({QString::fromStdString(method), methodLabel(l, method)});
     Form form;
     form.named(QStringLiteral("payment"))

@@ -27,8 +27,6 @@ Form invoiceForm(const AppLocalizations& l);
 customers_api::NewInvoice invoiceOf(const std::string& customerId, const QDate& today,
                                     const FormAnswer& answer);
 
-// The payment methods' wire values, in the order they are offered.
-const std::vector<std::string>& paymentMethods();
 // "payment-amount", "payment-account" (the money accounts; Save stays disabled without one),
 // "payment-method" (starting at cash) and "payment-save".
 Form paymentForm(const AppLocalizations& l, const std::vector<LedgerAccount>& moneyAccounts);

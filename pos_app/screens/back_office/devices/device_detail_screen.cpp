@@ -27,7 +27,7 @@ QCoro::Task<std::optional<DeviceData>> loadedDevice(const ManagerApi& api, QStri
     co_return co_await loadDevice(api, std::move(deviceId));
 }
 
-bool hasStatus(const DeviceData& data, DeviceDetail::Status status)
+bool hasStatus(const DeviceData& data, DeviceStatus status)
 {
     return data.device.status == status;
 }
@@ -69,7 +69,7 @@ QWidget* DeviceDetailScreen::content(const DeviceData& data)
     QList<QWidget*> parts{name, platform, lastSeen};
     ++m_shownTimes;
     m_controls = nullptr;
-    if (!hasStatus(data, DeviceDetail::Status::revoked))
+    if (!hasStatus(data, DeviceStatus::revoked))
         parts << controls(data);
     auto* heading = paragraph(l.devHistory(), TextRole::titleMedium);
     parts << dividerLine() << heading << history(data);
@@ -97,7 +97,7 @@ QWidget* DeviceDetailScreen::controls(const DeviceData& data)
     connect(renameButton, &QPushButton::clicked, this,
             [this, currentName] { startTask(this, m_providers, rename(currentName)); });
     buttons->addWidget(renameButton);
-    const bool active = hasStatus(data, DeviceDetail::Status::active);
+    const bool active = hasStatus(data, DeviceStatus::active);
     QPushButton* statusButton =
         themedButton(active ? QStringLiteral("device-pause") : QStringLiteral("device-resume"),
                      active ? l.devPause() : l.devResume(), ButtonLook::outlined);

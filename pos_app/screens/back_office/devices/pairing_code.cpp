@@ -36,7 +36,7 @@ QCoro::Task<LocationChoices> locationChoices(Providers& providers)
     LocationChoices choices{.cutShortAt = cutShortAt(places)};
     // A till sells at a store that is open: a closed store or a warehouse gets none.
     for (const Place& place : places.items)
-        if (place.isActive && place.type == "store")
+        if (place.isActive && place.isStore())
             choices.entries.push_back(
                 {QString::fromStdString(place.id), QString::fromStdString(place.name)});
     co_return choices;

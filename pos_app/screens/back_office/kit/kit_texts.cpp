@@ -125,16 +125,20 @@ QString quantityFieldText(const core::Decimal& quantity)
     return text.replace(u'.', QChar::fromLatin1(core::MoneyFormat::current().decimal));
 }
 
-QString accountTypeName(const AppLocalizations& l, const QString& type)
+QString accountTypeName(const AppLocalizations& l, AccountClass accountClass)
 {
-    if (type == QLatin1String("asset"))
+    switch (accountClass) {
+    case AccountClass::asset:
         return l.accAssets();
-    if (type == QLatin1String("liability"))
+    case AccountClass::liability:
         return l.accLiabilities();
-    if (type == QLatin1String("equity"))
+    case AccountClass::equity:
         return l.accEquity();
-    if (type == QLatin1String("income"))
+    case AccountClass::income:
         return l.accIncome();
+    case AccountClass::expense:
+        break;
+    }
     return l.accExpenses();
 }
 

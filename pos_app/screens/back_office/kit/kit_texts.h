@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pos_app/screens/common/text_formats.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_core/decimal.h"
 
 #include <QDate>
@@ -72,6 +73,6 @@ QString quantityRefusal(const AppLocalizations& l, QuantityRange range);
 QString quantityFieldText(const core::Decimal& quantity);
 
 // The title of an account type's group; any type it does not know is an expense.
-QString accountTypeName(const AppLocalizations& l, const QString& type);
+QString accountTypeName(const AppLocalizations& l, AccountClass accountClass);
 
 } // namespace pos::app

@@ -6,14 +6,19 @@
 
 namespace pos::app {
 
-QString roleLabel(const AppLocalizations& l, const std::string& role)
+QString roleLabel(const AppLocalizations& l, core::StaffRole role)
 {
-    if (role == "owner")
+    switch (role) {
+    case core::StaffRole::owner:
         return l.roleOwner();
-    if (role == "manager")
+    case core::StaffRole::manager:
         return l.roleManager();
-    if (role == "stock_clerk")
+    case core::StaffRole::stockClerk:
         return l.roleStockClerk();
+    case core::StaffRole::cashier:
+    case core::StaffRole::other:
+        break;
+    }
     return l.roleCashier();
 }
 

@@ -1,16 +1,16 @@
 // The display name of a back-office role, the same on the home page, the team and the settings.
 #pragma once
 
-#include <QString>
+#include "pos_core/staff_role.h"
 
-#include <string>
+#include <QString>
 
 namespace pos::app {
 
 class AppLocalizations;
 
-// "owner", "manager" and "stock_clerk" have names of their own; any other role text, "" and
-// "cashier" included, reads "Cashier". The comparison is exact.
-QString roleLabel(const AppLocalizations& l, const std::string& role);
+// The owner, the manager and the stock clerk have names of their own; a cashier and any other
+// role read "Cashier".
+QString roleLabel(const AppLocalizations& l, core::StaffRole role);
 
 } // namespace pos::app

@@ -4,7 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/back_office/ledger/account_kinds.h"
+#include "pos_app/screens/back_office/ledger/account_kind_label.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/screen_dialog.h"
@@ -25,8 +25,8 @@ public:
         m_name = new FormField(l.accName(), QStringLiteral("account-name"));
         m_type = comboBox(QStringLiteral("account-type"), l.accType());
         for (const AccountType& type : accountTypes())
-            m_type->addItem(accountTypeName(l, QString::fromStdString(type.type)),
-                            QString::fromStdString(type.type));
+            m_type->addItem(accountTypeName(l, type.accountClass),
+                            QString::fromStdString(type.word));
         m_kind = comboBox(QStringLiteral("account-kind"), l.accKind());
         m_type->setCurrentIndex(m_type->findData(QStringLiteral("expense")));
         offerKinds();

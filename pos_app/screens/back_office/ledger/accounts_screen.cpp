@@ -9,7 +9,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/switch_icon.h"
 #include "pos_app/screens/back_office/ledger/account_dialog.h"
-#include "pos_app/screens/back_office/ledger/account_kinds.h"
+#include "pos_app/screens/back_office/ledger/account_kind_label.h"
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
@@ -36,7 +36,7 @@ QString text(const std::string& value)
 // round, it shows as the server keeps it.
 std::int64_t shownBalance(const LedgerAccount& account)
 {
-    if (!creditNormal(account.type))
+    if (!creditNormal(account.accountClass()))
         return account.balance;
     return core::moneyNegated(account.balance).value_or(account.balance);
 }
@@ -75,11 +75,11 @@ QWidget* chartView(const AppLocalizations& l, const std::vector<LedgerAccount>& 
     auto* list = new RowList(QStringLiteral("accounts"));
     std::vector<RowSection> groups;
     for (const AccountType& type : accountTypes()) {
-        RowSection group{.key = QStringLiteral("accounts-") + text(type.type),
-                         .title = accountTypeName(l, text(type.type)),
+        RowSection group{.key = QStringLiteral("accounts-") + text(type.word),
+                         .title = accountTypeName(l, type.accountClass),
                          .keptWhenEmpty = true};
         for (const LedgerAccount& account : accounts)
-            if (account.type == type.type)
+            if (account.type == type.word)
                 group.rows.push_back(accountRow(l, account, onSwitch, list));
         groups.push_back(std::move(group));
     }

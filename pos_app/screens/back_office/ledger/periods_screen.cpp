@@ -30,18 +30,9 @@ namespace {
 
 constexpr int dateFieldWidth = 160;
 
-// What the period's state reads: a status this screen does not know is shown as sent.
 QString stateOf(const AppLocalizations& l, const AccountingPeriod& period)
 {
-    switch (period.status) {
-    case AccountingPeriod::Status::closed:
-        return l.accClosed();
-    case AccountingPeriod::Status::open:
-        return l.accOpen();
-    case AccountingPeriod::Status::unknown:
-        break;
-    }
-    return period.statusText.isEmpty() ? l.accOpen() : period.statusText;
+    return period.closed() ? l.accClosed() : l.accOpen();
 }
 
 } // namespace

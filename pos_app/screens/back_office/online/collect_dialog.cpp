@@ -8,6 +8,7 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/screen_dialog.h"
+#include "pos_core/payments.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -45,7 +46,7 @@ public:
 
 private:
     QString method() const { return m_method->currentData().toString(); }
-    bool cash() const { return method() == u"cash"; }
+    bool cash() const { return core::isCash(method().toStdString()); }
 
     // The text stays when the method changes; only its meaning does.
     void methodChosen()
@@ -92,7 +93,7 @@ online_api::Collection collectionOf(const std::string& id, const Collection& col
                                     std::int64_t total)
 {
     online_api::Collection taken{id, collection.method.toStdString(), total, std::nullopt};
-    if (collection.method == u"cash")
+    if (core::isCash(collection.method.toStdString()))
         taken.tendered = std::max(total, collection.given.value_or(total));
     return taken;
 }

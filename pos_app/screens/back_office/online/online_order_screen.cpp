@@ -85,8 +85,12 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
             co_return co_await online_api::order(api, id);
         },
         [this](const OnlineOrder& order, std::function<void()>) {
-            return orderView(AppLocalizations::of(this), order,
-                             [this, order](QString action) { press(action, order); });
+            return orderView(
+                AppLocalizations::of(this), order,
+                {.step = [this](const OrderStep& step) { startTask(this, m_providers, act(step)); },
+                 .collect = [this,
+                             total =
+                                 order.total] { startTask(this, m_providers, collect(total)); }});
         });
     m_loader = loader;
     const AppLocalizations l = AppLocalizations::of(this);
@@ -108,7 +112,7 @@ OnlineOrderScreen::OnlineOrderScreen(Providers& providers, QString orderId, QWid
 }
 
 QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrder& order,
-                                      const std::function<void(QString)>& onAction)
+                                      const Buttons& buttons)
 {
     const ColorRef muted = ColorRef::role(&ColorScheme::onSurfaceVariant);
     auto* view = new QWidget;
@@ -137,13 +141,13 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
 
     auto* actions = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, actions);
-    for (const std::string& sent : order.actions) {
-        const QString action = QString::fromStdString(sent);
+    for (const OrderStep& step : order.actions) {
         QPushButton* button =
-            themedButton(QStringLiteral("order-") + action, orderActionName(l, action),
-                         actionAsksReason(action) ? ButtonLook::outlined : ButtonLook::filled);
+            themedButton(QStringLiteral("order-") + QString::fromStdString(step.word),
+                         orderActionName(l, step.action),
+                         step.asksReason() ? ButtonLook::outlined : ButtonLook::filled);
         QObject::connect(button, &QPushButton::clicked, button,
-                         [onAction, action] { onAction(action); });
+                         [run = buttons.step, step] { run(step); });
         flow->addWidget(button);
     }
     column->addWidget(actions);
@@ -153,7 +157,7 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
         setButtonIcon(collect, appIcon(Icon::wallet));
         keepIconBesideText(collect);
         QObject::connect(collect, &QPushButton::clicked, collect,
-                         [onAction] { onAction(QStringLiteral("collect")); });
+                         [run = buttons.collect] { run(); });
         column->addWidget(collect, 0, Qt::AlignLeading);
         column->addWidget(line(l.opsCollectAtTill(), TextRole::bodySmall, muted));
     }
@@ -167,29 +171,21 @@ QWidget* OnlineOrderScreen::orderView(const AppLocalizations& l, const OnlineOrd
     return view;
 }
 
-void OnlineOrderScreen::press(const QString& action, const OnlineOrder& order)
-{
-    if (action == u"collect")
-        startTask(this, m_providers, collect(order.total));
-    else
-        startTask(this, m_providers, act(action));
-}
-
 void OnlineOrderScreen::pendingChanged()
 {
     // The badge of waiting orders asks again at once, not at its next turn.
     m_providers.invalidate(pendingOrdersProvider);
 }
 
-QCoro::Task<> OnlineOrderScreen::act(QString action)
+QCoro::Task<> OnlineOrderScreen::act(OrderStep step)
 {
     const auto reason = std::make_shared<std::optional<std::string>>();
-    Write move{.call = [id = m_orderId.toStdString(), step = action.toStdString(),
+    Write move{.call = [id = m_orderId.toStdString(), word = step.word,
                         reason](const ManagerApi& api) -> QCoro::Task<> {
-                   co_await online_api::stepOrder(api, id, step, *reason);
+                   co_await online_api::stepOrder(api, id, word, *reason);
                },
                .succeeded = [this] { pendingChanged(); }};
-    if (actionAsksReason(action))
+    if (step.asksReason())
         move.first = [this, reason,
                       question = AppLocalizations::of(this).opsWhy()]() -> QCoro::Task<bool> {
             const auto typed = co_await askText(this, question);

@@ -2,8 +2,8 @@
 // delivery when the server says it can be taken here.
 #pragma once
 
-#include "pos_app/state/providers.h"
 #include "pos_app/state/back_office_clients.h"
+#include "pos_app/state/providers.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,16 +25,20 @@ class OnlineOrderScreen : public QWidget {
 public:
     OnlineOrderScreen(Providers& providers, QString orderId, QWidget* parent = nullptr);
 
-    // The order as the server sent it, laid out; `onAction` runs for a button "order-<action>"
-    // and "order-collect". Public for the gallery.
+    // What the order's buttons run: `step` for a button "order-<action>", `collect` for
+    // "order-collect".
+    struct Buttons {
+        std::function<void(const OrderStep&)> step;
+        std::function<void()> collect;
+    };
+    // The order as the server sent it, laid out. Public for the gallery.
     static QWidget* orderView(const AppLocalizations& l, const OnlineOrder& order,
-                              const std::function<void(QString)>& onAction);
+                              const Buttons& buttons);
 
 private:
-    void press(const QString& action, const OnlineOrder& order);
     // After an action the server took: the count of waiting orders changed.
     void pendingChanged();
-    QCoro::Task<> act(QString action);
+    QCoro::Task<> act(OrderStep step);
     QCoro::Task<> collect(std::int64_t total);
 
     Providers& m_providers;

@@ -42,7 +42,7 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
     auto* loader = new ManagerLoader<Orders>(
         providers,
         [status = m_status](const ManagerApi& api) -> QCoro::Task<std::optional<Orders>> {
-            co_return co_await online_api::orders(api, status->toStdString());
+            co_return co_await online_api::orders(api, *status);
         },
         [this](const Orders& first, std::function<void()>) {
             return ordersView(m_providers, AppLocalizations::of(this), first, *m_status,
@@ -59,12 +59,13 @@ OnlineOrdersScreen::OnlineOrdersScreen(Providers& providers, QWidget* parent)
 }
 
 QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizations& l,
-                                        ResultPage<OnlineOrder> first, const QString& status,
+                                        ResultPage<OnlineOrder> first,
+                                        std::optional<OnlineOrderStatus> status,
                                         std::function<void(QString)> open)
 {
     return pagedRowList<OnlineOrder>(
         providers, QStringLiteral("online-orders-list"), first,
-        [status = status.toStdString()](const ManagerApi& api, int page) {
+        [status](const ManagerApi& api, int page) {
             return online_api::orders(api, status, page);
         },
         [l, open](const OnlineOrder& order) { return orderRow(l, order, open); }, l.opsNoOrders());
@@ -74,12 +75,13 @@ QWidget* OnlineOrdersScreen::chips(const AppLocalizations& l)
 {
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(8, 8, false, chips);
-    QStringList statuses{QString()};
-    statuses << orderFilterStatuses();
-    for (const QString& status : statuses) {
-        auto* chip = new QPushButton(status.isEmpty() ? l.opsAll() : orderStatusName(l, status));
+    std::vector<std::optional<OnlineOrderStatus>> statuses{std::nullopt};
+    statuses.insert(statuses.end(), orderFilterStatuses().begin(), orderFilterStatuses().end());
+    for (const std::optional<OnlineOrderStatus> status : statuses) {
+        auto* chip = new QPushButton(status ? orderStatusName(l, *status) : l.opsAll());
+        const std::string_view word = status ? wordOf(*status) : std::string_view("all");
         chip->setObjectName(QStringLiteral("chip-") +
-                            (status.isEmpty() ? QStringLiteral("all") : status));
+                            QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size())));
         chip->setProperty("variant", QStringLiteral("chip"));
         chip->setCheckable(true);
         chip->setChecked(status == *m_status);
@@ -92,7 +94,7 @@ QWidget* OnlineOrdersScreen::chips(const AppLocalizations& l)
     return chips;
 }
 
-void OnlineOrdersScreen::choose(const QString& status)
+void OnlineOrdersScreen::choose(std::optional<OnlineOrderStatus> status)
 {
     *m_status = status;
     for (const auto& [chipStatus, chip] : m_chips)

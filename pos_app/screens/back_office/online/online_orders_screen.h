@@ -27,18 +27,20 @@ public:
     // The first page of orders with "Show more" under it; `open` runs with a row's "id".
     // Public for the gallery.
     static QWidget* ordersView(Providers& providers, const AppLocalizations& l,
-                               ResultPage<OnlineOrder> first, const QString& status,
+                               ResultPage<OnlineOrder> first,
+                               std::optional<OnlineOrderStatus> status,
                                std::function<void(QString)> open);
 
 private:
     QWidget* chips(const AppLocalizations& l);
-    void choose(const QString& status);
+    void choose(std::optional<OnlineOrderStatus> status);
     void open(const QString& orderId);
 
     Providers& m_providers;
-    // The chosen status, empty for all; shared with the loader, which reads it at each load.
-    std::shared_ptr<QString> m_status = std::make_shared<QString>(QStringLiteral("pending"));
-    std::vector<std::pair<QString, QPushButton*>> m_chips;
+    // The chosen status, none for all; shared with the loader, which reads it at each load.
+    std::shared_ptr<std::optional<OnlineOrderStatus>> m_status =
+        std::make_shared<std::optional<OnlineOrderStatus>>(OnlineOrderStatus::pending);
+    std::vector<std::pair<std::optional<OnlineOrderStatus>, QPushButton*>> m_chips;
     ManagerLoaderBase* m_loader;
 };
 

@@ -3,63 +3,77 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/back_office/kit/server_word.h"
+#include "pos_core/payments.h"
 
 namespace pos::app {
 
-QString orderStatusName(const AppLocalizations& l, const QString& status)
+QString orderStatusName(const AppLocalizations& l, OnlineOrderStatus status)
 {
-    return shownServerWord(status,
-                           {{"pending", l.opsStatusPending()},
-                            {"confirmed", l.opsStatusConfirmed()},
-                            {"preparing", l.opsStatusPreparing()},
-                            {"ready", l.opsStatusReady()},
-                            {"out_for_delivery", l.opsStatusOut()},
-                            {"delivered", l.opsStatusDelivered()},
-                            {"rejected", l.opsStatusRejected()},
-                            {"cancelled", l.opsStatusCancelled()}});
+    switch (status) {
+    case OnlineOrderStatus::pending:
+        return l.opsStatusPending();
+    case OnlineOrderStatus::confirmed:
+        return l.opsStatusConfirmed();
+    case OnlineOrderStatus::preparing:
+        return l.opsStatusPreparing();
+    case OnlineOrderStatus::ready:
+        return l.opsStatusReady();
+    case OnlineOrderStatus::outForDelivery:
+        return l.opsStatusOut();
+    case OnlineOrderStatus::delivered:
+        return l.opsStatusDelivered();
+    case OnlineOrderStatus::rejected:
+        return l.opsStatusRejected();
+    case OnlineOrderStatus::cancelled:
+        break;
+    }
+    return l.opsStatusCancelled();
 }
 
-const QStringList& orderFilterStatuses()
+const std::vector<OnlineOrderStatus>& orderFilterStatuses()
 {
-    static const QStringList statuses{
-        QStringLiteral("pending"), QStringLiteral("confirmed"),        QStringLiteral("preparing"),
-        QStringLiteral("ready"),   QStringLiteral("out_for_delivery"), QStringLiteral("delivered")};
+    using enum OnlineOrderStatus;
+    static const std::vector<OnlineOrderStatus> statuses{pending, confirmed,      preparing,
+                                                         ready,   outForDelivery, delivered};
     return statuses;
 }
 
-QString orderActionName(const AppLocalizations& l, const QString& action)
+QString orderActionName(const AppLocalizations& l, OrderAction action)
 {
-    if (action == u"confirm")
+    switch (action) {
+    case OrderAction::confirm:
         return l.opsActionConfirm();
-    if (action == u"reject")
+    case OrderAction::reject:
         return l.opsActionReject();
-    if (action == u"prepare")
+    case OrderAction::prepare:
         return l.opsActionPrepare();
-    if (action == u"ready")
+    case OrderAction::ready:
         return l.opsActionReady();
-    if (action == u"dispatch")
+    case OrderAction::dispatch:
         return l.opsActionDispatch();
-    if (action == u"deliver")
+    case OrderAction::deliver:
         return l.opsActionDeliver();
+    case OrderAction::cancel:
+    case OrderAction::other:
+        break;
+    }
     return l.opsActionCancel();
-}
-
-bool actionAsksReason(const QString& action)
-{
-    return action == u"reject" || action == u"cancel";
 }
 
 QString orderStateLine(const AppLocalizations& l, const OnlineOrder& order)
 {
-    return RowList::joinedSubtitle({orderStatusName(l, QString::fromStdString(order.status.text)),
-                                    order.paid ? l.opsPaid() : l.opsUnpaid()});
+    return RowList::joinedSubtitle(
+        {orderStatusName(l, order.status.status), order.paid ? l.opsPaid() : l.opsUnpaid()});
 }
 
 const QStringList& collectionMethods()
 {
-    static const QStringList methods{QStringLiteral("cash"), QStringLiteral("card"),
-                                     QStringLiteral("mobile_money")};
+    static const QStringList methods = [] {
+        QStringList all;
+        for (const std::string_view method : core::payment_method::all)
+            all << QString::fromUtf8(method.data(), static_cast<qsizetype>(method.size()));
+        return all;
+    }();
     return methods;
 }
 

@@ -6,20 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace pos::app {
 
 class AppLocalizations;
 
-// The status's name; one the screen does not know is shown as the server sent it.
-QString orderStatusName(const AppLocalizations& l, const QString& status);
+QString orderStatusName(const AppLocalizations& l, OnlineOrderStatus status);
 
-// The statuses the order list filters by, in the order of its chips, "pending" first.
-const QStringList& orderFilterStatuses();
+// The statuses the order list filters by, in the order of its chips, the new orders first.
+const std::vector<OnlineOrderStatus>& orderFilterStatuses();
 
 // The button label of a server action; any action the till does not know reads "Cancel order".
-QString orderActionName(const AppLocalizations& l, const QString& action);
-// "reject" and "cancel" ask the manager why, and their buttons are outlined.
-bool actionAsksReason(const QString& action);
+QString orderActionName(const AppLocalizations& l, OrderAction action);
 
 // The status name, " · " and "paid" or "not paid", as the list and the order show it.
 QString orderStateLine(const AppLocalizations& l, const OnlineOrder& order);

@@ -74,7 +74,7 @@ QWidget* tags(const AppLocalizations& l, const ProductInfo& product)
     auto* flow = new FlowLayout(8, 8, false, row);
     if (!product.isActive)
         flow->addWidget(new VaStatusPill(l.productInactive(), VaTone::neutral));
-    if (product.approvalStatus == "pending")
+    if (product.awaitsApproval())
         flow->addWidget(new VaStatusPill(l.productPending(), VaTone::warning));
     row->setVisible(flow->count() > 0);
     return row;

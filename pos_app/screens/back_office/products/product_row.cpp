@@ -31,7 +31,7 @@ RowEntry productRow(const AppLocalizations& l, const ProductInfo& product,
         facts.push_back(QString::fromStdString(product.variants.front().sku.value_or("")));
     if (!product.isActive)
         facts.push_back(l.productInactive());
-    if (product.approvalStatus == "pending")
+    if (product.awaitsApproval())
         facts.push_back(l.productPending());
     const bool severalPrices =
         std::ranges::any_of(product.variants, [&](const VariantInfo& variant) {

@@ -19,11 +19,9 @@ QString purchaseOrderStatusName(const AppLocalizations& l, const OrderStanding& 
     case PurchaseOrderStatus::closed:
         return l.purClosed();
     case PurchaseOrderStatus::cancelled:
-        return l.opsStatusCancelled();
-    case PurchaseOrderStatus::unknown:
         break;
     }
-    return QString::fromStdString(status.text);
+    return l.opsStatusCancelled();
 }
 
 } // namespace pos::app

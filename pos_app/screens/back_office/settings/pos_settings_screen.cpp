@@ -52,9 +52,9 @@ QWidget* PosSettingsScreen::form(const PosSettingsTexts& loaded)
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> children{sectionTitle(l.bizDiscountLimits())};
     for (auto& [role, text] : m_typed->limits) {
-        FormField* limit =
-            keptField(QStringLiteral("pos-limit-") + QString::fromStdString(role),
-                      l.bizDiscountFor(roleLabel(l, role)), text, Qt::ImhFormattedNumbersOnly);
+        FormField* limit = keptField(QStringLiteral("pos-limit-") + QString::fromStdString(role),
+                                     l.bizDiscountFor(roleLabel(l, core::staffRoleOf(role))), text,
+                                     Qt::ImhFormattedNumbersOnly);
         children << withSuffix(limit, QStringLiteral("%"));
     }
     m_threshold = keptField(QStringLiteral("pos-refund-threshold"), l.bizRefundThreshold(),

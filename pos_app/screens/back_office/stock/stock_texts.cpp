@@ -62,11 +62,9 @@ QString countStatusName(const AppLocalizations& l, const CountStanding& status)
     case CountStatus::completed:
         return l.accCompleted();
     case CountStatus::cancelled:
-        return l.opsStatusCancelled();
-    case CountStatus::unknown:
         break;
     }
-    return QString::fromStdString(status.text);
+    return l.opsStatusCancelled();
 }
 
 QStringList movementTypes()

@@ -13,7 +13,6 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/screens/back_office/kit/server_word.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
@@ -25,19 +24,25 @@
 namespace pos::app {
 namespace {
 
-QString statusLabel(const AppLocalizations& l, const std::string& status)
+QString statusLabel(const AppLocalizations& l, DeviceStatus status)
 {
-    return shownServerWord(QString::fromStdString(status),
-                           {{"active", l.deviceActiveLabel()},
-                            {"inactive", l.deviceInactiveLabel()},
-                            {"revoked", l.deviceRevokedLabel()}});
+    switch (status) {
+    case DeviceStatus::inactive:
+        return l.deviceInactiveLabel();
+    case DeviceStatus::revoked:
+        return l.deviceRevokedLabel();
+    case DeviceStatus::active:
+    case DeviceStatus::other:
+        break;
+    }
+    return l.deviceActiveLabel();
 }
 
 RowEntry deviceRow(const AppLocalizations& l, const TillDevice& device,
                    const DevicesScreen::DeviceActions& actions)
 {
     const QString id = QString::fromStdString(device.id);
-    const bool revoked = device.status == "revoked";
+    const bool revoked = device.status == DeviceStatus::revoked;
     RowEntry row{
         .key = QStringLiteral("device-") + id,
         .title = QString::fromStdString(device.name),

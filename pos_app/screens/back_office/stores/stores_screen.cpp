@@ -51,7 +51,7 @@ QWidget* StoresScreen::storesView(const AppLocalizations& l, const std::vector<P
     auto* list = new RowList(QStringLiteral("stores"));
     std::vector<RowEntry> rows;
     for (const Place& place : places) {
-        if (place.type != "store")
+        if (!place.isStore())
             continue;
         rows.push_back({.key = QStringLiteral("store-") + QString::fromStdString(place.id),
                         .title = QString::fromStdString(place.name),

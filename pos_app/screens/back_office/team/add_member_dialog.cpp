@@ -30,6 +30,13 @@ namespace {
 
 constexpr int formWidth = 420;
 
+// A role as the choice's data: the server's word, which the choice is read back from.
+QString wordText(core::StaffRole role)
+{
+    const std::string_view word = core::wordOf(role);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
 FormField::Check required(const QString& message)
 {
     return [message](const QString& text) {
@@ -82,9 +89,9 @@ AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
     m_role = new QComboBox;
     m_role->setObjectName(QStringLiteral("member-role"));
     m_role->setAccessibleName(l.memberRoleLabel());
-    for (const std::string& role : offeredRoles(providers.read(managerSessionProvider)))
-        m_role->addItem(roleLabel(l, role), QString::fromStdString(role));
-    m_role->setCurrentIndex(m_role->findData(QStringLiteral("cashier")));
+    for (const core::StaffRole role : offeredRoles(providers.read(managerSessionProvider)))
+        m_role->addItem(roleLabel(l, role), wordText(role));
+    m_role->setCurrentIndex(m_role->findData(wordText(core::StaffRole::cashier)));
     m_pin = new FormField(l.memberPinLabel(), QStringLiteral("member-pin"),
                           pinCheck(l.memberPinInvalid()));
     m_pin->edit()->setMaxLength(pinLimit);
@@ -142,7 +149,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
 void AddTeamMemberDialog::showStores(const AllPages<Place>& places)
 {
     for (const Place& place : places.items) {
-        if (place.type != "store" || !place.isActive)
+        if (!place.isStore() || !place.isActive)
             continue;
         auto* box = new QCheckBox(QString::fromStdString(place.name));
         box->setObjectName(QStringLiteral("member-store-") + QString::fromStdString(place.id));
@@ -201,7 +208,7 @@ QCoro::Task<> AddTeamMemberDialog::save()
     NewTeamMember member{.name = typed(m_name),
                          .email = typed(m_email),
                          .password = typed(m_password),
-                         .role = m_role->currentData().toString().toStdString(),
+                         .role = core::staffRoleOf(m_role->currentData().toString().toStdString()),
                          .locationIds = m_chosen,
                          .pin = typed(m_pin)};
     const auto added = std::make_shared<std::optional<TeamMember>>();

@@ -34,20 +34,24 @@ struct EventLook {
 
 // What each access change is called; one the server has newly added shows as sent, never as
 // some other change.
-EventLook eventLook(const AppLocalizations& l, const std::string& action)
+EventLook eventLook(const AppLocalizations& l, const AccessEvent& event)
 {
-    if (action == "suspended")
+    switch (event.change) {
+    case AccessChange::suspended:
         return {l.teamStatusSuspended(), appIcon(Icon::block), VaTone::danger};
-    if (action == "reactivated")
+    case AccessChange::reactivated:
         return {l.teamReactivatedEvent(), appIcon(Icon::lock), VaTone::success};
-    if (action == "password_reset")
+    case AccessChange::passwordReset:
         return {l.teamPasswordResetEvent(), appIcon(Icon::passwordDots), VaTone::info};
-    return {QString::fromStdString(action), appIcon(Icon::historyClock), VaTone::neutral};
+    case AccessChange::other:
+        break;
+    }
+    return {QString::fromStdString(event.action), appIcon(Icon::historyClock), VaTone::neutral};
 }
 
 QWidget* eventRow(const AppLocalizations& l, const AccessEvent& event, int number)
 {
-    const EventLook look = eventLook(l, event.action);
+    const EventLook look = eventLook(l, event);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("access-event-%1").arg(number));
     auto* layout = new QHBoxLayout(row);

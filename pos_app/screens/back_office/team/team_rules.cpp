@@ -11,7 +11,7 @@ MemberRights rightsOver(const TeamMember& member, const std::optional<ManagerSes
 {
     MemberRights rights;
     rights.self = session && session->user.id == member.id;
-    rights.mayManage = !rights.self && member.role != "owner";
+    rights.mayManage = !rights.self && member.role != core::StaffRole::owner;
     rights.mayChangeAccess = rights.mayManage && businessAccess(session).owner();
     return rights;
 }
@@ -29,18 +29,20 @@ std::vector<MemberEntry> menuEntries(const TeamMember& member, const MemberRight
     return entries;
 }
 
-TeamGroup groupOf(const std::string& role)
+TeamGroup groupOf(core::StaffRole role)
 {
-    if (role == "owner" || role == "manager")
+    using core::StaffRole;
+    if (role == StaffRole::owner || role == StaffRole::manager)
         return TeamGroup::managers;
-    return role == "cashier" ? TeamGroup::sales : TeamGroup::other;
+    return role == StaffRole::cashier ? TeamGroup::sales : TeamGroup::other;
 }
 
-std::vector<std::string> offeredRoles(const std::optional<ManagerSession>& session)
+std::vector<core::StaffRole> offeredRoles(const std::optional<ManagerSession>& session)
 {
+    using core::StaffRole;
     if (businessAccess(session).owner())
-        return {"manager", "cashier", "stock_clerk"};
-    return {"cashier", "stock_clerk"};
+        return {StaffRole::manager, StaffRole::cashier, StaffRole::stockClerk};
+    return {StaffRole::cashier, StaffRole::stockClerk};
 }
 
 std::optional<QString> passwordRefusal(const AppLocalizations& l, const QString& password)

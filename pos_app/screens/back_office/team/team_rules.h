@@ -19,7 +19,7 @@ struct MemberRights {
     bool mayChangeAccess = false; // and the signed-in user is an owner
 };
 
-// The owner is the one whose first role is "owner", as the module catalogue has it; without a
+// The owner is the one whose first role is the owner's, as the module catalogue has it; without a
 // session nobody is themselves and nobody is an owner.
 MemberRights rightsOver(const TeamMember& member, const std::optional<ManagerSession>& session);
 
@@ -27,12 +27,12 @@ MemberRights rightsOver(const TeamMember& member, const std::optional<ManagerSes
 enum class MemberEntry { access, history, permissions, password, remove };
 std::vector<MemberEntry> menuEntries(const TeamMember& member, const MemberRights& rights);
 
-// "owner" and "manager" together, "cashier", and every other role, "" included.
+// Owners and managers together, cashiers, and every other role.
 enum class TeamGroup { managers, sales, other };
-TeamGroup groupOf(const std::string& role);
+TeamGroup groupOf(core::StaffRole role);
 
-// The roles a new member may be given: never "owner", "manager" only by an owner.
-std::vector<std::string> offeredRoles(const std::optional<ManagerSession>& session);
+// The roles a new member may be given: never owner, manager only by an owner.
+std::vector<core::StaffRole> offeredRoles(const std::optional<ManagerSession>& session);
 
 class AppLocalizations;
 

@@ -183,7 +183,7 @@ TEST_F(DashboardScreenTest, EveryRoleTheTillDoesNotKnowReadsCashier)
         {"Owner", l.roleCashier()},
     };
     for (const auto& [role, label] : roles)
-        EXPECT_EQ(app::roleLabel(l, role), label) << role;
+        EXPECT_EQ(app::roleLabel(l, core::staffRoleOf(role)), label) << role;
 }
 
 } // namespace

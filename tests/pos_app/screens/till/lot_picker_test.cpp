@@ -1,5 +1,6 @@
 // Batches into the cart: the picker's choice, merging, refusals and changing a line's batch.
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/till/cart_entry.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/error_message.h"

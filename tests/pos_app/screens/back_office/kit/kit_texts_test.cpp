@@ -3,10 +3,13 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
+#include "pos_app/screens/back_office/purchasing/purchase_order_status.h"
+#include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/back_office/stock/transfer_texts.h"
 #include "pos_core/money.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QLocale>
 
@@ -16,6 +19,7 @@ namespace pos::test {
 namespace {
 
 using app::qty;
+using Json = nlohmann::ordered_json;
 
 TEST(KitTexts, DatesAreYearMonthAndDay)
 {
@@ -23,31 +27,46 @@ TEST(KitTexts, DatesAreYearMonthAndDay)
     EXPECT_EQ(app::isoDate(QDate(2024, 12, 31)), QStringLiteral("2024-12-31"));
 }
 
-TEST(KitTexts, AStatusOfTheServerReadsAsItsLabelAndAnUnknownOneAsSent)
+// Each list names a status it does not know (newly added, written otherwise, no text, none) as
+// its own rule has it: an order, a purchase order and a count that cannot be placed read as
+// cancelled, a transfer's word is shown as sent.
+TEST(KitTexts, AStatusOfTheServerReadsAsItsLabelAndAnUnknownOneByItsListsRule)
 {
     const app::AppLocalizations l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    using Names = std::function<QString(const QString&)>;
-    const Names order = [&l](const QString& sent) { return app::orderStatusName(l, sent); };
-    const Names transfer = [&l](const QString& sent) {
-        return app::transferStatusName(l, sent.toStdString());
+    using Names = std::function<QString(const Json&)>;
+    const Names order = [&l](const Json& sent) {
+        return app::orderStatusName(l, app::OnlineOrderStanding::of(sent).status);
+    };
+    const Names purchase = [&l](const Json& sent) {
+        return app::purchaseOrderStatusName(l, app::OrderStanding::of(sent));
+    };
+    const Names count = [&l](const Json& sent) {
+        return app::countStatusName(l, app::CountStanding::of(sent));
+    };
+    const Names transfer = [&l](const Json& sent) {
+        return app::transferStatusName(l, sent.is_string() ? sent.get<std::string>() : "");
     };
     const struct {
         const char* what;
         Names names;
-        QString sent;
+        Json sent;
         QString shown;
     } cases[] = {
-        {"an order's known status", order, QStringLiteral("out_for_delivery"), l.opsStatusOut()},
-        {"an order's last known status", order, QStringLiteral("cancelled"),
-         l.opsStatusCancelled()},
-        {"a transfer's known status", transfer, QStringLiteral("received"),
-         l.transferStatusReceived()},
-        // Newly added, written otherwise, or none: shown as the server sent it.
-        {"a new status", order, QStringLiteral("on_hold"), QStringLiteral("on_hold")},
-        {"another case", order, QStringLiteral("Pending"), QStringLiteral("Pending")},
-        {"a near miss", transfer, QStringLiteral("sent "), QStringLiteral("sent ")},
-        {"none", transfer, QString(), QString()},
-        {"markup", order, QStringLiteral("<b>ready</b>"), QStringLiteral("<b>ready</b>")},
+        {"an order's known status", order, "out_for_delivery", l.opsStatusOut()},
+        {"an order's last known status", order, "cancelled", l.opsStatusCancelled()},
+        {"a purchase order's known status", purchase, "partially_received", l.purPartlyReceived()},
+        {"a count's known status", count, "completed", l.accCompleted()},
+        {"a transfer's known status", transfer, "received", l.transferStatusReceived()},
+        {"a new order status", order, "refunded", l.opsStatusCancelled()},
+        {"an order status written otherwise", order, "Pending", l.opsStatusCancelled()},
+        {"markup", order, "<b>ready</b>", l.opsStatusCancelled()},
+        {"a new purchase order status", purchase, "on_hold", l.opsStatusCancelled()},
+        {"a purchase order status that is no text", purchase, 7, l.opsStatusCancelled()},
+        {"a new count status", count, "archived", l.opsStatusCancelled()},
+        {"no count status", count, nullptr, l.opsStatusCancelled()},
+        {"a new transfer status", transfer, "held", QStringLiteral("held")},
+        {"a transfer near miss", transfer, "sent ", QStringLiteral("sent ")},
+        {"no transfer status", transfer, nullptr, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,12 +277,12 @@ TEST(KitTexts, AnAmountFieldReadsBackAsTheSameAmountInEveryLanguage)
 TEST(KitTexts, AnAccountTypeUnknownHereIsAnExpense)
 {
     const auto l = app::lookupAppLocalizations(QLocale(QStringLiteral("en")));
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("asset")), l.accAssets());
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("liability")), l.accLiabilities());
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("equity")), l.accEquity());
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("income")), l.accIncome());
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("expense")), l.accExpenses());
-    EXPECT_EQ(app::accountTypeName(l, QStringLiteral("other")), l.accExpenses());
+    EXPECT_EQ(app::accountTypeName(l, app::AccountClass::asset), l.accAssets());
+    EXPECT_EQ(app::accountTypeName(l, app::AccountClass::liability), l.accLiabilities());
+    EXPECT_EQ(app::accountTypeName(l, app::AccountClass::equity), l.accEquity());
+    EXPECT_EQ(app::accountTypeName(l, app::AccountClass::income), l.accIncome());
+    EXPECT_EQ(app::accountTypeName(l, app::AccountClass::expense), l.accExpenses());
+    EXPECT_EQ(app::accountTypeName(l, app::accountClassOf("other")), l.accExpenses());
 }
 
 } // namespace

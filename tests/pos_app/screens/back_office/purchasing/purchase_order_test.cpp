@@ -79,8 +79,8 @@ TEST_F(PurchaseOrderTest, EachStatusOffersItsStepsAndOnlyReceivingOnesHaveArrive
         {"received", l.purReceived(), {}, false},
         {"closed", l.purClosed(), {}, false},
         {"cancelled", l.opsStatusCancelled(), {}, false},
-        // A status this app does not know is shown as sent, never as one it might not be.
-        {"on_hold", QStringLiteral("on_hold"), {}, false},
+        // A status this app does not know takes no step, as a cancelled order.
+        {"on_hold", l.opsStatusCancelled(), {}, false},
     };
     const QStringList every{"po-order", "po-receive", "po-receive-close", "po-close-short",
                             "po-cancel"};

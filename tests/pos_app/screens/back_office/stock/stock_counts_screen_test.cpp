@@ -433,7 +433,7 @@ TEST_F(StockCountsScreenTest, ACountTheScreenCannotReadFailsItsLoad)
     }
 }
 
-TEST_F(StockCountsScreenTest, AQuantityThatDoesNotReadFailsTheLoadAndAnUnknownStatusShowsAsSent)
+TEST_F(StockCountsScreenTest, AQuantityThatDoesNotReadFailsTheLoadAndAnUnknownStatusReadsCancelled)
 {
     server.fault(FakeAnswer::json(200,
                                   {{"data",
@@ -448,8 +448,8 @@ TEST_F(StockCountsScreenTest, AQuantityThatDoesNotReadFailsTheLoadAndAnUnknownSt
     open(new app::StockCountScreen(providers, "odd"));
     ASSERT_TRUE(shownWhenLoaded(QStringLiteral("count-status")));
     EXPECT_EQ(window.find<app::ThemedText>(QStringLiteral("count-status"))->text(),
-              QStringLiteral("paused"))
-        << "never shown as a status it might not be";
+              l.opsStatusCancelled())
+        << "a count this till cannot place takes no more steps";
     EXPECT_FALSE(window.find<QWidget>(QStringLiteral("count-complete")))
         << "only a count being counted takes quantities";
 }
