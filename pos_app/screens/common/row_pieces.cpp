@@ -53,7 +53,7 @@ QWidget* captioned(const QString& caption, QWidget* field)
 }
 
 TotalRow::TotalRow(const QString& label, std::int64_t amount, bool bold, QWidget* parent)
-    : QWidget(parent), m_amountText(QString::fromStdString(core::formatMoney(amount)))
+    : QWidget(parent), m_amountText(formattedAmount(amount))
 {
     const TextRole role = bold ? TextRole::titleLarge : TextRole::bodyMedium;
     m_label = new ThemedText(label, role);
@@ -76,7 +76,7 @@ QString TotalRow::amountText() const
 
 void TotalRow::setAmount(std::int64_t amount)
 {
-    m_amountText = QString::fromStdString(core::formatMoney(amount));
+    m_amountText = formattedAmount(amount);
     m_amount->setText(ltrIsolated(m_amountText));
 }
 

@@ -43,7 +43,7 @@ QString discountFigure(const core::Discount& discount)
 {
     if (discount.type == core::DiscountType::percent)
         return formatQuantity(discount.value);
-    return ltrIsolated(QString::fromStdString(core::formatMoney(discount.value.toInt())));
+    return shownAmount(discount.value.toInt());
 }
 
 } // namespace
@@ -66,6 +66,16 @@ QString plainAmountText(std::int64_t amount)
 {
     QString money = QString::fromStdString(core::formatMoney(amount));
     return money.remove(QChar::fromLatin1(core::MoneyFormat::current().group));
+}
+
+QString shownAmount(std::int64_t amount)
+{
+    return ltrIsolated(formattedAmount(amount));
+}
+
+QString formattedAmount(std::int64_t amount)
+{
+    return QString::fromStdString(core::formatMoney(amount));
 }
 
 std::optional<std::int64_t> typedMoney(const QString& text)

@@ -42,6 +42,12 @@ QString cartDiscountLine(const AppLocalizations& l, const core::Discount& discou
 // An amount as a person would type it: money text without grouping, so typedMoney reads it back
 // as the same amount in the current locale (2500.75, or 2500,75 where "," is the decimal sign).
 QString plainAmountText(std::int64_t amount);
+// An amount shown on its own in a label: the locale's separators and Western digits, isolated
+// left to right so a right-to-left line keeps its sign and digits in order.
+QString shownAmount(std::int64_t amount);
+// The amount's text for a sentence (the catalogue isolates what it sets into a message) or for a
+// piece that sets its own direction (`numberText`, a row's trailing figure).
+QString formattedAmount(std::int64_t amount);
 
 // Money typed by a person, in minor units; none for text that is no amount, including amounts
 // beyond 64 bits, so a long row of nines is a wrong entry like any other.

@@ -22,8 +22,7 @@ namespace {
 // The amount, or the dash for one that does not read.
 QString money(const std::optional<std::int64_t>& amount)
 {
-    return amount ? ltrIsolated(QString::fromStdString(core::formatMoney(*amount)))
-                  : unreadQuotationValue();
+    return amount ? shownAmount(*amount) : unreadQuotationValue();
 }
 
 ThemedText* named(ThemedText* text, const QString& key)

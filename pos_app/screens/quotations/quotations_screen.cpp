@@ -44,11 +44,6 @@ QString rowKey(const QuotationView& quotation)
     return QStringLiteral("quotation-") + QString::fromStdString(quotation.id());
 }
 
-QString moneyText(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
-
 // The number or the customer's name, as the quotation has it: each reads in its own direction
 // ("12/A" stays so in Arabic), on the side the page puts it.
 ThemedText* nameCell(const QString& text, TextRole role, int width = 0)
@@ -61,7 +56,7 @@ ThemedText* nameCell(const QString& text, TextRole role, int width = 0)
 ThemedText* totalText(const QuotationView& quotation, TextRole role)
 {
     const auto& amount = quotation.shown.total;
-    auto* total = numberText(amount ? moneyText(*amount) : unreadQuotationValue(), role);
+    auto* total = numberText(amount ? formattedAmount(*amount) : unreadQuotationValue(), role);
     total->setObjectName(QStringLiteral("quotation-row-total"));
     return total;
 }

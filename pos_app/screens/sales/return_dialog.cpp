@@ -66,10 +66,9 @@ QCoro::Task<> afterReturn(QPointer<QWidget> page, Providers& providers, Complete
     co_await afterCashDocument(page, providers, kick, std::move(slip));
     if (!page)
         co_return;
-    const QString text =
-        l.returnDone({.number = QString::fromStdString(done.number),
-                      .amount = ltrIsolated(QString::fromStdString(core::formatMoney(done.total))),
-                      .method = methodName(methodNames(l), done.method)});
+    const QString text = l.returnDone({.number = QString::fromStdString(done.number),
+                                       .amount = shownAmount(done.total),
+                                       .method = methodName(methodNames(l), done.method)});
     SnackBar::of(page)->showMessage(text, l.printReceipt(), [page, &providers, id = done.returnId] {
         startTask(page, providers, printSlip(page, providers, id));
     });

@@ -67,9 +67,8 @@ QWidget* lineEntry(const AppLocalizations& l, const ReturnableLine& line)
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(0, 4, 0, 4);
     row->addLayout(texts, 1);
-    row->addWidget(
-        numberText(QString::fromStdString(core::formatMoney(line.lineTotal)), TextRole::bodyMedium),
-        0, Qt::AlignTrailing | Qt::AlignVCenter);
+    row->addWidget(numberText(formattedAmount(line.lineTotal), TextRole::bodyMedium), 0,
+                   Qt::AlignTrailing | Qt::AlignVCenter);
     return entry;
 }
 

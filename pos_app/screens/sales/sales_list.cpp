@@ -45,9 +45,8 @@ QString salesSummaryText(const AppLocalizations& l, const std::vector<SaleSummar
         else
             total += sale.total;
     }
-    QString text =
-        l.salesSummary({.count = static_cast<std::int64_t>(listed.size()),
-                        .total = ltrIsolated(QString::fromStdString(core::formatMoney(total)))});
+    QString text = l.salesSummary(
+        {.count = static_cast<std::int64_t>(listed.size()), .total = shownAmount(total)});
     if (voided > 0)
         text += QStringLiteral(" · ") + l.salesVoidedCount(voided);
     return text;

@@ -22,11 +22,6 @@ namespace pos::app {
 
 namespace {
 
-QString moneyText(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
-
 ColorRef statusColor(const SaleSummary& sale)
 {
     return sale.voided ? ColorRef::role(&ColorScheme::error) : ColorRef{};
@@ -77,7 +72,7 @@ public:
     {
         m_filled = true;
         m_number->setText(QString::fromStdString(m_sale.number));
-        m_total->setText(moneyText(m_sale.total));
+        m_total->setText(formattedAmount(m_sale.total));
         if (m_voidedChip) {
             m_subtitle->setText(saleSubtitleText(l, m_sale.registerName, when));
             m_voidedChip->setText(l.saleVoided());

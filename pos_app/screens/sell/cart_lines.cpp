@@ -36,7 +36,7 @@ constexpr int listTotalWidth = 80;
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 // What a row shows of its line. The table puts the quantity and the price in columns and the

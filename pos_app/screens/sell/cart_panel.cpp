@@ -11,10 +11,10 @@
 #include "pos_app/screens/sell/shortcut_help_dialog.h"
 #include "pos_app/screens/sell/till_key_map.h"
 #include "pos_app/screens/sell/till_keyboard.h"
+#include "pos_app/screens/till/cart_entry.h"
 #include "pos_app/screens/till/discount_dialog.h"
 #include "pos_app/screens/till/held_sales_dialog.h"
 #include "pos_app/screens/till/hold_dialog.h"
-#include "pos_app/screens/till/cart_entry.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/seller.h"
@@ -46,7 +46,7 @@ namespace {
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 // A small outlined box with the key's name, after a desktop button's label.

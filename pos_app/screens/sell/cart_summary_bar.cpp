@@ -44,9 +44,8 @@ void CartSummaryBar::refresh()
     const AppLocalizations l = AppLocalizations::of(this);
     // The limit changes only the approval flag, never the total.
     const CartPricing pricing = priceOrNull(cart, core::Decimal());
-    const QString total = pricing.priced
-        ? QString::fromStdString(core::formatMoney(pricing.priced->total))
-        : QStringLiteral("\u2014");
+    const QString total =
+        pricing.priced ? formattedAmount(pricing.priced->total) : QStringLiteral("\u2014");
     setText(
         l.cartSummary({.count = static_cast<int>(cart.items.size()), .total = ltrIsolated(total)}) +
         QStringLiteral("   ") + l.viewCart());

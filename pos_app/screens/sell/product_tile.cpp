@@ -340,7 +340,7 @@ void ProductTile::makeTexts() const
         }
     };
     set(name, QString::fromStdString(shown.name));
-    set(price, ltrIsolated(QString::fromStdString(core::formatMoney(shown.price))));
+    set(price, shownAmount(shown.price));
     set(stock, shown.stock ? l.inStock(ltrIsolated(formatQuantity(*shown.stock))) : QString());
     // The stock line may have come or gone.
     m_placed = false;

@@ -109,8 +109,7 @@ QCoro::Task<CashDialog::TakeOut> CashDialog::mayTakeOut(std::int64_t amount)
     if (amount <= expected)
         co_return TakeOut{.allowed = true};
     const AppLocalizations l = AppLocalizations::of(this);
-    const QString refusal =
-        l.cashOutOverDrawer(QString::fromStdString(core::formatMoney(expected)));
+    const QString refusal = l.cashOutOverDrawer(formattedAmount(expected));
     m_error->setText(refusal);
     const auto approver = co_await (new ApprovalDialog(this, m_providers, "shifts.manage",
                                                        l.cashOutApprovalTitle(), refusal))

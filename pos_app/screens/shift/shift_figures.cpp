@@ -4,6 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/money.h"
 
 #include <QGridLayout>
@@ -13,11 +14,6 @@
 
 namespace pos::app {
 
-QString moneyText(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
-
 Figure* shiftFigure(const AppLocalizations& l, ShiftFigure figure,
                     const core::ShiftSummary& summary, int labelShare)
 {
@@ -26,21 +22,21 @@ Figure* shiftFigure(const AppLocalizations& l, ShiftFigure figure,
     };
     switch (figure) {
     case ShiftFigure::openingCash:
-        return row(l.shiftOpeningCash(), moneyText(summary.openingCash));
+        return row(l.shiftOpeningCash(), formattedAmount(summary.openingCash));
     case ShiftFigure::sales:
         return row(l.shiftSales(), QString::number(summary.saleCount));
     case ShiftFigure::netSales:
-        return row(l.shiftNetSales(), moneyText(summary.netSales));
+        return row(l.shiftNetSales(), formattedAmount(summary.netSales));
     case ShiftFigure::returns:
-        return row(l.shiftReturns(summary.returnCount), moneyText(-summary.returnTotal));
+        return row(l.shiftReturns(summary.returnCount), formattedAmount(-summary.returnTotal));
     case ShiftFigure::voids:
-        return row(l.shiftVoids(summary.voidCount), moneyText(-summary.voidTotal));
+        return row(l.shiftVoids(summary.voidCount), formattedAmount(-summary.voidTotal));
     case ShiftFigure::cashIn:
-        return row(l.shiftCashIn(), moneyText(summary.cashIn));
+        return row(l.shiftCashIn(), formattedAmount(summary.cashIn));
     case ShiftFigure::cashOut:
-        return row(l.shiftCashOut(), moneyText(-summary.cashOut));
+        return row(l.shiftCashOut(), formattedAmount(-summary.cashOut));
     case ShiftFigure::expectedCash:
-        return row(l.shiftExpectedCash(), moneyText(summary.expectedCash));
+        return row(l.shiftExpectedCash(), formattedAmount(summary.expectedCash));
     }
     return nullptr;
 }

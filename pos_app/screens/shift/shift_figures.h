@@ -25,9 +25,6 @@ enum class ShiftFigure {
     expectedCash,
 };
 
-// Money as the till writes it.
-QString moneyText(std::int64_t amount);
-
 // One figure of the summary; returns, voids and cash out are shown as negative amounts.
 Figure* shiftFigure(const AppLocalizations& l, ShiftFigure figure,
                     const core::ShiftSummary& summary, int labelShare = 1);

@@ -417,7 +417,7 @@ void ShiftScreen::lineEdited()
     for (std::size_t i = 0; i < m_lineWidgets.size(); ++i) {
         const auto amount = lineAmount(m_lines[i]);
         static_cast<ThemedText*>(m_lineWidgets[i].amount)
-            ->setText(ltrIsolated(amount ? moneyText(*amount) : QStringLiteral("\u2014")));
+            ->setText(ltrIsolated(amount ? formattedAmount(*amount) : QStringLiteral("\u2014")));
         m_lineWidgets[i].remove->setEnabled(m_lines.size() > 1);
     }
     refreshReconciliation();

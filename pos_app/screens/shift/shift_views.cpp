@@ -81,7 +81,7 @@ MovementsTable::MovementsTable(const AppLocalizations& l, const std::vector<Cash
     for (const CashMovementRow& row : rows) {
         grid->addWidget(numberText(timeOfDay(l, row.occurredAt()), TextRole::bodyMedium), at, 0);
         grid->addWidget(reasonCell(l, row, staff, TextRole::bodyMedium), at, 1);
-        grid->addWidget(numberText(moneyText(signedAmount(row)), TextRole::titleSmall), at, 2,
+        grid->addWidget(numberText(formattedAmount(signedAmount(row)), TextRole::titleSmall), at, 2,
                         Qt::AlignTrailing);
         ++at;
     }
@@ -103,7 +103,7 @@ MovementEntry::MovementEntry(const AppLocalizations& l, const CashMovementRow& r
     texts->addWidget(reasonCell(l, row, staff, TextRole::bodyLarge));
     texts->addWidget(numberText(timeOfDay(l, row.occurredAt()), TextRole::bodyMedium));
     line->addLayout(texts, 1);
-    line->addWidget(numberText(moneyText(signedAmount(row)), TextRole::titleSmall), 0,
+    line->addWidget(numberText(formattedAmount(signedAmount(row)), TextRole::titleSmall), 0,
                     Qt::AlignTrailing | Qt::AlignVCenter);
 }
 
@@ -118,12 +118,13 @@ Reconciliation::Reconciliation(const AppLocalizations& l, std::int64_t expected,
         difference = computed;
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
-    rows->addWidget(new Figure(l.shiftExpectedCash(), moneyText(expected)));
-    auto* countedRow = new Figure(l.zCounted(), counted ? moneyText(*counted) : none);
+    rows->addWidget(new Figure(l.shiftExpectedCash(), formattedAmount(expected)));
+    auto* countedRow = new Figure(l.zCounted(), counted ? formattedAmount(*counted) : none);
     countedRow->setObjectName(QStringLiteral("reconciliation-counted"));
     rows->addWidget(countedRow);
-    auto* differenceRow = new Figure(l.zDifference(), difference ? moneyText(*difference) : none,
-                                     difference && *difference != 0);
+    auto* differenceRow =
+        new Figure(l.zDifference(), difference ? formattedAmount(*difference) : none,
+                   difference && *difference != 0);
     differenceRow->setObjectName(QStringLiteral("reconciliation-difference"));
     rows->addWidget(differenceRow);
     auto* outer = new QVBoxLayout(this);

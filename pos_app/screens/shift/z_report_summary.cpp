@@ -4,6 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/common/titled_group.h"
 #include "pos_app/screens/shift/shift_figures.h"
 #include "pos_app/screens/till/screen_printing.h"
@@ -48,9 +49,9 @@ void ZReportSummary::arrange(const WindowLayout& till)
     for (const ShiftFigure figure : {ShiftFigure::openingCash, ShiftFigure::cashIn,
                                      ShiftFigure::cashOut, ShiftFigure::expectedCash})
         cash->add(shiftFigure(l, figure, report.summary));
-    cash->add(new Figure(l.zCounted(), moneyText(report.countedCash)));
+    cash->add(new Figure(l.zCounted(), formattedAmount(report.countedCash)));
     auto* difference =
-        new Figure(l.zDifference(), moneyText(report.variance), report.variance != 0);
+        new Figure(l.zDifference(), formattedAmount(report.variance), report.variance != 0);
     difference->setObjectName(QStringLiteral("z-difference"));
     if (phone)
         difference->setLabelRole(TextRole::titleMedium);

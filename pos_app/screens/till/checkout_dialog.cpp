@@ -59,8 +59,7 @@ CheckoutDialog::CheckoutDialog(QWidget* owner, std::int64_t total, CompleteSale 
 {
     const AppLocalizations l = AppLocalizations::of(owner);
     content()->addWidget(new ThemedText(l.amountDue(), TextRole::labelLarge));
-    auto* due =
-        numberText(QString::fromStdString(core::formatMoney(total)), TextRole::displaySmall);
+    auto* due = numberText(formattedAmount(total), TextRole::displaySmall);
     due->setObjectName(QStringLiteral("amount-due"));
     content()->addWidget(due);
     if (approverName) {
@@ -174,7 +173,7 @@ void CheckoutDialog::refresh()
     QString change = QStringLiteral("—");
     const auto tendered = typedMoney(m_tendered->text().trimmed());
     if (cash > 0 && tendered && *tendered >= cash)
-        change = ltrIsolated(QString::fromStdString(core::formatMoney(*tendered - cash)));
+        change = shownAmount(*tendered - cash);
     m_change->setText(change);
 }
 

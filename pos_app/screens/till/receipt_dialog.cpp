@@ -38,7 +38,7 @@ std::optional<QString> shown(const std::optional<std::string>& text)
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 ThemedText* centred(const QString& text, TextRole role, const char* key)

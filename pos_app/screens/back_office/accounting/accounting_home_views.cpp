@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/ui/icons.h"
 #include "pos_app/ui/themed_text.h"
@@ -67,7 +68,7 @@ QWidget* figureRow(const char* key,
     QLayout* flow = figureFlow(row);
     for (const auto& [label, amount] : figures)
         flow->addWidget(
-            new FigureCard(label, amount ? formattedMoney(*amount) : QStringLiteral("\u2014")));
+            new FigureCard(label, amount ? formattedAmount(*amount) : QStringLiteral("\u2014")));
     return row;
 }
 

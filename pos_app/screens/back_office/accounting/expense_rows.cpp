@@ -5,6 +5,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/icons.h"
 
 namespace pos::app {
@@ -17,7 +18,7 @@ RowEntry expenseRow(const AppLocalizations& l, const ExpenseRow& expense,
                  .title = expense.account,
                  .subtitle = {ltrIsolated(expense.date), expense.number, who,
                               expense.voided ? l.accVoided() : QString()},
-                 .trailing = formattedMoney(expense.total),
+                 .trailing = formattedAmount(expense.total),
                  .disabled = expense.voided};
     if (expense.canBeVoided() && onVoid)
         row.actions.push_back({QStringLiteral("expense-void-") + expense.number,

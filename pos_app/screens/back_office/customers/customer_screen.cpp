@@ -18,6 +18,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
@@ -92,7 +93,7 @@ QWidget* CustomerScreen::balanceBlock(const CustomerAccount& loaded)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* balance = new ThemedText(l.accBalanceIs(moneyInText(loaded.customer.balance.value_or(0))),
+    auto* balance = new ThemedText(l.accBalanceIs(shownAmount(loaded.customer.balance.value_or(0))),
                                    TextRole::titleMedium);
     balance->setObjectName(QStringLiteral("customer-balance"));
     column->addWidget(balance);
@@ -139,8 +140,8 @@ RowEntry CustomerScreen::invoiceRow(const CustomerInvoice& invoice)
         .title = RowList::shownFacts({QString::fromStdString(invoice.number),
                                       ltrIsolated(QString::fromStdString(invoice.invoiceDate))}),
         .subtitle = {l.accInvoiceLine(
-            {.total = moneyInText(invoice.total),
-             .balance = moneyInText(invoice.balance),
+            {.total = shownAmount(invoice.total),
+             .balance = shownAmount(invoice.balance),
              .due = ltrIsolated(QString::fromStdString(invoice.dueDate))})},
         .disabled = invoice.isVoid};
     if (!invoice.isVoid && invoice.unpaid()) {

@@ -6,6 +6,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/back_office_clients.h"
 
 #include <QStringList>
@@ -20,11 +21,6 @@ QString contactLine(const CustomerRow& customer)
         if (const QString part = QString::fromStdString(*text).trimmed(); !part.isEmpty())
             parts << ltrIsolated(part);
     return parts.join(u' ');
-}
-
-QString moneyInText(std::int64_t amount)
-{
-    return ltrIsolated(formattedMoney(amount));
 }
 
 namespace {

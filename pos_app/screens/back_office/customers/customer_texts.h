@@ -17,9 +17,6 @@ struct CustomerRow;
 // right.
 QString contactLine(const CustomerRow& customer);
 
-// The money text of an amount, kept left to right inside a sentence of any language.
-QString moneyInText(std::int64_t amount);
-
 // The days a statement was asked for, as the server takes them (YYYY-MM-DD).
 struct StatementPeriod {
     QString from;

@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/field_icon.h"
 #include "pos_app/ui/icons.h"
@@ -107,7 +108,7 @@ RowEntry CustomersScreen::customerRow(const CustomerRow& customer)
     return {.key = QStringLiteral("customer-") + name,
             .title = name,
             .subtitle = {contactLine(customer)},
-            .trailing = customer.balance ? formattedMoney(*customer.balance) : QString(),
+            .trailing = customer.balance ? formattedAmount(*customer.balance) : QString(),
             .onTap = [this, id] { openCustomer(id); }};
 }
 

@@ -21,11 +21,6 @@ QString isoDate(const QDate& date)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString formattedMoney(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
-
 QString qty(const core::Decimal& quantity)
 {
     return formatQuantity(quantity);

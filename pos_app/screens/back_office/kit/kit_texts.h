@@ -34,9 +34,6 @@ QString variantName(const QString& productName, const QString& ownName);
 // pack is named twice ("Pack of 3 of 3").
 QString packText(const AppLocalizations& l, const QString& name, const core::Decimal& units);
 
-// formatMoney of the amount, for a person.
-QString formattedMoney(std::int64_t amount);
-
 // An amount in minor units as the text of an amount field: the locale's decimal sign, the minus
 // kept, no grouping, so typedMoney reads it back as the same amount.
 inline QString fromMinorText(std::int64_t amount)

@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_app/ui/themed_text.h"
@@ -158,7 +159,7 @@ public:
 QString reportValueText(const ReportValue& value)
 {
     if (value.money)
-        return QString::fromStdString(core::formatMoney(*value.money));
+        return formattedAmount(*value.money);
     return value.text;
 }
 

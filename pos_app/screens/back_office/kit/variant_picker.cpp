@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
@@ -120,7 +121,7 @@ private:
                     .key = QStringLiteral("pick-") + QString::fromStdString(variant.id),
                     .title = picked.label,
                     .subtitle = {QString::fromStdString(variant.sku.value_or(std::string()))},
-                    .trailing = QString::fromStdString(core::formatMoney(variant.price)),
+                    .trailing = formattedAmount(variant.price),
                     .onTap = [this, picked] { finish(picked); },
                     .chevron = false,
                 });

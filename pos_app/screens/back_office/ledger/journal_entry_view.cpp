@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/theme_drawn.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_core/money.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 // A part's height at the entry's width, never below its least.

@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/error_text.h"
@@ -23,11 +24,6 @@
 
 namespace pos::app {
 namespace {
-
-QString moneyText(std::int64_t amount)
-{
-    return QString::fromStdString(core::formatMoney(amount));
-}
 
 QString numbered(const char* key, std::size_t index)
 {
@@ -160,9 +156,8 @@ void ManualEntryForm::recheck()
                                                              : std::nullopt);
     }
     if (check.debits && check.credits)
-        m_balance->setText(
-            m_l.accBalanceCheck({.debits = ltrIsolated(moneyText(*check.debits)),
-                                 .credits = ltrIsolated(moneyText(*check.credits))}));
+        m_balance->setText(m_l.accBalanceCheck(
+            {.debits = shownAmount(*check.debits), .credits = shownAmount(*check.credits)}));
     else
         m_balance->setText(m_l.amountInvalid());
     m_balance->setColor(check.balanced() ? ColorRef::fixed(balancedColor)

@@ -6,6 +6,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_button.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 QWidget* lineRow(const BankStatementLine& line, bool draft,

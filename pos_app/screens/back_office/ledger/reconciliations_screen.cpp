@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/ledger/ledger_writes.h"
 #include "pos_app/screens/back_office/ledger/reconciliation_screen.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_core/money.h"
@@ -49,7 +50,7 @@ QWidget* reconciliationsView(const AppLocalizations& l,
         rows.push_back({.key = QStringLiteral("reconciliation-") + id,
                         .title = RowList::shownFacts({row.account, ltrIsolated(row.statementDate)}),
                         .subtitle = {row.draft ? l.accInProgress() : l.accCompleted()},
-                        .trailing = QString::fromStdString(core::formatMoney(row.statementBalance)),
+                        .trailing = formattedAmount(row.statementBalance),
                         .onTap = [onOpen, id] { onOpen(id); }});
     }
     list->setRows(rows, {});

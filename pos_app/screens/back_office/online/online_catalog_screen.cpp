@@ -4,12 +4,13 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
-#include "pos_app/screens/back_office/kit/product_photo.h"
 #include "pos_app/screens/back_office/kit/paged_list.h"
+#include "pos_app/screens/back_office/kit/product_photo.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/choice_tile.h"
@@ -31,7 +32,7 @@ namespace {
 
 QString lineFacts(const AppLocalizations& l, const OnlineProduct& product)
 {
-    return RowList::joinedSubtitle({formattedMoney(product.price),
+    return RowList::joinedSubtitle({formattedAmount(product.price),
                                     product.hasImage ? QString() : l.osNoPhoto(),
                                     product.isActive ? QString() : l.accDeactivate()});
 }

@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
 #include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/pending_orders.h"
@@ -43,7 +44,7 @@ ThemedText* line(const QString& text, TextLook look = TextRole::bodyMedium,
 
 ThemedText* amountText(std::int64_t amount, TextLook look)
 {
-    auto* shown = new ThemedText(formattedMoney(amount), look);
+    auto* shown = new ThemedText(formattedAmount(amount), look);
     shown->setLayoutDirection(Qt::LeftToRight);
     return shown;
 }
@@ -56,7 +57,7 @@ std::vector<RowEntry> itemRows(const OnlineOrder& order)
                         .title = variantName(QString::fromStdString(item.productName),
                                              QString::fromStdString(item.variantName)),
                         .subtitle = {QStringLiteral("× ") + qty(item.quantity)},
-                        .trailing = formattedMoney(item.lineTotal)});
+                        .trailing = formattedAmount(item.lineTotal)});
     return rows;
 }
 
@@ -223,7 +224,7 @@ QCoro::Task<> OnlineOrderScreen::collect(std::int64_t total)
                  ids->settled(orderId);
                  const std::int64_t change = given->value_or(total) - total;
                  if (change > 0)
-                     SnackBar::of(this)->showMessage(l.opsChange(formattedMoney(change)));
+                     SnackBar::of(this)->showMessage(l.opsChange(formattedAmount(change)));
              }});
 }
 

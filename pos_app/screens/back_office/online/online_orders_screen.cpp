@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/online/online_order_screen.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/focus_when_shown.h"
 
@@ -27,7 +28,7 @@ RowEntry orderRow(const AppLocalizations& l, const OnlineOrder& order,
     return {.key = QStringLiteral("order-") + reference,
             .title = RowList::shownFacts({reference, QString::fromStdString(order.customerName)}),
             .subtitle = {orderStateLine(l, order)},
-            .trailing = formattedMoney(order.total),
+            .trailing = formattedAmount(order.total),
             .onTap = [open, id = QString::fromStdString(order.id)] { open(id); }};
 }
 
@@ -65,9 +66,7 @@ QWidget* OnlineOrdersScreen::ordersView(Providers& providers, const AppLocalizat
 {
     return pagedRowList<OnlineOrder>(
         providers, QStringLiteral("online-orders-list"), first,
-        [status](const ManagerApi& api, int page) {
-            return online_api::orders(api, status, page);
-        },
+        [status](const ManagerApi& api, int page) { return online_api::orders(api, status, page); },
         [l, open](const OnlineOrder& order) { return orderRow(l, order, open); }, l.opsNoOrders());
 }
 

@@ -35,7 +35,7 @@ struct ProductDetail {
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 // One label and value line; the value at the end, figures left to right, in the error colour

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/money.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ QString productPriceText(const AppLocalizations& l, const ProductInfo& product)
         prices.insert(variant.price);
     if (prices.empty())
         return {};
-    const QString lowest = QString::fromStdString(core::formatMoney(*prices.begin()));
+    const QString lowest = formattedAmount(*prices.begin());
     return prices.size() == 1 ? lowest : l.priceFrom(ltrIsolated(lowest));
 }
 

@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/products/product_choices.h"
 #include "pos_app/screens/back_office/products/variant_editor.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/icons.h"
@@ -135,7 +136,7 @@ private:
 
         auto* ends = new QWidget;
         auto* flow = new FlowLayout(4, 4, false, ends);
-        auto* price = numberText(formattedMoney(m_variant.price), TextRole::titleMedium);
+        auto* price = numberText(formattedAmount(m_variant.price), TextRole::titleMedium);
         price->setObjectName(key(QStringLiteral("price")));
         flow->addWidget(price);
         const EditedVariant variant = m_variant;

@@ -13,6 +13,7 @@
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/flow_layout.h"
 #include "pos_app/ui/themed_button.h"
@@ -103,7 +104,7 @@ QWidget* PurchaseOrderScreen::lineRow(const PurchaseOrder& order, const Purchase
     auto* progress =
         new ThemedText(l.purLineProgress({.ordered = qty(line.ordered),
                                           .received = qty(line.received),
-                                          .unitCost = ltrIsolated(formattedMoney(line.unitCost))}),
+                                          .unitCost = shownAmount(line.unitCost)}),
                        TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     progress->setObjectName(key + QStringLiteral("-progress"));
     progress->setMaxLines(0);

@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/purchasing/supplier_payment.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money_sum.h"
@@ -45,7 +46,8 @@ std::optional<std::int64_t> overdueOf(const Payables& owed)
 // A figure past the limit is a dash, never a sum wrapped round to a wrong one.
 QString overdueText(const AppLocalizations& l, const std::optional<std::int64_t>& overdue)
 {
-    return l.opsOverdue(ltrIsolated(overdue ? formattedMoney(*overdue) : QStringLiteral("\u2014")));
+    return l.opsOverdue(
+        ltrIsolated(overdue ? formattedAmount(*overdue) : QStringLiteral("\u2014")));
 }
 
 } // namespace
@@ -78,8 +80,8 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
-    auto* total = new ThemedText(l.opsOwedTotal(ltrIsolated(formattedMoney(owed.totals.total))),
-                                 TextRole::titleMedium);
+    auto* total =
+        new ThemedText(l.opsOwedTotal(shownAmount(owed.totals.total)), TextRole::titleMedium);
     total->setObjectName(QStringLiteral("payables-total"));
     column->addWidget(total);
     auto* overdue = new ThemedText(overdueText(l, overdueOf(owed)), TextRole::bodySmall,
@@ -95,7 +97,7 @@ QWidget* SupplierPayablesScreen::payables(const Payables& owed)
         RowEntry row{.key = key,
                      .title = name,
                      .subtitle = {overdueText(l, overdueOf(supplier))},
-                     .trailing = formattedMoney(supplier.total),
+                     .trailing = formattedAmount(supplier.total),
                      .chevron = false};
         // A supplier in credit after a return is owed nothing to pay.
         if (supplier.total >= 1)

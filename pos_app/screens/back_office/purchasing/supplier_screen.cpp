@@ -16,6 +16,7 @@
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
@@ -49,7 +50,7 @@ QString statementFigures(const SupplierStatement::Entry& entry)
 {
     return (entry.kind == SupplierEntryKind::bill ? QStringLiteral("+")
                                                   : QStringLiteral("\u2212")) +
-        formattedMoney(entry.amount) + QStringLiteral(" \u2192 ") + formattedMoney(entry.balance);
+        formattedAmount(entry.amount) + QStringLiteral(" \u2192 ") + formattedAmount(entry.balance);
 }
 
 SupplierScreen::SupplierScreen(Providers& providers, QString supplierId, QWidget* parent)
@@ -88,8 +89,7 @@ QWidget* SupplierScreen::account(const SupplierStatement& statement)
                        TextRole::bodyMedium, ColorRef::role(&ColorScheme::onSurfaceVariant));
     contact->setObjectName(QStringLiteral("supplier-contact"));
     column->addWidget(contact);
-    auto* owed = new ThemedText(l.purOwed(ltrIsolated(formattedMoney(statement.owed))),
-                                TextRole::titleMedium);
+    auto* owed = new ThemedText(l.purOwed(shownAmount(statement.owed)), TextRole::titleMedium);
     owed->setObjectName(QStringLiteral("supplier-owed"));
     column->addWidget(owed);
     column->addWidget(actions(statement));

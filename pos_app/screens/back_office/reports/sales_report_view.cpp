@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return formattedAmount(amount);
 }
 
 class PageColumn {

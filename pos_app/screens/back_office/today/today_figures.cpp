@@ -3,6 +3,7 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/money.h"
 #include "pos_core/percentage.h"
 
@@ -54,14 +55,9 @@ int countWithin(std::int64_t count)
     return static_cast<int>(std::clamp<std::int64_t>(count, INT_MIN, INT_MAX));
 }
 
-QString figureMoney(std::int64_t amount)
-{
-    return ltrIsolated(QString::fromStdString(core::formatMoney(amount)));
-}
-
 QString averageSaleText(const SalesTotals& totals)
 {
-    return totals.averageSale ? figureMoney(*totals.averageSale) : QStringLiteral("—");
+    return totals.averageSale ? shownAmount(*totals.averageSale) : QStringLiteral("—");
 }
 
 } // namespace pos::app

@@ -27,9 +27,6 @@ std::vector<BestSeller> topSellers(const std::vector<BestSeller>& sellers, std::
 // A count for a message that takes an int, held within int's range.
 int countWithin(std::int64_t count);
 
-// Money kept left to right inside any sentence.
-QString figureMoney(std::int64_t amount);
-
 // Today's average sale, or "—" when the report has none (no sales yet).
 QString averageSaleText(const SalesTotals& totals);
 

@@ -51,7 +51,7 @@ QList<QWidget*> statCards(const AppLocalizations& l, const TodayReport& report)
     return {
         statCard("overview-net",
                  {.label = l.todayNetSales(),
-                  .value = figureMoney(today.net),
+                  .value = shownAmount(today.net),
                   .caption = std::nullopt,
                   .change = relativeChange(today.net, yesterday.net),
                   .icon = appIcon(Icon::wallet)}),
@@ -69,7 +69,7 @@ QList<QWidget*> statCards(const AppLocalizations& l, const TodayReport& report)
                   .icon = appIcon(Icon::barChart)}),
         statCard("overview-returns",
                  {.label = l.todayReturns(),
-                  .value = figureMoney(today.returns),
+                  .value = shownAmount(today.returns),
                   .caption = l.todayReturnCount(countWithin(today.returnsCount)),
                   .change = std::nullopt,
                   .icon = appIcon(Icon::clipboardReturn),
@@ -80,11 +80,11 @@ QList<QWidget*> statCards(const AppLocalizations& l, const TodayReport& report)
 QWidget* trendCard(const AppLocalizations& l, const TodayReport& report, int width)
 {
     auto* bars = new VaCompareBars({{.current = false,
-                                     .display = figureMoney(report.yesterday.net),
+                                     .display = shownAmount(report.yesterday.net),
                                      .label = l.dashYesterdayByNow(),
                                      .value = static_cast<double>(report.yesterday.net)},
                                     {.current = true,
-                                     .display = figureMoney(report.today.net),
+                                     .display = shownAmount(report.today.net),
                                      .label = l.todayTitle(),
                                      .value = static_cast<double>(report.today.net)}},
                                    width >= todayFourPerRowFrom ? 96 : 72);
@@ -103,7 +103,7 @@ QWidget* bestSellersCard(const AppLocalizations& l, const TodayReport& report)
     } else {
         QList<BarListItem> items;
         for (const BestSeller& seller : topSellers(report.bestSellers, bestSellersShown))
-            items.append({.display = figureMoney(seller.revenue),
+            items.append({.display = shownAmount(seller.revenue),
                           .label = QString::fromStdString(seller.name),
                           .note = l.todayQuantitySold(formatQuantity(seller.quantity)),
                           .value = static_cast<double>(seller.revenue)});

@@ -42,8 +42,8 @@ QList<QWidget*> figureCards(const AppLocalizations& l, const TodayReport& report
     const SalesTotals& today = report.today;
     const SalesTotals& yesterday = report.yesterday;
     return {
-        keyed(new TodayFigureCard(l.todayNetSales(), figureMoney(today.net),
-                                  l.todayYesterdayByNow(figureMoney(yesterday.net)),
+        keyed(new TodayFigureCard(l.todayNetSales(), shownAmount(today.net),
+                                  l.todayYesterdayByNow(shownAmount(yesterday.net)),
                                   dayChangeText(today.net, yesterday.net)),
               "today-net"),
         keyed(new TodayFigureCard(l.todaySales(), QString::number(today.sales),
@@ -53,7 +53,7 @@ QList<QWidget*> figureCards(const AppLocalizations& l, const TodayReport& report
         keyed(new TodayFigureCard(l.todayAverageSale(), averageSaleText(today), std::nullopt,
                                   std::nullopt),
               "today-average"),
-        keyed(new TodayFigureCard(l.todayReturns(), figureMoney(today.returns),
+        keyed(new TodayFigureCard(l.todayReturns(), shownAmount(today.returns),
                                   l.todayReturnCount(countWithin(today.returnsCount)),
                                   std::nullopt),
               "today-returns"),
@@ -67,7 +67,7 @@ QWidget* bestSellers(const AppLocalizations& l, const TodayReport& report)
         rows.push_back({.key = QStringLiteral("today-best-seller"),
                         .title = QString::fromStdString(seller.name),
                         .subtitle = {l.todayQuantitySold(formatQuantity(seller.quantity))},
-                        .trailing = figureMoney(seller.revenue)});
+                        .trailing = shownAmount(seller.revenue)});
     auto* list = new RowList(QStringLiteral("today-best-sellers"));
     list->setRows(rows, l.todayNoSales());
     return titledCard(l.todayBestSellers(), list);
@@ -80,7 +80,7 @@ QWidget* byLocation(const AppLocalizations& l, const TodayReport& report)
         rows.push_back({.key = QStringLiteral("today-location"),
                         .title = QString::fromStdString(location.name),
                         .subtitle = {l.todaySalesCount(countWithin(location.sales))},
-                        .trailing = figureMoney(location.total)});
+                        .trailing = shownAmount(location.total)});
     auto* list = new RowList(QStringLiteral("today-by-location"));
     list->setRows(rows, QString());
     return titledCard(l.todayByLocation(), list);

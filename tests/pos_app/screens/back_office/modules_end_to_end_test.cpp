@@ -4,6 +4,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/common/screen_parts.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/shell/screen_table.h"
 #include "pos_core/json.h"
 #include "pos_core/money.h"
@@ -30,10 +31,7 @@ protected:
         app::PageStack::of(root)->push(screen);
         return screen;
     }
-    static QString money(std::int64_t amount)
-    {
-        return QString::fromStdString(core::formatMoney(amount));
-    }
+    static QString money(std::int64_t amount) { return app::formattedAmount(amount); }
 };
 
 TEST_F(ModulesEndToEndTest, AManagerInvoicesACustomerTakesAPaymentAndGoesBackToTheList)

@@ -4,6 +4,7 @@
 #include "pos_app/data/query.h"
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/state/pos_services.h"
 #include "pos_app/state/sale_receipt.h"
@@ -152,13 +153,12 @@ TEST_F(ReceiptTest, ShowsTheStoredSaleWithItsDiscountBatchApproverAndCashReceive
     EXPECT_TRUE(medicine.contains(QStringLiteral("Batch ")));
     EXPECT_EQ(amount("receipt-subtotal"), QStringLiteral("67.00"));
     EXPECT_EQ(amount("receipt-discount").left(1), QStringLiteral("-"));
-    EXPECT_EQ(amount("receipt-total"), QString::fromStdString(core::formatMoney(total)));
+    EXPECT_EQ(amount("receipt-total"), app::formattedAmount(total));
     EXPECT_EQ(shown("receipt-approver"), l.approvedBy(QStringLiteral("Amina Odhiambo")));
     EXPECT_EQ(find<app::TotalRow>(QStringLiteral("receipt-payment-1"))->labelText(),
               l.methodMobileMoney());
     EXPECT_EQ(amount("receipt-tendered"), QStringLiteral("100.00"));
-    EXPECT_EQ(amount("receipt-change"),
-              QString::fromStdString(core::formatMoney(10000 - (total - 1000))));
+    EXPECT_EQ(amount("receipt-change"), app::formattedAmount(10000 - (total - 1000)));
 }
 
 // The receipt opens as an indicator and grows once the sale is read: it must still stand in the

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/figure_card.h"
+#include "pos_app/screens/common/text_formats.h"
+#include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/ledger/ledger_fixture.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_customers.h"
-#include "pos_core/money.h"
 
 #include <QUrlQuery>
 
@@ -76,10 +77,7 @@ protected:
                 shown.emplace_back(card->labelText(), plain(card->valueText()));
         return shown;
     }
-    static QString money(std::int64_t amount)
-    {
-        return QString::fromStdString(core::formatMoney(amount));
-    }
+    static QString money(std::int64_t amount) { return app::formattedAmount(amount); }
     bool enabled(const QString& name)
     {
         QWidget* widget = find(name);

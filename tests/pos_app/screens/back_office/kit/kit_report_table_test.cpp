@@ -2,6 +2,7 @@
 // cells, styled rows and reports that leave parts out or send values of the wrong kind.
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"
 #include "pos_core/json.h"
@@ -19,7 +20,7 @@ const QChar pdi(0x2069);
 
 QString money(std::int64_t amount)
 {
-    return QString::fromStdString(core::formatMoney(amount));
+    return app::formattedAmount(amount);
 }
 
 QString ltr(const QString& text)

@@ -2,6 +2,7 @@
 // body each form and button sends, the prices it refuses to guess, and the control a write
 // holds while it runs.
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/products/product_edit_fixture.h"
@@ -178,8 +179,7 @@ TEST_F(VariantEditorTest, TheCardsShowTitlesPricesBarcodesPacksAndTheirButtons)
     EXPECT_EQ(shownText(QStringLiteral("variant-title-v1")), QStringLiteral("24 tablets"));
     EXPECT_EQ(shownText(QStringLiteral("variant-title-v2")), QStringLiteral("Ibuprofen 200"));
     EXPECT_EQ(shownText(QStringLiteral("variant-sku-v1")), QStringLiteral("IBU-24"));
-    EXPECT_TRUE(shownText(QStringLiteral("variant-price-v1"))
-                    .contains(QString::fromStdString(core::formatMoney(2500))));
+    EXPECT_TRUE(shownText(QStringLiteral("variant-price-v1")).contains(app::formattedAmount(2500)));
     EXPECT_TRUE(shownText(QStringLiteral("barcode-bc-1-label")).contains(u"5000001"));
     EXPECT_TRUE(shownText(QStringLiteral("pack-pk-1-label")).startsWith(u"Carton \u00D7 "));
     EXPECT_TRUE(shownOnTop(QStringLiteral("variant-delete-v1")));

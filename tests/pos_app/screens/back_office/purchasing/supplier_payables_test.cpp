@@ -1,10 +1,11 @@
 // The payables against the fake server: the totals and what is overdue, a card per supplier, and
 // paying one in full, in part or by another method; a supplier in credit is offered no payment,
 // and a credit or a cleared amount typed is refused.
-#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/purchasing/supplier_payables_screen.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/purchasing/purchasing_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(SupplierPayablesTest, AnOverdueFigurePastSixtyFourBitsIsADashNotAWrappedS
     EXPECT_EQ(plain(textOf(QStringLiteral("payable-Care-subtitle"))),
               QStringLiteral("Overdue: \u2014"));
     EXPECT_EQ(plain(textOf(QStringLiteral("payable-Acme-subtitle"))),
-              QStringLiteral("Overdue: ") + plain(app::formattedMoney(most)));
+              QStringLiteral("Overdue: ") + plain(app::formattedAmount(most)));
 }
 
 TEST_F(SupplierPayablesTest, NothingOwedShowsTheTotalsAndSaysSo)

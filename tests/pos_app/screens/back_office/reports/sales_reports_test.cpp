@@ -1,13 +1,14 @@
 // The sales reports against the fake server: the requests of one load in order, the sections as
 // the figures come, a report that does not read, Shows answered out of order, and the exports.
+#include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_core/json.h"
-#include "tests/pos_app/screens/back_office/module_fixture.h"
-#include "pos_app/l10n/language_direction.h"
 #include "pos_core/money.h"
+#include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/support/environment_override.h"
 
 #include <QComboBox>
@@ -80,10 +81,7 @@ protected:
         return shown ? shown->text() : QString();
     }
     static QString ltr(const QString& text) { return app::ltrIsolated(text); }
-    static QString money(std::int64_t amount)
-    {
-        return QString::fromStdString(core::formatMoney(amount));
-    }
+    static QString money(std::int64_t amount) { return app::formattedAmount(amount); }
     void chooseLocation(int index)
     {
         shownOne<QComboBox>(QStringLiteral("filter-location"))->setCurrentIndex(index);

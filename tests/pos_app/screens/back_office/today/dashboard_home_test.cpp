@@ -4,6 +4,7 @@
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
@@ -232,11 +233,11 @@ TEST_F(DashboardHomeTest, ARetryAnsweredBeforeAnEarlierOneShowsTheNewerFigures)
     setDays(totals(1, 222), totals(1, 100));
     tap("overview-retry");
     ASSERT_TRUE(waitFor([&] { return *answered == 1 && isShown("overview-figures"); }));
-    EXPECT_TRUE(textsUnder("overview-net").contains(app::figureMoney(222)));
+    EXPECT_TRUE(textsUnder("overview-net").contains(app::shownAmount(222)));
 
     ASSERT_EQ(server.releaseHeld(), 1);
     ASSERT_TRUE(waitFor([&] { return *answered == 2; }));
-    EXPECT_TRUE(textsUnder("overview-net").contains(app::figureMoney(222)))
+    EXPECT_TRUE(textsUnder("overview-net").contains(app::shownAmount(222)))
         << "the older answer came last and is dropped";
     EXPECT_EQ(load->report()->today.net, 222);
 }

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/back_office/today/today_screen.h"
 #include "pos_app/screens/back_office/today/today_view.h"
+#include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
 #include "tests/pos_app/screens/back_office/today/today_fixture.h"
@@ -70,8 +71,8 @@ TEST_F(TodayScreenTest, TheCardsShowTheDayAgainstYesterdayByNow)
     setDays(totals(3, 12000, 700, 2), totals(0, 10000));
     open();
     ASSERT_TRUE(card("today-net"));
-    EXPECT_EQ(card("today-net")->valueText(), app::figureMoney(12000));
-    EXPECT_EQ(card("today-net")->captionText(), l.todayYesterdayByNow(app::figureMoney(10000)));
+    EXPECT_EQ(card("today-net")->valueText(), app::shownAmount(12000));
+    EXPECT_EQ(card("today-net")->captionText(), l.todayYesterdayByNow(app::shownAmount(10000)));
     EXPECT_EQ(card("today-net")->changeText(), app::ltrIsolated(QStringLiteral("+20.0%")));
     EXPECT_EQ(card("today-sales")->valueText(), "3");
     EXPECT_EQ(card("today-sales")->captionText(), l.todayYesterdayByNow(u"0"))
@@ -143,10 +144,10 @@ TEST_F(TodayScreenTest, RefreshKeepsTheOldFiguresUntilTheNewOnes)
     setDays(totals(2, 4000), totals(1, 1000));
     tap("today-refresh");
     ASSERT_TRUE(waitFor([&] { return todayRequests() == 2; }));
-    EXPECT_EQ(card("today-net")->valueText(), app::figureMoney(1000));
+    EXPECT_EQ(card("today-net")->valueText(), app::shownAmount(1000));
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] {
-        return card("today-net") && card("today-net")->valueText() == app::figureMoney(4000);
+        return card("today-net") && card("today-net")->valueText() == app::shownAmount(4000);
     }));
     EXPECT_EQ(card("today-net")->changeText(), app::ltrIsolated(QStringLiteral("+300.0%")));
 }
