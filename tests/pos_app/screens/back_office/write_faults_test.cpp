@@ -282,7 +282,7 @@ public:
     void pressAgain(const WriteCase& write)
     {
         const QString last = QString::fromLatin1(write.presses.back());
-        if (!control(last) && write.opens) {
+        if (!control(last) && write.opens && pressable(QString::fromLatin1(write.opens))) {
             tapControl(QString::fromLatin1(write.opens));
             waitForControl(last);
         }
