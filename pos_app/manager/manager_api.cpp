@@ -63,10 +63,10 @@ Json signInBody(const ManagerSignInRequest& request)
     return body;
 }
 
-QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<bool> answered)
+QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<ManagerApi::WriteTry> write)
 {
     Json answer = co_await std::move(call);
-    *answered = true;
+    write->answered = true;
     co_return answer;
 }
 
@@ -93,21 +93,6 @@ QString productPath(const std::string& id)
     return ManagerApi::resourcePath(QStringLiteral("products/"), id);
 }
 
-QByteArray bodyBytes(const std::optional<Json>& body)
-{
-    return body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-}
-
-// What an upload sends, for its key: the file and its names, the form fields in order.
-QByteArray uploadContent(const QByteArray& bytes, const QString& field, const QString& fileName,
-                         const ApiTexts& fields)
-{
-    QByteArray content = field.toUtf8() + '\n' + fileName.toUtf8() + '\n';
-    for (const auto& [name, value] : fields)
-        content += name.toUtf8() + '=' + value.toUtf8() + '\n';
-    return content + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
 QString transferPath(const std::string& id, const QString& suffix = {})
 {
     return ManagerApi::resourcePath(QStringLiteral("transfers/"), id, suffix);
@@ -124,25 +109,28 @@ ManagerApi ManagerApi::withWriteKey(std::string key) const
 {
     ManagerApi keyed = *this;
     keyed.m_writeKey = std::move(key);
-    keyed.m_writeAnswered = std::make_shared<bool>(false);
+    keyed.m_try = std::make_shared<WriteTry>();
     return keyed;
 }
 
 QCoro::Task<Json> ManagerApi::noted(QCoro::Task<Json> call) const
 {
-    if (!m_writeAnswered)
+    if (!m_try)
         return call;
-    return answeredInto(std::move(call), m_writeAnswered);
+    return answeredInto(std::move(call), m_try);
 }
 
-ApiTexts ManagerApi::keyHeaders(const char* method, const QString& path,
-                                const QByteArray& content) const
+ApiTexts ManagerApi::keyHeaders(const char* method, const QString& path) const
 {
     if (m_writeKey.empty())
         return {};
+    // The request's place in the write, never its content: a press again after a lost answer
+    // sends what is typed now under the key of the first try, so a server that recorded the
+    // first refuses a corrected one rather than recording a second.
+    const QByteArray request = QByteArray(method) + '\n' + path.toUtf8();
+    const int nth = m_try ? ++m_try->sent[request] : 1;
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    digest.addData(QByteArray(method) + '\n' + path.toUtf8() + '\n');
-    digest.addData(content);
+    digest.addData(request + '\n' + QByteArray::number(nth));
     const QString key = QString::fromStdString(m_writeKey) + '.' +
         QString::fromLatin1(digest.result().toHex().left(24));
     return {{QStringLiteral("Idempotency-Key"), key}};
@@ -185,28 +173,28 @@ QCoro::Task<Json> ManagerApi::postJson(QString path, std::optional<Json> body,
 {
     ApiTexts headers = idempotencyKey
         ? ApiTexts{{QStringLiteral("Idempotency-Key"), QString::fromStdString(*idempotencyKey)}}
-        : keyHeaders("POST", path, bodyBytes(body));
+        : keyHeaders("POST", path);
     return noted(watched(m_client.post(std::move(path), std::move(body), std::move(headers)),
                          expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::putJson(QString path, Json body) const
 {
-    ApiTexts headers = keyHeaders("PUT", path, bodyBytes(body));
+    ApiTexts headers = keyHeaders("PUT", path);
     return noted(watched(m_client.put(std::move(path), std::move(body), std::move(headers)),
                          expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::patchJson(QString path, Json body) const
 {
-    ApiTexts headers = keyHeaders("PATCH", path, bodyBytes(body));
+    ApiTexts headers = keyHeaders("PATCH", path);
     return noted(watched(m_client.patch(std::move(path), std::move(body), std::move(headers)),
                          expiryHandler()));
 }
 
 QCoro::Task<Json> ManagerApi::deleteJson(QString path) const
 {
-    ApiTexts headers = keyHeaders("DELETE", path, {});
+    ApiTexts headers = keyHeaders("DELETE", path);
     return noted(
         watched(m_client.deleteResource(std::move(path), std::move(headers)), expiryHandler()));
 }
@@ -237,7 +225,7 @@ QCoro::Task<DownloadedFile> ManagerApi::download(QString path, std::optional<Api
 QCoro::Task<Json> ManagerApi::uploadFile(QString path, QByteArray bytes, QString field,
                                          QString fileName, ApiTexts fields) const
 {
-    ApiTexts headers = keyHeaders("POST", path, uploadContent(bytes, field, fileName, fields));
+    ApiTexts headers = keyHeaders("POST", path);
     return noted(m_client.upload(std::move(path), std::move(bytes), std::move(field),
                                  std::move(fields), std::move(fileName), std::move(headers)));
 }

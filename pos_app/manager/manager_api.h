@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,16 +80,24 @@ public:
     explicit ManagerApi(ApiClient client, ExpiryHandler onExpired = {});
 
     // A copy whose every write (POST, PUT, PATCH, DELETE, upload) carries an "Idempotency-Key":
-    // `key`, a dot and a digest of the request's method, path and body. Each request of one
-    // intended write so has a key of its own, and sending the same content again (a retry, or
-    // the HTTP layer's own resend) repeats it, so the server answers it as it answered the first
-    // time without writing again; other content gets another key. A key given to postJson
+    // `key`, a dot and a digest of the request's method, path and how many requests of the same
+    // method and path this copy (and the copies made of it) sent before. Each request of one
+    // intended write so has a key of its own, and every try of the write repeats it, whatever
+    // the content: the server answers the same content as it answered the first time without
+    // writing again (a retry, or the HTTP layer's own resend), and refuses other content under
+    // it ("idempotency_conflict") instead of recording a second write. A key given to postJson
     // stays as given.
     ManagerApi withWriteKey(std::string key) const;
     const std::string& writeKey() const { return m_writeKey; }
     // Whether the server answered a write of this keyed copy, or of a copy made of it, with a
     // success: a failure after that (an answer that does not read) may have left it recorded.
-    bool writeAnswered() const { return m_writeAnswered && *m_writeAnswered; }
+    bool writeAnswered() const { return m_try && m_try->answered; }
+
+    // What one try of a keyed write has sent and been answered.
+    struct WriteTry {
+        bool answered = false;
+        std::map<QByteArray, int> sent; // by method and path
+    };
 
     QCoro::Task<DownloadedFile> download(QString path,
                                          std::optional<ApiTexts> query = std::nullopt) const;
@@ -154,14 +163,14 @@ private:
     // POST "transfers/<id>/<action>" without a body.
     QCoro::Task<TransferInfo> transferAction(std::string id, QString action) const;
     // The key header of a write, when this client keys its writes.
-    ApiTexts keyHeaders(const char* method, const QString& path, const QByteArray& content) const;
+    ApiTexts keyHeaders(const char* method, const QString& path) const;
     // The write `call`, noted in writeAnswered once it succeeds.
     QCoro::Task<Json> noted(QCoro::Task<Json> call) const;
 
     ApiClient m_client;
     ExpiryHandler m_onExpired;
     std::string m_writeKey;
-    std::shared_ptr<bool> m_writeAnswered;
+    std::shared_ptr<WriteTry> m_try;
 };
 
 } // namespace pos::app

@@ -66,6 +66,12 @@ bool writeMayBeRecorded(const std::exception_ptr& error, bool writeAnswered)
     }
 }
 
+bool keyTakenByEarlierTry(const std::exception_ptr& error)
+{
+    const auto failure = apiFailureOf(error);
+    return failure && failure->knownCode() == ApiErrorCode::idempotencyConflict;
+}
+
 QString accountingError(const AppLocalizations& l, const std::exception_ptr& error)
 {
     if (const auto failure = apiFailureOf(error)) {

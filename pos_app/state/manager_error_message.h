@@ -31,6 +31,10 @@ QString managerSignInErrorMessage(const AppLocalizations& l, const std::exceptio
 // (a reader that could not read that answer) leaves the write maybe recorded.
 bool writeMayBeRecorded(const std::exception_ptr& error, bool writeAnswered = false);
 
+// Whether the server refused a write because its key already stands for a write of other
+// content ("idempotency_conflict"): a try before this one was recorded, as it was then sent.
+bool keyTakenByEarlierTry(const std::exception_ptr& error);
+
 // The first message of the first field the server refused that has one, exactly as the server
 // wrote it; without one, managerErrorMessage.
 QString accountingError(const AppLocalizations& l, const std::exception_ptr& error);

@@ -77,12 +77,15 @@ FakeAnswer FakeStock::write(const FakeBusinessServer::Route& route, const Record
     const auto first = m_answered.find(seen);
     FakeAnswer answer = FakeAnswer::empty(500);
     if (key && first != m_answered.end()) {
+        // Other content under a key already used is another write: refused, not recorded.
+        if (first->second.body != request.body)
+            return FakeAnswer::error(422, "idempotency_conflict");
         ++repeatsAnswered;
-        answer = first->second;
+        answer = first->second.answer;
     } else {
         answer = route(request);
         if (key)
-            m_answered.insert_or_assign(seen, answer);
+            m_answered.insert_or_assign(seen, Answered{request.body, answer});
     }
     if (dropAnswers)
         return FakeAnswer::drop();

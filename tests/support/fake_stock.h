@@ -16,7 +16,8 @@ namespace pos::test {
 
 // Installs "stock/low" and wraps the stock writes (goods receipts, transfers and their steps,
 // and supplier returns where purchasing is installed; so install it after those): a write that
-// repeats an "Idempotency-Key" gets the answer of the first, and nothing is done again.
+// repeats an "Idempotency-Key" with the same body gets the answer of the first, and nothing is
+// done again; with another body it is refused with a 422 "idempotency_conflict".
 class FakeStock {
 public:
     FakeStock(FakeBusinessServer& server, const FakeBackOffice& backOffice,
@@ -49,7 +50,11 @@ private:
     FakeAnswer write(const FakeBusinessServer::Route& route, const RecordedRequest& request);
 
     const FakeCatalogue& m_catalogue;
-    std::map<std::string, FakeAnswer> m_answered; // by path and key
+    struct Answered {
+        QByteArray body;
+        FakeAnswer answer;
+    };
+    std::map<std::string, Answered> m_answered; // by path and key
 };
 
 } // namespace pos::test

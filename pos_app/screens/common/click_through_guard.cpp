@@ -1,4 +1,4 @@
-// The click-through guard: presses timed against the press before, by the events' own clock.
+// The click-through guard: presses timed against the burst they come in, by the events' own clock.
 #include "pos_app/screens/common/click_through_guard.h"
 
 #include <QApplication>
@@ -32,13 +32,21 @@ qreal doubleClickReach()
 
 } // namespace
 
-bool ClickThroughGuard::landsOnNew(QWidget* pressed, const QMouseEvent* press) const
+bool ClickThroughGuard::continuesBurst(const QMouseEvent* press) const
 {
     const int interval = QApplication::doubleClickInterval();
-    if (!m_hadPress || interval <= 0 || press->timestamp() < m_lastPressTime ||
-        press->timestamp() - m_lastPressTime >= quint64(interval))
+    if (!m_hadPress || interval <= 0 || press->timestamp() < m_lastPressTime)
         return false;
-    if (QLineF(press->globalPosition(), m_lastPressPosition).length() > doubleClickReach())
+    // A release that never reached a widget (the one pressed went meanwhile) leaves the press.
+    const quint64 free = qMax(m_lastPressTime, m_lastReleaseTime);
+    if (press->timestamp() >= free && press->timestamp() - free >= quint64(interval))
+        return false;
+    return QLineF(press->globalPosition(), m_lastPressPosition).length() <= doubleClickReach();
+}
+
+bool ClickThroughGuard::landsOnNew(QWidget* pressed, const QMouseEvent* press) const
+{
+    if (!continuesBurst(press))
         return false;
     // A pop-up (a list of choices, a menu) opens to be picked from at once.
     if (pressed->window()->windowType() == Qt::Popup)
@@ -83,6 +91,8 @@ bool ClickThroughGuard::judgeButton(QWidget* pressed, QMouseEvent* event)
         // as this event alone (its default handling presses again): judged as that press.
         return m_ignoringButtons || judgePress(pressed, event);
     case QEvent::MouseButtonRelease:
+        if (event->buttons() == Qt::NoButton)
+            m_lastReleaseTime = event->timestamp();
         if (!m_ignoringButtons)
             return false;
         if (event->buttons() == Qt::NoButton)
@@ -99,12 +109,15 @@ bool ClickThroughGuard::judgePress(QWidget* pressed, QMouseEvent* event)
     if (event == m_lastPress && event->timestamp() == m_lastPressTime)
         return m_lastIgnored;
     m_lastIgnored = landsOnNew(pressed, event);
+    // What appears while the burst goes on stays new to it: an ignored press re-arms nothing,
+    // and only a press after a pause, or elsewhere, starts counting afresh.
+    if (!continuesBurst(event))
+        m_fresh.clear();
     m_ignoringButtons = m_lastIgnored;
     m_hadPress = true;
     m_lastPress = event;
     m_lastPressTime = event->timestamp();
     m_lastPressPosition = event->globalPosition();
-    m_fresh.clear();
     return m_lastIgnored;
 }
 

@@ -1,6 +1,7 @@
-// Keyed writes on loopback: every kind of write carries a key of its own content, a second send
-// of the same content is answered by the server as the first without being handled again, and
-// the same key with other content is refused.
+// Keyed writes on loopback: every request of a write carries a key of its own, named by its place
+// in the write; a second try sends its requests under the first try's keys, so the same content
+// is answered by the server as the first without being handled again, and other content under
+// a key is refused.
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/api/api_exception.h"
 #include "pos_app/manager/manager_json.h"
@@ -33,7 +34,7 @@ protected:
     app::ManagerApi keyed = api.withWriteKey("01key");
 };
 
-TEST_F(WriteKeyTest, EveryWriteCarriesAKeyOfItsOwnContentAndReadsCarryNone)
+TEST_F(WriteKeyTest, EveryWriteCarriesAKeyOfItsOwnAndReadsCarryNone)
 {
     const QString path = QStringLiteral("kit/things");
     const Json body = {{"name", "Tea"}};
@@ -83,6 +84,30 @@ TEST_F(WriteKeyTest, TheSameContentAgainIsAnsweredAsTheFirstAndOtherContentUnder
     EXPECT_EQ(refused.status(), 422);
     EXPECT_EQ(refused.code(), "idempotency_conflict");
     EXPECT_EQ(handled, 1);
+}
+
+TEST_F(WriteKeyTest, ATryAgainGoesUnderTheFirstTrysKeysSoACorrectedOneIsRefusedNotRecorded)
+{
+    const QString path = QStringLiteral("kit/things");
+    const app::ManagerApi first = api.withWriteKey("02key");
+    awaitTask(app::ManagerJson::postJson(first, path, Json{{"name", "Tea"}}));
+    const auto one = lastKey();
+    awaitTask(app::ManagerJson::postJson(first, path, Json{{"name", "Honey"}}));
+    const auto two = lastKey();
+    EXPECT_NE(one, two) << "two requests of one write to one path";
+
+    // The second try, as a press again makes it: the first request as it was, the second
+    // corrected after the answer was lost.
+    const app::ManagerApi again = api.withWriteKey("02key");
+    const Json repeated = awaitTask(app::ManagerJson::postJson(again, path, Json{{"name", "Tea"}}));
+    EXPECT_EQ(lastKey(), one);
+    EXPECT_EQ(repeated["data"]["n"], 1) << "answered as the first time";
+    const auto refused =
+        failureOf(app::ManagerJson::postJson(again, path, Json{{"name", "Honey and lemon"}}));
+    EXPECT_EQ(lastKey(), two);
+    EXPECT_EQ(refused.status(), 422);
+    EXPECT_EQ(refused.code(), "idempotency_conflict");
+    EXPECT_EQ(handled, 2) << "nothing recorded twice";
 }
 
 TEST_F(WriteKeyTest, AWriteRecordedWhoseAnswerWasLostIsAnsweredWhenSentAgain)

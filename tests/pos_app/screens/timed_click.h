@@ -9,10 +9,10 @@
 
 namespace pos::test {
 
-// A press at `time` (ms) at the screen point `global`, and its release 5 ms later, handed to the
-// window system's queue of `window` as a mouse would: the window gets them first, then the
+// A press at `time` (ms) at the screen point `global`, and its release `heldFor` ms later, handed
+// to the window system's queue of `window` as a mouse would: the window gets them first, then the
 // widget under the pointer. The second click of a double click lands where the first did.
-inline void clickAtPoint(QWidget* window, quint64 time, QPoint global)
+inline void clickAtPoint(QWidget* window, quint64 time, QPoint global, int heldFor = 5)
 {
     QWindow* handle = window->windowHandle();
     const QPointF at = QPointF(window->mapFromGlobal(global));
@@ -20,7 +20,7 @@ inline void clickAtPoint(QWidget* window, quint64 time, QPoint global)
     qt_handleMouseEvent(handle, at, QPointF(global), Qt::LeftButton, Qt::LeftButton,
                         QEvent::MouseButtonPress, Qt::NoModifier, stamp);
     qt_handleMouseEvent(handle, at, QPointF(global), Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + 5);
+                        QEvent::MouseButtonRelease, Qt::NoModifier, stamp + heldFor);
 }
 
 // The screen point in the middle of `widget`.

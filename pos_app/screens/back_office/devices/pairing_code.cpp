@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paging.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,11 +42,19 @@ QCoro::Task<LocationChoices> locationChoices(Providers& providers)
     co_return choices;
 }
 
-QCoro::Task<QString> newCode(Providers& providers, QString locationId)
+// The location the person chooses, into `chosen`; false when none is.
+QCoro::Task<bool> chooseLocation(QPointer<QWidget> caller, Providers& providers,
+                                 std::shared_ptr<std::string> chosen)
 {
-    const auto api = co_await awaitData(providers, managerApiProvider);
-    co_return QString::fromStdString(
-        co_await devices_api::pairingCode(*api, locationId.toStdString()));
+    LocationChoices locations = co_await locationChoices(providers);
+    if (!caller)
+        co_return false;
+    const auto location = co_await chooseOne(caller, AppLocalizations::of(caller).opsLocation(),
+                                             std::move(locations.entries), locations.cutShortAt);
+    if (!location || !caller)
+        co_return false;
+    *chosen = location->toStdString();
+    co_return true;
 }
 
 } // namespace
@@ -72,31 +80,20 @@ PairingCodeDialog::PairingCodeDialog(QWidget* owner, const QString& code)
     addAction(l.accConfirm(), "pairing-confirm", true, [this] { finish(true); });
 }
 
-QCoro::Task<> showPairingCode(QWidget* screen, Providers& providers)
+QCoro::Task<> showPairingCode(QWidget* screen, Providers& providers, ScreenWrite& write)
 {
     const QPointer<QWidget> caller(screen);
-    LocationChoices locations;
-    try {
-        locations = co_await locationChoices(providers);
-    } catch (...) {
-        if (caller)
-            showAccountingError(caller, std::current_exception());
-        co_return;
-    }
-    if (!caller)
-        co_return;
-    const auto chosen = co_await chooseOne(caller, AppLocalizations::of(caller).opsLocation(),
-                                           std::move(locations.entries), locations.cutShortAt);
-    if (!chosen || !caller)
-        co_return;
-    try {
-        const QString code = co_await newCode(providers, *chosen);
-        if (caller)
-            co_await (new PairingCodeDialog(caller, code))->run();
-    } catch (...) {
-        if (caller)
-            showAccountingError(caller, std::current_exception());
-    }
+    const auto location = std::make_shared<std::string>();
+    const auto code = std::make_shared<std::string>();
+    const bool made = co_await write.run(
+        {.call = [location, code](const ManagerApi& api) -> QCoro::Task<> {
+             *code = co_await devices_api::pairingCode(api, *location);
+         },
+         .first = [caller, &providers,
+                   location] { return chooseLocation(caller, providers, location); },
+         .reloadOnSuccess = false});
+    if (made && caller)
+        co_await (new PairingCodeDialog(caller, QString::fromStdString(*code)))->run();
 }
 
 } // namespace pos::app

@@ -78,6 +78,20 @@ const std::string& ScreenWrite::key()
     return m_key;
 }
 
+ManagerLoaderBase* ScreenWrite::restartShowingForm()
+{
+    QList<QWidget*> inside{m_screen};
+    if (m_held)
+        inside << m_held();
+    for (QWidget* widget : inside)
+        for (QWidget* around = widget; around; around = around->parentWidget())
+            if (auto* loader = qobject_cast<ManagerLoaderBase*>(around)) {
+                loader->restart();
+                return loader;
+            }
+    return nullptr;
+}
+
 void ScreenWrite::hold()
 {
     m_running = true;
@@ -175,18 +189,25 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
     QWidget* screen = self->m_screen;
     const AppLocalizations l = AppLocalizations::of(screen);
     const bool uncertain = failure && writeMayBeRecorded(failure, answered);
+    // An earlier try of this write was recorded as it was then: what the server holds is shown
+    // as after a lost answer, and the next press is a new write.
+    const bool taken = failure && keyTakenByEarlierTry(failure);
+    // The key stays while the outcome is unknown, and after a refusal of a later request whose
+    // earlier ones were recorded (a press again repeats those).
+    if (!uncertain && !(failure && answered && !taken))
+        self->m_key.clear();
     if (failure) {
         const QString text = writeFailureText(l, failure, answered);
-        if (write.tell)
+        // A form's own error line may go with the loading again that follows a taken key.
+        if (write.tell && !taken)
             write.tell(text);
         else
             SnackBar::of(screen)->showMessage(text);
         // A definite refusal leaves the screen as it is, for another try; a lost answer shows
         // what the server holds now.
-        if (!uncertain)
+        if (!uncertain && !taken)
             co_return false;
     } else {
-        self->m_key.clear();
         if (!write.done.isEmpty())
             SnackBar::of(screen)->showMessage(write.done);
         if (write.succeeded)
@@ -196,6 +217,8 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
         if (self->m_loader && self->m_place)
             self->m_loader->keepPlace(*self->m_place);
         co_await settledOrGone(self->m_startOver());
+    } else if (self && taken) {
+        co_await settledOrGone(self->restartShowingForm());
     }
     co_return !failure && self && self->m_screen;
 }

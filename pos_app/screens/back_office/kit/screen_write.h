@@ -5,12 +5,16 @@
 //   object, and the form's fields) are disabled from the press until the write and the reload
 //   after it are done, so a second press or an edit meanwhile changes nothing, and the page
 //   stays until then (a back request or another module chosen waits for the outcome);
-// - the key: one per intended write, made at the first press and kept for every try of the same
-//   content until a try succeeds; every request carries it (ManagerApi::withWriteKey), so the
-//   server answers a repeated one as it answered the first, without writing again;
+// - the key: one per intended write, made at the first press and kept for every try until its
+//   outcome is known (a success, or a refusal of what nothing was recorded of); every request
+//   carries it (ManagerApi::withWriteKey), so the server answers a repeated one as it answered
+//   the first, without writing again;
 // - the lost answer: a dropped connection, a time-out or a server failure after sending, and a
 //   success whose answer the call cannot read, are told as "may have been recorded", the screen
-//   loads again to show what the server holds, and a press after that sends the same key;
+//   loads again to show what the server holds, and a press after that sends what the form holds
+//   then, corrected or not, under the same key: a server that recorded the first try refuses
+//   other content under it, which is told in the snack bar, and the screen (or the loader that
+//   shows its form) loads again to show what was recorded;
 // - the texts: the server's first field message, else the back-office text of the failure.
 #pragma once
 
@@ -87,6 +91,9 @@ private:
     static QCoro::Task<bool> runHeld(QPointer<ScreenWrite> self, Write write);
     // The key of this intended write, made at its first try.
     const std::string& key();
+    // Starts over the loader that shows this write's screen or form, when there is one, and
+    // answers it.
+    ManagerLoaderBase* restartShowingForm();
     void hold();
     void release();
 

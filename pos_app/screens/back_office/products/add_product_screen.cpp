@@ -3,7 +3,6 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -20,6 +19,8 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pos::app {
 namespace {
@@ -82,6 +83,10 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
     m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; });
     // Nothing loads the form again, so only leaving the page asks.
     guardTypedLines(this, providers, nullptr, m_write, [this] { return holdsTyped(); });
+    // Held while the server makes the code: a second press would make a second one.
+    m_codeWrite = new ScreenWrite(this, providers, [this] {
+        return QList<QWidget*>{findChild<QWidget*>(QStringLiteral("product-barcode-generate"))};
+    });
 
     start(loadChoices());
     if (barcode) {
@@ -151,22 +156,20 @@ QCoro::Task<> AddProductScreen::check(QString text)
 
 QCoro::Task<> AddProductScreen::generate()
 {
-    const QPointer<AddProductScreen> self(this);
-    // Held while the server makes the code: a second press would make a second one.
-    const DisabledWhileRunning held(
-        findChild<QWidget*>(QStringLiteral("product-barcode-generate")));
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        const std::string code = co_await api->generateBarcode();
-        if (!self)
-            co_return;
-        m_form->setBarcode(QString::fromStdString(code));
-        m_state.hit.reset();
-    } catch (...) {
-        if (!self)
-            co_return;
-        setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), false);
-    }
+    const auto code = std::make_shared<std::string>();
+    const bool made =
+        co_await m_codeWrite->run({.call = [code](const ManagerApi& api) -> QCoro::Task<> {
+                                       *code = co_await api.generateBarcode();
+                                   },
+                                   .tell =
+                                       [this](const QString& text) {
+                                           setError(text, false);
+                                           refresh();
+                                       }});
+    if (!made)
+        co_return;
+    m_form->setBarcode(QString::fromStdString(*code));
+    m_state.hit.reset();
     refresh();
 }
 

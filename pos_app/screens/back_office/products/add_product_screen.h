@@ -58,6 +58,8 @@ private:
     QStackedLayout* m_body;
     ProblemRoom* m_problem;
     ScreenWrite* m_write;
+    // The made codes', apart from the product's: a code whose answer was lost keeps its key.
+    ScreenWrite* m_codeWrite;
     AddProductState m_state;
     std::exception_ptr m_loadError;
     bool m_errorOfCheck = false;

@@ -6,7 +6,6 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
@@ -77,6 +76,15 @@ DevicesScreen::DevicesScreen(Providers& providers, QWidget* parent)
     body->addWidget(m_loader, 1);
     m_write = new ScreenWrite(
         this, providers, [this] { return QList<QWidget*>{m_loader}; }, m_loader);
+    // Held while the locations load and their chooser is open too: a second press would open a
+    // second chooser and make a second code.
+    m_codes = new ScreenWrite(
+        this, providers,
+        [this] {
+            return QList<QWidget*>{
+                m_loader->findChild<QWidget*>(QStringLiteral("device-pairing-code"))};
+        },
+        m_loader);
 }
 
 QWidget* DevicesScreen::devicesView(const AppLocalizations& l,
@@ -107,10 +115,7 @@ DevicesScreen::DeviceActions DevicesScreen::actions()
 
 QCoro::Task<> DevicesScreen::pair()
 {
-    // Held while the locations load and their chooser is open: a second press would open a
-    // second chooser and make a second code.
-    const DisabledWhileRunning held(findChild<QWidget*>(QStringLiteral("device-pairing-code")));
-    co_await showPairingCode(this, m_providers);
+    co_await showPairingCode(this, m_providers, *m_codes);
 }
 
 void DevicesScreen::open(const TillDevice& device)

@@ -45,6 +45,8 @@ private:
     Providers& m_providers;
     ManagerLoaderBase* m_loader;
     ScreenWrite* m_write;
+    // The pairing codes', apart: a code whose answer was lost keeps its own key.
+    ScreenWrite* m_codes;
 };
 
 } // namespace pos::app

@@ -217,10 +217,12 @@ protected:
         for (const RecordedRequest& request : server.requestsTo(c.path))
             if (request.method == c.method)
                 writes << request;
-        for (const RecordedRequest& request : writes.mid(writes.size() - 3))
+        for (const RecordedRequest& request : writes.mid(writes.size() - 2))
             keys.insert(request.header("Idempotency-Key").value_or(QByteArray()));
-        EXPECT_EQ(keys.size(), 1u) << "every try under the first one's key";
+        EXPECT_EQ(keys.size(), 1u) << "the press again under the lost try's key";
         EXPECT_FALSE(keys.begin()->isEmpty());
+        EXPECT_NE(writes[writes.size() - 3].header("Idempotency-Key"), *keys.begin())
+            << "a refusal is the write's outcome: the press after it is a new write";
         server.http().clearAfterHandling();
     }
 

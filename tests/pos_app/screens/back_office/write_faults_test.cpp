@@ -1,9 +1,10 @@
-// Every write of the stock, purchasing and online screens against the faults a person and a
-// network make: a double press (two clicks in one turn of the event loop, and a second click
-// 50 ms later while the server holds its answer, landing on whatever stands there then), an edit
-// typed while the write runs, and an answer lost after the server recorded the write (the
-// connection dropped, a gateway's 502) followed by a press again. Each ends with one record at
-// the server.
+// Every write of the stock, purchasing, online and device screens, and the codes the server
+// makes, against the faults a person and a network make: a double press (two clicks in one turn
+// of the event loop, and a second click 50 ms later while the server holds its answer, landing
+// on whatever stands there then), three or five presses in a row 100, 250 or 400 ms apart, an
+// edit typed while the write runs, an answer lost after the server recorded the write (the
+// connection dropped, a gateway's 502) followed by a press again, and a field corrected after a
+// lost answer before the press again. Each ends with one record at the server.
 #include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
@@ -15,15 +16,19 @@
 #include "pos_app/screens/back_office/purchasing/supplier_return_screen.h"
 #include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/screens/back_office/purchasing/suppliers_screen.h"
+#include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
 #include "pos_app/screens/back_office/stock/stock_adjust_screen.h"
 #include "pos_app/screens/back_office/stock/stock_counts_screen.h"
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+#include "pos_app/screens/back_office/stores/devices_screen.h"
 #include "pos_app/ui/error_text.h"
+#include "pos_app/ui/snack_bar.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
+#include "tests/support/fake_devices.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_purchasing.h"
 
@@ -32,7 +37,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -46,8 +53,41 @@ enum class Fault {
     editWhileHeld,
     droppedThenAgain,
     droppedEveryTime,
-    badGateway
+    badGateway,
+    threeEvery100,
+    threeEvery250,
+    threeEvery400,
+    fiveEvery100,
+    fiveEvery250,
+    fiveEvery400,
+    correctedAfterALoss
 };
+
+// Presses in a row at one spot, as a person presses who is not sure the first one took.
+struct Burst {
+    int presses;
+    int apart; // ms
+};
+
+std::optional<Burst> burstOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::threeEvery100:
+        return Burst{3, 100};
+    case Fault::threeEvery250:
+        return Burst{3, 250};
+    case Fault::threeEvery400:
+        return Burst{3, 400};
+    case Fault::fiveEvery100:
+        return Burst{5, 100};
+    case Fault::fiveEvery250:
+        return Burst{5, 250};
+    case Fault::fiveEvery400:
+        return Burst{5, 400};
+    default:
+        return std::nullopt;
+    }
+}
 
 class WriteFaultsTest;
 
@@ -73,13 +113,27 @@ struct WriteCase {
     std::vector<const char*> presses;
     const char* field = nullptr; // typed into while the write runs, when the form has one
     After after = After::loadsAgain;
+    // What opens the form or the choice again when it closed with a lost answer.
+    const char* opens = nullptr;
+    // A page opened with what it edits: after a refusal it has nothing of the server's to load.
+    bool nothingToLoad = false;
 };
 
 void PrintTo(Fault fault, std::ostream* out)
 {
-    static const char* const names[] = {
-        "two clicks in one turn", "two clicks while held",          "an edit while held",
-        "dropped, then again",    "dropped every time, then again", "502, then again"};
+    static const char* const names[] = {"two clicks in one turn",
+                                        "two clicks while held",
+                                        "an edit while held",
+                                        "dropped, then again",
+                                        "dropped every time, then again",
+                                        "502, then again",
+                                        "three presses 100 ms apart",
+                                        "three presses 250 ms apart",
+                                        "three presses 400 ms apart",
+                                        "five presses 100 ms apart",
+                                        "five presses 250 ms apart",
+                                        "five presses 400 ms apart",
+                                        "502, a field corrected, then again"};
     *out << names[static_cast<int>(fault)];
 }
 
@@ -192,16 +246,56 @@ public:
             return answer;
         });
     }
-    // Whether the screen says the write may have been recorded, in its snack bar or error line.
-    bool toldMaybeRecorded()
+    // Whether the screen says `text`, in its snack bar or an error line.
+    bool told(const QString& text)
     {
-        const QString told = l.managerMaybeRecorded();
-        if (snack() == told)
+        if (snack() == text)
             return true;
         for (auto* error : window.window().findChildren<app::ErrorText*>())
-            if (error->text() == told)
+            if (error->text() == text)
                 return true;
         return false;
+    }
+    // Whether the screen says the write may have been recorded.
+    bool toldMaybeRecorded() { return told(l.managerMaybeRecorded()); }
+    // Every write the server was sent, however it answered.
+    qsizetype writesSent() const
+    {
+        qsizetype sent = 0;
+        for (const RecordedRequest& request : server.requests())
+            sent += request.method != "GET" ? 1 : 0;
+        return sent;
+    }
+    // Whether the screen asked the server for something after the last write to `path`.
+    bool loadedAfterLast(const QByteArray& method, const QString& path) const
+    {
+        const QList<RecordedRequest>& all = server.requests();
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all[i].method == method && all[i].path.endsWith(QStringLiteral("/") + path))
+                return std::any_of(
+                    all.begin() + i + 1, all.end(),
+                    [](const RecordedRequest& later) { return later.method == "GET"; });
+        return false;
+    }
+    // The write again as the person makes it: its last control where it stands now (a dialog may
+    // cover it), opened again first when it went with the answer and the case names its opener.
+    void pressAgain(const WriteCase& write)
+    {
+        const QString last = QString::fromLatin1(write.presses.back());
+        if (!control(last) && write.opens && pressable(QString::fromLatin1(write.opens))) {
+            tapControl(QString::fromLatin1(write.opens));
+            waitForControl(last);
+        }
+        QWidget* again = control(last);
+        if (!again)
+            return;
+        // Nothing pressable meets the pointer there (the page scrolled it away): pressed as
+        // the person would after scrolling back.
+        const QPoint spot = again->mapToGlobal(again->rect().center());
+        if (under(spot))
+            clickWhereItStood(spot, nextTime());
+        else
+            clickAt(again, nextTime());
     }
     // Whether the screen asked the server for something after the first write to `path`.
     bool loadedAfter(const QByteArray& method, const QString& path) const
@@ -266,6 +360,7 @@ public:
 
     FakePurchasing purchasing{server, backOffice, catalogue};
     FakeOnlineStore onlineStore{server, backOffice};
+    FakeDevices devices{server, backOffice};
     QTemporaryDir files;
     int records = 0;
     bool holdWrites = false;
@@ -445,7 +540,9 @@ const WriteCase writes[] = {
      },
      "POST",
      {"form-save"},
-     "form-name"},
+     "form-name",
+     After::loadsAgain,
+     "supplier-add"},
     {"a supplier edited",
      [](WriteFaultsTest& t) {
          const QString path = openSupplier(t);
@@ -455,7 +552,9 @@ const WriteCase writes[] = {
      },
      "PATCH",
      {"form-save"},
-     "form-name"},
+     "form-name",
+     After::loadsAgain,
+     "supplier-edit"},
     {"a supplier archived",
      [](WriteFaultsTest& t) { return openSupplier(t); },
      "DELETE",
@@ -469,7 +568,9 @@ const WriteCase writes[] = {
      },
      "POST",
      {"form-save"},
-     "form-amount"},
+     "form-amount",
+     After::loadsAgain,
+     "supplier-pay"},
     {"a supplier paid from the payables",
      [](WriteFaultsTest& t) {
          t.purchasing.addEntry("sup-1", "bill", 100000, 0, QDate(2026, 3, 1));
@@ -480,7 +581,9 @@ const WriteCase writes[] = {
      },
      "POST",
      {"pay-save"},
-     "pay-amount"},
+     "pay-amount",
+     After::loadsAgain,
+     "payable-Acme Health-pay"},
     {"a purchase order saved as a draft",
      fillOrderForm,
      "POST",
@@ -512,6 +615,17 @@ const WriteCase writes[] = {
      },
      "POST",
      {"po-receive"}},
+    // The next receipt's fields start from what is still outstanding: a press that got through
+    // would receive the rest.
+    {"part of what arrived of a purchase order received",
+     [](WriteFaultsTest& t) {
+         openOrder(t, "ordered", "");
+         t.typeIn(QStringLiteral("receive-poi-1001"), QStringLiteral("1"));
+         return QStringLiteral("goods-receipts");
+     },
+     "POST",
+     {"po-receive"},
+     "receive-poi-1001"},
     {"a supplier return",
      [](WriteFaultsTest& t) {
          t.openOver(new app::SupplierReturnScreen(t.providers, QStringLiteral("sup-1")));
@@ -535,7 +649,9 @@ const WriteCase writes[] = {
      "PUT",
      {"store-save"},
      "store-name",
-     After::keepsTyped},
+     After::keepsTyped,
+     nullptr,
+     true},
     {"a product published online",
      [](WriteFaultsTest& t) {
          openCatalog(t);
@@ -566,8 +682,37 @@ const WriteCase writes[] = {
      },
      "POST",
      {"collect-save"},
-     "collect-amount"},
+     "collect-amount",
+     After::loadsAgain,
+     "order-collect"},
+    {"a till's pairing code",
+     [](WriteFaultsTest& t) {
+         t.openOver(new app::DevicesScreen(t.providers));
+         return QStringLiteral("locations/loc-1/device-pairing-codes");
+     },
+     "POST",
+     {"device-pairing-code", "choose-loc-1"},
+     nullptr,
+     After::loadsAgain,
+     "device-pairing-code"},
+    {"a barcode made for a new product",
+     [](WriteFaultsTest& t) {
+         t.openOver(new app::AddProductScreen(t.providers, std::nullopt));
+         return QStringLiteral("barcodes/generate");
+     },
+     "POST",
+     {"product-barcode-generate"},
+     nullptr,
+     After::keepsTyped},
 };
+
+std::vector<WriteCase> writesWithAField()
+{
+    std::vector<WriteCase> forms;
+    std::copy_if(std::begin(writes), std::end(writes), std::back_inserter(forms),
+                 [](const WriteCase& write) { return write.field != nullptr; });
+    return forms;
+}
 
 TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
 {
@@ -578,7 +723,7 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
     if (fault == Fault::droppedThenAgain || fault == Fault::droppedEveryTime)
         server.http().afterHandling(FakeAnswer::drop(), write.method, path,
                                     fault == Fault::droppedEveryTime ? -1 : 1);
-    if (fault == Fault::badGateway)
+    if (fault == Fault::badGateway || fault == Fault::correctedAfterALoss)
         server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), write.method, path, 1);
     holdWrites = fault == Fault::twiceWhileHeld || fault == Fault::editWhileHeld;
 
@@ -625,10 +770,48 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
             EXPECT_TRUE(control<QAbstractButton>(last)->isChecked()) << "what the server holds";
             break;
         }
-        // Where it stands now, as the pointer meets it: a dialog may cover it.
-        if (QWidget* again = control(last))
-            clickWhereItStood(again->mapToGlobal(again->rect().center()), nextTime());
+        pressAgain(write);
         break;
+    case Fault::correctedAfterALoss: {
+        settleWrites();
+        ASSERT_TRUE(toldMaybeRecorded());
+        const QString named = QString::fromLatin1(write.field);
+        if (write.opens && !pressable(named)) {
+            // Recorded and shown so (a payment taken), the form is offered no more.
+            if (!pressable(QString::fromLatin1(write.opens))) {
+                EXPECT_TRUE(loadedAfter(write.method, path)) << "what the server holds is shown";
+                break;
+            }
+            tapControl(QString::fromLatin1(write.opens));
+        }
+        auto* field = control<QLineEdit>(named);
+        ASSERT_TRUE(field && field->isEnabled()) << "the form is there to be corrected";
+        // A digit in front keeps a name a name, and an amount or a quantity one that reads.
+        field->setFocus();
+        field->home(false);
+        QTest::keyClicks(field, QStringLiteral("1"));
+        app::SnackBar::of(&window.window())->dismiss();
+        pressAgain(write);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !writing(); }));
+        settle();
+        EXPECT_TRUE(told(l.apiErrorIdempotencyConflict()));
+        if (!write.nothingToLoad)
+            EXPECT_TRUE(loadedAfterLast(write.method, path)) << "what the server holds is shown";
+        break;
+    }
+    default: {
+        const Burst burst = burstOf(fault).value();
+        settleWrites();
+        const qsizetype sent = writesSent();
+        for (int press = 1; press < burst.presses; ++press) {
+            clickWhereItStood(spot, time + quint64(press * burst.apart));
+            settle();
+            ASSERT_TRUE(waitFor([&] { return !writing(); }));
+        }
+        EXPECT_EQ(writesSent(), sent) << "the later presses sent nothing";
+        break;
+    }
     }
     settleWrites();
     EXPECT_EQ(records, 1);
@@ -644,7 +827,14 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<WriteCase, Fault>
                                          "EditWhileHeld",
                                          "DroppedThenAgain",
                                          "DroppedEveryTimeThenAgain",
-                                         "BadGatewayThenAgain"};
+                                         "BadGatewayThenAgain",
+                                         "ThreeEvery100ms",
+                                         "ThreeEvery250ms",
+                                         "ThreeEvery400ms",
+                                         "FiveEvery100ms",
+                                         "FiveEvery250ms",
+                                         "FiveEvery400ms",
+                                         "CorrectedAfterALoss"};
     std::string name;
     bool upper = true;
     for (const char* c = std::get<0>(info.param).name; *c; ++c) {
@@ -665,6 +855,19 @@ INSTANTIATE_TEST_SUITE_P(
                                          Fault::editWhileHeld, Fault::droppedThenAgain,
                                          Fault::droppedEveryTime, Fault::badGateway)),
     caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    PressesInARow, WriteFaultsTest,
+    ::testing::Combine(::testing::ValuesIn(writes),
+                       ::testing::Values(Fault::threeEvery100, Fault::threeEvery250,
+                                         Fault::threeEvery400, Fault::fiveEvery100,
+                                         Fault::fiveEvery250, Fault::fiveEvery400)),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, WriteFaultsTest,
+                         ::testing::Combine(::testing::ValuesIn(writesWithAField()),
+                                            ::testing::Values(Fault::correctedAfterALoss)),
+                         caseName);
 
 } // namespace
 } // namespace pos::test

@@ -1,6 +1,7 @@
 // The second click of a double click against what the first made appear: a button shown or
-// given back in its place, and a question whose barrier would dismiss it; presses on what stood
-// there all along, presses elsewhere and presses after the interval go through.
+// given back in its place, the later presses of a burst, and a question whose barrier would
+// dismiss it; presses on what stood there all along, presses elsewhere and presses after the
+// pointer rested for the interval go through.
 #include "pos_app/screens/back_office/kit/kit_dialogs.h"
 #include "pos_app/screens/common/click_through_guard.h"
 #include "pos_app/screens/common/dialog_barrier.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <vector>
 
 namespace pos::app {
 namespace {
@@ -84,6 +86,44 @@ TEST_F(ClickThroughGuardTest, WhatAppearsOrComesBackUnderTheSecondClickIgnoresIt
         QObject::disconnect(counted);
         if (next != old)
             delete next;
+    }
+}
+
+TEST_F(ClickThroughGuardTest,
+       PressesInARowOnWhatAppearedAreIgnoredUntilThePointerRestsForTheInterval)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> after; // the later presses, in ms after the first
+        int heldFor;            // how long each press holds the button down
+        int pressed;            // how many of them press the next step's button
+    };
+    const Case cases[] = {
+        {"three presses 100 ms apart", {100, 200}, 5, 0},
+        {"three presses 250 ms apart", {250, 500}, 5, 0},
+        {"three presses 400 ms apart", {400, 800}, 5, 0},
+        {"five presses 100 ms apart", {100, 200, 300, 400}, 5, 0},
+        {"five presses 250 ms apart", {250, 500, 750, 1000}, 5, 0},
+        {"five presses 400 ms apart", {400, 800, 1200, 1600}, 5, 0},
+        {"presses at +100, +250 and +400 ms", {100, 250, 400}, 5, 0},
+        {"a long press, then one 100 ms after its release", {600}, 500, 0},
+        {"a press once the pointer rested for the interval", {100, 250, 700}, 5, 1},
+        {"presses 450 ms apart, each after a rest", {450, 900}, 5, 2},
+    };
+    const QPoint spot = test::middleOf(old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quint64 first = later();
+        test::clickAtPoint(&window, first, spot, c.heldFor);
+        QPushButton next(QStringLiteral("Start preparing"), &window);
+        next.setGeometry(old->geometry());
+        next.show();
+        next.raise();
+        int presses = 0;
+        QObject::connect(&next, &QPushButton::clicked, [&] { ++presses; });
+        for (const int after : c.after)
+            test::clickAtPoint(&window, first + after, spot, c.heldFor);
+        EXPECT_EQ(presses, c.pressed);
     }
 }
 

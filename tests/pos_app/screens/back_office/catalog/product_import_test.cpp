@@ -192,7 +192,6 @@ TEST_F(ProductImportTest, OddJobDataInTheUploadsAnswerMayBeRecordedAndInAPollIsA
         {"an error that is no object",
          {{"status", "completed"}, {"errors", Json::array({"row 3 failed"})}}},
     };
-    open();
     int file = 0;
     for (const Case& c : cases) {
         for (const bool inPoll : {false, true}) {
@@ -201,8 +200,10 @@ TEST_F(ProductImportTest, OddJobDataInTheUploadsAnswerMayBeRecordedAndInAPollIsA
             lists.importSteps = inPoll ? std::vector<Json>{{{"status", "processing"}}, c.step}
                                        : std::vector<Json>{c.step};
             app::SnackBar::of(&window.window())->dismiss();
-            // A file of its own: the same one again would be the same upload, which the server
-            // answers as it answered it first.
+            // A screen and a file of their own: after an upload that may have been recorded,
+            // the same screen's next one, whatever its file, would go under the same key.
+            delete screen;
+            open();
             startImport(QByteArray("name,price\n") + c.name + "," + QByteArray::number(++file) +
                         "\n");
             if (inPoll) {
@@ -219,6 +220,8 @@ TEST_F(ProductImportTest, OddJobDataInTheUploadsAnswerMayBeRecordedAndInAPollIsA
     // An answer whose "data" is no object at all.
     server.fault(FakeAnswer::json(202, {{"data", {1, 2}}}), QStringLiteral("imports/products"), 1);
     app::SnackBar::of(&window.window())->dismiss();
+    delete screen;
+    open();
     startImport("name\nNo data\n");
     EXPECT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }));
 }

@@ -3,6 +3,7 @@
 // time, the device found past the first page, and the pairing code's road.
 #include "pos_app/screens/back_office/devices/device_detail_screen.h"
 #include "pos_app/screens/back_office/devices/pairing_code.h"
+#include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
@@ -364,7 +365,8 @@ protected:
     {
         auto* caller = show(new QWidget);
         return started([](QWidget* from, app::Providers& providers) -> QCoro::Task<bool> {
-            co_await app::showPairingCode(from, providers);
+            co_await app::showPairingCode(from, providers,
+                                          *new app::ScreenWrite(from, providers, {}));
             co_return true;
         }(caller, providers));
     }
@@ -438,7 +440,7 @@ TEST_F(PairingCodeTest, AFailedCodeIsToldAndACallerGoneStopsTheRoad)
     server.fault(held, QStringLiteral("locations"), 1);
     auto* caller = show(new QWidget);
     auto gone = started([](QWidget* from, app::Providers& providers) -> QCoro::Task<bool> {
-        co_await app::showPairingCode(from, providers);
+        co_await app::showPairingCode(from, providers, *new app::ScreenWrite(from, providers, {}));
         co_return true;
     }(caller, providers));
     ASSERT_TRUE(waitFor(

@@ -1,6 +1,7 @@
 // The one write of the back-office screens against the fake server: the hold from the press to
-// the reload, the key every request carries and keeps for a retry of the same content, the
-// lost answer told and loaded again, the failure's text, and a screen gone mid-write.
+// the reload, the key every request carries and keeps for every try until the outcome is known,
+// the lost answer told and loaded again, a corrected try refused, the failure's text, and a
+// screen gone mid-write.
 #include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -177,12 +178,46 @@ TEST_F(ScreenWriteTest, ALostAnswerIsToldAsMaybeRecordedLoadsAgainAndThePressAft
         const bool retried = answer(run(QStringLiteral("Saved.")));
         EXPECT_EQ(retried, c.times == 1);
         EXPECT_EQ(recorded(), 1u) << "the retry carries the key of the first try";
+        if (!retried) {
+            // Still unknown: once the answers come through, the same press gets the first one.
+            server.http().clearAfterHandling();
+            EXPECT_TRUE(answer(run()));
+            EXPECT_EQ(recorded(), 1u);
+        }
         const QList<RecordedRequest> tries = writes().mid(before);
         ASSERT_GE(tries.size(), 2);
         EXPECT_TRUE(tries.front().header("Idempotency-Key").has_value());
         for (const RecordedRequest& again : tries)
             EXPECT_EQ(again.header("Idempotency-Key"), tries.front().header("Idempotency-Key"));
     }
+}
+
+TEST_F(ScreenWriteTest, ACorrectedPressAfterALostAnswerIsRefusedToldAndShowsWhatTheServerHolds)
+{
+    server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), "POST",
+                                QStringLiteral("kit/rows"), 1);
+    EXPECT_FALSE(answer(run(QStringLiteral("Saved."))));
+    EXPECT_EQ(snack(), l.managerMaybeRecorded());
+    // The person corrects the form and presses again: the same write, under the same key.
+    screen->name->setText(QStringLiteral("Aspirin 500"));
+    app::SnackBar::of(&window.window())->dismiss();
+    const qsizetype loadsBefore = loads();
+    EXPECT_FALSE(answer(run(QStringLiteral("Saved."))));
+    EXPECT_EQ(snack(), l.apiErrorIdempotencyConflict());
+    EXPECT_EQ(recorded(), 1u) << "the server keeps the first try, as it was sent";
+    EXPECT_EQ(rows.back()["name"], "Aspirin");
+    EXPECT_GT(loads(), loadsBefore) << "what the server holds is shown";
+    EXPECT_TRUE(screen->save->isEnabled());
+    QList<RecordedRequest> tries = writes();
+    ASSERT_EQ(tries.size(), 2);
+    EXPECT_EQ(tries[1].header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
+
+    // The outcome is known now: the press after it is a new write.
+    EXPECT_TRUE(answer(run(QStringLiteral("Saved."))));
+    EXPECT_EQ(recorded(), 2u);
+    tries = writes();
+    ASSERT_EQ(tries.size(), 3);
+    EXPECT_NE(tries[2].header("Idempotency-Key"), tries[0].header("Idempotency-Key"));
 }
 
 TEST_F(ScreenWriteTest, ASuccessWhoseAnswerDoesNotReadIsToldAsMaybeRecordedAndRepeatedOnce)

@@ -261,7 +261,7 @@ TEST_F(PurchaseOrderTest, ADoublePressAndARetryAfterALostAnswerRecordOneReceipt)
     EXPECT_EQ(purchasing.balanceOf("sup-1"), 2 * (5625 + 2880));
 }
 
-TEST_F(PurchaseOrderTest, AReceiptChangedAfterALostAnswerIsRecordedAsANewOne)
+TEST_F(PurchaseOrderTest, AReceiptChangedAfterALostAnswerIsRefusedUnderTheFirstOnesKey)
 {
     struct Case {
         const char* name;
@@ -287,12 +287,13 @@ TEST_F(PurchaseOrderTest, AReceiptChangedAfterALostAnswerIsRecordedAsANewOne)
         ASSERT_EQ(catalogue.goodsReceipts.size(), before + 1) << "the lost answer's receipt";
         if (c.arrivedThen)
             type(arrivedKey(order, 0), QString::fromLatin1(c.arrivedThen));
+        // The same receipt corrected: the server, which recorded the first try, refuses it.
         click(QString::fromLatin1(c.retriedWith));
-        ASSERT_TRUE(waitFor([&] { return snack() == l.purReceivedDone(); }));
+        ASSERT_TRUE(waitFor([&] { return snack() == l.apiErrorIdempotencyConflict(); }));
         dismissSnack();
-        EXPECT_EQ(catalogue.goodsReceipts.size(), before + 2)
-            << "the changed receipt is not answered by the first one";
-        EXPECT_EQ(lastBody(QStringLiteral("goods-receipts"))["close_short"], c.closesShort);
+        EXPECT_EQ(catalogue.goodsReceipts.size(), before + 1) << "recorded once";
+        EXPECT_EQ(lastBody(QStringLiteral("goods-receipts"))["close_short"], c.closesShort)
+            << "sent as changed";
     }
 }
 

@@ -110,18 +110,21 @@ TEST_F(SupplierReturnTest, APressWhileSavingAndARetryAfterALostAnswerRecordOneRe
     EXPECT_EQ(purchasing.returns.size(), 1u);
     EXPECT_GE(stock.repeatsAnswered, 1);
 
-    // A change after a lost answer is another return.
+    // A change after a lost answer is the same return corrected: the server, which recorded
+    // the first try, refuses it under its key, and the form loads again.
     openReturn(QStringLiteral("sup-1"));
     choose(QStringLiteral("return-location"), QStringLiteral("loc-1"));
     addLine("v1");
     stock.dropAnswers = true;
     click(QStringLiteral("return-save"));
     ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("return-save")); }));
+    dismissSnack();
     stock.dropAnswers = false;
     type(QStringLiteral("line-1-quantity"), QStringLiteral("2"));
     click(QStringLiteral("return-save"));
-    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
-    EXPECT_EQ(purchasing.returns.size(), 3u);
+    ASSERT_TRUE(waitFor([&] { return snack() == l.apiErrorIdempotencyConflict(); }));
+    EXPECT_EQ(purchasing.returns.size(), 2u);
+    EXPECT_EQ(stack->depth(), 2) << "the form stays, loaded again";
 }
 
 TEST_F(SupplierReturnTest, FromAnAccountTheReturnStartsOnItsSupplierAndLeavingReloadsTheAccount)

@@ -93,7 +93,7 @@ TEST_F(StockAdjustScreenTest, InFrenchAQuantityWithADecimalCommaGoesWithAPoint)
     addLine(QStringLiteral("v1"), QStringLiteral(" -1,5 "));
     addLine(QStringLiteral("v2"), QStringLiteral("2,25"));
     window.click(QStringLiteral("adjust-save"));
-    ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return adjustments() == 1 && savedAndEmptied(); }));
     const Json items = lastBody("POST", QStringLiteral("stock-adjustments"))["items"];
     EXPECT_EQ(items,
               (Json{{{"variant_id", "v1"}, {"quantity", "-1.5"}},
