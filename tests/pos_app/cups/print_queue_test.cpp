@@ -6,7 +6,7 @@
 #include "pos_app/printing/print_service.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/print_state.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/cups_queue.h"

@@ -13,7 +13,7 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/escpos_reader.h"
 #include "tests/support/fake_bluetooth_plugin.h"

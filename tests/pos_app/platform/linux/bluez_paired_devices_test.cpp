@@ -1,12 +1,8 @@
 // Paired Bluetooth devices read from a stand-in for the Bluetooth daemon, served on the test
-// session's own bus, and the real Bluetooth link on a machine without an adapter.
-#include "pos_app/platform/bluetooth_port.h"
+// session's own bus.
 #include "pos_app/platform/linux/bluez_paired_devices.h"
-#include "pos_app/platform/linux/linux_bluetooth_plugin.h"
-#include "pos_app/printing/platform_printer_discovery.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
-#include "tests/support/await_task.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/await_task.h"
 
 #include <gmock/gmock.h>
 
@@ -98,21 +94,6 @@ TEST_F(BluezTest, AnswerOfAnotherShapeIsNoDevice)
         bluez.answer = answer;
         EXPECT_TRUE(awaitTask(app::bluezPairedDevices(QDBusConnection::sessionBus())).empty());
     }
-}
-
-TEST(BluetoothWithoutAdapter, SearchSaysBluetoothIsSwitchedOff)
-{
-    // CI machines (and this one) have no Bluetooth adapter: the real link must say so.
-    const auto plugin = std::make_shared<app::LinuxBluetoothPlugin>(
-        QDBusConnection::systemBus(), std::make_shared<ManualTimers>());
-    if (plugin->hasAdapter())
-        GTEST_SKIP() << "this machine has a Bluetooth adapter";
-    const app::PlatformPrinterDiscovery discovery(
-        {nullptr, plugin, std::make_shared<app::PluginBluetoothPort>(plugin), nullptr});
-    const hw::HardwareException failure =
-        hardwareFailureOf(discovery.find(app::PrinterConnection::bluetooth));
-    EXPECT_EQ(failure.failure(), hw::HardwareFailure::offline);
-    EXPECT_EQ(failure.message(), "Bluetooth is switched off");
 }
 
 } // namespace

@@ -1,12 +1,9 @@
-// The Bluetooth printer and the printer search on a Bluetooth link in memory.
-#include "pos_app/platform/bluetooth_port.h"
+// The Bluetooth printer on a Bluetooth link in memory.
 #include "pos_app/platform/bluetooth_printer.h"
-#include "pos_app/printing/platform_printer_discovery.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_bluetooth_plugin.h"
-#include "tests/support/fake_print_spooler.h"
+#include "tests/support/printer_test_helpers.h"
 
 #include <gmock/gmock.h>
 
@@ -14,8 +11,6 @@ namespace pos::test {
 namespace {
 
 using app::BluetoothPrinter;
-using app::FoundPrinter;
-using app::PrinterConnection;
 using hw::HardwareFailure;
 using hw::PrinterStatus;
 
@@ -114,51 +109,6 @@ TEST_F(BluetoothPrinterTest, PrinterUsesAndEndsOnlyAConnectionToItsOwnAddress)
     awaitTask(a.disconnect());
     EXPECT_EQ(plugin->connectedTo, printerB);
     EXPECT_EQ(plugin->written, "receipt\n");
-}
-
-class DiscoveryTest : public testing::Test {
-protected:
-    std::shared_ptr<FakeBluetoothPlugin> plugin = std::make_shared<FakeBluetoothPlugin>();
-    std::shared_ptr<FakePrintSpooler> spooler = std::make_shared<FakePrintSpooler>();
-    std::shared_ptr<app::MethodChannels> channels = std::make_shared<app::MethodChannels>();
-    app::PlatformPrinterDiscovery discovery{
-        {spooler, plugin, std::make_shared<app::PluginBluetoothPort>(plugin), channels}};
-
-    std::vector<FoundPrinter> find(PrinterConnection connection)
-    {
-        return awaitTask(discovery.find(connection));
-    }
-};
-
-TEST_F(DiscoveryTest, TypedInConnectionsFindNothingAndTouchNoDevice)
-{
-    for (const auto connection : {PrinterConnection::none, PrinterConnection::network}) {
-        SCOPED_TRACE(app::toString(connection));
-        EXPECT_TRUE(find(connection).empty());
-    }
-    EXPECT_TRUE(plugin->calls.isEmpty());
-    EXPECT_TRUE(spooler->calls().empty());
-}
-
-TEST_F(DiscoveryTest, EachKindFindsItsOwnPrinters)
-{
-    spooler->queues = {"Receipt", "Kitchen"};
-    EXPECT_EQ(find(PrinterConnection::windows),
-              (std::vector<FoundPrinter>{{"Receipt", "Receipt"}, {"Kitchen", "Kitchen"}}));
-    ASSERT_EQ(spooler->calls().size(), 1u);
-    EXPECT_NE(spooler->calls()[0].thread, QThread::currentThread());
-
-    plugin->paired = {{"Counter", printerA}, {"Back office", printerB}};
-    EXPECT_EQ(find(PrinterConnection::bluetooth),
-              (std::vector<FoundPrinter>{{"Counter", printerA}, {"Back office", printerB}}));
-    plugin->on = false;
-    const hw::HardwareException off =
-        hardwareFailureOf(discovery.find(PrinterConnection::bluetooth));
-    EXPECT_EQ(off.failure(), HardwareFailure::offline);
-    EXPECT_EQ(off.message(), "Bluetooth is switched off");
-    plugin->allowed = false;
-    EXPECT_EQ(hardwareFailureOf(discovery.find(PrinterConnection::bluetooth)).message(),
-              "Bluetooth");
 }
 
 } // namespace

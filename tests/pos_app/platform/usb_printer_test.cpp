@@ -1,7 +1,7 @@
 // The USB printer over its channel, against a native side the test scripts.
 #include "pos_app/platform/usb_printer.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/await_task.h"
 
 #include <gmock/gmock.h>

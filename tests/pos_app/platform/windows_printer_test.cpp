@@ -2,7 +2,7 @@
 // of the spooler with its message, and the spooler's calls kept off the UI thread.
 #include "pos_app/platform/windows_printer.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_print_spooler.h"
 

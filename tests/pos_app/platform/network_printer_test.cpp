@@ -2,7 +2,7 @@
 // chatter, hang-ups, refused and unanswered connects.
 #include "pos_app/platform/network_printer.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/pos_app/printing/printer_test_helpers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_receipt_printer.h"
