@@ -6,12 +6,12 @@
 #include "pos_app/printing/print_service.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_app/state/print_state.h"
-#include "tests/support/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/fake_receipt_printer.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/printer_test_helpers.h"
 
 #include <gmock/gmock.h>
 

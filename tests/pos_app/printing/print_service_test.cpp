@@ -5,12 +5,12 @@
 #include "pos_app/printing/printer_queue.h"
 #include "pos_app/printing/receipt_raster.h"
 #include "pos_hardware/escpos_encoder.h"
-#include "tests/support/printer_test_helpers.h"
 #include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_reader.h"
 #include "tests/support/fake_receipt_printer.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/printer_test_helpers.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,10 @@
 // Paired Bluetooth devices read from a stand-in for the Bluetooth daemon, served on the test
 // session's own bus.
+#include "pos_app/platform/bluetooth_port.h"
 #include "pos_app/platform/linux/bluez_paired_devices.h"
-#include "tests/support/manual_timers.h"
+#include "pos_app/platform/linux/linux_bluetooth_plugin.h"
 #include "tests/support/await_task.h"
+#include "tests/support/manual_timers.h"
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,10 @@
 // The USB printer channel's Linux side on a made-up sysfs tree.
 #include "pos_app/platform/linux/usblp_channel.h"
 #include "pos_app/platform/usb_printer.h"
-#include "tests/support/printer_test_helpers.h"
+#include "tests/support/api_test_helpers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/usblp_tree.h"
 
 #include <gmock/gmock.h>
@@ -19,8 +20,6 @@
 namespace pos::test {
 namespace {
 
-using app::HardwareSettings;
-using app::PrinterConnection;
 using app::UsbDeviceInfo;
 using app::UsbPrinter;
 using UsblpChannelTest = UsblpTreeTest;

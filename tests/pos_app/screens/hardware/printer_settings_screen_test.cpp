@@ -13,12 +13,12 @@
 #include "pos_app/ui/snack_bar.h"
 #include "pos_app/ui/themed_text.h"
 #include "pos_hardware/hardware_exception.h"
-#include "tests/support/printer_test_helpers.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/escpos_reader.h"
 #include "tests/support/fake_bluetooth_plugin.h"
 #include "tests/support/fake_receipt_printer.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/printer_test_helpers.h"
 #include "tests/support/till_fixture.h"
 
 #include <gmock/gmock.h>
