@@ -36,6 +36,8 @@ DialogBarrier::DialogBarrier(QWidget* window, QDialog* dialog)
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
+    for (QWidget* sibling : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        watchRaises(sibling);
     if (window->window() != window)
         window->window()->installEventFilter(this);
     show();
@@ -51,6 +53,13 @@ DialogBarrier::DialogBarrier(QWidget* window, QDialog* dialog)
 }
 
 DialogBarrier::~DialogBarrier() = default;
+
+void DialogBarrier::watchRaises(QObject* sibling)
+{
+    // A window of its own (the dialog, a menu) stands above the veil by the window system.
+    if (sibling != this && sibling->isWidgetType() && !static_cast<QWidget*>(sibling)->isWindow())
+        sibling->installEventFilter(this);
+}
 
 void DialogBarrier::giveFocusBack()
 {
@@ -78,8 +87,15 @@ bool DialogBarrier::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
-    // A control the window gains while the dialog is open stays under the barrier too.
-    if (watched == parentWidget() && event->type() == QEvent::ChildAdded)
+    // A control the window gains while the dialog is open stays under the barrier too, and so
+    // does one raised meanwhile (a snack bar that shows a message): only a veil of a dialog opened
+    // later stands above this one.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded) {
+        watchRaises(static_cast<QChildEvent*>(event)->child());
+        raise();
+    }
+    if (event->type() == QEvent::ZOrderChange && watched != this &&
+        watched->parent() == parentWidget() && !qobject_cast<DialogBarrier*>(watched))
         raise();
     // Where no window manager runs, the window system activates a window on any press in it: a
     // press on the veil that does not cancel (the ignored second click of a double click) would

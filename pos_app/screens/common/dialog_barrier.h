@@ -27,6 +27,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Raises the barrier again whenever `sibling`, another control of the window, is raised.
+    void watchRaises(QObject* sibling);
     void giveFocusBack();
     void dismiss();
 

@@ -53,11 +53,9 @@ ExpensesScreen::ExpensesScreen(Providers& providers, QWidget* parent)
     body->addWidget(loader, 1);
     m_write = new ScreenWrite(
         this, providers, [this] { return buttonsIn(m_loader); }, loader);
-    QToolButton* add = floatingButton(this, appIcon(Icon::plus), l.accRecordExpense(),
-                                      QStringLiteral("expense-record"),
-                                      [this] { startTask(this, m_providers, record()); });
-    add->setText(l.accRecordExpense());
-    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    wideFloatingButton(this, appIcon(Icon::plus), l.accRecordExpense(),
+                       QStringLiteral("expense-record"),
+                       [this] { startTask(this, m_providers, record()); });
 }
 
 QCoro::Task<> ExpensesScreen::voidExpense(ExpenseRow expense)

@@ -36,10 +36,9 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
             return scrolledBody(withCutShortNote(list, places), {.maxWidth = 720});
         });
     body->addWidget(m_loader, 1);
-    m_add = floatingButton(this, appIcon(Icon::plus), l.addStore(), QStringLiteral("stores-add"),
+    m_add =
+        wideFloatingButton(this, appIcon(Icon::plus), l.addStore(), QStringLiteral("stores-add"),
                            [this] { startTask(this, m_providers, add()); });
-    m_add->setText(l.addStore());
-    m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_write = new ScreenWrite(
         this, providers, [this] { return QList<QWidget*>{m_add}; }, m_loader);
     m_session = providers.listen(managerSessionProvider, [this] { followSession(); });

@@ -103,11 +103,9 @@ TeamScreen::TeamScreen(Providers& providers, QWidget* parent)
     body->addWidget(loader, 1);
     // The rows offer what the signed-in user may do: a new session lays them out anew.
     m_session = providers.listen(managerSessionProvider, [this] { m_loader->reload(); });
-    QToolButton* addButton =
-        floatingButton(this, appIcon(Icon::personAdd), l.addTeamMember(),
-                       QStringLiteral("team-add"), [this] { startTask(this, m_providers, add()); });
-    addButton->setText(l.addTeamMember());
-    addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolButton* addButton = wideFloatingButton(this, appIcon(Icon::personAdd), l.addTeamMember(),
+                                                QStringLiteral("team-add"),
+                                                [this] { startTask(this, m_providers, add()); });
     m_write = new ScreenWrite(
         this, providers,
         [this, addButton] {
