@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pos_app/data/database.h"
+#include "pos_app/pos/held_cart.h"
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/store_documents.h"
 #include "pos_app/state/providers.h"
@@ -28,7 +29,8 @@ public:
 extern const NotifierProvider<LastClosedShift> lastClosedShiftProvider;
 // The open shift's figures as they stand; null without an open shift.
 extern const StreamProvider<std::optional<core::ShiftSummary>> shiftSummaryProvider;
-// Open held sales, newest first.
+// Open held sales, newest first; the screens count and resume them with heldLineCount and
+// resumedCart (pos).
 extern const StreamProvider<std::vector<HeldSale>> heldSalesProvider;
 // The open shift's cash movements, newest first; empty without an open shift.
 extern const StreamProvider<std::vector<CashMovementRow>> cashMovementsProvider;

@@ -1,4 +1,4 @@
-// Printers and the print service made from the stored hardware settings.
+// Printers, the print service and the print road made from the stored hardware settings.
 #include "pos_app/state/print_state.h"
 
 #include "pos_app/platform/bluetooth_printer.h"
@@ -10,6 +10,8 @@
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/hardware_state.h"
 #include "pos_app/state/pos_services.h"
+#include "pos_app/state/service_print_road.h"
+#include "pos_app/state/settled_value.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,5 +90,16 @@ const FutureProvider<PrintService> printServiceProvider([](Ref ref) -> QCoro::Ta
     HardwareSettings settings = co_await ref.future(hardwareSettingsProvider);
     co_return PrintService(std::move(settings), std::move(printerFor), rasterizeReceipt);
 });
+
+const Provider<std::shared_ptr<PrintRoad>>
+    printRoadProvider([](Ref ref) -> std::shared_ptr<PrintRoad> {
+        return std::make_shared<ServicePrintRoad>(ref.container());
+    });
+
+QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers)
+{
+    const HardwareSettings settings = co_await settledValue(providers, hardwareSettingsProvider);
+    co_return afterSalePrinting(settings);
+}
 
 } // namespace pos::app

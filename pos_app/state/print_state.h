@@ -1,4 +1,6 @@
-// The printer factory and the print service as app-wide state, made from the hardware settings.
+// The printer factory, the print service and the till's print road as app-wide state, made from
+// the hardware settings. The screens take the road's requests and the printer's failure sentences
+// (pos_app/printing) from here.
 #pragma once
 
 #include "pos_app/hardware/hardware_settings.h"
@@ -6,9 +8,13 @@
 #include "pos_app/platform/method_channel.h"
 #include "pos_app/platform/print_spooler.h"
 #include "pos_app/platform/timers.h"
+#include "pos_app/printing/print_road.h"
 #include "pos_app/printing/print_service.h"
 #include "pos_app/printing/printer_discovery.h"
+#include "pos_app/printing/printer_failure_message.h"
 #include "pos_app/state/providers.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -39,5 +45,12 @@ extern const Provider<std::shared_ptr<const PrinterDiscovery>> printerDiscoveryP
 // A new service for every change of the settings or the factory; a failed read of the settings
 // is its failure.
 extern const FutureProvider<PrintService> printServiceProvider;
+// The road the screens print through: the print service of the settings as they are at each
+// print.
+extern const Provider<std::shared_ptr<PrintRoad>> printRoadProvider;
+
+// The stored settings' choice of what the till does after a sale; a failed read of the settings
+// is thrown.
+QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers);
 
 } // namespace pos::app

@@ -4,8 +4,8 @@
 
 #include "pos_app/data/generated_tables.h"
 #include "pos_app/pos/catalog.h"
+#include "pos_app/pos/scanned_cart_line.h"
 #include "pos_app/state/providers.h"
-#include "pos_app/state/scanned_cart_line.h"
 #include "pos_core/cart.h"
 
 #include <qcoro/qcorotask.h>

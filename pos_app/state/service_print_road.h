@@ -1,20 +1,13 @@
-// The till's print road: builds the asked-for document from the records in the screen's
-// language and prints it through the print service of the stored hardware settings.
+// The till's print road on the app-wide services: builds the asked-for document from the
+// records in the screen's language and prints it through the print service of the stored
+// hardware settings.
 #pragma once
 
-#include "pos_app/printing/print_documents.h"
-#include "pos_app/state/print_road.h"
-
-#include <optional>
+#include "pos_app/printing/print_road.h"
 
 namespace pos::app {
 
 class Providers;
-
-// The document a request names, from the records as they are now; none when there is nothing
-// to print (a sale that is in neither sales table).
-QCoro::Task<std::optional<hw::ReceiptDocument>> buildDocument(const PrintDocuments& documents,
-                                                              PrintRequest request);
 
 // Waits for the services and the print service each time, so a change of settings takes effect
 // with the next print. Printer failures are thrown as hw::HardwareException, like every other

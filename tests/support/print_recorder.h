@@ -1,7 +1,7 @@
 // A print road that remembers what it was asked to print and to open, and fails on demand.
 #pragma once
 
-#include "pos_app/state/print_road.h"
+#include "pos_app/state/print_state.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>

@@ -15,7 +15,7 @@
 #include "pos_app/screens/till/save_quotation_dialog.h"
 #include "pos_app/state/cart_notifier.h"
 #include "pos_app/state/pos_state.h"
-#include "pos_app/state/sale_receipt.h"
+#include "pos_app/state/sale_receipt_loader.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/calendar_date.h"
 #include "pos_core/decimal.h"

@@ -4,7 +4,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/common/row_pieces.h"
-#include "pos_app/state/print_road.h"
+#include "pos_app/state/print_state.h"
 #include "pos_app/state/printer_settings_actions.h"
 #include "pos_app/state/settled_value.h"
 #include "pos_app/state/started_task.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pos_app/state/pos_services.h"
-#include "pos_app/state/scanned_cart_line.h"
+#include "pos_app/state/sell_catalog.h"
 #include "pos_core/cart.h"
 
 #include <QString>

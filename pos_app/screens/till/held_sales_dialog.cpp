@@ -5,7 +5,6 @@
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/cart_write_guard.h"
 #include "pos_app/state/error_message.h"
-#include "pos_app/state/held_cart.h"
 #include "pos_app/state/pos_state.h"
 #include "pos_app/state/till_context.h"
 #include "pos_app/theme/color_ref.h"
@@ -137,7 +136,8 @@ QCoro::Task<> HeldSalesDialog::runTake(QPointer<HeldSalesDialog> dialog, Provide
         const TillContext till = co_await tillContext(providers);
         ResumedCart resumed;
         if (resume) {
-            resumed = co_await resumedCart(*till.services, held);
+            resumed =
+                co_await resumedCart(till.services->database(), till.services->pharmacy(), held);
             // Another road may have filled the cart meanwhile; this sale must not replace it.
             if (!providers.read(cartProvider).items.empty())
                 message = dialog ? AppLocalizations::of(dialog).cartNotEmpty() : QString();

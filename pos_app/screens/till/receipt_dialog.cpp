@@ -6,7 +6,7 @@
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/till/lot_picker.h"
 #include "pos_app/screens/till/screen_printing.h"
-#include "pos_app/state/sale_receipt.h"
+#include "pos_app/state/sale_receipt_loader.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/theme/color_ref.h"
 #include "pos_app/ui/page_scroll_area.h"

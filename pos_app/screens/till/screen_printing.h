@@ -2,7 +2,7 @@
 // the window's snack bar, so a print can never undo or repeat what was recorded before it.
 #pragma once
 
-#include "pos_app/state/print_road.h"
+#include "pos_app/state/print_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -7,7 +7,7 @@
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/till/receipt_dialog.h"
 #include "pos_app/state/pos_services.h"
-#include "pos_app/state/sale_receipt.h"
+#include "pos_app/state/sale_receipt_loader.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_text.h"
 #include "tests/pos_app/screens/printing_till.h"

@@ -1,6 +1,6 @@
 // The line count a held sale is listed with: its stored lines are the till's own, yet a record
 // that does not read is told as unreadable, never as a sale of no lines.
-#include "pos_app/state/held_cart.h"
+#include "pos_app/pos/held_cart.h"
 
 #include <gtest/gtest.h>
 

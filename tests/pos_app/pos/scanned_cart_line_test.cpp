@@ -1,7 +1,7 @@
 // A scan read in one job against the two jobs a scan took before it (the barcode's look-up, then
 // the pharmacy rules' batch choice), on a real encrypted file: the same line, the same batches in
 // the same order and the same refusals, for every branch of either.
-#include "pos_app/state/scanned_cart_line.h"
+#include "pos_app/pos/scanned_cart_line.h"
 
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/pharmacy_guard.h"

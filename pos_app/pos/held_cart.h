@@ -10,7 +10,8 @@
 
 namespace pos::app {
 
-class PosServices;
+class AppDatabase;
+class PharmacyGuard;
 
 struct ResumedCart {
     core::Cart cart;
@@ -21,7 +22,7 @@ struct ResumedCart {
 // expiry empty when the batch is no longer listed) and its discount; a line whose item or pack
 // is no longer sold is dropped and counted. A lines text that is no list of line objects fails
 // with its parse or type error.
-QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held);
+QCoro::Task<ResumedCart> resumedCart(AppDatabase& database, PharmacyGuard& pharmacy, HeldSale held);
 
 // How many lines the held sale keeps; none when its stored lines are no list of line objects,
 // so a broken record is told as such rather than as an empty sale.

@@ -1,8 +1,8 @@
 // Rebuilding a held sale's cart.
-#include "pos_app/state/held_cart.h"
+#include "pos_app/pos/held_cart.h"
 
 #include "pos_app/pos/catalog.h"
-#include "pos_app/state/pos_services.h"
+#include "pos_app/pos/pharmacy_guard.h"
 #include "pos_core/decimal.h"
 #include "pos_core/discount.h"
 #include "pos_core/json_member.h"
@@ -33,11 +33,11 @@ core::LineLot heldLot(const std::string& lotId, const std::optional<LotOption>& 
 
 } // namespace
 
-QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
+QCoro::Task<ResumedCart> resumedCart(AppDatabase& database, PharmacyGuard& pharmacy, HeldSale held)
 {
     const Json lines = core::parseJson(held.lines());
     ResumedCart resumed;
-    Catalog catalog(services.database());
+    Catalog catalog(database);
     for (const Json& line : lines) {
         const std::string variantId = line.at("variant_id").get<std::string>();
         const core::Decimal quantity = heldQuantity(line.at("quantity"));
@@ -48,7 +48,7 @@ QCoro::Task<ResumedCart> resumedCart(PosServices& services, HeldSale held)
             continue;
         }
         if (const auto lotId = core::textMember(line, "lot_id")) {
-            const auto stored = co_await services.pharmacy().storedLot(variantId, *lotId);
+            const auto stored = co_await pharmacy.storedLot(variantId, *lotId);
             item = item->withLot(heldLot(*lotId, stored));
         }
         if (const Json* discount = core::findMember(line, "line_discount"))

@@ -4,7 +4,6 @@
 
 #include "pos_app/data/generated_tables.h"
 #include "pos_app/printing/letterhead.h"
-#include "pos_app/state/providers.h"
 #include "pos_core/cart.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +16,8 @@
 
 namespace pos::app {
 
+class AppDatabase;
+
 struct SaleReceiptRecord {
     Sale sale;
     std::vector<SaleLine> lines;       // by line number
@@ -27,12 +28,6 @@ struct SaleReceiptRecord {
 };
 
 // One job on the database; a sale this till did not record fails the read.
-QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string saleId);
-
-// How the receipt dialog reads its sale: loadSaleReceipt, unless a sample is shown instead.
-struct SaleReceiptLoader {
-    QCoro::Task<SaleReceiptRecord> (*load)(Providers& providers, std::string saleId);
-};
-extern const Provider<SaleReceiptLoader> saleReceiptLoaderProvider;
+QCoro::Task<SaleReceiptRecord> readSaleReceipt(AppDatabase& database, std::string saleId);
 
 } // namespace pos::app

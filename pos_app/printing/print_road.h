@@ -1,28 +1,22 @@
 // The till's one way to print its documents and open the cash drawer: a port that screens call
-// with what to print, and the settings that decide what the after-sale road does by itself.
+// with what to print, the steps every road takes through the print service, and the settings
+// that decide what the after-sale road does by itself.
 #pragma once
 
 #include "pos_app/pos/pos_records.h"
 #include "pos_app/pos/store_documents.h"
-#include "pos_app/state/providers.h"
+#include "pos_app/printing/print_documents.h"
+#include "pos_app/printing/print_service.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
-namespace pos::hw {
-class HardwareException;
-}
-
 namespace pos::app {
-
-class AppLocalizations;
-struct HardwareSettings;
 
 // What to print, named by what it is; the document itself is built only when it prints, from
 // the records as they are then.
@@ -71,7 +65,17 @@ public:
     QCoro::Task<bool> openDrawer() override;
 };
 
-extern const Provider<std::shared_ptr<PrintRoad>> printRoadProvider;
+// The document a request names, from the records as they are now; none when there is nothing
+// to print (a sale that is in neither sales table).
+QCoro::Task<std::optional<hw::ReceiptDocument>> buildDocument(const PrintDocuments& documents,
+                                                              PrintRequest request);
+// The built document printed through the service; the drawer counts as opened when it was asked
+// for, one is set up and its kick did not fail. Printer failures are thrown as
+// hw::HardwareException.
+QCoro::Task<DocumentPrint> printThrough(const PrintService& service, hw::ReceiptDocument document,
+                                        bool kickDrawer);
+// PrintRoad::openDrawer through the service.
+QCoro::Task<bool> openDrawerThrough(const PrintService& service);
 
 // What the till does by itself after a sale, from the hardware settings.
 struct AfterSalePrinting {
@@ -79,14 +83,5 @@ struct AfterSalePrinting {
     bool drawer = false;    // a drawer hangs on a set-up printer
 };
 AfterSalePrinting afterSalePrinting(const HardwareSettings& settings);
-// The stored settings' choice; a failed read of the settings is thrown.
-QCoro::Task<AfterSalePrinting> afterSalePrinting(Providers& providers);
-
-// The cashier's sentence for a failed printer, by its kind of failure alone: the exception's own
-// message is for the log.
-QString hardwareMessage(const AppLocalizations& l, const hw::HardwareException& failure);
-// The sentence for a failed printer or drawer, or for a document longer than the paper: none
-// when the failure is neither.
-std::optional<QString> printerFailureMessage(const AppLocalizations& l, std::exception_ptr error);
 
 } // namespace pos::app

@@ -1,19 +1,15 @@
 // Reading a recorded sale back for its receipt.
-#include "pos_app/state/sale_receipt.h"
+#include "pos_app/printing/sale_receipt.h"
 
+#include "pos_app/data/database.h"
 #include "pos_app/data/query.h"
 #include "pos_app/data/sqlite_connection.h"
 #include "pos_app/pos/sale_lots.h"
-#include "pos_app/state/pos_services.h"
-#include "pos_app/state/settled_value.h"
 
 namespace pos::app {
 
-QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string saleId)
+QCoro::Task<SaleReceiptRecord> readSaleReceipt(AppDatabase& database, std::string saleId)
 {
-    const std::shared_ptr<PosServices> services =
-        co_await settledValue(providers, posServicesProvider);
-    AppDatabase& database = services->database();
     const auto read = [&database, &saleId](SqliteConnection& connection) {
         const auto& sales = database.sales();
         Sale sale = select(connection, sales).where(sales.id() == saleId).getSingle();
@@ -44,9 +40,5 @@ QCoro::Task<SaleReceiptRecord> loadSaleReceipt(Providers& providers, std::string
     };
     co_return co_await database.run(read);
 }
-
-const Provider<SaleReceiptLoader> saleReceiptLoaderProvider([](Ref) -> SaleReceiptLoader {
-    return SaleReceiptLoader{&loadSaleReceipt};
-});
 
 } // namespace pos::app

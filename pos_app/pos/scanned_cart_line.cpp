@@ -1,4 +1,4 @@
-#include "pos_app/state/scanned_cart_line.h"
+#include "pos_app/pos/scanned_cart_line.h"
 
 #include "pos_app/data/database.h"
 #include "pos_app/pos/cart_line_lookup.h"
