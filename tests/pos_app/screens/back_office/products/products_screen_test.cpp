@@ -163,6 +163,8 @@ TEST_F(ProductsScreenTest, ShowMoreReadsOnePageAtATime)
     EXPECT_TRUE(firstRow) << "the next page is added under the rows, which stay";
 }
 
+// Mended: the list hid "Show more" while it read the page, so a list scrolled to its end grew
+// shorter and its view moved up by the footer's height.
 TEST_F(ProductsScreenTest, ShowMoreAtTwoHundredRowsKeepsTheViewAndTheFocusedRow)
 {
     twoHundredRowsShown();
@@ -195,19 +197,26 @@ TEST_F(ProductsScreenTest, BackFromAProductTheListReadsAsFarAndKeepsTheViewAndTh
     ASSERT_TRUE(row);
     row->setFocus();
     const auto place = rowAtTopOfView(*rows());
+    const QPointer<QWidget> topRow = shownNamed(place.first);
     const qsizetype reads = requestsTo(QStringLiteral("products"));
 
     QTest::keyClick(row, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<app::ProductDetailScreen*>(top()); }));
     stack->pop();
+    // Built anew, with nothing left to read or make.
     ASSERT_TRUE(waitFor([&] {
-        const auto* list = shownNamed<app::PagedList>(QStringLiteral("products-list-pages"));
-        const QWidget* focused = QApplication::focusWidget();
-        return list && list->pagesShown() == 9 && !rows()->filling() && focused &&
-            focused->objectName() == QStringLiteral("product-row-p215");
+        const auto* more = shownNamed<QPushButton>(QStringLiteral("load-more"));
+        return !topRow && rows() && !rows()->filling() && !spinning() &&
+            (!more || more->isEnabled());
     }));
     EXPECT_EQ(requestsTo(QStringLiteral("products")), reads + 9) << "every page read again";
+    const auto* list = shownNamed<app::PagedList>(QStringLiteral("products-list-pages"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->pagesShown(), 9);
     EXPECT_EQ(rowAtTopOfView(*rows()), place);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName().toStdString(), "product-row-p215");
 }
 
 TEST_F(ProductsScreenTest, TheLastPageLeavesAnEmptyFooter)
