@@ -1,10 +1,13 @@
-// The paged list and its reading on.
+// The paged list, its "Show more" and its reading on.
 #include "pos_app/screens/back_office/kit/paged_list.h"
 
+#include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
+#include "pos_app/ui/themed_button.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +28,28 @@ QWidget* controlBefore(QWidget* widget, QWidget* within)
 }
 
 } // namespace
+
+LoadMoreFooter::LoadMoreFooter(std::function<void()> onLoadMore, QWidget* parent) : QWidget(parent)
+{
+    m_button = themedButton(QStringLiteral("load-more"), AppLocalizations::of(this).loadMore(),
+                            ButtonLook::text);
+    connect(m_button, &QPushButton::clicked, this, [onLoadMore = std::move(onLoadMore)] {
+        if (onLoadMore)
+            onLoadMore();
+    });
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->addStretch(1);
+    row->addWidget(m_button);
+    row->addStretch(1);
+    hide();
+}
+
+void LoadMoreFooter::setState(bool hasMore, bool reading)
+{
+    setVisible(hasMore);
+    m_button->setEnabled(!reading);
+}
 
 PagedList::PagedList(Providers& providers, QWidget* list, bool hasMore, ReadOn readOn,
                      QWidget* parent)

@@ -3,7 +3,6 @@
 // the person sees and the row they are on stay where they are.
 #pragma once
 
-#include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/providers.h"
@@ -18,7 +17,23 @@
 #include <memory>
 #include <vector>
 
+class QPushButton;
+
 namespace pos::app {
+
+// "Show more" under a paged list ("load-more"): shown only while more pages follow, disabled
+// while one is being read, so one press reads one page.
+class LoadMoreFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadMoreFooter(std::function<void()> onLoadMore, QWidget* parent = nullptr);
+
+    void setState(bool hasMore, bool reading);
+    QPushButton* button() const { return m_button; }
+
+private:
+    QPushButton* m_button;
+};
 
 class PagedList : public QWidget {
     Q_OBJECT

@@ -2,9 +2,10 @@
 #include "pos_app/screens/back_office/products/products_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/back_office/kit/problem_room.h"
-#include "pos_app/screens/back_office/kit/row_list.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/open_over_list.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
+#include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
@@ -14,18 +15,14 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"
-#include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
-#include "pos_app/ui/error_text.h"
 #include "pos_app/ui/icons.h"
-#include "pos_app/ui/progress_spinner.h"
 #include "pos_app/ui/themed_button.h"
 #include "pos_app/ui/themed_text.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,14 +30,19 @@
 namespace pos::app {
 namespace {
 
-QPushButton* textButton(const QString& text, const QString& key)
-{
-    return themedButton(key, text, ButtonLook::text);
-}
-
 bool hasBlank(const QString& text)
 {
     return std::ranges::any_of(text, [](QChar c) { return c.isSpace(); });
+}
+
+// "products-empty": what an empty list says, in the middle of the place the list would take.
+QWidget* emptyList(const QString& text)
+{
+    auto* message =
+        new ThemedText(text, TextRole::bodyLarge, ColorRef::role(&ColorScheme::onSurfaceVariant));
+    message->setObjectName(QStringLiteral("products-empty"));
+    message->setAlignment(Qt::AlignHCenter);
+    return emptyListRoom(message);
 }
 
 } // namespace
@@ -62,35 +64,22 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
     m_scan = new ScanField(
         providers, [this](const QString& code) { startTask(this, m_providers, find(code)); },
         l.productSearchLabel(), true);
-    m_clear = textButton(QString(), QStringLiteral("products-clear"));
+    m_clear = themedButton(QStringLiteral("products-clear"), QString(), ButtonLook::text);
     setButtonIcon(m_clear, Icon::cross);
     connect(m_clear, &QPushButton::clicked, this, [this] { showAll(); });
     m_card = new ViewSlot;
 
-    m_rows = new RowList(QStringLiteral("products-list"));
-    m_spinner = new ProgressSpinner(24);
-    m_footerError = new ErrorText;
-    m_footerError->setObjectName(QStringLiteral("products-footer-error"));
-    m_more = new LoadMoreFooter([this] { readOn(); });
-    m_list = new QWidget;
-    auto* listColumn = new QVBoxLayout(m_list);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->addWidget(m_rows);
-    listColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    listColumn->addWidget(m_footerError);
-    listColumn->addWidget(m_more);
-    QWidget* scroll = scrolledBody(m_list, unpadded());
-
-    m_empty = new ThemedText(QString(), TextRole::bodyLarge,
-                             ColorRef::role(&ColorScheme::onSurfaceVariant));
-    m_empty->setObjectName(QStringLiteral("products-empty"));
-    m_empty->setAlignment(Qt::AlignHCenter);
-    m_problem = new ProblemRoom([this] { startLoad(true); });
-    auto* results = new QWidget;
-    m_results = new QStackedLayout(results);
-    m_results->addWidget(m_problem);
-    m_results->addWidget(scroll);
-    m_results->addWidget(emptyListRoom(m_empty));
+    m_loader = new ManagerLoader<Found>(
+        providers,
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Found>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            Found found{self->m_search, self->m_offered, {}};
+            found.first = co_await api.products(found.search.toStdString(), 1);
+            co_return found;
+        },
+        [this](const Found& found, std::function<void()>) { return foundList(found); });
 
     QVBoxLayout* body = framePage(this, l.productsTitle(), {add}).body;
     body->setContentsMargins(24, 8, 24, 0);
@@ -98,57 +87,16 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
     body->addWidget(m_scan);
     body->addWidget(m_clear, 0, Qt::AlignLeading);
     body->addWidget(m_card);
-    body->addWidget(results, 1);
-
-    startLoad(true);
-}
-
-QCoro::Task<bool> ProductsScreen::load(bool reset)
-{
-    if (m_loading && !reset)
-        co_return false;
-    const QPointer<ProductsScreen> self(this);
-    if (reset) {
-        m_generation.next();
-        m_pages.clear();
-        showRows();
-    }
-    const LoadGeneration::Ticket generation = m_generation.newest();
-    m_loading = true;
-    m_error = nullptr;
-    refresh();
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
-        if (!self || !m_generation.isNewest(generation))
-            co_return false;
-        const std::size_t shown = m_pages.items().size();
-        m_pages.add(std::move(page));
-        showRows(shown);
-    } catch (...) {
-        if (!self || !m_generation.isNewest(generation))
-            co_return false;
-        m_error = std::current_exception();
-    }
-    m_loading = false;
-    refresh();
-    co_return true;
-}
-
-void ProductsScreen::startLoad(bool reset)
-{
-    startTask(this, m_providers, [](ProductsScreen* screen, bool reset) -> QCoro::Task<> {
-        co_await screen->load(reset);
-    }(this, reset));
+    body->addWidget(m_loader, 1);
+    refreshClear();
 }
 
 QCoro::Task<> ProductsScreen::find(QString text)
 {
     const QPointer<ProductsScreen> self(this);
     const LoadGeneration::Ticket finding = m_finding.next();
-    m_unmatched.reset();
-    m_error = nullptr;
-    refresh();
+    m_offered.reset();
+    showCard(std::nullopt);
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
         const auto hit = co_await api->lookup(text.toStdString());
@@ -158,80 +106,64 @@ QCoro::Task<> ProductsScreen::find(QString text)
             open(new ProductDetailScreen(m_providers, hit->productId));
             co_return;
         }
-        m_search = text;
-        const bool answered = co_await load(true);
-        // The card is judged on this search's own answer, never on rows of another.
-        if (!self || !m_finding.isNewest(finding) || !answered)
-            co_return;
-        if (!m_error && m_pages.items().empty() && !hasBlank(text))
-            m_unmatched = text;
+        listAnew(text, hasBlank(text) ? std::nullopt : std::optional(text));
     } catch (...) {
-        if (!self || !m_finding.isNewest(finding))
-            co_return;
-        m_error = std::current_exception();
+        if (self && m_finding.isNewest(finding))
+            showAccountingError(this, std::current_exception());
     }
-    refresh();
 }
 
 void ProductsScreen::showAll()
 {
     m_finding.next();
-    m_search.clear();
-    m_unmatched.reset();
-    startLoad(true);
+    listAnew(QString(), std::nullopt);
 }
 
-void ProductsScreen::readOn()
+void ProductsScreen::listAnew(QString search, std::optional<QString> offered)
 {
-    startLoad(false);
+    m_search = std::move(search);
+    m_offered = std::move(offered);
+    showCard(std::nullopt);
+    refreshClear();
+    m_loader->restartAtTop();
 }
 
 void ProductsScreen::open(QWidget* page)
 {
-    const QPointer<ProductsScreen> self(this);
-    push(this, page, [self] {
-        if (!self)
-            return;
-        // Queued: the page is still being taken down when this is told.
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                self->m_unmatched.reset();
-                self->startLoad(true);
-            },
-            Qt::QueuedConnection);
-    });
+    openOverList(m_loader, page);
+    // The list read again on the way back offers no code: the page may have added it.
+    m_offered.reset();
+    showCard(std::nullopt);
 }
 
-void ProductsScreen::showRows(std::size_t from)
+QWidget* ProductsScreen::foundList(const Found& found)
 {
     const AppLocalizations l = AppLocalizations::of(this);
-    std::vector<RowEntry> rows;
-    for (std::size_t i = from; i < m_pages.items().size(); ++i)
-        rows.push_back(productRow(l, m_pages.items()[i], [this, id = m_pages.items()[i].id] {
-            open(new ProductDetailScreen(m_providers, id));
-        }));
-    if (from == 0)
-        m_rows->setRows(rows, QString());
-    else
-        m_rows->appendRows(rows);
+    const bool none = found.first.items.empty();
+    // The card is judged on its own find's answer, never on rows of another search: a newer
+    // find, or a page opened since, has taken the offer back.
+    showCard(none && found.offered == m_offered ? found.offered : std::nullopt);
+    if (none)
+        return emptyList(found.search.isEmpty() ? l.productsEmpty() : l.productsNoMatch());
+    auto* list = pagedRowList<ProductInfo>(
+        m_providers, QStringLiteral("products-list"), found.first,
+        [search = found.search.toStdString()](const ManagerApi& api, int page) {
+            return api.products(search, page);
+        },
+        [this, l](const ProductInfo& product) {
+            return productRow(l, product, [this, id = product.id] {
+                open(new ProductDetailScreen(m_providers, id));
+            });
+        },
+        QString());
+    return scrolledBody(list, unpadded());
 }
 
-void ProductsScreen::refresh()
+void ProductsScreen::showCard(std::optional<QString> unmatched)
 {
-    const AppLocalizations l = AppLocalizations::of(this);
-    m_clear->setVisible(!m_search.isEmpty());
-    // A button reads "&" as the mark of its shortcut key; the search is shown as typed.
-    m_clear->setText(l.productSearchClear(m_search).replace(u'&', QStringLiteral("&&")));
-    refreshCard();
-    refreshResults();
-}
-
-void ProductsScreen::refreshCard()
-{
-    if (m_cardShown == m_unmatched)
+    if (m_unmatched == unmatched)
         return;
-    m_cardShown = m_unmatched;
+    m_unmatched = std::move(unmatched);
     m_card->showView(nullptr);
     if (!m_unmatched)
         return;
@@ -241,25 +173,12 @@ void ProductsScreen::refreshCard()
         }));
 }
 
-void ProductsScreen::refreshResults()
+void ProductsScreen::refreshClear()
 {
-    const AppLocalizations l = AppLocalizations::of(this);
-    const bool empty = m_pages.items().empty();
-    if (m_error && empty) {
-        m_problem->showProblem(m_error);
-        m_results->setCurrentWidget(m_problem);
-        return;
-    }
-    if (!empty || m_loading) {
-        m_spinner->setVisible(m_loading);
-        m_footerError->setText(
-            m_loading || !m_error ? std::nullopt : std::optional(managerErrorMessage(l, m_error)));
-        m_more->setState(!m_loading && !m_error && m_pages.hasMore(), m_loading);
-        m_results->setCurrentIndex(1);
-        return;
-    }
-    m_empty->setText(m_search.isEmpty() ? l.productsEmpty() : l.productsNoMatch());
-    m_results->setCurrentIndex(2);
+    m_clear->setVisible(!m_search.isEmpty());
+    // A button reads "&" as the mark of its shortcut key; the search is shown as typed.
+    m_clear->setText(AppLocalizations::of(this).productSearchClear(m_search).replace(
+        u'&', QStringLiteral("&&")));
 }
 
 } // namespace pos::app

@@ -5,6 +5,7 @@
 #include "pos_app/ui/page_stack.h"
 #include "pos_app/l10n/language_direction.h"
 #include "pos_core/json.h"
+#include "tests/pos_app/screens/back_office/list_place.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
 #include "tests/pos_app/screens/scrolled_to_end.h"
 
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -58,24 +57,7 @@ protected:
                 {{"id", "c" + std::to_string(n)}, {"name", "Name " + std::to_string(n)}});
     }
     app::RowList* rows() { return shownOne<app::RowList>(QStringLiteral("customers")); }
-    QScrollArea* page()
-    {
-        for (QWidget* widget = rows(); widget; widget = widget->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(widget))
-                return area;
-        return nullptr;
-    }
-    // The row at the top of the page's view, and how far below the view's top it starts.
-    std::pair<QString, int> topRowInSight()
-    {
-        QWidget* view = page()->viewport();
-        for (QWidget* row : rows()->items()) {
-            const int top = row->mapTo(view, QPoint()).y();
-            if (top + row->height() > 0)
-                return {row->objectName(), top};
-        }
-        return {};
-    }
+    std::pair<QString, int> topRowInSight() { return rowAtTopOfView(*rows()); }
     // "Show more" pressed once, and every row of both pages made.
     void showMoreRead()
     {
@@ -84,13 +66,7 @@ protected:
     }
     void scrollToRow(const QString& name)
     {
-        QWidget* row = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            page()->verticalScrollBar()->setValue(page()->verticalScrollBar()->maximum());
-            return (row = shownOne(name)) != nullptr;
-        })) << name.toStdString();
-        page()->ensureWidgetVisible(row, 0, 0);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(scrolledInSight(*rows(), [&] { return shownOne(name); })) << name.toStdString();
     }
     void openGroups()
     {

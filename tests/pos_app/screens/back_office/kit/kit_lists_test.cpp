@@ -1,6 +1,7 @@
 // The back-office lists: the row list with its sections, figures, muted and tappable rows and
 // their buttons, and the paging footer and note.
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -453,24 +454,8 @@ TEST_F(RowListTest, AListOfRowsWithControlsMakesEveryRowHoweverLong)
     }
 }
 
-struct Page {
-    std::vector<int> items;
-    bool hasMore = false;
-};
-
-TEST(PagingTest, PagesReadAddUpAndTheFooterShowsOnlyWhileMoreFollow)
+TEST(PagingTest, TheFooterShowsOnlyWhileMoreFollow)
 {
-    app::PagesRead<int> pages;
-    EXPECT_EQ(pages.nextPage(), 1);
-    pages.add(Page{{1, 2}, true});
-    pages.add(Page{{3}, false});
-    EXPECT_EQ(pages.items(), (std::vector<int>{1, 2, 3}));
-    EXPECT_FALSE(pages.hasMore());
-    EXPECT_EQ(pages.nextPage(), 3);
-    pages.clear();
-    EXPECT_TRUE(pages.items().empty());
-    EXPECT_EQ(pages.nextPage(), 1);
-
     EnglishLocale locale;
     ScreenWindow window;
     int presses = 0;

@@ -1,14 +1,17 @@
 // The products list against the fake catalogue: a find that opens a known barcode or searches,
-// the unmatched-code card, the pages read, and a list that reads again when a page it opened
-// closes.
+// the unmatched-code card, the pages read, and a list that reads again where the person left it
+// when a page it opened closes.
+#include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/products/add_product_screen.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/products_screen.h"
 #include "pos_app/ui/progress_spinner.h"
+#include "tests/pos_app/screens/back_office/list_place.h"
 #include "tests/pos_app/screens/back_office/products/products_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 
 namespace pos::test {
@@ -21,7 +24,7 @@ protected:
         open(new app::ProductsScreen(providers));
         ASSERT_TRUE(waitFor([&] { return !loading(); }));
     }
-    bool loading() const { return shownOnTop(QStringLiteral("products-list")) && spinning(); }
+    bool loading() const { return spinning(); }
     bool spinning() const
     {
         const auto spinners = top()->findChildren<app::ProgressSpinner*>();
@@ -45,6 +48,40 @@ protected:
         settle();
     }
     qsizetype lookupsBefore = 0;
+
+    // The shown one of the widgets of that name: a list read again leaves its old rows for a
+    // moment, hidden, until they are deleted.
+    template <class W = QWidget>
+    W* shownNamed(const QString& name) const
+    {
+        for (auto* widget : top()->findChildren<W*>(name))
+            if (widget->isVisibleTo(top()))
+                return widget;
+        return nullptr;
+    }
+    app::RowList* rows() const { return shownNamed<app::RowList>(QStringLiteral("products-list")); }
+    // 225 products, nine pages of 25, read on with "Show more" until 200 rows are shown.
+    void twoHundredRowsShown()
+    {
+        for (int i = 0; i < 225; ++i)
+            catalogue.products.push_back(
+                product("p" + std::to_string(i), "Item " + std::to_string(i)));
+        openList();
+        while (rows()->rowCount() < 200 && !HasFatalFailure())
+            readOn();
+        ASSERT_EQ(rows()->rowCount(), 200u);
+    }
+    // "Show more" pressed once, and the rows of its page made.
+    void readOn()
+    {
+        const std::size_t before = rows()->rowCount();
+        clickOnTop(QStringLiteral("load-more"));
+        ASSERT_TRUE(waitFor([&] { return rows()->rowCount() > before && !rows()->filling(); }));
+    }
+    QWidget* scrolledTo(const QString& row)
+    {
+        return scrolledInSight(*rows(), [&] { return shownNamed(row); });
+    }
 };
 
 TEST_F(ProductsScreenTest, AFindOpensAKnownCodeOrSearchesAndOffersOnlyASingleWordToAdd)
@@ -117,13 +154,69 @@ TEST_F(ProductsScreenTest, ShowMoreReadsOnePageAtATime)
     more->click();
     ASSERT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("products")) == 2; }));
     more->click(); // while the first is held
-    EXPECT_FALSE(more->isVisibleTo(top())) << "a spinner instead while reading";
+    EXPECT_FALSE(more->isEnabled()) << "held while a page is read";
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return rowTitles().size() == 30; }));
     EXPECT_EQ(requestsTo(QStringLiteral("products")), 2);
     EXPECT_FALSE(spinning());
     EXPECT_FALSE(more->isVisibleTo(top()));
     EXPECT_TRUE(firstRow) << "the next page is added under the rows, which stay";
+}
+
+// Mended: the list hid "Show more" while it read the page, so a list scrolled to its end grew
+// shorter and its view moved up by the footer's height.
+TEST_F(ProductsScreenTest, ShowMoreAtTwoHundredRowsKeepsTheViewAndTheFocusedRow)
+{
+    twoHundredRowsShown();
+    ASSERT_TRUE(scrolledTo(QStringLiteral("product-row-p199")));
+    const auto place = rowAtTopOfView(*rows());
+    ASSERT_NE(place.first, QStringLiteral("product-row-p0")) << "scrolled down the first pages";
+    const QPointer<QWidget> topRow = shownNamed(place.first);
+    const QPointer<QWidget> focused = shownNamed(QStringLiteral("product-row-p197"));
+    focused->setFocus();
+
+    readOn();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowAtTopOfView(*rows()), place) << "the view stays where it was";
+    EXPECT_TRUE(topRow) << "the rows shown are kept, not drawn again";
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->hasFocus());
+    ASSERT_TRUE(scrolledTo(QStringLiteral("product-row-p224")));
+    EXPECT_EQ(rows()->items().back()->objectName(), QStringLiteral("product-row-p224"))
+        << "the next page stands under the others";
+    EXPECT_FALSE(shownOnTop(QStringLiteral("load-more")));
+}
+
+// Mended: the way back from a product read the first page alone, into an emptied list, so the
+// person who had read on found the view and the focus back at the top.
+TEST_F(ProductsScreenTest, BackFromAProductTheListReadsAsFarAndKeepsTheViewAndTheFocusedRow)
+{
+    twoHundredRowsShown();
+    readOn();
+    QWidget* row = scrolledTo(QStringLiteral("product-row-p215"));
+    ASSERT_TRUE(row);
+    row->setFocus();
+    const auto place = rowAtTopOfView(*rows());
+    const QPointer<QWidget> topRow = shownNamed(place.first);
+    const qsizetype reads = requestsTo(QStringLiteral("products"));
+
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<app::ProductDetailScreen*>(top()); }));
+    stack->pop();
+    // Built anew, with nothing left to read or make.
+    ASSERT_TRUE(waitFor([&] {
+        const auto* more = shownNamed<QPushButton>(QStringLiteral("load-more"));
+        return !topRow && rows() && !rows()->filling() && !spinning() &&
+            (!more || more->isEnabled());
+    }));
+    EXPECT_EQ(requestsTo(QStringLiteral("products")), reads + 9) << "every page read again";
+    const auto* list = shownNamed<app::PagedList>(QStringLiteral("products-list-pages"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->pagesShown(), 9);
+    EXPECT_EQ(rowAtTopOfView(*rows()), place);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName().toStdString(), "product-row-p215");
 }
 
 TEST_F(ProductsScreenTest, TheLastPageLeavesAnEmptyFooter)
