@@ -249,8 +249,9 @@ TEST_F(FinancialReportsTest, APartyListThatComesAfterAReportWithoutPartiesWasCho
     // A run asked after the late accounts were sent: once it is drawn, they have come.
     click(QStringLiteral("report-run"));
     ASSERT_TRUE(waitFor([&] {
-        return runs("trial-balance").size() == 2 && enabled(QStringLiteral("report-run"));
+        return runs("trial-balance").size() >= 2 && enabled(QStringLiteral("report-run"));
     }));
+    EXPECT_EQ(runs("trial-balance").size(), 2U) << "the late list starts no run";
     EXPECT_EQ(shownReport(), "trial-balance");
     EXPECT_TRUE(parties().empty()) << "the accounts came late and are not shown";
     EXPECT_TRUE(runs("general-ledger").empty()) << "the abandoned choice runs nothing";
