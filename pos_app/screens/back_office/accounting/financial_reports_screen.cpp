@@ -4,17 +4,16 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/customers/customer_texts.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/report_table_view.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/screens/back_office/kit/server_export.h"
 #include "pos_app/screens/common/page_frame.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
@@ -79,8 +78,8 @@ void clearSlot(QVBoxLayout* slot)
 } // namespace
 
 FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* parent)
-    : QWidget(parent), m_providers(providers), m_controlsSlot(new QVBoxLayout),
-      m_progress(new QProgressBar), m_reportSlot(new QVBoxLayout)
+    : QWidget(parent), m_providers(providers), m_partyRead(new NewestRead(this)),
+      m_controlsSlot(new QVBoxLayout), m_progress(new QProgressBar), m_reportSlot(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("financial-reports-screen"));
     const QDate today = localToday(providers);
@@ -105,8 +104,7 @@ FinancialReportsScreen::FinancialReportsScreen(Providers& providers, QWidget* pa
     body->addWidget(scrolledBody(page, {.margins = {16, 16, 16, 16}}), 1);
 
     showControls();
-    showReport();
-    startTask(this, m_providers, run());
+    run();
 }
 
 QToolButton* FinancialReportsScreen::exportMenu()
@@ -143,7 +141,7 @@ void FinancialReportsScreen::showControls()
 {
     const AppLocalizations l = AppLocalizations::of(this);
     clearSlot(m_controlsSlot);
-    auto* bar = new FilterBar([this] { startTask(this, m_providers, run()); });
+    auto* bar = new FilterBar([this] { run(); });
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("report-choice"));
     choice->setAccessibleName(l.accReport());
@@ -169,119 +167,112 @@ void FinancialReportsScreen::showControls()
         bar->findChild<QComboBox*>(QStringLiteral("filter-party"))->setMinimumWidth(wideControl);
     }
     bar->showButton()->setObjectName(QStringLiteral("report-run"));
-    bar->showButton()->setEnabled(!m_busy);
     m_bar = bar;
     m_controlsSlot->addWidget(bar);
+    showRunning();
 }
 
-void FinancialReportsScreen::showReport()
+void FinancialReportsScreen::showRunning()
 {
-    m_progress->setVisible(m_busy);
+    const bool running = m_report && m_report->loading();
+    // The first load of a report has the loader's own spinner.
+    m_progress->setVisible(running && m_report->shown() != ManagerLoaderBase::Shown::loading);
     if (m_bar)
-        m_bar->showButton()->setEnabled(!m_busy);
-    clearSlot(m_reportSlot);
-    if (m_report)
-        m_reportSlot->addWidget(new ReportTableView(*m_report));
+        m_bar->showButton()->setEnabled(!running);
+}
+
+ManagerLoaderBase* FinancialReportsScreen::reportLoader()
+{
+    auto* loader = new ManagerLoader<Report>(
+        m_providers,
+        [self = QPointer(this)](const ManagerApi& api) -> QCoro::Task<std::optional<Report>> {
+            // The loader asks once the client is there, when this screen may have gone.
+            if (!self)
+                co_return std::nullopt;
+            const Asked asked = self->m_asked;
+            co_return co_await accounting_api::report(
+                api, asked.key.toStdString(), reportQuery(reportKind(asked.key), asked.parameters));
+        },
+        [this](const Report& report, std::function<void()>) { return reportView(report); });
+    connect(loader, &ManagerLoaderBase::settled, this, &FinancialReportsScreen::showRunning);
+    return loader;
+}
+
+QWidget* FinancialReportsScreen::reportView(const Report& report) const
+{
+    // The statement's own headings are ours to write in the person's language; the customer
+    // screen shows the same statement.
+    if (m_asked.key != QLatin1String("customer-statement"))
+        return new ReportTableView(report);
+    const ReportParameters& asked = m_asked.parameters;
+    return new ReportTableView(statementInLanguage(report, AppLocalizations::of(this),
+                                                   partyName(m_parties.entries, asked.partyId),
+                                                   {.from = asked.from, .to = asked.to}));
+}
+
+void FinancialReportsScreen::dropReport()
+{
+    // At once, not later: an answer that comes meanwhile must find no loader to show it in.
+    delete m_report.data();
+}
+
+void FinancialReportsScreen::run()
+{
+    m_asked = {m_key, parameters()};
+    if (m_report) {
+        m_report->reload();
+    } else {
+        m_report = reportLoader();
+        m_reportSlot->addWidget(m_report);
+    }
+    showRunning();
 }
 
 QCoro::Task<> FinancialReportsScreen::choose(QString key)
 {
-    const QPointer<FinancialReportsScreen> self(this);
     parameters(); // the dates set so far stay for the next report
     m_key = key;
     m_parameters.partyId.reset();
     m_parties = {};
-    m_report.reset();
-    m_busy = false; // a run of the old report no longer counts
-    m_runs.next();
-    const int turn = m_choices.next();
+    dropReport();
+    m_partyRead->drop();
     showControls();
-    showReport();
 
     const ReportKind& kind = reportKind(key);
     if (kind.party != ReportParty::none) {
-        FilterChoices parties;
-        std::exception_ptr failure;
-        try {
-            const auto api = co_await awaitData(m_providers, managerApiProvider);
-            parties = co_await partiesOf(*api, kind.party);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const std::optional<ReadOutcome<FilterChoices>> parties =
+            co_await m_partyRead->run<FilterChoices>(
+                m_providers,
+                [party = kind.party](const ManagerApi& api) { return partiesOf(api, party); });
         // Another report chosen meanwhile: these parties are not its own, nor is the run.
-        if (!self || !m_choices.isCurrent(turn))
+        if (!parties)
             co_return;
-        if (failure) {
-            showAccountingError(this, failure);
+        if (parties->failure) {
+            showAccountingError(this, parties->failure);
         } else {
             parameters();
-            m_parties = std::move(parties);
+            m_parties = std::move(*parties->value);
             showControls();
         }
     }
     // The statements wait for their customer or supplier and Show.
     if (kind.party == ReportParty::customer || kind.party == ReportParty::supplier)
         co_return;
-    co_await run();
-}
-
-QCoro::Task<> FinancialReportsScreen::run()
-{
-    const QPointer<FinancialReportsScreen> self(this);
-    const int turn = m_runs.next();
-    m_busy = true;
-    showReport();
-    const QString key = m_key;
-    const ReportParameters asked = parameters();
-    const ApiTexts query = reportQuery(reportKind(key), asked);
-    std::optional<Report> report;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        report = co_await accounting_api::report(*api, key.toStdString(), query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A later run or another report answers for the screen now.
-    if (!self || !m_runs.isCurrent(turn))
-        co_return;
-    // The statement's own headings are ours to write in the person's language; the customer
-    // screen shows the same statement.
-    if (report && key == QLatin1String("customer-statement"))
-        report = statementInLanguage(std::move(*report), AppLocalizations::of(this),
-                                     partyName(m_parties.entries, asked.partyId),
-                                     {.from = asked.from, .to = asked.to});
-    m_report = std::move(report);
-    m_busy = false;
-    showReport();
-    if (failure)
-        showAccountingError(this, failure);
+    run();
 }
 
 QCoro::Task<> FinancialReportsScreen::exportAs(QString format)
 {
-    const QPointer<FinancialReportsScreen> self(this);
-    const DisabledWhileRunning held(m_export);
     const QString key = m_key;
     ApiTexts query = reportQuery(reportKind(key), parameters());
     query.append({QStringLiteral("format"), format});
-    DownloadedFile file;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        file = co_await api->download(
-            ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key.toStdString(),
-                                     QStringLiteral("/export")),
-            query);
-    } catch (...) {
-        if (self)
-            showAccountingError(self, std::current_exception());
-        co_return;
-    }
-    const QString fallback = key + QLatin1Char('.') + format;
-    if (self)
-        saveExport(self, file.bytes, file.fileName, fallback);
-    else
-        writeExport(exportFolder(), file.bytes, file.fileName, fallback);
+    co_await downloadExport(
+        this, m_providers,
+        {.path = ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key.toStdString(),
+                                          QStringLiteral("/export")),
+         .query = std::move(query),
+         .fallbackName = key + QLatin1Char('.') + format},
+        m_export);
 }
 
 } // namespace pos::app

@@ -13,9 +13,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
-#include <vector>
-
 class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
@@ -23,18 +20,9 @@ class QVBoxLayout;
 namespace pos::app {
 
 class FilterBar;
+class ManagerLoaderBase;
+class NewestRead;
 class Providers;
-
-// Whose answer counts: each run and each report change starts a new turn, and an answer of an
-// earlier turn changes nothing on screen.
-class Turns {
-public:
-    int next() { return ++m_current; }
-    bool isCurrent(int turn) const { return turn == m_current; }
-
-private:
-    int m_current = 0;
-};
 
 class FinancialReportsScreen : public QWidget {
     Q_OBJECT
@@ -43,24 +31,37 @@ public:
 
 private:
     QToolButton* exportMenu();
+    // Another report: its parties read when it has some, then run unless it waits for one.
     QCoro::Task<> choose(QString key);
-    QCoro::Task<> run();
+    // The chosen report with the bar's parameters, over the one shown until it is answered.
+    void run();
     QCoro::Task<> exportAs(QString format);
     // The dates and the party as they stand in the bar, changed or not since the last run.
     ReportParameters parameters();
     // The bar again for the chosen report and its parties, keeping what was set in the old one.
     void showControls();
-    // The progress while a run is going on, and the report held.
-    void showReport();
+    // The loader of the chosen report, which runs `m_asked` whenever it loads.
+    ManagerLoaderBase* reportLoader();
+    // The report of the last run goes with its loader, and so does an answer still to come.
+    void dropReport();
+    // Show held and the progress shown while a run goes on over what is shown.
+    void showRunning();
+    QWidget* reportView(const Report& report) const;
+
+    // What a run asks for: the report and its parameters as the bar held them at Show.
+    struct Asked {
+        QString key;
+        ReportParameters parameters;
+    };
 
     Providers& m_providers;
     QString m_key = QStringLiteral("profit-and-loss");
     ReportParameters m_parameters;
     FilterChoices m_parties;
-    std::optional<Report> m_report;
-    bool m_busy = false;
-    Turns m_runs;    // a report change starts a turn too: the old report's answer is dropped
-    Turns m_choices; // the party list of an earlier choice is dropped
+    Asked m_asked;
+    QPointer<ManagerLoaderBase> m_report;
+    // The party list of a report chosen before the current one is dropped.
+    NewestRead* m_partyRead;
     QToolButton* m_export;
     QVBoxLayout* m_controlsSlot;
     QPointer<FilterBar> m_bar;

@@ -9,9 +9,11 @@
 #include "pos_app/screens/back_office/catalog/import_status_name.h"
 #include "pos_app/screens/back_office/catalog/screen_wait.h"
 #include "pos_app/screens/back_office/kit/choose_file.h"
+#include "pos_app/screens/back_office/kit/disabled_while_running.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/screens/back_office/kit/save_export.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/kit/server_export.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/clock_providers.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -122,11 +125,6 @@ void ProductImportScreen::showJob(const ImportJob& job)
     }
 }
 
-void ProductImportScreen::setBusy(bool busy)
-{
-    m_progress->setVisible(busy);
-}
-
 QCoro::Task<> ProductImportScreen::importFile()
 {
     const QPointer<ProductImportScreen> self(this);
@@ -136,6 +134,11 @@ QCoro::Task<> ProductImportScreen::importFile()
         std::optional<ImportJob> job;
     };
     const auto chosen = std::make_shared<Chosen>();
+    // The progress shows from a file found fit until its job is followed to the end.
+    const auto progressEnds = qScopeGuard([self] {
+        if (self)
+            self->m_progress->hide();
+    });
     // The upload is the write: a press after its answer was lost sends it under the same key,
     // so the server starts one job. Following the job is a read of its own.
     const bool uploaded = co_await m_write->run({
@@ -160,52 +163,50 @@ QCoro::Task<> ProductImportScreen::importFile()
             }
             chosen->bytes = *bytes;
             chosen->fileName = QFileInfo(*path).fileName();
-            self->setBusy(true);
+            self->m_progress->show();
             co_return true;
         },
         .reloadOnSuccess = false,
     });
     if (uploaded && chosen->job) {
         showJob(*chosen->job);
-        co_await runCall(
-            this, m_providers,
-            [self, job = *chosen->job](const ManagerApi& api) -> QCoro::Task<> {
-                if (self)
-                    co_await self->follow(api, job);
-            },
-            {}, m_import);
+        co_await follow(*chosen->job);
     }
-    if (self)
-        setBusy(false);
 }
 
-QCoro::Task<> ProductImportScreen::follow(const ManagerApi& api, ImportJob job)
+QCoro::Task<> ProductImportScreen::follow(ImportJob job)
 {
     const QPointer<ProductImportScreen> self(this);
-    const std::shared_ptr<Timers> timers = m_providers.read(timersProvider);
+    // Another file waits until this job is followed.
+    const DisabledWhileRunning held(m_import);
+    Providers& providers = m_providers;
+    const std::shared_ptr<Timers> timers = providers.read(timersProvider);
     for (int poll = 0; poll < maxPolls && job.running(); ++poll) {
         if (!co_await waitWhileThere(this, *timers, pollInterval))
             co_return; // the screen has gone: the server's job goes on without it
-        job = co_await catalogue_api::importJob(api, job.id);
+        ReadOutcome<ImportJob> polled =
+            co_await readFromServer<ImportJob>(providers, [id = job.id](const ManagerApi& api) {
+                return catalogue_api::importJob(api, id);
+            });
         if (!self)
             co_return;
+        if (polled.failure) {
+            showAccountingError(this, polled.failure);
+            co_return;
+        }
+        job = std::move(*polled.value);
         showJob(job);
     }
 }
 
 QCoro::Task<> ProductImportScreen::exportProducts()
 {
-    const QPointer<ProductImportScreen> self(this);
-    co_await runCall(
+    // The client keeps only the last part of the server's name, and saveExport never writes
+    // over a file that is there.
+    co_await downloadExport(
         this, m_providers,
-        [self](const ManagerApi& api) -> QCoro::Task<> {
-            // The client keeps only the last part of the server's name, and saveExport never
-            // writes over a file that is there.
-            const DownloadedFile file = co_await api.download(QStringLiteral("products-export"));
-            if (self)
-                saveExport(self, file.bytes, file.fileName, QStringLiteral("products.csv"));
-        },
-        {}, m_export);
+        {.path = QStringLiteral("products-export"), .fallbackName = QStringLiteral("products.csv")},
+        m_export);
 }
 
 } // namespace pos::app

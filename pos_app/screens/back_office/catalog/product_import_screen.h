@@ -18,7 +18,6 @@ class QVBoxLayout;
 
 namespace pos::app {
 
-class ManagerApi;
 class ScreenWrite;
 
 class ProductImportScreen : public QWidget {
@@ -38,10 +37,8 @@ public:
 private:
     QCoro::Task<> importFile();
     QCoro::Task<> exportProducts();
-    // Follows the uploaded job until it ends, the polls run out or the screen goes.
-    QCoro::Task<> follow(const ManagerApi& api, ImportJob job);
-    // The progress bar; the import button is held by the write.
-    void setBusy(bool busy);
+    // Follows the uploaded job until it ends, the polls run out, one fails or the screen goes.
+    QCoro::Task<> follow(ImportJob job);
 
     Providers& m_providers;
     QPushButton* m_import;

@@ -6,7 +6,6 @@
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/manager_problem.h"
 #include "pos_app/state/app_log_provider.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/first_field.h"
@@ -39,7 +38,7 @@ void focusFirstControlOfNewContent(QWidget* content)
 ManagerLoaderBase::ManagerLoaderBase(Providers& providers, ErasedLoad load, ErasedBuild build,
                                      QWidget* parent)
     : QWidget(parent), m_providers(providers), m_load(std::move(load)), m_build(std::move(build)),
-      m_layout(new QStackedLayout(this)), m_spinner(new QWidget)
+      m_layout(new QStackedLayout(this)), m_spinner(new QWidget), m_reads(new NewestRead(this))
 {
     m_spinner->setObjectName(QStringLiteral("manager-loading"));
     auto* centred = new QVBoxLayout(m_spinner);
@@ -104,25 +103,18 @@ void ManagerLoaderBase::keepPlace(KeptPlace place)
 void ManagerLoaderBase::start()
 {
     m_loading = true;
-    startTask(this, m_providers, run(m_generation.next()));
+    startTask(this, m_providers, run());
 }
 
-QCoro::Task<> ManagerLoaderBase::run(LoadGeneration::Ticket generation)
+QCoro::Task<> ManagerLoaderBase::run()
 {
     const QPointer<ManagerLoaderBase> self(this);
-    // Copied into the frame: the loader may be gone when the load ends.
-    const ErasedLoad load = m_load;
-    ErasedValue value;
-    std::exception_ptr error;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        value = co_await load(*api);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self || !self->m_generation.isNewest(generation))
+    // The load goes into the read by value: the loader may be gone when it ends.
+    const std::optional<ReadOutcome<ErasedValue>> outcome =
+        co_await m_reads->run(m_providers, m_load);
+    if (!outcome || !self)
         co_return;
-    self->showOutcome(value, error);
+    self->showOutcome(outcome->value.value_or(nullptr), outcome->failure);
 }
 
 QWidget* ManagerLoaderBase::builtContent(const ErasedValue& value, std::exception_ptr& error)

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "pos_app/screens/back_office/kit/kept_place.h"
-#include "pos_app/state/load_generation.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 
 #include <QWidget>
 
@@ -61,7 +60,7 @@ signals:
 
 protected:
     using ErasedValue = std::shared_ptr<const void>;
-    using ErasedLoad = std::function<QCoro::Task<ErasedValue>(const ManagerApi&)>;
+    using ErasedLoad = ManagerRead<ErasedValue>;
     using ErasedBuild = std::function<QWidget*(const void* value, std::function<void()> reload)>;
 
     // Starts the first load at once.
@@ -69,7 +68,7 @@ protected:
 
 private:
     void start();
-    QCoro::Task<> run(LoadGeneration::Ticket generation);
+    QCoro::Task<> run();
     void showOutcome(const ErasedValue& value, std::exception_ptr error);
     void replaceOutcome(QWidget* outcome, Shown shown);
 
@@ -86,7 +85,7 @@ private:
     Shown m_shown = Shown::loading;
     // Where the person was on the content last shown, until the next content takes it over.
     std::optional<KeptPlace> m_kept;
-    LoadGeneration m_generation;
+    NewestRead* m_reads;
     bool m_loading = false;
 };
 

@@ -20,8 +20,7 @@ class Providers;
 using ManagerCall = std::function<QCoro::Task<>(const ManagerApi& api)>;
 
 // The call of screens not yet moved onto ScreenWrite (screen_write.h), which new writes use:
-// its writes carry a key of this call only. Reads and downloads use it too, so a lost answer
-// is told as any failure.
+// its writes carry a key of this call only; reads go through manager_read.h.
 // Waits for the back-office client and runs `call` with it. `trigger` (the control that
 // started the write) is disabled meanwhile, so one press cannot send the write twice. On
 // success `done`, when given, is shown in the snack bar; a failure is shown with

@@ -3,13 +3,11 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/common/text_formats.h"
-#include "pos_app/state/await_provider.h"
-#include "pos_app/state/load_generation.h"
-#include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
 #include "pos_core/money.h"
 
@@ -30,7 +28,7 @@ public:
 
     VariantPicker(QWidget* owner, Providers& providers)
         : ResultDialog(owner, AppLocalizations::of(owner).opsAddItem(), contentWidth),
-          m_providers(providers)
+          m_providers(providers), m_searches(new NewestRead(this))
     {
         const AppLocalizations l = AppLocalizations::of(owner);
         auto* box = new QWidget;
@@ -64,28 +62,22 @@ private:
     // pages of the search they belong to.
     void startSearch()
     {
-        startTask(this, m_providers,
-                  read(this, m_generation.next(), m_search->text().trimmed().toStdString()));
+        startTask(this, m_providers, search(m_search->text().trimmed().toStdString()));
     }
 
-    static QCoro::Task<> read(QPointer<VariantPicker> picker, LoadGeneration::Ticket generation,
-                              std::string search)
+    QCoro::Task<> search(std::string text)
     {
-        Providers& providers = picker->m_providers;
-        try {
-            const auto api = co_await awaitData(providers, managerApiProvider);
-            auto found = co_await api->products(search, 1);
-            if (!picker || !picker->m_generation.isNewest(generation))
-                co_return;
-            picker->showFound(std::move(found), std::move(search),
-                              AppLocalizations::of(picker).productsNoMatch());
-        } catch (...) {
-            if (!picker)
-                co_return;
+        std::optional<ReadOutcome<ResultPage<ProductInfo>>> found =
+            co_await m_searches->run<ResultPage<ProductInfo>>(
+                m_providers, [text](const ManagerApi& api) { return api.products(text, 1); });
+        if (!found)
+            co_return;
+        if (found->failure)
             // The window's message bar, under the dialog, as for every failed back-office call.
-            showAccountingError(picker->parentWidget() ? picker->parentWidget() : picker.data(),
-                                std::current_exception());
-        }
+            showAccountingError(parentWidget() ? parentWidget() : this, found->failure);
+        else
+            showFound(std::move(*found->value), std::move(text),
+                      AppLocalizations::of(this).productsNoMatch());
     }
 
     // The first page of a search in a list of its own, which reads on with the same search.
@@ -133,7 +125,7 @@ private:
     QLineEdit* m_search;
     QVBoxLayout* m_found;
     QPointer<PagedList> m_list;
-    LoadGeneration m_generation;
+    NewestRead* m_searches;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/l10n/language_direction.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/problem_room.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
@@ -11,7 +12,6 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/account_messages.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/snack_bar.h"
@@ -47,7 +47,7 @@ std::map<std::string, QString> refusedFields(const AppLocalizations& l,
 
 AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> barcode,
                                    QWidget* parent)
-    : QWidget(parent), m_providers(providers)
+    : QWidget(parent), m_providers(providers), m_checks(new NewestRead(this))
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("add-product"));
@@ -108,48 +108,48 @@ void AddProductScreen::showEvent(QShowEvent* event)
 QCoro::Task<> AddProductScreen::loadChoices()
 {
     const QPointer<AddProductScreen> self(this);
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        auto taxes = co_await api->taxes();
-        auto categories = co_await api->categories();
-        if (!self)
-            co_return;
-        m_state.taxes = std::move(taxes);
-        m_state.categories = std::move(categories);
-        m_loadError = nullptr;
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_loadError = std::current_exception();
+    struct Choices {
+        AllPages<NamedEntry> taxes;
+        AllPages<NamedEntry> categories;
+    };
+    ReadOutcome<Choices> read = co_await readFromServer<Choices>(
+        m_providers, [](const ManagerApi& api) -> QCoro::Task<Choices> {
+            Choices choices{.taxes = co_await api.taxes()};
+            choices.categories = co_await api.categories();
+            co_return choices;
+        });
+    if (!self)
+        co_return;
+    m_loadError = read.failure;
+    if (read.value) {
+        m_state.taxes = std::move(read.value->taxes);
+        m_state.categories = std::move(read.value->categories);
     }
     refresh();
 }
 
 QCoro::Task<> AddProductScreen::check(QString text)
 {
-    const QPointer<AddProductScreen> self(this);
     const QString code = text.trimmed();
-    const LoadGeneration::Ticket checking = m_checks.next();
     m_state.hit.reset();
     m_state.fieldErrors.erase("barcode");
     if (m_errorOfCheck)
         setError(std::nullopt, false);
     m_state.checking = !code.isEmpty();
     refresh();
-    if (code.isEmpty())
+    if (code.isEmpty()) {
+        m_checks->drop();
         co_return;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        auto hit = co_await api->lookup(code.toStdString());
-        if (!self || !m_checks.isNewest(checking))
-            co_return;
-        if (m_form->barcode().trimmed() == code)
-            m_state.hit = std::move(hit);
-    } catch (...) {
-        if (!self || !m_checks.isNewest(checking))
-            co_return;
-        setError(managerErrorMessage(AppLocalizations::of(this), std::current_exception()), true);
     }
+    const std::optional<ReadOutcome<std::optional<BarcodeHit>>> found =
+        co_await m_checks->run<std::optional<BarcodeHit>>(
+            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
+    if (!found)
+        co_return;
+    if (found->failure)
+        setError(managerErrorMessage(AppLocalizations::of(this), found->failure), true);
+    else if (m_form->barcode().trimmed() == code)
+        m_state.hit = std::move(*found->value);
     m_state.checking = false;
     refresh();
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "pos_app/screens/back_office/products/add_product_form.h"
-#include "pos_app/state/load_generation.h"
 #include "pos_app/state/providers.h"
 
 #include <QString>
@@ -20,6 +19,7 @@ class QStackedLayout;
 
 namespace pos::app {
 
+class NewestRead;
 class ProblemRoom;
 class ScreenWrite;
 
@@ -63,7 +63,7 @@ private:
     AddProductState m_state;
     std::exception_ptr m_loadError;
     bool m_errorOfCheck = false;
-    LoadGeneration m_checks;
+    NewestRead* m_checks;
     bool m_focusedOnce = false;
     QString m_openedWith; // the barcode
 };

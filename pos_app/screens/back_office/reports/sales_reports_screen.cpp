@@ -3,18 +3,15 @@
 #include "pos_app/screens/back_office/reports/sales_reports_screen.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/back_office/kit/disabled_while_running.h"
 #include "pos_app/screens/back_office/kit/filter_bar.h"
 #include "pos_app/screens/back_office/kit/icon_buttons.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/paging.h"
-#include "pos_app/screens/back_office/kit/run_call.h"
-#include "pos_app/screens/back_office/kit/save_export.h"
+#include "pos_app/screens/back_office/kit/server_export.h"
 #include "pos_app/screens/back_office/reports/sales_report_view.h"
 #include "pos_app/screens/common/page_frame.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
 
@@ -121,24 +118,11 @@ SalesFilters SalesReportsScreen::barFilters() const
 
 QCoro::Task<> SalesReportsScreen::exportReport(QString kind)
 {
-    const QPointer<SalesReportsScreen> self(this);
-    const DisabledWhileRunning held(m_export);
-    const ApiTexts range = barFilters().range();
-    DownloadedFile file;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        file = co_await api->download(QStringLiteral("reports/") + kind + QStringLiteral("/export"),
-                                      range);
-    } catch (...) {
-        if (self)
-            showAccountingError(self, std::current_exception());
-        co_return;
-    }
-    const QString fallback = kind + QStringLiteral(".csv");
-    if (self)
-        saveExport(self, file.bytes, file.fileName, fallback);
-    else
-        writeExport(exportFolder(), file.bytes, file.fileName, fallback);
+    co_await downloadExport(this, m_providers,
+                            {.path = QStringLiteral("reports/") + kind + QStringLiteral("/export"),
+                             .query = barFilters().range(),
+                             .fallbackName = kind + QStringLiteral(".csv")},
+                            m_export);
 }
 
 } // namespace pos::app

@@ -10,7 +10,7 @@
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
-#include "pos_app/state/await_provider.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
@@ -157,17 +157,14 @@ void ScannedLinesEditor::scanned(const QString& code)
 QCoro::Task<> ScannedLinesEditor::lookUp(QString code)
 {
     const QPointer<ScannedLinesEditor> self(this);
-    Providers& providers = m_providers;
-    std::optional<BarcodeHit> hit;
-    std::exception_ptr failure;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        hit = co_await api->lookup(code.toStdString());
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Every scan's answer counts: each code looked up is one of its own.
+    ReadOutcome<std::optional<BarcodeHit>> read =
+        co_await readFromServer<std::optional<BarcodeHit>>(
+            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
     if (!self)
         co_return;
+    const std::optional<BarcodeHit> hit = read.value.value_or(std::nullopt);
+    const std::exception_ptr failure = read.failure;
     const int scans = m_waiting[code];
     m_waiting.erase(code);
     if (!m_frozen) {

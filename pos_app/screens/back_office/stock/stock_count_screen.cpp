@@ -16,7 +16,7 @@
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
-#include "pos_app/state/await_provider.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
@@ -245,19 +245,17 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
 {
     // The lookup holds nothing: the scan field stays enabled and focused for the next code.
     const QPointer<StockCountScreen> self(this);
-    Providers& providers = m_providers;
-    std::optional<BarcodeHit> hit;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        hit = co_await api->lookup(code.toStdString());
-    } catch (...) {
-        if (self)
-            SnackBar::of(self)->showMessage(
-                managerErrorMessage(AppLocalizations::of(self), std::current_exception()));
-        co_return;
-    }
+    const ReadOutcome<std::optional<BarcodeHit>> read =
+        co_await readFromServer<std::optional<BarcodeHit>>(
+            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
     if (!self)
         co_return;
+    if (read.failure) {
+        SnackBar::of(this)->showMessage(
+            managerErrorMessage(AppLocalizations::of(this), read.failure));
+        co_return;
+    }
+    const std::optional<BarcodeHit>& hit = *read.value;
     if (!hit) {
         SnackBar::of(this)->showMessage(AppLocalizations::of(this).unknownBarcode(code));
         co_return;

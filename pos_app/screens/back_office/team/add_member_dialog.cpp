@@ -2,13 +2,13 @@
 #include "pos_app/screens/back_office/team/add_member_dialog.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/team/team_rules.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
@@ -132,18 +132,15 @@ AddTeamMemberDialog::AddTeamMemberDialog(QWidget* owner, Providers& providers)
 QCoro::Task<> AddTeamMemberDialog::loadStores()
 {
     const QPointer<AddTeamMemberDialog> self(this);
-    Providers& providers = m_providers;
-    try {
-        const auto api = co_await awaitData(providers, managerApiProvider);
-        const AllPages<Place> places = co_await api->places();
-        if (self)
-            showStores(places);
-    } catch (...) {
+    const ReadOutcome<AllPages<Place>> places = co_await readFromServer<AllPages<Place>>(
+        m_providers, [](const ManagerApi& api) { return api.places(); });
+    if (!self)
+        co_return;
+    if (places.value)
+        showStores(*places.value);
+    else
         // No stores to tick: the line says why, or Save would only say to choose one.
-        if (self)
-            m_error->setText(
-                managerErrorMessage(AppLocalizations::of(this), std::current_exception()));
-    }
+        m_error->setText(managerErrorMessage(AppLocalizations::of(this), places.failure));
 }
 
 void AddTeamMemberDialog::showStores(const AllPages<Place>& places)

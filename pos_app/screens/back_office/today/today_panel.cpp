@@ -7,7 +7,6 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/text_formats.h"
-#include "pos_app/state/await_provider.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"
 #include "pos_app/ui/button_icon.h"
@@ -121,33 +120,27 @@ QCoro::Task<TodayReport> TodayLoad::todayOf(const ManagerApi& api)
 }
 
 TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)
-    : QObject(parent), m_providers(providers), m_load(std::move(load))
+    : QObject(parent), m_providers(providers), m_load(std::move(load)),
+      m_reads(new NewestRead(this))
 {
     reload();
 }
 
 void TodayLoad::reload()
 {
-    startTask(nullptr, m_providers, run(m_generation.next()));
+    startTask(nullptr, m_providers, run());
 }
 
-QCoro::Task<> TodayLoad::run(LoadGeneration::Ticket generation)
+QCoro::Task<> TodayLoad::run()
 {
     const QPointer<TodayLoad> self(this);
-    // Copied into the frame: this load may be gone when the answer comes.
-    const Load load = m_load;
-    std::optional<TodayReport> report;
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        report = co_await load(*api);
-    } catch (...) {
-        // A refusal, a lost connection or a report that does not read: the panel says the
-        // figures are unavailable and offers to try again.
-    }
-    if (!self || !self->m_generation.isNewest(generation))
+    // A refusal, a lost connection or a report that does not read: the panel says the figures
+    // are unavailable and offers to try again.
+    std::optional<ReadOutcome<TodayReport>> outcome = co_await m_reads->run(m_providers, m_load);
+    if (!outcome || !self)
         co_return;
-    self->m_state = report ? State::loaded : State::failed;
-    self->m_report = std::move(report);
+    self->m_state = outcome->value ? State::loaded : State::failed;
+    self->m_report = std::move(outcome->value);
     emit self->changed();
 }
 

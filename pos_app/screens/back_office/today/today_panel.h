@@ -3,8 +3,7 @@
 // the home page and outlives the panel, which the page builds anew on every change it follows.
 #pragma once
 
-#include "pos_app/state/load_generation.h"
-#include "pos_app/state/manager_session_notifier.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/state/providers.h"
 
 #include <QObject>
@@ -28,7 +27,7 @@ class TodayLoad : public QObject {
     Q_OBJECT
 public:
     enum class State { loading, failed, loaded };
-    using Load = std::function<QCoro::Task<TodayReport>(const ManagerApi& api)>;
+    using Load = ManagerRead<TodayReport>;
 
     // The report of "reports/today".
     static QCoro::Task<TodayReport> todayOf(const ManagerApi& api);
@@ -47,13 +46,13 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> run(LoadGeneration::Ticket generation);
+    QCoro::Task<> run();
 
     Providers& m_providers;
     Load m_load;
     State m_state = State::loading;
     std::optional<TodayReport> m_report;
-    LoadGeneration m_generation;
+    NewestRead* m_reads;
 };
 
 // From this window width on the figures stand four to a row, else two.

@@ -76,6 +76,14 @@ protected:
                 action->trigger();
         QCoreApplication::processEvents();
     }
+    // The general ledger chosen, its list of accounts asked for and not answered yet.
+    void chooseTheLedgerWithItsAccountsHeld()
+    {
+        server.fault(FakeAnswer::json(200, {{"data", catalogue.accounts}}).held(),
+                     QStringLiteral("accounting/accounts"), 1);
+        choose("general-ledger");
+        ASSERT_TRUE(waitFor([&] { return !gets(QStringLiteral("accounting/accounts")).empty(); }));
+    }
     std::vector<QString> parties()
     {
         std::vector<QString> shown;
@@ -217,10 +225,7 @@ TEST_F(FinancialReportsTest, AnAnswerOlderThanTheLatestRunOrChoiceChangesNothing
 TEST_F(FinancialReportsTest, ALatePartyListFillsOnlyTheReportItWasFor)
 {
     openReports();
-    server.fault(FakeAnswer::json(200, {{"data", catalogue.accounts}}).held(),
-                 QStringLiteral("accounting/accounts"), 1);
-    choose("general-ledger");
-    ASSERT_TRUE(waitFor([&] { return !gets(QStringLiteral("accounting/accounts")).empty(); }));
+    chooseTheLedgerWithItsAccountsHeld();
     choose("customer-statement");
     ASSERT_TRUE(waitFor([&] { return parties().size() == 45; }));
     server.releaseHeld();
@@ -231,6 +236,24 @@ TEST_F(FinancialReportsTest, ALatePartyListFillsOnlyTheReportItWasFor)
     EXPECT_EQ(queryOf(runs("customer-statement")[0]).at("customer_id"), QStringLiteral("cus-2"));
     EXPECT_EQ(parties().size(), 45U) << "the accounts came late and are not shown";
     EXPECT_EQ(parties().front(), QStringLiteral("cus-1"));
+    EXPECT_TRUE(runs("general-ledger").empty()) << "the abandoned choice runs nothing";
+}
+
+TEST_F(FinancialReportsTest, APartyListThatComesAfterAReportWithoutPartiesWasChosenIsDropped)
+{
+    openReports();
+    chooseTheLedgerWithItsAccountsHeld();
+    choose("trial-balance");
+    ASSERT_TRUE(waitFor([&] { return shownReport() == "trial-balance"; }));
+    server.releaseHeld();
+    // A run asked after the late accounts were sent: once it is drawn, they have come.
+    click(QStringLiteral("report-run"));
+    ASSERT_TRUE(waitFor([&] {
+        return runs("trial-balance").size() >= 2 && enabled(QStringLiteral("report-run"));
+    }));
+    EXPECT_EQ(runs("trial-balance").size(), 2U) << "the late list starts no run";
+    EXPECT_EQ(shownReport(), "trial-balance");
+    EXPECT_TRUE(parties().empty()) << "the accounts came late and are not shown";
     EXPECT_TRUE(runs("general-ledger").empty()) << "the abandoned choice runs nothing";
 }
 
