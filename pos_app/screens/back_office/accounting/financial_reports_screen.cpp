@@ -49,10 +49,10 @@ QCoro::Task<FilterChoices> partiesOf(const ManagerApi& api, ReportParty party)
     if (party == ReportParty::customer)
         co_return partyChoices(co_await accounting_api::customerChoices(api));
     if (party == ReportParty::supplier)
-        co_return partyChoices(co_await api.suppliers());
+        co_return partyChoices(co_await purchasing_api::supplierChoices(api));
     FilterChoices accounts;
     if (party == ReportParty::account)
-        for (const LedgerAccount& account : co_await loadAccounts(api))
+        for (const LedgerAccount& account : co_await ledger_api::accounts(api))
             accounts.entries.push_back({QString::fromStdString(account.id),
                                         QString::fromStdString(account.code + " " + account.name)});
     co_return accounts;
@@ -268,10 +268,7 @@ QCoro::Task<> FinancialReportsScreen::exportAs(QString format)
     DownloadedFile file;
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        file = co_await api->download(
-            ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key.toStdString(),
-                                     QStringLiteral("/export")),
-            query);
+        file = co_await accounting_api::exportReport(*api, key.toStdString(), query);
     } catch (...) {
         if (self)
             showAccountingError(self, std::current_exception());

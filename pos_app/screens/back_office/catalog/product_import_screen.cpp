@@ -201,7 +201,7 @@ QCoro::Task<> ProductImportScreen::exportProducts()
         [self](const ManagerApi& api) -> QCoro::Task<> {
             // The client keeps only the last part of the server's name, and saveExport never
             // writes over a file that is there.
-            const DownloadedFile file = co_await api.download(QStringLiteral("products-export"));
+            const DownloadedFile file = co_await catalogue_api::exportProducts(api);
             if (self)
                 saveExport(self, file.bytes, file.fileName, QStringLiteral("products.csv"));
         },

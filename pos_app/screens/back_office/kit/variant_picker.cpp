@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
@@ -74,7 +75,7 @@ private:
         Providers& providers = picker->m_providers;
         try {
             const auto api = co_await awaitData(providers, managerApiProvider);
-            auto found = co_await api->products(search, 1);
+            auto found = co_await catalogue_api::products(*api, search, 1);
             if (!picker || !picker->m_generation.isNewest(generation))
                 co_return;
             picker->showFound(std::move(found), std::move(search),
@@ -97,7 +98,7 @@ private:
         m_list = pagedList<ProductInfo>(
             m_providers, rows, first.hasMore,
             [search = std::move(search)](const ManagerApi& api, int page) {
-                return api.products(search, page);
+                return catalogue_api::products(api, search, page);
             },
             [this, rows](const std::vector<ProductInfo>& products) {
                 rows->appendRows(rowsOf(products));

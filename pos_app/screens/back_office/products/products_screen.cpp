@@ -14,6 +14,7 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
@@ -119,7 +120,8 @@ QCoro::Task<bool> ProductsScreen::load(bool reset)
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        auto page = co_await api->products(m_search.toStdString(), m_pages.nextPage());
+        auto page =
+            co_await catalogue_api::products(*api, m_search.toStdString(), m_pages.nextPage());
         if (!self || !m_generation.isNewest(generation))
             co_return false;
         const std::size_t shown = m_pages.items().size();
@@ -151,7 +153,7 @@ QCoro::Task<> ProductsScreen::find(QString text)
     refresh();
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        const auto hit = co_await api->lookup(text.toStdString());
+        const auto hit = co_await catalogue_api::lookup(*api, text.toStdString());
         if (!self || !m_finding.isNewest(finding))
             co_return;
         if (hit) {

@@ -51,7 +51,7 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
     body->addWidget(new ManagerLoader<AllPages<Place>>(
                         providers,
                         [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
-                            co_return co_await api.places();
+                            co_return co_await settings_api::places(api);
                         },
                         [this](const AllPages<Place>& places, std::function<void()>) {
                             return scrolledBody(filtersAndReport(places), listColumn());
@@ -123,12 +123,11 @@ QCoro::Task<> SalesReportsScreen::exportReport(QString kind)
 {
     const QPointer<SalesReportsScreen> self(this);
     const DisabledWhileRunning held(m_export);
-    const ApiTexts range = barFilters().range();
+    const SalesFilters filters = barFilters();
     DownloadedFile file;
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        file = co_await api->download(QStringLiteral("reports/") + kind + QStringLiteral("/export"),
-                                      range);
+        file = co_await exportSalesReport(*api, kind, filters);
     } catch (...) {
         if (self)
             showAccountingError(self, std::current_exception());

@@ -1,5 +1,6 @@
 // The scan step, the lookup cache and the rows of the scanned-lines editor.
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -162,7 +163,7 @@ QCoro::Task<> ScannedLinesEditor::lookUp(QString code)
     std::exception_ptr failure;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        hit = co_await api->lookup(code.toStdString());
+        hit = co_await catalogue_api::lookup(*api, code.toStdString());
     } catch (...) {
         failure = std::current_exception();
     }

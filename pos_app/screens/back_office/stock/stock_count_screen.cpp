@@ -1,5 +1,6 @@
 // The count screen: the loaded count, its fields and its steps.
 #include "pos_app/screens/back_office/stock/stock_count_screen.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -249,7 +250,7 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
     std::optional<BarcodeHit> hit;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        hit = co_await api->lookup(code.toStdString());
+        hit = co_await catalogue_api::lookup(*api, code.toStdString());
     } catch (...) {
         if (self)
             SnackBar::of(self)->showMessage(

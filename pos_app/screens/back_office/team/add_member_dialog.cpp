@@ -135,7 +135,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
     Providers& providers = m_providers;
     try {
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const AllPages<Place> places = co_await api->places();
+        const AllPages<Place> places = co_await settings_api::places(*api);
         if (self)
             showStores(places);
     } catch (...) {
