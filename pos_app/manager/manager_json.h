@@ -6,6 +6,8 @@
 
 #include "pos_app/manager/manager_api.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace pos::app {
