@@ -75,6 +75,14 @@ QCoro::Task<Report> report(const ManagerApi& api, std::string key, ApiTexts quer
         &Report::fromJson);
 }
 
+QCoro::Task<DownloadedFile> exportReport(const ManagerApi& api, std::string key, ApiTexts query)
+{
+    return ManagerJson::download(api,
+                                 ManagerApi::resourcePath(QStringLiteral("accounting/reports/"),
+                                                          key, QStringLiteral("/export")),
+                                 std::move(query));
+}
+
 QCoro::Task<AllPages<NamedEntry>> customerChoices(const ManagerApi& api)
 {
     return allRecords<NamedEntry>(everyPage(api, QStringLiteral("customers")));

@@ -46,6 +46,9 @@ QCoro::Task<> voidExpense(const ManagerApi& api, std::string expenseId, std::str
 // The report `key` asked with `query`, read from the answer's "data" object; an answer without
 // one, or a report that does not read, is a core::TypeError.
 QCoro::Task<Report> report(const ManagerApi& api, std::string key, ApiTexts query);
+// The same report as the server's file, `query` naming its format. Not watched: a refused file
+// never ends the manager session.
+QCoro::Task<DownloadedFile> exportReport(const ManagerApi& api, std::string key, ApiTexts query);
 // Every customer by id and name, for a statement; says when the list was cut short.
 QCoro::Task<AllPages<NamedEntry>> customerChoices(const ManagerApi& api);
 

@@ -1,9 +1,12 @@
 // The catalogue calls of the back office.
 #include "pos_app/manager/catalogue_client.h"
 
+#include "pos_app/api/api_exception.h"
+#include "pos_app/manager/catalogue_requests.h"
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/typed_text.h"
 
 namespace pos::app::catalogue_api {
 namespace {
@@ -30,7 +33,62 @@ QCoro::Task<ImportJob> jobOf(QCoro::Task<Json> call)
     co_return ImportJob::fromAnswer(co_await std::move(call));
 }
 
+QCoro::Task<std::optional<BarcodeHit>> hitUnlessUnknown(QCoro::Task<Json> call)
+{
+    try {
+        const Json answer = co_await std::move(call);
+        co_return BarcodeHit::fromJson(server_object::dataObject(answer));
+    } catch (const ApiException& error) {
+        if (error.kind() != ApiErrorKind::notFound)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+AllPages<NamedEntry> namedEntriesOf(const AllPages<CatalogueEntry>& entries)
+{
+    AllPages<NamedEntry> named{.items = {}, .cutShort = entries.cutShort};
+    named.items.reserve(entries.items.size());
+    for (const CatalogueEntry& entry : entries.items)
+        named.items.push_back({entry.id, entry.name, entry.rate});
+    return named;
+}
+
 } // namespace
+
+QCoro::Task<ResultPage<ProductInfo>> products(const ManagerApi& api, std::string search, int page)
+{
+    co_return ResultPage<ProductInfo>::fromJson(co_await ManagerJson::getJson(
+        api, QStringLiteral("products"), catalogue_requests::productsQuery(search, page)));
+}
+
+QCoro::Task<ProductInfo> product(const ManagerApi& api, std::string id)
+{
+    return fromData(ManagerJson::getJson(api, productPath(id)), ProductInfo::fromJson);
+}
+
+QCoro::Task<ProductInfo> createProduct(const ManagerApi& api, NewProduct newProduct)
+{
+    return fromData(ManagerJson::postJson(api, QStringLiteral("products"),
+                                          catalogue_requests::newProductBody(newProduct)),
+                    ProductInfo::fromJson);
+}
+
+QCoro::Task<std::string> generateBarcode(const ManagerApi& api)
+{
+    return fromData(ManagerJson::postJson(api, QStringLiteral("barcodes/generate")),
+                    [](const Json& data) { return pulled::text(data, "code"); });
+}
+
+QCoro::Task<std::optional<BarcodeHit>> lookup(const ManagerApi& api, std::string code)
+{
+    const std::string trimmed = trimmedText(code);
+    if (!ManagerApi::isPathSegment(trimmed))
+        co_return std::nullopt;
+    auto call = hitUnlessUnknown(
+        ManagerJson::getJson(api, ManagerApi::resourcePath(QStringLiteral("barcodes/"), trimmed)));
+    co_return co_await std::move(call);
+}
 
 QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, int page)
 {
@@ -70,6 +128,13 @@ Json entryBody(CatalogueList list, const EntryFields& fields)
 QCoro::Task<AllPages<CatalogueEntry>> entries(const ManagerApi& api, CatalogueList list)
 {
     return allRecords<CatalogueEntry>(everyPage(api, listPath(list)));
+}
+
+// The catalogue's one reader of its lists, so the product forms and the lists' screen read a
+// category or a tax alike.
+QCoro::Task<AllPages<NamedEntry>> namedEntries(const ManagerApi& api, CatalogueList list)
+{
+    co_return namedEntriesOf(co_await entries(api, list));
 }
 
 QCoro::Task<> addEntry(const ManagerApi& api, CatalogueList list, EntryFields fields)
@@ -233,6 +298,11 @@ QCoro::Task<ImportJob> importJob(const ManagerApi& api, std::string id)
 {
     return jobOf(
         ManagerJson::getJson(api, ManagerApi::resourcePath(QStringLiteral("imports/"), id)));
+}
+
+QCoro::Task<DownloadedFile> exportProducts(const ManagerApi& api)
+{
+    return ManagerJson::download(api, QStringLiteral("products-export"));
 }
 
 } // namespace pos::app::catalogue_api

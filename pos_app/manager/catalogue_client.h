@@ -1,11 +1,14 @@
-// The catalogue calls of the back office beside the typed product calls of ManagerApi: the
-// products waiting for approval, the four small lists products refer to, a product's and its
-// variants' writes, and the product import.
+// The catalogue calls of the back office: the products and a new one, the codes they are known
+// by, the products waiting for approval, the four small lists products refer to, a product's and
+// its variants' writes, and the product import and export.
 #pragma once
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/manager/barcode_hit.h"
 #include "pos_app/manager/catalogue_records.h"
 #include "pos_app/manager/edited_product.h"
+#include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/product_info.h"
 #include "pos_app/manager/result_page.h"
 
 #include <QByteArray>
@@ -25,6 +28,29 @@ class ManagerApi;
 
 namespace catalogue_api {
 
+// A new product with its one variant.
+struct NewProduct {
+    std::string name;
+    std::optional<std::string> taxId; // JSON null when none
+    bool taxInclusive = true;
+    std::optional<std::string> categoryId; // JSON null when none
+    std::int64_t price = 0;                // minor units
+    std::string sku;                       // sent only when not blank
+    std::string barcode;                   // sent only when not blank
+};
+
+// 25 products a page, searched by the trimmed text unless it is blank.
+QCoro::Task<ResultPage<ProductInfo>> products(const ManagerApi& api, std::string search,
+                                              int page = 1);
+// A product as the lists and the detail show it; its editor reads it by productForEditing.
+QCoro::Task<ProductInfo> product(const ManagerApi& api, std::string id);
+QCoro::Task<ProductInfo> createProduct(const ManagerApi& api, NewProduct newProduct);
+// A code the server makes up for a new product.
+QCoro::Task<std::string> generateBarcode(const ManagerApi& api);
+// The trimmed code as one path segment; none when the server knows no such code, and without
+// asking for a code that is blank, "." or "..", which no segment can carry.
+QCoro::Task<std::optional<BarcodeHit>> lookup(const ManagerApi& api, std::string code);
+
 // 100 products a page, `page` from 1.
 QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, int page = 1);
 
@@ -40,6 +66,8 @@ struct EntryFields {
 
 // Every page of the list.
 QCoro::Task<AllPages<CatalogueEntry>> entries(const ManagerApi& api, CatalogueList list);
+// The same entries read for a chooser: each named, a tax with its rate.
+QCoro::Task<AllPages<NamedEntry>> namedEntries(const ManagerApi& api, CatalogueList list);
 QCoro::Task<> addEntry(const ManagerApi& api, CatalogueList list, EntryFields fields);
 QCoro::Task<> editEntry(const ManagerApi& api, CatalogueList list, std::string id,
                         EntryFields fields);
@@ -113,6 +141,8 @@ nlohmann::ordered_json detailsBody(const ProductDetails& details);
 QCoro::Task<ImportJob> uploadImport(const ManagerApi& api, QByteArray bytes, QString fileName,
                                     ApiTexts mapping);
 QCoro::Task<ImportJob> importJob(const ManagerApi& api, std::string id);
+// Every product as the server's file. Not watched, like the upload.
+QCoro::Task<DownloadedFile> exportProducts(const ManagerApi& api);
 
 } // namespace catalogue_api
 } // namespace pos::app

@@ -66,7 +66,7 @@ ApiTexts transfersQuery(const std::optional<std::string>& status, int page)
     return query;
 }
 
-Json newProductBody(const NewProduct& product)
+Json newProductBody(const catalogue_api::NewProduct& product)
 {
     Json variant = {{"price", product.price}};
     addWhenNotBlank(variant, "sku", product.sku);
@@ -79,12 +79,7 @@ Json newProductBody(const NewProduct& product)
             {"variants", Json::array({variant})}};
 }
 
-Json newStoreBody(const std::string& name)
-{
-    return {{"type", "store"}, {"name", trimmedText(name)}};
-}
-
-Json goodsReceiptBody(const GoodsReceipt& receipt)
+Json goodsReceiptBody(const stock_api::GoodsReceipt& receipt)
 {
     Json body = {{"supplier_id", receipt.supplierId}, {"location_id", receipt.locationId}};
     addWhenNotBlank(body, "supplier_reference", receipt.supplierReference);
@@ -95,7 +90,7 @@ Json goodsReceiptBody(const GoodsReceipt& receipt)
     return body;
 }
 
-Json newTransferBody(const NewTransfer& transfer)
+Json newTransferBody(const stock_api::NewTransfer& transfer)
 {
     Json body = {{"from_location_id", transfer.fromLocationId},
                  {"to_location_id", transfer.toLocationId}};

@@ -1,10 +1,7 @@
-// An account of the business's chart of accounts, and the one read of the whole chart.
+// An account of the business's chart of accounts.
 #include "pos_app/manager/ledger_account.h"
 
 #include "pos_app/device/pulled_row.h"
-#include "pos_app/manager/manager_api.h"
-#include "pos_app/manager/manager_json.h"
-#include "pos_app/manager/result_page.h"
 #include "pos_app/manager/server_object.h"
 
 namespace pos::app {
@@ -26,12 +23,6 @@ bool LedgerAccount::takesExpenses() const
         return true;
     return type == "asset" &&
         (subtype == "current_asset" || subtype == "fixed_asset" || subtype == "tax");
-}
-
-QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api)
-{
-    auto call = ManagerJson::getJson(api, QStringLiteral("accounting/accounts"));
-    co_return recordsOfPage<LedgerAccount>(co_await std::move(call));
 }
 
 } // namespace pos::app

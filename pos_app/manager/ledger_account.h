@@ -1,19 +1,15 @@
-// An account of the business's chart of accounts, and the one read of the whole chart.
+// An account of the business's chart of accounts.
 #pragma once
 
 #include "pos_app/manager/account_types.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include <qcoro/qcorotask.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace pos::app {
-
-class ManagerApi;
 
 struct LedgerAccount {
     std::string id;
@@ -38,9 +34,5 @@ struct LedgerAccount {
     // toward zero; a BadRow otherwise.
     static LedgerAccount fromJson(const nlohmann::ordered_json& row);
 };
-
-// Every account in the server's order, from one request without paging: the chart is small
-// and the server sends it whole.
-QCoro::Task<std::vector<LedgerAccount>> loadAccounts(const ManagerApi& api);
 
 } // namespace pos::app

@@ -17,6 +17,8 @@ QString reconciliationPath(const std::string& id, const QString& suffix = {})
     return ManagerApi::resourcePath(QStringLiteral("accounting/reconciliations/"), id, suffix);
 }
 
+const QString accountsPath = QStringLiteral("accounting/accounts");
+
 Json reasonBody(const std::string& reason)
 {
     return {{"reason", reason}};
@@ -48,10 +50,14 @@ Json reconciliationBody(const NewReconciliation& start)
             {"statement_balance", start.statementBalance}};
 }
 
+QCoro::Task<std::vector<LedgerAccount>> accounts(const ManagerApi& api)
+{
+    return pageRecords<LedgerAccount>(ManagerJson::getJson(api, accountsPath));
+}
+
 QCoro::Task<> addAccount(const ManagerApi& api, NewAccount account)
 {
-    co_await ignoringAnswer(
-        ManagerJson::postJson(api, QStringLiteral("accounting/accounts"), newAccountBody(account)));
+    co_await ignoringAnswer(ManagerJson::postJson(api, accountsPath, newAccountBody(account)));
 }
 
 QCoro::Task<> setAccountActive(const ManagerApi& api, std::string accountId, bool active)

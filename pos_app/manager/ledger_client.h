@@ -48,6 +48,9 @@ struct NewEntry {
 
 inline constexpr int journalPageSize = 100;
 
+// Every account in the server's order, from one request without paging: the chart is small and
+// the server sends it whole.
+QCoro::Task<std::vector<LedgerAccount>> accounts(const ManagerApi& api);
 QCoro::Task<> addAccount(const ManagerApi& api, NewAccount account);
 QCoro::Task<> setAccountActive(const ManagerApi& api, std::string accountId, bool active);
 

@@ -1,13 +1,9 @@
-// The back office's client: JSON calls that end the manager session when the server no longer
-// accepts its token, the all-pages routine, files, and the typed sign-in, report, catalogue and
-// stock operations.
+// The back office's transport: the manager's sign-in and sign-out, JSON calls that end the
+// manager session when the server no longer accepts its token, the keys of writes, and files.
 #include "pos_app/manager/manager_api.h"
 
 #include "pos_app/api/api_exception.h"
 #include "pos_app/device/pulled_row.h"
-#include "pos_app/device/text_form.h"
-#include "pos_app/manager/catalogue_client.h"
-#include "pos_app/manager/catalogue_requests.h"
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/server_object.h"
 #include "pos_app/manager/typed_text.h"
@@ -21,17 +17,7 @@
 namespace pos::app {
 namespace {
 
-using client_calls::fromData;
 using client_calls::ignoringAnswer;
-
-AllPages<NamedEntry> namedEntriesOf(const AllPages<CatalogueEntry>& entries)
-{
-    AllPages<NamedEntry> named{.items = {}, .cutShort = entries.cutShort};
-    named.items.reserve(entries.items.size());
-    for (const CatalogueEntry& entry : entries.items)
-        named.items.push_back({entry.id, entry.name, entry.rate});
-    return named;
-}
 
 bool endsSession(const ApiException& error)
 {
@@ -68,34 +54,6 @@ QCoro::Task<Json> answeredInto(QCoro::Task<Json> call, std::shared_ptr<ManagerAp
     Json answer = co_await std::move(call);
     write->answered = true;
     co_return answer;
-}
-
-template <typename Record>
-QCoro::Task<ResultPage<Record>> resultPage(QCoro::Task<Json> call)
-{
-    co_return ResultPage<Record>::fromJson(co_await std::move(call));
-}
-
-QCoro::Task<std::optional<BarcodeHit>> hitUnlessUnknown(QCoro::Task<Json> call)
-{
-    try {
-        const Json answer = co_await std::move(call);
-        co_return BarcodeHit::fromJson(server_object::dataObject(answer));
-    } catch (const ApiException& error) {
-        if (error.kind() != ApiErrorKind::notFound)
-            throw;
-    }
-    co_return std::nullopt;
-}
-
-QString productPath(const std::string& id)
-{
-    return ManagerApi::resourcePath(QStringLiteral("products/"), id);
-}
-
-QString transferPath(const std::string& id, const QString& suffix = {})
-{
-    return ManagerApi::resourcePath(QStringLiteral("transfers/"), id, suffix);
 }
 
 } // namespace
@@ -242,132 +200,6 @@ QCoro::Task<ManagerToken> ManagerApi::signIn(ManagerSignInRequest request) const
 QCoro::Task<> ManagerApi::signOut() const
 {
     return ignoringAnswer(deleteJson(QStringLiteral("auth/token")));
-}
-
-QCoro::Task<TodayReport> ManagerApi::today() const
-{
-    return fromData(getJson(QStringLiteral("reports/today")), TodayReport::fromJson);
-}
-
-QCoro::Task<> ManagerApi::changeOwnPassword(std::string currentPassword,
-                                            std::string newPassword) const
-{
-    return ignoringAnswer(putJson(QStringLiteral("app/password"),
-                                  Json{{"current_password", currentPassword},
-                                       {"password", newPassword},
-                                       {"password_confirmation", newPassword}}));
-}
-
-QCoro::Task<ResultPage<ProductInfo>> ManagerApi::products(std::string search, int page) const
-{
-    return resultPage<ProductInfo>(
-        getJson(QStringLiteral("products"), catalogue_requests::productsQuery(search, page)));
-}
-
-QCoro::Task<ProductInfo> ManagerApi::product(std::string id) const
-{
-    return fromData(getJson(productPath(id)), ProductInfo::fromJson);
-}
-
-QCoro::Task<ProductInfo> ManagerApi::createProduct(NewProduct product) const
-{
-    return fromData(
-        postJson(QStringLiteral("products"), catalogue_requests::newProductBody(product)),
-        ProductInfo::fromJson);
-}
-
-QCoro::Task<std::string> ManagerApi::generateBarcode() const
-{
-    return fromData(postJson(QStringLiteral("barcodes/generate")),
-                    [](const Json& data) { return pulled::text(data, "code"); });
-}
-
-QCoro::Task<std::optional<BarcodeHit>> ManagerApi::lookup(std::string code) const
-{
-    const std::string trimmed = trimmedText(code);
-    if (!isPathSegment(trimmed))
-        co_return std::nullopt;
-    auto call = hitUnlessUnknown(getJson(resourcePath(QStringLiteral("barcodes/"), trimmed)));
-    co_return co_await std::move(call);
-}
-
-// The catalogue's own reader of its lists, so the product forms and the lists' screen read a
-// category or a tax alike.
-QCoro::Task<AllPages<NamedEntry>> ManagerApi::categories() const
-{
-    co_return namedEntriesOf(co_await catalogue_api::entries(*this, CatalogueList::categories));
-}
-
-QCoro::Task<AllPages<NamedEntry>> ManagerApi::taxes() const
-{
-    co_return namedEntriesOf(co_await catalogue_api::entries(*this, CatalogueList::taxes));
-}
-
-QCoro::Task<AllPages<NamedEntry>> ManagerApi::suppliers() const
-{
-    return client_calls::allRecords<NamedEntry>(
-        client_calls::everyPage(*this, QStringLiteral("suppliers")));
-}
-
-QCoro::Task<AllPages<Place>> ManagerApi::places() const
-{
-    return client_calls::allRecords<Place>(
-        client_calls::everyPage(*this, QStringLiteral("locations")));
-}
-
-QCoro::Task<Place> ManagerApi::addStore(std::string name) const
-{
-    return fromData(postJson(QStringLiteral("locations"), catalogue_requests::newStoreBody(name)),
-                    Place::fromJson);
-}
-
-QCoro::Task<std::string> ManagerApi::receive(GoodsReceipt receipt) const
-{
-    std::optional<std::string> key;
-    if (!receipt.idempotencyKey.empty())
-        key = receipt.idempotencyKey;
-    return fromData(postJson(QStringLiteral("goods-receipts"),
-                             catalogue_requests::goodsReceiptBody(receipt), std::move(key)),
-                    [](const Json& data) { return textForm(pulled::member(data, "number")); });
-}
-
-QCoro::Task<ResultPage<TransferInfo>> ManagerApi::transfers(std::optional<std::string> status,
-                                                            int page) const
-{
-    return resultPage<TransferInfo>(
-        getJson(QStringLiteral("transfers"), catalogue_requests::transfersQuery(status, page)));
-}
-
-QCoro::Task<TransferInfo> ManagerApi::transfer(std::string id) const
-{
-    return fromData(getJson(transferPath(id)), TransferInfo::fromJson);
-}
-
-QCoro::Task<TransferInfo> ManagerApi::createTransfer(NewTransfer transfer) const
-{
-    return fromData(
-        postJson(QStringLiteral("transfers"), catalogue_requests::newTransferBody(transfer)),
-        TransferInfo::fromJson);
-}
-
-QCoro::Task<TransferInfo> ManagerApi::sendTransfer(std::string id) const
-{
-    return transferAction(std::move(id), QStringLiteral("send"));
-}
-
-QCoro::Task<TransferInfo> ManagerApi::receiveTransfer(std::string id) const
-{
-    return transferAction(std::move(id), QStringLiteral("receive"));
-}
-
-QCoro::Task<TransferInfo> ManagerApi::cancelTransfer(std::string id) const
-{
-    return transferAction(std::move(id), QStringLiteral("cancel"));
-}
-
-QCoro::Task<TransferInfo> ManagerApi::transferAction(std::string id, QString action) const
-{
-    return fromData(postJson(transferPath(id, QLatin1Char('/') + action)), TransferInfo::fromJson);
 }
 
 } // namespace pos::app

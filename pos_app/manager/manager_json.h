@@ -1,9 +1,12 @@
-// The back office's generic JSON calls, for the typed clients of this folder and their tests.
+// The back office's generic JSON and file calls, for the features' clients of this folder and
+// their tests.
 // Screens cannot include this folder, so they reach the server only through the typed calls and
 // get records, never the wire format.
 #pragma once
 
 #include "pos_app/manager/manager_api.h"
+
+#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -52,6 +55,11 @@ public:
     {
         return api.uploadFile(std::move(path), std::move(bytes), std::move(field),
                               std::move(fileName), std::move(fields));
+    }
+    static QCoro::Task<DownloadedFile> download(const ManagerApi& api, QString path,
+                                                std::optional<ApiTexts> query = std::nullopt)
+    {
+        return api.download(std::move(path), std::move(query));
     }
 };
 

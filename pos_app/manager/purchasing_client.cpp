@@ -15,6 +15,8 @@ QString supplierPath(const std::string& id, const QString& suffix = {})
     return ManagerApi::resourcePath(QStringLiteral("suppliers/"), id, suffix);
 }
 
+const QString suppliersPath = QStringLiteral("suppliers");
+
 QString orderPath(const std::string& id, const QString& suffix = {})
 {
     return ManagerApi::resourcePath(QStringLiteral("purchase-orders/"), id, suffix);
@@ -107,13 +109,17 @@ Json returnBody(const SupplierReturn& goods)
 
 QCoro::Task<AllPages<Supplier>> suppliers(const ManagerApi& api)
 {
-    return allRecords<Supplier>(everyPage(api, QStringLiteral("suppliers")));
+    return allRecords<Supplier>(everyPage(api, suppliersPath));
+}
+
+QCoro::Task<AllPages<NamedEntry>> supplierChoices(const ManagerApi& api)
+{
+    return allRecords<NamedEntry>(everyPage(api, suppliersPath));
 }
 
 QCoro::Task<> addSupplier(const ManagerApi& api, SupplierFields supplier)
 {
-    return ignoringAnswer(
-        ManagerJson::postJson(api, QStringLiteral("suppliers"), supplierBody(supplier)));
+    return ignoringAnswer(ManagerJson::postJson(api, suppliersPath, supplierBody(supplier)));
 }
 
 QCoro::Task<> editSupplier(const ManagerApi& api, std::string id, SupplierFields supplier)

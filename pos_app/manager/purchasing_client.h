@@ -2,6 +2,7 @@
 // purchase orders with their steps and receipts, and goods sent back.
 #pragma once
 
+#include "pos_app/manager/named_entry.h"
 #include "pos_app/manager/purchasing_records.h"
 #include "pos_app/manager/result_page.h"
 
@@ -80,6 +81,8 @@ struct SupplierReturn {
 
 // Every supplier, page by page, saying when the reading stopped short.
 QCoro::Task<AllPages<Supplier>> suppliers(const ManagerApi& api);
+// The same suppliers read for a chooser, each named.
+QCoro::Task<AllPages<NamedEntry>> supplierChoices(const ManagerApi& api);
 QCoro::Task<> addSupplier(const ManagerApi& api, SupplierFields supplier);
 QCoro::Task<> editSupplier(const ManagerApi& api, std::string id, SupplierFields supplier);
 QCoro::Task<> archiveSupplier(const ManagerApi& api, std::string id);

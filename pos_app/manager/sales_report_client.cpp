@@ -1,11 +1,13 @@
-// Loading and reading the sales report.
+// Loading and reading the sales reports.
 #include "pos_app/manager/sales_report_client.h"
 
 #include "pos_app/device/text_form.h"
+#include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/server_object.h"
+#include "pos_app/manager/settings_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,7 +108,7 @@ QCoro::Task<StoreSales> storeSalesOf(const ManagerApi& api, SalesFilters filters
 QCoro::Task<std::vector<StoreSales>> storesOf(const ManagerApi& api, const SalesFilters& filters)
 {
     constexpr std::size_t inFlight = 6;
-    const std::vector<Place> places = (co_await api.places()).items;
+    const std::vector<Place> places = (co_await settings_api::places(api)).items;
     std::vector<StoreSales> stores;
     stores.reserve(places.size());
     std::deque<QCoro::Task<StoreSales>> asked;
@@ -173,6 +175,19 @@ QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters fil
     if (!filters.locationId)
         report.stores = co_await storesOf(api, filters);
     co_return report;
+}
+
+QCoro::Task<TodayReport> loadTodayReport(const ManagerApi& api)
+{
+    return client_calls::fromData(ManagerJson::getJson(api, QStringLiteral("reports/today")),
+                                  TodayReport::fromJson);
+}
+
+QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, QString kind,
+                                              SalesFilters filters)
+{
+    return ManagerJson::download(api, QStringLiteral("reports/") + kind + QStringLiteral("/export"),
+                                 filters.range());
 }
 
 } // namespace pos::app

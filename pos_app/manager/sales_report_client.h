@@ -1,8 +1,10 @@
-// The sales report of a period and store as the screen shows it: every figure read once, when
-// it is loaded, so a figure that does not read fails the load instead of showing as 0.
+// The sales reports: today's figures, and the report of a period and store as the screen shows
+// it, every figure read once, when it is loaded, so a figure that does not read fails the load
+// instead of showing as 0; and the report's exports.
 #pragma once
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/manager/today_report.h"
 #include "pos_core/decimal.h"
 
 #include <QString>
@@ -80,5 +82,13 @@ inline constexpr const char* salesExportKinds[] = {"sales", "profit", "best-sell
 // any figure that is neither a number nor null, or a quantity that does not read, is a
 // core::TypeError.
 QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters filters);
+
+// Today's and yesterday's sales figures.
+QCoro::Task<TodayReport> loadTodayReport(const ManagerApi& api);
+
+// The report of `kind` (one of salesExportKinds) over the filters' range, as the server's file.
+// Not watched: a refused file never ends the manager session.
+QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, QString kind,
+                                              SalesFilters filters);
 
 } // namespace pos::app

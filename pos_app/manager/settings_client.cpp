@@ -16,6 +16,8 @@ QString registerPath(const std::string& id)
     return ManagerApi::resourcePath(QStringLiteral("registers/"), id);
 }
 
+const QString locationsPath = QStringLiteral("locations");
+
 } // namespace
 
 Json registerBody(const RegisterNaming& naming)
@@ -30,6 +32,11 @@ Json locationBody(const LocationFields& fields)
             {"code", trimmedOrNull(fields.code)},
             {"address", trimmedOrNull(fields.address)},
             {"phone", trimmedOrNull(fields.phone)}};
+}
+
+Json namedStoreBody(const std::string& name)
+{
+    return {{"type", "store"}, {"name", trimmedText(name)}};
 }
 
 Json receiptTemplateBody(const ReceiptTemplate& saved)
@@ -92,14 +99,25 @@ QCoro::Task<> setCurrency(const ManagerApi& api, std::string code)
 
 QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api)
 {
-    return allRecords<StoreLocation>(everyPage(api, QStringLiteral("locations")));
+    return allRecords<StoreLocation>(everyPage(api, locationsPath));
+}
+
+QCoro::Task<AllPages<Place>> places(const ManagerApi& api)
+{
+    return allRecords<Place>(everyPage(api, locationsPath));
 }
 
 QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields)
 {
     Json body = locationBody(fields);
     body["type"] = "store";
-    return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("locations"), std::move(body)));
+    return ignoringAnswer(ManagerJson::postJson(api, locationsPath, std::move(body)));
+}
+
+QCoro::Task<Place> addNamedStore(const ManagerApi& api, std::string name)
+{
+    return fromData(ManagerJson::postJson(api, locationsPath, namedStoreBody(name)),
+                    Place::fromJson);
 }
 
 QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields)

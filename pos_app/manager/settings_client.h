@@ -2,6 +2,7 @@
 // locations, the POS settings and the receipt templates.
 #pragma once
 
+#include "pos_app/manager/place.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/settings_records.h"
 
@@ -41,8 +42,13 @@ QCoro::Task<BusinessCurrency> currency(const ManagerApi& api);
 // The code as given: the screen writes it in capitals.
 QCoro::Task<> setCurrency(const ManagerApi& api, std::string code);
 QCoro::Task<AllPages<StoreLocation>> locations(const ManagerApi& api);
+// The same locations read for the choosers of a place (inactive ones and other types included):
+// each named, a store when the server gives no type.
+QCoro::Task<AllPages<Place>> places(const ManagerApi& api);
 // A new store.
 QCoro::Task<> addStore(const ManagerApi& api, LocationFields fields);
+// A new store known only by its name, trimmed.
+QCoro::Task<Place> addNamedStore(const ManagerApi& api, std::string name);
 QCoro::Task<> editLocation(const ManagerApi& api, std::string id, LocationFields fields);
 
 QCoro::Task<PosSettings> posSettings(const ManagerApi& api);
@@ -56,6 +62,7 @@ QCoro::Task<> saveReceiptTemplate(const ManagerApi& api, ReceiptTemplate saved);
 // What the writes send, keys in the server's order.
 nlohmann::ordered_json registerBody(const RegisterNaming& naming);
 nlohmann::ordered_json locationBody(const LocationFields& fields);
+nlohmann::ordered_json namedStoreBody(const std::string& name);
 nlohmann::ordered_json receiptTemplateBody(const ReceiptTemplate& saved);
 // Each percent trimmed.
 nlohmann::ordered_json posSettingsBody(const PosSettingsSave& saved);

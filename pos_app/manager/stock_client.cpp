@@ -1,6 +1,8 @@
 // The stock calls of the back office.
 #include "pos_app/manager/stock_client.h"
 
+#include "pos_app/device/text_form.h"
+#include "pos_app/manager/catalogue_requests.h"
 #include "pos_app/manager/client_calls.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
@@ -18,6 +20,19 @@ QString countPath(const std::string& id, const QString& step = {})
 std::string countIdOf(const Json& count)
 {
     return pulled::text(count, "id");
+}
+
+QString transferPath(const std::string& id, const QString& suffix = {})
+{
+    return ManagerApi::resourcePath(QStringLiteral("transfers/"), id, suffix);
+}
+
+// POST "transfers/<id>/<action>" without a body.
+QCoro::Task<TransferInfo> transferAction(const ManagerApi& api, const std::string& id,
+                                         const QString& action)
+{
+    return fromData(ManagerJson::postJson(api, transferPath(id, QLatin1Char('/') + action)),
+                    TransferInfo::fromJson);
 }
 
 } // namespace
@@ -121,6 +136,51 @@ QCoro::Task<> adjust(const ManagerApi& api, Adjustment adjustment)
 {
     return ignoringAnswer(ManagerJson::postJson(api, QStringLiteral("stock-adjustments"),
                                                 adjustmentBody(adjustment)));
+}
+
+QCoro::Task<std::string> receive(const ManagerApi& api, GoodsReceipt receipt)
+{
+    std::optional<std::string> key;
+    if (!receipt.idempotencyKey.empty())
+        key = receipt.idempotencyKey;
+    return fromData(ManagerJson::postJson(api, QStringLiteral("goods-receipts"),
+                                          catalogue_requests::goodsReceiptBody(receipt),
+                                          std::move(key)),
+                    [](const Json& data) { return textForm(pulled::member(data, "number")); });
+}
+
+QCoro::Task<ResultPage<TransferInfo>> transfers(const ManagerApi& api,
+                                                std::optional<std::string> status, int page)
+{
+    co_return ResultPage<TransferInfo>::fromJson(co_await ManagerJson::getJson(
+        api, QStringLiteral("transfers"), catalogue_requests::transfersQuery(status, page)));
+}
+
+QCoro::Task<TransferInfo> transfer(const ManagerApi& api, std::string id)
+{
+    return fromData(ManagerJson::getJson(api, transferPath(id)), TransferInfo::fromJson);
+}
+
+QCoro::Task<TransferInfo> createTransfer(const ManagerApi& api, NewTransfer newTransfer)
+{
+    return fromData(ManagerJson::postJson(api, QStringLiteral("transfers"),
+                                          catalogue_requests::newTransferBody(newTransfer)),
+                    TransferInfo::fromJson);
+}
+
+QCoro::Task<TransferInfo> sendTransfer(const ManagerApi& api, std::string id)
+{
+    return transferAction(api, id, QStringLiteral("send"));
+}
+
+QCoro::Task<TransferInfo> receiveTransfer(const ManagerApi& api, std::string id)
+{
+    return transferAction(api, id, QStringLiteral("receive"));
+}
+
+QCoro::Task<TransferInfo> cancelTransfer(const ManagerApi& api, std::string id)
+{
+    return transferAction(api, id, QStringLiteral("cancel"));
 }
 
 } // namespace pos::app::stock_api

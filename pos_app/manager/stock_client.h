@@ -1,10 +1,13 @@
 // The stock calls of the back office: what is low, the levels and movements, the counts and
-// their steps, and an adjustment.
+// their steps, an adjustment, the goods received from a supplier, and the transfers between
+// locations with their steps.
 #pragma once
 
 #include "pos_app/api/api_client.h"
+#include "pos_app/manager/barcode_hit.h"
 #include "pos_app/manager/result_page.h"
 #include "pos_app/manager/stock_records.h"
+#include "pos_app/manager/transfer_info.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
@@ -45,6 +48,24 @@ struct Adjustment {
     std::vector<AdjustedLine> items;
 };
 
+// Goods that arrived from a supplier, one line per scanned code.
+struct GoodsReceipt {
+    std::string supplierId;
+    std::string locationId;
+    std::string supplierReference; // the supplier's delivery note; sent only when not blank
+    std::vector<ScannedLine> lines;
+    // The same key for every try of one delivery, so a server that took it once takes it only
+    // once; no key is sent when empty.
+    std::string idempotencyKey = {};
+};
+
+struct NewTransfer {
+    std::string fromLocationId;
+    std::string toLocationId;
+    std::string note; // sent only when not blank
+    std::vector<ScannedLine> lines;
+};
+
 QCoro::Task<std::vector<LowStockRow>> lowStock(const ManagerApi& api);
 // 200 a page, `page` from 1.
 QCoro::Task<ResultPage<LevelAtPlace>> levels(const ManagerApi& api, LevelsQuery query,
@@ -64,6 +85,19 @@ QCoro::Task<> completeCount(const ManagerApi& api, std::string countId);
 QCoro::Task<> cancelCount(const ManagerApi& api, std::string countId);
 
 QCoro::Task<> adjust(const ManagerApi& api, Adjustment adjustment);
+
+// Stock goes up by each line as scanned (the server knows a pack by its code); gives the goods
+// receipt's number.
+QCoro::Task<std::string> receive(const ManagerApi& api, GoodsReceipt receipt);
+
+QCoro::Task<ResultPage<TransferInfo>> transfers(const ManagerApi& api,
+                                                std::optional<std::string> status, int page = 1);
+QCoro::Task<TransferInfo> transfer(const ManagerApi& api, std::string id);
+// One item per variant in the order it was first scanned, a pack counted in base units.
+QCoro::Task<TransferInfo> createTransfer(const ManagerApi& api, NewTransfer newTransfer);
+QCoro::Task<TransferInfo> sendTransfer(const ManagerApi& api, std::string id);
+QCoro::Task<TransferInfo> receiveTransfer(const ManagerApi& api, std::string id);
+QCoro::Task<TransferInfo> cancelTransfer(const ManagerApi& api, std::string id);
 
 // What the calls send, keys in the server's order.
 ApiTexts levelsQuery(const LevelsQuery& query, int page);

@@ -67,6 +67,15 @@ QCoro::Task<> setPassword(const ManagerApi& api, std::string id, std::string pas
                                                Json{{"password", password}}));
 }
 
+QCoro::Task<> changeOwnPassword(const ManagerApi& api, std::string currentPassword,
+                                std::string newPassword)
+{
+    return ignoringAnswer(ManagerJson::putJson(api, QStringLiteral("app/password"),
+                                               Json{{"current_password", currentPassword},
+                                                    {"password", newPassword},
+                                                    {"password_confirmation", newPassword}}));
+}
+
 QCoro::Task<AllPages<AccessEvent>> accessHistory(ManagerApi api, std::string id)
 {
     const QString path = memberPath(id, QStringLiteral("/access-history"));

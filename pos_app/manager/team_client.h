@@ -1,5 +1,5 @@
 // The back office's calls on the business's staff: the team, a new member, the changes of a
-// member's access and a member's access history.
+// member's access and a member's access history, and the manager's own password.
 #pragma once
 
 #include "pos_app/manager/result_page.h"
@@ -26,6 +26,9 @@ QCoro::Task<> suspend(const ManagerApi& api, std::string id, std::string reason)
 QCoro::Task<> reactivate(const ManagerApi& api, std::string id, std::optional<std::string> reason);
 // The password as typed, blanks included.
 QCoro::Task<> setPassword(const ManagerApi& api, std::string id, std::string password);
+// The signed-in manager's own password, checked against the current one.
+QCoro::Task<> changeOwnPassword(const ManagerApi& api, std::string currentPassword,
+                                std::string newPassword);
 // Every page of the member's access changes, in the server's order.
 QCoro::Task<AllPages<AccessEvent>> accessHistory(ManagerApi api, std::string id);
 

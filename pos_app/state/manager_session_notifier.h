@@ -1,10 +1,21 @@
 // The back-office session of the app: who is signed in to the back office, whether the account
-// was suspended, the one back-office client of every screen and the remembered last sign-in.
+// was suspended, the one back-office client of every screen and the remembered last sign-in;
+// with it the records many back-office screens share (a place, a product, a code, a transfer,
+// an account, the day's figures and the pages they come in). The calls that give them are the
+// features' clients, in back_office_clients.h.
 #pragma once
 
+#include "pos_app/manager/barcode_hit.h"
+#include "pos_app/manager/ledger_account.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_session.h"
 #include "pos_app/manager/manager_sign_in.h"
+#include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/place.h"
+#include "pos_app/manager/product_info.h"
+#include "pos_app/manager/result_page.h"
+#include "pos_app/manager/today_report.h"
+#include "pos_app/manager/transfer_info.h"
 #include "pos_app/state/providers.h"
 
 #include <nlohmann/json.hpp>

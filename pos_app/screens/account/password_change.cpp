@@ -1,5 +1,6 @@
 // Builds the password change form and its two places.
 #include "pos_app/screens/account/password_change.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -126,7 +127,7 @@ QCoro::Task<std::optional<AccountStep>> MyPasswordScreen::save(std::string curre
                                                                std::string newPassword)
 {
     const auto api = co_await awaitData(m_providers, managerApiProvider);
-    co_await api->changeOwnPassword(std::move(currentPassword), std::move(newPassword));
+    co_await team_api::changeOwnPassword(*api, std::move(currentPassword), std::move(newPassword));
     co_return std::nullopt;
 }
 

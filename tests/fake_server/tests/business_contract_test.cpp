@@ -154,22 +154,25 @@ public:
     void backOfficeReadsEveryRecord()
     {
         signIn("owner@corner.test");
-        EXPECT_NO_THROW(awaitTask(api.today()));
-        EXPECT_NO_THROW(awaitTask(api.categories()));
-        EXPECT_NO_THROW(awaitTask(api.taxes()));
-        EXPECT_NO_THROW(awaitTask(api.suppliers()));
-        EXPECT_NO_THROW(awaitTask(api.places()));
+        EXPECT_NO_THROW(awaitTask(app::loadTodayReport(api)));
+        EXPECT_NO_THROW(
+            awaitTask(app::catalogue_api::namedEntries(api, app::CatalogueList::categories)));
+        EXPECT_NO_THROW(
+            awaitTask(app::catalogue_api::namedEntries(api, app::CatalogueList::taxes)));
+        EXPECT_NO_THROW(awaitTask(app::purchasing_api::supplierChoices(api)));
+        EXPECT_NO_THROW(awaitTask(app::settings_api::places(api)));
         EXPECT_NO_THROW(awaitTask(app::devices_api::list(api)));
-        EXPECT_NO_THROW(awaitTask(app::loadAccounts(api)));
+        EXPECT_NO_THROW(awaitTask(app::ledger_api::accounts(api)));
         for (const app::TeamMember& member : awaitTask(app::team_api::members(api)).items)
             EXPECT_NO_THROW(awaitTask(app::team_api::accessHistory(api, member.id))) << member.id;
         for (const char* status : {"draft", "sent", "received", "cancelled"})
-            EXPECT_NO_THROW(awaitTask(api.transfers(status))) << status;
+            EXPECT_NO_THROW(awaitTask(app::stock_api::transfers(api, status))) << status;
         // Every product, each page of the list and each one alone, with its barcodes' ids.
         for (int page = 1;; ++page) {
-            const auto listed = awaitTask(api.products("", page));
+            const auto listed = awaitTask(app::catalogue_api::products(api, "", page));
             for (const app::ProductInfo& product : listed.items)
-                EXPECT_NO_THROW(awaitTask(api.product(product.id))) << product.id;
+                EXPECT_NO_THROW(awaitTask(app::catalogue_api::product(api, product.id)))
+                    << product.id;
             if (!listed.hasMore)
                 break;
         }
@@ -246,7 +249,7 @@ public:
         EXPECT_GT(everyPage([&](int page) { return online::catalog(api, "", page); }), 0u);
 
         std::vector<std::optional<QString>> places{std::nullopt};
-        for (const app::Place& place : awaitTask(api.places()).items)
+        for (const app::Place& place : awaitTask(app::settings_api::places(api)).items)
             places.push_back(QString::fromStdString(place.id));
         for (const auto& place : places) {
             const app::SalesReport report = awaitTask(app::loadSalesReport(
@@ -308,11 +311,13 @@ public:
             EXPECT_FALSE(awaitTask(app::accounting_api::report(api, key, dates)).rows.empty())
                 << key;
         EXPECT_GE(awaitTask(app::online_api::pendingCount(api)), 0);
-        for (const app::TransferInfo& listed : awaitTask(api.transfers(std::nullopt)).items)
-            EXPECT_NO_THROW(awaitTask(api.transfer(listed.id))) << listed.id;
+        for (const app::TransferInfo& listed :
+             awaitTask(app::stock_api::transfers(api, std::nullopt)).items)
+            EXPECT_NO_THROW(awaitTask(app::stock_api::transfer(api, listed.id))) << listed.id;
         const Json& code = business.catalogue.products[0]["variants"][0]["barcodes"][0];
-        EXPECT_TRUE(awaitTask(api.lookup(code.value("code", ""))).has_value()) << code.dump();
-        EXPECT_FALSE(awaitTask(api.download(QStringLiteral("products-export"))).bytes.isEmpty());
+        EXPECT_TRUE(awaitTask(app::catalogue_api::lookup(api, code.value("code", ""))).has_value())
+            << code.dump();
+        EXPECT_FALSE(awaitTask(app::catalogue_api::exportProducts(api)).bytes.isEmpty());
     }
     // Each of the four small lists: an entry added, found in the list, edited and deleted.
     void catalogueListsTakeEveryWrite()
@@ -377,10 +382,11 @@ public:
         const auto invoiced = awaitTask(customers::invoices(api, owing, 1)).items;
         ASSERT_FALSE(invoiced.empty());
         EXPECT_NO_THROW(awaitTask(customers::voidInvoice(api, invoiced[0].id, "sent twice")));
-        const std::string till = awaitTask(app::loadAccounts(api)).at(0).id;
+        const std::string till = awaitTask(app::ledger_api::accounts(api)).at(0).id;
         EXPECT_NO_THROW(awaitTask(customers::recordPayment(api, {owing, 500, till, "cash"})));
 
-        EXPECT_NO_THROW(awaitTask(api.changeOwnPassword(demoPassword, "a-newer-pass-2023")));
+        EXPECT_NO_THROW(
+            awaitTask(app::team_api::changeOwnPassword(api, demoPassword, "a-newer-pass-2023")));
         EXPECT_NO_THROW(awaitTask(api.signOut()));
     }
     // A store and a register added and renamed, the register stopped, the currency set, and a
@@ -427,12 +433,13 @@ public:
         signIn("owner@corner.test");
         namespace stock = app::stock_api;
         namespace buying = app::purchasing_api;
-        const auto stores = awaitTask(api.places()).items;
+        const auto stores = awaitTask(app::settings_api::places(api)).items;
         ASSERT_GE(stores.size(), 2u);
         const std::string store = stores[0].id, other = stores[1].id;
         const Json& variant = business.catalogue.products[0]["variants"][0];
         const std::string variantId = variant["id"].get<std::string>();
-        const auto hit = awaitTask(api.lookup(variant["barcodes"][0].value("code", "")));
+        const auto hit =
+            awaitTask(app::catalogue_api::lookup(api, variant["barcodes"][0].value("code", "")));
         ASSERT_TRUE(hit.has_value());
         const std::vector<app::ScannedLine> scanned{{*hit, core::Decimal::fromInt(2)}};
 
@@ -447,13 +454,14 @@ public:
             awaitTask(stock::cancelCount(api, awaitTask(stock::startCount(api, store)))));
 
         const std::string supplier = awaitTask(buying::suppliers(api)).items.at(0).id;
-        EXPECT_FALSE(awaitTask(api.receive({supplier, store, "DN-7", scanned})).empty());
+        EXPECT_FALSE(
+            awaitTask(app::stock_api::receive(api, {supplier, store, "DN-7", scanned})).empty());
         for (const bool arrives : {true, false}) {
             const app::TransferInfo sent =
-                awaitTask(api.createTransfer({store, other, "", scanned}));
-            EXPECT_NO_THROW(awaitTask(api.sendTransfer(sent.id)));
-            EXPECT_NO_THROW(
-                awaitTask(arrives ? api.receiveTransfer(sent.id) : api.cancelTransfer(sent.id)));
+                awaitTask(app::stock_api::createTransfer(api, {store, other, "", scanned}));
+            EXPECT_NO_THROW(awaitTask(app::stock_api::sendTransfer(api, sent.id)));
+            EXPECT_NO_THROW(awaitTask(arrives ? app::stock_api::receiveTransfer(api, sent.id)
+                                              : app::stock_api::cancelTransfer(api, sent.id)));
         }
 
         const buying::NewPurchaseOrder order{supplier, store, "", {{variantId, "6", 120}}};
@@ -480,7 +488,7 @@ public:
         namespace accounting = app::accounting_api;
         namespace ledger = app::ledger_api;
         EXPECT_NO_THROW(awaitTask(accounting::start(api)));
-        const auto accounts = awaitTask(app::loadAccounts(api));
+        const auto accounts = awaitTask(app::ledger_api::accounts(api));
         const auto ofType = [&](const std::string& type) {
             const auto found = std::ranges::find(accounts, type, &app::LedgerAccount::type);
             return found == accounts.end() ? std::string() : found->id;
@@ -491,7 +499,7 @@ public:
         EXPECT_NO_THROW(
             awaitTask(ledger::addAccount(api, {"6990", "Sundries", "expense", "operating"})));
         const std::string added =
-            idNamed(awaitTask(app::loadAccounts(api)), std::string("Sundries"));
+            idNamed(awaitTask(app::ledger_api::accounts(api)), std::string("Sundries"));
         ASSERT_FALSE(added.empty());
         EXPECT_NO_THROW(awaitTask(ledger::setAccountActive(api, added, false)));
 
@@ -532,10 +540,11 @@ public:
     {
         signIn("owner@corner.test");
         namespace catalogue = app::catalogue_api;
-        EXPECT_FALSE(awaitTask(api.generateBarcode()).empty());
-        const std::string product = awaitTask(api.createProduct({"Zinc lozenges", std::nullopt,
-                                                                 true, std::nullopt, 350, "", ""}))
-                                        .id;
+        EXPECT_FALSE(awaitTask(app::catalogue_api::generateBarcode(api)).empty());
+        const std::string product =
+            awaitTask(app::catalogue_api::createProduct(
+                          api, {"Zinc lozenges", std::nullopt, true, std::nullopt, 350, "", ""}))
+                .id;
         EXPECT_NO_THROW(
             awaitTask(catalogue::saveProductDetails(api, product, {.name = "Zinc lozenges 20"})));
         EXPECT_NO_THROW(awaitTask(catalogue::addVariant(api, product, {"Lemon", {}, 380, {}})));
@@ -548,7 +557,7 @@ public:
             return app::EditedVariant{};
         };
         const std::string variant = lemonOf().id.toStdString();
-        const std::string store = awaitTask(api.places()).items.at(0).id;
+        const std::string store = awaitTask(app::settings_api::places(api)).items.at(0).id;
         EXPECT_NO_THROW(awaitTask(catalogue::editVariant(api, variant, {"Lemon", {}, 400, {}})));
         EXPECT_NO_THROW(awaitTask(catalogue::setVariantActive(api, variant, false)));
         EXPECT_NO_THROW(awaitTask(catalogue::setReorderRules(api, variant, {{store, "5", "20"}})));
@@ -698,7 +707,7 @@ public:
     {
         signIn("owner@corner.test");
         namespace catalogue = app::catalogue_api;
-        const QByteArray file = awaitTask(api.download(QStringLiteral("products-export"))).bytes;
+        const QByteArray file = awaitTask(app::catalogue_api::exportProducts(api)).bytes;
         app::ImportJob job = awaitTask(catalogue::uploadImport(
             api, file, QStringLiteral("products.csv"), app::importMapping(file)));
         for (int poll = 0; poll < 10 && job.running(); ++poll)
@@ -711,9 +720,7 @@ public:
                                      std::nullopt};
         for (const char* kind : app::salesExportKinds) {
             const QByteArray sheet =
-                awaitTask(api.download(QStringLiteral("reports/%1/export").arg(QLatin1String(kind)),
-                                       week.range()))
-                    .bytes;
+                awaitTask(app::exportSalesReport(api, QLatin1String(kind), week)).bytes;
             const auto rows = csvRows(sheet);
             ASSERT_GT(rows.size(), 1u) << kind;
             for (const auto& row : rows)

@@ -2,6 +2,7 @@
 // stock, the profit and the store's documents, the team's changes on the till's staff pull,
 // product edits on its catalogue pull, held sales listed back, goods in and moved, and the
 // books' closed periods.
+#include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/team_client.h"
 #include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(BusinessTest, TwoItemsSoldByBarcodeShowInTodayAndLowerTheStockTheTillPull
     const Json stockBefore = device("GET", QStringLiteral("device/pull/stock_levels")).second;
     const std::size_t cursor = stockBefore["data"]["cursor"].get<std::size_t>();
     signIn("owner@corner.test");
-    const app::TodayReport before = awaitTask(api.today());
+    const app::TodayReport before = awaitTask(app::loadTodayReport(api));
     const auto salesMoved = [this] {
         return backOffice("GET", QStringLiteral("stock-movements?type=sale&per_page=100"))
             .second["data"]
@@ -75,7 +76,7 @@ TEST_F(BusinessTest, TwoItemsSoldByBarcodeShowInTodayAndLowerTheStockTheTillPull
 
     push(Json::array({record("r-1", "sale.completed", saleOf({{first, 250}, {second, 1290}}))}));
 
-    const app::TodayReport after = awaitTask(api.today());
+    const app::TodayReport after = awaitTask(app::loadTodayReport(api));
     EXPECT_EQ(after.today.sales, before.today.sales + 1);
     EXPECT_EQ(after.today.net, before.today.net + 1540);
     const Json changed =
@@ -114,13 +115,14 @@ TEST_F(BusinessTest, ATillSaleOfADayBestSellerAddsToItsRow)
                 rows.push_back(row);
         return rows;
     };
-    const app::TodayReport before = awaitTask(api.today());
+    const app::TodayReport before = awaitTask(app::loadTodayReport(api));
     const std::string name = "Sun cream SPF 50 200 ml";
     ASSERT_EQ(rowsNamed(before, name).size(), 1u);
 
     push(Json::array({record("r-1", "sale.completed", saleOf({{sunCream, 1290}}))}));
 
-    const std::vector<app::BestSeller> after = rowsNamed(awaitTask(api.today()), name);
+    const std::vector<app::BestSeller> after =
+        rowsNamed(awaitTask(app::loadTodayReport(api)), name);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].revenue, rowsNamed(before, name)[0].revenue + 1290);
 }

@@ -1,5 +1,6 @@
 // The demo business's product file: the export read back by the import changes nothing, and an
 // edited one changes what it names, adds what it does not and refuses rows it cannot read.
+#include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/manager_json.h"
 #include "pos_core/json.h"
 #include "tests/fake_server/tests/business_fixture.h"
@@ -18,10 +19,7 @@ class ProductFileTest : public BusinessTest {
 protected:
     ProductFileTest() { signIn("owner@corner.test"); }
 
-    QByteArray exported()
-    {
-        return awaitTask(api.download(QStringLiteral("products-export"))).bytes;
-    }
+    QByteArray exported() { return awaitTask(app::catalogue_api::exportProducts(api)).bytes; }
 
     // Uploads the file with the mapping of its known columns, as the import screen does, and
     // follows the job until it ends.
@@ -106,7 +104,7 @@ TEST_F(ProductFileTest, AnEditedFileChangesWhatItNamesAddsTheRestAndRefusesWhatI
                                                         {7, "The barcode is already in use."}}));
     EXPECT_EQ(variantNamed("Adhesive plasters, assorted 20")["price"], 275);
     ASSERT_EQ(business.catalogue.products.size(), products + 1);
-    const auto hit = awaitTask(api.lookup("5000000000017"));
+    const auto hit = awaitTask(app::catalogue_api::lookup(api, "5000000000017"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->productName, "Cotton buds \"soft\" 200");
     EXPECT_EQ(variantNamed("Cotton buds \"soft\" 200")["price"], 120);

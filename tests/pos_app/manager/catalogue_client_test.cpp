@@ -141,9 +141,16 @@ TEST_F(CatalogueClientTest, ListEntriesReadTheirTextsInTheirTextFormAndTheFormsR
     ASSERT_EQ(taxes.items.size(), 1u);
     EXPECT_EQ(taxes.items[0].rate, "16.5") << "a number read as its text";
     // The new product's form reads the same list through the same reader.
-    ASSERT_EQ(awaitTask(api.taxes()).items.size(), 1u);
-    EXPECT_EQ(awaitTask(api.taxes()).items[0].rate, "16.5");
-    EXPECT_EQ(awaitTask(api.categories()).items[0].name, "Pain relief");
+    ASSERT_EQ(
+        awaitTask(app::catalogue_api::namedEntries(api, app::CatalogueList::taxes)).items.size(),
+        1u);
+    EXPECT_EQ(
+        awaitTask(app::catalogue_api::namedEntries(api, app::CatalogueList::taxes)).items[0].rate,
+        "16.5");
+    EXPECT_EQ(awaitTask(app::catalogue_api::namedEntries(api, app::CatalogueList::categories))
+                  .items[0]
+                  .name,
+              "Pain relief");
 }
 
 TEST_F(CatalogueClientTest, AnImportJobReadsItsCountsAndRefusesWhatItCannotFollow)

@@ -1,6 +1,12 @@
 // Reading the catalogue, stock and ledger records from server objects: the defaults of lenient
 // keys and the refusal of malformed ones.
-#include "pos_app/manager/manager_api.h"
+#include "pos_app/manager/barcode_hit.h"
+#include "pos_app/manager/ledger_account.h"
+#include "pos_app/manager/named_entry.h"
+#include "pos_app/manager/place.h"
+#include "pos_app/manager/product_info.h"
+#include "pos_app/manager/result_page.h"
+#include "pos_app/manager/transfer_info.h"
 #include "pos_core/errors.h"
 #include "pos_core/json.h"
 

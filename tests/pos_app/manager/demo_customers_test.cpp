@@ -176,8 +176,8 @@ TEST_F(DemoCustomersTest, EveryStoresProfitBestSellersAndExportsAreItsOwnAndAddU
         ASSERT_FALSE(sellers.empty());
         topRevenues.insert(sellers[0]["revenue"].get<std::int64_t>());
 
-        const auto file =
-            awaitTask(api.download(QStringLiteral("reports/profit/export"), range(location)));
+        const auto file = awaitTask(app::ManagerJson::download(
+            api, QStringLiteral("reports/profit/export"), range(location)));
         const std::int64_t revenue = profit["revenue"];
         const QByteArray major = QByteArray::number(revenue / 100) + '.' +
             QByteArray::number(revenue % 100).rightJustified(2, '0');

@@ -5,6 +5,7 @@
 #include "tests/support/demo_business.h"
 #include "tests/support/demo_corner_pharmacy.h"
 #include "tests/support/fake_whole_business.h"
+#include "pos_app/manager/sales_report_client.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
 TEST_F(DemoTodayTest, TheOwnersReportHasTwelveSellersTwoStoresAndYesterdayByNow)
 {
     signIn("owner@corner.test");
-    const app::TodayReport report = awaitTask(api.today());
+    const app::TodayReport report = awaitTask(app::loadTodayReport(api));
     ASSERT_EQ(report.bestSellers.size(), 12u);
     int equalPairs = 0;
     for (std::size_t i = 1; i < report.bestSellers.size(); ++i)

@@ -4,6 +4,7 @@
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/manager_api.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/team_client.h"
 #include "pos_core/errors.h"
 #include "pos_core/json.h"
@@ -139,7 +140,7 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
     EXPECT_EQ(server.requestsTo(QStringLiteral("staff")).size(), 3);
 
     server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("reports/today"), 1);
-    const ApiException suspended = failureOf(api.today());
+    const ApiException suspended = failureOf(app::loadTodayReport(api));
     EXPECT_EQ(suspended.kind(), ApiErrorKind::forbidden);
     EXPECT_EQ(expiries, (std::vector<bool>{false, true}));
 
@@ -149,9 +150,9 @@ TEST_F(ManagerApiTest, RefusedTokenEndsTheSessionBeforeTheCallerSeesIt)
     server.fault(FakeAnswer::empty(401), QStringLiteral("exports/sales"), 1);
     server.fault(FakeAnswer::error(403, "account_suspended"), QStringLiteral("imports/products"),
                  1);
-    EXPECT_EQ(failureOf(api.today()).kind(), ApiErrorKind::forbidden);
+    EXPECT_EQ(failureOf(app::loadTodayReport(api)).kind(), ApiErrorKind::forbidden);
     EXPECT_EQ(failureOf(app::team_api::suspend(api, "7", "late")).kind(), ApiErrorKind::rejected);
-    EXPECT_EQ(failureOf(api.download(QStringLiteral("exports/sales"))).kind(),
+    EXPECT_EQ(failureOf(app::ManagerJson::download(api, QStringLiteral("exports/sales"))).kind(),
               ApiErrorKind::unauthenticated);
     EXPECT_EQ(failureOf(app::ManagerJson::uploadFile(api, QStringLiteral("imports/products"), "a,b",
                                                      "file", "p.csv"))
@@ -257,7 +258,7 @@ TEST_F(ManagerApiTest, TeamDeviceAndReportOperationsReachTheirPaths)
     backOffice.accessHistory["a/../b"] = {{{"action", "suspended"}, {"actor", "Ann"}}};
     EXPECT_EQ(awaitTask(app::devices_api::list(api)).items.at(0).locationName, "Main");
     EXPECT_EQ(awaitTask(app::team_api::accessHistory(api, "a/../b")).items.at(0).actor, "Ann");
-    EXPECT_EQ(awaitTask(api.today()).today.net, 4500);
+    EXPECT_EQ(awaitTask(app::loadTodayReport(api)).today.net, 4500);
 
     awaitTask(app::team_api::add(
         api, {" New ", " n@corner.test ", "pw", core::StaffRole::cashier, {}, "  "}));
@@ -300,10 +301,11 @@ TEST_F(ManagerApiTest, IdsThatAreNoSegmentAreRefused)
 
 TEST_F(ManagerApiTest, OwnPasswordChangeReportsAWrongCurrentPassword)
 {
-    const ApiException wrong = failureOf(api.changeOwnPassword("nope", "new-secret"));
+    const ApiException wrong =
+        failureOf(app::team_api::changeOwnPassword(api, "nope", "new-secret"));
     EXPECT_EQ(wrong.kind(), ApiErrorKind::rejected);
     EXPECT_TRUE(wrong.fieldErrors().contains("current_password"));
-    awaitTask(api.changeOwnPassword("secret-1", "new-secret"));
+    awaitTask(app::team_api::changeOwnPassword(api, "secret-1", "new-secret"));
     EXPECT_EQ(backOffice.managers[0].password, "new-secret");
     EXPECT_EQ(
         server.requestsTo(QStringLiteral("app/password")).back().jsonBody().dump(),

@@ -65,6 +65,9 @@ TEST_F(SettingsClientTest, EachWriteSendsItsBodyInTheServersOrder)
              awaitTask(settings_api::addStore(api, {" North ", "", " 1 Quay ", " "}));
          },
          R"(POST locations? {"name":"North","code":null,"address":"1 Quay","phone":null,"type":"store"})"},
+        {"a store known by its name alone: its type, then the name trimmed",
+         [&] { EXPECT_EQ(awaitTask(settings_api::addNamedStore(api, "  North  ")).name, "North"); },
+         R"(POST locations? {"type":"store","name":"North"})"},
         {"a location edited by its id alone",
          [&] {
              awaitTask(settings_api::editLocation(api, "loc/1", {"Main", "M", "", "556"}));

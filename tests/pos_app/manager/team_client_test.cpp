@@ -3,6 +3,8 @@
 // again refused, and hostile answers failing plainly.
 #include "pos_app/manager/devices_client.h"
 #include "pos_app/manager/online_client.h"
+#include "pos_app/manager/purchasing_client.h"
+#include "pos_app/manager/settings_client.h"
 #include "pos_app/manager/team_client.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/manager/hostile_answers.h"
@@ -44,9 +46,9 @@ protected:
             {"the devices", QStringLiteral("devices"),
              [&] { return outcomeOf(awaitTask(app::devices_api::list(api))); }},
             {"the locations", QStringLiteral("locations"),
-             [&] { return outcomeOf(awaitTask(api.places())); }},
+             [&] { return outcomeOf(awaitTask(app::settings_api::places(api))); }},
             {"the suppliers", QStringLiteral("suppliers"),
-             [&] { return outcomeOf(awaitTask(api.suppliers())); }},
+             [&] { return outcomeOf(awaitTask(app::purchasing_api::supplierChoices(api))); }},
             {"the online stores", QStringLiteral("online-stores"),
              [&] { return outcomeOf(awaitTask(app::online_api::stores(api))); }},
         };

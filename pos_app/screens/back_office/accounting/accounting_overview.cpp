@@ -18,7 +18,7 @@ QCoro::Task<AccountingOverview> loadAccountingOverview(const ManagerApi& api)
 {
     AccountingOverview overview;
     overview.status = co_await accounting_api::status(api);
-    overview.accounts = co_await loadAccounts(api);
+    overview.accounts = co_await ledger_api::accounts(api);
     co_return overview;
 }
 

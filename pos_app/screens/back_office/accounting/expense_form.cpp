@@ -79,9 +79,9 @@ std::vector<LedgerAccount> ExpenseChoices::payingAccounts() const
 QCoro::Task<ExpenseChoices> loadExpenseChoices(const ManagerApi& api)
 {
     ExpenseChoices choices;
-    choices.accounts = co_await loadAccounts(api);
-    choices.taxes = co_await api.taxes();
-    choices.suppliers = co_await api.suppliers();
+    choices.accounts = co_await ledger_api::accounts(api);
+    choices.taxes = co_await catalogue_api::namedEntries(api, CatalogueList::taxes);
+    choices.suppliers = co_await purchasing_api::supplierChoices(api);
     co_return choices;
 }
 

@@ -48,10 +48,10 @@ QCoro::Task<FilterChoices> partiesOf(const ManagerApi& api, ReportParty party)
     if (party == ReportParty::customer)
         co_return partyChoices(co_await accounting_api::customerChoices(api));
     if (party == ReportParty::supplier)
-        co_return partyChoices(co_await api.suppliers());
+        co_return partyChoices(co_await purchasing_api::supplierChoices(api));
     FilterChoices accounts;
     if (party == ReportParty::account)
-        for (const LedgerAccount& account : co_await loadAccounts(api))
+        for (const LedgerAccount& account : co_await ledger_api::accounts(api))
             accounts.entries.push_back({QString::fromStdString(account.id),
                                         QString::fromStdString(account.code + " " + account.name)});
     co_return accounts;
@@ -268,9 +268,10 @@ QCoro::Task<> FinancialReportsScreen::exportAs(QString format)
     query.append({QStringLiteral("format"), format});
     co_await downloadExport(
         this, m_providers,
-        {.path = ManagerApi::resourcePath(QStringLiteral("accounting/reports/"), key.toStdString(),
-                                          QStringLiteral("/export")),
-         .query = std::move(query),
+        {.fetch =
+             [key = key.toStdString(), query = std::move(query)](const ManagerApi& api) {
+                 return accounting_api::exportReport(api, key, query);
+             },
          .fallbackName = key + QLatin1Char('.') + format},
         m_export);
 }

@@ -205,7 +205,8 @@ QCoro::Task<> ProductImportScreen::exportProducts()
     // over a file that is there.
     co_await downloadExport(
         this, m_providers,
-        {.path = QStringLiteral("products-export"), .fallbackName = QStringLiteral("products.csv")},
+        {.fetch = [](const ManagerApi& api) { return catalogue_api::exportProducts(api); },
+         .fallbackName = QStringLiteral("products.csv")},
         m_export);
 }
 

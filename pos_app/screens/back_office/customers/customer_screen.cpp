@@ -192,7 +192,7 @@ QCoro::Task<> CustomerScreen::recordPayment()
                                // changed since the account was shown.
                                const auto api = co_await awaitData(m_providers, managerApiProvider);
                                const std::vector<LedgerAccount> accounts =
-                                   moneyAccountsOf(co_await loadAccounts(*api));
+                                   moneyAccountsOf(co_await ledger_api::accounts(*api));
                                if (!self)
                                    co_return false;
                                const AppLocalizations l = AppLocalizations::of(this);

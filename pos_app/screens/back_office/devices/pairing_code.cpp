@@ -32,7 +32,7 @@ struct LocationChoices {
 QCoro::Task<LocationChoices> locationChoices(Providers& providers)
 {
     const auto api = co_await awaitData(providers, managerApiProvider);
-    const AllPages<Place> places = co_await api->places();
+    const AllPages<Place> places = co_await settings_api::places(*api);
     LocationChoices choices{.cutShortAt = cutShortAt(places)};
     // A till sells at a store that is open: a closed store or a warehouse gets none.
     for (const Place& place : places.items)

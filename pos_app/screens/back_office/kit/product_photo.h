@@ -17,8 +17,8 @@ class Providers;
 inline constexpr qint64 maxPhotoBytes = 10 * 1024 * 1024;
 
 // The photo as a screen's write: asks for a photo (jpg, jpeg, png, webp) over `screen`, then
-// sends it to products/<id>/image as the part "image" under its file name, "Photo saved." told
-// on success. A file over maxPhotoBytes is refused unread in the snack bar. The upload does not
+// sends it as the product's photo (online_api::sendPhoto), "Photo saved." told on
+// success. A file over maxPhotoBytes is refused unread in the snack bar. The upload does not
 // end the manager session on a refusal.
 Write productPhoto(QWidget* screen, std::string productId);
 

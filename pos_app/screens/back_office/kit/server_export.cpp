@@ -16,9 +16,7 @@ QCoro::Task<> downloadExport(QWidget* screen, Providers& providers, ServerExport
     const QPointer<QWidget> shown(screen);
     const DisabledWhileRunning held(trigger);
     const ReadOutcome<DownloadedFile> file =
-        co_await readFromServer<DownloadedFile>(providers, [wanted](const ManagerApi& api) {
-            return api.download(wanted.path, wanted.query);
-        });
+        co_await readFromServer<DownloadedFile>(providers, wanted.fetch);
     if (file.failure) {
         if (shown)
             showAccountingError(shown, file.failure);

@@ -8,7 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
+#include <functional>
 
 class QWidget;
 
@@ -17,8 +17,8 @@ namespace pos::app {
 class Providers;
 
 struct ServerExport {
-    QString path;
-    std::optional<ApiTexts> query = std::nullopt;
+    // The feature client's export call.
+    std::function<QCoro::Task<DownloadedFile>(const ManagerApi&)> fetch;
     // The file's name when the server gives none.
     QString fallbackName;
 };

@@ -8,6 +8,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/common/text_formats.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 #include "pos_core/money.h"
 
@@ -69,7 +70,8 @@ private:
     {
         std::optional<ReadOutcome<ResultPage<ProductInfo>>> found =
             co_await m_searches->run<ResultPage<ProductInfo>>(
-                m_providers, [text](const ManagerApi& api) { return api.products(text, 1); });
+                m_providers,
+                [text](const ManagerApi& api) { return catalogue_api::products(api, text, 1); });
         if (!found)
             co_return;
         if (found->failure)
@@ -89,7 +91,7 @@ private:
         m_list = pagedList<ProductInfo>(
             m_providers, rows, first.hasMore,
             [search = std::move(search)](const ManagerApi& api, int page) {
-                return api.products(search, page);
+                return catalogue_api::products(api, search, page);
             },
             [this, rows](const std::vector<ProductInfo>& products) {
                 rows->appendRows(rowsOf(products));

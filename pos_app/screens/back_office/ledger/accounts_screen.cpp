@@ -101,7 +101,7 @@ AccountsScreen::AccountsScreen(Providers& providers, bool canManage, QWidget* pa
     m_loader = new ManagerLoader<std::vector<LedgerAccount>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<LedgerAccount>>> {
-            co_return co_await loadAccounts(api);
+            co_return co_await ledger_api::accounts(api);
         },
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
             auto onSwitch = [this](const LedgerAccount& account) {

@@ -27,7 +27,7 @@ ManualEntryScreen::ManualEntryScreen(Providers& providers, QWidget* parent)
     m_loader = new ManagerLoader<std::vector<LedgerAccount>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<std::vector<LedgerAccount>>> {
-            co_return co_await loadAccounts(api);
+            co_return co_await ledger_api::accounts(api);
         },
         [this](const std::vector<LedgerAccount>& accounts, std::function<void()>) {
             m_form = new ManualEntryForm(AppLocalizations::of(this), accounts, m_draft,

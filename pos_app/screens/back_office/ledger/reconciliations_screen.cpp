@@ -31,7 +31,7 @@ QCoro::Task<ReconciliationList> loadReconciliations(const ManagerApi& api)
 {
     ReconciliationList list;
     list.reconciliations = co_await ledger_api::reconciliations(api);
-    for (LedgerAccount& account : co_await loadAccounts(api))
+    for (LedgerAccount& account : co_await ledger_api::accounts(api))
         if (account.active && account.isMoney())
             list.moneyAccounts.push_back(std::move(account));
     co_return list;

@@ -12,6 +12,7 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/account_messages.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/snack_bar.h"
@@ -114,8 +115,10 @@ QCoro::Task<> AddProductScreen::loadChoices()
     };
     ReadOutcome<Choices> read = co_await readFromServer<Choices>(
         m_providers, [](const ManagerApi& api) -> QCoro::Task<Choices> {
-            Choices choices{.taxes = co_await api.taxes()};
-            choices.categories = co_await api.categories();
+            Choices choices{.taxes =
+                                co_await catalogue_api::namedEntries(api, CatalogueList::taxes)};
+            choices.categories =
+                co_await catalogue_api::namedEntries(api, CatalogueList::categories);
             co_return choices;
         });
     if (!self)
@@ -143,7 +146,9 @@ QCoro::Task<> AddProductScreen::check(QString text)
     }
     const std::optional<ReadOutcome<std::optional<BarcodeHit>>> found =
         co_await m_checks->run<std::optional<BarcodeHit>>(
-            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
+            m_providers, [code](const ManagerApi& api) {
+                return catalogue_api::lookup(api, code.toStdString());
+            });
     if (!found)
         co_return;
     if (found->failure)
@@ -159,7 +164,7 @@ QCoro::Task<> AddProductScreen::generate()
     const auto code = std::make_shared<std::string>();
     const bool made =
         co_await m_codeWrite->run({.call = [code](const ManagerApi& api) -> QCoro::Task<> {
-                                       *code = co_await api.generateBarcode();
+                                       *code = co_await catalogue_api::generateBarcode(api);
                                    },
                                    .tell =
                                        [this](const QString& text) {
@@ -187,13 +192,13 @@ QCoro::Task<> AddProductScreen::save()
     if (!m_state.fieldErrors.empty() || m_state.checking)
         co_return;
     const QString barcode = m_form->barcode().trimmed();
-    const NewProduct product{.name = m_form->name().trimmed().toStdString(),
-                             .taxId = m_form->taxId(),
-                             .taxInclusive = m_form->taxInclusive(),
-                             .categoryId = m_form->categoryId(),
-                             .price = *price,
-                             .sku = m_form->sku().trimmed().toStdString(),
-                             .barcode = barcode.toStdString()};
+    const catalogue_api::NewProduct product{.name = m_form->name().trimmed().toStdString(),
+                                            .taxId = m_form->taxId(),
+                                            .taxInclusive = m_form->taxInclusive(),
+                                            .categoryId = m_form->categoryId(),
+                                            .price = *price,
+                                            .sku = m_form->sku().trimmed().toStdString(),
+                                            .barcode = barcode.toStdString()};
     // What the call read and how it failed, for after the write.
     const auto created = std::make_shared<std::optional<ProductInfo>>();
     const auto refusal = std::make_shared<std::exception_ptr>();
@@ -201,7 +206,7 @@ QCoro::Task<> AddProductScreen::save()
     const bool saved = co_await m_write->run(
         {.call = [product, created, refusal](const ManagerApi& api) -> QCoro::Task<> {
              try {
-                 *created = co_await api.createProduct(product);
+                 *created = co_await catalogue_api::createProduct(api, product);
              } catch (...) {
                  *refusal = std::current_exception();
                  throw;

@@ -14,7 +14,7 @@ QCoro::Task<ProductChoices> loadProductChoices(const ManagerApi& api, std::strin
                               std::pair(CatalogueList::units, &choices.units),
                               std::pair(CatalogueList::taxes, &choices.taxes)})
         *into = co_await catalogue_api::entries(api, list);
-    choices.places = co_await api.places();
+    choices.places = co_await settings_api::places(api);
     co_return choices;
 }
 

@@ -10,6 +10,7 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 #include "pos_app/ui/flow_layout.h"
@@ -166,8 +167,8 @@ ProductDetailScreen::ProductDetailScreen(Providers& providers, std::string produ
     auto* loader = new ManagerLoader<ProductDetail>(
         providers,
         [id = m_productId](const ManagerApi& api) -> QCoro::Task<std::optional<ProductDetail>> {
-            ProductInfo product = co_await api.product(id);
-            AllPages<Place> places = co_await api.places();
+            ProductInfo product = co_await catalogue_api::product(api, id);
+            AllPages<Place> places = co_await settings_api::places(api);
             co_return ProductDetail{std::move(product), std::move(places)};
         },
         [](const ProductDetail& detail, std::function<void()>) -> QWidget* {

@@ -15,6 +15,7 @@
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
 #include "pos_app/ui/icons.h"
@@ -76,7 +77,7 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
             if (!self)
                 co_return std::nullopt;
             Found found{self->m_search, self->m_offered, {}};
-            found.first = co_await api.products(found.search.toStdString(), 1);
+            found.first = co_await catalogue_api::products(api, found.search.toStdString(), 1);
             co_return found;
         },
         [this](const Found& found, std::function<void()>) { return foundList(found); });
@@ -99,7 +100,7 @@ QCoro::Task<> ProductsScreen::find(QString text)
     showCard(std::nullopt);
     try {
         const auto api = co_await awaitData(m_providers, managerApiProvider);
-        const auto hit = co_await api->lookup(text.toStdString());
+        const auto hit = co_await catalogue_api::lookup(*api, text.toStdString());
         if (!self || !m_finding.isNewest(finding))
             co_return;
         if (hit) {
@@ -148,7 +149,7 @@ QWidget* ProductsScreen::foundList(const Found& found)
     auto* list = pagedRowList<ProductInfo>(
         m_providers, QStringLiteral("products-list"), found.first,
         [search = found.search.toStdString()](const ManagerApi& api, int page) {
-            return api.products(search, page);
+            return catalogue_api::products(api, search, page);
         },
         [this, l](const ProductInfo& product) {
             return productRow(l, product, [this, id = product.id] {

@@ -3,6 +3,7 @@
 
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/state/back_office_clients.h"
 
 namespace pos::app {
 namespace {
@@ -21,8 +22,8 @@ std::vector<std::pair<QString, QString>> entriesOf(const std::vector<Entry>& row
 QCoro::Task<BuyingChoices> loadBuyingChoices(const ManagerApi& api)
 {
     BuyingChoices choices;
-    choices.suppliers = co_await api.suppliers();
-    choices.places = co_await api.places();
+    choices.suppliers = co_await purchasing_api::supplierChoices(api);
+    choices.places = co_await settings_api::places(api);
     co_return choices;
 }
 

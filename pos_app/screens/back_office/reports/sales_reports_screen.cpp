@@ -48,7 +48,7 @@ SalesReportsScreen::SalesReportsScreen(Providers& providers, QWidget* parent)
     body->addWidget(new ManagerLoader<AllPages<Place>>(
                         providers,
                         [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
-                            co_return co_await api.places();
+                            co_return co_await settings_api::places(api);
                         },
                         [this](const AllPages<Place>& places, std::function<void()>) {
                             return scrolledBody(filtersAndReport(places), listColumn());
@@ -118,11 +118,12 @@ SalesFilters SalesReportsScreen::barFilters() const
 
 QCoro::Task<> SalesReportsScreen::exportReport(QString kind)
 {
-    co_await downloadExport(this, m_providers,
-                            {.path = QStringLiteral("reports/") + kind + QStringLiteral("/export"),
-                             .query = barFilters().range(),
-                             .fallbackName = kind + QStringLiteral(".csv")},
-                            m_export);
+    co_await downloadExport(
+        this, m_providers,
+        {.fetch = [kind, filters = barFilters()](
+                      const ManagerApi& api) { return exportSalesReport(api, kind, filters); },
+         .fallbackName = kind + QStringLiteral(".csv")},
+        m_export);
 }
 
 } // namespace pos::app

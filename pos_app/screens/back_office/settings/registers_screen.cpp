@@ -67,7 +67,7 @@ RegistersScreen::RegistersScreen(Providers& providers, QWidget* parent)
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<Loaded>> {
             Loaded loaded{.registers = co_await settings_api::registers(api)};
-            loaded.places = co_await api.places();
+            loaded.places = co_await settings_api::places(api);
             co_return loaded;
         },
         [this](const Loaded& loaded, std::function<void()>) {

@@ -1,5 +1,6 @@
 // The new-transfer form: two locations, a note, the scanned lines and the two ways to save.
 #include "pos_app/screens/back_office/stock/new_transfer_screen.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -53,7 +54,7 @@ NewTransferScreen::NewTransferScreen(Providers& providers, QWidget* parent) : QW
     auto* loader = new ManagerLoader<TransferChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<TransferChoices>> {
-            auto places = co_await api.places();
+            auto places = co_await settings_api::places(api);
             auto till = co_await tillLocationId(providers);
             co_return TransferChoices{std::move(places), std::move(till)};
         },
@@ -167,12 +168,13 @@ QCoro::Task<> NewTransferForm::save(bool send)
         m_error->setText(l.transferChoosePlaces());
         co_return;
     }
-    const NewTransfer transfer{*m_fromId, *m_toId, m_note->text().toStdString(), m_lines};
+    const stock_api::NewTransfer transfer{*m_fromId, *m_toId, m_note->text().toStdString(),
+                                          m_lines};
     m_error->setText(std::nullopt);
     const auto created = std::make_shared<std::optional<TransferInfo>>();
     const bool made =
         co_await m_write->run({.call = [transfer, created](const ManagerApi& api) -> QCoro::Task<> {
-                                   *created = co_await api.createTransfer(transfer);
+                                   *created = co_await stock_api::createTransfer(api, transfer);
                                },
                                .tell = errorLine()});
     if (!made)
@@ -191,7 +193,7 @@ QCoro::Task<> NewTransferForm::sendDraft()
     m_error->setText(std::nullopt);
     const bool sent = co_await m_write->run(
         {.call = [id = draft.id](const ManagerApi& api) -> QCoro::Task<> {
-             co_await api.sendTransfer(id);
+             co_await stock_api::sendTransfer(api, id);
          },
          .tell =
              [line = errorLine(), l = AppLocalizations::of(this),

@@ -2,6 +2,8 @@
 // a list or the choices of a form.
 #include "pos_app/screens/back_office/stock/places_loader.h"
 
+#include "pos_app/state/back_office_clients.h"
+
 namespace pos::app {
 
 ManagerLoader<AllPages<Place>>*
@@ -10,7 +12,7 @@ placesLoader(Providers& providers, std::function<QWidget*(const AllPages<Place>&
     return new ManagerLoader<AllPages<Place>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
-            co_return co_await api.places();
+            co_return co_await settings_api::places(api);
         },
         [build = std::move(build)](const AllPages<Place>& places, std::function<void()>) {
             return build(places);

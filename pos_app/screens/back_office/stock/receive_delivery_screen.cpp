@@ -1,5 +1,6 @@
 // The receive-delivery form: supplier, location, reference, the scanned lines, and recording.
 #include "pos_app/screens/back_office/stock/receive_delivery_screen.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -52,8 +53,8 @@ ReceiveDeliveryScreen::ReceiveDeliveryScreen(Providers& providers, QWidget* pare
     auto* loader = new ManagerLoader<DeliveryChoices>(
         providers,
         [&providers](const ManagerApi& api) -> QCoro::Task<std::optional<DeliveryChoices>> {
-            auto places = co_await api.places();
-            auto suppliers = co_await api.suppliers();
+            auto places = co_await settings_api::places(api);
+            auto suppliers = co_await purchasing_api::supplierChoices(api);
             auto till = co_await tillLocationId(providers);
             co_return DeliveryChoices{std::move(places), std::move(suppliers), std::move(till)};
         },
@@ -127,13 +128,13 @@ QCoro::Task<> ReceiveForm::record()
         m_error->setText(l.receiveChooseSupplier());
         co_return;
     }
-    const GoodsReceipt receipt{supplier->toStdString(), location->toStdString(),
-                               m_reference->text().toStdString(), m_lines};
+    const stock_api::GoodsReceipt receipt{supplier->toStdString(), location->toStdString(),
+                                          m_reference->text().toStdString(), m_lines};
     m_error->setText(std::nullopt);
     const auto number = std::make_shared<std::string>();
     const bool recorded =
         co_await m_write->run({.call = [receipt, number](const ManagerApi& api) -> QCoro::Task<> {
-                                   *number = co_await api.receive(receipt);
+                                   *number = co_await stock_api::receive(api, receipt);
                                },
                                .tell =
                                    [error = QPointer(m_error)](const QString& text) {

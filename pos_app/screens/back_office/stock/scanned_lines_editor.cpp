@@ -11,6 +11,7 @@
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/back_office/kit/manager_read.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/button_icon.h"
@@ -160,7 +161,9 @@ QCoro::Task<> ScannedLinesEditor::lookUp(QString code)
     // Every scan's answer counts: each code looked up is one of its own.
     ReadOutcome<std::optional<BarcodeHit>> read =
         co_await readFromServer<std::optional<BarcodeHit>>(
-            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
+            m_providers, [code](const ManagerApi& api) {
+                return catalogue_api::lookup(api, code.toStdString());
+            });
     if (!self)
         co_return;
     const std::optional<BarcodeHit> hit = read.value.value_or(std::nullopt);

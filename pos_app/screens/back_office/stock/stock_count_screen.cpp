@@ -17,6 +17,7 @@
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/manager_read.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"
@@ -247,7 +248,9 @@ QCoro::Task<> StockCountScreen::scanned(QString code)
     const QPointer<StockCountScreen> self(this);
     const ReadOutcome<std::optional<BarcodeHit>> read =
         co_await readFromServer<std::optional<BarcodeHit>>(
-            m_providers, [code](const ManagerApi& api) { return api.lookup(code.toStdString()); });
+            m_providers, [code](const ManagerApi& api) {
+                return catalogue_api::lookup(api, code.toStdString());
+            });
     if (!self)
         co_return;
     if (read.failure) {

@@ -90,7 +90,7 @@ QCoro::Task<> StockCountsScreen::start()
     const auto choose = [self = QPointer(this), location, started]() -> QCoro::Task<bool> {
         Providers& providers = self->m_providers;
         const auto api = co_await awaitData(providers, managerApiProvider);
-        const AllPages<Place> read = co_await api->places();
+        const AllPages<Place> read = co_await settings_api::places(*api);
         if (!self)
             co_return false;
         const std::optional<QString> chosen = co_await (new StartCountDialog(self, read))->run();

@@ -35,7 +35,7 @@ StockMovementsScreen::StockMovementsScreen(Providers& providers, QWidget* parent
             std::optional<std::string> type =
                 self->m_type ? std::optional(self->m_type->toStdString()) : std::nullopt;
             ResultPage<StockMovement> page = co_await stock_api::movements(api, type);
-            AllPages<Place> places = co_await api.places();
+            AllPages<Place> places = co_await settings_api::places(api);
             co_return Listed{std::move(type), std::move(page), std::move(places)};
         },
         [this](const Listed& listed, std::function<void()>) { return movementsList(listed); });

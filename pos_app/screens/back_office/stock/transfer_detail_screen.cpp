@@ -1,5 +1,6 @@
 // The transfer detail: a keyed loader, the transfer and its step.
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -64,8 +65,8 @@ ManagerLoaderBase* TransferDetailScreen::load()
     auto* loader = new ManagerLoader<LoadedTransfer>(
         m_providers,
         [id = m_id](const ManagerApi& api) -> QCoro::Task<std::optional<LoadedTransfer>> {
-            auto transfer = co_await api.transfer(id);
-            auto places = (co_await api.places()).items;
+            auto transfer = co_await stock_api::transfer(api, id);
+            auto places = (co_await settings_api::places(api)).items;
             co_return LoadedTransfer{std::move(transfer), std::move(places)};
         },
         [this](const LoadedTransfer& loaded, std::function<void()>) {
@@ -138,13 +139,13 @@ QCoro::Task<> TransferDetailScreen::act(Step step, QString question, ConfirmWord
     co_await m_write->run({.call = [step, id = m_id](const ManagerApi& api) -> QCoro::Task<> {
                                switch (step) {
                                case Step::send:
-                                   co_await api.sendTransfer(id);
+                                   co_await stock_api::sendTransfer(api, id);
                                    break;
                                case Step::receive:
-                                   co_await api.receiveTransfer(id);
+                                   co_await stock_api::receiveTransfer(api, id);
                                    break;
                                case Step::cancel:
-                                   co_await api.cancelTransfer(id);
+                                   co_await stock_api::cancelTransfer(api, id);
                                    break;
                                }
                            },

@@ -1,5 +1,6 @@
 // The transfers list: chips, a keyed loader and the rows.
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -83,8 +84,8 @@ void TransfersScreen::load()
     auto* loader = new ManagerLoader<TransferList>(
         m_providers,
         [filter](const ManagerApi& api) -> QCoro::Task<std::optional<TransferList>> {
-            auto page = co_await api.transfers(filter);
-            auto places = (co_await api.places()).items;
+            auto page = co_await stock_api::transfers(api, filter);
+            auto places = (co_await settings_api::places(api)).items;
             co_return TransferList{std::move(page), std::move(places)};
         },
         [this](const TransferList& list, std::function<void()>) -> QWidget* {

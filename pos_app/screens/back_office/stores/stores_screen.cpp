@@ -10,6 +10,7 @@
 #include "pos_app/screens/back_office/kit/row_list.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/icons.h"
@@ -29,7 +30,7 @@ StoresScreen::StoresScreen(Providers& providers, QWidget* parent)
     m_loader = new ManagerLoader<AllPages<Place>>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<AllPages<Place>>> {
-            co_return co_await api.places();
+            co_return co_await settings_api::places(api);
         },
         [this](const AllPages<Place>& places, std::function<void()>) {
             QWidget* list = storesView(AppLocalizations::of(this), places.items);
@@ -71,7 +72,9 @@ QCoro::Task<> StoresScreen::add()
     const QPointer<StoresScreen> self(this);
     const auto name = std::make_shared<std::string>();
     co_await m_write->run({
-        .call = [name](const ManagerApi& api) -> QCoro::Task<> { co_await api.addStore(*name); },
+        .call = [name](const ManagerApi& api) -> QCoro::Task<> {
+            co_await settings_api::addNamedStore(api, *name);
+        },
         .first = [self, name]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
             const auto answer =

@@ -133,7 +133,7 @@ QCoro::Task<> AddTeamMemberDialog::loadStores()
 {
     const QPointer<AddTeamMemberDialog> self(this);
     const ReadOutcome<AllPages<Place>> places = co_await readFromServer<AllPages<Place>>(
-        m_providers, [](const ManagerApi& api) { return api.places(); });
+        m_providers, [](const ManagerApi& api) { return settings_api::places(api); });
     if (!self)
         co_return;
     if (places.value)

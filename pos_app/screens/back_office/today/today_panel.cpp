@@ -1,5 +1,6 @@
 // The home page's today panel.
 #include "pos_app/screens/back_office/today/today_panel.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
@@ -116,7 +117,7 @@ QWidget* bestSellersCard(const AppLocalizations& l, const TodayReport& report)
 
 QCoro::Task<TodayReport> TodayLoad::todayOf(const ManagerApi& api)
 {
-    co_return co_await api.today();
+    co_return co_await loadTodayReport(api);
 }
 
 TodayLoad::TodayLoad(Providers& providers, Load load, QObject* parent)

@@ -29,7 +29,7 @@ public:
     enum class State { loading, failed, loaded };
     using Load = ManagerRead<TodayReport>;
 
-    // The report of "reports/today".
+    // Today's report, as the sales reports' client reads it.
     static QCoro::Task<TodayReport> todayOf(const ManagerApi& api);
 
     // Starts the first load at once.

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/today/today_view.h"
 #include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/swap_page.h"
 
 #include <QEvent>
@@ -24,7 +25,7 @@ TodayScreen::TodayScreen(Providers& providers, QWidget* parent) : QWidget(parent
     m_loader = new ManagerLoader<TodayReport>(
         providers,
         [](const ManagerApi& api) -> QCoro::Task<std::optional<TodayReport>> {
-            co_return co_await api.today();
+            co_return co_await loadTodayReport(api);
         },
         [&providers](const TodayReport& report, std::function<void()>) -> QWidget* {
             return scrolledBody(new TodayContent(providers, report), unpadded());

@@ -1,6 +1,8 @@
 // One thing followed from the till to the back office and back, over the demo business whole: a
 // real till paired with it and synced, and the back office read as its people read it.
+#include "pos_app/manager/catalogue_client.h"
 #include "pos_app/manager/manager_json.h"
+#include "pos_app/manager/sales_report_client.h"
 #include "pos_app/manager/team_client.h"
 #include "pos_app/pos/catalog.h"
 #include "pos_app/pos/store_documents.h"
@@ -45,7 +47,8 @@ TEST_F(TillAndBackOfficeTest, TwoItemsSoldByBarcodeShowInTodayAndTheStockFalls)
     const auto stockOf = [&](const core::CartItem& line) {
         Json* product = nullptr;
         whole.catalogue.variantById(line.variantId(), &product);
-        const app::ProductInfo info = awaitTask(owner.product(product->value("id", "")));
+        const app::ProductInfo info =
+            awaitTask(app::catalogue_api::product(owner, product->value("id", "")));
         for (const app::VariantInfo& variant : info.variants)
             if (variant.id == line.variantId())
                 return variant.stock.value().at("loc-1");
@@ -54,7 +57,7 @@ TEST_F(TillAndBackOfficeTest, TwoItemsSoldByBarcodeShowInTodayAndTheStockFalls)
     std::vector<Decimal> before;
     for (const core::CartItem& line : cart.items)
         before.push_back(stockOf(line));
-    const app::TodayReport was = awaitTask(owner.today());
+    const app::TodayReport was = awaitTask(app::loadTodayReport(owner));
 
     awaitTask(services().records().completeSale({.cart = cart,
                                                  .payments = {core::Payment{"card", total}},
@@ -62,7 +65,7 @@ TEST_F(TillAndBackOfficeTest, TwoItemsSoldByBarcodeShowInTodayAndTheStockFalls)
                                                  .staffId = seller}));
     syncNow();
 
-    const app::TodayReport is = awaitTask(owner.today());
+    const app::TodayReport is = awaitTask(app::loadTodayReport(owner));
     EXPECT_EQ(is.today.sales, was.today.sales + 1);
     EXPECT_EQ(is.today.net, was.today.net + total);
     for (std::size_t i = 0; i < cart.items.size(); ++i)

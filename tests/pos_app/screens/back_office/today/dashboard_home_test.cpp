@@ -5,6 +5,7 @@
 #include "pos_app/screens/back_office/today/today_figures.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/common/text_formats.h"
+#include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/router_provider.h"
 #include "pos_app/state/staff_session.h"
 #include "pos_app/ui/page_stack.h"
@@ -216,7 +217,7 @@ TEST_F(DashboardHomeTest, ARetryAnsweredBeforeAnEarlierOneShowsTheNewerFigures)
         [answered](const app::ManagerApi& api) {
             return [](const app::ManagerApi& client,
                       std::shared_ptr<int> count) -> QCoro::Task<app::TodayReport> {
-                app::TodayReport report = co_await client.today();
+                app::TodayReport report = co_await app::loadTodayReport(client);
                 ++*count;
                 co_return report;
             }(api, answered);
