@@ -111,6 +111,9 @@ void FakeWholeBusiness::takeInTills()
     addTeamRoutes();
     server.on("POST", QStringLiteral("device/staff-sessions/account"),
               [this](const RecordedRequest& request) { return accountSession(request); });
+    server.on("POST", QStringLiteral("device/staff-sessions"),
+              [this, checkPin = server.route("POST", QStringLiteral("device/staff-sessions"))](
+                  const RecordedRequest& request) { return pinSession(checkPin, request); });
     accounting.openingFigures = [this] { return openingFigures(); };
     onlineStore.onCollected = [this](const Json& order, const Json& collection) {
         bookOnlineSale(order, collection);
@@ -130,6 +133,20 @@ FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
         return FakeAnswer::error(*refused == "account_suspended" ? 403 : 422, *refused);
     return FakeAnswer::json(
         200, {{"data", {{"token", "account-session-" + std::to_string(++m_sessions)}}}});
+}
+
+// A wrong PIN says no more than it does for anyone: only the member themself learns why.
+FakeAnswer FakeWholeBusiness::pinSession(const FakeBusinessServer::Route& checkPin,
+                                         const RecordedRequest& request)
+{
+    const BodyFields body(request);
+    const std::string id = body.text("user_id");
+    const auto pin = pins.find(id);
+    const Json* member = rowById(backOffice.team, id);
+    if (member && pin != pins.end() && pin->second == body.text("pin") &&
+        tillRefusal(*member, tillLocation()) == "account_suspended")
+        return FakeAnswer::error(403, "account_suspended");
+    return checkPin(request);
 }
 
 std::int64_t FakeWholeBusiness::stockValue() const

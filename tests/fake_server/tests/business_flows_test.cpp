@@ -431,7 +431,8 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     awaitTask(app::team_api::suspend(api, lena, "Till short"));
     const std::vector<std::string> suspended = staffIds();
     EXPECT_EQ(std::find(suspended.begin(), suspended.end(), lena), suspended.end());
-    EXPECT_EQ(pinSignIn(lena, "3333"), 422);
+    EXPECT_EQ(pinSignIn(lena, "3333"), 403) << "her own PIN: told she is suspended";
+    EXPECT_EQ(pinSignIn(lena, "0000"), 422) << "a wrong PIN tells nobody her standing";
 
     const app::TeamMember added = awaitTask(app::team_api::add(api,
                                                                {"Rui Costa",
