@@ -122,7 +122,9 @@ void FakeWholeBusiness::takeInTills()
     checkRightsByRole(server, backOffice);
 }
 
-// The account's token names the person; the same rule as the till's staff list decides.
+// The account's token names the person; the same rule as the till's staff list decides. A
+// refused member gets 422, a suspended one too: a 403 on a device route tells the till that it
+// has been revoked, and it would block itself for one person's standing.
 FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
 {
     const auto token = backOffice.tokens.find(BodyFields(request).filledText("account_token"));
@@ -130,7 +132,7 @@ FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
         return FakeAnswer::error(422, "account_sign_in_invalid");
     const Json member = backOffice.memberOf(backOffice.managers[token->second]);
     if (const auto refused = tillRefusal(member, tillLocation()))
-        return FakeAnswer::error(*refused == "account_suspended" ? 403 : 422, *refused);
+        return FakeAnswer::error(422, *refused);
     return FakeAnswer::json(
         200, {{"data", {{"token", "account-session-" + std::to_string(++m_sessions)}}}});
 }
@@ -145,7 +147,7 @@ FakeAnswer FakeWholeBusiness::pinSession(const FakeBusinessServer::Route& checkP
     const Json* member = rowById(backOffice.team, id);
     if (member && pin != pins.end() && pin->second == body.text("pin") &&
         tillRefusal(*member, tillLocation()) == "account_suspended")
-        return FakeAnswer::error(403, "account_suspended");
+        return FakeAnswer::error(422, "account_suspended");
     return checkPin(request);
 }
 

@@ -123,6 +123,7 @@ TEST_F(WhoIsSellingTest, TheClerkASuspendedCashierAndOneOfAnotherStoreAreToldWhy
         attempt({"a suspended cashier", "lena@corner.test", language,
                  &app::AppLocalizations::apiErrorAccountSuspended},
                 demoPassword);
+    EXPECT_EQ(stage(), app::DeviceStage::ready) << "one person's standing never blocks the till";
 }
 
 // Suspended while she sells, the cashier is still on this till's list until its next staff pull;
@@ -149,6 +150,7 @@ TEST_F(WhoIsSellingTest, ACashierSuspendedWhileSignedInIsToldSoAtHerNextPin)
     EXPECT_EQ(window.text(QStringLiteral("pin-error")), english().apiErrorAccountSuspended());
     EXPECT_EQ(field(window, "pin"), QString()) << "emptied, as after a wrong PIN";
     EXPECT_FALSE(providers.read(app::staffSessionProvider));
+    EXPECT_EQ(stage(), app::DeviceStage::ready) << "her standing does not block the till";
 }
 
 } // namespace
