@@ -61,10 +61,10 @@ TEST_F(VariantOrderTest, TheProductItsListAndTheStockShowTheVariantsAsTheyCount)
     // "Design 3" holds no stock anywhere, so no level or count line lists it.
     const std::vector<std::string> stocked{"Design 1", "Design 2", "Design 9", "Design 10",
                                            "Design ١٢"};
+    const Json listedLevels =
+        backOffice("GET", QStringLiteral("stock-levels?location_id=loc-1&per_page=1000")).second;
     Json levels = Json::array();
-    for (const Json& level :
-         backOffice("GET", QStringLiteral("stock-levels?location_id=loc-1&per_page=1000"))
-             .second["data"])
+    for (const Json& level : listedLevels["data"])
         if (level["variant"]["product"].value("id", "") == "prod-cards")
             levels.push_back(level["variant"]);
     EXPECT_EQ(namesOf(levels), stocked);
