@@ -49,6 +49,10 @@ QString accountErrorMessage(const AppLocalizations& l, std::exception_ptr error)
     if (names(fields, "email"))
         return l.accountWrongCredentials();
     if (const auto failure = apiFailureOf(error)) {
+        // The account is right but its role sells nothing. Of the account's steps only the
+        // till's staff session, the last of a sign-in on a till, refuses a role.
+        if (failure->knownCode() == ApiErrorCode::roleNotAllowed)
+            return l.accountRoleDoesNotSell();
         if (failure->kind() == ApiErrorKind::notFound)
             return l.accountSignUpClosed();
         if (failure->kind() == ApiErrorKind::rateLimited)

@@ -3,6 +3,7 @@
 
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
+#include "pos_core/natural_compare.h"
 #include "tests/support/body_fields.h"
 
 #include <QStringList>
@@ -58,6 +59,37 @@ std::string variantLabel(const Json& product, const Json& variant)
     return product.value("name", "") + (variantName.empty() ? "" : " \u2013 " + variantName);
 }
 
+std::vector<const Json*> variantsInOrder(const Json& product)
+{
+    std::vector<const Json*> variants;
+    const auto listed = product.is_object() ? product.find("variants") : product.end();
+    if (listed == product.end() || !listed->is_array())
+        return variants;
+    for (const Json& variant : *listed)
+        variants.push_back(&variant);
+    const auto nameOf = [](const Json* variant) {
+        const auto name = variant->is_object() ? variant->find("name") : variant->end();
+        return name != variant->end() && name->is_string() ? name->get<std::string>()
+                                                           : std::string();
+    };
+    std::ranges::stable_sort(variants, [&](const Json* a, const Json* b) {
+        return core::naturalCompare(nameOf(a), nameOf(b)) < 0;
+    });
+    return variants;
+}
+
+Json productAnswer(const Json& product)
+{
+    const std::vector<const Json*> ordered = variantsInOrder(product);
+    if (ordered.empty())
+        return product;
+    Json answer = product;
+    answer["variants"] = Json::array();
+    for (const Json* variant : ordered)
+        answer["variants"].push_back(*variant);
+    return answer;
+}
+
 FakeCatalogue::FakeCatalogue(FakeBusinessServer& server, const FakeBackOffice& /*signedInBy*/)
 {
     addRoutes(server);
@@ -108,14 +140,14 @@ FakeAnswer FakeCatalogue::productList(const RecordedRequest& request)
     for (const Json& product : products)
         if (matches(product, search) &&
             (!approval || product.value("approval_status", "approved") == approval->toStdString()))
-            found.push_back(product);
+            found.push_back(productAnswer(product));
     return page(found, request);
 }
 
 FakeAnswer FakeCatalogue::product(const RecordedRequest& request)
 {
     const Json* found = rowById(products, pathSegment(request, 1));
-    return found ? data(200, *found) : FakeAnswer::error(404, "not_found");
+    return found ? data(200, productAnswer(*found)) : FakeAnswer::error(404, "not_found");
 }
 
 FakeAnswer FakeCatalogue::createProduct(const RecordedRequest& request)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pos::test {
 
@@ -86,5 +87,13 @@ private:
 // What a transfer line of the variant is called: the product's name, then " – " and the
 // variant's name when it has one.
 std::string variantLabel(const Json& product, const Json& variant);
+
+// A product's variants in the order a person counts their names ("Design 2" before "Design
+// 10"), the order in which the server lists them; those of the same name keep the order they
+// were added in.
+std::vector<const Json*> variantsInOrder(const Json& product);
+
+// The product as the server answers it: its variants in that order.
+Json productAnswer(const Json& product);
 
 } // namespace pos::test

@@ -4,6 +4,7 @@
 #include "pos_core/decimal.h"
 #include "pos_core/json.h"
 #include "tests/support/body_fields.h"
+#include "tests/support/fake_catalogue.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -92,15 +93,15 @@ FakeAnswer FakeStockLevels::levels(const RecordedRequest& request)
     const bool negative = request.queryItem(QStringLiteral("negative")) == QStringLiteral("1");
     Json rows = Json::array();
     for (const Json& product : m_catalogue.products)
-        for (const Json& variant : product.value("variants", Json::array()))
-            for (const Json& level : variant.value("stock", Json::array())) {
+        for (const Json* variant : variantsInOrder(product))
+            for (const Json& level : variant->value("stock", Json::array())) {
                 const std::string at = level.value("location_id", "");
                 const std::string quantity = level.value("quantity", "0");
                 if ((location && at != location->toStdString()) ||
                     (negative && !Decimal::parse(quantity).isNegative()))
                     continue;
-                rows.push_back({{"variant_id", variant["id"]},
-                                {"variant", variantRow(variant.value("id", ""))},
+                rows.push_back({{"variant_id", (*variant)["id"]},
+                                {"variant", variantRow(variant->value("id", ""))},
                                 {"location_id", at},
                                 {"quantity", quantity}});
             }
@@ -157,11 +158,11 @@ std::string FakeStockLevels::startCount(const std::string& locationId)
 {
     Json items = Json::array();
     for (const Json& product : m_catalogue.products)
-        for (const Json& variant : product.value("variants", Json::array()))
-            for (const Json& level : variant.value("stock", Json::array()))
+        for (const Json* variant : variantsInOrder(product))
+            for (const Json& level : variant->value("stock", Json::array()))
                 if (level.value("location_id", "") == locationId)
-                    items.push_back({{"variant_id", variant["id"]},
-                                     {"name", variantLabel(product, variant)},
+                    items.push_back({{"variant_id", (*variant)["id"]},
+                                     {"name", variantLabel(product, *variant)},
                                      {"expected", level["quantity"]},
                                      {"counted", nullptr},
                                      {"difference", nullptr}});

@@ -111,6 +111,9 @@ void FakeWholeBusiness::takeInTills()
     addTeamRoutes();
     server.on("POST", QStringLiteral("device/staff-sessions/account"),
               [this](const RecordedRequest& request) { return accountSession(request); });
+    server.on("POST", QStringLiteral("device/staff-sessions"),
+              [this, checkPin = server.route("POST", QStringLiteral("device/staff-sessions"))](
+                  const RecordedRequest& request) { return pinSession(checkPin, request); });
     accounting.openingFigures = [this] { return openingFigures(); };
     onlineStore.onCollected = [this](const Json& order, const Json& collection) {
         bookOnlineSale(order, collection);
@@ -119,7 +122,9 @@ void FakeWholeBusiness::takeInTills()
     checkRightsByRole(server, backOffice);
 }
 
-// The account's token names the person; the same rule as the till's staff list decides.
+// The account's token names the person; the same rule as the till's staff list decides. A
+// refused member gets 422, a suspended one too: a 403 on a device route tells the till that it
+// has been revoked, and it would block itself for one person's standing.
 FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
 {
     const auto token = backOffice.tokens.find(BodyFields(request).filledText("account_token"));
@@ -127,9 +132,23 @@ FakeAnswer FakeWholeBusiness::accountSession(const RecordedRequest& request)
         return FakeAnswer::error(422, "account_sign_in_invalid");
     const Json member = backOffice.memberOf(backOffice.managers[token->second]);
     if (const auto refused = tillRefusal(member, tillLocation()))
-        return FakeAnswer::error(*refused == "account_suspended" ? 403 : 422, *refused);
+        return FakeAnswer::error(422, *refused);
     return FakeAnswer::json(
         200, {{"data", {{"token", "account-session-" + std::to_string(++m_sessions)}}}});
+}
+
+// A wrong PIN says no more than it does for anyone: only the member themself learns why.
+FakeAnswer FakeWholeBusiness::pinSession(const FakeBusinessServer::Route& checkPin,
+                                         const RecordedRequest& request)
+{
+    const BodyFields body(request);
+    const std::string id = body.text("user_id");
+    const auto pin = pins.find(id);
+    const Json* member = rowById(backOffice.team, id);
+    if (member && pin != pins.end() && pin->second == body.text("pin") &&
+        tillRefusal(*member, tillLocation()) == "account_suspended")
+        return FakeAnswer::error(422, "account_suspended");
+    return checkPin(request);
 }
 
 std::int64_t FakeWholeBusiness::stockValue() const

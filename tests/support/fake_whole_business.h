@@ -127,6 +127,10 @@ private:
     void addTeamRoutes();
     // A staff session by account only for a member who may sell at this till.
     FakeAnswer accountSession(const RecordedRequest& request);
+    // A staff session by PIN as `checkPin` answers it, but a suspended member who types their
+    // own PIN is told they are suspended.
+    FakeAnswer pinSession(const FakeBusinessServer::Route& checkPin,
+                          const RecordedRequest& request);
     // Makes each write that changes the stock at cost or what the suppliers are owed post the
     // change: the stock to the inventory, the suppliers' balances to the payables, and what
     // they leave to the write's counter account.

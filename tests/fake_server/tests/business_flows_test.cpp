@@ -409,11 +409,13 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
             ids.push_back(member.value("id", ""));
         return ids;
     };
+    // The status, and the code of a refusal.
     const auto pinSignIn = [this](const std::string& id, const std::string& pin) {
-        return device("POST", QStringLiteral("device/staff-sessions"),
-                      {{"user_id", id}, {"pin", pin}})
-            .first;
+        const auto [status, answer] = device("POST", QStringLiteral("device/staff-sessions"),
+                                             {{"user_id", id}, {"pin", pin}});
+        return std::pair(status, status == 200 ? std::string() : answer.value("code", ""));
     };
+    const std::pair signedIn(200, std::string());
     device("POST", QStringLiteral("device/activation"));
     signIn("owner@corner.test");
     std::string lena, clerk;
@@ -428,12 +430,15 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
     EXPECT_NE(std::find(before.begin(), before.end(), lena), before.end());
     EXPECT_EQ(std::find(before.begin(), before.end(), clerk), before.end())
         << "a stock clerk sells nothing";
-    EXPECT_EQ(pinSignIn(lena, "3333"), 200);
+    EXPECT_EQ(pinSignIn(lena, "3333"), signedIn);
 
     awaitTask(app::team_api::suspend(api, lena, "Till short"));
     const std::vector<std::string> suspended = staffIds();
     EXPECT_EQ(std::find(suspended.begin(), suspended.end(), lena), suspended.end());
-    EXPECT_EQ(pinSignIn(lena, "3333"), 422);
+    EXPECT_EQ(pinSignIn(lena, "3333"), std::pair(422, std::string("account_suspended")))
+        << "her own PIN: told she is suspended";
+    EXPECT_EQ(pinSignIn(lena, "0000"), std::pair(422, std::string("pin_invalid")))
+        << "a wrong PIN tells nobody her standing";
 
     const app::TeamMember added = awaitTask(app::team_api::add(api,
                                                                {"Rui Costa",
@@ -444,7 +449,7 @@ TEST_F(BusinessTest, TheStaffPullFollowsTheTeamAndListsOnlyWhoSells)
                                                                 "7777"}));
     const std::vector<std::string> grown = staffIds();
     EXPECT_NE(std::find(grown.begin(), grown.end(), added.id), grown.end());
-    EXPECT_EQ(pinSignIn(added.id, "7777"), 200);
+    EXPECT_EQ(pinSignIn(added.id, "7777"), signedIn);
 }
 
 // The business keeps each shift a till opens and what its close said, however often the till

@@ -66,8 +66,8 @@ TEST_F(StandingTest, OnlyAnActiveMemberOfASellingRoleGetsAStaffSessionByAccount)
         {"lena@corner.test", false, 200, ""},
         {"manager@corner.test", false, 200, ""},
         {"owner@corner.test", false, 200, ""},
-        {"lena@corner.test", true, 403, "account_suspended"},
-        {"manager@corner.test", true, 403, "account_suspended"},
+        {"lena@corner.test", true, 422, "account_suspended"},
+        {"manager@corner.test", true, 422, "account_suspended"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.email) + (c.suspended ? " suspended" : ""));
