@@ -153,14 +153,14 @@ protected:
         QCoreApplication::processEvents();
     }
     // A digit in front of the field named to be corrected keeps a name a name, and an amount one
-    // that reads.
+    // that reads; a press before its form shows (the one that opens it) corrects nothing yet.
     void correctTheField()
     {
-        const QString name = QString::fromLatin1(std::exchange(toCorrect, nullptr));
-        if (name.isEmpty())
+        auto* field = toCorrect ? control<QLineEdit>(QString::fromLatin1(toCorrect)) : nullptr;
+        if (!field)
             return;
-        auto* field = control<QLineEdit>(name);
-        ASSERT_TRUE(field && field->isEnabled()) << "the form is there to be corrected";
+        toCorrect = nullptr;
+        ASSERT_TRUE(field->isEnabled()) << "the form is there to be corrected";
         field->setFocus();
         field->home(false);
         QTest::keyClicks(field, QStringLiteral("1"));
@@ -270,7 +270,6 @@ protected:
     {
         SCOPED_TRACE(c.name);
         openCase(c);
-        ASSERT_FALSE(HasFatalFailure());
         const std::size_t before = c.records();
         if (const std::optional<Burst> burst = burstOf(fault))
             expectOneRecordUnder(c, *burst);
