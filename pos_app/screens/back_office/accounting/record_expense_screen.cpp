@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/accounting/expense_form.h"
+#include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/local_day.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
@@ -39,9 +40,12 @@ RecordExpenseScreen::RecordExpenseScreen(Providers& providers, QWidget* parent)
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).accRecordExpense()).body;
     body->addWidget(loader, 1);
     // Without a reload: a lost answer leaves the form as typed, and the same expense pressed
-    // again goes under its first key. The whole form is held while it is sent.
+    // again goes under its first key. The whole form is held while it is sent. The loader
+    // around it reads only the choices, so a corrected expense refused because the first try
+    // was recorded keeps the form too, and offers the expenses, read anew.
     m_write = new ScreenWrite(this, providers,
                               [this] { return QList<QWidget*>{findChild<ExpenseForm*>()}; });
+    m_write->setRecordedShownBy([this] { return new ExpensesScreen(m_providers); });
     guardTypedLines(this, providers, loader, m_write, [this] {
         const ExpenseForm* form = findChild<ExpenseForm*>();
         return form && form->holdsTyped();

@@ -4,6 +4,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/platform/first_outcome.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/common/click_through_guard.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
@@ -69,6 +70,24 @@ void ScreenWrite::setStartOver(std::function<ManagerLoaderBase*()> startOver)
 {
     m_loader = nullptr;
     m_startOver = std::move(startOver);
+}
+
+void ScreenWrite::setRecordedShownBy(std::function<QWidget*()> recorded)
+{
+    m_recorded = std::move(recorded);
+}
+
+void ScreenWrite::tellTaken(const QString& text)
+{
+    if (!m_recorded) {
+        SnackBar::of(m_screen)->showMessage(text);
+        return;
+    }
+    SnackBar::of(m_screen)->showMessage(text, AppLocalizations::of(m_screen).managerShowRecorded(),
+                                        [screen = m_screen, recorded = m_recorded] {
+                                            if (screen)
+                                                push(screen, recorded());
+                                        });
 }
 
 const std::string& ScreenWrite::key()
@@ -199,7 +218,9 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
     if (failure) {
         const QString text = writeFailureText(l, failure, answered);
         // A form's own error line may go with the loading again that follows a taken key.
-        if (write.tell && !taken)
+        if (taken)
+            self->tellTaken(text);
+        else if (write.tell)
             write.tell(text);
         else
             SnackBar::of(screen)->showMessage(text);
@@ -217,7 +238,7 @@ QCoro::Task<bool> ScreenWrite::runHeld(QPointer<ScreenWrite> self, Write write)
         if (self->m_loader && self->m_place)
             self->m_loader->keepPlace(*self->m_place);
         co_await settledOrGone(self->m_startOver());
-    } else if (self && taken) {
+    } else if (self && taken && !self->m_recorded) {
         co_await settledOrGone(self->restartShowingForm());
     }
     co_return !failure && self && self->m_screen;

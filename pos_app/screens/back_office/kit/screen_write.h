@@ -14,7 +14,8 @@
 //   loads again to show what the server holds, and a press after that sends what the form holds
 //   then, corrected or not, under the same key: a server that recorded the first try refuses
 //   other content under it, which is told in the snack bar, and the screen (or the loader that
-//   shows its form) loads again to show what was recorded;
+//   shows its form) loads again to show what was recorded; a form of a new record, which shows
+//   nothing of the server's, stays as typed instead and offers the list the record is on;
 // - the texts: the server's first field message, else the back-office text of the failure.
 #pragma once
 
@@ -80,6 +81,12 @@ public:
     // How the screen loads again after a write, for a screen that makes a new loader rather than
     // starting its one over: `startOver` answers the loader whose load the hold waits for.
     void setStartOver(std::function<ManagerLoaderBase*()> startOver);
+    // For a form of a new record, which shows nothing of the server's (a new expense, a new
+    // product): when the server refuses a try because an earlier one of the same write was
+    // recorded, building the form again would only lose what was typed. It stays as typed, and
+    // the refusal offers "See what was recorded", which opens `recorded()` (the list the record
+    // is on, read anew) over the form's page, so Back comes back to the form.
+    void setRecordedShownBy(std::function<QWidget*()> recorded);
     bool running() const { return m_running; }
 
     // True when the write succeeded and the screen is still there; false when it failed, was
@@ -94,6 +101,9 @@ private:
     // Starts over the loader that shows this write's screen or form, when there is one, and
     // answers it.
     ManagerLoaderBase* restartShowingForm();
+    // Tells that an earlier try of this write was recorded, with the way to it when the form
+    // shows nothing of the server's.
+    void tellTaken(const QString& text);
     void hold();
     void release();
 
@@ -101,6 +111,7 @@ private:
     Providers& m_providers;
     std::function<QList<QWidget*>()> m_held;
     std::function<ManagerLoaderBase*()> m_startOver;
+    std::function<QWidget*()> m_recorded;
     QPointer<ManagerLoaderBase> m_loader;
     // Where the person was at the press: holding the controls takes the focus off the one
     // pressed, so the reload after the write goes back here rather than to the page's top.

@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
+#include "pos_app/screens/back_office/ledger/journals_screen.h"
 #include "pos_app/screens/back_office/ledger/ledger_dates.h"
 #include "pos_app/screens/back_office/ledger/manual_entry_form.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -37,8 +38,11 @@ ManualEntryScreen::ManualEntryScreen(Providers& providers, QWidget* parent)
         });
     body()->addWidget(m_loader);
     // The whole form is held while an entry posts. Without a reload: a lost answer leaves the
-    // form as typed, and the same entry pressed again posts under its first key.
+    // form as typed, and the same entry pressed again posts under its first key; a corrected one
+    // refused because the first try was posted keeps the form too, and offers the journal, read
+    // anew (as to those who may post an entry, who may reverse one).
     m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form.data()}; });
+    m_write->setRecordedShownBy([this] { return new JournalsScreen(m_providers, true); });
     retranslate();
 }
 

@@ -9,6 +9,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
+#include "pos_app/screens/back_office/products/products_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/account_messages.h"
@@ -80,8 +81,10 @@ AddProductScreen::AddProductScreen(Providers& providers, std::optional<QString> 
 
     // The whole form is held from the press, through the barcode's last check, to the answer.
     // Without a reload: a lost answer leaves the form as typed, and the same product pressed
-    // again goes under its first key.
+    // again goes under its first key; a corrected one refused because the first try was
+    // recorded keeps the form too, and offers the products, read anew.
     m_write = new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; });
+    m_write->setRecordedShownBy([this] { return new ProductsScreen(m_providers); });
     // Nothing loads the form again, so only leaving the page asks.
     guardTypedLines(this, providers, nullptr, m_write, [this] { return holdsTyped(); });
     // Held while the server makes the code: a second press would make a second one.

@@ -105,6 +105,13 @@ protected:
             delete shown;
         QCoreApplication::processEvents();
     }
+    // A few turns of the event loop, and the widgets let go meanwhile deleted.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     qsizetype rowRequests() const { return server.requestsTo(QStringLiteral("kit/rows")).size(); }
     QString snack() { return app::SnackBar::of(&window.window())->message(); }
 

@@ -1,7 +1,9 @@
 // Every write of the customer, accounting, ledger, team and device screens through the one
 // screen write, against the fake business on loopback: held from the press until it has ended (a
-// second press asks nothing, a form's field takes no edit), and after an answer lost once the
-// server has recorded the write a press again with the same content records nothing more.
+// second press asks nothing, a form's field takes no edit), after an answer lost once the server
+// has recorded the write a press again with the same content records nothing more, and under the
+// presses in a row and the correction after a lost answer of write_fault_fixture.h each is
+// recorded once.
 #include "pos_app/screens/back_office/accounting/expenses_screen.h"
 #include "pos_app/screens/back_office/accounting/record_expense_screen.h"
 #include "pos_app/screens/back_office/customers/customer_groups_screen.h"
@@ -20,6 +22,7 @@
 #include "pos_app/screens/back_office/team/team_screen.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/module_fixture.h"
+#include "tests/pos_app/screens/back_office/write_fault_fixture.h"
 #include "tests/support/fake_accounting.h"
 #include "tests/support/fake_devices.h"
 
@@ -35,7 +38,7 @@
 namespace pos::test {
 namespace {
 
-class MoneyWritesTest : public ModuleTest {
+class MoneyWritesTest : public WriteFaultFixture<ModuleTest> {
 protected:
     MoneyWritesTest()
     {
@@ -94,6 +97,9 @@ protected:
         // finds it with the keyboard (a till's register). The choice asks nothing (`answer`
         // none), and chosen again once shown as the server holds it, it sends nothing.
         const char* chosen = nullptr;
+        // The field of the form (in its dialog or on the page) a person corrects after a lost
+        // answer; none when nothing is typed, or nothing is offered again once recorded.
+        const char* corrects = nullptr;
     };
 
     void pressAndAnswer(const WriteCase& c)
@@ -133,6 +139,33 @@ protected:
         ASSERT_TRUE(action) << c.entry;
         action->trigger();
     }
+    // The press of the dialog's button `name`, or of the screen's, as the window delivers it:
+    // where it stood is where a burst presses again. The field to correct takes its digit first.
+    void press(const QString& name) { pressAt(inDialog<QAbstractButton>(name), name); }
+    void click(const QString& name) { pressAt(shownOne<QAbstractButton>(name), name); }
+    void pressAt(QAbstractButton* button, const QString& name)
+    {
+        ASSERT_TRUE(button && button->isEnabled()) << name.toStdString();
+        correctTheField();
+        pressedAt = nextPressTime();
+        pressedSpot = button->mapToGlobal(button->rect().center());
+        clickAt(button, pressedAt);
+        QCoreApplication::processEvents();
+    }
+    // A digit in front of the field named to be corrected keeps a name a name, and an amount one
+    // that reads; a press before its form shows (the one that opens it) corrects nothing yet.
+    void correctTheField()
+    {
+        auto* field = toCorrect ? control<QLineEdit>(QString::fromLatin1(toCorrect)) : nullptr;
+        if (!field)
+            return;
+        toCorrect = nullptr;
+        ASSERT_TRUE(field->isEnabled()) << "the form is there to be corrected";
+        field->setFocus();
+        field->home(false);
+        QTest::keyClicks(field, QStringLiteral("1"));
+        corrected = field->text();
+    }
     qsizetype tries(const WriteCase& c) { return count(c.method, c.path); }
     bool loadsEnded()
     {
@@ -151,13 +184,19 @@ protected:
         });
     }
 
-    void expectOneRecord(const WriteCase& c)
+    // The case's screen pushed over a first page, loaded.
+    void openCase(const WriteCase& c)
     {
-        SCOPED_TRACE(c.name);
         app::SnackBar::of(&window.window())->dismiss();
         open(new QWidget);
         started(app::pushForResult<bool>(stack->top(), c.screen()));
         ASSERT_TRUE(loadsEnded());
+    }
+
+    void expectOneRecord(const WriteCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        openCase(c);
         const std::size_t before = c.records();
         const qsizetype sent = tries(c);
 
@@ -226,6 +265,64 @@ protected:
         server.http().clearAfterHandling();
     }
 
+    // The case under a burst of presses, or a field corrected after a lost answer.
+    void expectOneRecordUnder(const WriteCase& c, Fault fault)
+    {
+        SCOPED_TRACE(c.name);
+        openCase(c);
+        const std::size_t before = c.records();
+        if (const std::optional<Burst> burst = burstOf(fault))
+            expectOneRecordUnder(c, *burst);
+        else
+            expectCorrectionRefused(c);
+        EXPECT_EQ(c.records(), before + 1) << "recorded once";
+        server.http().clearAfterHandling();
+    }
+    void expectOneRecordUnder(const WriteCase& c, Burst burst)
+    {
+        const std::size_t before = c.records();
+        pressAndAnswer(c);
+        ASSERT_TRUE(waitFor([&] { return c.records() > before && !writing(); }));
+        settle();
+        const qsizetype sent = writesSent();
+        if (c.chosen) {
+            // A drop-down takes its entry by keys: typed again, it is the entry it shows.
+            for (int press = 1; press < burst.presses; ++press)
+                pick(c);
+            settle();
+        } else {
+            pressTheRest(burst, pressedSpot, pressedAt);
+        }
+        EXPECT_EQ(writesSent(), sent) << "the later presses sent nothing";
+        EXPECT_FALSE(topDialog()) << "the later presses asked nothing";
+    }
+    void expectCorrectionRefused(const WriteCase& c)
+    {
+        const qsizetype sent = tries(c);
+        server.http().afterHandling(FakeAnswer::error(502, "bad_gateway"), c.method, c.path, 1);
+        pressAndAnswer(c);
+        ASSERT_TRUE(waitFor([&] { return snack() == l.managerMaybeRecorded(); }));
+        ASSERT_TRUE(ended(c, sent + 1));
+        app::SnackBar::of(&window.window())->dismiss();
+        toCorrect = c.corrects;
+        pressAndAnswer(c);
+        ASSERT_FALSE(toCorrect) << "corrected";
+        // Sent, or refused before sending (a dialog left open, a word in the snack bar).
+        ASSERT_TRUE(waitFor([&] {
+            return !writing() && (tries(c) == sent + 2 || topDialog() || !snack().isEmpty());
+        }));
+        settle();
+        ASSERT_EQ(tries(c), sent + 2) << "the correction sent";
+        EXPECT_TRUE(told(l.apiErrorIdempotencyConflict()));
+        // A form on the page is one of a new record, the person's own typing.
+        if (c.formFirst)
+            expectListOffered(QString::fromLatin1(c.corrects), corrected);
+        else
+            EXPECT_TRUE(loadedAfterLast(c.method, c.path)) << "what the server holds is shown";
+    }
+    // Every write of the table's screens, as a person makes it: here the money screens'.
+    virtual std::vector<WriteCase> writes();
+
     const Json& reconciliation(const QString& id)
     {
         for (const Json& kept : ledger.reconciliations)
@@ -243,9 +340,17 @@ protected:
     QString toTick;
     QString toComplete;
     QString toDiscard;
+    // Where and when the press that sent the write was made.
+    QPoint pressedSpot;
+    quint64 pressedAt = 0;
+    // The field the next press corrects first, and what it held then.
+    const char* toCorrect = nullptr;
+    QString corrected;
+    // The controls named after the fake's records, for the cases' names to point into.
+    std::vector<std::string> names;
 };
 
-TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
+std::vector<MoneyWritesTest::WriteCase> MoneyWritesTest::writes()
 {
     const auto voided = [this] {
         std::size_t n = 0;
@@ -255,55 +360,62 @@ TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainReco
     };
     const std::string reversal = "accounting/journals/" + entry["id"].get<std::string>();
     const std::string expenseVoid = "expenses/" + expense["id"].get<std::string>();
-    const std::string voidButton = "expense-void-" + expense["number"].get<std::string>();
-    const std::string entryRow = "journal-" + entry["number"].get<std::string>();
-    const std::string tickBox =
-        "reconcile-line-" + reconciliation(toTick)["lines"][0]["id"].get<std::string>();
+    names = {"expense-void-" + expense["number"].get<std::string>(),
+             "journal-" + entry["number"].get<std::string>(),
+             "reconcile-line-" + reconciliation(toTick)["lines"][0]["id"].get<std::string>(),
+             "journal-reverse-" + entry["number"].get<std::string>()};
+    const char* const voidButton = names[0].c_str();
+    const char* const entryRow = names[1].c_str();
+    const char* const tickBox = names[2].c_str();
+    const char* const reverseButton = names[3].c_str();
     const QString toTickPath = QStringLiteral("accounting/reconciliations/") + toTick;
-    const std::string reverseButton = "journal-reverse-" + entry["number"].get<std::string>();
-    const std::vector<WriteCase> cases{
-        {"a new customer", [&] { return new app::CustomersScreen(providers); }, "customer-add",
-         [&] {
+    return {
+        {"a new customer", [this] { return new app::CustomersScreen(providers); }, "customer-add",
+         [this] {
              typeInto(QStringLiteral("customer-name"), QStringLiteral("Eve Park"));
              press(QStringLiteral("customer-save"));
          },
          false, nullptr, "POST", QStringLiteral("customers"),
-         [&] { return customers.customers.size(); }},
-        {"a new group", [&] { return new app::CustomerGroupsScreen(providers); }, "group-add",
-         [&] {
+         [this] { return customers.customers.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "customer-name"},
+        {"a new group", [this] { return new app::CustomerGroupsScreen(providers); }, "group-add",
+         [this] {
              typeInto(QStringLiteral("form-name"), QStringLiteral("Clinics"));
              press(QStringLiteral("form-save"));
          },
          false, nullptr, "POST", QStringLiteral("customer-groups"),
-         [&] { return customers.groups.size(); }},
-        {"an invoice", [&] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
+         [this] { return customers.groups.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "form-name"},
+        {"an invoice", [this] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
          "customer-invoice",
-         [&] {
+         [this] {
              fill(QStringLiteral("invoice-quantity"), QStringLiteral("1"));
              fill(QStringLiteral("invoice-price"), QStringLiteral("40"));
              press(QStringLiteral("invoice-save"));
          },
          false, nullptr, "POST", QStringLiteral("customer-invoices"),
-         [&] { return customers.invoices.size(); }},
+         [this] { return customers.invoices.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "invoice-price"},
         {"a void of an invoice",
-         [&] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
+         [this] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
          "invoice-i-1-void",
-         [&] {
+         [this] {
              typeInto(QStringLiteral("ask-text"), QStringLiteral("Raised twice"));
              press(QStringLiteral("ask-confirm"));
          },
          false, nullptr, "POST", QStringLiteral("customer-invoices/i-1/void"), voided, true},
         {"a customer payment",
-         [&] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
+         [this] { return new app::CustomerScreen(providers, QStringLiteral("c1")); },
          "customer-payment",
-         [&] {
+         [this] {
              fill(QStringLiteral("payment-amount"), QStringLiteral("20"));
              press(QStringLiteral("payment-save"));
          },
          false, nullptr, "POST", QStringLiteral("customer-receipts"),
-         [&] { return customers.receipts.size(); }},
-        {"an expense", [&] { return new app::RecordExpenseScreen(providers); }, "expense-save",
-         [&] {
+         [this] { return customers.receipts.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "payment-amount"},
+        {"an expense", [this] { return new app::RecordExpenseScreen(providers); }, "expense-save",
+         [this] {
              auto* account = shownOne<QComboBox>(QStringLiteral("expense-account"));
              ASSERT_TRUE(account);
              account->setCurrentIndex(account->findData(QStringLiteral("acc-rent")));
@@ -312,23 +424,25 @@ TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainReco
              amount->setText(QStringLiteral("12.50"));
          },
          true, "expense-amount", "POST", QStringLiteral("expenses"),
-         [&] { return accounting.expenses.size(); }},
+         [this] { return accounting.expenses.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "expense-amount"},
         {"a void of an expense: its entry reversed",
-         [&] { return new app::ExpensesScreen(providers); }, voidButton.c_str(),
-         [&] {
+         [this] { return new app::ExpensesScreen(providers); }, voidButton,
+         [this] {
              typeInto(QStringLiteral("ask-text"), QStringLiteral("Paid twice"));
              press(QStringLiteral("ask-confirm"));
          },
          false, nullptr, "POST", QString::fromStdString(expenseVoid + "/void"),
-         [&] { return ledger.journals.size(); }, true},
-        {"a journal entry", [&] { return new app::ManualEntryScreen(providers); }, "journal-post",
-         [&] {
-             const auto choose = [&](const char* box, const char* id) {
+         [this] { return ledger.journals.size(); }, true},
+        {"a journal entry", [this] { return new app::ManualEntryScreen(providers); },
+         "journal-post",
+         [this] {
+             const auto choose = [this](const char* box, const char* id) {
                  auto* shownBox = shownOne<QComboBox>(QString::fromLatin1(box));
                  ASSERT_TRUE(shownBox) << box;
                  shownBox->setCurrentIndex(shownBox->findData(QString::fromLatin1(id)));
              };
-             const auto type = [&](const char* name, const char* text) {
+             const auto type = [this](const char* name, const char* text) {
                  auto* field = shownOne<QLineEdit>(QString::fromLatin1(name));
                  ASSERT_TRUE(field) << name;
                  field->setFocus();
@@ -342,65 +456,72 @@ TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainReco
              type("entry-credit-2", "5");
          },
          true, "entry-memo", "POST", QStringLiteral("accounting/journals"),
-         [&] { return ledger.journals.size(); }},
-        {"a reversal", [&] { return new app::JournalsScreen(providers, true); },
-         reverseButton.c_str(),
-         [&] {
+         [this] { return ledger.journals.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "entry-memo"},
+        {"a reversal", [this] { return new app::JournalsScreen(providers, true); }, reverseButton,
+         [this] {
              typeInto(QStringLiteral("ask-text"), QStringLiteral("Posted twice"));
              press(QStringLiteral("ask-confirm"));
          },
          false, nullptr, "POST", QString::fromStdString(reversal + "/reverse"),
-         [&] { return ledger.journals.size(); }, true, entryRow.c_str()},
-        {"an account", [&] { return new app::AccountsScreen(providers, true); }, "account-add",
-         [&] {
+         [this] { return ledger.journals.size(); }, true, entryRow},
+        {"an account", [this] { return new app::AccountsScreen(providers, true); }, "account-add",
+         [this] {
              typeInto(QStringLiteral("account-code"), QStringLiteral("6200"));
              typeInto(QStringLiteral("account-name"), QStringLiteral("Repairs"));
              press(QStringLiteral("form-save"));
          },
          false, nullptr, "POST", QStringLiteral("accounting/accounts"),
-         [&] { return catalogue.accounts.size(); }},
-        {"a closed period", [&] { return new app::PeriodsScreen(providers, true); }, "period-close",
-         [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "POST",
-         QStringLiteral("accounting/periods/close"), [&] { return ledger.periods.size(); }},
-        {"a reconciliation started", [&] { return new app::ReconciliationsScreen(providers); },
+         [this] { return catalogue.accounts.size(); }, false, nullptr, nullptr, nullptr, nullptr,
+         "account-name"},
+        {"a closed period", [this] { return new app::PeriodsScreen(providers, true); },
+         "period-close", [this] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "POST",
+         QStringLiteral("accounting/periods/close"), [this] { return ledger.periods.size(); }},
+        {"a reconciliation started", [this] { return new app::ReconciliationsScreen(providers); },
          "reconciliation-start",
-         [&] {
+         [this] {
              typeInto(QStringLiteral("form-balance"), QStringLiteral("10"));
              press(QStringLiteral("form-save"));
          },
          false, nullptr, "POST", QStringLiteral("accounting/reconciliations"),
-         [&] { return ledger.reconciliations.size(); }},
+         [this] { return ledger.reconciliations.size(); }, false, nullptr, nullptr, nullptr,
+         nullptr, "form-balance"},
         {"a reconciliation's line ticked",
-         [&] { return new app::ReconciliationScreen(providers, toTick); }, tickBox.c_str(), [] {},
-         true, nullptr, "POST", toTickPath + QStringLiteral("/mark"),
-         [&] {
+         [this] { return new app::ReconciliationScreen(providers, toTick); }, tickBox, [] {}, true,
+         nullptr, "POST", toTickPath + QStringLiteral("/mark"),
+         [this] {
              std::size_t ticked = 0;
              for (const Json& line : reconciliation(toTick)["lines"])
                  ticked += line["cleared"] == true ? 1 : 0;
              return ticked;
          },
          false, nullptr, nullptr,
-         [&] {
-             auto* box = shownOne<QCheckBox>(QString::fromStdString(tickBox));
+         [this, tickBox] {
+             auto* box = shownOne<QCheckBox>(QString::fromLatin1(tickBox));
              return box && box->isChecked();
          }},
         {"a reconciliation completed",
-         [&] { return new app::ReconciliationScreen(providers, toComplete); }, "reconcile-complete",
-         [] {}, true, nullptr, "POST",
+         [this] { return new app::ReconciliationScreen(providers, toComplete); },
+         "reconcile-complete", [] {}, true, nullptr, "POST",
          QStringLiteral("accounting/reconciliations/") + toComplete + QStringLiteral("/complete"),
-         [&] { return std::size_t(reconciliation(toComplete)["status"] == "completed" ? 1 : 0); },
+         [this] {
+             return std::size_t(reconciliation(toComplete)["status"] == "completed" ? 1 : 0);
+         },
          true},
         {"a reconciliation discarded",
-         [&] { return new app::ReconciliationScreen(providers, toDiscard); }, "reconcile-discard",
-         [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
-         QStringLiteral("accounting/reconciliations/") + toDiscard,
-         [&] { return std::size_t(reconciliation(toDiscard).is_null() ? 1 : 0); }, true},
+         [this] { return new app::ReconciliationScreen(providers, toDiscard); },
+         "reconcile-discard", [this] { press(QStringLiteral("confirm-yes")); }, false, nullptr,
+         "DELETE", QStringLiteral("accounting/reconciliations/") + toDiscard,
+         [this] { return std::size_t(reconciliation(toDiscard).is_null() ? 1 : 0); }, true},
     };
-    for (const WriteCase& c : cases)
+}
+
+TEST_F(MoneyWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
+{
+    for (const WriteCase& c : writes())
         expectOneRecord(c);
 }
 
-// The writes on who may use the business: its team and its tills, as an owner makes them.
 class AccessWritesTest : public MoneyWritesTest {
 protected:
     AccessWritesTest()
@@ -431,57 +552,105 @@ protected:
         return button && button->menu()->findChild<QAction*>(QString::fromLatin1(entry));
     }
     std::size_t historyOf(const char* id) { return backOffice.accessHistory[id].size(); }
+    // Every write of the team and device screens, as an owner makes it.
+    std::vector<WriteCase> writes() override;
 
     FakeDevices devices{server, backOffice};
 };
 
-TEST_F(AccessWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
+std::vector<MoneyWritesTest::WriteCase> AccessWritesTest::writes()
 {
-    const auto team = [&] { return new app::TeamScreen(providers); };
-    const auto reason = [&] {
+    const auto team = [this] { return new app::TeamScreen(providers); };
+    const auto reason = [this] {
         typeInto(QStringLiteral("access-reason"), QStringLiteral("Till short"));
         press(QStringLiteral("access-confirm"));
     };
-    const std::vector<WriteCase> cases{
+    return {
         {"a suspension", team, "member-menu-c1", reason, false, nullptr, "POST",
-         QStringLiteral("staff/c1/suspend"), [&] { return historyOf("c1"); }, false, nullptr,
-         "suspend-c1", [&] { return offered("member-menu-c1", "reactivate-c1"); }},
-        {"a reactivation", team, "member-menu-c2", [&] { press(QStringLiteral("access-confirm")); },
-         false, nullptr, "POST", QStringLiteral("staff/c2/reactivate"),
-         [&] { return historyOf("c2"); }, false, nullptr, "reactivate-c2",
-         [&] { return offered("member-menu-c2", "suspend-c2"); }},
+         QStringLiteral("staff/c1/suspend"), [this] { return historyOf("c1"); }, false, nullptr,
+         "suspend-c1", [this] { return offered("member-menu-c1", "reactivate-c1"); }},
+        {"a reactivation", team, "member-menu-c2",
+         [this] { press(QStringLiteral("access-confirm")); }, false, nullptr, "POST",
+         QStringLiteral("staff/c2/reactivate"), [this] { return historyOf("c2"); }, false, nullptr,
+         "reactivate-c2", [this] { return offered("member-menu-c2", "suspend-c2"); }},
         {"a new password", team, "member-menu-c4",
-         [&] {
+         [this] {
              typeInto(QStringLiteral("new-password"), QStringLiteral("long enough 1"));
              press(QStringLiteral("new-password-save"));
          },
          false, nullptr, "PUT", QStringLiteral("staff/c4/password"),
-         [&] {
+         [this] {
              const Json* member = rowById(backOffice.team, "c4");
              return std::size_t(member ? member->value("passwords_set", 0) : 0);
          },
-         false, nullptr, "set-password-c4"},
-        {"an access removed", team, "member-menu-c3", [&] { press(QStringLiteral("confirm-yes")); },
-         false, nullptr, "DELETE", QStringLiteral("staff/c3"),
-         [&] { return std::size_t(rowById(backOffice.team, "c3") ? 0 : 1); }, true, nullptr,
+         false, nullptr, "set-password-c4", nullptr, nullptr, "new-password"},
+        {"an access removed", team, "member-menu-c3",
+         [this] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
+         QStringLiteral("staff/c3"),
+         [this] { return std::size_t(rowById(backOffice.team, "c3") ? 0 : 1); }, true, nullptr,
          "remove-c3"},
         {"a till's register changed",
-         [&] { return new app::DeviceDetailScreen(providers, QStringLiteral("d1")); },
+         [this] { return new app::DeviceDetailScreen(providers, QStringLiteral("d1")); },
          "device-register", nullptr, false, nullptr, "PATCH", QStringLiteral("devices/d1"),
-         [&] { return devices.history["d1"].size(); }, false, nullptr, nullptr,
-         [&] {
+         [this] { return devices.history["d1"].size(); }, false, nullptr, nullptr,
+         [this] {
              auto* box = shownOne<QComboBox>(QStringLiteral("device-register"));
              return box && box->currentText() == QStringLiteral("Back counter");
          },
          "Back counter"},
-        {"a till removed", [&] { return new app::DevicesScreen(providers); }, "revoke-d1",
-         [&] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
+        {"a till removed", [this] { return new app::DevicesScreen(providers); }, "revoke-d1",
+         [this] { press(QStringLiteral("confirm-yes")); }, false, nullptr, "DELETE",
          QStringLiteral("devices/d1"),
-         [&] { return std::size_t(devices.devices[0]["status"] == "revoked" ? 1 : 0); }, true},
+         [this] { return std::size_t(devices.devices[0]["status"] == "revoked" ? 1 : 0); }, true},
     };
-    for (const WriteCase& c : cases)
+}
+
+TEST_F(AccessWritesTest, EachWriteIsHeldWhileItRunsAndALostAnswerPressedAgainRecordsOnce)
+{
+    for (const WriteCase& c : writes())
         expectOneRecord(c);
 }
+
+// A table of writes under one fault each: a fixture a fault, its writes one after another.
+template <class Table>
+class UnderEachFault : public Table, public ::testing::WithParamInterface<Fault> {
+protected:
+    void expectEachRecordedOnce()
+    {
+        std::vector<typename Table::WriteCase> cases = this->writes();
+        if (GetParam() == Fault::correctedAfterALoss)
+            std::erase_if(cases, [](const auto& c) { return c.corrects == nullptr; });
+        for (const auto& c : cases)
+            this->expectOneRecordUnder(c, GetParam());
+    }
+};
+
+using MoneyWriteFaultsTest = UnderEachFault<MoneyWritesTest>;
+using AccessWriteFaultsTest = UnderEachFault<AccessWritesTest>;
+
+TEST_P(MoneyWriteFaultsTest, EachWriteIsRecordedOnce)
+{
+    expectEachRecordedOnce();
+}
+
+TEST_P(AccessWriteFaultsTest, EachWriteIsRecordedOnce)
+{
+    expectEachRecordedOnce();
+}
+
+std::string faultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    return faultTestName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(PressesInARow, MoneyWriteFaultsTest, ::testing::ValuesIn(everyBurst),
+                         faultName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, MoneyWriteFaultsTest,
+                         ::testing::Values(Fault::correctedAfterALoss), faultName);
+INSTANTIATE_TEST_SUITE_P(PressesInARow, AccessWriteFaultsTest, ::testing::ValuesIn(everyBurst),
+                         faultName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, AccessWriteFaultsTest,
+                         ::testing::Values(Fault::correctedAfterALoss), faultName);
 
 } // namespace
 } // namespace pos::test

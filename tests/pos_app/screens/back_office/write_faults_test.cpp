@@ -1,10 +1,6 @@
-// Every write of the stock, purchasing, online and device screens, and the codes the server
-// makes, against the faults a person and a network make: a double press (two clicks in one turn
-// of the event loop, and a second click 50 ms later while the server holds its answer, landing
-// on whatever stands there then), three or five presses in a row 100, 250 or 400 ms apart, an
-// edit typed while the write runs, an answer lost after the server recorded the write (the
-// connection dropped, a gateway's 502) followed by a press again, and a field corrected after a
-// lost answer before the press again. Each ends with one record at the server.
+// Every write of the stock, purchasing, online and device screens, the codes the server makes and
+// a new product, against the faults a person and a network make (write_fault_fixture.h). Each
+// ends with one record at the server.
 #include "pos_app/screens/back_office/kit/choose_file.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/online/online_catalog_screen.h"
@@ -24,10 +20,10 @@
 #include "pos_app/screens/back_office/stock/transfer_detail_screen.h"
 #include "pos_app/screens/back_office/stock/transfers_screen.h"
 #include "pos_app/screens/back_office/stores/devices_screen.h"
-#include "pos_app/ui/error_text.h"
 #include "pos_app/ui/snack_bar.h"
 #include "pos_core/json.h"
 #include "tests/pos_app/screens/back_office/stock/stock_levels_fixture.h"
+#include "tests/pos_app/screens/back_office/write_fault_fixture.h"
 #include "tests/support/fake_devices.h"
 #include "tests/support/fake_online_store.h"
 #include "tests/support/fake_purchasing.h"
@@ -38,7 +34,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <functional>
 #include <ostream>
@@ -46,48 +41,6 @@
 
 namespace pos::test {
 namespace {
-
-enum class Fault {
-    twiceInOneTurn,
-    twiceWhileHeld,
-    editWhileHeld,
-    droppedThenAgain,
-    droppedEveryTime,
-    badGateway,
-    threeEvery100,
-    threeEvery250,
-    threeEvery400,
-    fiveEvery100,
-    fiveEvery250,
-    fiveEvery400,
-    correctedAfterALoss
-};
-
-// Presses in a row at one spot, as a person presses who is not sure the first one took.
-struct Burst {
-    int presses;
-    int apart; // ms
-};
-
-std::optional<Burst> burstOf(Fault fault)
-{
-    switch (fault) {
-    case Fault::threeEvery100:
-        return Burst{3, 100};
-    case Fault::threeEvery250:
-        return Burst{3, 250};
-    case Fault::threeEvery400:
-        return Burst{3, 400};
-    case Fault::fiveEvery100:
-        return Burst{5, 100};
-    case Fault::fiveEvery250:
-        return Burst{5, 250};
-    case Fault::fiveEvery400:
-        return Burst{5, 400};
-    default:
-        return std::nullopt;
-    }
-}
 
 class WriteFaultsTest;
 
@@ -98,6 +51,9 @@ enum class After {
     // A form of what the person typed: it stays as typed for a press again, with nothing of the
     // server's to load.
     keepsTyped,
+    // A form of a new record: kept as typed as well, and when a corrected try is refused it
+    // offers the list the record is on.
+    newRecord,
     // A switch: loaded again, it shows what the server holds, and a press again would ask the
     // opposite.
     toggles,
@@ -119,38 +75,15 @@ struct WriteCase {
     bool nothingToLoad = false;
 };
 
-void PrintTo(Fault fault, std::ostream* out)
-{
-    static const char* const names[] = {"two clicks in one turn",
-                                        "two clicks while held",
-                                        "an edit while held",
-                                        "dropped, then again",
-                                        "dropped every time, then again",
-                                        "502, then again",
-                                        "three presses 100 ms apart",
-                                        "three presses 250 ms apart",
-                                        "three presses 400 ms apart",
-                                        "five presses 100 ms apart",
-                                        "five presses 250 ms apart",
-                                        "five presses 400 ms apart",
-                                        "502, a field corrected, then again"};
-    *out << names[static_cast<int>(fault)];
-}
-
-class WriteFaultsTest : public StockLevelsTest,
+class WriteFaultsTest : public WriteFaultFixture<StockLevelsTest>,
                         public ::testing::WithParamInterface<std::tuple<WriteCase, Fault>> {
 public:
     WriteFaultsTest()
     {
         setStock("v1", "loc-1", "12.000");
         setStock("v2", "loc-1", "5.000");
-        QApplication::setDoubleClickInterval(400);
     }
-    ~WriteFaultsTest() override
-    {
-        app::setFileChooser({});
-        QApplication::setDoubleClickInterval(m_interval);
-    }
+    ~WriteFaultsTest() override { app::setFileChooser({}); }
 
     // What the cases' own steps use.
     using StockLevelsTest::catalogue;
@@ -170,17 +103,6 @@ public:
         settle();
         return screen;
     }
-    // The shown control of that name, in the dialog on top first.
-    template <class W = QWidget>
-    W* control(const QString& name)
-    {
-        if (W* in = inDialog<W>(name); in && in->isVisible())
-            return in;
-        for (W* widget : window.window().findChildren<W*>(name))
-            if (widget->isVisibleTo(&window.window()))
-                return widget;
-        return nullptr;
-    }
     bool pressable(const QString& name)
     {
         QWidget* widget = control(name);
@@ -193,7 +115,7 @@ public:
     void tapControl(const QString& name)
     {
         waitForControl(name);
-        clickAt(control(name), nextTime());
+        clickAt(control(name), nextPressTime());
         settle();
     }
     void typeIn(const QString& name, const QString& text)
@@ -222,14 +144,6 @@ public:
         emit choice->activated(index);
         settle();
     }
-    // Times on the events' own clock, each far from the one before, from case to case too: two
-    // presses are a double click only where a test puts them close.
-    static quint64 nextTime()
-    {
-        static quint64 time = 1'000'000;
-        return time += 10'000;
-    }
-
     // Counts the writes the server records at `path`: what its route answered with success
     // (a key's answer given again never reaches it). While `holdWrites` is set, the answer of
     // the first is held.
@@ -245,37 +159,6 @@ public:
                 answer.held();
             return answer;
         });
-    }
-    // Whether the screen says `text`, in its snack bar or an error line.
-    bool told(const QString& text)
-    {
-        if (snack() == text)
-            return true;
-        for (auto* error : window.window().findChildren<app::ErrorText*>())
-            if (error->text() == text)
-                return true;
-        return false;
-    }
-    // Whether the screen says the write may have been recorded.
-    bool toldMaybeRecorded() { return told(l.managerMaybeRecorded()); }
-    // Every write the server was sent, however it answered.
-    qsizetype writesSent() const
-    {
-        qsizetype sent = 0;
-        for (const RecordedRequest& request : server.requests())
-            sent += request.method != "GET" ? 1 : 0;
-        return sent;
-    }
-    // Whether the screen asked the server for something after the last write to `path`.
-    bool loadedAfterLast(const QByteArray& method, const QString& path) const
-    {
-        const QList<RecordedRequest>& all = server.requests();
-        for (qsizetype i = all.size() - 1; i >= 0; --i)
-            if (all[i].method == method && all[i].path.endsWith(QStringLiteral("/") + path))
-                return std::any_of(
-                    all.begin() + i + 1, all.end(),
-                    [](const RecordedRequest& later) { return later.method == "GET"; });
-        return false;
     }
     // The write again as the person makes it: its last control where it stands now (a dialog may
     // cover it), opened again first when it went with the answer and the case names its opener.
@@ -293,9 +176,9 @@ public:
         // the person would after scrolling back.
         const QPoint spot = again->mapToGlobal(again->rect().center());
         if (under(spot))
-            clickWhereItStood(spot, nextTime());
+            clickWhereItStood(spot, nextPressTime());
         else
-            clickAt(again, nextTime());
+            clickAt(again, nextPressTime());
     }
     // Whether the screen asked the server for something after the first write to `path`.
     bool loadedAfter(const QByteArray& method, const QString& path) const
@@ -309,44 +192,12 @@ public:
         }
         return false;
     }
-    bool writing()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (auto* write : top->findChildren<app::ScreenWrite*>())
-                if (write->running())
-                    return true;
-        return false;
-    }
     // Until the write and what follows it have ended.
     void settleWrites()
     {
         ASSERT_TRUE(waitFor([&] { return records > 0 && !writing(); }));
         settle();
     }
-    // What the pointer meets at `global`: a dialog's barrier or button, or the page.
-    static QWidget* under(QPoint global)
-    {
-        QWidget* found = QApplication::widgetAt(global);
-        return found && found->isEnabled() ? found : nullptr;
-    }
-    void clickWhereItStood(QPoint global, quint64 time)
-    {
-        if (QWidget* there = under(global))
-            clickAt(there, time, there->mapFromGlobal(global));
-    }
-    static void clickAt(QWidget* target, quint64 time, std::optional<QPoint> at = {})
-    {
-        const QPointF point = QPointF(at.value_or(target->rect().center()));
-        const QPointF global = target->mapToGlobal(point);
-        for (const auto& [type, button, buttons, when] :
-             {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, time},
-              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, time + 5}}) {
-            QMouseEvent event(type, point, global, button, buttons, Qt::NoModifier);
-            event.setTimestamp(when);
-            QApplication::sendEvent(target, &event);
-        }
-    }
-
     // A file of `bytes`, answered by every open dialog from now on.
     void chooseFileOf(const QByteArray& bytes, const QString& name)
     {
@@ -364,9 +215,6 @@ public:
     QTemporaryDir files;
     int records = 0;
     bool holdWrites = false;
-
-private:
-    int m_interval = QApplication::doubleClickInterval();
 };
 
 Json transfer(const char* status)
@@ -695,6 +543,17 @@ const WriteCase writes[] = {
      nullptr,
      After::loadsAgain,
      "device-pairing-code"},
+    {"a new product",
+     [](WriteFaultsTest& t) {
+         t.openOver(new app::AddProductScreen(t.providers, std::nullopt));
+         t.typeIn(QStringLiteral("product-name"), QStringLiteral("Zinc drops"));
+         t.typeIn(QStringLiteral("product-price"), QStringLiteral("4.50"));
+         return QStringLiteral("products");
+     },
+     "POST",
+     {"product-save"},
+     "product-name",
+     After::newRecord},
     {"a barcode made for a new product",
      [](WriteFaultsTest& t) {
          t.openOver(new app::AddProductScreen(t.providers, std::nullopt));
@@ -734,7 +593,7 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
     ASSERT_FALSE(HasFatalFailure());
     QWidget* trigger = control(last);
     const QPoint spot = trigger->mapToGlobal(trigger->rect().center());
-    const quint64 time = nextTime();
+    const quint64 time = nextPressTime();
     clickAt(trigger, time);
     switch (fault) {
     case Fault::twiceInOneTurn:
@@ -764,7 +623,7 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
             EXPECT_TRUE(toldMaybeRecorded());
         if (!toldMaybeRecorded())
             break;
-        if (write.after != After::keepsTyped)
+        if (write.after != After::keepsTyped && write.after != After::newRecord)
             EXPECT_TRUE(loadedAfter(write.method, path)) << "what the server holds is shown";
         if (write.after == After::toggles) {
             EXPECT_TRUE(control<QAbstractButton>(last)->isChecked()) << "what the server holds";
@@ -790,13 +649,16 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         field->setFocus();
         field->home(false);
         QTest::keyClicks(field, QStringLiteral("1"));
+        const QString typed = field->text();
         app::SnackBar::of(&window.window())->dismiss();
         pressAgain(write);
         settle();
         ASSERT_TRUE(waitFor([&] { return !writing(); }));
         settle();
         EXPECT_TRUE(told(l.apiErrorIdempotencyConflict()));
-        if (!write.nothingToLoad)
+        if (write.after == After::newRecord)
+            expectListOffered(named, typed);
+        else if (!write.nothingToLoad)
             EXPECT_TRUE(loadedAfterLast(write.method, path)) << "what the server holds is shown";
         break;
     }
@@ -804,11 +666,8 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         const Burst burst = burstOf(fault).value();
         settleWrites();
         const qsizetype sent = writesSent();
-        for (int press = 1; press < burst.presses; ++press) {
-            clickWhereItStood(spot, time + quint64(press * burst.apart));
-            settle();
-            ASSERT_TRUE(waitFor([&] { return !writing(); }));
-        }
+        pressTheRest(burst, spot, time);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(writesSent(), sent) << "the later presses sent nothing";
         break;
     }
@@ -822,30 +681,7 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<WriteCase, Fault>>& info)
 {
-    static const char* const faults[] = {"TwiceInOneTurn",
-                                         "TwiceWhileHeld",
-                                         "EditWhileHeld",
-                                         "DroppedThenAgain",
-                                         "DroppedEveryTimeThenAgain",
-                                         "BadGatewayThenAgain",
-                                         "ThreeEvery100ms",
-                                         "ThreeEvery250ms",
-                                         "ThreeEvery400ms",
-                                         "FiveEvery100ms",
-                                         "FiveEvery250ms",
-                                         "FiveEvery400ms",
-                                         "CorrectedAfterALoss"};
-    std::string name;
-    bool upper = true;
-    for (const char* c = std::get<0>(info.param).name; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) {
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name + "_" + faults[static_cast<int>(std::get<1>(info.param))];
+    return testNameOf(std::get<0>(info.param).name) + "_" + faultTestName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -856,13 +692,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          Fault::droppedEveryTime, Fault::badGateway)),
     caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    PressesInARow, WriteFaultsTest,
-    ::testing::Combine(::testing::ValuesIn(writes),
-                       ::testing::Values(Fault::threeEvery100, Fault::threeEvery250,
-                                         Fault::threeEvery400, Fault::fiveEvery100,
-                                         Fault::fiveEvery250, Fault::fiveEvery400)),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(PressesInARow, WriteFaultsTest,
+                         ::testing::Combine(::testing::ValuesIn(writes),
+                                            ::testing::ValuesIn(everyBurst)),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, WriteFaultsTest,
                          ::testing::Combine(::testing::ValuesIn(writesWithAField()),

@@ -170,13 +170,6 @@ protected:
         });
         settle();
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     FakeCatalogue catalogue{server, backOffice};
     FakeStock stock{server, backOffice, catalogue};
     app::PageStack* stack = nullptr;
