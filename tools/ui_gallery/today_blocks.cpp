@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/dashboard_screen.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
 #include "pos_app/screens/back_office/today/today_view.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/shell/installed_screen_parts.h"
 #include "pos_app/shell/workspace_sidebar.h"
 #include "pos_app/state/manager_session_notifier.h"

@@ -4,7 +4,7 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/ui/step_card.h"
 

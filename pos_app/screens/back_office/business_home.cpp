@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/business_home.h"
 
 #include "pos_app/screens/back_office/dashboard_screen.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/hardware/language_menu.h"
 #include "pos_app/screens/shift/z_report_dialog.h"
 #include "pos_app/state/manager_session_notifier.h"

@@ -10,7 +10,7 @@
 #include "pos_app/screens/back_office/kit/page_intro.h"
 #include "pos_app/screens/back_office/kit/role_label.h"
 #include "pos_app/screens/back_office/today/today_panel.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/window_layout.h"
 #include "pos_app/screens/setup/staff_avatar.h"

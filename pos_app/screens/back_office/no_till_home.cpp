@@ -5,7 +5,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/dashboard_screen.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/started_task.h"

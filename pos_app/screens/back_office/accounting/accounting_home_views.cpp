@@ -6,7 +6,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/settings/settings_entry.h"

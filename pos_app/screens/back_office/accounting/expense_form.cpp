@@ -6,7 +6,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/date_field.h"
 #include "pos_app/screens/back_office/kit/paging.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/ui/choice_tile.h"

@@ -14,7 +14,7 @@
 #include "pos_app/screens/back_office/kit/run_call.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/server_export.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/clock_providers.h"
 #include "pos_app/state/started_task.h"

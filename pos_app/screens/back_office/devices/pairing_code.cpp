@@ -6,7 +6,7 @@
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_core/errors.h"

@@ -2,7 +2,7 @@
 #include "pos_app/screens/back_office/kit/problem_room.h"
 
 #include "pos_app/screens/back_office/kit/manager_problem.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/view_slot.h"
 
 #include <QVBoxLayout>
 

@@ -4,7 +4,7 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/kit/figure_card.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/theme/app_theme.h"
 #include "pos_app/theme/theme_scope.h"

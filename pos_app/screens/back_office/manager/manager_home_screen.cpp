@@ -5,7 +5,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/state/business_access.h"

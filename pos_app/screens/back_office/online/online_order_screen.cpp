@@ -12,7 +12,6 @@
 #include "pos_app/screens/back_office/online/collect_dialog.h"
 #include "pos_app/screens/back_office/online/online_page.h"
 #include "pos_app/screens/back_office/online/order_texts.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/collection_ids.h"
 #include "pos_app/state/manager_error_message.h"

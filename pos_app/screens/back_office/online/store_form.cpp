@@ -10,7 +10,6 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/online/online_page.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/started_task.h"

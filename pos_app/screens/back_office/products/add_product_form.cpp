@@ -5,7 +5,7 @@
 #include "pos_app/screens/back_office/kit/paging.h"
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/products/product_cards.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/ui/choice_tile.h"

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"

@@ -11,7 +11,7 @@
 #include "pos_app/screens/back_office/kit/switch_tile.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"

@@ -12,7 +12,6 @@
 #include "pos_app/screens/back_office/stock/delivery_done_dialog.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"

@@ -7,7 +7,7 @@
 #include "pos_app/screens/back_office/kit/scan_field.h"
 #include "pos_app/screens/back_office/stock/open_add_product.h"
 #include "pos_app/screens/back_office/stock/quantity_dialog.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/screens/back_office/kit/manager_read.h"

@@ -15,7 +15,7 @@
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/started_task.h"

@@ -14,7 +14,7 @@
 #include "pos_app/screens/back_office/kit/variant_picker.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/state/back_office_clients.h"

@@ -6,7 +6,7 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/today/today_cards.h"
 #include "pos_app/screens/back_office/today/today_figures.h"
-#include "pos_app/screens/common/account_widgets.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/state/sync_controller.h"

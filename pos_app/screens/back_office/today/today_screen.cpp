@@ -5,7 +5,6 @@
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/today/today_view.h"
-#include "pos_app/screens/common/account_widgets.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/ui/swap_page.h"

@@ -1,12 +1,11 @@
-// Makes the small pieces the account screens and the back office are built of: wrapped text,
-// columns, the loading bar, and the slot a view gives way in.
-#include "pos_app/screens/common/account_widgets.h"
+// Makes the small pieces screens are built of: wrapped text, columns, the loading bar and the
+// app bar.
+#include "pos_app/screens/common/page_pieces.h"
 
 #include "pos_app/ui/page_back_button.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos::app {
@@ -46,28 +45,6 @@ QWidget* appBar(QWidget* title)
     row->setContentsMargins(16, 12, 16, 12);
     row->addWidget(titleRow(title), 1);
     return bar;
-}
-
-ViewSlot::ViewSlot(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
-{
-    m_layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void ViewSlot::showView(QWidget* view)
-{
-    if (m_current == view)
-        return;
-    if (m_current) {
-        m_current->hide();
-        m_layout->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = view;
-    if (view) {
-        m_layout->addWidget(view);
-        // Added to a parent that may be on screen already: such a child is not shown with it.
-        view->show();
-    }
 }
 
 } // namespace pos::app
