@@ -183,11 +183,27 @@ QCoro::Task<TodayReport> loadTodayReport(const ManagerApi& api)
                                   TodayReport::fromJson);
 }
 
-QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, QString kind,
+QString exportWord(SalesExport kind)
+{
+    switch (kind) {
+    case SalesExport::sales:
+        return QStringLiteral("sales");
+    case SalesExport::profit:
+        return QStringLiteral("profit");
+    case SalesExport::bestSellers:
+        return QStringLiteral("best-sellers");
+    case SalesExport::inventoryValue:
+        return QStringLiteral("inventory-value");
+    }
+    return QStringLiteral("sales");
+}
+
+QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, SalesExport kind,
                                               SalesFilters filters)
 {
-    return ManagerJson::download(api, QStringLiteral("reports/") + kind + QStringLiteral("/export"),
-                                 filters.range());
+    return ManagerJson::download(
+        api, QStringLiteral("reports/") + exportWord(kind) + QStringLiteral("/export"),
+        filters.range());
 }
 
 } // namespace pos::app

@@ -73,9 +73,12 @@ struct SalesReport {
     std::vector<StoreSales> stores; // empty when a location is chosen
 };
 
-// The export kinds, in the menu's order.
-inline constexpr const char* salesExportKinds[] = {"sales", "profit", "best-sellers",
-                                                   "inventory-value"};
+// The reports the server exports as a file, in the menu's order.
+enum class SalesExport { sales, profit, bestSellers, inventoryValue };
+inline constexpr SalesExport salesExports[] = {
+    SalesExport::sales, SalesExport::profit, SalesExport::bestSellers, SalesExport::inventoryValue};
+// The report's name in the server's paths ("best-sellers"), also the file's name when it has none.
+QString exportWord(SalesExport kind);
 
 // One request after the other: sales (compared), profit, best sellers (20), the stock value,
 // and with all locations each location's sales. A sales answer without a "current" object, or
@@ -86,9 +89,9 @@ QCoro::Task<SalesReport> loadSalesReport(const ManagerApi& api, SalesFilters fil
 // Today's and yesterday's sales figures.
 QCoro::Task<TodayReport> loadTodayReport(const ManagerApi& api);
 
-// The report of `kind` (one of salesExportKinds) over the filters' range, as the server's file.
+// The report of `kind` over the filters' range, as the server's file.
 // Not watched: a refused file never ends the manager session.
-QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, QString kind,
+QCoro::Task<DownloadedFile> exportSalesReport(const ManagerApi& api, SalesExport kind,
                                               SalesFilters filters);
 
 } // namespace pos::app

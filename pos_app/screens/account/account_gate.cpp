@@ -7,8 +7,8 @@
 #include "pos_app/screens/account/create_account_form.h"
 #include "pos_app/screens/account/welcome_screen.h"
 #include "pos_app/screens/common/account_step_page.h"
-#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/screen_parts.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/manager_session_notifier.h"
 

@@ -4,9 +4,9 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/account/account_checks.h"
+#include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/view_slot.h"
-#include "pos_app/screens/common/form_field.h"
 #include "pos_app/state/account_messages.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/error_text.h"

@@ -1,8 +1,8 @@
 // The back-office page frame: the title row and the scrolled body.
 #include "pos_app/screens/common/page_frame.h"
 
-#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/floating_room.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/ui/page_back_button.h"
 #include "pos_app/ui/page_scroll_area.h"
 #include "pos_app/ui/themed_text.h"

@@ -4,10 +4,10 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/page_pieces.h"
-#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/form_field.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/text_formats.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/shift/z_report_summary.h"
 #include "pos_app/state/account_providers.h"
 #include "pos_app/state/await_provider.h"

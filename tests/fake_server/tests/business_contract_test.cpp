@@ -718,13 +718,13 @@ public:
 
         const app::SalesFilters week{QStringLiteral("2023-11-08"), QStringLiteral("2023-11-14"),
                                      std::nullopt};
-        for (const char* kind : app::salesExportKinds) {
-            const QByteArray sheet =
-                awaitTask(app::exportSalesReport(api, QLatin1String(kind), week)).bytes;
+        for (const app::SalesExport kind : app::salesExports) {
+            const QByteArray sheet = awaitTask(app::exportSalesReport(api, kind, week)).bytes;
             const auto rows = csvRows(sheet);
-            ASSERT_GT(rows.size(), 1u) << kind;
+            const std::string word = app::exportWord(kind).toStdString();
+            ASSERT_GT(rows.size(), 1u) << word;
             for (const auto& row : rows)
-                EXPECT_EQ(row.size(), rows[0].size()) << kind;
+                EXPECT_EQ(row.size(), rows[0].size()) << word;
         }
 
         const std::string product = awaitTask(app::online_api::catalog(api, "", 1)).items.at(0).id;

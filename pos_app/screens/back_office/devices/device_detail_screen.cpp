@@ -7,8 +7,8 @@
 #include "pos_app/screens/back_office/kit/form_dialog.h"
 #include "pos_app/screens/back_office/kit/kit_texts.h"
 #include "pos_app/screens/back_office/kit/row_list.h"
-#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/divider.h"
 

@@ -5,8 +5,8 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/navigation.h"
-#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/settings/settings_entry.h"
 #include "pos_app/state/business_access.h"
 #include "pos_app/state/manager_session_notifier.h"

@@ -3,9 +3,9 @@
 #include "pos_app/ui/themed_button.h"
 
 #include "pos_app/l10n/app_localizations.h"
-#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/manager_error_message.h"
 #include "pos_app/state/manager_session_notifier.h"

@@ -3,6 +3,7 @@
 
 #include "pos_app/l10n/app_localizations.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_app/screens/back_office/kit/manager_read.h"
 #include "pos_app/screens/back_office/kit/open_over_list.h"
 #include "pos_app/screens/back_office/kit/paged_list.h"
 #include "pos_app/screens/back_office/kit/run_call.h"
@@ -11,9 +12,9 @@
 #include "pos_app/screens/back_office/products/product_cards.h"
 #include "pos_app/screens/back_office/products/product_detail_screen.h"
 #include "pos_app/screens/back_office/products/product_row.h"
-#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/state/await_provider.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
@@ -49,7 +50,7 @@ QWidget* emptyList(const QString& text)
 } // namespace
 
 ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
-    : QWidget(parent), m_providers(providers)
+    : QWidget(parent), m_providers(providers), m_finds(new NewestRead(this))
 {
     const AppLocalizations l = AppLocalizations::of(this);
     setObjectName(QStringLiteral("products"));
@@ -94,29 +95,26 @@ ProductsScreen::ProductsScreen(Providers& providers, QWidget* parent)
 
 QCoro::Task<> ProductsScreen::find(QString text)
 {
-    const QPointer<ProductsScreen> self(this);
-    const LoadGeneration::Ticket finding = m_finding.next();
     m_offered.reset();
     showCard(std::nullopt);
-    try {
-        const auto api = co_await awaitData(m_providers, managerApiProvider);
-        const auto hit = co_await catalogue_api::lookup(*api, text.toStdString());
-        if (!self || !m_finding.isNewest(finding))
-            co_return;
-        if (hit) {
-            open(new ProductDetailScreen(m_providers, hit->productId));
-            co_return;
-        }
+    const std::optional<ReadOutcome<std::optional<BarcodeHit>>> found =
+        co_await m_finds->run<std::optional<BarcodeHit>>(
+            m_providers, [code = text.toStdString()](const ManagerApi& api) {
+                return catalogue_api::lookup(api, code);
+            });
+    if (!found)
+        co_return;
+    if (found->failure)
+        showAccountingError(this, found->failure);
+    else if (const std::optional<BarcodeHit>& hit = *found->value)
+        open(new ProductDetailScreen(m_providers, hit->productId));
+    else
         listAnew(text, hasBlank(text) ? std::nullopt : std::optional(text));
-    } catch (...) {
-        if (self && m_finding.isNewest(finding))
-            showAccountingError(this, std::current_exception());
-    }
 }
 
 void ProductsScreen::showAll()
 {
-    m_finding.next();
+    m_finds->drop();
     listAnew(QString(), std::nullopt);
 }
 

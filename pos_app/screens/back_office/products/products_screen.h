@@ -2,7 +2,6 @@
 // and scans: a known barcode opens its product, a code that matches nothing offers to add one.
 #pragma once
 
-#include "pos_app/state/load_generation.h"
 #include "pos_app/state/manager_session_notifier.h"
 #include "pos_app/state/providers.h"
 
@@ -18,6 +17,7 @@ class QPushButton;
 namespace pos::app {
 
 class ManagerLoaderBase;
+class NewestRead;
 class ScanField;
 class ViewSlot;
 
@@ -52,7 +52,7 @@ private:
     QString m_search;
     std::optional<QString> m_offered; // the code the newest find offers, until a page opens
     std::optional<QString> m_unmatched;
-    LoadGeneration m_finding; // of the newest find
+    NewestRead* m_finds; // the newest find counts
 
     ScanField* m_scan;
     QPushButton* m_clear;

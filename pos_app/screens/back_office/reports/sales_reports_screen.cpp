@@ -23,14 +23,18 @@
 namespace pos::app {
 namespace {
 
-QString exportLabel(const AppLocalizations& l, const QString& kind)
+QString exportLabel(const AppLocalizations& l, SalesExport kind)
 {
-    if (kind == QLatin1String("profit"))
+    switch (kind) {
+    case SalesExport::sales:
+        return l.bizSales();
+    case SalesExport::profit:
         return l.bizProfit();
-    if (kind == QLatin1String("best-sellers"))
+    case SalesExport::bestSellers:
         return l.bizBestSellers();
-    if (kind == QLatin1String("inventory-value"))
+    case SalesExport::inventoryValue:
         return l.bizStockValue();
+    }
     return l.bizSales();
 }
 
@@ -61,12 +65,11 @@ QToolButton* SalesReportsScreen::exportMenu()
     const AppLocalizations l = AppLocalizations::of(this);
     auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("reports-export-menu"));
-    for (const char* kind : salesExportKinds) {
-        const QString name = QString::fromLatin1(kind);
-        QAction* action = menu->addAction(exportLabel(l, name));
-        action->setObjectName(QStringLiteral("export-") + name);
+    for (const SalesExport kind : salesExports) {
+        QAction* action = menu->addAction(exportLabel(l, kind));
+        action->setObjectName(QStringLiteral("export-") + exportWord(kind));
         connect(action, &QAction::triggered, this,
-                [this, name] { startTask(this, m_providers, exportReport(name)); });
+                [this, kind] { startTask(this, m_providers, exportReport(kind)); });
     }
     return iconMenuButton(appIcon(Icon::download), l.accExport(), QStringLiteral("reports-export"),
                           menu);
@@ -116,13 +119,13 @@ SalesFilters SalesReportsScreen::barFilters() const
             m_bar->location()};
 }
 
-QCoro::Task<> SalesReportsScreen::exportReport(QString kind)
+QCoro::Task<> SalesReportsScreen::exportReport(SalesExport kind)
 {
     co_await downloadExport(
         this, m_providers,
         {.fetch = [kind, filters = barFilters()](
                       const ManagerApi& api) { return exportSalesReport(api, kind, filters); },
-         .fallbackName = kind + QStringLiteral(".csv")},
+         .fallbackName = exportWord(kind) + QStringLiteral(".csv")},
         m_export);
 }
 

@@ -29,7 +29,7 @@ private:
     QToolButton* exportMenu();
     // The filters as they stand in the bar, changed or not since Show.
     SalesFilters barFilters() const;
-    QCoro::Task<> exportReport(QString kind);
+    QCoro::Task<> exportReport(SalesExport kind);
 
     Providers& m_providers;
     SalesFilters m_shown; // the filters of the report on screen, taken at Show

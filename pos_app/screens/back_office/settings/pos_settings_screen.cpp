@@ -10,9 +10,9 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/settings/settings_fields.h"
-#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/screens/common/form_field.h"
 #include "pos_app/screens/common/page_frame.h"
+#include "pos_app/screens/common/page_pieces.h"
 #include "pos_app/state/back_office_clients.h"
 #include "pos_app/state/started_task.h"
 

@@ -10,9 +10,9 @@
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/places_loader.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
-#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
+#include "pos_app/screens/common/view_slot.h"
 #include "pos_app/ui/flow_layout.h"
 
 #include <QPointer>

@@ -659,7 +659,10 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         if (write.after == After::newRecord)
             expectListOffered(named, typed);
         else if (!write.nothingToLoad)
-            EXPECT_TRUE(loadedAfterLast(write.method, path)) << "what the server holds is shown";
+            // The read goes out as the refusal is shown; its request may reach the server some
+            // turns of the loop later.
+            EXPECT_TRUE(waitFor([&] { return loadedAfterLast(write.method, path); }))
+                << "what the server holds is shown";
         break;
     }
     default: {
