@@ -58,8 +58,10 @@ AllPages<NamedEntry> namedEntriesOf(const AllPages<CatalogueEntry>& entries)
 
 QCoro::Task<ResultPage<ProductInfo>> products(const ManagerApi& api, std::string search, int page)
 {
-    co_return ResultPage<ProductInfo>::fromJson(co_await ManagerJson::getJson(
-        api, QStringLiteral("products"), catalogue_requests::productsQuery(search, page)));
+    return resultPage<ProductInfo>(
+        ManagerJson::getJson(api, QStringLiteral("products"),
+                             catalogue_requests::productsQuery(search, page)),
+        page);
 }
 
 QCoro::Task<ProductInfo> product(const ManagerApi& api, std::string id)
@@ -92,12 +94,10 @@ QCoro::Task<std::optional<BarcodeHit>> lookup(const ManagerApi& api, std::string
 
 QCoro::Task<ResultPage<PendingProduct>> pendingProducts(const ManagerApi& api, int page)
 {
-    ApiTexts query{{QStringLiteral("approval"), QStringLiteral("pending")},
-                   {QStringLiteral("per_page"), QStringLiteral("100")}};
-    if (page > 1)
-        query.append({QStringLiteral("page"), QString::number(page)});
-    return resultPage<PendingProduct>(ManagerJson::getJson(api, QStringLiteral("products"), query),
-                                      page);
+    const ApiTexts query{{QStringLiteral("approval"), QStringLiteral("pending")},
+                         {QStringLiteral("per_page"), QStringLiteral("100")}};
+    return resultPage<PendingProduct>(
+        ManagerJson::getJson(api, QStringLiteral("products"), withPage(query, page)), page);
 }
 
 QString listPath(CatalogueList list)

@@ -152,8 +152,10 @@ QCoro::Task<std::string> receive(const ManagerApi& api, GoodsReceipt receipt)
 QCoro::Task<ResultPage<TransferInfo>> transfers(const ManagerApi& api,
                                                 std::optional<std::string> status, int page)
 {
-    co_return ResultPage<TransferInfo>::fromJson(co_await ManagerJson::getJson(
-        api, QStringLiteral("transfers"), catalogue_requests::transfersQuery(status, page)));
+    return resultPage<TransferInfo>(
+        ManagerJson::getJson(api, QStringLiteral("transfers"),
+                             catalogue_requests::transfersQuery(status, page)),
+        page);
 }
 
 QCoro::Task<TransferInfo> transfer(const ManagerApi& api, std::string id)

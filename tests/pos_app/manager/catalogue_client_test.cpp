@@ -211,6 +211,10 @@ TEST_F(CatalogueClientTest, HostileAnswersReadOrFailPlainly)
         server, QStringLiteral("receipt-templates"),
         hostileListAnswers({{"paper_width", "80"}, {"header", "Corner"}}, false),
         [&] { awaitTask(settings_api::receiptTemplates(api)); });
+    expectHostileAnswersHeld(
+        server, QStringLiteral("products"),
+        hostileListAnswers({{"id", "p-1"}, {"name", "Tea"}, {"variants", Json::array()}}),
+        [&] { awaitTask(catalogue_api::products(api, "")); });
     expectHostileAnswersHeld(server, QStringLiteral("imports/j-1"),
                              hostileRecordAnswers({{"id", "j-1"}, {"status", "done"}}, "status"),
                              [&] { awaitTask(catalogue_api::importJob(api, "j-1")); });

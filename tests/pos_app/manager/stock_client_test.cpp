@@ -166,6 +166,13 @@ TEST_F(StockClientTest, HostileAnswersReadOrFailPlainly)
         server, QStringLiteral("stock-levels"),
         hostileListAnswers({{"variant", {{"id", "v-1"}}}, {"location_id", "l-1"}, {"quantity", 4}}),
         [&] { awaitTask(stock_api::levels(api, {})); });
+    expectHostileAnswersHeld(server, QStringLiteral("transfers"),
+                             hostileListAnswers({{"id", "t-1"},
+                                                 {"number", 7},
+                                                 {"from_location_id", "l-1"},
+                                                 {"to_location_id", "l-2"},
+                                                 {"status", "draft"}}),
+                             [&] { awaitTask(stock_api::transfers(api, std::nullopt)); });
     expectHostileAnswersHeld(server, QStringLiteral("stock/low"),
                              hostileListAnswers({{"name", "Tea"}, {"on_hand", "1"}}, false),
                              [&] { awaitTask(stock_api::lowStock(api)); });

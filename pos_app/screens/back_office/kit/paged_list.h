@@ -49,7 +49,6 @@ public:
     PagedList(Providers& providers, QWidget* list, bool hasMore, ReadOn readOn,
               QWidget* parent = nullptr);
 
-    LoadMoreFooter* footer() const { return m_more; }
     int pagesShown() const { return m_pagesShown; }
     // Reads on until `pages` pages are shown, the server has no more or a page fails, then
     // runs `done`: a list built again after a write shows as far as the one it replaces.
