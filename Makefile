@@ -1,13 +1,15 @@
 # make run       — install what is missing, build, start the till
 # make test      — install what is missing, build, run every test in a private secure-store session
 #                  (SANITIZE=ON: the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                  without precompiled headers, in its own build folder; CI runs it so)
+#                  in its own build folder; CI runs it so)
 # make test-asan — make test SANITIZE=ON
 # make test-asan-series — the sanitized suite RUNS times in a row (default 10) with the machine
 #                  loaded (ctest at four times the cores, fewer where memory is short),
 #                  stopping at the first red run
 # make test-asan-core — only the Qt-free readers (money, decimals, JSON, receipts, ESC/POS)
 #                  under the same sanitizers: a quick check of a change to them
+# make include-check — build, then compile the C++ files a change touches again without the
+#                  precompiled headers, so a file that builds only thanks to them fails (CI runs it)
 # make fake-server — the demo pharmacy's business server on this computer, to pair a till by hand
 # make demo      — the demo pharmacy's server and the till against it, in a throw-away data
 #                  folder: the way to try everything by hand; closing the till stops the server
@@ -18,8 +20,7 @@ SANITIZE ?= OFF
 ASAN_BUILD ?= build-asan
 ifeq ($(SANITIZE),ON)
 BUILD ?= $(ASAN_BUILD)
-# Without precompiled headers, so a file that compiles only thanks to them fails here.
-BUILD_ARGS := -DPOS_SANITIZE=ON -DPOS_PCH=OFF
+BUILD_ARGS := -DPOS_SANITIZE=ON -DPOS_PCH=ON
 else
 BUILD ?= build
 BUILD_ARGS := -DPOS_SANITIZE=OFF
@@ -29,7 +30,7 @@ RUNS ?= 10
 CMAKE_ARGS ?=
 CXX_COMPILER ?= clang++-16
 
-.PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check clean fake-server demo
+.PHONY: deps configure build run test asan-configure asan-build test-asan test-asan-series test-asan-core bench format-check include-check clean fake-server demo
 
 deps:
 	@bash scripts/install-deps
@@ -75,6 +76,9 @@ bench: build
 
 format-check:
 	@bash scripts/check-format
+
+include-check: build
+	@python3 scripts/check-includes $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -5,8 +5,8 @@
 # each outside library the target links (directly, or through the public links of its areas):
 # JSON, Qt, QCoro, Qt Widgets, Qt Test, GoogleTest. Parsing the widget and test headers alone
 # costs a file about six seconds, so every file of a widget target would pay it again.
-# POS_PCH=OFF builds without them, so a file that forgot an include fails there (the sanitizer
-# build does this).
+# POS_PCH=OFF builds without them; scripts/check-includes compiles the files a change touches
+# without them, so a file that forgot an include fails there (CI runs it).
 option(POS_PCH "Precompile the standard-library and outside libraries' headers" ON)
 set(POS_PCH_STD <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <memory> <optional>
                 <set> <stdexcept> <string> <string_view> <utility> <variant> <vector>)
