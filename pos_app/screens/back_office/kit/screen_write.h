@@ -88,6 +88,10 @@ public:
     // is on, read anew) over the form's page, so Back comes back to the form.
     void setRecordedShownBy(std::function<QWidget*()> recorded);
     bool running() const { return m_running; }
+    // Whether the next press goes under the key of an earlier try whose answer was lost, which
+    // the server may have recorded: a form that names its record's list by what it sent (the
+    // supplier a return went to) keeps what it sent at a press without one.
+    bool repeatsATry() const { return !m_running && !m_key.empty(); }
 
     // True when the write succeeded and the screen is still there; false when it failed, was
     // stopped, another write of this form or object was running, or the screen went meanwhile

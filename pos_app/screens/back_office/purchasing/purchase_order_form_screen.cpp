@@ -6,6 +6,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
+#include "pos_app/screens/back_office/purchasing/purchase_orders_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_button.h"
@@ -35,6 +36,9 @@ PurchaseOrderFormScreen::PurchaseOrderFormScreen(Providers& providers, QWidget* 
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; }))
 {
     setObjectName(QStringLiteral("purchase-order-form"));
+    // The loader around the form reads only its choices: a corrected order refused because the
+    // first try was recorded keeps the lines as typed, and offers the purchase orders.
+    m_write->setRecordedShownBy([this] { return new PurchaseOrdersScreen(m_providers); });
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purNewOrder()).body;
     ManagerLoaderBase* loader = buyingChoicesLoader(
         providers, [this](const BuyingChoices& choices) { return orderForm(choices); });

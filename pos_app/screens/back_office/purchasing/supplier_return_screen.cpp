@@ -7,6 +7,7 @@
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/screens/back_office/kit/typed_lines_guard.h"
 #include "pos_app/screens/back_office/purchasing/buying_form.h"
+#include "pos_app/screens/back_office/purchasing/supplier_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/state/started_task.h"
 #include "pos_app/ui/themed_button.h"
@@ -24,6 +25,12 @@ SupplierReturnScreen::SupplierReturnScreen(Providers& providers, std::optional<Q
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{m_form}; }))
 {
     setObjectName(QStringLiteral("supplier-return-screen"));
+    // The loader around the form reads only its choices: a corrected return refused because the
+    // first try was recorded keeps the lines as typed, and offers the account of the supplier
+    // that try went to, where the return shows.
+    m_write->setRecordedShownBy([this] {
+        return new SupplierScreen(m_providers, QString::fromStdString(m_firstTriedSupplier));
+    });
     QVBoxLayout* body = framePage(this, AppLocalizations::of(this).purReturnGoods()).body;
     ManagerLoaderBase* loader = buyingChoicesLoader(
         providers, [this](const BuyingChoices& choices) { return returnForm(choices); });
@@ -62,6 +69,8 @@ QCoro::Task<> SupplierReturnScreen::save()
     const purchasing_api::SupplierReturn goods{chosenId(m_form->supplierId()),
                                                chosenId(m_form->placeId()),
                                                m_form->note().toStdString(), costLinesOf(*items)};
+    if (!m_write->repeatsATry())
+        m_firstTriedSupplier = goods.supplierId.value_or(std::string());
     const bool saved =
         co_await m_write->run({.call = [goods](const ManagerApi& api) -> QCoro::Task<> {
                                    co_await purchasing_api::returnGoods(api, goods);

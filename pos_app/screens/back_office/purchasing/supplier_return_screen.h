@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <string>
 
 class QPushButton;
 
@@ -36,6 +37,9 @@ private:
     std::optional<QString> m_supplierId;
     QPointer<BuyingForm> m_form;
     QPushButton* m_save = nullptr;
+    // The supplier of the first try of the return being saved: the one whose account holds it
+    // when that try was recorded, whatever the form was corrected to since.
+    std::string m_firstTriedSupplier;
     ScreenWrite* m_write;
 };
 

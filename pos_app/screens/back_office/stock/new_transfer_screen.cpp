@@ -12,6 +12,7 @@
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
+#include "pos_app/screens/back_office/stock/transfers_screen.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
 #include "pos_app/state/await_provider.h"
@@ -70,6 +71,9 @@ NewTransferForm::NewTransferForm(Providers& providers, const AllPages<Place>& pl
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("new-transfer-form"));
+    // The loader around the form reads only its choices: a corrected transfer refused because
+    // the first try was recorded keeps the lines as scanned, and offers the transfers.
+    m_write->setRecordedShownBy([&providers] { return new TransfersScreen(providers); });
     const AppLocalizations l = AppLocalizations::of(this);
     m_from = new ChoiceBox(QStringLiteral("transfer-from"));
     m_from->setAccessibleName(l.transferFromLabel());

@@ -11,6 +11,7 @@
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/delivery_done_dialog.h"
 #include "pos_app/screens/back_office/stock/scanned_lines_editor.h"
+#include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/common/page_frame.h"
 #include "pos_app/screens/common/row_pieces.h"
@@ -72,6 +73,10 @@ ReceiveForm::ReceiveForm(Providers& providers, const AllPages<Place>& places,
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("receive-form"));
+    // The loader around the form reads only its choices: a corrected delivery refused because
+    // the first try was recorded keeps the lines as scanned, and offers the stock's movements,
+    // where what was received shows.
+    m_write->setRecordedShownBy([&providers] { return new StockMovementsScreen(providers); });
     const AppLocalizations l = AppLocalizations::of(this);
     QList<QWidget*> parts;
     if (suppliers.items.empty()) {

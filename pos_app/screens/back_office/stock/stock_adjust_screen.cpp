@@ -13,6 +13,7 @@
 #include "pos_app/screens/back_office/stock/choice_box.h"
 #include "pos_app/screens/back_office/stock/places_loader.h"
 #include "pos_app/screens/back_office/stock/quantity_field.h"
+#include "pos_app/screens/back_office/stock/stock_movements_screen.h"
 #include "pos_app/screens/back_office/stock/stock_places.h"
 #include "pos_app/screens/back_office/stock/stock_texts.h"
 #include "pos_app/screens/common/page_frame.h"
@@ -60,6 +61,9 @@ StockAdjustForm::StockAdjustForm(Providers& providers, const AllPages<Place>& pl
       m_write(new ScreenWrite(this, providers, [this] { return QList<QWidget*>{this}; }))
 {
     setObjectName(QStringLiteral("adjust-form"));
+    // The loader around the form reads only the places: a corrected adjustment refused because
+    // the first try was recorded keeps the lines as typed, and offers the stock's movements.
+    m_write->setRecordedShownBy([&providers] { return new StockMovementsScreen(providers); });
     const AppLocalizations l = AppLocalizations::of(this);
     m_location = new ChoiceBox(QStringLiteral("adjust-location"));
     m_location->setAccessibleName(l.opsLocation());

@@ -8,6 +8,7 @@
 // burst needs no real waiting.
 #pragma once
 
+#include "pos_app/screens/back_office/kit/manager_loader.h"
 #include "pos_app/screens/back_office/kit/screen_write.h"
 #include "pos_app/ui/error_text.h"
 #include "tests/pos_app/screens/back_office/kit_fixture.h"
@@ -229,9 +230,10 @@ protected:
     }
     // A form of a new record once a try corrected in `field` was refused under the key of a first
     // try the server recorded: it keeps `typed` (what the field held at the press) and offers the
-    // list the record is on; opened, the list is read anew, and Back comes back to the form as
-    // typed.
-    void expectListOffered(const QString& field, const QString& typed)
+    // list the record is on; opened, the list is read anew (at `list`, when named: the path of
+    // the read that lists the record), and Back comes back to the form as typed.
+    void expectListOffered(const QString& field, const QString& typed,
+                           const std::optional<QString>& list = std::nullopt)
     {
         EXPECT_TRUE(showsAsTyped(field, typed)) << "the form as typed";
         auto* offer = control<QAbstractButton>(QStringLiteral("snack-bar-action"));
@@ -241,11 +243,28 @@ protected:
         const qsizetype asked = this->server.requests().size();
         offer->click();
         ASSERT_EQ(this->stack->depth(), pages + 1) << "over the form";
-        ASSERT_TRUE(this->waitFor([&] {
+        const auto readSince = [&](auto lists) {
             const QList<RecordedRequest>& all = this->server.requests();
-            return std::any_of(all.begin() + asked, all.end(),
-                               [](const RecordedRequest& read) { return read.method == "GET"; });
-        })) << "what the server holds is read";
+            return std::any_of(all.begin() + asked, all.end(), [&](const RecordedRequest& read) {
+                return read.method == "GET" && lists(read.path);
+            });
+        };
+        ASSERT_TRUE(this->waitFor([&] { return readSince([](const QString&) { return true; }); }))
+            << "what the server holds is read";
+        if (list) {
+            // The list's reads all answered, the one that lists the record is among them.
+            ASSERT_TRUE(this->waitFor([&] {
+                const auto loaders =
+                    this->stack->top()->template findChildren<app::ManagerLoaderBase*>();
+                return std::none_of(
+                    loaders.begin(), loaders.end(),
+                    [](const app::ManagerLoaderBase* shown) { return shown->loading(); });
+            }));
+            EXPECT_TRUE(readSince([&](const QString& path) {
+                return path.endsWith(QStringLiteral("/") + *list);
+            })) << "the record's list: "
+                << list->toStdString();
+        }
         this->stack->back();
         this->settle();
         EXPECT_TRUE(showsAsTyped(field, typed)) << "Back comes back to the form as typed";

@@ -73,6 +73,8 @@ struct WriteCase {
     const char* opens = nullptr;
     // A page opened with what it edits: after a refusal it has nothing of the server's to load.
     bool nothingToLoad = false;
+    // Of a new record: the read of the list it is on, which a refused correction offers.
+    const char* list = nullptr;
 };
 
 class WriteFaultsTest : public WriteFaultFixture<StockLevelsTest>,
@@ -316,13 +318,19 @@ const WriteCase writes[] = {
      "POST",
      {"transfer-save-draft"},
      "transfer-note",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "transfers"},
     {"a new transfer saved and sent",
      fillTransfer,
      "POST",
      {"transfer-save-send"},
      "transfer-note",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "transfers"},
     {"a transfer sent",
      [](WriteFaultsTest& t) { return openTransfer(t, "draft", "send"); },
      "POST",
@@ -345,7 +353,10 @@ const WriteCase writes[] = {
      "POST",
      {"receive-record"},
      "receive-reference",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "stock-movements"},
     {"a stock count started",
      [](WriteFaultsTest& t) {
          t.open(new app::StockCountsScreen(t.providers));
@@ -378,7 +389,10 @@ const WriteCase writes[] = {
      "POST",
      {"adjust-save"},
      "adjust-line-0-quantity",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "stock-movements"},
     {"a new supplier",
      [](WriteFaultsTest& t) {
          t.openOver(new app::SuppliersScreen(t.providers));
@@ -437,13 +451,19 @@ const WriteCase writes[] = {
      "POST",
      {"po-draft"},
      "po-note",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "purchase-orders"},
     {"a purchase order saved and sent",
      fillOrderForm,
      "POST",
      {"po-send"},
      "po-note",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "purchase-orders"},
     {"a purchase order sent",
      [](WriteFaultsTest& t) { return openOrder(t, "draft", "order"); },
      "POST",
@@ -485,7 +505,10 @@ const WriteCase writes[] = {
      "POST",
      {"return-save"},
      "return-reason",
-     After::keepsTyped},
+     After::newRecord,
+     nullptr,
+     false,
+     "suppliers/sup-1/statement"},
     {"an online store's settings saved",
      [](WriteFaultsTest& t) {
          t.onlineStore.stores = {{{"location", {{"id", "loc-1"}, {"name", "Harbour"}}},
@@ -553,7 +576,10 @@ const WriteCase writes[] = {
      "POST",
      {"product-save"},
      "product-name",
-     After::newRecord},
+     After::newRecord,
+     nullptr,
+     false,
+     "products"},
     {"a barcode made for a new product",
      [](WriteFaultsTest& t) {
          t.openOver(new app::AddProductScreen(t.providers, std::nullopt));
@@ -657,7 +683,7 @@ TEST_P(WriteFaultsTest, TheServerRecordsTheWriteOnce)
         settle();
         EXPECT_TRUE(told(l.apiErrorIdempotencyConflict()));
         if (write.after == After::newRecord)
-            expectListOffered(named, typed);
+            expectListOffered(named, typed, QString::fromLatin1(write.list));
         else if (!write.nothingToLoad)
             // The read goes out as the refusal is shown; its request may reach the server some
             // turns of the loop later.

@@ -110,8 +110,9 @@ TEST_F(SupplierReturnTest, APressWhileSavingAndARetryAfterALostAnswerRecordOneRe
     EXPECT_EQ(purchasing.returns.size(), 1u);
     EXPECT_GE(stock.repeatsAnswered, 1);
 
-    // A change after a lost answer is the same return corrected: the server, which recorded
-    // the first try, refuses it under its key, and the form loads again.
+    // A change after a lost answer is the same return corrected, even to another supplier: the
+    // server, which recorded the first try, refuses it under its key. The form stays as
+    // corrected, and the way to what was recorded is the account the first try went to.
     openReturn(QStringLiteral("sup-1"));
     choose(QStringLiteral("return-location"), QStringLiteral("loc-1"));
     addLine("v1");
@@ -121,10 +122,26 @@ TEST_F(SupplierReturnTest, APressWhileSavingAndARetryAfterALostAnswerRecordOneRe
     dismissSnack();
     stock.dropAnswers = false;
     type(QStringLiteral("line-1-quantity"), QStringLiteral("2"));
+    choose(QStringLiteral("return-supplier"), QStringLiteral("sup-2"));
     click(QStringLiteral("return-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == l.apiErrorIdempotencyConflict(); }));
     EXPECT_EQ(purchasing.returns.size(), 2u);
-    EXPECT_EQ(stack->depth(), 2) << "the form stays, loaded again";
+    EXPECT_EQ(purchasing.returns.back()["supplier_id"], "sup-1");
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(chosen(QStringLiteral("return-supplier")), QStringLiteral("sup-2"))
+        << "the form as corrected";
+    const auto statementReads = [&](const char* supplier) {
+        return count("GET", QStringLiteral("suppliers/%1/statement").arg(supplier));
+    };
+    const qsizetype first = statementReads("sup-1");
+    const qsizetype corrected = statementReads("sup-2");
+    auto* offer = shownOne<QAbstractButton>(QStringLiteral("snack-bar-action"));
+    ASSERT_TRUE(offer && offer->text() == l.managerShowRecorded());
+    offer->click();
+    ASSERT_TRUE(waitFor(
+        [&] { return statementReads("sup-1") + statementReads("sup-2") > first + corrected; }));
+    EXPECT_GT(statementReads("sup-1"), first) << "the account the return went to";
+    EXPECT_EQ(statementReads("sup-2"), corrected);
 }
 
 TEST_F(SupplierReturnTest, FromAnAccountTheReturnStartsOnItsSupplierAndLeavingReloadsTheAccount)
