@@ -9,14 +9,19 @@
 
 namespace pos::app {
 
-QString formatQuantity(const core::Decimal& quantity)
+QString decimalText(const core::Decimal& number)
 {
-    std::string text = quantity.truncate(3).toString();
+    std::string text = number.toString();
     if (const auto point = text.find('.'); point != std::string::npos) {
         const auto lastKept = text.find_last_not_of('0');
         text.erase(lastKept == point ? point : lastKept + 1);
     }
     return QString::fromStdString(text);
+}
+
+QString formatQuantity(const core::Decimal& quantity)
+{
+    return decimalText(quantity.truncate(3));
 }
 
 MethodNames methodNames(const AppLocalizations& l)

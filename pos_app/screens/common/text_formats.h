@@ -23,6 +23,8 @@ namespace pos::app {
 
 class AppLocalizations;
 
+// Every digit, trailing zeros dropped, always "." and never grouped: 5.500 → "5.5", 16.0 → "16".
+QString decimalText(const core::Decimal& number);
 // At most three decimals, cut (never rounded), trailing zeros dropped, always "." and never
 // grouped: 2.500 → "2.5", 100.000 → "100", 0.0009 → "0".
 QString formatQuantity(const core::Decimal& quantity);

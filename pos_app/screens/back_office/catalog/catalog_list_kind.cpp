@@ -2,6 +2,7 @@
 #include "pos_app/screens/back_office/catalog/catalog_list_kind.h"
 
 #include "pos_app/l10n/app_localizations.h"
+#include "pos_app/screens/back_office/kit/kit_texts.h"
 
 namespace pos::app {
 namespace {
@@ -39,18 +40,20 @@ QString listTitle(CatalogueList list, const AppLocalizations& l)
     return {};
 }
 
-std::vector<FormDialogField> listFields(CatalogueList list, const AppLocalizations& l,
-                                        const std::optional<CatalogueEntry>& entry)
+Form listForm(CatalogueList list, const AppLocalizations& l,
+              const std::optional<CatalogueEntry>& entry)
 {
-    std::vector<FormDialogField> fields{
-        {"name", l.accName(), entry ? QString::fromStdString(entry->name) : QString()}};
+    Form form;
+    form.text(QStringLiteral("name"), l.accName(),
+              entry ? QString::fromStdString(entry->name) : QString());
     if (list == CatalogueList::units)
-        fields.push_back(
-            {"short_name", l.catShortName(), entry ? shown(entry->shortName) : QString()});
+        form.text(QStringLiteral("short_name"), l.catShortName(),
+                  entry ? shown(entry->shortName) : QString());
     if (list == CatalogueList::taxes)
-        fields.push_back(
-            {"rate", l.catRate(), entry ? shown(entry->rate) : QString(), TextKind::decimalNumber});
-    return fields;
+        form.quantity(QStringLiteral("rate"), l.catRate(),
+                      entry ? serverNumberText(shown(entry->rate)) : QString(), false,
+                      QuantityRange::zeroOrAbove);
+    return form;
 }
 
 catalogue_api::EntryFields listFieldsOf(const std::map<QString, QString>& values)
@@ -62,7 +65,7 @@ QString listSubtitle(CatalogueList list, const CatalogueEntry& entry)
 {
     if (list == CatalogueList::taxes) {
         const QString rate = shown(entry.rate);
-        return rate.isEmpty() ? rate : rate + QStringLiteral("%");
+        return rate.isEmpty() ? rate : percentText(rate);
     }
     if (list == CatalogueList::units)
         return shown(entry.shortName);

@@ -9,7 +9,6 @@
 
 #include <map>
 #include <optional>
-#include <vector>
 
 namespace pos::app {
 
@@ -20,13 +19,14 @@ QString listName(CatalogueList list);
 // Its tab's text, also its form's title.
 QString listTitle(CatalogueList list, const AppLocalizations& l);
 
-// The form of a new entry (none) or of `entry`: its name; a unit's short name; a tax's rate.
-std::vector<FormDialogField> listFields(CatalogueList list, const AppLocalizations& l,
-                                        const std::optional<CatalogueEntry>& entry);
+// The form of a new entry (none) or of `entry`: its name; a unit's short name; a tax's rate,
+// a percentage read as quantities are, so "5,5" in French goes as "5.5".
+Form listForm(CatalogueList list, const AppLocalizations& l,
+              const std::optional<CatalogueEntry>& entry);
 // What a saved form gives.
 catalogue_api::EntryFields listFieldsOf(const std::map<QString, QString>& values);
-// A row's subtitle: a tax's rate and "%", a unit's short name; empty for the others and
-// when the row has no such value.
+// A row's subtitle: a tax's rate as a percentage in the language's decimal sign, a unit's
+// short name; empty for the others and when the row has no such value.
 QString listSubtitle(CatalogueList list, const CatalogueEntry& entry);
 
 } // namespace pos::app

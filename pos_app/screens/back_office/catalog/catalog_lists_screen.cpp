@@ -181,11 +181,11 @@ QCoro::Task<> CatalogListsScreen::edit(CatalogueList list, std::optional<Catalog
         },
         .first = [self, list, entry, typed]() -> QCoro::Task<bool> {
             const AppLocalizations l = AppLocalizations::of(self);
-            const auto values =
-                co_await formDialog(self, listTitle(list, l), listFields(list, l, entry));
-            if (!values || !self)
+            const auto answer =
+                co_await askForm(self, listTitle(list, l), listForm(list, l, entry));
+            if (!answer || !self)
                 co_return false;
-            *typed = listFieldsOf(*values);
+            *typed = listFieldsOf(answer->texts);
             co_return true;
         },
     });

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace pos::app {
 
@@ -118,6 +120,20 @@ QString quantityFieldText(const core::Decimal& quantity)
 {
     QString text = qty(quantity);
     return text.replace(u'.', QChar::fromLatin1(core::MoneyFormat::current().decimal));
+}
+
+QString serverNumberText(const QString& number)
+{
+    const std::optional<core::Decimal> read = core::Decimal::tryParse(number.toStdString());
+    if (!read)
+        return number;
+    return decimalText(*read).replace(u'.',
+                                      QChar::fromLatin1(core::MoneyFormat::current().decimal));
+}
+
+QString percentText(const QString& number)
+{
+    return ltrIsolated(serverNumberText(number) + u'%');
 }
 
 QString accountTypeName(const AppLocalizations& l, AccountClass accountClass)

@@ -69,6 +69,13 @@ QString quantityRefusal(const AppLocalizations& l, QuantityRange range);
 // French), so typedQuantity reads it back as the same quantity.
 QString quantityFieldText(const core::Decimal& quantity);
 
+// A number the server sent as text (a tax rate, a margin) as a quantity field shows it: every
+// digit sent, without trailing zeros, with the language's decimal sign ("5,5" in French); as
+// sent where it is no decimal number.
+QString serverNumberText(const QString& number);
+// A percentage the server sent, shown on its own: serverNumberText and "%", kept left to right.
+QString percentText(const QString& number);
+
 // The title of an account type's group; any type it does not know is an expense.
 QString accountTypeName(const AppLocalizations& l, AccountClass accountClass);
 

@@ -98,11 +98,11 @@ void addSales(PageColumn& column, const AppLocalizations& l, const SalesFigures&
 void addProfit(PageColumn& column, const AppLocalizations& l, const ProfitFigures& profit)
 {
     column.title(l.bizProfit(), QStringLiteral("profit-title"));
-    column.figures(
-        QStringLiteral("profit-figures"),
-        {card(l.bizRevenue(), money(profit.revenue)), card(l.bizCost(), money(profit.cost)),
-         card(l.bizProfit(), money(profit.profit),
-              profit.marginPercent ? ltrIsolated(*profit.marginPercent + u'%') : QString())});
+    column.figures(QStringLiteral("profit-figures"),
+                   {card(l.bizRevenue(), money(profit.revenue)),
+                    card(l.bizCost(), money(profit.cost)),
+                    card(l.bizProfit(), money(profit.profit),
+                         profit.marginPercent ? percentText(*profit.marginPercent) : QString())});
 }
 
 void addBestSellers(PageColumn& column, const AppLocalizations& l,

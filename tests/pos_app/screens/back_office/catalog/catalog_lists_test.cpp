@@ -4,8 +4,10 @@
 #include "pos_app/l10n/language_direction.h"
 #include "pos_app/screens/back_office/catalog/catalog_lists_screen.h"
 #include "pos_app/screens/back_office/kit/manager_loader.h"
+#include "pos_core/money.h"
 #include "tests/pos_app/screens/back_office/catalog/catalog_fixture.h"
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -77,13 +79,42 @@ TEST_F(CatalogListsTest, TheTaxesFormPostsTheRateAsTypedText)
     const auto post = std::ranges::find(writes, QByteArray("POST"), &RecordedRequest::method);
     ASSERT_NE(post, writes.end());
     EXPECT_EQ(post->jsonBody(), Json({{"name", "Reduced"}, {"rate", "16"}}));
-    EXPECT_EQ(text(QStringLiteral("taxes-row-taxes-new-1-subtitle")), QStringLiteral("16%"));
+    EXPECT_EQ(text(QStringLiteral("taxes-row-taxes-new-1-subtitle")),
+              app::ltrIsolated(QStringLiteral("16%")));
+}
+
+TEST_F(CatalogListsTest, InFrenchARateShowsAndIsTypedWithTheDecimalCommaAndGoesWithAPoint)
+{
+    core::MoneyFormat::useLocale("fr");
+    const auto english = qScopeGuard([] { core::MoneyFormat::useLocale("en"); });
+    catalogue.taxes[0]["rate"] = "5.500";
+    open();
+    EXPECT_EQ(text(QStringLiteral("taxes-row-tax-1-subtitle")),
+              app::ltrIsolated(QStringLiteral("5,5%")));
+    showTab("taxes");
+    window.click(QStringLiteral("taxes-edit-tax-1"));
+    EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-rate"))->text(), QStringLiteral("5,5"));
+
+    // What does not read as a rate is refused under its field and never sent.
+    typeInto(QStringLiteral("form-rate"), QStringLiteral("lots"));
+    press(QStringLiteral("form-save"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(topDialog()) << "the form stays";
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("taxes/tax-1")).isEmpty());
+
+    typeInto(QStringLiteral("form-rate"), QStringLiteral(" 7,25 "));
+    press(QStringLiteral("form-save"));
+    ASSERT_TRUE(
+        waitFor([&] { return !server.requestsTo(QStringLiteral("taxes/tax-1")).isEmpty(); }));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("taxes/tax-1")).last().jsonBody(),
+              Json({{"name", "VAT"}, {"rate", "7.25"}}));
 }
 
 TEST_F(CatalogListsTest, RowsShowTheirShortNameOrRateAndAUnitsEmptyShortNameIsSentAsNull)
 {
     open();
-    EXPECT_EQ(text(QStringLiteral("taxes-row-tax-1-subtitle")), QStringLiteral("16%"));
+    EXPECT_EQ(text(QStringLiteral("taxes-row-tax-1-subtitle")),
+              app::ltrIsolated(QStringLiteral("16%")));
     EXPECT_EQ(text(QStringLiteral("units-row-unit-1-subtitle")), QStringLiteral("ea"));
     EXPECT_FALSE(text(QStringLiteral("units-row-unit-2-subtitle"))) << "a null short name";
     EXPECT_FALSE(text(QStringLiteral("brands-row-brand-1-subtitle")));
@@ -186,7 +217,7 @@ TEST_F(CatalogListsTest, ARefusedWriteShowsTheServersFirstMessageAndReloadsNothi
     window.click(QStringLiteral("taxes-edit-tax-1"));
     EXPECT_EQ(inDialog<QLineEdit>(QStringLiteral("form-rate"))->text(), QStringLiteral("16"));
     typeInto(QStringLiteral("form-name"), QStringLiteral(" "));
-    typeInto(QStringLiteral("form-rate"), QStringLiteral("lots"));
+    typeInto(QStringLiteral("form-rate"), QStringLiteral("101"));
     press(QStringLiteral("form-save"));
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("The name is required."); }))
         << "the first of the ordered field errors";

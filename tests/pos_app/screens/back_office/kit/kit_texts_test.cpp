@@ -255,6 +255,34 @@ TEST(KitTexts, AQuantityFieldsTextReadsBackAsTheSameQuantityInEveryLanguage)
     core::MoneyFormat::replaceCurrent(restore);
 }
 
+// A rate or margin the server wrote as text keeps every digit it sent, in the language's signs,
+// and a rate shown in a form field reads back as the number the server holds.
+TEST(KitTexts, AServerNumberShowsEveryDigitInTheLanguagesSignAndReadsBackAsSent)
+{
+    const auto restore = core::MoneyFormat::current();
+    for (const QString& language : app::supportedLanguages()) {
+        core::MoneyFormat::useLocale(language.toStdString());
+        for (const char* held : {"5.500", "16", "0.125", "-2.50"}) {
+            SCOPED_TRACE(language.toStdString() + " " + held);
+            EXPECT_EQ(app::typedQuantity(app::serverNumberText(QString::fromLatin1(held)),
+                                         app::QuantityRange::eitherSign),
+                      app::decimalText(core::Decimal::parse(held)));
+        }
+    }
+    core::MoneyFormat::useLocale("fr");
+    struct Case {
+        const char* sent;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"5.500", "5,5"}, Case{"5.1255", "5,1255"}, Case{"100.0", "100"},
+                          Case{"lots", "lots"}, Case{"1e3", "1e3"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.sent);
+        EXPECT_EQ(app::serverNumberText(QString::fromLatin1(c.sent)), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(app::percentText(QStringLiteral("23.50")), app::ltrIsolated(QStringLiteral("23,5%")));
+    core::MoneyFormat::replaceCurrent(restore);
+}
+
 // The amount field's text must read back as the amount it was made from in every language's
 // number signs: a decimal comma must not be dropped (25,00 read as 2500) nor a group sign kept.
 TEST(KitTexts, AnAmountFieldReadsBackAsTheSameAmountInEveryLanguage)
