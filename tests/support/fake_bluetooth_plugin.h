@@ -4,9 +4,14 @@
 
 #include "pos_app/platform/bluetooth_plugin.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace pos::test {
+
+// Two printers' addresses for the fake to pair.
+inline const QString printerA = QStringLiteral("00:11:22:33:44:AA");
+inline const QString printerB = QStringLiteral("00:11:22:33:44:BB");
 
 class FakeBluetoothPlugin : public app::BluetoothPlugin {
 public:

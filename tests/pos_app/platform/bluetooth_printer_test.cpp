@@ -14,8 +14,6 @@ using app::BluetoothPrinter;
 using hw::HardwareFailure;
 using hw::PrinterStatus;
 
-const QString printerA = QStringLiteral("00:11:22:33:44:AA");
-const QString printerB = QStringLiteral("00:11:22:33:44:BB");
 const hw::EncodedDocument document{QByteArray("receipt\n")};
 
 class BluetoothPrinterTest : public testing::Test {

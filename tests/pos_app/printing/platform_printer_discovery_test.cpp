@@ -22,9 +22,6 @@ using app::FoundPrinter;
 using app::PrinterConnection;
 using hw::HardwareFailure;
 
-const QString printerA = QStringLiteral("00:11:22:33:44:AA");
-const QString printerB = QStringLiteral("00:11:22:33:44:BB");
-
 class DiscoveryTest : public testing::Test {
 protected:
     std::shared_ptr<FakeBluetoothPlugin> plugin = std::make_shared<FakeBluetoothPlugin>();

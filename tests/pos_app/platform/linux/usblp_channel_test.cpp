@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,12 +57,37 @@ TEST_F(UsblpChannelTest, NodesThatCannotBeOpenedFailWithTheirCode)
     EXPECT_EQ(outside.readAll(), QByteArray());
 }
 
+// The process's effective user and group made "nobody" until it goes, where they were root's.
+class AsNobody {
+public:
+    AsNobody()
+    {
+        EXPECT_EQ(::setegid(nobody), 0);
+        EXPECT_EQ(::seteuid(nobody), 0);
+    }
+    ~AsNobody()
+    {
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    static constexpr unsigned nobody = 65534;
+};
+
 TEST_F(UsblpChannelTest, NodeWithoutWriteAccessIsPermissionDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens every node";
     FifoReader reader(nodes + "/lp0");
     ::chmod(QFile::encodeName(nodes + "/lp0").constData(), 0400);
+    // Root writes to a node whatever its mode: run as root, the connect goes as nobody, who may
+    // walk the tree but is not the node's owner.
+    std::optional<AsNobody> unprivileged;
+    if (::geteuid() == 0) {
+        ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+        unprivileged.emplace();
+    }
     UsbPrinter usb = printer("0416:5011:A1");
     EXPECT_EQ(hardwareFailureOf(usb.connect()).failure(), HardwareFailure::permissionDenied);
 }
